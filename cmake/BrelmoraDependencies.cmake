@@ -1,0 +1,15 @@
+# Every library the platform layer stands on. The packages come from
+# scripts/dependencies.txt, which run.sh and test.sh install.
+set(CMAKE_FIND_PACKAGE_PREFER_CONFIG ON)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets OpenGL)
+find_package(OpenGL REQUIRED)
+find_package(LibXml2 REQUIRED)
+find_package(Threads REQUIRED)
+set(CMAKE_FIND_PACKAGE_PREFER_CONFIG OFF)
+
+if(BRELMORA_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(BRELMORA_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,53 @@
+# Shared by run.sh and test.sh: install what is missing, configure, build.
+# Sourced, not run.
+
+BRELMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BRELMORA_BUILD=${BRELMORA_BUILD:-$BRELMORA_ROOT/build}
+
+brelmora_missing_packages() {
+    local wanted missing=()
+    wanted=$(grep -v '^\s*#' "$BRELMORA_ROOT/scripts/dependencies.txt" | grep -v '^\s*$')
+    for package in $wanted; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$package")
+    done
+    echo "${missing[@]}"
+}
+
+brelmora_install_dependencies() {
+    local missing
+    missing=$(brelmora_missing_packages)
+    [ -z "$missing" ] && return 0
+    echo "Installing missing packages: $missing"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo="sudo"
+        else
+            echo "These packages are missing and cannot be installed without root: $missing" >&2
+            return 1
+        fi
+    fi
+    $sudo apt-get update -qq || true
+    if ! DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing >/dev/null; then
+        echo "Could not install: $missing" >&2
+        return 1
+    fi
+}
+
+brelmora_build() {
+    local werror=OFF
+    [ -n "${CI:-}" ] && werror=ON
+    cmake -S "$BRELMORA_ROOT" -B "$BRELMORA_BUILD" -G Ninja \
+        -DBRELMORA_WERROR=$werror "$@" >/dev/null || return 1
+    cmake --build "$BRELMORA_BUILD" --parallel "$(nproc)"
+}
+
+# Runs a command under a virtual display when there is no display.
+brelmora_with_display() {
+    if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        "$@"
+    else
+        xvfb-run -a -s "-screen 0 1600x1200x24" "$@"
+    fi
+}

@@ -1,0 +1,29 @@
+// File names as the program writes them.
+//
+// Offers: turning a program path ("Models\\Jeep.smp", ".\\Sounds\\boom.wav")
+// into a path of this system, resolving each part without regard to case
+// against what exists (relative paths against the working directory), and a
+// few helpers built on that.
+// Does not offer: drive letters (a path that starts with one is only
+// converted, not resolved), network shares.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace platform::fs {
+
+// Backslashes become slashes; then every part that does not exist as written
+// is looked up without case in its folder. Parts that match nothing stay as
+// written, so the result is also the right name for a file to be created.
+std::string ToNativePath(const std::string& programPath);
+
+bool FileExists(const std::string& programPath);
+
+// fopen through ToNativePath.
+std::FILE* OpenFile(const std::string& programPath, const char* mode);
+
+// The program's own form of a native path: slashes become backslashes.
+std::string ToProgramPath(const std::string& nativePath);
+
+} // namespace platform::fs

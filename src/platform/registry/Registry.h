@@ -1,0 +1,48 @@
+// Registry keys and values.
+//
+// Offers: keys under HKEY_CURRENT_USER named by backslash paths (one section a
+// key, names compared without case), REG_DWORD and REG_SZ values, created,
+// opened, set, queried and closed the way the program's settings code expects.
+// The store is one text file of ours, "registry.txt", in the folder named by
+// the environment variable BRELMORA_CONFIG_DIR, else
+// $XDG_CONFIG_HOME/Fenzik/Brelmora, else ~/.config/Fenzik/Brelmora. It is
+// rewritten whole (a temporary file, then a rename) after every change.
+// Does not offer: other roots, subkey enumeration, deleting keys or values,
+// other value types.
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+#include <string>
+
+struct HKEY__;
+using HKEY = HKEY__*;
+
+extern const HKEY HKEY_CURRENT_USER;
+
+constexpr LONG ERROR_SUCCESS = 0;
+constexpr LONG ERROR_FILE_NOT_FOUND = 2;
+constexpr LONG ERROR_ACCESS_DENIED = 5;
+constexpr LONG ERROR_INVALID_HANDLE = 6;
+constexpr LONG ERROR_MORE_DATA = 234;
+
+constexpr DWORD REG_SZ = 1;
+constexpr DWORD REG_DWORD = 4;
+
+// Creates the key when it does not exist yet.
+LONG RegCreateKeyEx(HKEY root, const char* subKey, HKEY* result);
+// Fails with ERROR_FILE_NOT_FOUND, creating nothing, when the key does not exist.
+LONG RegOpenKeyEx(HKEY root, const char* subKey, HKEY* result);
+LONG RegSetValueEx(HKEY key, const char* valueName, DWORD type, const BYTE* data, DWORD size);
+// size is the room in data on entry and the value's size on return; a value
+// that does not fit gives ERROR_MORE_DATA. A REG_SZ value's size counts its
+// terminating zero.
+LONG RegQueryValueEx(HKEY key, const char* valueName, DWORD* type, BYTE* data, DWORD* size);
+LONG RegCloseKey(HKEY key);
+
+namespace platform {
+
+// The file the registry lives in, as chosen from the environment now.
+std::string RegistryFilePath();
+
+} // namespace platform

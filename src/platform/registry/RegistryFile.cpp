@@ -1,0 +1,193 @@
+#include "platform/registry/RegistryFile.h"
+
+#include "platform/fs/AtomicFile.h"
+#include "platform/registry/Registry.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <strings.h>
+
+namespace platform {
+namespace {
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+std::string Escape(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string Unescape(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        switch (text[++i]) {
+        case 't': out += '\t'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        default: out += text[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> SplitTabs(const std::string& line)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab - start));
+        if (tab == std::string::npos)
+            return fields;
+        start = tab + 1;
+    }
+}
+
+bool ParseValue(const std::vector<std::string>& fields, RegistryValue* value)
+{
+    if (fields.size() != 3)
+        return false;
+    if (fields[0] == "dword") {
+        char* end = nullptr;
+        unsigned long number = std::strtoul(fields[2].c_str(), &end, 10);
+        if (end == fields[2].c_str() || *end)
+            return false;
+        DWORD dword = static_cast<DWORD>(number);
+        value->type = REG_DWORD;
+        value->bytes.resize(sizeof dword);
+        std::memcpy(value->bytes.data(), &dword, sizeof dword);
+        return true;
+    }
+    if (fields[0] == "sz") {
+        std::string text = Unescape(fields[2]);
+        value->type = REG_SZ;
+        value->bytes.assign(text.begin(), text.end());
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+RegistryFile::RegistryFile(std::string path) : m_path(std::move(path))
+{
+    std::ifstream in(m_path, std::ios::binary);
+    if (!in)
+        return;
+    std::stringstream text;
+    text << in.rdbuf();
+    Parse(text.str());
+}
+
+void RegistryFile::Parse(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string line;
+    Key* current = nullptr;
+    while (std::getline(lines, line)) {
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            AddKey(Unescape(line.substr(1, line.size() - 2)));
+            current = &m_keys.back();
+            continue;
+        }
+        // Lines that do not parse are dropped rather than failing the whole
+        // store: one damaged value must not lose every other setting.
+        std::vector<std::string> fields = SplitTabs(line);
+        RegistryValue value;
+        if (current && ParseValue(fields, &value))
+            SetValue(current->path, Unescape(fields[1]), value);
+    }
+}
+
+std::string RegistryFile::Serialise() const
+{
+    std::string text;
+    for (const Key& key : m_keys) {
+        text += "[" + Escape(key.path) + "]\n";
+        for (const NamedValue& named : key.values) {
+            const RegistryValue& value = named.value;
+            if (value.type == REG_DWORD) {
+                DWORD dword = 0;
+                std::memcpy(&dword, value.bytes.data(), sizeof dword);
+                text += "dword\t" + Escape(named.name) + "\t" + std::to_string(dword) + "\n";
+            } else {
+                std::string content(value.bytes.begin(), value.bytes.end());
+                text += "sz\t" + Escape(named.name) + "\t" + Escape(content) + "\n";
+            }
+        }
+    }
+    return text;
+}
+
+RegistryFile::Key* RegistryFile::FindKey(const std::string& key)
+{
+    for (Key& candidate : m_keys)
+        if (SameName(candidate.path, key))
+            return &candidate;
+    return nullptr;
+}
+
+const RegistryFile::Key* RegistryFile::FindKey(const std::string& key) const
+{
+    return const_cast<RegistryFile*>(this)->FindKey(key);
+}
+
+bool RegistryFile::HasKey(const std::string& key) const { return FindKey(key) != nullptr; }
+
+void RegistryFile::AddKey(const std::string& key)
+{
+    if (!FindKey(key))
+        m_keys.push_back({key, {}});
+}
+
+bool RegistryFile::GetValue(const std::string& key, const std::string& name,
+                            RegistryValue* value) const
+{
+    const Key* found = FindKey(key);
+    if (!found)
+        return false;
+    for (const NamedValue& named : found->values) {
+        if (SameName(named.name, name)) {
+            *value = named.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+void RegistryFile::SetValue(const std::string& key, const std::string& name,
+                            const RegistryValue& value)
+{
+    AddKey(key);
+    Key* found = FindKey(key);
+    for (NamedValue& named : found->values) {
+        if (SameName(named.name, name)) {
+            named.value = value;
+            return;
+        }
+    }
+    found->values.push_back({name, value});
+}
+
+bool RegistryFile::Save() const { return WriteFileAtomically(m_path, Serialise(), true); }
+
+} // namespace platform

@@ -1,0 +1,52 @@
+// The registry's store on disk: keys in order of creation, each with its
+// values. One line a key ("[path]") and one line a value
+// ("dword<TAB>name<TAB>number" or "sz<TAB>name<TAB>text"); backslash, tab,
+// carriage return and line feed in names and texts are escaped, so any text
+// survives. Key and value names compare without case, as the platform's do.
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct RegistryValue {
+    DWORD type = 0;
+    std::vector<BYTE> bytes; // a dword's four bytes, or a text without its zero
+};
+
+class RegistryFile {
+public:
+    // Reads the file; a missing or unreadable file reads as an empty registry.
+    explicit RegistryFile(std::string path);
+
+    bool HasKey(const std::string& key) const;
+    void AddKey(const std::string& key);
+    bool GetValue(const std::string& key, const std::string& name, RegistryValue* value) const;
+    void SetValue(const std::string& key, const std::string& name, const RegistryValue& value);
+
+    // Writes the whole file or nothing.
+    bool Save() const;
+
+private:
+    struct NamedValue {
+        std::string name;
+        RegistryValue value;
+    };
+    struct Key {
+        std::string path;
+        std::vector<NamedValue> values;
+    };
+
+    void Parse(const std::string& text);
+    std::string Serialise() const;
+    Key* FindKey(const std::string& key);
+    const Key* FindKey(const std::string& key) const;
+
+    std::string m_path;
+    std::vector<Key> m_keys;
+};
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#include "platform/win/Application.h"
+
+#include <QApplication>
+
+#include <clocale>
+#include <cstdlib>
+
+namespace platform {
+
+void StartApplication(int& argc, char** argv, const char* platformName)
+{
+    if (QCoreApplication::instance())
+        return;
+    if (platformName)
+        setenv("QT_QPA_PLATFORM", platformName, 1);
+    // Deliberately never destroyed before exit: scene objects and dialogs may
+    // still hold widgets while static destructors run.
+    new QApplication(argc, argv);
+    KeepNumbersInCLocale();
+}
+
+bool IsApplicationStarted() { return QCoreApplication::instance() != nullptr; }
+
+void KeepNumbersInCLocale() { std::setlocale(LC_NUMERIC, "C"); }
+
+} // namespace platform

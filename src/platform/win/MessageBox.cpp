@@ -1,0 +1,151 @@
+#include "platform/win/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <deque>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+struct MessageBoxState {
+    std::mutex mutex;
+    bool scripted = false;
+    std::deque<int> answers;
+    std::vector<MessageBoxRecord> history;
+    std::function<void(const std::string&)> logSink;
+};
+
+MessageBoxState& State()
+{
+    static MessageBoxState state;
+    return state;
+}
+
+QMessageBox::StandardButtons ButtonsFor(UINT type)
+{
+    switch (type & 0xF) {
+    case MB_OKCANCEL: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MB_YESNOCANCEL: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MB_YESNO: return QMessageBox::Yes | QMessageBox::No;
+    default: return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon IconFor(UINT type)
+{
+    switch (type & 0xF0) {
+    case MB_ICONERROR: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONWARNING: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+int AnswerFromButton(int button)
+{
+    switch (button) {
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return IDOK;
+    }
+}
+
+int ShowWithQt(const char* text, const char* caption, UINT type)
+{
+    QMessageBox box(IconFor(type), QString::fromLatin1(caption), QString::fromLatin1(text),
+                    ButtonsFor(type));
+    return AnswerFromButton(box.exec());
+}
+
+bool CanShowWindows()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
+
+void MessageBoxService::SetScripted(bool scripted)
+{
+    std::lock_guard lock(State().mutex);
+    State().scripted = scripted;
+    State().answers.clear();
+}
+
+bool MessageBoxService::IsScripted()
+{
+    std::lock_guard lock(State().mutex);
+    return State().scripted;
+}
+
+void MessageBoxService::QueueAnswer(int answer)
+{
+    std::lock_guard lock(State().mutex);
+    State().answers.push_back(answer);
+}
+
+const std::vector<MessageBoxRecord>& MessageBoxService::History()
+{
+    return State().history;
+}
+
+void MessageBoxService::ClearHistory()
+{
+    std::lock_guard lock(State().mutex);
+    State().history.clear();
+}
+
+void MessageBoxService::SetLogSink(std::function<void(const std::string&)> sink)
+{
+    std::lock_guard lock(State().mutex);
+    State().logSink = std::move(sink);
+}
+
+int MessageBoxService::DefaultAnswer(UINT type)
+{
+    switch (type & 0xF) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL: return IDYES;
+    default: return IDOK;
+    }
+}
+
+} // namespace platform
+
+int MessageBox(HWND, const char* text, const char* caption, UINT type)
+{
+    using platform::MessageBoxService;
+    auto& state = platform::State();
+    text = text ? text : "";
+    caption = caption ? caption : "";
+
+    std::function<void(const std::string&)> sink;
+    int answer = MessageBoxService::DefaultAnswer(type);
+    bool scripted;
+    {
+        std::lock_guard lock(state.mutex);
+        sink = state.logSink;
+        scripted = state.scripted;
+        if (scripted && !state.answers.empty()) {
+            answer = state.answers.front();
+            state.answers.pop_front();
+        }
+    }
+
+    std::string line = std::string("Message box \"") + caption + "\": " + text;
+    if (sink)
+        sink(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+
+    if (!scripted && platform::CanShowWindows())
+        answer = platform::ShowWithQt(text, caption, type);
+
+    std::lock_guard lock(state.mutex);
+    state.history.push_back({text, caption, type, answer});
+    return answer;
+}

@@ -1,0 +1,82 @@
+#include "scene/RegistrySettings.h"
+
+#include "platform/math/NumberText.h"
+#include "platform/registry/Registry.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string SectionKey(const char* section)
+{
+    return std::string("Software\\Fenzik\\Brelmora\\") + section;
+}
+
+int WriteValue(const char* section, const char* valueName, DWORD type, const BYTE* data,
+               DWORD size)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyEx(HKEY_CURRENT_USER, SectionKey(section).c_str(), &key) != ERROR_SUCCESS)
+        return 0;
+    LONG result = RegSetValueEx(key, valueName, type, data, size);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS ? 1 : 0;
+}
+
+} // namespace
+
+int WriteRegistryDword(const char* section, const char* valueName, DWORD value)
+{
+    return WriteValue(section, valueName, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                      sizeof value);
+}
+
+DWORD ReadRegistryDword(const char* section, const char* valueName, DWORD defaultValue)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, SectionKey(section).c_str(), &key) != ERROR_SUCCESS)
+        return defaultValue;
+    DWORD value = 0;
+    DWORD type = 0;
+    DWORD size = sizeof value;
+    LONG result = RegQueryValueEx(key, valueName, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS && type == REG_DWORD ? value : defaultValue;
+}
+
+int WriteRegistryString(const char* section, const char* valueName, const char* text)
+{
+    return WriteValue(section, valueName, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                      static_cast<DWORD>(std::strlen(text) + 1));
+}
+
+int ReadRegistryString(const char* section, const char* valueName, const char* defaultText,
+                       char* buf, DWORD size)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, SectionKey(section).c_str(), &key) == ERROR_SUCCESS) {
+        DWORD type = 0;
+        DWORD room = size;
+        LONG result = RegQueryValueEx(key, valueName, &type, reinterpret_cast<BYTE*>(buf), &room);
+        RegCloseKey(key);
+        if (result == ERROR_SUCCESS && type == REG_SZ)
+            return static_cast<int>(std::strlen(buf));
+    }
+    std::strcpy(buf, defaultText);
+    return static_cast<int>(std::strlen(buf));
+}
+
+int WriteRegistryFloat(const char* section, const char* valueName, float value)
+{
+    return WriteRegistryString(section, valueName, platform::FormatG(value).c_str());
+}
+
+float ReadRegistryFloat(const char* section, const char* valueName, float defaultValue)
+{
+    char buf[50];
+    ReadRegistryString(section, valueName, platform::FormatG(defaultValue).c_str(), buf,
+                       sizeof buf);
+    float value = defaultValue;
+    return platform::ScanFloat(buf, &value) ? value : defaultValue;
+}

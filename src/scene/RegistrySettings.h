@@ -1,0 +1,21 @@
+// Small persistent settings: an integer, a float or a string, read with a
+// default and written back, each in a named section of the program's key.
+// No component touches the registry any other way.
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+// Writers return 1 on success and 0 on failure; readers return the default
+// when the section or value is missing or of another type, and create nothing.
+int WriteRegistryDword(const char* section, const char* valueName, DWORD value);
+DWORD ReadRegistryDword(const char* section, const char* valueName, DWORD defaultValue);
+
+// Floats are kept as their "%g" text: six significant digits.
+int WriteRegistryFloat(const char* section, const char* valueName, float value);
+float ReadRegistryFloat(const char* section, const char* valueName, float defaultValue);
+
+int WriteRegistryString(const char* section, const char* valueName, const char* text);
+// Returns the length of the text left in buf. A stored text that does not fit
+// in size bytes gives the default text, so buf must have room for that.
+int ReadRegistryString(const char* section, const char* valueName, const char* defaultText,
+                       char* buf, DWORD size);

@@ -1,0 +1,38 @@
+// The main of every test program. Each program runs against a registry of its
+// own in a fresh temporary folder, answers message boxes from a script, and,
+// for the gui and gl labels, has a Qt application (offscreen for gui).
+#include "platform/win/Application.h"
+#include "platform/win/MessageBox.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void UseTemporaryRegistry()
+{
+    // Removed at exit with everything in it.
+    static testsupport::TempFolder folder;
+    setenv("BRELMORA_CONFIG_DIR", folder.Path().c_str(), 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    std::setlocale(LC_ALL, "C");
+    UseTemporaryRegistry();
+    platform::MessageBoxService::SetScripted(true);
+
+    const std::string label = BRELMORA_TEST_LABEL;
+    if (label == "gui")
+        platform::StartApplication(argc, argv, "offscreen");
+    else if (label == "gl")
+        platform::StartApplication(argc, argv, "xcb");
+    return RUN_ALL_TESTS();
+}
