@@ -39,6 +39,9 @@ void main()
     oFog = 1.0;
     gl_PointSize = 1.0;
     VertexMain();
+    // Colours are clamped on their way to the pixel stage.
+    oD0 = clamp(oD0, 0.0, 1.0);
+    oD1 = clamp(oD1, 0.0, 1.0);
 }
 )";
 
@@ -296,7 +299,7 @@ std::string Header(bool flat)
 
 std::string GlShaderSources::Vertex(const std::string& body, bool flat)
 {
-    return Header(flat) + kVertexPrelude + body;
+    return Header(flat) + "#define DEV_VERTEX 1\n" + kVertexPrelude + body;
 }
 
 std::string GlShaderSources::Pixel(const std::string& body, bool flat)
