@@ -8,6 +8,7 @@ using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using UINT = unsigned int;
+using INT = int;
 using BOOL = int;
 using LONG = std::int32_t;
 using LONGLONG = std::int64_t;
@@ -26,6 +27,15 @@ using LRESULT = std::intptr_t;
 // A window is an opaque handle; the window service maps it to its Qt widget.
 struct HWND__;
 using HWND = HWND__*;
+
+// A module: the program's own resources are found through it.
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+using HMODULE = HINSTANCE;
+
+// A resource named by number travels as a pointer-sized integer.
+inline const char* MAKEINTRESOURCEA(unsigned id) { return reinterpret_cast<const char*>(std::uintptr_t(id)); }
+constexpr bool IS_INTRESOURCE(const void* name) { return (std::uintptr_t(name) >> 16) == 0; }
 
 union LARGE_INTEGER {
     struct {
