@@ -14,6 +14,7 @@
 // no lock and the passes are not re-entrant.
 #pragma once
 
+#include "app/XmlDocument.h"
 #include "platform/gfx/D3D9.h"
 #include "platform/math/D3DXMath.h"
 #include "platform/uuid/Uuid.h"
@@ -80,6 +81,8 @@ public:
     virtual void Render(IDirect3DDevice9* pDevice) = 0;
     virtual void RenderTransparent(IDirect3DDevice9* pDevice) {}
     virtual HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) = 0;
+    // Appends the object's element to a scene file.
+    virtual void SaveToFile(CXmlDocument* pDoc, XMLNODE parent) {}
     virtual void SetColor(D3DCOLOR color);
     virtual void SetTimeOffset(float fSeconds) {}
     // Widens the four values by the object's map footprint.
@@ -139,6 +142,7 @@ public:
     static void CollideAll();
     CGameObject* FindCollision();
     static void DeleteAll();
+    static void SaveAll(CXmlDocument* pDoc, XMLNODE parent);
     static void ArchiveAll(int force);
 
     // The device-object lifecycle of every object, with the shared effects

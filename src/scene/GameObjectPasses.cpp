@@ -71,6 +71,12 @@ void CGameObject::DeleteAll()
         delete s_pHead;
 }
 
+void CGameObject::SaveAll(CXmlDocument* pDoc, XMLNODE parent)
+{
+    for (CGameObject* p = s_pHead; p; p = p->m_pNext)
+        p->SaveToFile(pDoc, parent);
+}
+
 void CGameObject::ArchiveAll(int force)
 {
     for (CGameObject* p = s_pHead; p; p = p->m_pNext)

@@ -85,6 +85,29 @@ TEST_F(GameObjectListTest, anObjectMadeDuringTheUpdateIsUpdatedThisFrameUnlessTh
     }
 }
 
+TEST_F(GameObjectListTest, saveAllWritesEveryObjectsElementInListOrder)
+{
+    Make("Street");
+    Make("Building");
+    Make("Light");
+    CXmlDocument doc;
+    XMLNODE scene = doc.AddElement(nullptr, "Scene", nullptr);
+    CGameObject::SaveAll(&doc, scene);
+
+    Names written;
+    XMLNODE child = doc.FindChild(scene, nullptr);
+    while (child != INVALID_XMLNODE) {
+        char name[32];
+        doc.CopyNodeName(child, name, sizeof(name));
+        written.push_back(name);
+        XMLNODE next = doc.GetNextSibling(child);
+        doc.ReleaseNode(child);
+        child = next;
+    }
+    doc.ReleaseNode(scene);
+    EXPECT_EQ((Names{"Street", "Building", "Light"}), written);
+}
+
 TEST_F(GameObjectListTest, deleteAllEmptiesTheListAndEveryPassThenDoesNothing)
 {
     CProbe* parent = Make("parent");

@@ -45,26 +45,27 @@ TEST(UuidTextTest, roundTripsInTheStandardForm)
     EXPECT_TRUE(back == id);
 }
 
-TEST(UuidTextTest, unreadableTextGivesTheZeroIdentifier)
+TEST(UuidTextTest, onlyTheBareFormIsRead)
 {
-    struct Case {
-        const char* text;
-        bool readable;
-    } cases[] = {
-        {"00000000-0000-0000-0000-000000000000", true},
-        {"{6f1c8a52-3b0e-4c4a-9d2e-7a3b5c1d9e0f}", false},
-        {"6f1c8a52-3b0e-4c4a-9d2e-7a3b5c1d9e0", false},
-        {"6f1c8a52-3b0e-4c4a-9d2e-7a3b5c1d9e0g", false},
-        {"", false},
-        {nullptr, false},
+    const char* unreadable[] = {
+        "{6f1c8a52-3b0e-4c4a-9d2e-7a3b5c1d9e0f}",
+        "6f1c8a52-3b0e-4c4a-9d2e-7a3b5c1d9e0",
+        "6f1c8a52-3b0e-4c4a-9d2e-7a3b5c1d9e0g",
+        "",
+        nullptr,
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text ? c.text : "null");
+    for (const char* text : unreadable) {
+        SCOPED_TRACE(text ? text : "null");
         UUID id;
-        std::memset(&id, 0xAB, sizeof(id));
-        EXPECT_EQ(c.readable, platform::UuidFromText(c.text, &id));
-        EXPECT_TRUE(platform::IsNilUuid(id));
+        UuidCreate(&id);
+        const UUID before = id;
+        EXPECT_FALSE(platform::UuidFromText(text, &id));
+        EXPECT_TRUE(before == id);
     }
+    UUID zero;
+    UuidCreate(&zero);
+    EXPECT_TRUE(platform::UuidFromText("00000000-0000-0000-0000-000000000000", &zero));
+    EXPECT_TRUE(platform::IsNilUuid(zero));
 }
 
 } // namespace

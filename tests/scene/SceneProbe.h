@@ -96,6 +96,10 @@ public:
     bool HitTest(const POINT*, const D3DXVECTOR2*) override { return bHitOnMap; }
     bool ContainsPoint(const D3DXVECTOR2*) override { return bContainsPoint; }
     void DrawOnMap(QPainter*, const int[2], const float[4]) override { Note("map"); }
+    void SaveToFile(CXmlDocument* pDoc, XMLNODE parent) override
+    {
+        pDoc->ReleaseNode(pDoc->AddElement(parent, m_name.c_str(), nullptr));
+    }
     int GetName(char* buf, int size) override
     {
         if (size < static_cast<int>(m_name.size()) + 1)
