@@ -1,37 +1,260 @@
 #include "app/Log.h"
 
-#include <mutex>
+#include "app/LogWindow.h"
+#include "app/Scenario.h"
+#include "platform/fs/Path.h"
+#include "platform/math/NumberText.h"
+#include "platform/time/Clock.h"
+#include "platform/win/ErrorText.h"
+#include "platform/win/FileDialog.h"
+#include "platform/win/LastError.h"
+#include "platform/win/MainThread.h"
+#include "platform/win/MessageBox.h"
+#include "scene/Text.h"
+
+#include <atomic>
+#include <cstdio>
 
 namespace {
 
-// Recursive: writing the log may log again.
-std::recursive_mutex& LogMutex()
+constexpr const char* kDefaultFileName = "logfile.txt";
+constexpr const char* kSaveCaption = "Save Log File";
+
+std::atomic<bool> g_bInitialized{false};
+// A console update or a failure report queued for the main thread and not
+// yet run: one in the queue is enough.
+std::atomic<bool> g_bConsoleUpdatePending{false};
+std::atomic<bool> g_bFailureReportPending{false};
+// Main thread only: the box of a failed write is itself logged, and must not
+// report the same failure again.
+bool g_bShowingFailure = false;
+
+} // namespace
+
+CLogLine* CLog::s_pOldest = nullptr;
+CLogLine* CLog::s_pNewest = nullptr;
+int CLog::s_nCount = 0;
+int CLog::s_nFirstVisibleLine = -1;
+bool CLog::s_bFileLogging = false;
+std::string CLog::s_strFileName = kDefaultFileName;
+
+std::recursive_mutex& CLog::GetMutex()
 {
     static std::recursive_mutex mutex;
     return mutex;
 }
 
-std::vector<std::string>& Lines()
+bool CLog::IsInitialized() { return g_bInitialized; }
+
+void CLog::Init()
 {
-    static std::vector<std::string> lines;
-    return lines;
+    std::lock_guard lock(GetMutex());
+    char* name = CScenario::GetLogfileName();
+    s_bFileLogging = name != nullptr;
+    s_strFileName = name ? name : kDefaultFileName;
+    delete[] name;
+    g_bInitialized = true;
+    platform::MessageBoxService::SetLogSink([](const std::string& line) { LogPrint(line.c_str(), false); });
 }
 
-} // namespace
-
-void LogPrint(const char* text, bool showOnScreen)
+void CLog::Append(CLogLine* pLine)
 {
-    std::lock_guard<std::recursive_mutex> lock(LogMutex());
-    Lines().emplace_back(text ? text : "");
+    pLine->m_pOlder = s_pNewest;
+    (s_pNewest ? s_pNewest->m_pNewer : s_pOldest) = pLine;
+    s_pNewest = pLine;
+    ++s_nCount;
 }
 
-const std::vector<std::string>& GetLogLines()
+void CLog::Print(const char* pszText, bool bShowOnScreen)
 {
-    return Lines();
+    if (!IsInitialized())
+        return;
+    SaveResult saved = kSaved;
+    {
+        std::lock_guard lock(GetMutex());
+        Append(new CLogLine(pszText, bShowOnScreen, GetTickCount()));
+        if (CLogWindow::IsOpen()) {
+            s_nFirstVisibleLine = -1;
+            NotifyConsole();
+        }
+        if (s_bFileLogging)
+            saved = WriteFile();
+    }
+    // Reported with the mutex free: a box waits for the user, and the
+    // other threads that log must not wait with it.
+    if (saved != kSaved)
+        ReportSaveFailure(saved);
 }
 
-void ClearLog()
+void CLog::NotifyConsole()
 {
-    std::lock_guard<std::recursive_mutex> lock(LogMutex());
-    Lines().clear();
+    if (platform::IsMainThread()) {
+        CLogWindow::OnLogChanged();
+        return;
+    }
+    if (g_bConsoleUpdatePending.exchange(true))
+        return;
+    platform::PostToMainThread([] {
+        g_bConsoleUpdatePending = false;
+        CLogWindow::OnLogChanged();
+    });
+}
+
+void CLog::PrintRecent(float* pfY)
+{
+    if (!IsInitialized())
+        return;
+    std::lock_guard lock(GetMutex());
+    DWORD now = GetTickCount();
+    CLogLine* oldest = nullptr;
+    // Unsigned differences stay right when the tick counter wraps.
+    for (CLogLine* line = s_pNewest; line && now - line->m_dwTick < kRecentMilliseconds; line = line->m_pOlder)
+        if (line->m_dwFlags & CLogLine::kShowOnScreen)
+            oldest = line;
+    for (CLogLine* line = oldest; line; line = line->m_pNewer) {
+        if (line->m_dwFlags & CLogLine::kShowOnScreen) {
+            CText::Print(2, *pfY, kRecentColor, line->m_strText.c_str());
+            *pfY += kRecentRowHeight;
+        }
+    }
+}
+
+void CLog::Clear()
+{
+    if (!IsInitialized())
+        return;
+    std::lock_guard lock(GetMutex());
+    while (CLogLine* line = s_pOldest) {
+        s_pOldest = line->m_pNewer;
+        delete line;
+        --s_nCount;
+    }
+    s_pNewest = nullptr;
+    s_nFirstVisibleLine = 0;
+}
+
+int CLog::Save(bool bPrompt)
+{
+    if (bPrompt && !AskForFileName())
+        return 0;
+    SaveResult saved;
+    {
+        std::lock_guard lock(GetMutex());
+        saved = WriteFile();
+    }
+    if (saved == kSaved)
+        return 1;
+    ReportSaveFailure(saved);
+    return 0;
+}
+
+bool CLog::AskForFileName()
+{
+    char file[MAX_PATH], title[MAX_PATH] = "";
+    {
+        std::lock_guard lock(GetMutex());
+        std::snprintf(file, sizeof file, "%s", s_strFileName.c_str());
+    }
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = CLogWindow::GetParent();
+    ofn.lpstrFilter = "Text (*.txt)\0*.txt\0";
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrFileTitle = title;
+    ofn.nMaxFileTitle = MAX_PATH;
+    ofn.lpstrTitle = kSaveCaption;
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
+    ofn.lpstrDefExt = "txt";
+    if (!GetSaveFileName(&ofn))
+        return false;
+    // Later automatic writes go to the chosen file.
+    std::lock_guard lock(GetMutex());
+    s_strFileName = file;
+    return true;
+}
+
+CLog::SaveResult CLog::WriteFile()
+{
+    std::lock_guard lock(GetMutex());
+    std::FILE* file = platform::fs::OpenFile(s_strFileName, "wb");
+    if (!file)
+        return kOpenFailed;
+    std::string bytes;
+    for (CLogLine* line = s_pOldest; line; line = line->m_pNewer) {
+        bytes += line->m_strText;
+        bytes += "\r\n";
+    }
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = std::fclose(file) == 0 && written;
+    return written ? kSaved : kWriteFailed;
+}
+
+void CLog::ReportSaveFailure(SaveResult result)
+{
+    if (platform::IsMainThread()) {
+        ShowSaveFailure(result);
+        return;
+    }
+    // Never a modal box on a thread that logs: the main thread shows it.
+    if (g_bFailureReportPending.exchange(true))
+        return;
+    platform::PostToMainThread([result] {
+        g_bFailureReportPending = false;
+        ShowSaveFailure(result);
+    });
+}
+
+void CLog::ShowSaveFailure(SaveResult result)
+{
+    if (g_bShowingFailure)
+        return;
+    g_bShowingFailure = true;
+    const char* text = result == kOpenFailed ? "Error opening file" : "Error writing to file";
+    MessageBox(CLogWindow::GetHandle(), text, kSaveCaption, MB_OK | MB_ICONERROR);
+    g_bShowingFailure = false;
+}
+
+void InitLog() { CLog::Init(); }
+
+void LogPrint(const char* pszText, bool bShowOnScreen) { CLog::Print(pszText, bShowOnScreen); }
+
+void LogPrintInt(int nValue) { LogPrint(std::to_string(nValue).c_str()); }
+
+void LogPrintFloat(float fValue) { LogPrint(platform::FormatG(double(fValue)).c_str()); }
+
+void LogLastError()
+{
+    DWORD code = GetLastError();
+    if (code != 0)
+        LogPrint(platform::SystemErrorText(code).c_str());
+}
+
+void LogD3DError(HRESULT hr, const char* pszContext, bool bShowBox)
+{
+    std::string error = DXGetErrorString(hr) + ": " + DXGetErrorDescription(hr);
+    const char* context = pszContext ? pszContext : "";
+    LogPrint(error.c_str());
+    LogPrint(context);
+    if (bShowBox)
+        MessageBox(nullptr, error.c_str(), context, MB_OK | MB_ICONERROR);
+}
+
+void PrintRecentLogLines(float* pfY) { CLog::PrintRecent(pfY); }
+
+void CreateLogWindow(HWND hParent) { CLogWindow::Create(hParent); }
+
+bool IsLogWindowOpen() { return CLogWindow::IsOpen(); }
+
+void ClearLog() { CLog::Clear(); }
+
+int SaveLogFile(bool bPrompt) { return CLog::Save(bPrompt); }
+
+void ShutdownLog()
+{
+    if (!CLog::IsInitialized())
+        return;
+    std::lock_guard lock(CLog::GetMutex());
+    CLogWindow::Destroy();
+    CLog::Clear();
 }

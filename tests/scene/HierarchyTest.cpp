@@ -7,11 +7,22 @@ namespace {
 
 using namespace scenetest;
 
+std::vector<std::string> GetLogLines()
+{
+    std::lock_guard lock(CLog::GetMutex());
+    std::vector<std::string> lines;
+    for (CLogLine* line = CLog::GetOldest(); line; line = line->m_pNewer)
+        lines.push_back(line->m_strText);
+    return lines;
+}
+
 class HierarchyTest : public SceneTest {
 protected:
     void SetUp() override
     {
         SceneTest::SetUp();
+        // Lines logged before the log starts are dropped.
+        InitLog();
         ClearLog();
         root = Make("root", OBJTYPE_BUILDING);
         child = Make("child", OBJTYPE_LIGHT);

@@ -1,7 +1,9 @@
 // The main of every test program. Each program runs against a registry of its
-// own in a fresh temporary folder, answers message boxes from a script, and,
-// for the gui and gl labels, has a Qt application (offscreen for gui).
+// own in a fresh temporary folder, answers message boxes and file dialogs
+// from a script, and, for the gui and gl labels, has a Qt application
+// (offscreen for gui).
 #include "platform/win/Application.h"
+#include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "support/TempFolder.h"
 
@@ -28,6 +30,7 @@ int main(int argc, char** argv)
     std::setlocale(LC_ALL, "C");
     UseTemporaryRegistry();
     platform::MessageBoxService::SetScripted(true);
+    platform::FileDialogService::SetScripted(true);
 
     const std::string label = BRELMORA_TEST_LABEL;
     if (label == "gui")

@@ -1,0 +1,28 @@
+// The scenario document: the file the program is started with.
+//
+// First version: the single scenario is made from a path and answers the
+// log's question for its file; the rest of the scenario (game mode,
+// environment, script, saving) comes with the scenario itself.
+#pragma once
+
+#include "app/XmlDocument.h"
+
+class CScenario : public CXmlDocument {
+public:
+    // Makes the single scenario once; returns what loading the file gave
+    // (0 = loaded). A second call changes nothing.
+    static int Create(const char* pszPath);
+    static void Destroy();
+
+    // A new copy (caller deletes with delete[]) of the root element's
+    // Logfile attribute, or null when it is missing or empty, or when there
+    // is no scenario.
+    static char* GetLogfileName();
+
+private:
+    explicit CScenario(const char* pszPath);
+
+    int m_nLoadResult = 0;
+
+    static CScenario* s_pScenario;
+};

@@ -1,0 +1,58 @@
+// The common file dialogs.
+//
+// Offers: GetSaveFileName with the program's OPENFILENAME record (filter
+// pairs separated by NULs, file and title buffers, title, default
+// extension, overwrite prompt); a scripted mode for tests, which answers
+// from a queue of file names (an empty queue cancels) and keeps a history.
+// Does not offer (yet): the open dialog, multiple selection, hooks.
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+
+struct OPENFILENAME {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    // "Text (*.txt)\0*.txt\0", ended by a second NUL.
+    const char* lpstrFilter;
+    char* lpstrFile; // in: the proposed name; out: the chosen path
+    DWORD nMaxFile;
+    char* lpstrFileTitle; // out: the chosen file's name without its folder
+    DWORD nMaxFileTitle;
+    const char* lpstrInitialDir;
+    const char* lpstrTitle;
+    DWORD Flags;
+    const char* lpstrDefExt; // added when the chosen name has no extension
+};
+
+// FALSE when the user cancels.
+BOOL GetSaveFileName(OPENFILENAME* ofn);
+
+namespace platform {
+
+struct FileDialogRecord {
+    std::string title;
+    std::string proposed;
+    std::string answer; // empty for a cancel
+};
+
+class FileDialogService {
+public:
+    static void SetScripted(bool scripted);
+    static bool IsScripted();
+    // The next dialog chooses path; std::nullopt cancels it.
+    static void QueueAnswer(std::optional<std::string> path);
+    static const std::vector<FileDialogRecord>& History();
+    static void ClearHistory();
+};
+
+} // namespace platform

@@ -1,0 +1,22 @@
+// Window handles and where windows are (first version; the window service
+// grows it).
+//
+// Offers: the handle of a Qt widget and back (a handle is the widget's
+// address); the client area of a window in screen coordinates, or for a
+// null handle the primary screen's available area.
+// Does not offer (yet): window classes, messages, styles.
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+class QWidget;
+
+namespace platform {
+
+HWND HandleFromWidget(QWidget* widget);
+QWidget* WidgetFromHandle(HWND hWnd);
+
+// FALSE when there is no screen (no Qt application).
+BOOL GetClientScreenRect(HWND hWnd, RECT* rect);
+
+} // namespace platform
