@@ -1,7 +1,19 @@
 #include "platform/uuid/Uuid.h"
 
+#include <QUuid>
+
 #include <cstdio>
 #include <cstring>
+
+RPC_STATUS UuidCreate(UUID* uuid)
+{
+    const QUuid q = QUuid::createUuid();
+    uuid->Data1 = q.data1;
+    uuid->Data2 = q.data2;
+    uuid->Data3 = q.data3;
+    std::memcpy(uuid->Data4, q.data4, sizeof(uuid->Data4));
+    return RPC_S_OK;
+}
 
 namespace platform {
 namespace {
@@ -39,6 +51,12 @@ bool ReadBytes(const char* text, BYTE bytes[16])
 }
 
 } // namespace
+
+bool IsNilUuid(const GUID& id)
+{
+    static const GUID nil{};
+    return id == nil;
+}
 
 std::string UuidToText(const GUID& id)
 {
