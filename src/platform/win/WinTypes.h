@@ -8,6 +8,7 @@ using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using UINT = unsigned int;
+using INT = int;
 using BOOL = int;
 using LONG = std::int32_t;
 using LONGLONG = std::int64_t;

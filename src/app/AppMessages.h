@@ -1,0 +1,8 @@
+// The application messages that components send to the main window, in the
+// platform's application range. The numbers are the program's own.
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+// wParam: the previous selection, lParam: the new one; either may be null.
+constexpr UINT WM_APP_SELECTION_CHANGED = 0x810C;

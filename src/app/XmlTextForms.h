@@ -1,0 +1,41 @@
+// The text forms of values in the program's XML files, one place for every
+// file format: integers "%d"; floats "%g" of the value as a double (six
+// significant digits, always with a decimal point whatever the locale);
+// lists joined by "," without blanks; 2- and 3-vectors as lists of two and
+// three floats; matrices as their sixteen floats in row order; identifiers
+// in their 36-character form. There is no boolean form: flags are integers.
+//
+// Reading is lenient about what follows a number and strict about lists:
+// each piece between commas is read from its start (blanks skipped, the rest
+// up to the next comma ignored), and one piece that does not read, an empty
+// one included, rejects the whole list.
+#pragma once
+
+#include "platform/math/D3DXMath.h"
+#include "platform/uuid/Uuid.h"
+
+#include <string>
+#include <vector>
+
+std::string FormatXmlInt(int value);
+std::string FormatXmlFloat(float value);
+std::string FormatXmlIntList(int count, const int* values);
+std::string FormatXmlFloatList(int count, const float* values);
+std::string FormatXmlVector2(const D3DXVECTOR2& v);
+std::string FormatXmlVector3(const D3DXVECTOR3& v);
+std::string FormatXmlMatrix(const D3DXMATRIX& m);
+std::string FormatXmlGuid(const GUID& id);
+
+// False, value untouched, when the text does not start with a number.
+bool ReadXmlInt(const char* text, int* value);
+bool ReadXmlFloat(const char* text, float* value);
+// Empty when the list is rejected; a good list has at least one value.
+std::vector<int> ReadXmlIntList(const char* text);
+std::vector<float> ReadXmlFloatList(const char* text);
+// (0, 0), (0, 0, 0) or the identity unless the list has exactly 2, 3 or 16
+// values.
+D3DXVECTOR2 ReadXmlVector2(const char* text);
+D3DXVECTOR3 ReadXmlVector3(const char* text);
+D3DXMATRIX ReadXmlMatrix(const char* text);
+// All zero unless the text is the 36-character form.
+GUID ReadXmlGuid(const char* text);

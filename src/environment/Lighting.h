@@ -1,0 +1,18 @@
+// The scene's lighting settings: the ambient and directional intensities,
+// the daylight level (each a fraction, the setting's percent / 100) and the
+// direction of the scene's directional light. Drawing code multiplies
+// material colours by daylight x ambient and daylight x directional.
+#pragma once
+
+#include "platform/math/D3DXMath.h"
+
+float GetAmbientIntensity();
+float GetDirectionalIntensity();
+float GetDaylight();
+void SetAmbientIntensity(float fFraction);
+void SetDirectionalIntensity(float fFraction);
+void SetDaylight(float fFraction);
+
+// Its third row (x, y, z) is the direction of the directional light.
+const D3DXMATRIX* GetLightDirectionMatrix();
+void SetLightDirectionMatrix(const D3DXMATRIX* pMatrix);

@@ -1,0 +1,100 @@
+#include "platform/gfx/gl/GlContext.h"
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QOpenGLFunctions_3_3_Core>
+#include <QOpenGLVersionFunctionsFactory>
+#include <QSurfaceFormat>
+#include <QWindow>
+
+#include <map>
+
+namespace platform::gfx {
+
+namespace {
+
+std::map<void*, QWindow*>& PresentWindows()
+{
+    static std::map<void*, QWindow*> windows;
+    return windows;
+}
+
+QSurfaceFormat CoreFormat()
+{
+    QSurfaceFormat format;
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setSwapInterval(0);  // presenting never waits for the display
+    return format;
+}
+
+} // namespace
+
+void SetPresentWindow(void* window, QWindow* qtWindow)
+{
+    if (qtWindow)
+        PresentWindows()[window] = qtWindow;
+    else
+        PresentWindows().erase(window);
+}
+
+QWindow* FindPresentWindow(void* window)
+{
+    auto found = PresentWindows().find(window);
+    return found == PresentWindows().end() ? nullptr : found->second;
+}
+
+GlContext::GlContext() = default;
+
+GlContext::~GlContext()
+{
+    if (m_context)
+        m_context->doneCurrent();
+}
+
+bool GlContext::Create()
+{
+    if (!QGuiApplication::instance())
+        return false;
+    m_context = std::make_unique<QOpenGLContext>();
+    m_context->setFormat(CoreFormat());
+    if (!m_context->create())
+        return false;
+    m_surface = std::make_unique<QOffscreenSurface>();
+    m_surface->setFormat(m_context->format());
+    m_surface->create();
+    if (!m_context->makeCurrent(m_surface.get()))
+        return false;
+    m_functions = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(m_context.get());
+    return m_functions && m_functions->initializeOpenGLFunctions();
+}
+
+void GlContext::MakeCurrent()
+{
+    if (QOpenGLContext::currentContext() != m_context.get() || m_context->surface() != m_surface.get())
+        m_context->makeCurrent(m_surface.get());
+}
+
+bool GlContext::MakeCurrentOn(QWindow* window)
+{
+    return window && window->handle() && m_context->makeCurrent(window);
+}
+
+void GlContext::SwapBuffers(QWindow* window)
+{
+    m_context->swapBuffers(window);
+}
+
+QOpenGLFunctions* GlContext::Basic() const
+{
+    return m_context->functions();
+}
+
+unsigned GlContext::DefaultFramebuffer() const
+{
+    return m_context->defaultFramebufferObject();
+}
+
+} // namespace platform::gfx

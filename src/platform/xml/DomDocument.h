@@ -1,0 +1,51 @@
+// One XML document in memory (see Dom.h for what the service offers).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform::xml {
+
+struct Node;
+
+class DomDocument {
+public:
+    // Empty but for the declaration 'version="1.0" encoding="Windows-1252"'.
+    DomDocument();
+    ~DomDocument();
+    DomDocument(const DomDocument&) = delete;
+    DomDocument& operator=(const DomDocument&) = delete;
+
+    // Replace the content; on failure the document is left empty, without
+    // even a declaration. Nodes of the content replaced stay valid (and
+    // detached) until the document is destroyed.
+    bool LoadFile(const std::string& nativePath);
+    bool LoadBytes(std::string_view bytes);
+    bool SaveFile(const std::string& nativePath);
+    bool SaveBytes(std::string* bytes);
+
+    Node* GetDocumentNode();
+
+    // A new last child of parent (the document when null), or null when the
+    // name is not an XML name, the parent cannot hold elements, or it is the
+    // document and already has its element: a file with two would not load.
+    Node* AppendElement(Node* parent, std::string_view name);
+    bool AppendText(Node* element, std::string_view text);
+    // Replaces an attribute of the same name; false for a non-element or a
+    // name that is not an XML name.
+    bool SetAttribute(Node* element, std::string_view name, std::string_view value);
+    // Detaches the node from its parent; it stays valid until the document
+    // is destroyed. False for the document itself or a node already detached.
+    bool RemoveNode(Node* node);
+
+    // libxml2 parsing the bytes alone, the tree thrown away: the yardstick
+    // that loading is measured against.
+    static bool ParseOnly(std::string_view bytes);
+
+private:
+    struct Trees;
+    std::unique_ptr<Trees> m_pTrees;
+};
+
+} // namespace platform::xml

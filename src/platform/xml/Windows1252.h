@@ -1,0 +1,25 @@
+// Conversion between the program's 8-bit text (Windows-1252) and UTF-8.
+//
+// Every byte has a character: the five bytes that the code page leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1 controls of the
+// same number, so any 8-bit text survives a trip through UTF-8 unchanged.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::xml {
+
+// The Unicode code point of one Windows-1252 byte.
+char32_t Windows1252ToCodePoint(unsigned char byte);
+// The Windows-1252 byte of a code point, or -1 when it has none.
+int CodePointToWindows1252(char32_t codePoint);
+
+std::string Windows1252ToUtf8(std::string_view text);
+// Characters without an 8-bit form become replacement; so does each byte of
+// a malformed UTF-8 sequence.
+std::string Utf8ToWindows1252(std::string_view text, char replacement = ' ');
+
+bool IsAscii(std::string_view text);
+
+} // namespace platform::xml

@@ -1,0 +1,84 @@
+// The per-frame passes over every scene object: update, render with the
+// transparent queue, deletion, saving and archiving.
+#include "scene/GameObject.h"
+
+#include "environment/ShadowVolume.h"
+
+#include <algorithm>
+
+IDirect3DDevice9* CGameObject::s_pDevice = nullptr;
+CGameObject::TransparentEntry* CGameObject::s_pTransparentQueue = nullptr;
+int CGameObject::s_nTransparentCount = 0;
+int CGameObject::s_nTransparentCapacity = 0;
+
+void CGameObject::FrameMoveAll(float fTime, float fElapsedTime, float fTimeRate)
+{
+    SetSimulationTime(fTime, fElapsedTime, fTimeRate);
+    // The cursor lives in the class so that a destructor can move it past the
+    // object it names: an object may delete itself or any other one here.
+    CGameObject* pObject = s_pHead;
+    while (pObject) {
+        s_pFrameMoveNext = pObject->m_pNext;
+        pObject->FrameMove();
+        pObject = s_pFrameMoveNext;
+    }
+    s_pFrameMoveNext = nullptr;
+}
+
+void CGameObject::RenderAll(IDirect3DDevice9* pDevice)
+{
+    s_pDevice = pDevice;
+    // Room for every object that exists now; objects made during the pass
+    // find the queue full.
+    s_nTransparentCapacity = s_nObjectCount;
+    s_nTransparentCount = 0;
+    s_pTransparentQueue = new TransparentEntry[std::max(s_nTransparentCapacity, 1)];
+
+    for (CGameObject* p = s_pHead; p; p = p->m_pNext)
+        p->Render(pDevice);
+    if (s_bShowShadows)
+        CShadowVolume::RenderAll(pDevice);
+    RenderTransparentQueue(pDevice);
+
+    delete[] s_pTransparentQueue;
+    s_pTransparentQueue = nullptr;
+    s_nTransparentCount = s_nTransparentCapacity = 0;
+}
+
+void CGameObject::RenderTransparentQueue(IDirect3DDevice9* pDevice)
+{
+    TransparentEntry* pBegin = s_pTransparentQueue;
+    TransparentEntry* pEnd = s_pTransparentQueue + s_nTransparentCount;
+    // Far to near, so that nearer surfaces blend over farther ones.
+    std::sort(pBegin, pEnd, [](const TransparentEntry& a, const TransparentEntry& b) {
+        return a.fDistance > b.fDistance;
+    });
+    for (TransparentEntry* p = pBegin; p != pEnd; ++p)
+        p->pObject->RenderTransparent(pDevice);
+}
+
+void CGameObject::QueueTransparent(float fDistance)
+{
+    if (!s_pTransparentQueue || s_nTransparentCount >= s_nTransparentCapacity)
+        return;
+    s_pTransparentQueue[s_nTransparentCount++] = {this, fDistance};
+}
+
+void CGameObject::DeleteAll()
+{
+    // Each destructor unlinks its object, and may take children with it.
+    while (s_pHead)
+        delete s_pHead;
+}
+
+void CGameObject::SaveAll(CXmlDocument* pDoc, XMLNODE parent)
+{
+    for (CGameObject* p = s_pHead; p; p = p->m_pNext)
+        p->SaveToFile(pDoc, parent);
+}
+
+void CGameObject::ArchiveAll(int force)
+{
+    for (CGameObject* p = s_pHead; p; p = p->m_pNext)
+        p->Archive(force);
+}

@@ -1,0 +1,90 @@
+#include "SceneProbe.h"
+
+namespace {
+
+using namespace scenetest;
+
+using RenderPassTest = SceneTest;
+
+TEST_F(RenderPassTest, transparentObjectsAreDrawnFarToNearAfterEveryOpaqueOne)
+{
+    CProbe* nearOne = Make("near");
+    CProbe* farOne = Make("far");
+    Make("opaque");
+    nearOne->onRender = [](CProbe* self) { self->QueueTransparent(10); };
+    farOne->onRender = [](CProbe* self) { self->QueueTransparent(50); };
+
+    CGameObject::RenderAll(nullptr);
+    EXPECT_EQ((Names{"near.render", "far.render", "opaque.render", "far.transparent", "near.transparent"}),
+              journal);
+}
+
+TEST_F(RenderPassTest, anObjectQueuedTwiceIsDrawnTwice)
+{
+    CProbe* a = Make("a");
+    a->onRender = [](CProbe* self) {
+        self->QueueTransparent(5);
+        self->QueueTransparent(1);
+    };
+    Make("b");
+    CGameObject::RenderAll(nullptr);
+    EXPECT_EQ((Names{"a", "a"}), Calls("transparent"));
+}
+
+TEST_F(RenderPassTest, queueingOutsideThePassDoesNothing)
+{
+    CProbe* a = Make("a");
+    a->QueueTransparent(3);
+    CGameObject::RenderAll(nullptr);
+    a->QueueTransparent(3);
+    CGameObject::RenderAll(nullptr);
+    EXPECT_TRUE(Calls("transparent").empty());
+}
+
+TEST_F(RenderPassTest, anObjectMadeDuringThePassFindsTheQueueFull)
+{
+    CProbe* a = Make("a");
+    a->onRender = [this](CProbe* self) {
+        self->QueueTransparent(2);
+        CProbe* late = Make("late");
+        late->QueueTransparent(1);
+        self->onRender = nullptr;
+    };
+    CGameObject::RenderAll(nullptr);
+    // The queue had room for one entry: a's.
+    EXPECT_EQ((Names{"a"}), Calls("transparent"));
+    // The late object was drawn in the same pass, being in the list.
+    EXPECT_EQ((Names{"a", "late"}), Calls("render"));
+}
+
+TEST_F(RenderPassTest, theShadowPassDoesNotDisturbTheTransparentOrder)
+{
+    CGameObject::SetShowShadows(1);
+    CProbe* a = Make("a");
+    CProbe* b = Make("b");
+    a->onRender = [](CProbe* self) { self->QueueTransparent(1); };
+    b->onRender = [](CProbe* self) { self->QueueTransparent(2); };
+    CGameObject::RenderAll(nullptr);
+    CGameObject::SetShowShadows(0);
+    EXPECT_EQ((Names{"b", "a"}), Calls("transparent"));
+}
+
+TEST_F(RenderPassTest, theDeviceLifecycleReachesEveryObjectOnceInListOrder)
+{
+    Make("a");
+    Make("b");
+    Make("c");
+    CGameObject::InitAllDeviceObjects(nullptr);
+    CGameObject::RestoreAllDeviceObjects(nullptr);
+    // A device reset.
+    CGameObject::InvalidateAllDeviceObjects();
+    CGameObject::RestoreAllDeviceObjects(nullptr);
+    CGameObject::InvalidateAllDeviceObjects();
+    CGameObject::DeleteAllDeviceObjects();
+    EXPECT_EQ((Names{"a.init", "b.init", "c.init", "a.restore", "b.restore", "c.restore", "a.invalidate",
+                     "b.invalidate", "c.invalidate", "a.restore", "b.restore", "c.restore", "a.invalidate",
+                     "b.invalidate", "c.invalidate", "a.delete-device", "b.delete-device", "c.delete-device"}),
+              journal);
+}
+
+} // namespace
