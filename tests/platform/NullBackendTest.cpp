@@ -163,6 +163,22 @@ TEST(Draws, ReadingPastTheBoundBuffersIsRefused)
         }
         EXPECT_EQ(c.result, result) << "type " << c.type << " start " << c.start << " count " << c.primitives;
     }
+    // Indices that name vertices beyond the buffer are refused too.
+    void* data = nullptr;
+    indices16->Lock(0, 0, &data, 0);
+    const WORD farIndices[6] = {0, 1, 2, 2, 1, 4};
+    std::memcpy(data, farIndices, sizeof farIndices);
+    indices16->Unlock();
+    device->SetIndices(indices16);
+    EXPECT_EQ(D3D_OK, device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 1));
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2));
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 2, 0, 4, 0, 1));
+    const float userVertices[5 * 3] = {};
+    EXPECT_EQ(D3D_OK, device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 5, 2, farIndices, D3DFMT_INDEX16,
+                          userVertices, 12));
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, farIndices,
+                                      D3DFMT_INDEX16, userVertices, 12));
+    device->SetStreamSource(0, vertices, 0, 12);
     // Without a vertex buffer nothing is drawn.
     device->SetStreamSource(0, nullptr, 0, 0);
     EXPECT_EQ(D3DERR_INVALIDCALL, device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1));
