@@ -207,3 +207,40 @@ TEST(FixedFunctionStates, ScaledPointSpritesShrinkWithDistance)
         EXPECT_NEAR(32.0f / distance, float(lit), 1.5f) << "distance " << distance;
     }
 }
+
+TEST(FixedFunctionStates, StagesWithoutATextureShowTheVertexColour)
+{
+    GlDevice device;
+    // The application's standing stage: texture times diffuse, alpha likewise.
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    struct Case {
+        DWORD colorOp;
+        D3DCOLOR vertex;
+        D3DCOLOR expected;  // over white
+    };
+    // The shadow darkening: black at alpha 80 over the picture, with SUBTRACT.
+    const Case cases[] = {{D3DTOP_SUBTRACT, 0x50000000, 0xFFAFAFAF}, {D3DTOP_MODULATE, 0xFF336699, 0xFF336699}};
+    struct QuadVertex {
+        float x, y, z, w;
+        D3DCOLOR color;
+    };
+    for (const Case& c : cases) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, c.colorOp);
+        // In pixels of the back buffer, z 0 and w 1, drawn without a transform.
+        const QuadVertex quad[4] = {{0, 0, 0, 1, c.vertex}, {64, 0, 0, 1, c.vertex}, {64, 64, 0, 1, c.vertex},
+            {0, 64, 0, 1, c.vertex}};
+        device->SetFVF(D3DFVF_XYZW | D3DFVF_DIFFUSE);
+        device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(QuadVertex));
+        const auto pixels = device.Read();
+        for (int at : {0, 63, 64 * 63, 64 * 64 - 1, 32 * 64 + 32})
+            EXPECT_TRUE(ColorNear(pixels[at], c.expected)) << "operation " << c.colorOp << " pixel " << at;
+    }
+}
