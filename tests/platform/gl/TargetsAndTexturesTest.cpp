@@ -119,3 +119,22 @@ TEST(MultiSampling, AMultisampledBackBufferResolvesOnReadBackAndSurvivesAReset)
         mixed += ((pixel & 0xFF) > 10 && (pixel & 0xFF) < 245) ? 1 : 0;
     EXPECT_GT(mixed, 10);
 }
+
+TEST(RenderTargets, ManagedTexturesKeepTheirTexelsAcrossAReset)
+{
+    GlDevice device;
+    IDirect3DTexture9* texture = SolidTexture(device.Get(), 0xFF20A060);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    ShowTexture(device.Get(), texture, 64);
+    ASSERT_TRUE(ColorNear(device.At(32, 32), 0xFF20A060));
+    device.Parameters().BackBufferWidth = 96;
+    device.Parameters().BackBufferHeight = 48;
+    ASSERT_EQ(D3D_OK, device->Reset(&device.Parameters()));
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    ShowTexture(device.Get(), texture, 40);
+    const auto pixels = device.Read();
+    ASSERT_EQ(96u * 48u, pixels.size());
+    EXPECT_TRUE(ColorNear(pixels[20 * 96 + 20], 0xFF20A060));
+    EXPECT_TRUE(ColorNear(pixels[20 * 96 + 60], 0xFF000000));
+    texture->Release();
+}
