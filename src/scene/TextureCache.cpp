@@ -1,8 +1,8 @@
 #include "scene/TextureCache.h"
 
+#include "app/Log.h"
 #include "platform/d3dx/D3DXTexture.h"
 
-#include <cstdio>
 #include <new>
 
 CTextureCache* CTextureCache::s_pHead = nullptr;
@@ -11,23 +11,11 @@ int CTextureCache::s_nCount = 0;
 
 namespace {
 
-void WriteToStandardError(const char* line)
-{
-    std::fprintf(stderr, "%s\n", line);
-}
-
-CTextureCache::LogSink g_logSink = WriteToStandardError;
-
 // Mirroring in u, v and w with the triangle filter.
 constexpr DWORD kTextureFilter = D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR_U | D3DX_FILTER_MIRROR_V
     | D3DX_FILTER_MIRROR_W;
 
 } // namespace
-
-void CTextureCache::SetLogSink(LogSink sink)
-{
-    g_logSink = sink ? sink : WriteToStandardError;
-}
 
 CTextureCache* CTextureCache::Acquire(LPDIRECT3DDEVICE9 device, const char* fileName)
 {
@@ -56,7 +44,7 @@ CTextureCache::CTextureCache(LPDIRECT3DDEVICE9 device, const char* fileName) : m
     if (FAILED(hr)) {
         m_pTexture = nullptr;
         const std::string line = "CMesh could not find texture: " + m_fileName;
-        g_logSink(line.c_str());
+        LogPrint(line.c_str());
     }
 }
 

@@ -22,10 +22,6 @@ public:
     CTextureCache* GetNext() const { return m_pNext; }
     static int GetCount() { return s_nCount; }
 
-    // Where the failure line goes until the log is part of the program.
-    using LogSink = void (*)(const char* line);
-    static void SetLogSink(LogSink sink);
-
 private:
     CTextureCache(LPDIRECT3DDEVICE9 device, const char* fileName);
     ~CTextureCache();

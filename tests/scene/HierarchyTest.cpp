@@ -1,29 +1,18 @@
 #include "SceneProbe.h"
 
 #include "app/AppMessages.h"
-#include "app/Log.h"
+#include "support/LogLines.h"
 
 namespace {
 
 using namespace scenetest;
-
-std::vector<std::string> GetLogLines()
-{
-    std::lock_guard lock(CLog::GetMutex());
-    std::vector<std::string> lines;
-    for (CLogLine* line = CLog::GetOldest(); line; line = line->m_pNewer)
-        lines.push_back(line->m_strText);
-    return lines;
-}
 
 class HierarchyTest : public SceneTest {
 protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        // Lines logged before the log starts are dropped.
-        InitLog();
-        ClearLog();
+        testsupport::StartEmptyLog();
         root = Make("root", OBJTYPE_BUILDING);
         child = Make("child", OBJTYPE_LIGHT);
         grandchild = Make("grandchild", OBJTYPE_TREE);
@@ -59,10 +48,10 @@ TEST_F(HierarchyTest, anAttachmentThatWouldCloseALoopIsLoggedAndRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ClearLog();
+        testsupport::StartEmptyLog();
         c.object->Attach(c.parent);
-        ASSERT_EQ(1u, GetLogLines().size());
-        EXPECT_EQ(c.line, GetLogLines()[0]);
+        ASSERT_EQ(1u, testsupport::LogLines().size());
+        EXPECT_EQ(c.line, testsupport::LogLines()[0]);
         EXPECT_EQ(nullptr, root->GetParent());
         EXPECT_EQ(root, child->GetParent());
         EXPECT_EQ(child, grandchild->GetParent());
@@ -74,8 +63,8 @@ TEST_F(HierarchyTest, anAttachmentThatWouldCloseALoopIsLoggedAndRefused)
 TEST_F(HierarchyTest, anObjectWithAParentIsRefusedEvenByTheSameParent)
 {
     grandchild->Attach(child);
-    ASSERT_EQ(1u, GetLogLines().size());
-    EXPECT_EQ("ERROR: Attempt to attach 12 to 18.  Object already has a parent.", GetLogLines()[0]);
+    ASSERT_EQ(1u, testsupport::LogLines().size());
+    EXPECT_EQ("ERROR: Attempt to attach 12 to 18.  Object already has a parent.", testsupport::LogLines()[0]);
     EXPECT_EQ((Names{"grandchild"}), ChildrenOf(child));
 }
 

@@ -1,6 +1,7 @@
 #include "scene/TextureCache.h"
 
 #include "platform/gfx/DeviceTestHooks.h"
+#include "support/LogLines.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> g_lines;
-
-void Capture(const char* line)
-{
-    g_lines.emplace_back(line);
-}
 
 // A 2 x 2 uncompressed true-colour TGA file.
 void WriteTga(const std::string& path)
@@ -38,13 +32,11 @@ protected:
         D3DPRESENT_PARAMETERS pp{};
         pp.Windowed = TRUE;
         m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, 0x40, &pp, &m_device);
-        g_lines.clear();
-        CTextureCache::SetLogSink(Capture);
+        testsupport::StartEmptyLog();
         WriteTga(m_folder.File("Crate.tga"));
     }
     void TearDown() override
     {
-        CTextureCache::SetLogSink(nullptr);
         EXPECT_EQ(0, CTextureCache::GetCount());
         m_device->Release();
         m_d3d->Release();
@@ -76,7 +68,7 @@ TEST_F(TextureCacheTest, UsersOfOneNameShareAnEntryUntilTheLastReleasesIt)
     EXPECT_NE(nullptr, second->GetTexture());
     second->Release();
     EXPECT_EQ(nullptr, CTextureCache::GetFirst());
-    EXPECT_TRUE(g_lines.empty());
+    EXPECT_TRUE(testsupport::LogLines().empty());
 }
 
 TEST_F(TextureCacheTest, MissingFileLogsItsLineOnceAndIsSharedWithoutATexture)
@@ -87,13 +79,13 @@ TEST_F(TextureCacheTest, MissingFileLogsItsLineOnceAndIsSharedWithoutATexture)
     ASSERT_NE(nullptr, first);
     EXPECT_EQ(first, second);
     EXPECT_EQ(nullptr, first->GetTexture());
-    ASSERT_EQ(1u, g_lines.size());
-    EXPECT_EQ("CMesh could not find texture: " + missing, g_lines[0]);
+    ASSERT_EQ(1u, testsupport::LogLines().size());
+    EXPECT_EQ("CMesh could not find texture: " + missing, testsupport::LogLines()[0]);
     first->Release();
     second->Release();
     // Once every user has let go, the file is tried again.
     CTextureCache* again = CTextureCache::Acquire(m_device, missing.c_str());
-    EXPECT_EQ(2u, g_lines.size());
+    EXPECT_EQ(2u, testsupport::LogLines().size());
     again->Release();
 }
 

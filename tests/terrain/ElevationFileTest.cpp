@@ -1,6 +1,7 @@
 #include "platform/fs/MappedFile.h"
 #include "platform/win/MessageBox.h"
 #include "semgen/SemWriter.h"
+#include "support/LogLines.h"
 #include "support/TempFolder.h"
 #include "terrain/Terrain.h"
 
@@ -54,7 +55,10 @@ protected:
 
 TEST_F(ElevationFileTest, opensAndDescribesTheGrid)
 {
-    ASSERT_TRUE(CTerrain::OpenDEMfile(WriteSmall().c_str()));
+    testsupport::StartEmptyLog();
+    std::string path = WriteSmall();
+    ASSERT_TRUE(CTerrain::OpenDEMfile(path.c_str()));
+    EXPECT_EQ((std::vector<std::string>{path, "4 columns, 4 rows"}), testsupport::LogLines());
     EXPECT_EQ(4, CTerrain::GetDEMcolumns());
     EXPECT_EQ(4, CTerrain::GetDEMrows());
     EXPECT_FLOAT_EQ(0.002f, CTerrain::GetCellSizeKm());

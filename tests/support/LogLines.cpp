@@ -1,0 +1,24 @@
+#include "support/LogLines.h"
+
+#include "app/Log.h"
+
+#include <mutex>
+
+namespace testsupport {
+
+void StartEmptyLog()
+{
+    InitLog();
+    ClearLog();
+}
+
+std::vector<std::string> LogLines()
+{
+    std::lock_guard lock(CLog::GetMutex());
+    std::vector<std::string> lines;
+    for (CLogLine* line = CLog::GetOldest(); line; line = line->m_pNewer)
+        lines.push_back(line->m_strText);
+    return lines;
+}
+
+} // namespace testsupport
