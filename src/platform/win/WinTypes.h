@@ -61,3 +61,7 @@ constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 #ifndef MAX_PATH
 #define MAX_PATH 260
 #endif
+
+// Access rights a file was opened with.
+constexpr DWORD GENERIC_READ = 0x80000000u;
+constexpr DWORD GENERIC_WRITE = 0x40000000u;

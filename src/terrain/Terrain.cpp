@@ -1,0 +1,245 @@
+#include "terrain/Terrain.h"
+
+#include "app/Log.h"
+#include "platform/fs/MappedFile.h"
+#include "platform/fs/Path.h"
+#include "platform/win/MessageBox.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char kMagic[8] = {'B', 'R', 'E', 'L', 'M', 'D', 'E', 'M'};
+constexpr const char* kOpenCaption = "CTerrain::OpenDEMfile()";
+constexpr float kVerticalScale = 1.0f;
+
+// The open elevation file and what is derived from it. The header copy keeps
+// its values after closing, as callers that held on to it expect.
+struct ElevationFile {
+    platform::MappedFile file;
+    std::string path;
+    DWORD access = GENERIC_READ | GENERIC_WRITE;
+    DEMHEADER header{};
+    float inverseCellSize = 1.0f;
+    float gradientNormalizer = 4000.0f;
+};
+
+ElevationFile g_dem;
+
+std::size_t SampleOffset(int column, int row)
+{
+    return sizeof(DEMHEADER) +
+           2 * (static_cast<std::size_t>(row) * static_cast<std::size_t>(g_dem.header.nColumns) +
+                static_cast<std::size_t>(column));
+}
+
+std::int16_t RawSample(std::size_t offset)
+{
+    std::int16_t sample;
+    std::memcpy(&sample, g_dem.file.Data() + offset, sizeof sample);
+    return sample;
+}
+
+float ToGridUnits(std::int16_t sample)
+{
+    return sample * g_dem.inverseCellSize * kVerticalScale;
+}
+
+// Everything the height query and the rectangles rely on: at least a 2 x 2
+// grid, a usable cell size, and every sample actually in the file.
+bool IsUsableHeader(const DEMHEADER& header, std::size_t fileSize)
+{
+    if (header.nColumns < 2 || header.nRows < 2)
+        return false;
+    if (!std::isfinite(header.fCellSize) || header.fCellSize <= 0)
+        return false;
+    std::size_t samples =
+        static_cast<std::size_t>(header.nColumns) * static_cast<std::size_t>(header.nRows);
+    return (fileSize - sizeof(DEMHEADER)) / 2 >= samples;
+}
+
+bool OpenEitherWay(const std::string& nativePath, platform::MappedFile* file, DWORD* access)
+{
+    if (file->Open(nativePath, platform::MappedFile::Access::ReadWrite)) {
+        *access = GENERIC_READ | GENERIC_WRITE;
+        return true;
+    }
+    *access = GENERIC_READ;
+    return file->Open(nativePath, platform::MappedFile::Access::ReadOnly);
+}
+
+} // namespace
+
+bool CTerrain::OpenDEMfile(const char* szPath)
+{
+    std::string nativePath = platform::fs::ToNativePath(szPath);
+    platform::MappedFile file;
+    DWORD access = 0;
+    if (!OpenEitherWay(nativePath, &file, &access)) {
+        std::string text = std::string("Failed to open DEM file ") + szPath;
+        MessageBox(nullptr, text.c_str(), kOpenCaption, MB_OK);
+        return false;
+    }
+    if (file.Size() < sizeof(DEMHEADER)) {
+        MessageBox(nullptr, "Error reading DEM file header", kOpenCaption, MB_OK);
+        return false;
+    }
+    DEMHEADER header;
+    std::memcpy(&header, file.Data(), sizeof header);
+    if (std::memcmp(header.szMagic, kMagic, sizeof kMagic) != 0 ||
+        !IsUsableHeader(header, file.Size())) {
+        MessageBox(nullptr, "DEM file invalid format", kOpenCaption, MB_OK);
+        return false;
+    }
+
+    CloseDEMfile();
+    g_dem.file = std::move(file);
+    g_dem.path = szPath;
+    g_dem.access = access;
+    g_dem.header = header;
+    g_dem.inverseCellSize = 1.0f / header.fCellSize;
+    float scaledHighest = 0.8f * header.nMaxElevation;
+    g_dem.gradientNormalizer = scaledHighest < 1000.0f ? 1000.0f : scaledHighest;
+
+    LogPrint(szPath, 0);
+    char line[64];
+    std::snprintf(line, sizeof line, "%d columns, %d rows", header.nColumns, header.nRows);
+    LogPrint(line, 0);
+    // The terrain tiles are set up here once they exist.
+    return true;
+}
+
+void CTerrain::CloseDEMfile()
+{
+    if (!g_dem.file.IsOpen())
+        return;
+    g_dem.file.Close();
+    g_dem.path.clear();
+    // The terrain tiles and their mesh cache are dropped here once they exist.
+}
+
+float CTerrain::GetElevation(float x, float y, D3DXVECTOR3* pNormal)
+{
+    if (!g_dem.file.IsOpen()) {
+        if (pNormal)
+            *pNormal = D3DXVECTOR3(0, 0, 1);
+        return 0;
+    }
+    // The upper clamp is columns - 2 so the four samples below always lie in
+    // the file; the last column and row only ever enter the normal.
+    float px = std::fmax(std::fmin(x + 0.5f, g_dem.header.nColumns - 2.0f), 0.0f);
+    float py = std::fmax(std::fmin(y + 0.5f, g_dem.header.nRows - 2.0f), 0.0f);
+    int ix = static_cast<int>(px);
+    int iy = static_cast<int>(py);
+    float fx = px - ix;
+    float fy = py - iy;
+
+    std::size_t offset = SampleOffset(ix, iy);
+    std::size_t nextRow = 2 * static_cast<std::size_t>(g_dem.header.nColumns);
+    float h00 = ToGridUnits(RawSample(offset));
+    float h10 = ToGridUnits(RawSample(offset + 2));
+    float h01 = ToGridUnits(RawSample(offset + nextRow));
+    float h11 = ToGridUnits(RawSample(offset + nextRow + 2));
+
+    // The cell splits along its diagonal from (0, 0) to (1, 1).
+    if (fx > fy) {
+        if (pNormal)
+            GetSurfaceNormal(pNormal, h10 - h00, h11 - h10);
+        if (fx == 0)
+            return h00;
+        float r = fy / fx;
+        float edge = r * h11 + (1 - r) * h10;
+        return fx * edge + (1 - fx) * h00;
+    }
+    if (pNormal)
+        GetSurfaceNormal(pNormal, h11 - h01, h01 - h00);
+    if (fy == 0)
+        return h00;
+    float r = fx / fy;
+    float edge = r * h11 + (1 - r) * h01;
+    return fy * edge + (1 - fy) * h00;
+}
+
+void CTerrain::GetSurfaceNormal(D3DXVECTOR3* pOut, float fRiseX, float fRiseY)
+{
+    D3DXVECTOR3 u(1, 0, fRiseX);
+    D3DXVECTOR3 v(0, 1, fRiseY);
+    D3DXVec3Normalize(&u, &u);
+    D3DXVec3Normalize(&v, &v);
+    D3DXVec3Cross(pOut, &u, &v);
+}
+
+float CTerrain::MetersToGrid(float fMeters) { return fMeters / g_dem.header.fCellSize; }
+
+float CTerrain::GridToMeters(float fGrid) { return fGrid * g_dem.header.fCellSize; }
+
+D3DXVECTOR3* CTerrain::GridToKilometers(D3DXVECTOR3* pV)
+{
+    pV->x *= g_dem.header.fCellSize / 1000.0f;
+    pV->y *= g_dem.header.fCellSize / 1000.0f;
+    pV->z *= g_dem.header.fCellSize / kVerticalScale;
+    return pV;
+}
+
+float CTerrain::GetCellSizeKm() { return g_dem.header.fCellSize / 1000.0f; }
+
+int CTerrain::GetDEMcolumns() { return g_dem.header.nColumns; }
+
+int CTerrain::GetDEMrows() { return g_dem.header.nRows; }
+
+D3DXVECTOR3* CTerrain::GetCenterPoint(D3DXVECTOR3* pOut)
+{
+    pOut->x = g_dem.header.nColumns * 0.5f;
+    pOut->y = g_dem.header.nRows * 0.5f;
+    pOut->z = GetElevation(pOut->x, pOut->y);
+    return pOut;
+}
+
+const char* CTerrain::GetDEMFileName()
+{
+    return g_dem.file.IsOpen() ? g_dem.path.c_str() : nullptr;
+}
+
+const DEMHEADER* CTerrain::GetDEMHeader() { return g_dem.file.IsOpen() ? &g_dem.header : nullptr; }
+
+DWORD CTerrain::GetDEMAccessMode() { return g_dem.access; }
+
+float CTerrain::GetGradientNormalizer() { return g_dem.gradientNormalizer; }
+
+bool CTerrain::IsValidRectangle(const RECT* pRect)
+{
+    return g_dem.file.IsOpen() && pRect->left >= 0 && pRect->top >= 0 &&
+           pRect->right <= g_dem.header.nColumns && pRect->bottom <= g_dem.header.nRows &&
+           pRect->right > pRect->left && pRect->bottom > pRect->top;
+}
+
+bool CTerrain::TransferRectangle(const RECT* pRect, std::int16_t* pRead,
+                                 const std::int16_t* pWrite)
+{
+    if (!IsValidRectangle(pRect))
+        return false;
+    std::size_t width = static_cast<std::size_t>(pRect->right - pRect->left);
+    for (LONG row = pRect->top; row < pRect->bottom; ++row) {
+        std::size_t offset = SampleOffset(pRect->left, row);
+        std::size_t first = static_cast<std::size_t>(row - pRect->top) * width;
+        if (pRead) {
+            std::memcpy(pRead + first, g_dem.file.Data() + offset, width * 2);
+        } else if (g_dem.file.Write(offset, pWrite + first, width * 2) != width * 2) {
+            return false; // rows already written stay written
+        }
+    }
+    return true;
+}
+
+bool CTerrain::ReadHeightRectangle(const RECT* pRect, std::int16_t* pOut)
+{
+    return TransferRectangle(pRect, pOut, nullptr);
+}
+
+bool CTerrain::WriteHeightRectangle(const RECT* pRect, const std::int16_t* pIn)
+{
+    return TransferRectangle(pRect, nullptr, pIn);
+}
