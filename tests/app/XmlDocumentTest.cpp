@@ -76,7 +76,8 @@ TEST_F(XmlDocumentTest, aSavedDocumentStartsWithTheDeclarationAndHoldsItsElement
 
 TEST_F(XmlDocumentTest, windows1252TextKeepsItsBytesOnDiskAndInTheProgram)
 {
-    const char* text = "caf\xE9 \x80 5";
+    // 0x81 is one of the bytes the code page leaves undefined.
+    const char* text = "caf\xE9 \x80 \x81";
     CXmlDocument doc;
     XMLNODE root = doc.AddElement(nullptr, "Root", text);
     doc.SetAttribute(root, "Name", text);

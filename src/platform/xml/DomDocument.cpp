@@ -152,6 +152,22 @@ std::string ToXmlText(std::string_view text)
     return clean;
 }
 
+// In one read of the size the file has: a scene file is megabytes.
+bool ReadWholeFile(const std::string& path, std::string* bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    struct stat info {};
+    bool good = ::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+    if (good) {
+        bytes->resize(size_t(info.st_size));
+        good = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
+    }
+    std::fclose(file);
+    return good;
+}
+
 bool IsXmlName(const std::string& name) { return !name.empty() && xmlValidateName(Chars(name.c_str()), 0) == 0; }
 
 bool CanHoldElements(const xmlNode* node)
@@ -213,16 +229,8 @@ DomDocument::~DomDocument() = default;
 bool DomDocument::LoadFile(const std::string& nativePath)
 {
     std::string bytes;
-    if (std::FILE* file = std::fopen(nativePath.c_str(), "rb")) {
-        char block[65536];
-        size_t read;
-        while ((read = std::fread(block, 1, sizeof block, file)) > 0)
-            bytes.append(block, read);
-        bool failed = std::ferror(file);
-        std::fclose(file);
-        if (!failed)
-            return LoadBytes(bytes);
-    }
+    if (ReadWholeFile(nativePath, &bytes))
+        return LoadBytes(bytes);
     m_pTrees->Add(xmlNewDoc(Chars("1.0")));
     return false;
 }
