@@ -9,7 +9,8 @@
 // viewport, Clear, DrawPrimitive, DrawIndexedPrimitive and their *UP forms),
 // the flexible vertex formats, and a fixed-function emulation in GLSL
 // (lighting, materials, linear vertex fog, four texture stages, alpha test,
-// stencil, point sprites). Two backends: OpenGL 3.3 core through Qt, and a
+// stencil, point sprites; a stage without a texture passes the current
+// colour on where its operation would read the texture). Two backends: OpenGL 3.3 core through Qt, and a
 // null recorder for tests (platform/gfx/null/NullBackend.h); test seams in
 // DeviceTestHooks.h.
 //

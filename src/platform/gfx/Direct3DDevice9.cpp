@@ -5,6 +5,9 @@
 #include "platform/gfx/GfxBackend.h"
 #include "platform/gfx/DeviceTestHooks.h"
 
+#include <algorithm>
+#include <cstring>
+
 using platform::gfx::DrawCall;
 
 IDirect3DDevice9::IDirect3DDevice9(std::unique_ptr<platform::gfx::GfxBackend> backend, HWND window,
@@ -350,8 +353,25 @@ bool IDirect3DDevice9::FitsBoundBuffers(const DrawCall& call) const
     if (!m_state.indices)
         return false;
     const UINT indexCount = platform::gfx::VerticesForPrimitives(call.type, call.primitiveCount);
-    return (std::uint64_t(call.startIndex) + indexCount) * m_state.indices->IndexSize()
-        <= m_state.indices->GetLength();
+    const UINT indexSize = m_state.indices->IndexSize();
+    if ((std::uint64_t(call.startIndex) + indexCount) * indexSize > m_state.indices->GetLength())
+        return false;
+    // Every index, moved by the base vertex, must name a vertex of the buffer.
+    const std::uint64_t vertices = (vertexBytes - std::min<std::uint64_t>(vertexBytes, m_state.streamOffset)) / stride;
+    const std::uint64_t highest = std::uint64_t(std::max(call.baseVertex, 0))
+        + HighestIndex(m_state.indices->Bytes() + std::size_t(call.startIndex) * indexSize, indexCount, indexSize);
+    return highest < vertices;
+}
+
+std::uint32_t IDirect3DDevice9::HighestIndex(const BYTE* indices, UINT count, UINT indexSize)
+{
+    std::uint32_t highest = 0;
+    for (UINT i = 0; i < count; ++i) {
+        std::uint32_t index = 0;
+        std::memcpy(&index, indices + std::size_t(i) * indexSize, indexSize);
+        highest = std::max(highest, index);
+    }
+    return highest;
 }
 
 HRESULT IDirect3DDevice9::Submit(const DrawCall& call)
@@ -411,6 +431,10 @@ HRESULT IDirect3DDevice9::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT min
     UINT primitiveCount, const void* indices, D3DFORMAT indexFormat, const void* vertices, UINT stride)
 {
     if (!vertices || !indices || stride == 0 || numVertices == 0)
+        return D3DERR_INVALIDCALL;
+    const UINT indexSize = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
+    const UINT indexCount = platform::gfx::VerticesForPrimitives(type, primitiveCount);
+    if (HighestIndex(static_cast<const BYTE*>(indices), indexCount, indexSize) >= minIndex + numVertices)
         return D3DERR_INVALIDCALL;
     DrawCall call;
     call.type = type;

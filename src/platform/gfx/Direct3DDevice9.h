@@ -17,6 +17,7 @@
 #include "platform/gfx/Direct3DVertexBuffer9.h"
 #include "platform/gfx/Direct3DVertexDeclaration9.h"
 
+#include <cstdint>
 #include <memory>
 #include <set>
 
@@ -129,6 +130,7 @@ private:
     HRESULT Submit(const platform::gfx::DrawCall& call);
     bool FitsBoundBuffers(const platform::gfx::DrawCall& call) const;
     UINT CurrentStride() const;
+    static std::uint32_t HighestIndex(const BYTE* indices, UINT count, UINT indexSize);
 
     std::unique_ptr<platform::gfx::GfxBackend> m_backend;
     HWND m_window;

@@ -27,7 +27,8 @@ void AddPosition(DWORD fvf, VertexLayout& layout)
     layout.stride = 12;
     if (position < D3DFVF_XYZB1 || position > D3DFVF_XYZB5)
         return;
-    int betas = int(position - D3DFVF_XYZ) / 2;
+    // XYZB1 (0x6) carries one blend value, each step of 2 one more.
+    const int betas = int(position - D3DFVF_XYZRHW) / 2;
     const bool indexed = (fvf & D3DFVF_LASTBETA_UBYTE4) != 0;
     const int weights = indexed ? betas - 1 : betas;
     if (weights > 0)

@@ -28,6 +28,15 @@ using LRESULT = std::intptr_t;
 struct HWND__;
 using HWND = HWND__*;
 
+// A module: the program's own resources are found through it.
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+using HMODULE = HINSTANCE;
+
+// A resource named by number travels as a pointer-sized integer.
+inline const char* MAKEINTRESOURCEA(unsigned id) { return reinterpret_cast<const char*>(std::uintptr_t(id)); }
+constexpr bool IS_INTRESOURCE(const void* name) { return (std::uintptr_t(name) >> 16) == 0; }
+
 union LARGE_INTEGER {
     struct {
         DWORD LowPart;

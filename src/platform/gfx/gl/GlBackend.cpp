@@ -123,6 +123,18 @@ bool GlBackend::MakeTarget(Target& target, UINT width, UINT height, int samples,
     }
     m_gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.depth);
     const bool complete = m_gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        // A new target starts black with the far depth and stencil 0, not
+        // with whatever the memory held.
+        m_gl->glDisable(GL_SCISSOR_TEST);
+        m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        m_gl->glDepthMask(GL_TRUE);
+        m_gl->glStencilMask(0xFF);
+        m_gl->glClearColor(0, 0, 0, 0);
+        m_gl->glClearDepth(1.0);
+        m_gl->glClearStencil(0);
+        m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
     if (samples > 0 && complete) {
         m_gl->glGenTextures(1, &target.resolveColor);
         m_gl->glBindTexture(GL_TEXTURE_2D, target.resolveColor);

@@ -254,6 +254,8 @@ void GlBackend::SetFixedFunctionUniforms(const DeviceState& state, GlProgram& pr
         m_gl->glUniform4iv(program.Location(opNames[k]), 1, ops[k]);
     ColorValue(rs[D3DRS_TEXTUREFACTOR], color);
     u4f("ff_textureFactor", color);
+    m_gl->glUniform4i(program.Location("ff_hasTexture"), state.stages[0].texture ? 1 : 0,
+        state.stages[1].texture ? 1 : 0, state.stages[2].texture ? 1 : 0, state.stages[3].texture ? 1 : 0);
     u1i("ff_addSpecular", rs[D3DRS_SPECULARENABLE] ? 1 : 0);
 }
 

@@ -39,6 +39,9 @@ void main()
     oFog = 1.0;
     gl_PointSize = 1.0;
     VertexMain();
+    // Colours are clamped on their way to the pixel stage.
+    oD0 = clamp(oD0, 0.0, 1.0);
+    oD1 = clamp(oD1, 0.0, 1.0);
 }
 )";
 
@@ -226,6 +229,7 @@ uniform ivec4 ff_alphaArg1;
 uniform ivec4 ff_alphaArg2;
 uniform vec4 ff_textureFactor;
 uniform int ff_addSpecular;
+uniform ivec4 ff_hasTexture;
 
 vec4 SampleStage(int i)
 {
@@ -273,10 +277,18 @@ vec4 PixelMain()
     for (int i = 0; i < 4; ++i) {
         if (ff_colorOp[i] <= 1) break;
         vec4 tex = SampleStage(i);
-        vec3 rgb = Operate(ff_colorOp[i], Argument(ff_colorArg1[i], current, tex),
-                           Argument(ff_colorArg2[i], current, tex), current, tex).rgb;
+        // A stage without a texture passes the current colour on wherever
+        // its operation would read the texture: untextured objects show
+        // their lit colour, and a quad of vertex colour keeps it.
+        bool bare = ff_hasTexture[i] == 0;
+        bool colourReadsTexture = (ff_colorArg1[i] & 15) == 2 || (ff_colorArg2[i] & 15) == 2;
+        bool alphaReadsTexture = (ff_alphaArg1[i] & 15) == 2 || (ff_alphaArg2[i] & 15) == 2;
+        vec3 rgb = current.rgb;
+        if (!(bare && colourReadsTexture))
+            rgb = Operate(ff_colorOp[i], Argument(ff_colorArg1[i], current, tex),
+                          Argument(ff_colorArg2[i], current, tex), current, tex).rgb;
         float a = current.a;
-        if (ff_alphaOp[i] > 1)
+        if (ff_alphaOp[i] > 1 && !(bare && alphaReadsTexture))
             a = Operate(ff_alphaOp[i], Argument(ff_alphaArg1[i], current, tex),
                         Argument(ff_alphaArg2[i], current, tex), current, tex).a;
         current = clamp(vec4(rgb, a), 0.0, 1.0);
@@ -296,7 +308,7 @@ std::string Header(bool flat)
 
 std::string GlShaderSources::Vertex(const std::string& body, bool flat)
 {
-    return Header(flat) + kVertexPrelude + body;
+    return Header(flat) + "#define DEV_VERTEX 1\n" + kVertexPrelude + body;
 }
 
 std::string GlShaderSources::Pixel(const std::string& body, bool flat)

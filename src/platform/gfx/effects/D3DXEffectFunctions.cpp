@@ -1,0 +1,68 @@
+#include "platform/gfx/effects/D3DXEffectFunctions.h"
+
+#include "platform/fs/Path.h"
+#include "platform/gfx/effects/EffectLibrary.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+HRESULT Fail(LPD3DXBUFFER* errors, const std::string& message)
+{
+    if (errors)
+        *errors = new ID3DXBuffer(message);
+    return D3DXERR_INVALIDDATA;
+}
+
+} // namespace
+
+HRESULT D3DXCreateEffect(LPDIRECT3DDEVICE9 device, const void* data, UINT length, const void* defines,
+    void* include, DWORD flags, void* pool, LPD3DXEFFECT* effect, LPD3DXBUFFER* errors)
+{
+    if (errors)
+        *errors = nullptr;
+    if (!device || !data || !effect)
+        return D3DERR_INVALIDCALL;
+    *effect = nullptr;
+    platform::gfx::EffectSource source;
+    std::string error;
+    if (!platform::gfx::EffectSource::Parse(std::string(static_cast<const char*>(data), length), source, error))
+        return Fail(errors, error);
+    *effect = new ID3DXEffect(device, std::move(source));
+    return D3D_OK;
+}
+
+HRESULT D3DXCreateEffectFromResourceA(LPDIRECT3DDEVICE9 device, HMODULE module, const char* resource,
+    const void* defines, void* include, DWORD flags, void* pool, LPD3DXEFFECT* effect, LPD3DXBUFFER* errors)
+{
+    if (!resource)
+        return D3DERR_INVALIDCALL;
+    const char* text = IS_INTRESOURCE(resource)
+        ? platform::gfx::EffectLibrary::FindById(int(reinterpret_cast<std::uintptr_t>(resource)))
+        : platform::gfx::EffectLibrary::FindByName(resource);
+    if (!text) {
+        if (effect)
+            *effect = nullptr;
+        return D3DERR_NOTFOUND;
+    }
+    return D3DXCreateEffect(device, text, UINT(std::char_traits<char>::length(text)), defines, include, flags, pool,
+        effect, errors);
+}
+
+HRESULT D3DXCreateEffectFromFileA(LPDIRECT3DDEVICE9 device, const char* file, const void* defines, void* include,
+    DWORD flags, void* pool, LPD3DXEFFECT* effect, LPD3DXBUFFER* errors)
+{
+    if (!file)
+        return D3DERR_INVALIDCALL;
+    std::ifstream in(platform::fs::ToNativePath(file), std::ios::binary);
+    if (!in) {
+        if (effect)
+            *effect = nullptr;
+        return D3DERR_NOTFOUND;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string data = text.str();
+    return D3DXCreateEffect(device, data.data(), UINT(data.size()), defines, include, flags, pool, effect, errors);
+}

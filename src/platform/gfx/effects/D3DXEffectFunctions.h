@@ -1,0 +1,14 @@
+// Making effects: from the program's embedded effect texts (by resource
+// number), from a file, or from text in memory. Compile errors come back in
+// the errors buffer when one is asked for.
+#pragma once
+
+#include "platform/gfx/effects/D3DXBuffer.h"
+#include "platform/gfx/effects/D3DXEffect.h"
+
+HRESULT D3DXCreateEffect(LPDIRECT3DDEVICE9 device, const void* data, UINT length, const void* defines,
+    void* include, DWORD flags, void* pool, LPD3DXEFFECT* effect, LPD3DXBUFFER* errors);
+HRESULT D3DXCreateEffectFromResourceA(LPDIRECT3DDEVICE9 device, HMODULE module, const char* resource,
+    const void* defines, void* include, DWORD flags, void* pool, LPD3DXEFFECT* effect, LPD3DXBUFFER* errors);
+HRESULT D3DXCreateEffectFromFileA(LPDIRECT3DDEVICE9 device, const char* file, const void* defines, void* include,
+    DWORD flags, void* pool, LPD3DXEFFECT* effect, LPD3DXBUFFER* errors);

@@ -1,0 +1,49 @@
+// An effect text of ours, read into its parts. The text is GLSL in sections
+// opened by directive lines:
+//   //! effect <name> <resource id>
+//   //! common                  uniforms (the effect's parameters) and helpers; helpers
+//                              that only vertex programs may use go inside #ifdef DEV_VERTEX
+//   //! vertex <name>           a vertex program: void VertexMain()
+//   //! pixel <name>            a pixel program: vec4 PixelMain()
+//   //! technique <name>
+//   //! pass <name> vertex=<v> [pixel=<p>] [shader=1.1|2.0] [define=NAME=VALUE]... [state=STATE:VALUE]...
+// A pass without a pixel program leaves the colour to the texture stages.
+#pragma once
+
+#include "platform/gfx/EffectPassBinding.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::gfx {
+
+struct EffectPassSource {
+    std::string name;
+    std::string vertex;
+    std::string pixel;
+    DWORD shaderVersion = 0;  // 0x101 for 1.1, 0x200 for 2.0
+    std::vector<std::pair<std::string, std::string>> defines;
+    std::vector<std::pair<DWORD, DWORD>> states;
+};
+
+struct EffectTechniqueSource {
+    std::string name;
+    std::vector<EffectPassSource> passes;
+};
+
+struct EffectSource {
+    std::string name;
+    int resourceId = 0;
+    std::string common;  // with the parameters' initialisers removed
+    std::map<std::string, std::string> vertexPrograms;
+    std::map<std::string, std::string> pixelPrograms;
+    std::vector<EffectTechniqueSource> techniques;
+    std::vector<EffectParameter> parameters;
+
+    // False, with a message, when the text does not hold together.
+    static bool Parse(const std::string& text, EffectSource& effect, std::string& error);
+};
+
+} // namespace platform::gfx

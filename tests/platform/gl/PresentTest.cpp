@@ -1,0 +1,46 @@
+// Presenting the back buffer to a window.
+#include "GlTestDevice.h"
+
+#include "platform/gfx/gl/GlContext.h"
+
+#include <QWindow>
+
+TEST(Present, TheBackBufferTakesTheWindowsSizeAndIsBlittedToIt)
+{
+    QWindow window;
+    window.setSurfaceType(QSurface::OpenGLSurface);
+    window.resize(120, 90);
+    window.show();
+    HWND handle = reinterpret_cast<HWND>(&window);
+    platform::gfx::SetPresentWindow(handle, &window);
+
+    platform::gfx::DeviceTestHooks::Reset();
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    D3DPRESENT_PARAMETERS pp{};
+    pp.Windowed = TRUE;
+    pp.hDeviceWindow = handle;
+    pp.EnableAutoDepthStencil = TRUE;
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ(D3D_OK, d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, handle, 0x40, &pp, &device));
+    EXPECT_EQ(UINT(120 * window.devicePixelRatio()), pp.BackBufferWidth);
+    EXPECT_EQ(UINT(90 * window.devicePixelRatio()), pp.BackBufferHeight);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0);
+    EXPECT_EQ(D3D_OK, device->Present(nullptr, nullptr, nullptr, nullptr));
+    // Drawing goes on after a present, in our own framebuffer.
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+    IDirect3DSurface9* backBuffer = nullptr;
+    IDirect3DSurface9* copy = nullptr;
+    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
+    device->CreateOffscreenPlainSurface(pp.BackBufferWidth, pp.BackBufferHeight, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+        &copy, nullptr);
+    ASSERT_EQ(D3D_OK, device->GetRenderTargetData(backBuffer, copy));
+    D3DLOCKED_RECT locked;
+    copy->LockRect(&locked, nullptr, 0);
+    EXPECT_TRUE(gltest::ColorNear(static_cast<const D3DCOLOR*>(locked.pBits)[0], 0xFFFF0000));
+    copy->UnlockRect();
+    copy->Release();
+    backBuffer->Release();
+    device->Release();
+    d3d->Release();
+    platform::gfx::SetPresentWindow(handle, nullptr);
+}
