@@ -1,74 +1,178 @@
-// Cameras. So far what the scene objects ask of them: the main camera and
-// the camera whose view is being drawn, each camera's kind, mode, target and
-// view mode, its world, view and projection matrices, whether an object is
-// to be drawn from it (the viewer may sit inside its target) and whether a
-// sphere lies in its view.
+// Cameras. Every view of the scene is seen through a camera: a scene object
+// whose world matrix is its eye frame (row 0 right, row 1 up, row 2 the
+// viewing direction, row 3 the eye). The main camera (kind 0) shows the whole
+// back buffer and takes the user's input; camera windows (kind 1) are small
+// views over it. All cameras live in one list whose last element is always
+// the main camera. The current camera is the one being drawn: every
+// visibility test asks it.
 #pragma once
 
 #include "platform/math/D3DXMath.h"
+#include "scene/GameObject.h"
+#include "view/ScreenRecords.h"
 
-class CGameObject;
+class QPainter;
 
-class CCamera {
+class CCamera : public CGameObject {
 public:
     static constexpr int kKindMain = 0;
     static constexpr int kKindWindow = 1;
-    // The mode the application gives the main camera.
+    // The free-flying mode the main camera starts in.
     static constexpr int kModeDefault = 868;
     // View mode 1 draws at low resolution, without fog.
     static constexpr int kViewModeLowResolution = 1;
 
-    // A kind 0 camera becomes the main camera. pWorld null means identity.
-    explicit CCamera(int nKind = kKindMain, int nMode = kModeDefault, CGameObject* pTarget = nullptr,
-                     int nViewMode = 0, const D3DXMATRIX* pWorld = nullptr);
-    ~CCamera();
-    CCamera(const CCamera&) = delete;
-    CCamera& operator=(const CCamera&) = delete;
+    // chaseDistance 0 takes the stored one. Null matrices take the defaults.
+    explicit CCamera(int nKind = kKindMain, int nMode = kModeDefault,
+                     CGameObject* pTarget = nullptr, int nViewMode = 0,
+                     const D3DXMATRIX* pWorld = nullptr, const D3DXMATRIX* pPivot = nullptr,
+                     const D3DXMATRIX* pChase = nullptr, float fChaseDistance = 0.0f);
+    ~CCamera() override;
 
+    // The list.
+    static void DeleteAll();
+    static void FrameMoveAll();
     static CCamera* GetMainCamera() { return s_pMainCamera; }
-    // The camera whose view is being drawn; outside drawing the main camera.
     static CCamera* GetCurrentCamera() { return s_pCurrentCamera; }
+    static CCamera* GetFirstCamera() { return s_pFirstCamera; }
+    CCamera* GetNextCamera() const { return m_pNextCamera; }
+    static int GetCameraCount();
+    // Makes this camera current and rebuilds its view matrix.
+    void BeginRender();
     void MakeCurrent() { s_pCurrentCamera = this; }
 
+    // Modes: the per-frame behaviour of each mode comes with the camera
+    // controls; for now a mode is stored with its target.
+    void SetMode(int nMode, CGameObject* pTarget);
+    void SetTarget(CGameObject* pTarget);
+    void Update() {}
+
+    // Matrices and field of view.
+    void SetMatrix(const D3DXMATRIX* pWorld);
+    void UpdateViewMatrix();
+    void SetOrientation(const D3DXVECTOR3* pLookAt);
+    void SetFieldOfView(float fRadians);
+    void ChangeFieldOfView(float fRadians);
+    void UpdateProjectionMatrix();
+    const D3DXMATRIX* GetViewMatrix() const { return &m_matView; }
+    const D3DXMATRIX* GetProjectionMatrix() const { return &m_matProj; }
+    float GetFieldOfView() const { return m_fFieldOfView; }
+    float GetChaseDistance() const { return m_fChaseDistance; }
+    float GetNear() const { return m_fNear; }
+    float GetFar() const { return m_fFar; }
     int GetKind() const { return m_nKind; }
-    int GetMode() const { return m_nMode; }
-    CGameObject* GetTarget() const { return m_pTarget; }
-    void SetTarget(CGameObject* pTarget) { m_pTarget = pTarget; }
     int GetViewMode() const { return m_nViewMode; }
     int SetViewMode(int nMode); // returns the previous mode
+    int GetMode() const { return m_nMode; }
+    CGameObject* GetTarget() const { return m_pTarget; }
+    D3DXMATRIX* GetChaseMatrix() { return &m_matChase; }
+    D3DXMATRIX* GetPivotMatrix() { return &m_matPivot; }
+    void SetTargetOffset(float x, float y, float z) { m_vecTargetOffset = D3DXVECTOR3(x, y, z); }
+    void SetGlidePoints(const D3DXVECTOR3* pStart, const D3DXVECTOR3* pEnd);
+    void SetChaseStartTime(float fTime) { m_fChaseStartTime = fTime; }
+    BOOL IsGrabbingEdge() const;
+    const FRECT* GetViewport() const { return &m_rcViewport; }
+    void SetViewport(const FRECT& rc) { m_rcViewport = rc; }
 
-    const D3DXMATRIX* GetWorldMatrix() const { return &m_matWorld; }
-    const D3DXMATRIX* GetViewMatrix() const { return &m_matView; }
-    const D3DXMATRIX* GetProjectionMatrix() const { return &m_matProjection; }
-    // Sets the world matrix and rebuilds the view from it.
-    void SetMatrix(const D3DXMATRIX* pWorld);
-    float GetFieldOfView() const { return m_fFieldOfView; }
-    void SetFieldOfView(float fRadians);
+    // Visibility, against the current camera.
+    static BOOL ShouldDrawObject(CGameObject* pObject, BOOL bUseMainCamera);
+    static BOOL IsSphereInView(CGameObject* pObject, const D3DXVECTOR3* pCenter, float fRadius);
+    // box: min x, max x, min y, max y, min z, max z.
+    static BOOL IsBoxInView(const float box[6]);
+    static D3DXVECTOR2 GetGroundLookPoint();
+    static void DrawMapIcon(QPainter* pPainter, const int* pMapWidth, const int* pWorldRect);
 
-    // False only when the consulted camera (the main one with bUseMainCamera,
-    // else the current one) exists, pObject is its target and its mode puts
-    // the viewer inside the target.
-    static bool ShouldDrawObject(CGameObject* pObject, bool bUseMainCamera);
-    // False without a current camera, when the object is not to be drawn
-    // from it, or when the sphere lies wholly outside its view.
-    static bool IsSphereInView(CGameObject* pObject, const D3DXVECTOR3* pCenter, float fRadius);
+    // Home view: looking towards -y and down, above and behind the home point.
+    void MoveToHomeView();
+    static void SetHomePoint(const D3DXVECTOR3* pPoint) { s_vecHomePoint = *pPoint; }
+    static const D3DXVECTOR3* GetHomePoint() { return &s_vecHomePoint; }
+
+    // Scene file.
+    static void LoadFromFile(CXmlDocument* pDoc, XMLNODE element);
+
+    // The scene-object operations a camera answers.
+    void Archive(int force) override;
+    int GetEditFlags() override { return 9; }
+    float Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir) override;
+    void DeleteDeviceObjects() override;
+    void MoveTo(float x, float y) override;
+    int PlayArchiveMessage(int nId, const void* pData) override;
+    OBJECTTYPE GetType() override { return OBJTYPE_CAMERA; }
+    void InvalidateDeviceObjects() override;
+    void OnParentDeleted(CGameObject* pParent) override;
+    void Render(IDirect3DDevice9*) override {}
+    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
+    void SaveToFile(CXmlDocument* pDoc, XMLNODE parent) override;
+
+    static void InvalidateStaticDeviceObjects() {}
 
 private:
-    void UpdateProjectionMatrix();
-    bool SphereInFrustum(const D3DXVECTOR3& center, float fRadius) const;
+    // What the message archive last heard of this camera: the world matrix
+    // row by row, then near, far and the field of view (76 bytes).
+    struct ArchiveState {
+        float matrix[16];
+        float fNear;
+        float fFar;
+        float fFieldOfView;
+    };
 
-    int m_nKind;
-    int m_nMode;
-    CGameObject* m_pTarget;
-    int m_nViewMode;
-    D3DXMATRIX m_matWorld;
+    // False without a device or a usable back buffer.
+    static bool GetBackBufferSize(float* pWidth, float* pHeight);
+    void LinkIntoList();
+    void UnlinkFromList();
+    void InitChaseMatrix(const D3DXMATRIX* pChase);
+    void CameraSpace(const D3DXVECTOR3& world, D3DXVECTOR3* pOut) const;
+    // Positive: outside the side plane by that much.
+    float SidePlaneDistance(int nPlane, const D3DXVECTOR3& cameraSpace) const;
+    DWORD FrustumClipFlags(const D3DXVECTOR3& cameraSpace) const;
+    BOOL SphereInFrustum(const D3DXVECTOR3& center, float fRadius) const;
+    BOOL FrustumCornerInBox(const float box[6]) const;
+    void GrabEdges(float sx, float sy);
+    void DragEdges(float dx, float dy);
+    void WriteWindowQuad();
+
+    CCamera* m_pPrevCamera = nullptr;
+    CCamera* m_pNextCamera = nullptr;
+    int m_nWindowIndex = 0;
+    int m_nCreationFrame = 0;
+    D3DXMATRIX m_matPivot;
     D3DXMATRIX m_matView;
-    D3DXMATRIX m_matProjection;
-    float m_fFieldOfView;
-    float m_fAspect;
-    float m_fNear;
-    float m_fFar;
+    D3DXMATRIX m_matProj;
+    D3DXMATRIX m_matChase;
+    D3DXMATRIX m_matOverhead;
+    D3DXVECTOR3 m_vecGlideStart{0, 0, 0};
+    D3DXVECTOR3 m_vecGlideEnd{0, 0, 0};
+    CGameObject* m_pTarget = nullptr;
+    float m_fSpeed = 0;
+    float m_fGlideTime = 0;
+    D3DXVECTOR3 m_vecTargetOffset{0, 0, 0};
+    int m_nMode = 0;
+    int m_nMoveState = 0;
+    int m_nKind = kKindMain;
+    float m_fWindowScale = 1.0f;
+    IDirect3DVertexBuffer9* m_pWindowVB = nullptr;
+    FRECT m_rcViewport;
+    D3DXVECTOR2 m_vecGrabPoint{0, 0};
+    int m_nViewMode = 0;
+    int m_bGrabEdge[4] = {0, 0, 0, 0}; // left, right, top, bottom
+    float m_fTransitionDuration = 0;
+    float m_fChaseDistance = 0;
+    float m_fChaseStartTime = 0;
+    float m_fFieldOfView = 0.785f;
+    float m_fNear = 0.5f;
+    float m_fFar = 500.0f;
+    float m_fFarCornerDistance = 0;
+    D3DXVECTOR3 m_vecNearExtent{0, 0, 0};
+    D3DXVECTOR3 m_vecFarExtent{0, 0, 0};
+    // Right, left, top, bottom: row 0 holds the plane's direction and row 1
+    // its outward normal, each as (depth, lateral).
+    D3DXMATRIX m_matSidePlane[4];
+    ArchiveState m_ArchiveState;
 
-    static CCamera* s_pMainCamera;
+    static CCamera* s_pFirstCamera;
+    static CCamera* s_pLastCamera;
     static CCamera* s_pCurrentCamera;
+    static CCamera* s_pMainCamera;
+    static D3DXVECTOR3 s_vecHomePoint;
+    static D3DXVECTOR2 s_vecLastDrag;
 };

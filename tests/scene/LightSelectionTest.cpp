@@ -30,7 +30,8 @@ protected:
         return SelectAdditionalLights(&world, radius, owner, lights);
     }
 
-    CCamera camera;
+    // A scene object like any other: the fixture's DeleteAll removes it.
+    CCamera& camera = *new CCamera;
     ADDITIONALLIGHT lights[kMaxAdditionalLights];
 };
 
@@ -51,7 +52,7 @@ TEST_F(LightSelectionTest, aLightCountsOnlyWithinItsReachPlusTheRadius)
         SCOPED_TRACE(c.name);
         MakeLight(0, 0, 0, 0, CLight::kFlagOn, 100, c.falloff);
         EXPECT_EQ(c.counts ? 1 : 0, Select(c.distance, 0, 0, 5));
-        CGameObject::DeleteAll();
+        CLight::DeleteAll();
     }
 }
 
@@ -78,7 +79,7 @@ TEST_F(LightSelectionTest, lightsThatAreOffOrNeverAdditionalOrForTheOtherViewMod
         camera.SetViewMode(c.viewMode);
         MakeLight(0, 0, 0, c.kind, c.flags)->SetViewModeOneOnly(c.viewModeOneOnly);
         EXPECT_EQ(c.counts ? 1 : 0, Select(10, 0, 0, 1));
-        CGameObject::DeleteAll();
+        CLight::DeleteAll();
     }
     camera.SetViewMode(0);
 }
@@ -104,7 +105,7 @@ TEST_F(LightSelectionTest, aSpotlightCountsWhenTheSphereReachesIntoItsCone)
         D3DXMATRIX& world = *spot->GetWorldMatrix();
         world._31 = 1, world._32 = 0, world._33 = 0; // z axis along +x
         EXPECT_EQ(c.counts ? 1 : 0, Select(c.position.x, c.position.y, c.position.z, c.radius));
-        CGameObject::DeleteAll();
+        CLight::DeleteAll();
     }
 }
 

@@ -89,7 +89,7 @@ TEST_F(PickingTest, theMainCamerasTargetIsSkippedWhileTheViewerSitsInsideIt)
         SCOPED_TRACE(c.mode);
         CProbe* cockpit = MakeAt("cockpit", 0.5f);
         CProbe* outside = MakeAt("outside", 20);
-        CCamera camera(CCamera::kKindMain, c.mode, cockpit);
+        new CCamera(CCamera::kKindMain, c.mode, cockpit);
         EXPECT_EQ(c.skipped ? outside : cockpit, Pick(true));
         CGameObject::DeleteAll();
     }

@@ -1,0 +1,3 @@
+#include "aircraft/Finder.h"
+
+float CFinder::s_fFieldOfView = 0.785f;
