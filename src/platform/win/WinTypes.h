@@ -35,7 +35,7 @@ using HMODULE = HINSTANCE;
 
 // A resource named by number travels as a pointer-sized integer.
 inline const char* MAKEINTRESOURCEA(unsigned id) { return reinterpret_cast<const char*>(std::uintptr_t(id)); }
-constexpr bool IS_INTRESOURCE(const void* name) { return (std::uintptr_t(name) >> 16) == 0; }
+inline bool IS_INTRESOURCE(const void* name) { return (std::uintptr_t(name) >> 16) == 0; }
 
 union LARGE_INTEGER {
     struct {
