@@ -34,3 +34,8 @@ char* CScenario::GetLogfileName()
     delete[] name;
     return nullptr;
 }
+
+void CScenario::ForgetObject(CGameObject* pObject)
+{
+    // No scripted event exists yet to forget the object.
+}
