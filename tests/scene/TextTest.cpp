@@ -23,8 +23,10 @@ protected:
     void SetUp() override
     {
         SceneDeviceTest::SetUp();
-        testsupport::StartEmptyLog();
         CGameObject::RestoreAllDeviceObjects(device.Get());
+        // As the application does; without a font this logs its failure.
+        CText::RestoreStaticDeviceObjcts(device.Get());
+        testsupport::StartEmptyLog();
     }
     void TearDown() override
     {
@@ -199,6 +201,18 @@ TEST_F(TextTest, renderAllDrawsOnlyTheLabelsOfThisFrameInListOrder)
     ASSERT_EQ(2u, LabelDraws().size());
     EXPECT_EQ(6u, LabelDraws()[0].primitiveCount);
     EXPECT_EQ(14u, LabelDraws()[1].primitiveCount);
+}
+
+TEST_F(TextTest, flaggedLogLinesShowAsLabelsOverTheView)
+{
+    LogPrint("shown", true);
+    LogPrint("not shown", false);
+    Frame([] {
+        float y = 0;
+        PrintRecentLogLines(&y);
+    });
+    ASSERT_EQ(1u, LabelDraws().size());
+    EXPECT_EQ(4u * 5 - 2, LabelDraws()[0].primitiveCount);
 }
 
 TEST_F(TextTest, withoutAFontTheGlyphTextureStaysEmptyAndLaterRestoresSucceed)
