@@ -1,5 +1,5 @@
-// Making new identifiers needs a random source; Qt's serves. Kept apart from
-// the text forms, which the Qt-free fuzz build uses.
+// Making identifiers needs Qt; kept apart from the text forms in Uuid.cpp,
+// which the Qt-free fuzz build links.
 #include "platform/uuid/Uuid.h"
 
 #include <QUuid>

@@ -1,10 +1,10 @@
-// Window handles and where windows are (first version; the window service
-// grows it).
+// Window handles and where windows are.
 //
 // Offers: the handle of a Qt widget and back (a handle is the widget's
 // address); the client area of a window in screen coordinates, or for a
 // null handle the primary screen's available area.
-// Does not offer (yet): window classes, messages, styles.
+// Does not offer: window classes, creation and messages (Windows.h and
+// MessageQueue.h).
 #pragma once
 
 #include "platform/win/WinTypes.h"
