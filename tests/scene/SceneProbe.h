@@ -139,7 +139,11 @@ private:
 // Leaves the scene as it found it: no objects, no selection, no window.
 class SceneTest : public testing::Test {
 protected:
-    void SetUp() override { CMessageService::ClearRecorded(); }
+    void SetUp() override
+    {
+        CMessageService::SetRecording(true);
+        CMessageService::ClearRecorded();
+    }
     void TearDown() override
     {
         CGameObject::DeleteAll();

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 
@@ -149,3 +151,31 @@ int MessageBox(HWND, const char* text, const char* caption, UINT type)
     state.history.push_back({text, caption, type, answer});
     return answer;
 }
+
+namespace platform {
+
+bool ScriptMessageBoxesFromEnvironment()
+{
+    const char* answers = std::getenv("BRELMORA_SCRIPTED_ANSWERS");
+    if (!answers)
+        return false;
+    MessageBoxService::SetScripted(true);
+    std::string list = answers;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        std::string word = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        for (char& c : word)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (word == "yes") MessageBoxService::QueueAnswer(IDYES);
+        else if (word == "no") MessageBoxService::QueueAnswer(IDNO);
+        else if (word == "cancel") MessageBoxService::QueueAnswer(IDCANCEL);
+        else if (word == "ok") MessageBoxService::QueueAnswer(IDOK);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace platform

@@ -61,3 +61,12 @@ public:
 };
 
 } // namespace platform
+
+namespace platform {
+
+// Test seam for tests that run the whole program: BRELMORA_SCRIPTED_ANSWERS
+// ("yes,no,ok,cancel", in the order the boxes come) switches the scripted
+// mode on and queues those answers. Returns whether it did.
+bool ScriptMessageBoxesFromEnvironment();
+
+} // namespace platform

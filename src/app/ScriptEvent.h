@@ -1,0 +1,45 @@
+// One timed event of the scenario's script. Events are moved, never copied:
+// the strings, the legs and the launched object have one owner.
+#pragma once
+
+#include <cfloat>
+
+class CGameObject;
+
+// One street leg of a convoy driving on streets: start and end map points.
+struct SCRIPTSEGMENT {
+    float fStartX, fStartY;
+    float fEndX, fEndY;
+};
+
+struct SCRIPTEVENT {
+    enum Kind { kNone = 0, kLaunchMission = 1, kThreatCloud = 2, kLaunchConvoy = 3 };
+
+    SCRIPTEVENT();
+    ~SCRIPTEVENT();
+    SCRIPTEVENT(const SCRIPTEVENT&) = delete;
+    SCRIPTEVENT& operator=(const SCRIPTEVENT&) = delete;
+    SCRIPTEVENT(SCRIPTEVENT&& other) noexcept;
+    SCRIPTEVENT& operator=(SCRIPTEVENT&& other) noexcept;
+
+    void SetName(const char* pszName);
+    void SetMissionName(const char* pszName);
+
+    float fStartTime = 0.0f;
+    // The largest float until the script's times are computed.
+    float fEndTime = FLT_MAX;
+    int nKind = kNone;
+    char* pszName = nullptr;
+    char* pszMissionName = nullptr;
+    float afCoords[3] = {0.0f, 0.0f, 0.0f};
+    float fSpeed = 0.0f;
+    int nLegs = 0;
+    SCRIPTSEGMENT* pLegs = nullptr;
+    // Owned: deleting the event deletes what it launched.
+    CGameObject* pLaunched = nullptr;
+    int nSerial = 0;
+
+private:
+    void Free();
+    void TakeFrom(SCRIPTEVENT& other);
+};

@@ -1,0 +1,260 @@
+#include "platform/win/FrameWindow.h"
+
+#include "platform/gfx/gl/GlContext.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QWindow>
+
+namespace platform {
+namespace {
+
+// A user's drag has ended when no resize or move came for this long.
+constexpr int kDragSettleMilliseconds = 250;
+
+// Platforms without OpenGL windows: the offscreen one of the widget tests.
+bool HasOpenGLWindows()
+{
+    const QString name = QGuiApplication::platformName();
+    return name != "offscreen" && name != "minimal";
+}
+
+WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    WPARAM keys = 0;
+    if (buttons & Qt::LeftButton) keys |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) keys |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) keys |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier) keys |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier) keys |= MK_CONTROL;
+    return keys;
+}
+
+UINT ButtonMessage(Qt::MouseButton button, QEvent::Type type)
+{
+    const bool down = type == QEvent::MouseButtonPress;
+    const bool dbl = type == QEvent::MouseButtonDblClick;
+    switch (button) {
+    case Qt::LeftButton: return dbl ? WM_LBUTTONDBLCLK : down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case Qt::RightButton: return dbl ? WM_RBUTTONDBLCLK : down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case Qt::MiddleButton: return down || dbl ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default: return WM_NULL;
+    }
+}
+
+} // namespace
+
+UINT VirtualKeyFromQt(int key)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return UINT('A' + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return UINT('0' + (key - Qt::Key_0));
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return UINT(0x70 + (key - Qt::Key_F1));
+    switch (key) {
+    case Qt::Key_Backspace: return 0x08;
+    case Qt::Key_Tab: return 0x09;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 0x0D;
+    case Qt::Key_Shift: return 0x10;
+    case Qt::Key_Control: return 0x11;
+    case Qt::Key_Alt: return 0x12;
+    case Qt::Key_Pause: return 0x13;
+    case Qt::Key_Escape: return 0x1B;
+    case Qt::Key_Space: return 0x20;
+    case Qt::Key_PageUp: return 0x21;
+    case Qt::Key_PageDown: return 0x22;
+    case Qt::Key_End: return 0x23;
+    case Qt::Key_Home: return 0x24;
+    case Qt::Key_Left: return 0x25;
+    case Qt::Key_Up: return 0x26;
+    case Qt::Key_Right: return 0x27;
+    case Qt::Key_Down: return 0x28;
+    case Qt::Key_Insert: return 0x2D;
+    case Qt::Key_Delete: return 0x2E;
+    case Qt::Key_Plus: return 0xBB;
+    case Qt::Key_Comma: return 0xBC;
+    case Qt::Key_Minus: return 0xBD;
+    case Qt::Key_Period: return 0xBE;
+    default: return 0;
+    }
+}
+
+FrameWindow::FrameWindow(WNDPROC proc, DWORD style) : m_proc(proc), m_style(style)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    m_dragEnd.setSingleShot(true);
+    m_dragEnd.setInterval(kDragSettleMilliseconds);
+    QObject::connect(&m_dragEnd, &QTimer::timeout, this, [this] {
+        m_bDragging = false;
+        Send(WM_EXITSIZEMOVE, 0, 0);
+    });
+    if (!HasOpenGLWindows())
+        return;
+    // The device draws into a window of its own that fills the client area;
+    // its input is ours.
+    m_surface = new QWindow;
+    m_surface->setSurfaceType(QSurface::OpenGLSurface);
+    m_surface->installEventFilter(this);
+    m_container = QWidget::createWindowContainer(m_surface, this);
+    m_container->setMouseTracking(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_container);
+    gfx::SetPresentWindow(Handle(), m_surface);
+}
+
+FrameWindow::~FrameWindow()
+{
+    gfx::SetPresentWindow(Handle(), nullptr);
+}
+
+LRESULT FrameWindow::Send(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return m_proc ? m_proc(Handle(), message, wParam, lParam) : 0;
+}
+
+void FrameWindow::PlaceAt(const QRect& geometry, bool move, bool size)
+{
+    if (size) {
+        m_requestedSize = geometry.size();
+        resize(geometry.size());
+    }
+    if (move) {
+        m_requestedPos = geometry.topLeft();
+        this->move(geometry.topLeft());
+    }
+}
+
+void FrameWindow::ApplyMinimumSize()
+{
+    MINMAXINFO info{};
+    Send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    if (info.ptMinTrackSize.x > 0 || info.ptMinTrackSize.y > 0)
+        setMinimumSize(info.ptMinTrackSize.x, info.ptMinTrackSize.y);
+}
+
+WPARAM FrameWindow::SizeKind() const
+{
+    if (isMinimized() || !isVisible())
+        return SIZE_MINIMIZED;
+    return isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+}
+
+void FrameWindow::NoteUserDrag()
+{
+    if (!m_bDragging) {
+        m_bDragging = true;
+        Send(WM_ENTERSIZEMOVE, 0, 0);
+    }
+    m_dragEnd.start();
+}
+
+void FrameWindow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    // Qt reports a user's drag as a run of resizes and no end; the platform
+    // we stand in for brackets it, and the device resets only at its end.
+    const bool asked = e->size() == m_requestedSize;
+    if (!asked && isVisible() && !isMaximized() && !isMinimized())
+        NoteUserDrag();
+    m_requestedSize = QSize();
+    Send(WM_SIZE, SizeKind(), MAKELPARAM(width(), height()));
+}
+
+void FrameWindow::moveEvent(QMoveEvent* e)
+{
+    QWidget::moveEvent(e);
+    const bool asked = e->pos() == m_requestedPos;
+    if (!asked && isVisible() && e->oldPos() != e->pos() && !isMaximized())
+        NoteUserDrag();
+    m_requestedPos = QPoint(-100000, -100000);
+    const QPoint client = mapToGlobal(QPoint(0, 0));
+    Send(WM_MOVE, 0, MAKELPARAM(client.x(), client.y()));
+}
+
+void FrameWindow::closeEvent(QCloseEvent* e)
+{
+    // The window's close box is the system close command; the procedure
+    // decides, and destroys the window itself when it closes.
+    e->ignore();
+    Send(WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void FrameWindow::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        Send(WM_SIZE, SizeKind(), MAKELPARAM(width(), height()));
+}
+
+bool FrameWindow::event(QEvent* e)
+{
+    if (e->type() == QEvent::Paint) {
+        Send(WM_PAINT, 0, 0);
+        return true;
+    }
+    if (HandleInput(e))
+        return true;
+    return QWidget::event(e);
+}
+
+bool FrameWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_surface) {
+        if (e->type() == QEvent::Expose && m_surface->isExposed()) {
+            Send(WM_PAINT, 0, 0);
+            return false;
+        }
+        return HandleInput(e);
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+bool FrameWindow::HandleInput(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        const QPoint p = m->position().toPoint();
+        Send(WM_MOUSEMOVE, MouseKeys(m->buttons(), m->modifiers()), MAKELPARAM(p.x(), p.y()));
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        const QPoint p = m->position().toPoint();
+        if (UINT message = ButtonMessage(m->button(), e->type()))
+            Send(message, MouseKeys(m->buttons(), m->modifiers()), MAKELPARAM(p.x(), p.y()));
+        return true;
+    }
+    case QEvent::Wheel: {
+        auto* w = static_cast<QWheelEvent*>(e);
+        const QPoint p = w->globalPosition().toPoint();
+        const WPARAM keys = MouseKeys(w->buttons(), w->modifiers());
+        Send(WM_MOUSEWHEEL, keys | (WPARAM(WORD(short(w->angleDelta().y()))) << 16), MAKELPARAM(p.x(), p.y()));
+        return true;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const UINT vk = VirtualKeyFromQt(k->key());
+        const bool down = e->type() == QEvent::KeyPress;
+        if (vk)
+            Send(down ? WM_KEYDOWN : WM_KEYUP, vk, k->isAutoRepeat() ? (1 << 30) : 0);
+        if (down && k->text().size() == 1 && k->text()[0].unicode() < 256)
+            Send(WM_CHAR, k->text()[0].unicode(), 0);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,57 @@
+// The Qt widget behind a top-level window of ours: it hands every event it
+// gets, as the window message it stands for, to the window's procedure.
+// Inside the platform layer only; the program sees a window handle.
+#pragma once
+
+#include "platform/win/Windows.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QWindow;
+
+namespace platform {
+
+class FrameWindow : public QWidget {
+public:
+    FrameWindow(WNDPROC proc, DWORD style);
+    ~FrameWindow() override;
+
+    HWND Handle() { return reinterpret_cast<HWND>(static_cast<QWidget*>(this)); }
+    WNDPROC Proc() const { return m_proc; }
+    DWORD Style() const { return m_style; }
+    // A place the program asks for: the resize it causes is not a user's drag.
+    void PlaceAt(const QRect& geometry, bool move, bool size);
+    // Asks the procedure for the smallest size and keeps the window above it.
+    void ApplyMinimumSize();
+    // The surface the 3-D device presents to (null without OpenGL).
+    QWindow* Surface() const { return m_surface; }
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
+    void NoteUserDrag();
+    WPARAM SizeKind() const;
+    bool HandleInput(QEvent* e);
+
+    WNDPROC m_proc;
+    DWORD m_style;
+    QWindow* m_surface = nullptr;
+    QWidget* m_container = nullptr;
+    QTimer m_dragEnd;
+    bool m_bDragging = false;
+    QSize m_requestedSize;
+    QPoint m_requestedPos;
+};
+
+// Virtual-key code of a Qt key; 0 for keys the program does not know.
+UINT VirtualKeyFromQt(int key);
+
+} // namespace platform

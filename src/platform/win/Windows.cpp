@@ -1,0 +1,239 @@
+#include "platform/win/Windows.h"
+
+#include "platform/win/FrameWindow.h"
+#include "platform/win/Window.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace platform {
+namespace {
+
+struct WindowTables {
+    std::mutex mutex;
+    std::map<std::string, WNDCLASS> classes;
+    std::map<HWND, FrameWindow*> windows;
+};
+
+WindowTables& Tables()
+{
+    static WindowTables tables;
+    return tables;
+}
+
+FrameWindow* Find(HWND hWnd)
+{
+    std::lock_guard lock(Tables().mutex);
+    auto found = Tables().windows.find(hWnd);
+    return found == Tables().windows.end() ? nullptr : found->second;
+}
+
+RECT ToRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+} // namespace
+
+WNDPROC FindWindowProc(HWND hWnd)
+{
+    FrameWindow* window = Find(hWnd);
+    return window ? window->Proc() : nullptr;
+}
+
+const char* ResourceFolder()
+{
+    if (const char* folder = std::getenv("BRELMORA_RESOURCE_DIR"))
+        return folder;
+    return BRELMORA_RESOURCE_DIR;
+}
+
+const char* ResourceBitmapPath(int resourceId, char* buffer, int size)
+{
+    std::snprintf(buffer, size_t(size), "%s/bitmaps/%d.png", ResourceFolder(), resourceId);
+    if (!std::filesystem::exists(buffer))
+        buffer[0] = '\0';
+    return buffer;
+}
+
+} // namespace platform
+
+using platform::Find;
+using platform::FrameWindow;
+
+ATOM RegisterClass(const WNDCLASS* pClass)
+{
+    if (!pClass || !pClass->lpszClassName)
+        return 0;
+    std::lock_guard lock(platform::Tables().mutex);
+    platform::Tables().classes[pClass->lpszClassName] = *pClass;
+    return ATOM(platform::Tables().classes.size());
+}
+
+BOOL UnregisterClass(const char* className, HINSTANCE)
+{
+    std::lock_guard lock(platform::Tables().mutex);
+    return className && platform::Tables().classes.erase(className) ? TRUE : FALSE;
+}
+
+HWND CreateWindow(const char* className, const char* title, DWORD style, int x, int y, int width,
+    int height, HWND, HMENU, HINSTANCE, void*)
+{
+    if (!className || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    WNDCLASS windowClass;
+    {
+        std::lock_guard lock(platform::Tables().mutex);
+        auto found = platform::Tables().classes.find(className);
+        if (found == platform::Tables().classes.end())
+            return nullptr;
+        windowClass = found->second;
+    }
+    auto* window = new FrameWindow(windowClass.lpfnWndProc, style);
+    HWND hWnd = window->Handle();
+    {
+        std::lock_guard lock(platform::Tables().mutex);
+        platform::Tables().windows[hWnd] = window;
+    }
+    window->setWindowTitle(QString::fromLatin1(title ? title : ""));
+    if (windowClass.hIcon)
+        window->setWindowIcon(*reinterpret_cast<QIcon*>(windowClass.hIcon));
+    window->ApplyMinimumSize();
+    window->PlaceAt(QRect(x, y, width, height), true, true);
+    if (style & WS_VISIBLE)
+        window->show();
+    return hWnd;
+}
+
+BOOL DestroyWindow(HWND hWnd)
+{
+    FrameWindow* window = Find(hWnd);
+    if (!window)
+        return FALSE;
+    window->Proc()(hWnd, WM_DESTROY, 0, 0);
+    {
+        std::lock_guard lock(platform::Tables().mutex);
+        platform::Tables().windows.erase(hWnd);
+    }
+    // Often called from inside one of the window's own event handlers.
+    window->hide();
+    window->deleteLater();
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hWnd) { return Find(hWnd) ? TRUE : FALSE; }
+
+BOOL GetWindowRect(HWND hWnd, RECT* pRect)
+{
+    FrameWindow* window = Find(hWnd);
+    if (!window || !pRect)
+        return FALSE;
+    *pRect = platform::ToRect(window->isVisible() ? window->frameGeometry() : window->geometry());
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hWnd, RECT* pRect)
+{
+    FrameWindow* window = Find(hWnd);
+    if (!window || !pRect)
+        return FALSE;
+    *pRect = RECT{0, 0, window->width(), window->height()};
+    return TRUE;
+}
+
+BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int width, int height, UINT flags)
+{
+    FrameWindow* window = Find(hWnd);
+    if (!window)
+        return FALSE;
+    window->PlaceAt(QRect(x, y, width, height), !(flags & SWP_NOMOVE), !(flags & SWP_NOSIZE));
+    if (!(flags & SWP_NOZORDER) && insertAfter != HWND_NOTOPMOST)
+        window->raise();
+    if (flags & SWP_SHOWWINDOW)
+        window->show();
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL)
+{
+    return SetWindowPos(hWnd, HWND_TOP, x, y, width, height, SWP_NOZORDER);
+}
+
+BOOL ShowWindow(HWND hWnd, int command)
+{
+    FrameWindow* window = Find(hWnd);
+    if (!window)
+        return FALSE;
+    const BOOL wasVisible = window->isVisible() ? TRUE : FALSE;
+    switch (command) {
+    case SW_HIDE: window->hide(); break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED: window->showMinimized(); break;
+    case SW_SHOWMAXIMIZED: window->showMaximized(); break;
+    case SW_RESTORE: window->showNormal(); break;
+    default: window->show(); break;
+    }
+    return wasVisible;
+}
+
+BOOL UpdateWindow(HWND hWnd)
+{
+    FrameWindow* window = Find(hWnd);
+    if (!window)
+        return FALSE;
+    window->update();
+    return TRUE;
+}
+
+BOOL IsIconic(HWND hWnd)
+{
+    FrameWindow* window = Find(hWnd);
+    return window && window->isMinimized() ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND hWnd)
+{
+    FrameWindow* window = Find(hWnd);
+    return window && window->isMaximized() ? TRUE : FALSE;
+}
+
+BOOL SetWindowText(HWND hWnd, const char* text)
+{
+    FrameWindow* window = Find(hWnd);
+    if (!window)
+        return FALSE;
+    window->setWindowTitle(QString::fromLatin1(text ? text : ""));
+    return TRUE;
+}
+
+DWORD GetWindowStyle(HWND hWnd)
+{
+    FrameWindow* window = Find(hWnd);
+    return window ? window->Style() : 0;
+}
+
+int GetSystemMetrics(int index)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !QGuiApplication::primaryScreen())
+        return 0;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    switch (index) {
+    case SM_CXSCREEN: return screen.width();
+    case SM_CYSCREEN: return screen.height();
+    default: return 0;
+    }
+}
+
+HICON LoadIcon(HINSTANCE, int resourceId)
+{
+    char path[MAX_PATH];
+    if (!*platform::ResourceBitmapPath(resourceId, path, MAX_PATH))
+        return nullptr;
+    // Icons live as long as the program.
+    return reinterpret_cast<HICON>(new QIcon(QString::fromLocal8Bit(path)));
+}

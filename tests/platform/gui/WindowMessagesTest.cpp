@@ -1,0 +1,192 @@
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Window.h"
+#include "platform/win/Windows.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QThread>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Seen {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<Seen> g_seen;
+bool g_closeRefused = false;
+
+LRESULT RecordingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    g_seen.push_back({message, wParam, lParam});
+    if (message == WM_GETMINMAXINFO) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = POINT{120, 110};
+        return 0;
+    }
+    if (message == WM_CLOSE && g_closeRefused)
+        return 0;
+    return DefWindowProc(hWnd, message, wParam, lParam);
+}
+
+void Key(QWidget* widget, int key, const QString& text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &down);
+    QApplication::sendEvent(widget, &up);
+}
+
+void Click(QWidget* widget, QPoint at)
+{
+    const QPointF local(at), global(widget->mapToGlobal(at));
+    QMouseEvent down(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &down);
+    QApplication::sendEvent(widget, &up);
+}
+
+std::vector<UINT> Messages(std::initializer_list<UINT> wanted)
+{
+    std::vector<UINT> found;
+    for (const Seen& seen : g_seen)
+        for (UINT w : wanted)
+            if (seen.message == w)
+                found.push_back(seen.message);
+    return found;
+}
+
+class WindowMessagesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_seen.clear();
+        g_closeRefused = false;
+        WNDCLASS windowClass{CS_DBLCLKS, RecordingProc, nullptr, nullptr, "Test Window"};
+        RegisterClass(&windowClass);
+        m_hWnd = CreateWindow("Test Window", "Test", WS_POPUP | WS_VISIBLE, 20, 30, 300, 200, nullptr, nullptr,
+            nullptr, nullptr);
+        ASSERT_NE(nullptr, m_hWnd);
+        QApplication::processEvents();
+        g_seen.clear();
+    }
+    void TearDown() override
+    {
+        DestroyWindow(m_hWnd);
+        QApplication::processEvents();
+        platform::ClearMessageQueue();
+    }
+
+    QWidget* Widget() { return platform::WidgetFromHandle(m_hWnd); }
+
+    HWND m_hWnd = nullptr;
+};
+
+TEST_F(WindowMessagesTest, aUsersResizesAreBracketedAsOneDragThatEndsWhenTheyStop)
+{
+    Widget()->resize(320, 220);
+    Widget()->resize(340, 240);
+    QApplication::processEvents();
+    EXPECT_EQ((std::vector<UINT>{WM_ENTERSIZEMOVE, WM_SIZE, WM_SIZE}),
+        Messages({WM_ENTERSIZEMOVE, WM_SIZE, WM_EXITSIZEMOVE}));
+    QElapsedTimer waited;
+    waited.start();
+    while (Messages({WM_EXITSIZEMOVE}).empty() && waited.elapsed() < 3000)
+    {
+        QThread::msleep(20);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(1u, Messages({WM_EXITSIZEMOVE}).size());
+    const Seen& size = *std::find_if(g_seen.begin(), g_seen.end(), [](const Seen& s) { return s.message == WM_SIZE; });
+    EXPECT_EQ(SIZE_RESTORED, size.wParam);
+    EXPECT_EQ(320, LOWORD(size.lParam));
+    EXPECT_EQ(220, HIWORD(size.lParam));
+}
+
+TEST_F(WindowMessagesTest, aSizeTheProgramAsksForIsNoDrag)
+{
+    SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
+    QApplication::processEvents();
+    EXPECT_EQ((std::vector<UINT>{WM_SIZE}), Messages({WM_ENTERSIZEMOVE, WM_SIZE}));
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    EXPECT_EQ(400, client.right);
+    EXPECT_EQ(300, client.bottom);
+}
+
+TEST_F(WindowMessagesTest, theMinimumSizeComesFromTheProcedure)
+{
+    SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER);
+    QApplication::processEvents();
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    EXPECT_EQ(120, client.right);
+    EXPECT_EQ(110, client.bottom);
+}
+
+TEST_F(WindowMessagesTest, theCloseBoxIsTheSystemCloseCommandAndTheDefaultClosesAndDestroys)
+{
+    g_closeRefused = true;
+    Widget()->close();
+    EXPECT_EQ((std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE}), Messages({WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+    EXPECT_TRUE(IsWindow(m_hWnd));
+
+    g_seen.clear();
+    g_closeRefused = false;
+    Widget()->close();
+    EXPECT_EQ((std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}),
+        Messages({WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+    EXPECT_FALSE(IsWindow(m_hWnd));
+}
+
+TEST_F(WindowMessagesTest, keysAndMouseBecomeTheirMessages)
+{
+    Key(Widget(), Qt::Key_F2, QString());
+    Key(Widget(), Qt::Key_A, "a");
+    Click(Widget(), QPoint(15, 25));
+    std::vector<Seen> input;
+    for (const Seen& s : g_seen)
+        if (s.message >= WM_KEYDOWN && s.message <= WM_MBUTTONUP && s.message != WM_MOUSEMOVE)
+            input.push_back(s);
+    ASSERT_EQ(7u, input.size()); // F2 down, up; A down, char, up; button down, up
+    EXPECT_EQ(WM_KEYDOWN, input[0].message);
+    EXPECT_EQ(0x71u, input[0].wParam);
+    EXPECT_EQ(WM_KEYUP, input[1].message);
+    EXPECT_EQ(WPARAM('A'), input[2].wParam);
+    EXPECT_EQ(WM_CHAR, input[3].message);
+    EXPECT_EQ(WPARAM('a'), input[3].wParam);
+    EXPECT_EQ(WM_KEYUP, input[4].message);
+    EXPECT_EQ(WM_LBUTTONDOWN, input[5].message);
+    EXPECT_EQ(MK_LBUTTON, input[5].wParam);
+    EXPECT_EQ(15, GET_X_LPARAM(input[5].lParam));
+    EXPECT_EQ(25, GET_Y_LPARAM(input[5].lParam));
+    EXPECT_EQ(WM_LBUTTONUP, input[6].message);
+}
+
+TEST_F(WindowMessagesTest, postedMessagesWaitForTheLoopAndQuitEndsIt)
+{
+    EXPECT_TRUE(platform::PostWindowMessage(m_hWnd, WM_APP + 1, 7, 8));
+    EXPECT_FALSE(platform::PostWindowMessage(reinterpret_cast<HWND>(0x10), WM_APP, 0, 0));
+    EXPECT_TRUE(Messages({WM_APP + 1}).empty());
+    PostQuitMessage(3);
+    MSG msg{};
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(WM_APP + 1, msg.message);
+    DispatchMessage(&msg);
+    EXPECT_EQ(1u, Messages({WM_APP + 1}).size());
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_APP, WM_APP + 10, PM_REMOVE));
+    EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(WM_QUIT, msg.message);
+    EXPECT_EQ(3u, msg.wParam);
+}
+
+} // namespace
