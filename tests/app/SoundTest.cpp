@@ -325,3 +325,22 @@ TEST_F(SoundSetUp, playAtHearsTheSourceFromTheListenerAndSkipsWhatIsOutOfEarshot
 }
 
 } // namespace
+
+namespace {
+
+TEST(DemoSounds, everySoundTheBuildMakesLoads)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(BRELMORA_SOURCE_DIR) / "data" / "demo");
+    platform::audio::SetOutputDeviceAvailable(false);
+    ASSERT_EQ(S_OK, CSound::InitDirectSound(nullptr));
+    for (const char* name : {"Charging.wav", "Click.wav", "Snap.wav"}) {
+        CSound sound(name);
+        EXPECT_NE(nullptr, sound.GetBuffer()) << name;
+    }
+    CSound::ShutdownDirectSound();
+    platform::audio::SetOutputDeviceAvailable(true);
+    std::filesystem::current_path(previous);
+}
+
+} // namespace
