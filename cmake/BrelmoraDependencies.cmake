@@ -6,6 +6,10 @@ find_package(OpenGL REQUIRED)
 find_package(LibXml2 REQUIRED)
 find_package(Threads REQUIRED)
 set(CMAKE_FIND_PACKAGE_PREFER_CONFIG OFF)
+# Sound output and WAV reading.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 
 if(BRELMORA_TESTS)
   find_package(GTest REQUIRED)
