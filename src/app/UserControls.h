@@ -22,6 +22,7 @@ class JoystickSubsystem;
 class CUserControls {
 public:
     static constexpr const char* kFileName = "UserControls.xml";
+    static constexpr int kAxisCount = kInputAxisCount;
     // Nothing changed for this long: the idle flag.
     static constexpr float kIdleSeconds = 180.0f;
 
