@@ -356,7 +356,10 @@ TEST_F(PlayControlsTest, closingTheDialogClosesTheArchiveButLosingItWithTheMainW
 {
     ArchiveProbe::SetTime(1, 0);
     Press(CPlayControls::kRecordButton);
-    ArchiveProbe::SetTime(2, 1);
+    ArchiveProbe::SetTime(76, 1);
+    Wait(600);
+    EXPECT_EQ("1:15", CPlayControls::GetTimeLabel()->text().toStdString())
+        << "the time goes on twice a second while recording";
     Dialog()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(nullptr, CMessageArchive::GetPlayControls());
