@@ -39,22 +39,24 @@ QString QtFilter(const char* filter)
     return parts.join(";;");
 }
 
-std::optional<std::string> AskWithQt(const OPENFILENAME& ofn, bool save)
+enum class DialogKind { kOpen, kSave };
+
+std::optional<std::string> AskWithQt(const OPENFILENAME& ofn, DialogKind kind)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return std::nullopt;
     QWidget* owner = WidgetFromHandle(ofn.hwndOwner);
-    const QString title = QString::fromLatin1(ofn.lpstrTitle ? ofn.lpstrTitle : "");
-    const QString proposed = QString::fromLatin1(ofn.lpstrFile ? ofn.lpstrFile : "");
+    QString title = QString::fromLatin1(ofn.lpstrTitle ? ofn.lpstrTitle : "");
+    QString proposed = QString::fromLatin1(ofn.lpstrFile ? ofn.lpstrFile : "");
     QString chosen;
-    if (save) {
+    if (kind == DialogKind::kOpen) {
+        // Qt's open dialog only ever returns a file that exists.
+        chosen = QFileDialog::getOpenFileName(owner, title, proposed, QtFilter(ofn.lpstrFilter));
+    } else {
         QFileDialog::Options options;
         if (!(ofn.Flags & OFN_OVERWRITEPROMPT))
             options |= QFileDialog::DontConfirmOverwrite;
         chosen = QFileDialog::getSaveFileName(owner, title, proposed, QtFilter(ofn.lpstrFilter), nullptr, options);
-    } else {
-        // Qt's open dialog only ever returns a file that exists.
-        chosen = QFileDialog::getOpenFileName(owner, title, proposed, QtFilter(ofn.lpstrFilter));
     }
     if (chosen.isEmpty())
         return std::nullopt;
@@ -88,12 +90,11 @@ void FileDialogService::ClearHistory() { State().history.clear(); }
 
 } // namespace platform
 
+namespace platform {
 namespace {
 
-// Both dialogs: the chosen path into the record, FALSE on cancel.
-BOOL AskForFile(OPENFILENAME* ofn, bool save)
+BOOL RunFileDialog(OPENFILENAME* ofn, DialogKind kind)
 {
-    using namespace platform;
     std::optional<std::string> answer;
     if (State().scripted) {
         if (!State().answers.empty()) {
@@ -101,7 +102,7 @@ BOOL AskForFile(OPENFILENAME* ofn, bool save)
             State().answers.pop_front();
         }
     } else {
-        answer = AskWithQt(*ofn, save);
+        answer = AskWithQt(*ofn, kind);
     }
     State().history.push_back({ofn->lpstrTitle ? ofn->lpstrTitle : "", ofn->lpstrFile ? ofn->lpstrFile : "",
                                answer.value_or("")});
@@ -116,7 +117,8 @@ BOOL AskForFile(OPENFILENAME* ofn, bool save)
 }
 
 } // namespace
+} // namespace platform
 
-BOOL GetSaveFileName(OPENFILENAME* ofn) { return AskForFile(ofn, true); }
+BOOL GetOpenFileName(OPENFILENAME* ofn) { return platform::RunFileDialog(ofn, platform::DialogKind::kOpen); }
 
-BOOL GetOpenFileName(OPENFILENAME* ofn) { return AskForFile(ofn, false); }
+BOOL GetSaveFileName(OPENFILENAME* ofn) { return platform::RunFileDialog(ofn, platform::DialogKind::kSave); }

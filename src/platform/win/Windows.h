@@ -5,8 +5,9 @@
 // events become window messages for the class's procedure (size, move,
 // paint, mouse, keys, close as the system close command, the start and end
 // of a user's drag emulated from its resizes); window and client rectangles
-// in screen coordinates; placing, showing, titling and destroying windows;
-// the screen's size; icons and bitmaps of the program's resources by id.
+// in screen coordinates; client points in screen coordinates; placing,
+// showing, titling and destroying windows; the screen's size; icons and
+// bitmaps of the program's resources by id.
 // Does not offer: child windows of classes, window styles beyond what a Qt
 // top-level window has (the style is kept and given back), non-client
 // messages, menus (they come with the menu commands).
@@ -68,6 +69,8 @@ BOOL IsWindow(HWND hWnd);
 BOOL GetWindowRect(HWND hWnd, RECT* pRect);
 // Left and top are 0.
 BOOL GetClientRect(HWND hWnd, RECT* pRect);
+// A point in the window's client area, in screen coordinates.
+BOOL ClientToScreen(HWND hWnd, POINT* pPoint);
 BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint);
 BOOL ShowWindow(HWND hWnd, int command);
