@@ -219,7 +219,8 @@ void CPlayControls::Build(QWidget* pParent)
     s_pSlider = new QSlider(Qt::Horizontal, s_pDialog);
     s_pSlider->setRange(0, CMessageArchive::kPositionSteps);
     s_pSlider->setSingleStep(0);
-    s_pSlider->setPageStep(CMessageArchive::kPositionSteps / 10);
+    // A page is a fifth of the slider, as a trackbar pages by default.
+    s_pSlider->setPageStep(CMessageArchive::kPositionSteps / 5);
     s_pSlider->setValue(0);
     s_pTime = new QLabel(s_pDialog);
     s_pTime->setMinimumWidth(s_pTime->fontMetrics().horizontalAdvance("000:00"));

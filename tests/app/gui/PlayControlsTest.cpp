@@ -214,10 +214,11 @@ TEST_F(PlayControlsTest, scrubbingMovesThePlaybackTimeAndTheNextFrameDeliversWha
     EXPECT_EQ("0:02", CPlayControls::GetTimeLabel()->text().toStdString());
     Frame(0, 0.1f);
     EXPECT_EQ((std::vector<float>{10, 20, 30}), m_probe->played);
-    slider->triggerAction(QAbstractSlider::SliderPageStepSub); // to 2.8 s
+    slider->triggerAction(QAbstractSlider::SliderPageStepSub); // a fifth back, to 2.5 s
+    EXPECT_FLOAT_EQ(2.5f, CMessageArchive::GetPlaybackTime());
     Frame(0, 0.1f);
     EXPECT_EQ((std::vector<float>{10, 20, 30, 30}), m_probe->played);
-    EXPECT_NEAR(600, slider->value(), 1) << "the frame puts the thumb where the time is";
+    EXPECT_EQ(500, slider->value()) << "the frame puts the thumb where the time is";
 }
 
 TEST_F(PlayControlsTest, recordingOverAFileThatExistsAsksFirstAndNoLeavesItUntouched)
