@@ -38,13 +38,13 @@ constexpr int kButtonHeight = 24;
 // Room for any path of this system, not only the program's 260 characters.
 constexpr DWORD kPathBuffer = 4096;
 
-struct ButtonSpec {
+struct ButtonResources {
     int control;
     int normal, hover, on, hoverOn, pressed, disabled;
 };
 
 // In the order of CPlayControls::Button; pause lies over play's control.
-constexpr ButtonSpec kButtons[CPlayControls::kButtonCount] = {
+constexpr ButtonResources kButtons[CPlayControls::kButtonCount] = {
     {CPlayControls::kRecord, 585, 587, 582, 583, 584, 581},
     {CPlayControls::kPlayPause, 3004, 3005, 3001, 3002, 3003, 3000},
     {CPlayControls::kPlayPause, 3010, 3011, 3007, 3008, 3009, 3006},
@@ -250,10 +250,10 @@ QHBoxLayout* CPlayControls::BuildTransport()
     row->addStretch();
     placeholders[kPauseButton] = placeholders[kPlayButton];
     for (int i = 0; i < kButtonCount; ++i) {
-        const ButtonSpec& spec = kButtons[i];
-        s_pButtons[i] = new CRolloverButton(platform::HandleFromWidget(placeholders[i]), spec.control,
-                                            spec.normal, spec.hover, spec.on, spec.hoverOn,
-                                            spec.pressed, spec.disabled);
+        const ButtonResources& ids = kButtons[i];
+        s_pButtons[i] = new CRolloverButton(platform::HandleFromWidget(placeholders[i]), ids.control,
+                                            ids.normal, ids.hover, ids.on, ids.hoverOn,
+                                            ids.pressed, ids.disabled);
     }
     return row;
 }
