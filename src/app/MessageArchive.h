@@ -24,6 +24,9 @@ public:
     static constexpr int kModeRecording = 2;
 
     static int GetMode() { return s_nMode; }
+    // The frame's playback step; nothing to play until archive files exist.
+    static void Tick() {}
+    static void Close() { s_nMode = kModeClosed; }
     // Appends one record while recording; otherwise nothing.
     static void WriteRecord(WORD wMessageId, DWORD dwFlags, std::intptr_t argument,
                             const void* pPayload, WORD wLength);

@@ -26,6 +26,8 @@ void CSound::DeleteAll()
         delete s_pFirst;
 }
 
+HRESULT CSound::InitDirectSound(HWND) { return E_FAIL; }
+
 HRESULT CSound::Play(float, float, int)
 {
     // Loading happens at the first play; without audio output there is

@@ -24,6 +24,9 @@ public:
 
     const char* GetPath() const { return m_szPath; }
 
+    // Without audio output the set-up always fails (E_FAIL).
+    static HRESULT InitDirectSound(HWND hWnd);
+    static void ShutdownDirectSound() {}
     static void DeleteAll();
     static CSound* GetFirst() { return s_pFirst; }
     CSound* GetNext() const { return m_pNext; }

@@ -37,4 +37,6 @@ void CGameObject::DeleteAllDeviceObjects()
         p->DeleteDeviceObjects();
         p = pNext;
     }
+    // The device goes next; objects made after this must not reach it.
+    s_pDevice = nullptr;
 }

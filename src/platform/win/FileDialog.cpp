@@ -39,16 +39,19 @@ QString QtFilter(const char* filter)
     return parts.join(";;");
 }
 
-std::optional<std::string> AskWithQt(const OPENFILENAME& ofn)
+std::optional<std::string> AskWithQt(const OPENFILENAME& ofn, bool save)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return std::nullopt;
     QFileDialog::Options options;
     if (!(ofn.Flags & OFN_OVERWRITEPROMPT))
         options |= QFileDialog::DontConfirmOverwrite;
-    QString chosen = QFileDialog::getSaveFileName(
-        WidgetFromHandle(ofn.hwndOwner), QString::fromLatin1(ofn.lpstrTitle ? ofn.lpstrTitle : ""),
-        QString::fromLatin1(ofn.lpstrFile ? ofn.lpstrFile : ""), QtFilter(ofn.lpstrFilter), nullptr, options);
+    QWidget* owner = WidgetFromHandle(ofn.hwndOwner);
+    const QString title = QString::fromLatin1(ofn.lpstrTitle ? ofn.lpstrTitle : "");
+    const QString proposed = QString::fromLatin1(ofn.lpstrFile ? ofn.lpstrFile : "");
+    const QString filter = QtFilter(ofn.lpstrFilter);
+    QString chosen = save ? QFileDialog::getSaveFileName(owner, title, proposed, filter, nullptr, options)
+                          : QFileDialog::getOpenFileName(owner, title, proposed, filter, nullptr, options);
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen.toStdString();
@@ -81,7 +84,10 @@ void FileDialogService::ClearHistory() { State().history.clear(); }
 
 } // namespace platform
 
-BOOL GetSaveFileName(OPENFILENAME* ofn)
+namespace {
+
+// Both dialogs: the chosen path into the record, FALSE on cancel.
+BOOL AskForFile(OPENFILENAME* ofn, bool save)
 {
     using namespace platform;
     std::optional<std::string> answer;
@@ -91,7 +97,7 @@ BOOL GetSaveFileName(OPENFILENAME* ofn)
             State().answers.pop_front();
         }
     } else {
-        answer = AskWithQt(*ofn);
+        answer = AskWithQt(*ofn, save);
     }
     State().history.push_back({ofn->lpstrTitle ? ofn->lpstrTitle : "", ofn->lpstrFile ? ofn->lpstrFile : "",
                                answer.value_or("")});
@@ -104,3 +110,9 @@ BOOL GetSaveFileName(OPENFILENAME* ofn)
     CopyOut(path.filename().string(), ofn->lpstrFileTitle, ofn->nMaxFileTitle);
     return TRUE;
 }
+
+} // namespace
+
+BOOL GetSaveFileName(OPENFILENAME* ofn) { return AskForFile(ofn, true); }
+
+BOOL GetOpenFileName(OPENFILENAME* ofn) { return AskForFile(ofn, false); }

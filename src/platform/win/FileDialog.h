@@ -1,10 +1,10 @@
 // The common file dialogs.
 //
-// Offers: GetSaveFileName with the program's OPENFILENAME record (filter
+// Offers: GetSaveFileName and GetOpenFileName with the program's OPENFILENAME record (filter
 // pairs separated by NULs, file and title buffers, title, default
 // extension, overwrite prompt); a scripted mode for tests, which answers
 // from a queue of file names (an empty queue cancels) and keeps a history.
-// Does not offer (yet): the open dialog, multiple selection, hooks.
+// Does not offer (yet): multiple selection, hooks.
 #pragma once
 
 #include "platform/win/WinTypes.h"
@@ -34,8 +34,10 @@ struct OPENFILENAME {
     const char* lpstrDefExt; // added when the chosen name has no extension
 };
 
-// FALSE when the user cancels.
+// FALSE when the user cancels. Scripted answers serve both dialogs in the
+// order they are asked.
 BOOL GetSaveFileName(OPENFILENAME* ofn);
+BOOL GetOpenFileName(OPENFILENAME* ofn);
 
 namespace platform {
 
