@@ -18,7 +18,7 @@ fi
 brelmora_with_display ctest --test-dir "$BRELMORA_BUILD" --output-on-failure \
     --parallel "$(nproc)" "$@"
 
-# The XML loader's fuzz target, briefly, on the committed seeds: a separate
+# The fuzz targets, briefly, on the committed seeds: a separate
 # clang build with libFuzzer and the address sanitizer. A crash fails the run.
 fuzz_build="$BRELMORA_ROOT/build-fuzz"
 werror=OFF
@@ -26,12 +26,19 @@ werror=OFF
 CC=clang CXX=clang++ cmake -S "$BRELMORA_ROOT" -B "$fuzz_build" -G Ninja -DBRELMORA_FUZZ=ON \
     -DBRELMORA_TESTS=OFF -DBRELMORA_BENCH=OFF -DBRELMORA_WERROR=$werror >/dev/null
 cmake --build "$fuzz_build" --parallel "$(nproc)"
-mkdir -p "$fuzz_build/corpus-xml"
-if ! "$fuzz_build/tests/fuzz/fuzz_xml_load" -max_total_time=25 -timeout=10 \
-        -artifact_prefix="$fuzz_build/" "$fuzz_build/corpus-xml" \
-        "$BRELMORA_ROOT/tests/fuzz/corpus/xml" >"$fuzz_build/fuzz_xml_load.log" 2>&1; then
-    tail -n 40 "$fuzz_build/fuzz_xml_load.log" >&2
-    echo "fuzz_xml_load found a crash; the input is in $fuzz_build/" >&2
-    exit 1
-fi
-echo "fuzz_xml_load: $(grep -o 'Done [0-9]* runs.*' "$fuzz_build/fuzz_xml_load.log")"
+# Runs one fuzz target for some seconds on its committed seeds (and what
+# earlier runs found); a crash fails the run.
+run_fuzz() {
+    local target=$1 seconds=$2 seeds=$3
+    mkdir -p "$fuzz_build/corpus-$seeds"
+    if ! "$fuzz_build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 \
+            -artifact_prefix="$fuzz_build/" "$fuzz_build/corpus-$seeds" \
+            "$BRELMORA_ROOT/tests/fuzz/corpus/$seeds" >"$fuzz_build/$target.log" 2>&1; then
+        tail -n 40 "$fuzz_build/$target.log" >&2
+        echo "$target found a crash; the input is in $fuzz_build/" >&2
+        exit 1
+    fi
+    echo "$target: $(grep -o 'Done [0-9]* runs.*' "$fuzz_build/$target.log")"
+}
+run_fuzz fuzz_xml_load 25 xml
+run_fuzz fuzz_archive_read 12 archive

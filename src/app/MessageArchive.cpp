@@ -1,13 +1,252 @@
 #include "app/MessageArchive.h"
 
+#include "app/Log.h"
+#include "platform/fs/MappedFile.h"
+#include "platform/fs/Path.h"
+#include "platform/uuid/Uuid.h"
+#include "scene/GameObject.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the receivers read of each message's payload: the camera its world
+// matrix, near, far and field of view.
+constexpr WORD kCameraPayloadSize = 76;
+
+WORD PayloadNeeded(WORD wMessageId)
+{
+    return wMessageId == CMessageArchive::kMessageCamera ? kCameraPayloadSize : 0;
+}
+
+platform::MappedFile g_mapping;
+CArchiveReader g_reader;
+std::FILE* g_pFile = nullptr;
+std::string g_path;             // as the caller named it, for messages
+std::string g_nativePath;
+std::size_t g_wholeBytes = 0;   // of the recording up to its last whole record
+
+void LogWithPath(const char* pszFormat, const std::string& path)
+{
+    std::vector<char> line(std::strlen(pszFormat) + path.size() + 1);
+    std::snprintf(line.data(), line.size(), pszFormat, path.c_str());
+    LogPrint(line.data());
+}
+
+void PutWord(BYTE* p, WORD value)
+{
+    p[0] = static_cast<BYTE>(value);
+    p[1] = static_cast<BYTE>(value >> 8);
+}
+
+} // namespace
+
 int CMessageArchive::s_nMode = CMessageArchive::kModeClosed;
-std::vector<ARCHIVERECORD> CMessageArchive::s_records;
+int CMessageArchive::s_nPlayState = CMessageArchive::kStateClosed;
+float CMessageArchive::s_fStartTime = 0;
+float CMessageArchive::s_fEndTime = 0;
+float CMessageArchive::s_fPlaybackTime = 0;
+
+int CMessageArchive::Open(int nMode, const char* pszPath)
+{
+    if (nMode == s_nMode)
+        return 1;
+    if (nMode != kModePlayback && nMode != kModeRecording)
+        return 0;
+    Close();
+    g_path = pszPath ? pszPath : "";
+    g_nativePath = platform::fs::ToNativePath(g_path);
+    return nMode == kModePlayback ? OpenPlayback(pszPath) : OpenRecording(pszPath);
+}
+
+int CMessageArchive::OpenPlayback(const char*)
+{
+    if (!g_mapping.Open(g_nativePath, platform::MappedFile::Access::ReadOnly)) {
+        LogWithPath("ERROR opening archive file %s", g_path);
+        return 0;
+    }
+    const char* failure = nullptr;
+    if (g_mapping.Size() == 0)
+        failure = "ERROR: File mapping failed for %s";
+    else if (!g_reader.Open(g_mapping.Data(), g_mapping.Size(), PayloadNeeded))
+        failure = "ERROR: Invalid header on file %s";
+    if (failure) {
+        LogWithPath(failure, g_path);
+        g_mapping.Close();
+        return 0;
+    }
+    if (g_reader.IsDamaged()) {
+        char where[32];
+        std::snprintf(where, sizeof where, "%zu", g_reader.GetValidEnd());
+        LogWithPath(("ERROR: Archive file %s is damaged after byte " + std::string(where)
+                     + "; only the records before it play").c_str(), g_path);
+    }
+    // Without a record, start and end coincide and playback ends at once.
+    s_fStartTime = s_fPlaybackTime = g_reader.GetFirstTime();
+    s_fEndTime = g_reader.GetLastTime();
+    s_nMode = kModePlayback;
+    return 1;
+}
+
+int CMessageArchive::OpenRecording(const char*)
+{
+    g_pFile = std::fopen(g_nativePath.c_str(), "wb");
+    if (!g_pFile) {
+        LogWithPath("ERROR opening archive file %s", g_path);
+        return 0;
+    }
+    g_wholeBytes = 0;
+    s_nMode = kModeRecording;
+    if (!WriteWhole(CArchiveReader::kMagic, CArchiveReader::kMagicSize))
+        return 0;
+    s_fStartTime = CGameObject::GetTime();
+    ArchiveObjects(1);
+    return s_nMode == kModeRecording;
+}
+
+void CMessageArchive::Close()
+{
+    if (s_nMode == kModePlayback) {
+        g_mapping.Close();
+    } else if (s_nMode == kModeRecording) {
+        WriteRecord(kMessageEnd, 0, 0, nullptr, 0);
+        if (g_pFile && std::fclose(g_pFile) != 0)
+            LogWithPath("ERROR: Closing archive file %s failed", g_path);
+        g_pFile = nullptr;
+    }
+    s_nMode = kModeClosed;
+}
+
+// Each record goes out in one piece and is flushed, so that a failure
+// leaves at most one partial record, which StopAfterWriteFailure cuts off.
+bool CMessageArchive::WriteWhole(const void* pBytes, std::size_t size)
+{
+    if (std::fwrite(pBytes, 1, size, g_pFile) == size && std::fflush(g_pFile) == 0) {
+        g_wholeBytes += size;
+        return true;
+    }
+    StopAfterWriteFailure();
+    return false;
+}
+
+void CMessageArchive::StopAfterWriteFailure()
+{
+    LogWithPath("ERROR: Writing archive file %s failed; recording stopped", g_path);
+    std::fclose(g_pFile);
+    g_pFile = nullptr;
+    s_nMode = kModeClosed;
+    s_nPlayState = kStateClosed;
+    std::error_code ignored;
+    std::filesystem::resize_file(g_nativePath, g_wholeBytes, ignored);
+    if (g_wholeBytes < CArchiveReader::kMagicSize)
+        return;
+    // The end record, when there is room for it; a reader copes without.
+    BYTE end[CArchiveReader::kHeaderSize + CArchiveReader::kTrailerSize] = {};
+    const float time = CGameObject::GetTime();
+    PutWord(end, sizeof end);
+    PutWord(end + 2, kMessageEnd);
+    std::memcpy(end + 4, &time, sizeof time);
+    PutWord(end + sizeof end - 2, sizeof end);
+    if (std::FILE* file = std::fopen(g_nativePath.c_str(), "ab")) {
+        if (std::fwrite(end, 1, sizeof end, file) != sizeof end)
+            std::filesystem::resize_file(g_nativePath, g_wholeBytes, ignored);
+        std::fclose(file);
+    }
+}
 
 void CMessageArchive::WriteRecord(WORD wMessageId, DWORD dwFlags, std::intptr_t argument,
                                   const void* pPayload, WORD wLength)
 {
     if (s_nMode != kModeRecording)
         return;
-    const BYTE* bytes = static_cast<const BYTE*>(pPayload);
-    s_records.push_back({wMessageId, dwFlags, argument, std::vector<BYTE>(bytes, bytes + wLength)});
+    const DWORD kind = dwFlags & CArchiveReader::kKindMask;
+    const std::size_t argumentSize =
+        kind == CArchiveReader::kKindValue ? 4 : kind == CArchiveReader::kKindObject ? 16 : 0;
+    const std::size_t length = CArchiveReader::kHeaderSize + argumentSize + (pPayload ? wLength : 0)
+        + CArchiveReader::kTrailerSize;
+    // A length that does not fit its 16 bits would frame the records wrongly.
+    if (length > 0xFFFF) {
+        LogPrint("ERROR: Archive record too long; not written");
+        return;
+    }
+    std::vector<BYTE> record(length);
+    const float time = CGameObject::GetTime();
+    PutWord(record.data(), static_cast<WORD>(length));
+    PutWord(record.data() + 2, wMessageId);
+    std::memcpy(record.data() + 4, &time, sizeof time);
+    std::memcpy(record.data() + 8, &dwFlags, sizeof dwFlags);
+    BYTE* p = record.data() + CArchiveReader::kHeaderSize;
+    if (kind == CArchiveReader::kKindValue) {
+        const auto value = static_cast<DWORD>(argument);
+        std::memcpy(p, &value, sizeof value);
+    } else if (kind == CArchiveReader::kKindObject) {
+        auto* object = reinterpret_cast<CGameObject*>(argument);
+        UUID id{};
+        if (object)
+            id = *object->GetUUID(true);
+        std::memcpy(p, &id, sizeof id);
+    }
+    if (pPayload)
+        std::memcpy(p + argumentSize, pPayload, wLength);
+    PutWord(record.data() + length - 2, static_cast<WORD>(length));
+    WriteWhole(record.data(), record.size());
+}
+
+void CMessageArchive::ArchiveObjects(int force)
+{
+    if (s_nMode == kModeRecording)
+        CGameObject::ArchiveAll(force);
+}
+
+void CMessageArchive::Tick()
+{
+    if (s_nMode == kModePlayback)
+        PlaybackStep();
+    ArchiveObjects(0);
+}
+
+void CMessageArchive::PlaybackStep()
+{
+    const float elapsed = CGameObject::GetElapsedTime();
+    if (s_nPlayState == kStatePlaying)
+        s_fPlaybackTime += elapsed;
+    else if (s_nPlayState == kStateFastForward)
+        s_fPlaybackTime += 2 * elapsed;
+    else if (s_nPlayState == kStateRewind)
+        s_fPlaybackTime -= 2 * elapsed;
+
+    ARCHIVERECORDVIEW record;
+    while (s_nMode == kModePlayback) {
+        if (g_reader.PeekNext(&record) && s_fPlaybackTime >= record.fTime) {
+            g_reader.StepForward();
+            Dispatch(record);
+        } else if (g_reader.PeekPrevious(&record) && s_fPlaybackTime < record.fTime) {
+            g_reader.StepBack();
+            Dispatch(record);
+        } else {
+            break;
+        }
+    }
+    if (s_nMode == kModePlayback
+        && (s_fPlaybackTime >= s_fEndTime || s_fPlaybackTime < s_fStartTime)) {
+        Close();
+        s_nPlayState = kStateClosed;
+    }
+}
+
+void CMessageArchive::Dispatch(const ARCHIVERECORDVIEW& record)
+{
+    if ((record.dwFlags & CArchiveReader::kKindMask) != CArchiveReader::kKindObject)
+        return;
+    UUID id;
+    std::memcpy(&id, record.pArgument, sizeof id);
+    if (CGameObject* object = CGameObject::FindByUUID(&id)) {
+        object->PlayArchiveMessage(record.wMessageId, record.pPayload);
+        return;
+    }
+    LogWithPath("ERROR: Can't find object for UUID %s", platform::UuidToText(id));
 }

@@ -1,21 +1,21 @@
-// The message archive that records and replays experiments. So far what the
-// scene objects ask of it: its mode, and writing one record while it records.
-// Records are kept in memory until the archive file itself is built.
+// The message archive that records and replays experiments: a stream of
+// time-stamped messages that scene objects write about themselves, kept in
+// an ".evt" file (the magic "TALVEX_MESSAGE_ARCHIVE", then records framed
+// by their length at both ends, see ArchiveReader.h) and played back by
+// handing each message, in time order, to the object it names.
+//
+// There is one archive, all static. Recording writes every record straight
+// to the file; a write that fails is reported, recording stops, and the
+// file is cut back to its last whole record with an end record after it.
+// Playback reads the file through one read-only mapping, walks it forward,
+// fast or backward as the play state says, and never trusts a record: the
+// first damaged one ends what can be played. Main thread only.
 #pragma once
 
+#include "app/ArchiveReader.h"
 #include "platform/win/WinTypes.h"
 
 #include <cstdint>
-#include <vector>
-
-class CGameObject;
-
-struct ARCHIVERECORD {
-    WORD wMessageId;
-    DWORD dwFlags;
-    std::intptr_t argument; // a value, or the scene object it concerns
-    std::vector<BYTE> payload;
-};
 
 class CMessageArchive {
 public:
@@ -23,21 +23,53 @@ public:
     static constexpr int kModePlayback = 1;
     static constexpr int kModeRecording = 2;
 
+    static constexpr int kStateClosed = 0;
+    static constexpr int kStatePlaying = 1;
+    static constexpr int kStateRecording = 2;
+    static constexpr int kStatePaused = 3;
+    static constexpr int kStateFastForward = 4;
+    static constexpr int kStateRewind = 5;
+
+    // Message ids in use.
+    static constexpr WORD kMessageCamera = 1;
+    static constexpr WORD kMessageEnd = 2;
+
+    // 1 on success or when the archive is in that mode already; another open
+    // mode is closed first.
+    static int Open(int nMode, const char* pszPath);
+    static void Close();
     static int GetMode() { return s_nMode; }
-    // The frame's playback step; nothing to play until archive files exist.
-    static void Tick() {}
-    static void Close() { s_nMode = kModeClosed; }
-    // Appends one record while recording; otherwise nothing.
+
+    // Appends one record while recording, else nothing. For argument kind 2
+    // the argument is the value, for kind 3 the scene object (written as its
+    // identifier).
     static void WriteRecord(WORD wMessageId, DWORD dwFlags, std::intptr_t argument,
                             const void* pPayload, WORD wLength);
+    // While recording, every scene object archives itself.
+    static void ArchiveObjects(int force);
+    // Once a frame, as the application update's last step.
+    static void Tick();
 
-    // Until recording and playback to files exist: switching the mode by
-    // hand and reading what was recorded.
-    static void SetMode(int nMode) { s_nMode = nMode; }
-    static const std::vector<ARCHIVERECORD>& GetRecords() { return s_records; }
-    static void ClearRecords() { s_records.clear(); }
+    // What the play controls drive: the play state, stepping and scrubbing.
+    static int GetPlayState() { return s_nPlayState; }
+    static void SetPlayState(int nState) { s_nPlayState = nState; }
+    static float GetStartTime() { return s_fStartTime; }
+    static float GetEndTime() { return s_fEndTime; }
+    static float GetPlaybackTime() { return s_fPlaybackTime; }
+    // The records passed are delivered at the next tick.
+    static void SetPlaybackTime(float fTime) { s_fPlaybackTime = fTime; }
 
 private:
+    static int OpenPlayback(const char* pszPath);
+    static int OpenRecording(const char* pszPath);
+    static void PlaybackStep();
+    static void Dispatch(const ARCHIVERECORDVIEW& record);
+    static bool WriteWhole(const void* pBytes, std::size_t size);
+    static void StopAfterWriteFailure();
+
     static int s_nMode;
-    static std::vector<ARCHIVERECORD> s_records;
+    static int s_nPlayState;
+    static float s_fStartTime;
+    static float s_fEndTime;
+    static float s_fPlaybackTime;
 };

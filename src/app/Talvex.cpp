@@ -17,7 +17,10 @@
 #include "platform/win/Window.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
+#include "scene/Mesh.h"
+#include "scene/MeshProperties.h"
 #include "scene/RegistrySettings.h"
+#include "scene/Text.h"
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
 #include "view/CaptureModule.h"
@@ -40,6 +43,7 @@ constexpr int kFoggedSkyBitmap = 285;
 constexpr DWORD kHardwareOrMixed = D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MIXED_VERTEXPROCESSING;
 constexpr DWORD kVertexShader11 = 0xFFFE0101;
 constexpr DWORD kAlphaReference = 8;
+constexpr const char* kNamedMeshes[] = {"MaverickMissile", "Brick0", "Brick1"};
 
 DWORD FloatBits(float f)
 {
@@ -57,6 +61,7 @@ CTalvex::CTalvex()
     new CCamera(CCamera::kKindMain, CCamera::kModeDefault, nullptr, 0, nullptr, nullptr, nullptr, 0.0f);
     platform::SRand(unsigned(std::time(nullptr)));
     m_bEditAllowed = CScenario::IsEditAllowed() != 0;
+    CMeshProperties::LoadAll();
     CreateDisplayObjects();
     LoadEditOptions();
     const int mode = CGameObject::GetGameMode();
@@ -117,6 +122,8 @@ HRESULT CTalvex::InitDeviceObjects()
 HRESULT CTalvex::RestoreDeviceObjects()
 {
     CGameObject::RestoreAllDeviceObjects(m_pd3dDevice);
+    CText::RestoreStaticDeviceObjcts(m_pd3dDevice);
+    HoldNamedMeshes();
     if (CCamera* camera = CCamera::GetCurrentCamera()) {
         camera->UpdateProjectionMatrix();
         camera->UpdateViewMatrix();
@@ -158,17 +165,47 @@ void CTalvex::SetFixedDeviceState()
     d->SetPixelShader(nullptr);
 }
 
+void CTalvex::HoldNamedMeshes()
+{
+    for (int i = 0; i < kNamedMeshCount; ++i) {
+        if (m_apNamedMeshes[i])
+            continue;
+        if (CMeshProperties* record = CMeshProperties::GetByMeshName(kNamedMeshes[i])) {
+            m_apNamedMeshes[i] = CMesh::Acquire(record);
+            continue;
+        }
+        char line[80];
+        std::snprintf(line, sizeof line, "FAILURE: CMeshProperties::GetByMeshName ( \"%s\" ) ", kNamedMeshes[i]);
+        LogPrint(line, false);
+    }
+}
+
+void CTalvex::ReleaseNamedMeshes()
+{
+    for (CMesh*& mesh : m_apNamedMeshes) {
+        if (mesh)
+            mesh->Release();
+        mesh = nullptr;
+    }
+}
+
 HRESULT CTalvex::InvalidateDeviceObjects()
 {
     CGameObject::InvalidateAllDeviceObjects();
+    CText::InvalidateStaticDeviceObjects();
+    CMesh::InvalidateStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();
+    ReleaseNamedMeshes();
     return S_OK;
 }
 
 HRESULT CTalvex::DeleteDeviceObjects()
 {
     CGameObject::DeleteAllDeviceObjects();
+    CText::InvalidateStaticDeviceObjects();
+    CMesh::DeleteStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();
+    ReleaseNamedMeshes();
     return S_OK;
 }
 
@@ -183,6 +220,8 @@ HRESULT CTalvex::Cleanup()
     CSound::DeleteAll();
     CSound::ShutdownDirectSound();
     CCaptureModule::Shutdown();
+    // Each record writes its file back.
+    CMeshProperties::DeleteAll();
     ShutdownLog();
     // The control settings are written when the input devices go.
     delete m_pUserControls;

@@ -9,6 +9,7 @@
 #include "app/UserControls.h"
 
 class CGameObject;
+class CMesh;
 class CSpeechDialogue;
 
 class CTalvex : public CAppFramework {
@@ -67,6 +68,8 @@ private:
     void OnVoiceCommand(WPARAM wCommand, LPARAM lPage);
     void SaveSettings();
     void DeleteScene();
+    void HoldNamedMeshes();
+    void ReleaseNamedMeshes();
 
     CUserControls* m_pUserControls = nullptr;
     CSpeechDialogue* m_pSpeechDialogue = nullptr;
@@ -89,4 +92,8 @@ private:
     DWORD m_dwSavedStyle = 0;
     DWORD m_dwSavedExStyle = 0;
     RECT m_rcSavedWindow{};
+    // Held for the whole device lifetime: the missile and the two debris
+    // meshes, each null when its record is missing.
+    static constexpr int kNamedMeshCount = 3;
+    CMesh* m_apNamedMeshes[kNamedMeshCount] = {};
 };

@@ -117,7 +117,7 @@ void CTalvex::StartScene()
             m_pSpeechDialogue = nullptr;
         }
     }
-    m_pUserControls = new CUserControls(m_hWnd);
+    m_pUserControls = CUserControls::Create(m_hWnd);
     m_pUserControls->SetJoystickActive(mode == 0 || mode == 3 || mode == 4);
     StartSound();
     if (mode == 0 || mode == 4)

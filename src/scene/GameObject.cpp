@@ -5,6 +5,7 @@
 #include "app/AppMessages.h"
 #include "app/Log.h"
 #include "app/MessageService.h"
+#include "app/Scenario.h"
 #include "view/Camera.h"
 
 #include <cfloat>
@@ -39,6 +40,8 @@ CGameObject::~CGameObject()
     RemoveFromMovingList();
     Detach();
     DetachChildren();
+    // Scripted events may still name the object.
+    CScenario::ForgetObject(this);
 }
 
 void CGameObject::LinkAtTail()

@@ -189,7 +189,7 @@ public:
     static int GetSpecularEnabled() { return s_bSpecular; }
     static void SetSpecularEnabled(int bEnabled) { s_bSpecular = bEnabled; }
     // Fog is on only when the setting is on and the camera being rendered is
-    // not in low-resolution mode; a camera must exist.
+    // not in low-resolution mode.
     static int IsDistanceFogOn();
     static int SetDistanceFog(int bOn); // returns the value it replaces
     static int GetTerrainGradient() { return s_bTerrainGradient; }

@@ -31,8 +31,10 @@ float CGameObject::s_afDebugValues[kDebugValueCount] = {FLT_MAX, FLT_MAX, FLT_MA
 
 int CGameObject::IsDistanceFogOn()
 {
-    // Low-resolution mode (view mode 1) draws without fog.
-    return s_bDistanceFog && CCamera::GetCurrentCamera()->GetViewMode() != 1;
+    // Low-resolution mode (view mode 1) draws without fog. Before the first
+    // camera exists the setting alone decides.
+    const CCamera* pCamera = CCamera::GetCurrentCamera();
+    return s_bDistanceFog && !(pCamera && pCamera->GetViewMode() == CCamera::kViewModeLowResolution);
 }
 
 int CGameObject::SetDistanceFog(int bOn)

@@ -110,13 +110,13 @@ TEST_F(LogTest, flaggedLinesShowOverTheViewWhileYoungerThanFourSeconds)
     PrintRecentLogLines(&y);
     EXPECT_EQ(140, y);
     ASSERT_EQ(2, CText::GetCount());
-    CText* first = CText::GetFirst();
+    CText* first = CText::GetFirstLabel();
     EXPECT_STREQ("older", first->GetText()) << "oldest at the top";
     EXPECT_EQ(2, first->GetX());
     EXPECT_EQ(100, first->GetY());
     EXPECT_EQ(0xFFFFFF00u, first->GetColor());
-    EXPECT_STREQ("newer", first->GetNext()->GetText());
-    EXPECT_EQ(120, first->GetNext()->GetY());
+    EXPECT_STREQ("newer", first->GetNextLabel()->GetText());
+    EXPECT_EQ(120, first->GetNextLabel()->GetY());
 
     // "older" turns 4000 ms old at the second step, "newer" at the last.
     struct Step {

@@ -4,7 +4,7 @@ namespace {
 
 using namespace scenetest;
 
-using RenderPassTest = SceneTest;
+using RenderPassTest = SceneDeviceTest;
 
 TEST_F(RenderPassTest, transparentObjectsAreDrawnFarToNearAfterEveryOpaqueOne)
 {
@@ -14,7 +14,7 @@ TEST_F(RenderPassTest, transparentObjectsAreDrawnFarToNearAfterEveryOpaqueOne)
     nearOne->onRender = [](CProbe* self) { self->QueueTransparent(10); };
     farOne->onRender = [](CProbe* self) { self->QueueTransparent(50); };
 
-    CGameObject::RenderAll(nullptr);
+    CGameObject::RenderAll(device.Get());
     EXPECT_EQ((Names{"near.render", "far.render", "opaque.render", "far.transparent", "near.transparent"}),
               journal);
 }
@@ -27,7 +27,7 @@ TEST_F(RenderPassTest, anObjectQueuedTwiceIsDrawnTwice)
         self->QueueTransparent(1);
     };
     Make("b");
-    CGameObject::RenderAll(nullptr);
+    CGameObject::RenderAll(device.Get());
     EXPECT_EQ((Names{"a", "a"}), Calls("transparent"));
 }
 
@@ -35,9 +35,9 @@ TEST_F(RenderPassTest, queueingOutsideThePassDoesNothing)
 {
     CProbe* a = Make("a");
     a->QueueTransparent(3);
-    CGameObject::RenderAll(nullptr);
+    CGameObject::RenderAll(device.Get());
     a->QueueTransparent(3);
-    CGameObject::RenderAll(nullptr);
+    CGameObject::RenderAll(device.Get());
     EXPECT_TRUE(Calls("transparent").empty());
 }
 
@@ -50,7 +50,7 @@ TEST_F(RenderPassTest, anObjectMadeDuringThePassFindsTheQueueFull)
         late->QueueTransparent(1);
         self->onRender = nullptr;
     };
-    CGameObject::RenderAll(nullptr);
+    CGameObject::RenderAll(device.Get());
     // The queue had room for one entry: a's.
     EXPECT_EQ((Names{"a"}), Calls("transparent"));
     // The late object was drawn in the same pass, being in the list.
@@ -64,7 +64,7 @@ TEST_F(RenderPassTest, theShadowPassDoesNotDisturbTheTransparentOrder)
     CProbe* b = Make("b");
     a->onRender = [](CProbe* self) { self->QueueTransparent(1); };
     b->onRender = [](CProbe* self) { self->QueueTransparent(2); };
-    CGameObject::RenderAll(nullptr);
+    CGameObject::RenderAll(device.Get());
     CGameObject::SetShowShadows(0);
     EXPECT_EQ((Names{"b", "a"}), Calls("transparent"));
 }
@@ -74,11 +74,11 @@ TEST_F(RenderPassTest, theDeviceLifecycleReachesEveryObjectOnceInListOrder)
     Make("a");
     Make("b");
     Make("c");
-    CGameObject::InitAllDeviceObjects(nullptr);
-    CGameObject::RestoreAllDeviceObjects(nullptr);
+    CGameObject::InitAllDeviceObjects(device.Get());
+    CGameObject::RestoreAllDeviceObjects(device.Get());
     // A device reset.
     CGameObject::InvalidateAllDeviceObjects();
-    CGameObject::RestoreAllDeviceObjects(nullptr);
+    CGameObject::RestoreAllDeviceObjects(device.Get());
     CGameObject::InvalidateAllDeviceObjects();
     CGameObject::DeleteAllDeviceObjects();
     EXPECT_EQ((Names{"a.init", "b.init", "c.init", "a.restore", "b.restore", "c.restore", "a.invalidate",

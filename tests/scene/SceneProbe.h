@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/MessageService.h"
+#include "platform/NullDevice.h"
 #include "scene/GameObject.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ public:
 
     std::function<void(CProbe*)> onFrameMove;
     std::function<void(CProbe*)> onRender;
+    std::function<void(CProbe*)> onRenderTransparent;
     std::function<void(CProbe*)> onParentDeleted;
     std::function<int(CProbe*)> onApplyCollision;
     // What the probe offers the collision pass, the picking and the map.
@@ -54,7 +56,12 @@ public:
         if (onRender)
             onRender(this);
     }
-    void RenderTransparent(IDirect3DDevice9*) override { Note("transparent"); }
+    void RenderTransparent(IDirect3DDevice9*) override
+    {
+        Note("transparent");
+        if (onRenderTransparent)
+            onRenderTransparent(this);
+    }
     void Archive(int force) override { Note("archive" + std::to_string(force)); }
     HRESULT InitDeviceObjects(IDirect3DDevice9*) override
     {
@@ -171,6 +178,22 @@ protected:
     }
 
     Journal journal;
+};
+
+// A scene on the null recording device. The scene forgets the device before
+// it goes, so later objects do not restore themselves on a freed device.
+class SceneDeviceTest : public SceneTest {
+protected:
+    void TearDown() override
+    {
+        SceneTest::TearDown();
+        CGameObject::DeleteAllDeviceObjects();
+        CGameObject::InitAllDeviceObjects(nullptr);
+    }
+
+    platform::gfx::NullBackend& Recorder() const { return device.Recorder(); }
+
+    nulltest::NullDevice device;
 };
 
 using Names = std::vector<std::string>;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -22,6 +23,23 @@ void UseTemporaryRegistry()
     setenv("BRELMORA_CONFIG_DIR", folder.Path().c_str(), 1);
 }
 
+// Sound goes into a WAV file instead of the loudspeakers: tests stay quiet
+// on a developer's machine and can measure what was played. OpenAL Soft
+// reads these at its first use, which comes later.
+void SendSoundToAFile()
+{
+    static testsupport::TempFolder folder;
+    const std::string output = folder.File("output.wav");
+    const std::string config = folder.File("alsoft.conf");
+    if (std::FILE* file = std::fopen(config.c_str(), "w")) {
+        std::fprintf(file, "[wave]\nfile=%s\n", output.c_str());
+        std::fclose(file);
+    }
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+    setenv("ALSOFT_CONF", config.c_str(), 1);
+    setenv("BRELMORA_TEST_SOUND_OUTPUT", output.c_str(), 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -29,6 +47,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     std::setlocale(LC_ALL, "C");
     UseTemporaryRegistry();
+    SendSoundToAFile();
     platform::MessageBoxService::SetScripted(true);
     platform::FileDialogService::SetScripted(true);
 

@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,8 +41,7 @@ protected:
         CGameObject::RestoreAllDeviceObjects(nullptr);
         m_device->Release();
         m_d3d->Release();
-        CMessageArchive::SetMode(CMessageArchive::kModeClosed);
-        CMessageArchive::ClearRecords();
+        CMessageArchive::Close();
         CGameObject::SetDistanceFog(1);
     }
 
@@ -258,31 +260,43 @@ TEST_F(CameraTest, theLastCameraElementOfASceneWins)
 
 TEST_F(CameraTest, anUnchangedCameraIsArchivedOnceAndReplaysMatrixAndFieldOfView)
 {
+    testsupport::TempFolder folder;
+    const std::string path = folder.File("camera.evt");
     CCamera* camera = LevelCamera();
-    CMessageArchive::SetMode(CMessageArchive::kModeRecording);
-    camera->Archive(0);
-    camera->Archive(0);
-    ASSERT_EQ(1u, CMessageArchive::GetRecords().size());
+    ASSERT_EQ(1, CMessageArchive::Open(CMessageArchive::kModeRecording, path.c_str()));
+    camera->Archive(0); // unchanged since the record the start forced
     camera->Archive(1);
-    ASSERT_EQ(2u, CMessageArchive::GetRecords().size()) << "a forced record always goes";
+    CMessageArchive::Close();
 
-    ARCHIVERECORD record = CMessageArchive::GetRecords()[0];
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+    CArchiveReader reader;
+    ASSERT_TRUE(reader.Open(bytes.data(), bytes.size(), nullptr));
+    std::vector<ARCHIVERECORDVIEW> records;
+    for (ARCHIVERECORDVIEW record; reader.PeekNext(&record); reader.StepForward())
+        records.push_back(record);
+    ASSERT_EQ(3u, records.size()) << "the start's record, the forced one and the end";
+    const ARCHIVERECORDVIEW& record = records[0];
     EXPECT_EQ(1, record.wMessageId);
     EXPECT_EQ(3u, record.dwFlags);
-    ASSERT_EQ(76u, record.payload.size());
+    EXPECT_EQ(0, std::memcmp(camera->GetUUID(false), record.pArgument, 16));
+    ASSERT_EQ(76, record.wPayloadLength);
+    EXPECT_EQ(2, records[2].wMessageId);
 
     // Change the camera, then replay the record with other near and far.
+    std::vector<BYTE> payload(record.pPayload, record.pPayload + 76);
     D3DXMATRIX elsewhere;
     D3DXMatrixTranslation(&elsewhere, 9, 9, 9);
     camera->SetMatrix(&elsewhere);
     camera->SetFieldOfView(1.2f);
     float planes[2] = {3, 4000};
-    std::memcpy(record.payload.data() + 64, planes, sizeof planes);
-    EXPECT_EQ(0, camera->PlayArchiveMessage(1, record.payload.data()));
+    std::memcpy(payload.data() + 64, planes, sizeof planes);
+    EXPECT_EQ(0, camera->PlayArchiveMessage(1, payload.data()));
     EXPECT_FLOAT_EQ(0, camera->GetWorldMatrix()->_41);
     EXPECT_FLOAT_EQ(0.785f, camera->GetFieldOfView());
     EXPECT_FLOAT_EQ(0.5f, camera->GetNear()) << "near and far are not replayed";
-    EXPECT_EQ(0, camera->PlayArchiveMessage(2, record.payload.data()));
+    EXPECT_EQ(0, camera->PlayArchiveMessage(2, payload.data()));
 }
 
 TEST_F(CameraTest, theDefaultChaseLooksFromBehindAndAbove)

@@ -15,7 +15,8 @@
 // DeviceTestHooks.h.
 //
 // Does not offer: full-screen mode, more than one stream, assembled vertex
-// or pixel shaders, cube and volume textures, texture-coordinate generation
+// or pixel shaders (a constant table, effects/D3DXConstantTable.h, only
+// keeps the values set for them), cube and volume textures, texture-coordinate generation
 // and texture transforms in the fixed-function path, exponential fog, clip
 // planes, scissor and depth bias. OpenGL never loses a device; loss comes
 // only from the test seam (IDirect3DDevice9::SimulateLoss). A render-target

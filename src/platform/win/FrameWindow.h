@@ -56,7 +56,4 @@ private:
     QPoint m_requestedPos;
 };
 
-// Virtual-key code of a Qt key; 0 for keys the program does not know.
-UINT VirtualKeyFromQt(int key);
-
 } // namespace platform

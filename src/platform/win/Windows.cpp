@@ -147,6 +147,16 @@ BOOL GetClientRect(HWND hWnd, RECT* pRect)
     return TRUE;
 }
 
+BOOL ClientToScreen(HWND hWnd, POINT* pPoint)
+{
+    FrameWindow* window = Find(hWnd);
+    if (!window || !pPoint)
+        return FALSE;
+    const QPoint screen = window->mapToGlobal(QPoint(pPoint->x, pPoint->y));
+    *pPoint = POINT{screen.x(), screen.y()};
+    return TRUE;
+}
+
 BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int width, int height, UINT flags)
 {
     FrameWindow* window = Find(hWnd);

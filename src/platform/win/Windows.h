@@ -5,11 +5,12 @@
 // events become window messages for the class's procedure (size, move,
 // paint, mouse, keys, close as the system close command, the start and end
 // of a user's drag emulated from its resizes); window and client rectangles
-// in screen coordinates; placing, showing, titling and destroying windows;
-// the screen's size; icons and bitmaps of the program's resources by id.
-// Window styles: a style without a caption makes a frameless window and
-// the extended style topmost keeps it above the others; the rest of a style
-// is kept and given back. Focus, activation and enabling of a window.
+// in screen coordinates; client points in screen coordinates; placing,
+// showing, titling and destroying windows; the screen's size; icons and
+// bitmaps of the program's resources by id. Window styles: a style without
+// a caption makes a frameless window and the extended style topmost keeps it
+// above the others; the rest of a style is kept and given back. Focus,
+// activation and enabling of a window.
 // Does not offer: child windows of classes, other styles' effects,
 // non-client messages, menus (they come with the menu commands).
 #pragma once
@@ -75,6 +76,8 @@ BOOL IsWindow(HWND hWnd);
 BOOL GetWindowRect(HWND hWnd, RECT* pRect);
 // Left and top are 0.
 BOOL GetClientRect(HWND hWnd, RECT* pRect);
+// A point in the window's client area, in screen coordinates.
+BOOL ClientToScreen(HWND hWnd, POINT* pPoint);
 BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint);
 BOOL ShowWindow(HWND hWnd, int command);

@@ -61,10 +61,15 @@ protected:
         return pid;
     }
 
-    bool WaitForLog(const std::string& text)
+    // Waits for the log to hold text (or, when given, the other text).
+    bool WaitForLog(const std::string& text, const std::string& other = "")
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (ReadText(LogFile()).find(text) == std::string::npos) {
+        auto found = [&] {
+            const std::string log = ReadText(LogFile());
+            return log.find(text) != std::string::npos || (!other.empty() && log.find(other) != std::string::npos);
+        };
+        while (!found()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -97,7 +102,8 @@ TEST_F(ProgramRunTest, theDemoOfEachModeStartsItsSceneAndKeepsRunning)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         pid_t pid = Start(DemoWithLog(c.file), std::string(BRELMORA_SOURCE_DIR) + "/data/demo");
-        ASSERT_TRUE(WaitForLog("Direct Sound initialization failed")) << ReadText(ErrorFile());
+        ASSERT_TRUE(WaitForLog("Direct Sound initialization failed", "Direct Sound initialized successfully"))
+            << ReadText(ErrorFile());
         const std::string log = ReadText(LogFile());
         EXPECT_EQ(c.speech, log.find("SAPI failed to initialize") != std::string::npos) << log;
         // Frames go on: the program is still there a moment later.

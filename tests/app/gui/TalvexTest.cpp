@@ -121,7 +121,7 @@ protected:
 
     static CText* FindLabel(const std::string& text)
     {
-        for (CText* label = CText::GetFirst(); label; label = label->GetNext())
+        for (CText* label = CText::GetFirstLabel(); label; label = label->GetNextLabel())
             if (text == label->GetText())
                 return label;
         return nullptr;
@@ -145,7 +145,8 @@ TEST_F(TalvexTest, eachModeStartsItsSceneOnTheFirstFrameWithItsTitleAndStartUpLi
         Frame();
         Frame();
         EXPECT_EQ(presents + 2, Presents());
-        EXPECT_TRUE(Logged("Direct Sound initialization failed"));
+        // Exactly one of the two, whatever sound output the machine has.
+        EXPECT_NE(Logged("Direct Sound initialized successfully"), Logged("Direct Sound initialization failed"));
         EXPECT_EQ(mode >= 1 && mode <= 3, Logged("SAPI failed to initialize"));
         // The compass is hidden where the game has no use for it.
         EXPECT_EQ(mode != 0 && mode != 4, CCompass::IsShown());

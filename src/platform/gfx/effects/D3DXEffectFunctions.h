@@ -6,6 +6,10 @@
 #include "platform/gfx/effects/D3DXBuffer.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 
+// Accepted for the callers that ask for it; our effects carry no debug
+// information either way.
+constexpr DWORD D3DXSHADER_DEBUG = 0x1;
+
 HRESULT D3DXCreateEffect(LPDIRECT3DDEVICE9 device, const void* data, UINT length, const void* defines,
     void* include, DWORD flags, void* pool, LPD3DXEFFECT* effect, LPD3DXBUFFER* errors);
 HRESULT D3DXCreateEffectFromResourceA(LPDIRECT3DDEVICE9 device, HMODULE module, const char* resource,

@@ -1,0 +1,16 @@
+// Turns the meshes of a read X file into one device mesh: every mesh placed
+// by its frames, faces grouped by material. Shared by the two loaders.
+#pragma once
+
+#include "platform/d3dx/D3DXMesh.h"
+#include "platform/d3dx/XFileScene.h"
+#include "platform/gfx/effects/D3DXBuffer.h"
+
+namespace platform::d3dx {
+
+// adjacency may be null. D3DXERR_INVALIDDATA when the scene has no faces or
+// names vertices it does not have.
+HRESULT BuildMeshFromScene(const XFileScene& scene, DWORD options, IDirect3DDevice9* device,
+                           ID3DXBuffer** adjacency, ID3DXMesh** mesh);
+
+} // namespace platform::d3dx

@@ -1,0 +1,305 @@
+#include "app/ArchiveReader.h"
+#include "app/MessageArchive.h"
+#include "platform/uuid/Uuid.h"
+#include "scene/GameObject.h"
+#include "support/LogLines.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+// A scene object that archives one number in a camera-sized message and
+// remembers the numbers played back to it.
+class ArchiveProbe : public CGameObject {
+public:
+    ArchiveProbe() : CGameObject(0) {}
+    void DeleteDeviceObjects() override {}
+    void InvalidateDeviceObjects() override {}
+    void Render(IDirect3DDevice9*) override {}
+    HRESULT RestoreDeviceObjects(IDirect3DDevice9*) override { return S_OK; }
+
+    void Archive(int force) override
+    {
+        if (!force && value == archived)
+            return;
+        archived = value;
+        float payload[19] = {value};
+        CMessageArchive::WriteRecord(CMessageArchive::kMessageCamera, 3,
+                                     reinterpret_cast<std::intptr_t>(this), payload, sizeof payload);
+    }
+    int PlayArchiveMessage(int nId, const void* pData) override
+    {
+        float first;
+        std::memcpy(&first, pData, sizeof first);
+        played.push_back(first);
+        return 0;
+    }
+
+    static void SetTime(float fTime, float fElapsed) { SetSimulationTime(fTime, fElapsed, 1.0f); }
+
+    float value = 0;
+    float archived = -1;
+    std::vector<float> played;
+};
+
+std::vector<BYTE> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::string& path, const std::vector<BYTE>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+WORD WordAt(const std::vector<BYTE>& bytes, std::size_t at)
+{
+    return static_cast<WORD>(bytes[at] | bytes[at + 1] << 8);
+}
+
+class MessageArchiveTest : public testing::Test {
+protected:
+    void SetUp() override { testsupport::StartEmptyLog(); }
+    void TearDown() override
+    {
+        CMessageArchive::Close();
+        CMessageArchive::SetPlayState(CMessageArchive::kStateClosed);
+        delete m_probe;
+        ArchiveProbe::SetTime(0, 0);
+    }
+
+    // Records the values 10, 20, 30 at the times 1, 2, 3 and ends at 4.
+    std::string RecordThreeValues()
+    {
+        const std::string path = m_folder.File("three.evt");
+        ArchiveProbe::SetTime(1, 0);
+        m_probe->value = 10;
+        EXPECT_EQ(1, CMessageArchive::Open(CMessageArchive::kModeRecording, path.c_str()));
+        for (float t : {2.0f, 3.0f}) {
+            ArchiveProbe::SetTime(t, 1);
+            m_probe->value = t * 10;
+            CMessageArchive::Tick();
+        }
+        ArchiveProbe::SetTime(4, 1);
+        CMessageArchive::Tick(); // unchanged: nothing new
+        CMessageArchive::Close();
+        return path;
+    }
+
+    // Ticks at the given elapsed time until the archive closes or n ticks.
+    void Play(int nState, float fElapsed, int n)
+    {
+        CMessageArchive::SetPlayState(nState);
+        ArchiveProbe::SetTime(0, fElapsed);
+        for (int i = 0; i < n && CMessageArchive::GetMode() == CMessageArchive::kModePlayback; ++i)
+            CMessageArchive::Tick();
+    }
+
+    testsupport::TempFolder m_folder;
+    ArchiveProbe* m_probe = new ArchiveProbe;
+};
+
+TEST_F(MessageArchiveTest, aStartAndStopHoldsTheMagicTheForcedRecordAndTheEndRecord)
+{
+    const std::string path = m_folder.File("layout.evt");
+    ArchiveProbe::SetTime(5, 0);
+    ASSERT_EQ(1, CMessageArchive::Open(CMessageArchive::kModeRecording, path.c_str()));
+    EXPECT_EQ(1, CMessageArchive::Open(CMessageArchive::kModeRecording, path.c_str()));
+    ArchiveProbe::SetTime(7, 2);
+    CMessageArchive::Close();
+
+    const std::vector<BYTE> bytes = ReadAll(path);
+    ASSERT_EQ(22u + 106u + 14u, bytes.size());
+    EXPECT_EQ("TALVEX_MESSAGE_ARCHIVE", std::string(bytes.begin(), bytes.begin() + 22));
+    // The object's record: header, identifier, 76 bytes, trailer.
+    EXPECT_EQ(106, WordAt(bytes, 22));
+    EXPECT_EQ(1, WordAt(bytes, 24));
+    float time;
+    std::memcpy(&time, &bytes[26], 4);
+    EXPECT_EQ(5.0f, time);
+    EXPECT_EQ(3, WordAt(bytes, 30));
+    EXPECT_EQ(0, WordAt(bytes, 32));
+    EXPECT_EQ(0, std::memcmp(m_probe->GetUUID(false), &bytes[34], 16));
+    EXPECT_EQ(106, WordAt(bytes, 22 + 104)) << "the trailer repeats the length";
+    // The end record at the stop time.
+    const std::size_t end = 22 + 106;
+    EXPECT_EQ(14, WordAt(bytes, end));
+    EXPECT_EQ(2, WordAt(bytes, end + 2));
+    std::memcpy(&time, &bytes[end + 4], 4);
+    EXPECT_EQ(7.0f, time);
+    EXPECT_EQ(0, WordAt(bytes, end + 8));
+    EXPECT_EQ(14, WordAt(bytes, end + 12));
+}
+
+TEST_F(MessageArchiveTest, playbackDeliversForwardOnceAndBackwardInReverseToTheObjectOfTheRecord)
+{
+    const std::string path = RecordThreeValues();
+    ASSERT_EQ(1, CMessageArchive::Open(CMessageArchive::kModePlayback, path.c_str()));
+    EXPECT_EQ(1.0f, CMessageArchive::GetStartTime());
+    EXPECT_EQ(4.0f, CMessageArchive::GetEndTime());
+
+    Play(CMessageArchive::kStatePaused, 0.5f, 3);
+    EXPECT_EQ((std::vector<float>{10}), m_probe->played) << "the first record is due at once";
+    Play(CMessageArchive::kStatePlaying, 0.5f, 3); // to 2.5
+    EXPECT_EQ((std::vector<float>{10, 20}), m_probe->played);
+    m_probe->played.clear();
+    Play(CMessageArchive::kStateRewind, 0.5f, 100);
+    EXPECT_EQ((std::vector<float>{20, 10}), m_probe->played);
+    EXPECT_EQ(CMessageArchive::kModeClosed, CMessageArchive::GetMode())
+        << "falling below the first record's time ends playback";
+    EXPECT_EQ(CMessageArchive::kStateClosed, CMessageArchive::GetPlayState());
+}
+
+TEST_F(MessageArchiveTest, fastForwardRunsAtTwiceTheRateAndStopsAtTheEnd)
+{
+    const std::string path = RecordThreeValues();
+    ASSERT_EQ(1, CMessageArchive::Open(CMessageArchive::kModePlayback, path.c_str()));
+    Play(CMessageArchive::kStateFastForward, 0.25f, 2);
+    EXPECT_EQ(2.0f, CMessageArchive::GetPlaybackTime());
+    EXPECT_EQ((std::vector<float>{10, 20}), m_probe->played);
+    Play(CMessageArchive::kStateFastForward, 0.25f, 100);
+    EXPECT_EQ((std::vector<float>{10, 20, 30}), m_probe->played);
+    EXPECT_EQ(4.0f, CMessageArchive::GetPlaybackTime());
+    EXPECT_EQ(CMessageArchive::kModeClosed, CMessageArchive::GetMode());
+    EXPECT_EQ(CMessageArchive::kStateClosed, CMessageArchive::GetPlayState());
+}
+
+TEST_F(MessageArchiveTest, aRecordForAnObjectThatIsGoneIsLoggedAndPlaybackGoesOn)
+{
+    const std::string path = RecordThreeValues();
+    const std::string id = platform::UuidToText(*m_probe->GetUUID(false));
+    delete m_probe;
+    m_probe = nullptr;
+    testsupport::StartEmptyLog();
+    ASSERT_EQ(1, CMessageArchive::Open(CMessageArchive::kModePlayback, path.c_str()));
+    Play(CMessageArchive::kStatePlaying, 0.5f, 100);
+    const std::vector<std::string> lines = testsupport::LogLines();
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ("ERROR: Can't find object for UUID " + id, lines[2]);
+}
+
+TEST_F(MessageArchiveTest, filesWithoutAWholeMagicAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* what;
+        std::vector<BYTE> bytes;
+        const char* message;
+    };
+    const std::string magic = "TALVEX_MESSAGE_ARCHIVE";
+    std::vector<Case> cases = {
+        {"empty", {}, "ERROR: File mapping failed for %s"},
+        {"other magic", std::vector<BYTE>(magic.begin(), magic.end()), "ERROR: Invalid header on file %s"},
+    };
+    cases[1].bytes[0] = 'X';
+    for (std::size_t n = 1; n <= 21; ++n)
+        cases.push_back({"short", std::vector<BYTE>(magic.begin(), magic.begin() + n),
+                         "ERROR: Invalid header on file %s"});
+    const std::string path = m_folder.File("bad.evt");
+    for (const Case& c : cases) {
+        WriteAll(path, c.bytes);
+        testsupport::StartEmptyLog();
+        EXPECT_EQ(0, CMessageArchive::Open(CMessageArchive::kModePlayback, path.c_str())) << c.what;
+        EXPECT_EQ(CMessageArchive::kModeClosed, CMessageArchive::GetMode());
+        char expected[512];
+        std::snprintf(expected, sizeof expected, c.message, path.c_str());
+        EXPECT_EQ(std::vector<std::string>{expected}, testsupport::LogLines())
+            << c.what << " of " << c.bytes.size() << " bytes";
+    }
+    testsupport::StartEmptyLog();
+    const std::string missing = m_folder.File("missing.evt");
+    EXPECT_EQ(0, CMessageArchive::Open(CMessageArchive::kModePlayback, missing.c_str()));
+    EXPECT_EQ(std::vector<std::string>{"ERROR opening archive file " + missing}, testsupport::LogLines());
+
+    WriteAll(path, std::vector<BYTE>(magic.begin(), magic.end()));
+    EXPECT_EQ(1, CMessageArchive::Open(CMessageArchive::kModePlayback, path.c_str()))
+        << "the magic alone is an archive without records";
+    Play(CMessageArchive::kStatePlaying, 0.1f, 1);
+    EXPECT_EQ(CMessageArchive::kModeClosed, CMessageArchive::GetMode()) << "and ends at once";
+}
+
+TEST_F(MessageArchiveTest, playbackOfADamagedArchiveStopsBeforeTheDamageWithALogLine)
+{
+    const std::vector<BYTE> good = ReadAll(RecordThreeValues());
+    ASSERT_EQ(22u + 3 * 106 + 14, good.size());
+    const std::size_t second = 22 + 106;
+    struct Case {
+        const char* what;
+        void (*damage)(std::vector<BYTE>& bytes, std::size_t at);
+    };
+    const Case cases[] = {
+        {"zero length", [](std::vector<BYTE>& b, std::size_t at) { b[at] = b[at + 1] = 0; }},
+        {"length past the end", [](std::vector<BYTE>& b, std::size_t at) { b[at] = 0xFF; b[at + 1] = 0xFF; }},
+        {"trailer that does not match", [](std::vector<BYTE>& b, std::size_t at) { b[at + 104] = 105; }},
+        {"payload shorter than the camera reads",
+         [](std::vector<BYTE>& b, std::size_t at) {
+             b[at] = 40; // header, identifier, 10 bytes of payload
+             b[at + 38] = 40;
+             b[at + 39] = 0;
+         }},
+        {"cut off in the middle", [](std::vector<BYTE>& b, std::size_t at) { b.resize(at + 50); }},
+    };
+    const std::string path = m_folder.File("damaged.evt");
+    for (const Case& c : cases) {
+        std::vector<BYTE> bytes = good;
+        c.damage(bytes, second);
+        WriteAll(path, bytes);
+        testsupport::StartEmptyLog();
+        m_probe->played.clear();
+        ASSERT_EQ(1, CMessageArchive::Open(CMessageArchive::kModePlayback, path.c_str())) << c.what;
+        EXPECT_EQ(1.0f, CMessageArchive::GetEndTime()) << c.what;
+        Play(CMessageArchive::kStatePlaying, 0.5f, 100);
+        EXPECT_EQ((std::vector<float>{10}), m_probe->played) << c.what;
+        EXPECT_EQ(CMessageArchive::kModeClosed, CMessageArchive::GetMode()) << c.what;
+        ASSERT_EQ(1u, testsupport::LogLines().size()) << c.what;
+        EXPECT_EQ("ERROR: Archive file " + path + " is damaged after byte 128; only the records "
+                  "before it play", testsupport::LogLines()[0]) << c.what;
+    }
+}
+
+TEST_F(MessageArchiveTest, aWriteFailureStopsRecordingAndLeavesAReadableArchive)
+{
+    const std::string path = m_folder.File("full.evt");
+    // Files of this process may not grow past 300 bytes: the third record
+    // is written only in part.
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 300;
+    setrlimit(RLIMIT_FSIZE, &small);
+    ArchiveProbe::SetTime(1, 0);
+    const int opened = CMessageArchive::Open(CMessageArchive::kModeRecording, path.c_str());
+    for (float t : {2.0f, 3.0f, 4.0f}) {
+        ArchiveProbe::SetTime(t, 1);
+        m_probe->value = t;
+        CMessageArchive::Tick();
+    }
+    const int mode = CMessageArchive::GetMode();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_EQ(1, opened);
+    EXPECT_EQ(CMessageArchive::kModeClosed, mode);
+    EXPECT_EQ(std::vector<std::string>{"ERROR: Writing archive file " + path
+                                       + " failed; recording stopped"},
+              testsupport::LogLines());
+    const std::vector<BYTE> bytes = ReadAll(path);
+    CArchiveReader reader;
+    ASSERT_TRUE(reader.Open(bytes.data(), bytes.size(), nullptr));
+    EXPECT_FALSE(reader.IsDamaged());
+    EXPECT_EQ(22u + 2 * 106 + 14, bytes.size()) << "two whole records and the end record";
+    EXPECT_EQ(2, WordAt(bytes, bytes.size() - 12));
+}
+
+} // namespace

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Makes the demo's sound effects with sox: 16-bit mono PCM at 22050 Hz, the
+# rate the sound output is set up for.
+# Usage: make_demo_sounds.sh <Sounds folder>
+set -euo pipefail
+out=$1
+mkdir -p "$out"
+make() { sox -q -n -r 22050 -b 16 -c 1 "$out/$1" "${@:2}"; }
+
+# The range finder: its laser charging up, the trigger, the shot.
+make Charging.wav synth 1.2 sine 200-1200 fade 0.05 1.2 0.1 vol 0.5
+make Click.wav synth 0.03 square 1000 fade 0 0.03 0.02 vol 0.5
+make Snap.wav synth 0.12 whitenoise fade 0 0.12 0.1 vol 0.6
