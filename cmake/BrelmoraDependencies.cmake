@@ -5,7 +5,6 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets OpenGL)
 find_package(OpenGL REQUIRED)
 find_package(LibXml2 REQUIRED)
 find_package(Threads REQUIRED)
-find_package(assimp REQUIRED)
 set(CMAKE_FIND_PACKAGE_PREFER_CONFIG OFF)
 # Sound output and WAV reading.
 find_package(PkgConfig REQUIRED)
