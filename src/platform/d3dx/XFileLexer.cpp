@@ -118,12 +118,16 @@ XToken XFileLexer::ReadBinary()
         m_pos += 16;
         return XToken::Guid;
     case kIntegerList:
-    case kFloatList:
-        if (!Take(&count, 4))
+    case kFloatList: {
+        // A list longer than the data left is refused before anything is
+        // sized by it.
+        const std::size_t width = code == kFloatList && m_doubles ? 8 : 4;
+        if (!Take(&count, 4) || count > (m_size - m_pos) / width)
             return XToken::Error;
         m_listLeft = count;
         m_listFloats = code == kFloatList;
         return ReadBinary();
+    }
     case kOpenBrace:
         return XToken::OpenBrace;
     case kCloseBrace:
