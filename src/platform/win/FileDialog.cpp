@@ -39,16 +39,25 @@ QString QtFilter(const char* filter)
     return parts.join(";;");
 }
 
-std::optional<std::string> AskWithQt(const OPENFILENAME& ofn)
+enum class DialogKind { kOpen, kSave };
+
+std::optional<std::string> AskWithQt(const OPENFILENAME& ofn, DialogKind kind)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return std::nullopt;
-    QFileDialog::Options options;
-    if (!(ofn.Flags & OFN_OVERWRITEPROMPT))
-        options |= QFileDialog::DontConfirmOverwrite;
-    QString chosen = QFileDialog::getSaveFileName(
-        WidgetFromHandle(ofn.hwndOwner), QString::fromLatin1(ofn.lpstrTitle ? ofn.lpstrTitle : ""),
-        QString::fromLatin1(ofn.lpstrFile ? ofn.lpstrFile : ""), QtFilter(ofn.lpstrFilter), nullptr, options);
+    QWidget* owner = WidgetFromHandle(ofn.hwndOwner);
+    QString title = QString::fromLatin1(ofn.lpstrTitle ? ofn.lpstrTitle : "");
+    QString proposed = QString::fromLatin1(ofn.lpstrFile ? ofn.lpstrFile : "");
+    QString chosen;
+    if (kind == DialogKind::kOpen) {
+        // Qt's open dialog only ever returns a file that exists.
+        chosen = QFileDialog::getOpenFileName(owner, title, proposed, QtFilter(ofn.lpstrFilter));
+    } else {
+        QFileDialog::Options options;
+        if (!(ofn.Flags & OFN_OVERWRITEPROMPT))
+            options |= QFileDialog::DontConfirmOverwrite;
+        chosen = QFileDialog::getSaveFileName(owner, title, proposed, QtFilter(ofn.lpstrFilter), nullptr, options);
+    }
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen.toStdString();
@@ -81,9 +90,11 @@ void FileDialogService::ClearHistory() { State().history.clear(); }
 
 } // namespace platform
 
-BOOL GetSaveFileName(OPENFILENAME* ofn)
+namespace platform {
+namespace {
+
+BOOL RunFileDialog(OPENFILENAME* ofn, DialogKind kind)
 {
-    using namespace platform;
     std::optional<std::string> answer;
     if (State().scripted) {
         if (!State().answers.empty()) {
@@ -91,7 +102,7 @@ BOOL GetSaveFileName(OPENFILENAME* ofn)
             State().answers.pop_front();
         }
     } else {
-        answer = AskWithQt(*ofn);
+        answer = AskWithQt(*ofn, kind);
     }
     State().history.push_back({ofn->lpstrTitle ? ofn->lpstrTitle : "", ofn->lpstrFile ? ofn->lpstrFile : "",
                                answer.value_or("")});
@@ -104,3 +115,10 @@ BOOL GetSaveFileName(OPENFILENAME* ofn)
     CopyOut(path.filename().string(), ofn->lpstrFileTitle, ofn->nMaxFileTitle);
     return TRUE;
 }
+
+} // namespace
+} // namespace platform
+
+BOOL GetOpenFileName(OPENFILENAME* ofn) { return platform::RunFileDialog(ofn, platform::DialogKind::kOpen); }
+
+BOOL GetSaveFileName(OPENFILENAME* ofn) { return platform::RunFileDialog(ofn, platform::DialogKind::kSave); }

@@ -1,10 +1,11 @@
 // The common file dialogs.
 //
-// Offers: GetSaveFileName with the program's OPENFILENAME record (filter
-// pairs separated by NULs, file and title buffers, title, default
-// extension, overwrite prompt); a scripted mode for tests, which answers
-// from a queue of file names (an empty queue cancels) and keeps a history.
-// Does not offer (yet): the open dialog, multiple selection, hooks.
+// Offers: GetOpenFileName and GetSaveFileName with the program's
+// OPENFILENAME record (filter pairs separated by NULs, file and title
+// buffers, title, default extension, overwrite prompt); a scripted mode for
+// tests, which answers both from one queue of file names (an empty queue
+// cancels) and keeps a history.
+// Does not offer (yet): multiple selection, hooks.
 #pragma once
 
 #include "platform/win/WinTypes.h"
@@ -35,6 +36,7 @@ struct OPENFILENAME {
 };
 
 // FALSE when the user cancels.
+BOOL GetOpenFileName(OPENFILENAME* ofn);
 BOOL GetSaveFileName(OPENFILENAME* ofn);
 
 namespace platform {

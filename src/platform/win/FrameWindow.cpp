@@ -1,6 +1,8 @@
 #include "platform/win/FrameWindow.h"
 
 #include "platform/gfx/gl/GlContext.h"
+#include "platform/input/KeyState.h"
+#include "platform/input/QtKeys.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -34,6 +36,17 @@ WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
     return keys;
 }
 
+// The key-state code of a mouse button, 0 for buttons the program ignores.
+UINT ButtonKey(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return VK_LBUTTON;
+    case Qt::RightButton: return VK_RBUTTON;
+    case Qt::MiddleButton: return VK_MBUTTON;
+    default: return 0;
+    }
+}
+
 UINT ButtonMessage(Qt::MouseButton button, QEvent::Type type)
 {
     const bool down = type == QEvent::MouseButtonPress;
@@ -47,43 +60,6 @@ UINT ButtonMessage(Qt::MouseButton button, QEvent::Type type)
 }
 
 } // namespace
-
-UINT VirtualKeyFromQt(int key)
-{
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return UINT('A' + (key - Qt::Key_A));
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return UINT('0' + (key - Qt::Key_0));
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return UINT(0x70 + (key - Qt::Key_F1));
-    switch (key) {
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: return 0x09;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Shift: return 0x10;
-    case Qt::Key_Control: return 0x11;
-    case Qt::Key_Alt: return 0x12;
-    case Qt::Key_Pause: return 0x13;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Insert: return 0x2D;
-    case Qt::Key_Delete: return 0x2E;
-    case Qt::Key_Plus: return 0xBB;
-    case Qt::Key_Comma: return 0xBC;
-    case Qt::Key_Minus: return 0xBD;
-    case Qt::Key_Period: return 0xBE;
-    default: return 0;
-    }
-}
 
 FrameWindow::FrameWindow(WNDPROC proc, DWORD style) : m_proc(proc), m_style(style)
 {
@@ -130,6 +106,22 @@ void FrameWindow::PlaceAt(const QRect& geometry, bool move, bool size)
         m_requestedPos = geometry.topLeft();
         this->move(geometry.topLeft());
     }
+}
+
+void FrameWindow::SetStyles(DWORD style, DWORD exStyle)
+{
+    const bool wasVisible = isVisible();
+    m_style = style;
+    m_exStyle = exStyle;
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::FramelessWindowHint, !(style & WS_CAPTION));
+    flags.setFlag(Qt::WindowStaysOnTopHint, (exStyle & WS_EX_TOPMOST) != 0);
+    if (flags == windowFlags())
+        return;
+    // Qt hides a window whose flags change.
+    setWindowFlags(flags);
+    if (wasVisible)
+        show();
 }
 
 void FrameWindow::ApplyMinimumSize()
@@ -231,6 +223,7 @@ bool FrameWindow::HandleInput(QEvent* e)
     case QEvent::MouseButtonDblClick: {
         auto* m = static_cast<QMouseEvent*>(e);
         const QPoint p = m->position().toPoint();
+        input::SetKeyDown(ButtonKey(m->button()), e->type() != QEvent::MouseButtonRelease);
         if (UINT message = ButtonMessage(m->button(), e->type()))
             Send(message, MouseKeys(m->buttons(), m->modifiers()), MAKELPARAM(p.x(), p.y()));
         return true;
@@ -245,14 +238,22 @@ bool FrameWindow::HandleInput(QEvent* e)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* k = static_cast<QKeyEvent*>(e);
-        const UINT vk = VirtualKeyFromQt(k->key());
+        const UINT vk = input::VirtualKeyFromQt(k->key(), k->modifiers().testFlag(Qt::KeypadModifier));
         const bool down = e->type() == QEvent::KeyPress;
-        if (vk)
+        // Qt repeats a held key as releases and presses; the key stays down
+        // throughout and only its repeated presses are messages.
+        const bool repeatRelease = !down && k->isAutoRepeat();
+        if (vk && !repeatRelease) {
+            input::SetKeyDown(vk, down);
             Send(down ? WM_KEYDOWN : WM_KEYUP, vk, k->isAutoRepeat() ? (1 << 30) : 0);
+        }
         if (down && k->text().size() == 1 && k->text()[0].unicode() < 256)
             Send(WM_CHAR, k->text()[0].unicode(), 0);
         return true;
     }
+    case QEvent::WindowDeactivate:
+        input::ReleaseAllKeys();
+        return false;
     default: return false;
     }
 }

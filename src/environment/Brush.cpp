@@ -1,0 +1,5 @@
+#include "environment/Brush.h"
+
+void CBrush::DeleteAll() {}
+
+void CBrush::ScatterRandom(int nCount) {}

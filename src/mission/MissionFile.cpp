@@ -1,0 +1,188 @@
+// The mission file (".mis") and the open, save and close commands.
+#include "mission/Mission.h"
+
+#include "app/Log.h"
+#include "editors/MissionPlanner.h"
+#include "environment/Brush.h"
+#include "mission/Waypoint.h"
+#include "platform/win/FileDialog.h"
+#include "platform/win/MessageBox.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr const char* kOpenFailedText = "ERROR: Failed to open Mission file";
+constexpr const char* kInvalidFormatText = "ERROR: Mission file invalid format";
+constexpr const char* kOpenErrorCaption = "Error opening mission file";
+constexpr const char* kSaveFailedText = "ERROR: Failed to save Mission file";
+constexpr const char* kPlannerCaption = "Mission Planner";
+constexpr DWORD kPathBufferSize = 260;
+// Brush is scattered anew away from a race course that was just loaded.
+constexpr int kCourseBrushCount = 2000;
+
+} // namespace
+
+void CMission::Load(const char* pszPath)
+{
+    CXmlDocument doc;
+    if (doc.Load(pszPath) != 0) {
+        FailLoad(kOpenFailedText);
+        return;
+    }
+    XMLNODE root = doc.GetRootElement();
+    if (root == INVALID_XMLNODE) {
+        FailLoad(kInvalidFormatText);
+        return;
+    }
+    // The root's name is not examined: any root with these attributes will do.
+    m_nType = doc.GetIntAttribute(root, "Type", 0);
+    m_nAircraft = doc.GetIntAttribute(root, "Aircraft", 0);
+    m_dwFlags = static_cast<DWORD>(doc.GetIntAttribute(root, "Flags", 0));
+    m_fPreviewSpeed = doc.GetFloatAttribute(root, "PreviewSpeed", 20.0f);
+    m_fPreviewAngle = doc.GetFloatAttribute(root, "PreviewAngle", 0.2f);
+
+    // Every element child is a waypoint, whatever its name; comments and
+    // stray text between them are not.
+    for (XMLNODE node = doc.FindChild(root, nullptr); node != INVALID_XMLNODE;) {
+        if (doc.GetNodeType(node) == platform::xml::kElementNode)
+            new CWaypoint(&doc, node, this);
+        XMLNODE next = doc.GetNextSibling(node);
+        doc.ReleaseNode(node);
+        node = next;
+    }
+    doc.ReleaseNode(root);
+
+    RebuildSpline();
+    MakeCurrent(this);
+    if (GetGameMode() == 0) {
+        CBrush::DeleteAll();
+        CBrush::ScatterRandom(kCourseBrushCount);
+    }
+}
+
+void CMission::FailLoad(const char* pszText)
+{
+    m_strErrorText = pszText;
+    LogPrint(pszText, false);
+    LogPrint(m_strPath.c_str(), false);
+}
+
+void CMission::WriteFile(CXmlDocument* pDoc) const
+{
+    XMLNODE root = pDoc->AddElement(pDoc->GetDocumentNode(), "Mission", nullptr);
+    pDoc->SetIntAttribute(root, "Type", m_nType);
+    pDoc->SetIntAttribute(root, "Aircraft", m_nAircraft);
+    pDoc->SetIntAttribute(root, "Flags", static_cast<int>(m_dwFlags));
+    pDoc->SetFloatAttribute(root, "PreviewSpeed", m_fPreviewSpeed);
+    pDoc->SetFloatAttribute(root, "PreviewAngle", m_fPreviewAngle);
+    for (const CWaypoint* p = m_pFirstWaypoint; p; p = p->GetNext())
+        p->Save(pDoc, root);
+    pDoc->ReleaseNode(root);
+}
+
+bool CMission::Save(const char* pszPath)
+{
+    CXmlDocument doc;
+    WriteFile(&doc);
+    // The document replaces the file whole or leaves it as it was; a failed
+    // write must not count as saved, or closing would lose the edits.
+    if (doc.Save(pszPath) != 0) {
+        LogPrint(kSaveFailedText, false);
+        LogPrint(pszPath, false);
+        std::string text = std::string("Failed to save mission file\n") + pszPath;
+        MessageBox(GetMainWindow(), text.c_str(), kPlannerCaption, MB_OK | MB_ICONERROR);
+        CMissionPlanner::Refresh();
+        return false;
+    }
+    m_bModified = false;
+    m_strPath = pszPath;
+    CMissionPlanner::Refresh();
+    return true;
+}
+
+CMission* CMission::Open(HWND hOwner, const char* pszPath)
+{
+    CMission* pMission = FindByPath(pszPath);
+    SetSelected(nullptr);
+    if (pMission) {
+        MakeCurrent(pMission);
+    } else {
+        pMission = new CMission(pszPath);
+        if (*pMission->GetErrorText()) {
+            MessageBox(hOwner, pMission->GetErrorText(), kOpenErrorCaption, MB_OK);
+            delete pMission;
+            pMission = nullptr;
+        }
+    }
+    CMissionPlanner::Refresh();
+    return pMission;
+}
+
+CMission* CMission::OpenWithDialog(HWND hOwner)
+{
+    char file[kPathBufferSize] = "";
+    if (s_pCurrentMission)
+        std::snprintf(file, sizeof file, "%s", s_pCurrentMission->GetPath());
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = hOwner;
+    ofn.lpstrFilter = "Mission file (*.mis)\0*.mis\0";
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrTitle = "Open Mission file";
+    ofn.lpstrDefExt = "mis";
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    if (!GetOpenFileName(&ofn))
+        return nullptr;
+    return Open(hOwner, file);
+}
+
+bool CMission::SaveAs(HWND hOwner)
+{
+    char file[kPathBufferSize];
+    std::snprintf(file, sizeof file, "%s", m_strPath.c_str());
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = hOwner;
+    ofn.lpstrFilter = "Mission (*.mis)\0*.mis\0";
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrTitle = "Save Mission";
+    ofn.lpstrDefExt = "mis";
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
+    return GetSaveFileName(&ofn) && Save(file);
+}
+
+int CMission::Close(HWND hOwner)
+{
+    if (m_nType == kTypeComOrbit) {
+        delete this;
+        return IDNO;
+    }
+    int answer = IDYES;
+    if (m_bModified) {
+        std::string text = std::string(GetFileName()) + " has changed.\nDo you want to save the changes?";
+        answer = MessageBox(hOwner, text.c_str(), kPlannerCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL)
+            return IDCANCEL;
+        // Closing without the changes the user just asked to keep would
+        // lose them: a cancelled or failed save keeps the mission open.
+        if (answer == IDYES && !SaveAs(hOwner))
+            return IDCANCEL;
+    }
+    delete this;
+    return answer;
+}
+
+int CMission::CloseAll(HWND hOwner)
+{
+    CMission* pNext = nullptr;
+    for (CMission* p = s_pFirstMission; p; p = pNext) {
+        pNext = p->m_pNextMission;
+        if (p->Close(hOwner) == IDCANCEL)
+            return IDCANCEL;
+    }
+    return IDYES;
+}

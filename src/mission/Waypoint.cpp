@@ -1,0 +1,208 @@
+#include "mission/Waypoint.h"
+
+#include "mission/Mission.h"
+#include "terrain/Terrain.h"
+
+#include <cfloat>
+#include <cstring>
+
+int CWaypoint::s_nWaypointCount = 0;
+bool CWaypoint::s_bHideWaypoints = false;
+
+namespace {
+
+constexpr D3DCOLOR kNormalColor = 0xFFFFFF00; // yellow
+constexpr float kSearchAreaMeters = 1000.0f;
+
+// What the first waypoint placed in a mission gets.
+constexpr float kDefaultHeightGrid = 10.0f;
+constexpr float kDefaultSpacingGrid = 6.67f;
+constexpr float kDefaultToleranceMeters = 10.0f;
+
+// The marker's box for picking, in the waypoint's frame, and the gate's in
+// the gate frame: both posts (21 apart, 0.75 thick) and their 25 height.
+constexpr float kMarkerHalfSize = 3.0f;
+constexpr float kMarkerHalfThickness = 0.15f;
+constexpr float kGatePostRadius = 0.75f;
+constexpr float kGatePostDistance = 21.0f;
+constexpr float kGatePostHeight = 25.0f;
+
+D3DMATERIAL9 PlainMaterial(float r, float g, float b)
+{
+    D3DMATERIAL9 material;
+    std::memset(&material, 0, sizeof material);
+    material.Diffuse = {r, g, b, 1.0f};
+    material.Ambient = material.Diffuse;
+    return material;
+}
+
+} // namespace
+
+CWaypoint::CWaypoint(float x, float y, CMission* pMission) : CGameObject(kNormalColor)
+{
+    CommonConstructorLogic();
+    m_fXcoord = x;
+    m_fYcoord = y;
+    m_pMission = pMission;
+    pMission->AddWaypoint(this, true);
+    if (m_pPrevious)
+        CopyFromPrevious();
+    else
+        TakePlannerDefaults();
+    RestoreIfDeviceExists();
+}
+
+CWaypoint::CWaypoint(CXmlDocument* pDoc, XMLNODE element, CMission* pMission) : CGameObject(kNormalColor)
+{
+    CommonConstructorLogic();
+    m_pMission = pMission;
+    Read(pDoc, element);
+    pMission->AddWaypoint(this, false);
+    RestoreIfDeviceExists();
+}
+
+CWaypoint::~CWaypoint()
+{
+    --s_nWaypointCount;
+    if (s_nWaypointCount == 0)
+        DeleteDeviceObjects();
+    m_pMission->RemoveWaypoint(this);
+}
+
+void CWaypoint::CommonConstructorLogic()
+{
+    ++s_nWaypointCount;
+    m_SelectedMaterial = PlainMaterial(0.5f, 1.0f, 0.5f);
+    m_CoveredMaterial = PlainMaterial(1.0f, 0.5f, 0.5f);
+    float size = CTerrain::MetersToGrid(kSearchAreaMeters);
+    m_vSearchAreaSize = D3DXVECTOR2(size, size);
+}
+
+void CWaypoint::CopyFromPrevious()
+{
+    const CWaypoint* p = m_pPrevious;
+    m_fMetersAboveTerrain = p->m_fMetersAboveTerrain;
+    m_nFormationType = p->m_nFormationType;
+    m_fFormationSpacing = p->m_fFormationSpacing;
+    m_fAltitudeTolerance = p->m_fAltitudeTolerance;
+    m_fDistanceTolerance = p->m_fDistanceTolerance;
+    m_fSpacingTolerance = p->m_fSpacingTolerance;
+    m_fRollAngle = p->m_fRollAngle;
+    if (p->m_dwFlags & kFlagHugTerrain)
+        m_dwFlags |= kFlagHugTerrain;
+    // Provisional until the route is rebuilt, which measures in 3-D.
+    D3DXVECTOR2 step = GetCoordinates() - p->GetCoordinates();
+    m_fDistance = p->m_fDistance + D3DXVec2Length(&step);
+}
+
+void CWaypoint::TakePlannerDefaults()
+{
+    m_fMetersAboveTerrain = CTerrain::GridToMeters(kDefaultHeightGrid);
+    m_nFormationType = kFormationArray;
+    m_fFormationSpacing = CTerrain::GridToMeters(kDefaultSpacingGrid);
+    m_fAltitudeTolerance = kDefaultToleranceMeters;
+    m_fDistanceTolerance = kDefaultToleranceMeters;
+    m_fSpacingTolerance = kDefaultToleranceMeters;
+    m_fRollAngle = 0;
+}
+
+void CWaypoint::RestoreIfDeviceExists()
+{
+    if (IDirect3DDevice9* pDevice = GetDevice())
+        RestoreDeviceObjects(pDevice);
+}
+
+int CWaypoint::GetIndex() const
+{
+    int n = 0;
+    for (const CWaypoint* p = m_pPrevious; p; p = p->m_pPrevious)
+        ++n;
+    return n;
+}
+
+float CWaypoint::GetDistanceTolerance() const { return CTerrain::MetersToGrid(m_fDistanceTolerance); }
+
+float CWaypoint::GetAltitudeTolerance() const { return CTerrain::MetersToGrid(m_fAltitudeTolerance); }
+
+float CWaypoint::GetSpacingTolerance() const { return CTerrain::MetersToGrid(m_fSpacingTolerance); }
+
+float CWaypoint::GroundZ() const
+{
+    return CTerrain::GetElevation(m_fXcoord, m_fYcoord) + CTerrain::MetersToGrid(m_fMetersAboveTerrain);
+}
+
+void CWaypoint::RouteChanged()
+{
+    m_pMission->ClearCoverage();
+    m_pMission->RebuildSpline();
+    m_pMission->SetModified(true);
+}
+
+void CWaypoint::MoveTo(float x, float y)
+{
+    m_fXcoord = x;
+    m_fYcoord = y;
+    D3DXMATRIX* world = GetWorldMatrix();
+    world->_41 = x;
+    world->_42 = y;
+    world->_43 = GroundZ();
+    RouteChanged();
+}
+
+void CWaypoint::RotateAndRaise(float fAngle, float fDz)
+{
+    m_fMetersAboveTerrain += CTerrain::GridToMeters(fDz);
+    GetWorldMatrix()->_43 = GroundZ();
+    if (m_pMission->GetMissionType() == CMission::kTypeCas)
+        m_fRollAngle += fAngle;
+    RouteChanged();
+}
+
+void CWaypoint::GetGateMatrix(D3DXMATRIX* pOut)
+{
+    *pOut = *GetWorldMatrix();
+    pOut->_43 -= CTerrain::MetersToGrid(m_fMetersAboveTerrain);
+}
+
+float CWaypoint::Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir)
+{
+    if (m_pMission->IsInUse() || s_bHideWaypoints)
+        return FLT_MAX;
+    if (GetGameMode() != 0)
+        return IntersectRayBox(-kMarkerHalfSize, kMarkerHalfSize, -kMarkerHalfSize, kMarkerHalfSize,
+                               -kMarkerHalfThickness, kMarkerHalfThickness, pRayFrame, pRayDir, GetWorldMatrix(),
+                               GetReferencePointField(), nullptr);
+    if (!IsVisible())
+        return FLT_MAX;
+    // The box spans both posts, each as thick as it is drawn.
+    D3DXMATRIX gate;
+    GetGateMatrix(&gate);
+    const float halfWidth = kGatePostDistance / 2 + kGatePostRadius;
+    return IntersectRayBox(-kGatePostRadius, kGatePostRadius, -halfWidth, halfWidth, 0.0f, kGatePostHeight,
+                           pRayFrame, pRayDir, &gate, GetReferencePointField(), nullptr);
+}
+
+void CWaypoint::SetAlpha(float fAlpha)
+{
+    for (D3DMATERIAL9* material : {GetMaterial(), &m_SelectedMaterial, &m_CoveredMaterial}) {
+        material->Diffuse.a = fAlpha;
+        material->Ambient.a = fAlpha;
+    }
+}
+
+bool CWaypoint::SetHideWaypoints(bool bHide)
+{
+    bool bPrevious = s_bHideWaypoints;
+    s_bHideWaypoints = bHide;
+    return bPrevious;
+}
+
+int CWaypoint::GetName(char* buf, int size)
+{
+    const char* name = m_pMission->GetFileName();
+    int needed = static_cast<int>(std::strlen(name)) + 1;
+    if (size < needed)
+        return needed;
+    std::memcpy(buf, name, static_cast<size_t>(needed));
+    return 0;
+}

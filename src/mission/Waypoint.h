@@ -1,0 +1,129 @@
+// A waypoint: one point of a mission's route. It holds a ground position,
+// the height of the route above the ground there (metres), the formation and
+// tolerances a flight keeps from there on, flags that switch events at the
+// waypoint, and an optional search area. Its world matrix is the route's
+// frame at the waypoint, set by the mission's geometry update.
+//
+// A waypoint belongs to one mission from construction to destruction and
+// links itself into that mission's chain. Main thread only.
+#pragma once
+
+#include "scene/GameObject.h"
+
+class CMission;
+
+class CWaypoint : public CGameObject {
+public:
+    // Flag bits; the low 16 are saved with the mission.
+    static constexpr DWORD kFlagHugTerrain = 0x1;
+    static constexpr DWORD kFlagSearchArea = 0x2;
+    static constexpr DWORD kFlagLeaveAircraft = 0x4;
+    static constexpr DWORD kFlagHidden = 0x8;
+    static constexpr DWORD kFlagLaunchMissile = 0x10;
+    static constexpr DWORD kFlagFireBullets = 0x20;
+    // The routed figures' animation from here on: 0 walk, 0x1000 run.
+    static constexpr DWORD kFlagAnimationMask = 0xF000;
+    static constexpr DWORD kFlagRun = 0x1000;
+    static constexpr DWORD kSavedFlags = 0xFFFF;
+    // Run time only: a leg next to this waypoint has covered grid units.
+    static constexpr DWORD kFlagCovered = 0x80000000;
+
+    // Formation types.
+    static constexpr int kFormationFront = 0;
+    static constexpr int kFormationArray = 1;
+    static constexpr int kFormationFlock = 2;
+    static constexpr int kFormationDefilade = 3;
+
+    // Placed at a ground point, as a planner click does: inserted after the
+    // selected waypoint of the same mission (else appended), selected, and
+    // given the previous waypoint's height, formation and tolerances.
+    CWaypoint(float x, float y, CMission* pMission);
+    // Read from a mission file: every missing or unreadable attribute is 0.
+    CWaypoint(CXmlDocument* pDoc, XMLNODE element, CMission* pMission);
+    ~CWaypoint() override;
+
+    CMission* GetMission() const { return m_pMission; }
+    // The chain (not the scene-object list).
+    CWaypoint* GetPrevious() const { return m_pPrevious; }
+    CWaypoint* GetNext() const { return m_pNext; }
+    int GetIndex() const;
+    bool IsFirst() const { return m_pPrevious == nullptr; }
+    float GetDistance() const { return m_fDistance; }
+    int GetFormationType() const { return m_nFormationType; }
+    float GetFormationSpacing() const { return m_fFormationSpacing; } // metres
+    DWORD GetFlags() const { return m_dwFlags; }
+    void SetFlags(DWORD dwFlags) { m_dwFlags = dwFlags; }
+    bool IsVisible() const { return (m_dwFlags & kFlagHidden) == 0; }
+    D3DXVECTOR2 GetCoordinates() const { return D3DXVECTOR2(m_fXcoord, m_fYcoord); }
+    float GetMetersAboveTerrain() const { return m_fMetersAboveTerrain; }
+    float GetRollAngle() const { return m_fRollAngle; }
+    // The tolerances in grid units.
+    float GetDistanceTolerance() const;
+    float GetAltitudeTolerance() const;
+    float GetSpacingTolerance() const;
+    // Grid units.
+    D3DXVECTOR2 GetSearchAreaSize() const { return m_vSearchAreaSize; }
+
+    // Appends the "Waypoint" element of a mission file.
+    void Save(CXmlDocument* pDoc, XMLNODE parent) const;
+
+    // Edits; each rebuilds the mission's route and marks it modified.
+    void MoveTo(float x, float y) override;
+    // Raises by dz grid units; in a CAS mission also rolls by fAngle.
+    void RotateAndRaise(float fAngle, float fDz) override;
+    // Left-drag moves, right-drag rotates and raises.
+    int GetEditFlags() override { return 3; }
+    float Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir) override;
+    // The world matrix lowered to the ground: where a course gate stands.
+    void GetGateMatrix(D3DXMATRIX* pOut);
+    // The alpha of the normal, selected and covered materials.
+    void SetAlpha(float fAlpha);
+    float GetAlpha() { return GetMaterial()->Diffuse.a; }
+    static bool GetHideWaypoints() { return s_bHideWaypoints; }
+    // Returns the previous value.
+    static bool SetHideWaypoints(bool bHide);
+    static int GetWaypointCount() { return s_nWaypointCount; }
+
+    OBJECTTYPE GetType() override { return OBJTYPE_WAYPOINT; }
+    // The mission's file name.
+    int GetName(char* buf, int size) override;
+
+    // Markers, ground shadows, search-area bands and course gates are drawn
+    // by the mission drawing; until then a waypoint has no device objects.
+    void DeleteDeviceObjects() override {}
+    void InvalidateDeviceObjects() override { DeleteDeviceObjects(); }
+    void Render(IDirect3DDevice9* pDevice) override {}
+    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override { return S_OK; }
+
+private:
+    friend class CMission; // keeps the chain links, distance and frame
+
+    void CommonConstructorLogic();
+    void CopyFromPrevious();
+    void TakePlannerDefaults();
+    void Read(CXmlDocument* pDoc, XMLNODE element);
+    void RestoreIfDeviceExists();
+    void RouteChanged();
+    float GroundZ() const;
+
+    D3DMATERIAL9 m_SelectedMaterial;
+    D3DMATERIAL9 m_CoveredMaterial;
+    CMission* m_pMission = nullptr;
+    CWaypoint* m_pPrevious = nullptr;
+    CWaypoint* m_pNext = nullptr;
+    float m_fXcoord = 0;
+    float m_fYcoord = 0;
+    float m_fDistance = 0;
+    float m_fDistanceTolerance = 0; // metres, as the other tolerances
+    float m_fMetersAboveTerrain = 0;
+    float m_fAltitudeTolerance = 0;
+    int m_nFormationType = 0;
+    float m_fFormationSpacing = 0;
+    float m_fSpacingTolerance = 0;
+    float m_fRollAngle = 0; // radians
+    D3DXVECTOR2 m_vSearchAreaSize;
+    DWORD m_dwFlags = 0;
+
+    static int s_nWaypointCount;
+    static bool s_bHideWaypoints;
+};

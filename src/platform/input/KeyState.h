@@ -1,0 +1,26 @@
+// The key-state table of the input service (see Input.h): which keys and
+// mouse buttons are down, as the program's windows were told by their key
+// and button events. Main thread only, like those events.
+#pragma once
+
+#include "platform/input/VirtualKeys.h"
+
+using SHORT = std::int16_t;
+
+// 256 bytes, one per virtual-key code: 0x80 while down; 0x01 toggles with
+// every press (the lock keys' state).
+BOOL GetKeyboardState(BYTE* pbKeyState);
+// 0x8000 set while down, 0x0001 the toggle.
+SHORT GetKeyState(int nVirtKey);
+
+namespace platform::input {
+
+// The window layer reports every press and release here; tests press keys
+// through it too. Codes outside 1..255 are ignored.
+void SetKeyDown(UINT vk, bool bDown);
+// Every key and button up. Called when the program's window loses the
+// keyboard: the releases that follow go to another window, so without this
+// a key held while switching away would stay down for good.
+void ReleaseAllKeys();
+
+} // namespace platform::input
