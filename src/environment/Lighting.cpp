@@ -1,5 +1,7 @@
 #include "environment/Lighting.h"
 
+#include "app/SceneFile.h"
+
 namespace {
 
 float s_fAmbientIntensity = 0.63f;
@@ -27,3 +29,7 @@ void SetDaylight(float fFraction) { s_fDaylight = fFraction; }
 
 const D3DXMATRIX* GetLightDirectionMatrix() { return &LightDirectionMatrix(); }
 void SetLightDirectionMatrix(const D3DXMATRIX* pMatrix) { LightDirectionMatrix() = *pMatrix; }
+
+void LoadLightingFromFile(CXmlDocument* pDoc, XMLNODE element) { CSceneFile::SkipElement(pDoc, element); }
+
+void SaveLightingToFile(CXmlDocument*, XMLNODE) {}

@@ -4,6 +4,7 @@
 // material colours by daylight x ambient and daylight x directional.
 #pragma once
 
+#include "app/XmlDocument.h"
 #include "platform/math/D3DXMath.h"
 
 float GetAmbientIntensity();
@@ -16,3 +17,9 @@ void SetDaylight(float fFraction);
 // Its third row (x, y, z) is the direction of the directional light.
 const D3DXMATRIX* GetLightDirectionMatrix();
 void SetLightDirectionMatrix(const D3DXMATRIX* pMatrix);
+
+// The scene element "Lighting". The settings are not read from scenes yet:
+// the reader skips the element (the scene file logs that once per load) and
+// the writer adds nothing.
+void LoadLightingFromFile(CXmlDocument* pDoc, XMLNODE element);
+void SaveLightingToFile(CXmlDocument* pDoc, XMLNODE parent);

@@ -7,7 +7,7 @@
 // of a user's drag emulated from its resizes); window and client rectangles
 // in screen coordinates; client points in screen coordinates; placing,
 // showing, titling and destroying windows; the screen's size; icons and
-// bitmaps of the program's resources by id.
+// bitmaps of the program's resources by id, icons drawn on a painter.
 // Does not offer: child windows of classes, window styles beyond what a Qt
 // top-level window has (the style is kept and given back), non-client
 // messages, menus (they come with the menu commands).
@@ -18,6 +18,7 @@
 struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
 struct HICON__;
+class QPainter;
 using HICON = HICON__*;
 struct HMENU__;
 using HMENU = HMENU__*;
@@ -82,6 +83,9 @@ DWORD GetWindowStyle(HWND hWnd);
 int GetSystemMetrics(int index);
 // The program's icons by resource id; null when there is none.
 HICON LoadIcon(HINSTANCE hInstance, int resourceId);
+BOOL DestroyIcon(HICON hIcon);
+// Draws the icon 32 pixels square with its top left corner at (x, y).
+BOOL DrawIcon(QPainter* pPainter, int x, int y, HICON hIcon);
 
 namespace platform {
 
