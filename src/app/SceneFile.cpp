@@ -8,6 +8,7 @@
 #include "environment/Light.h"
 #include "environment/Lighting.h"
 #include "environment/ParticleSystem.h"
+#include "mission/PhotoOp.h"
 #include "mission/RFSource.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
@@ -40,7 +41,7 @@ const SceneElement kSceneElements[] = {
     {"Plume", CCloud::LoadFromFile},
     {"RFSource", CRFSource::LoadFromXml},
     {"Building", CBuilding::LoadFromXml},
-    {"PhotoOp", CSceneFile::SkipElement},
+    {"PhotoOp", CPhotoOp::LoadFromXml},
     {"RoadsideBomb", CRoadsideBomb::LoadFromFile},
     {"Lighting", LoadLightingFromFile},
     {"Light", CLight::LoadFromFile},
@@ -80,6 +81,7 @@ std::unique_ptr<CProgressDialog> OpenProgress(HWND hOwner, int nCount)
         pProgress->PlaceBelow(hSplash);
     else
         pProgress->PlaceAt(0.5f, 0.5f);
+    SetFocus(hOwner);
     return pProgress;
 }
 
@@ -111,6 +113,7 @@ void CSceneFile::Clear()
     CStreet::DeleteAll();
     CBuilding::DeleteAll();
     CMeshObject::DeleteAll();
+    CPhotoOp::DeleteAll();
     CCloud::DeleteAll();
     CRFSource::DeleteAll();
     CAppleTree::DeleteAll();
