@@ -334,9 +334,11 @@ TEST_F(XmlDocumentTest, aLoadedDocumentSavesAndLoadsAgainWithEightBitNames)
         {"NameAcrossTheFirstBlock", "<Scene>\n <MeshObject Matrix=\"1,0,0,0,0,1,0,0,0,0,1,0,10,20,0.5,1\"/>\n"
                                     "<Street Name" + std::string(115, '\x99') + "=\"Man\"/></Scene>"},
     };
-    const std::string declaration = "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>";
+    // Both code pages have a letter or symbol at 0x99 and 0xDF.
+    for (const char* encoding : {"Windows-1252", "windows-1251"})
     for (const Case& c : cases) {
-        WriteBytes(File("in.xml"), declaration + c.bytes);
+        SCOPED_TRACE(encoding);
+        WriteBytes(File("in.xml"), std::string("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>" + c.bytes);
         CXmlDocument doc;
         ASSERT_EQ(S_OK, doc.Load(File("in.xml").c_str())) << c.name;
         ASSERT_EQ(S_OK, doc.Save(File("out.xml").c_str())) << c.name;

@@ -4,6 +4,7 @@
 #include "platform/xml/Windows1252.h"
 #include "platform/xml/Windows1252Encoding.h"
 
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
@@ -127,17 +128,55 @@ std::string EncodingOf(const std::string& declaration)
     return "UTF-8";
 }
 
-// A file that starts with a declaration naming Windows-1252, without a
-// byte-order mark (which would contradict it).
-bool DeclaresWindows1252(std::string_view bytes)
+// The encoding a file's declaration names, when it starts with one written
+// in ASCII (no byte-order mark); empty otherwise.
+std::string DeclaredEncoding(std::string_view bytes)
 {
     if (bytes.substr(0, 6) != "<?xml " && bytes.substr(0, 6) != "<?xml\t")
-        return false;
+        return {};
     size_t end = bytes.find("?>");
     if (end == std::string_view::npos)
+        return {};
+    return EncodingOf(std::string(bytes.substr(6, end - 6)));
+}
+
+// The whole text in UTF-8 through libxml2's converter for the encoding;
+// false when there is none or the bytes do not convert.
+bool ConvertWhole(std::string_view bytes, const std::string& encoding, std::string* utf8)
+{
+    xmlCharEncodingHandler* handler = xmlFindCharEncodingHandler(encoding.c_str());
+    if (!handler)
         return false;
-    std::string encoding = EncodingOf(std::string(bytes.substr(6, end - 6)));
-    return strcasecmp(encoding.c_str(), "Windows-1252") == 0;
+    xmlBuffer* in = xmlBufferCreate();
+    xmlBuffer* out = xmlBufferCreate();
+    xmlBufferAdd(in, Chars(std::string(bytes).c_str()), int(bytes.size()));
+    int result = 0;
+    while (xmlBufferLength(in) > 0 && (result = xmlCharEncInFunc(handler, out, in)) > 0) {
+    }
+    const bool good = xmlBufferLength(in) == 0 && result >= 0;
+    if (good)
+        utf8->assign(reinterpret_cast<const char*>(xmlBufferContent(out)), size_t(xmlBufferLength(out)));
+    xmlBufferFree(in);
+    xmlBufferFree(out);
+    xmlCharEncCloseFunc(handler);
+    return good;
+}
+
+// libxml2 converts a declared eight-bit file piece by piece while it parses,
+// and a long name that straddles two pieces comes out misaligned: a file we
+// wrote ourselves would then not load again. Converting the whole text first
+// leaves the parser plain UTF-8 in one piece. False leaves the bytes to
+// libxml2, which then reports what is wrong with them.
+bool ToUtf8BeforeParsing(std::string_view bytes, std::string* utf8)
+{
+    std::string encoding = DeclaredEncoding(bytes);
+    if (encoding.empty() || strcasecmp(encoding.c_str(), "UTF-8") == 0 || bytes.size() > size_t(INT32_MAX))
+        return false;
+    if (strcasecmp(encoding.c_str(), "Windows-1252") == 0) {
+        *utf8 = Windows1252ToUtf8(bytes);
+        return true;
+    }
+    return ConvertWhole(bytes, encoding, utf8);
 }
 
 bool Serialize(xmlDoc* doc, const char* encoding, std::string* out)
@@ -254,14 +293,9 @@ bool DomDocument::LoadBytes(std::string_view bytes)
 {
     PrepareLibxml2();
     xmlDoc* doc = nullptr;
-    // libxml2 converts a declared eight-bit file piece by piece while it
-    // parses, and a long name that straddles two pieces comes out misaligned:
-    // a file we wrote ourselves would then not load again. Converting the
-    // whole text first leaves the parser plain UTF-8 in one piece.
     std::string utf8;
     const char* forcedEncoding = nullptr;
-    if (DeclaresWindows1252(bytes)) {
-        utf8 = Windows1252ToUtf8(bytes);
+    if (ToUtf8BeforeParsing(bytes, &utf8)) {
         bytes = utf8;
         forcedEncoding = "UTF-8";
     }
