@@ -95,6 +95,11 @@ public:
     // Stops at the first mission that stays open and returns IDCANCEL.
     static int CloseAll(HWND hOwner);
 
+    // Whether the missions' route tubes are drawn; a photo leaves them out.
+    static bool GetShowMissions() { return s_bShowMissions; }
+    // Returns the previous flag.
+    static bool SetShowMissions(bool bShow);
+
     // Metres.
     static float GetComOrbitRadius() { return s_fComOrbitRadius; }
     static void SetComOrbitRadius(float fMeters) { s_fComOrbitRadius = fMeters; }
@@ -226,4 +231,5 @@ private:
     static int s_nNewMissionCounter;
     static int s_nOrbitCounter;
     static float s_fComOrbitRadius;
+    static bool s_bShowMissions;
 };

@@ -29,7 +29,23 @@ static_assert(sizeof(DEMHEADER) == 128, "the header is 128 bytes on disk");
 
 class CTerrain {
 public:
+    static constexpr int kColorSchemeMonochrome = 3;
+
     static bool OpenDEMfile(const char* szPath);
+    // First version of the layer profile: opens the elevation file that the
+    // ".tlp" names (root attribute "SEMFilename"), keeping the one already
+    // open when its base name matches; the layer textures come with the
+    // terrain tiles. False, with the profile off, when either fails.
+    static bool LoadLayerProfile(const char* szPath);
+    static int IsLayerProfileOn();
+    // The scenario's "Cache" value, stored before the terrain opens.
+    static void SetMeshCacheEnabled(int bEnabled);
+    static int IsMeshCacheEnabled();
+    static int GetColorScheme();
+    // Returns the previous scheme.
+    static int SetColorScheme(int nScheme);
+    // The fog colour of the current scheme (ARGB).
+    static D3DCOLOR GetFogColor();
     static void CloseDEMfile();
 
     // Ground height in grid units; writes the surface normal when asked.
