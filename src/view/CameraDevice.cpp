@@ -303,7 +303,7 @@ HRESULT CCamera::CreateWindowObjects(IDirect3DDevice9* pDevice, float W, float H
     // from W/2 to 3W/4 and each further one a quarter to the left. Each
     // window's own number places it, so a device reset brings every window
     // back to its own place.
-    const float s = static_cast<float>(m_nWindowIndex - 1);
+    const float s = static_cast<float>(m_nWindowIndex);
     const float q = W / 4;
     m_rcViewport = FRECT{W - (s + 1) * q, H - H / 4, W - s * q, H};
     const FRECT& rc = m_rcViewport;
