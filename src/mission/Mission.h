@@ -95,12 +95,12 @@ public:
     // Stops at the first mission that stays open and returns IDCANCEL.
     static int CloseAll(HWND hOwner);
 
-    // Whether the missions' route tubes are drawn; a photo leaves them out.
+    // Metres.
+    // Whether routes and tubes are drawn in the 3-D scene; the setter returns
+    // the previous value, so a photo can switch them off for one frame.
     static bool GetShowMissions() { return s_bShowMissions; }
-    // Returns the previous flag.
     static bool SetShowMissions(bool bShow);
 
-    // Metres.
     static float GetComOrbitRadius() { return s_fComOrbitRadius; }
     static void SetComOrbitRadius(float fMeters) { s_fComOrbitRadius = fMeters; }
 
