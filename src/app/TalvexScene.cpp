@@ -4,6 +4,7 @@
 #include "app/Log.h"
 #include "app/XmlDocument.h"
 #include "environment/Light.h"
+#include "environment/Lighting.h"
 #include "view/Camera.h"
 
 #include <cstdio>
@@ -25,7 +26,7 @@ struct SceneElement {
 const SceneElement kSceneElements[] = {
     {"Street", nullptr},       {"MeshObject", nullptr},   {"Plume", nullptr},
     {"RFSource", nullptr},     {"Building", nullptr},     {"PhotoOp", nullptr},
-    {"RoadsideBomb", nullptr}, {"Lighting", nullptr},     {"Light", nullptr},
+    {"RoadsideBomb", nullptr}, {"Lighting", LoadLightingFromFile}, {"Light", nullptr},
     {"Camera", CCamera::LoadFromFile},                    {"GenericAnimatedMesh", nullptr},
     {"Tiny", nullptr},         {"ParticleSystem", nullptr}, {"AppleTree", nullptr},
     {"Wheelchair", nullptr},
