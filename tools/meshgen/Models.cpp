@@ -152,6 +152,14 @@ std::vector<DemoModel> DemoModels()
             Barrel(),        Tree(),          Barrier()};
 }
 
+std::vector<DemoRecord> DemoExtraRecords() { return {{"ParkedTruck", "Truck.x", 6}}; }
+
+std::string RecordText(const DemoRecord& record)
+{
+    return "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<MeshProperties File=\"" + record.xFile +
+           "\" Class=\"" + std::to_string(record.recordClass) + "\"/>\n";
+}
+
 std::string RecordText(const DemoModel& model)
 {
     return "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<MeshProperties File=\"" + model.meshName +

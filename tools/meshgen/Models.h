@@ -17,7 +17,18 @@ struct DemoModel {
 
 std::vector<DemoModel> DemoModels();
 
+// A further record of one of the models' X files, made into another class.
+struct DemoRecord {
+    std::string meshName;
+    std::string xFile;
+    int recordClass;
+};
+
+// Trucks parked in the demo scene are plain props, not vehicles.
+std::vector<DemoRecord> DemoExtraRecords();
+
 // The ".smp" record of a model: its X file, defaults for everything else.
 std::string RecordText(const DemoModel& model);
+std::string RecordText(const DemoRecord& record);
 
 } // namespace meshgen

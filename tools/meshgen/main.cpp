@@ -36,5 +36,11 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    for (const meshgen::DemoRecord& record : meshgen::DemoExtraRecords()) {
+        if (!WriteText(folder + "/" + record.meshName + ".smp", meshgen::RecordText(record))) {
+            std::fprintf(stderr, "meshgen: cannot write %s\n", record.meshName.c_str());
+            return 1;
+        }
+    }
     return 0;
 }
