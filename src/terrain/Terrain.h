@@ -71,6 +71,15 @@ public:
     static bool ReadHeightRectangle(const RECT* pRect, std::int16_t* pOut);
     static bool WriteHeightRectangle(const RECT* pRect, const std::int16_t* pIn);
 
+    // Shading settings the scene's lighting section carries. First version:
+    // stored only, until the tiles' shading uses them.
+    static int GetMonochromeColor(); // 0x00BBGGRR
+    static void SetMonochromeColor(int nColor);
+    static float GetSpecularIntensity();
+    static void SetSpecularIntensity(float fIntensity);
+    static float GetSpecularPower();
+    static void SetSpecularPower(float fPower);
+
 private:
     static bool IsValidRectangle(const RECT* pRect);
     static bool TransferRectangle(const RECT* pRect, std::int16_t* pRead,

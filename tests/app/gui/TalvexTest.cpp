@@ -274,6 +274,46 @@ TEST_F(TalvexTest, aPhotoFrameIsNeitherPresentedNorCapturedAndTheViewComesBack)
     EXPECT_EQ(captured + 1, CCaptureModule::GetCapturedFrameCount());
 }
 
+TEST_F(TalvexTest, aFrameDrawsEachCameraIntoItsTargetAndThenTheScreenEffects)
+{
+    CTalvex& app = Make(1);
+    Frame();
+    CCamera* main = CCamera::GetMainCamera();
+    CCamera* window = new CCamera(CCamera::kKindWindow);
+    main->SetViewMode(CCamera::kViewModeNightVision);
+    platform::gfx::NullBackend& recorder = *platform::gfx::GetNullBackend(app.GetDevice());
+    // A window shows on the screen from its sixth frame.
+    for (int frame = 0; frame < 7; ++frame) {
+        recorder.ClearRecords();
+        Frame();
+    }
+
+    IDirect3DSurface9* pBackBuffer = nullptr;
+    app.GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pBackBuffer);
+    pBackBuffer->Release();
+    std::vector<const IDirect3DSurface9*> order;
+    for (const auto& draw : recorder.Draws())
+        if (order.empty() || order.back() != draw.target)
+            order.push_back(draw.target);
+    ASSERT_EQ(2u, order.size()) << "the main camera's sensor picture, then the screen";
+    EXPECT_TRUE(order[0] == main->GetSensorTarget(0)->Level(0) || order[0] == main->GetSensorTarget(1)->Level(0));
+    EXPECT_EQ(pBackBuffer, order[1]);
+
+    std::vector<const IDirect3DTexture9*> shown;
+    D3DPRIMITIVETYPE lastInPicture = D3DPT_TRIANGLELIST;
+    for (const auto& draw : recorder.Draws()) {
+        if (draw.target == order[0])
+            lastInPicture = draw.type;
+        else if (draw.type == D3DPT_TRIANGLEFAN)
+            shown.push_back(draw.textures[0]);
+    }
+    EXPECT_EQ(D3DPT_POINTLIST, lastInPicture) << "the noise's specks close the sensor picture";
+    const std::vector<const IDirect3DTexture9*> expected = {main->GetSensorTarget(0), main->GetSensorTarget(1),
+                                                            window->GetWindowTexture()};
+    EXPECT_TRUE(std::is_permutation(shown.begin(), shown.end(), expected.begin(), expected.end()))
+        << "both sensor pictures and the window's quad";
+}
+
 TEST_F(TalvexTest, theFourToThreeFitNarrowsOrLowersOnceAndLeavesAnExactAreaAlone)
 {
     struct Case {
