@@ -5,6 +5,7 @@ namespace {
 float s_fAmbientIntensity = 0.63f;
 float s_fDirectionalIntensity = 0.70f;
 float s_fDaylight = 1.0f;
+int s_nSkyColor = 0;
 
 D3DXMATRIX& LightDirectionMatrix()
 {
@@ -27,3 +28,6 @@ void SetDaylight(float fFraction) { s_fDaylight = fFraction; }
 
 const D3DXMATRIX* GetLightDirectionMatrix() { return &LightDirectionMatrix(); }
 void SetLightDirectionMatrix(const D3DXMATRIX* pMatrix) { LightDirectionMatrix() = *pMatrix; }
+
+int GetSkyColor() { return s_nSkyColor; }
+void SetSkyColor(int nColor) { s_nSkyColor = nColor; }

@@ -16,3 +16,7 @@ void SetDaylight(float fFraction);
 // Its third row (x, y, z) is the direction of the directional light.
 const D3DXMATRIX* GetLightDirectionMatrix();
 void SetLightDirectionMatrix(const D3DXMATRIX* pMatrix);
+
+// 0x00BBGGRR (red in the low byte); black until the lighting settings load.
+int GetSkyColor();
+void SetSkyColor(int nColor);

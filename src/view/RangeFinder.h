@@ -1,6 +1,6 @@
 // The laser range-finder trainer. First version: its three sounds, made
 // before the program's entry runs as the trainer expects; the trainer
-// itself comes with the views' work.
+// itself comes with the views' work, so there is never one up yet.
 #pragma once
 
 class CSound;
@@ -10,4 +10,6 @@ public:
     static CSound* GetChargingSound();
     static CSound* GetClickSound();
     static CSound* GetSnapSound();
+    // The trainer while it is up, else null.
+    static CRangeFinder* GetRangeFinder() { return nullptr; }
 };
