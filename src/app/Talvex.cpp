@@ -1,31 +1,87 @@
+// The application's construction, its device objects and its final
+// clean-up.
 #include "app/Talvex.h"
 
+#include "aircraft/Finder.h"
+#include "app/EditOptions.h"
 #include "app/Log.h"
-#include "app/MessageService.h"
-#include "platform/win/MessageQueue.h"
+#include "app/MessageArchive.h"
+#include "app/Scenario.h"
+#include "app/Sound.h"
+#include "environment/Horizon.h"
+#include "environment/Light.h"
+#include "environment/Lighting.h"
+#include "mission/Mission.h"
+#include "platform/math/Random.h"
+#include "platform/win/Process.h"
 #include "platform/win/Window.h"
 #include "scene/GameObject.h"
+#include "scene/MathUtil.h"
+#include "scene/Mesh.h"
+#include "scene/MeshProperties.h"
 #include "scene/RegistrySettings.h"
+#include "scene/Text.h"
+#include "speech/SpeechDialogue.h"
+#include "terrain/Terrain.h"
+#include "view/CaptureModule.h"
+#include "view/Camera.h"
+#include "view/Compass.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 
 namespace {
 
 constexpr const char* kTitles[] = {"Plemwick", "Brelmora", "Tessivar", "Corvandel", "Zant"};
 constexpr const char* kMainWindowSection = "Main Window";
-// The picture until the scene draws: the sky's blue.
-constexpr D3DCOLOR kClearColor = 0xFF4060A0;
+constexpr const char* kChaseCamSection = "Fixed chase cam";
+constexpr int kSkyBitmap = 284;
+constexpr int kFoggedSkyBitmap = 285;
+// Vertex processing that needs vertex shaders of version 1.1 or later.
+constexpr DWORD kHardwareOrMixed = D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MIXED_VERTEXPROCESSING;
+constexpr DWORD kVertexShader11 = 0xFFFE0101;
+constexpr DWORD kAlphaReference = 8;
+constexpr const char* kNamedMeshes[] = {"MaverickMissile", "Brick0", "Brick1"};
+
+DWORD FloatBits(float f)
+{
+    DWORD bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
 
 } // namespace
 
 CTalvex::CTalvex()
 {
     InitLog();
+    CGameObject::SetBackBufferDesc(&m_d3dsdBackBuffer);
+    new CCamera(CCamera::kKindMain, CCamera::kModeDefault, nullptr, 0, nullptr, nullptr, nullptr, 0.0f);
+    platform::SRand(unsigned(std::time(nullptr)));
+    m_bEditAllowed = CScenario::IsEditAllowed() != 0;
+    CMeshProperties::LoadAll();
+    CreateDisplayObjects();
+    LoadEditOptions();
     const int mode = CGameObject::GetGameMode();
     if (mode >= 0 && mode < 5)
         std::snprintf(m_strWindowTitle, sizeof m_strWindowTitle, "%s", kTitles[mode]);
     ReadWindowRectangle();
+}
+
+CTalvex::~CTalvex()
+{
+    delete m_pUserControls;
+    delete m_pSpeechDialogue;
+}
+
+void CTalvex::CreateDisplayObjects()
+{
+    new CHorizon(CGameObject::IsDistanceFogOn() ? kFoggedSkyBitmap : kSkyBitmap);
+    new CCompass();
+    if (CGameObject::GetGameMode() == 0)
+        CFinder::SetFieldOfView(CCamera::GetMainCamera()->GetFieldOfView());
 }
 
 void CTalvex::ReadWindowRectangle()
@@ -50,31 +106,133 @@ void CTalvex::ReadWindowRectangle()
     }
 }
 
-HRESULT CTalvex::FrameMove()
+HRESULT CTalvex::CheckDeviceCaps(D3DCAPS9* pCaps, DWORD dwBehavior, D3DFORMAT)
 {
-    if (!m_bSceneStarted) {
-        // The window shows once the first frame starts the scene, not while
-        // the device and the scene are still being made.
-        m_bSceneStarted = true;
-        ShowWindow(m_hWnd, SW_SHOWNORMAL);
-        UpdateWindow(m_hWnd);
-    }
+    if ((dwBehavior & kHardwareOrMixed) && pCaps->VertexShaderVersion < kVertexShader11)
+        return E_FAIL;
     return S_OK;
 }
 
-HRESULT CTalvex::Render()
+HRESULT CTalvex::InitDeviceObjects()
 {
-    if (!m_pd3dDevice)
-        return S_OK;
-    m_pd3dDevice->BeginScene();
-    m_pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kClearColor, 1.0f, 0);
-    m_pd3dDevice->EndScene();
-    m_pd3dDevice->Present(nullptr, nullptr, nullptr, nullptr);
+    CGameObject::InitAllDeviceObjects(m_pd3dDevice);
+    return S_OK;
+}
+
+HRESULT CTalvex::RestoreDeviceObjects()
+{
+    CGameObject::RestoreAllDeviceObjects(m_pd3dDevice);
+    CText::RestoreStaticDeviceObjcts(m_pd3dDevice);
+    HoldNamedMeshes();
+    if (CCamera* camera = CCamera::GetCurrentCamera()) {
+        camera->UpdateProjectionMatrix();
+        camera->UpdateViewMatrix();
+    }
+    SetFixedDeviceState();
+    ApplyDirectionalLight();
+    ApplyAmbientLight();
+    return S_OK;
+}
+
+void CTalvex::SetFixedDeviceState()
+{
+    IDirect3DDevice9* d = m_pd3dDevice;
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    d->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    d->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
+    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    d->SetRenderState(D3DRS_ALPHAREF, kAlphaReference);
+    d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    d->SetRenderState(D3DRS_FOGENABLE, CGameObject::IsDistanceFogOn() ? TRUE : FALSE);
+    d->SetRenderState(D3DRS_FOGCOLOR, CTerrain::GetFogColor());
+    d->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
+    d->SetRenderState(D3DRS_FOGSTART, FloatBits(CGameObject::GetFogStart()));
+    d->SetRenderState(D3DRS_FOGEND, FloatBits(CGameObject::GetFogEnd()));
+    for (DWORD stage = 0; stage < 4; ++stage) {
+        d->SetTextureStageState(stage, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        d->SetTextureStageState(stage, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        d->SetTextureStageState(stage, D3DTSS_COLORARG2, D3DTA_CURRENT);
+        d->SetTextureStageState(stage, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        d->SetTextureStageState(stage, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        d->SetTextureStageState(stage, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+        d->SetSamplerState(stage, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+        d->SetSamplerState(stage, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+        d->SetSamplerState(stage, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+        d->SetSamplerState(stage, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
+    }
+    d->SetVertexShader(nullptr);
+    d->SetPixelShader(nullptr);
+}
+
+void CTalvex::HoldNamedMeshes()
+{
+    for (int i = 0; i < kNamedMeshCount; ++i) {
+        if (m_apNamedMeshes[i])
+            continue;
+        if (CMeshProperties* record = CMeshProperties::GetByMeshName(kNamedMeshes[i])) {
+            m_apNamedMeshes[i] = CMesh::Acquire(record);
+            continue;
+        }
+        char line[80];
+        std::snprintf(line, sizeof line, "FAILURE: CMeshProperties::GetByMeshName ( \"%s\" ) ", kNamedMeshes[i]);
+        LogPrint(line, false);
+    }
+}
+
+void CTalvex::ReleaseNamedMeshes()
+{
+    for (CMesh*& mesh : m_apNamedMeshes) {
+        if (mesh)
+            mesh->Release();
+        mesh = nullptr;
+    }
+}
+
+HRESULT CTalvex::InvalidateDeviceObjects()
+{
+    CGameObject::InvalidateAllDeviceObjects();
+    CText::InvalidateStaticDeviceObjects();
+    CMesh::InvalidateStaticDeviceObjects();
+    CCamera::InvalidateStaticDeviceObjects();
+    ReleaseNamedMeshes();
+    return S_OK;
+}
+
+HRESULT CTalvex::DeleteDeviceObjects()
+{
+    CGameObject::DeleteAllDeviceObjects();
+    CText::InvalidateStaticDeviceObjects();
+    CMesh::DeleteStaticDeviceObjects();
+    CCamera::InvalidateStaticDeviceObjects();
+    ReleaseNamedMeshes();
     return S_OK;
 }
 
 HRESULT CTalvex::Cleanup()
 {
+    SaveSettings();
+    CCamera::DeleteAll();
+    CScenario::Destroy();
+    CCaptureModule::SaveSettings();
+    CMessageArchive::Close();
+    DeleteScene();
+    CSound::DeleteAll();
+    CSound::ShutdownDirectSound();
+    CCaptureModule::Shutdown();
+    // Each record writes its file back.
+    CMeshProperties::DeleteAll();
+    ShutdownLog();
+    // The control settings are written when the input devices go.
+    delete m_pUserControls;
+    m_pUserControls = nullptr;
+    SetThreadExecutionState(ES_CONTINUOUS);
+    return S_OK;
+}
+
+void CTalvex::SaveSettings()
+{
+    SaveEditOptions();
     RECT bounds{};
     if (GetWindowRect(m_hWnd, &bounds)) {
         WriteRegistryDword(kMainWindowSection, "Left", DWORD(bounds.left));
@@ -82,49 +240,16 @@ HRESULT CTalvex::Cleanup()
         WriteRegistryDword(kMainWindowSection, "Right", DWORD(bounds.right));
         WriteRegistryDword(kMainWindowSection, "Bottom", DWORD(bounds.bottom));
     }
-    return S_OK;
-}
-
-INT CTalvex::Run()
-{
-    MSG msg{};
-    for (;;) {
-        const bool active = m_bActive;
-        const BOOL got = active ? PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) : GetMessage(&msg, nullptr, 0, 0);
-        if (got || !active) {
-            if (msg.message == WM_QUIT)
-                break;
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-            continue;
-        }
-        // The queue is empty: a frame while the window is usable.
-        if (m_bActive && m_bReady && m_pd3dDevice && FAILED(RenderFrame()))
-            SendMessage(m_hWnd, WM_CLOSE, 0, 0);
+    if (CCamera* camera = CCamera::GetMainCamera()) {
+        char text[kMatrixTextSize];
+        MatrixToString(camera->GetChaseMatrix(), text);
+        WriteRegistryString(kChaseCamSection, "Matrix", text);
+        WriteRegistryFloat(kChaseCamSection, "Distance", camera->GetChaseDistance());
     }
-    return INT(msg.wParam);
 }
 
-void CTalvex::OnClose(HWND hWnd)
+void CTalvex::DeleteScene()
 {
-    // A frame error during the close path asks to close again.
-    if (m_bClosing)
-        return;
-    m_bClosing = true;
-    Cleanup3D();
-    DestroyWindow(hWnd);
-}
-
-LRESULT CTalvex::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    switch (uMsg) {
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE)
-            WriteRegistryDword("SafeMode", "SuccessfulCompletion", 1);
-        break;
-    case WM_CLOSE: OnClose(hWnd); return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
-    default: break;
-    }
-    return CAppFramework::WindowProc(hWnd, uMsg, wParam, lParam);
+    CMission::DeleteAll(-1);
+    CGameObject::DeleteAll();
 }

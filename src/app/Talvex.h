@@ -1,27 +1,99 @@
-// The application object. First version: the frame with the start-up
-// steps that bring the window up (the log, the title by game mode, the
-// window rectangle), a message loop that draws whenever the queue is empty,
-// a cleared picture, and the close path that counts as a clean end. The
-// scene, the commands and the rest of the messages come with the
-// application itself.
+// The application: the one object, derived from the frame, that owns the
+// services made at start, builds the scene on the first frame, simulates
+// and draws frame after frame, answers the main window's messages and the
+// application messages of every component, and saves and tears everything
+// down when the window closes.
 #pragma once
 
 #include "app/AppFramework.h"
+#include "app/UserControls.h"
+
+class CGameObject;
+class CMesh;
+class CSpeechDialogue;
 
 class CTalvex : public CAppFramework {
 public:
-    CTalvex();
+    // "Snap to 4:3 aspect ratio" asks for this, a little below 4/3.
+    static constexpr float kSnapAspect = 1.33333f;
 
+    // The game mode must be stored before.
+    CTalvex();
+    ~CTalvex() override;
+
+    HRESULT CheckDeviceCaps(D3DCAPS9* pCaps, DWORD dwBehavior, D3DFORMAT format) override;
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    HRESULT Cleanup() override;
     HRESULT FrameMove() override;
     HRESULT Render() override;
-    HRESULT Cleanup() override;
     INT Run() override;
     LRESULT WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
-private:
-    void ReadWindowRectangle();
-    void OnClose(HWND hWnd);
+    // Window operations of the menu commands and messages.
+    void ToggleFullScreenWindow();
+    void SnapToAspectRatio(float fAspect);
+    bool IsFullScreen() const { return m_bFullScreen; }
+    // Renders one frame from the aircraft at the photo opportunity into a
+    // reconnaissance photo instead of the screen.
+    void TakePhoto(CGameObject* pAircraft, CGameObject* pPhotoOp);
+    // Replaces the scene's objects by the file's.
+    void LoadScene(const char* pszPath);
 
+    bool IsSceneStarted() const { return m_bFirstFrameDone; }
+    CUserControls* GetUserControls() const { return m_pUserControls; }
+    void SetSlowFrameRate(bool bSlow) { m_bSlowFrameRate = bSlow; }
+
+private:
+    // Construction.
+    void ReadWindowRectangle();
+    void CreateDisplayObjects();
+    // The frame.
+    void StartScene();
+    void OpenTerrain();
+    void StartSound();
+    void RenderTextOverlay();
+    void RenderCameraView(IDirect3DDevice9* pDevice);
+    void PresentOrKeepPhoto();
+    // Device state that every restore sets.
+    void SetFixedDeviceState();
+    // Messages.
+    LRESULT OnClose(HWND hWnd);
+    void OnMouseMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    bool OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    void OnSelectionChanged(CGameObject* pPrevious, CGameObject* pSelected);
+    void OnZoomToRect(const struct SCHEMAVIEW* pView);
+    void OnVoiceCommand(WPARAM wCommand, LPARAM lPage);
+    void SaveSettings();
+    void DeleteScene();
+    void HoldNamedMeshes();
+    void ReleaseNamedMeshes();
+
+    CUserControls* m_pUserControls = nullptr;
+    CSpeechDialogue* m_pSpeechDialogue = nullptr;
+    bool m_bSlowFrameRate = false;
+    bool m_bFirstFrameDone = false;
+    bool m_bPhotoPending = false;
+    int m_nPhotoSerialNumber = -1;
+    int m_nPhotoOpId = -1;
+    bool m_bEditAllowed = false;
+    bool m_bAcceleratorsOff = false;
+    // Set while the system close command is being handled, so that only a
+    // close that gets past both save prompts counts as a clean end.
+    bool m_bSystemClose = false;
     bool m_bClosing = false;
-    bool m_bSceneStarted = false;
+    float m_afAxes[CUserControls::kAxisCount] = {};
+    INPUTFLAGS m_dwInputFlags = 0;
+    int m_nNetworkRole = 0;
+    // Full-screen state and what it replaced.
+    bool m_bFullScreen = false;
+    DWORD m_dwSavedStyle = 0;
+    DWORD m_dwSavedExStyle = 0;
+    RECT m_rcSavedWindow{};
+    // Held for the whole device lifetime: the missile and the two debris
+    // meshes, each null when its record is missing.
+    static constexpr int kNamedMeshCount = 3;
+    CMesh* m_apNamedMeshes[kNamedMeshCount] = {};
 };

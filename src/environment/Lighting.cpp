@@ -1,5 +1,9 @@
 #include "environment/Lighting.h"
 
+#include "scene/GameObject.h"
+
+#include <algorithm>
+
 namespace {
 
 float s_fAmbientIntensity = 0.63f;
@@ -9,11 +13,11 @@ int s_nSkyColor = 0;
 
 D3DXMATRIX& LightDirectionMatrix()
 {
-    static D3DXMATRIX matrix = [] {
-        D3DXMATRIX m;
-        D3DXMatrixIdentity(&m);
-        return m;
-    }();
+    // A sun high in the south-west until a scene's lighting section says
+    // otherwise.
+    static const float rows[16] = {0.650230f, 0.759737f, 0.0f, 0.0f, 0.143254f, -0.122606f, 0.982062f, 0.0f,
+                                   0.746109f, -0.638567f, -0.188557f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    static D3DXMATRIX matrix(rows);
     return matrix;
 }
 
@@ -31,3 +35,28 @@ void SetLightDirectionMatrix(const D3DXMATRIX* pMatrix) { LightDirectionMatrix()
 
 int GetSkyColor() { return s_nSkyColor; }
 void SetSkyColor(int nColor) { s_nSkyColor = nColor; }
+
+void ApplyDirectionalLight()
+{
+    IDirect3DDevice9* pDevice = CGameObject::GetDevice();
+    if (!pDevice)
+        return;
+    const float fLevel = std::clamp(s_fDaylight * s_fDirectionalIntensity, 0.0f, 1.0f);
+    const D3DXMATRIX& m = LightDirectionMatrix();
+    D3DLIGHT9 light{};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = D3DCOLORVALUE{fLevel, fLevel, fLevel, 1.0f};
+    light.Specular = D3DCOLORVALUE{1.0f, 1.0f, 1.0f, 1.0f};
+    light.Direction = D3DVECTOR{m._31, m._32, m._33};
+    pDevice->SetLight(0, &light);
+    pDevice->LightEnable(0, TRUE);
+}
+
+void ApplyAmbientLight()
+{
+    IDirect3DDevice9* pDevice = CGameObject::GetDevice();
+    if (!pDevice)
+        return;
+    const DWORD level = DWORD(std::clamp(s_fDaylight * s_fAmbientIntensity, 0.0f, 1.0f) * 255.0f);
+    pDevice->SetRenderState(D3DRS_AMBIENT, 0xFF000000 | (level << 16) | (level << 8) | level);
+}

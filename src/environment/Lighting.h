@@ -2,6 +2,7 @@
 // the daylight level (each a fraction, the setting's percent / 100) and the
 // direction of the scene's directional light. Drawing code multiplies
 // material colours by daylight x ambient and daylight x directional.
+// Also the sky colour, and putting the scene's two lights on the device.
 #pragma once
 
 #include "platform/math/D3DXMath.h"
@@ -20,3 +21,9 @@ void SetLightDirectionMatrix(const D3DXMATRIX* pMatrix);
 // 0x00BBGGRR (red in the low byte); black until the lighting settings load.
 int GetSkyColor();
 void SetSkyColor(int nColor);
+
+// Light 0 is the scene's directional light, along the third row of the
+// direction matrix; the ambient render state is a grey of the ambient
+// intensity. Both scaled by daylight. Nothing without a device.
+void ApplyDirectionalLight();
+void ApplyAmbientLight();

@@ -96,6 +96,11 @@ public:
     static int CloseAll(HWND hOwner);
 
     // Metres.
+    // Whether routes and tubes are drawn in the 3-D scene; the setter returns
+    // the previous value, so a photo can switch them off for one frame.
+    static bool GetShowMissions() { return s_bShowMissions; }
+    static bool SetShowMissions(bool bShow);
+
     static float GetComOrbitRadius() { return s_fComOrbitRadius; }
     static void SetComOrbitRadius(float fMeters) { s_fComOrbitRadius = fMeters; }
 
@@ -226,4 +231,5 @@ private:
     static int s_nNewMissionCounter;
     static int s_nOrbitCounter;
     static float s_fComOrbitRadius;
+    static bool s_bShowMissions;
 };

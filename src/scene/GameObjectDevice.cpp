@@ -130,4 +130,6 @@ void CGameObject::DeleteAllDeviceObjects()
         p = pNext;
     }
     ReleaseSharedDeviceObjects();
+    // The device goes next; objects made after this must not reach it.
+    s_pDevice = nullptr;
 }

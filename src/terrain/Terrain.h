@@ -88,13 +88,13 @@ public:
     static constexpr DWORD kSlotOutside = 0x2;
     static constexpr DWORD kSlotServed = 0x4;
     // Colour schemes.
-    static constexpr int kSchemeDefault = 0;
-    static constexpr int kSchemeDesert = 1;
-    static constexpr int kSchemeMars = 2;
-    static constexpr int kSchemeMonochrome = 3;
-    static constexpr int kSchemeDefaultNoWater = 4;
-    static constexpr int kSchemeRockies = 5;
-    static constexpr int kSchemeSandstone = 6;
+    static constexpr int kColorSchemeDefault = 0;
+    static constexpr int kColorSchemeDesert = 1;
+    static constexpr int kColorSchemeMars = 2;
+    static constexpr int kColorSchemeMonochrome = 3;
+    static constexpr int kColorSchemeDefaultNoWater = 4;
+    static constexpr int kColorSchemeRockies = 5;
+    static constexpr int kColorSchemeSandstone = 6;
 
     explicit CTerrain(const RECT* pBlock);
     ~CTerrain() override;
@@ -174,7 +174,12 @@ public:
     static const FOOTPRINTCORNER* GetFootprint() { return s_Footprint; }
     static const D3DXVECTOR3* GetFootprintCenter() { return &s_vFootprintCenter; }
 
-    // The layer profile; off, at its defaults, until one is loaded.
+    // The layer profile; off, at its defaults, until one is loaded. First
+    // version of the reader: it opens the elevation file that the ".tlp"
+    // names (root attribute "SEMFilename"), keeping the one already open
+    // when its base name matches, and loads the layer textures; false, with
+    // the profile off, when either fails.
+    static bool LoadLayerProfile(const char* szPath);
     static const CTerrainLayerProfile* GetLayerProfile() { return &s_LayerProfile; }
     static void SetLayerProfile(const CTerrainLayerProfile* pProfile) { s_LayerProfile = *pProfile; }
     static int IsLayerProfileOn() { return s_bLayerProfileOn; }

@@ -120,7 +120,7 @@ void CTerrain::Render(IDirect3DDevice9* pDevice)
 
 bool CTerrain::BindTextureStages(IDirect3DDevice9* pDevice, int nViewMode)
 {
-    if (s_nColorScheme == kSchemeMonochrome || nViewMode == CCamera::kViewModeLowResolution)
+    if (s_nColorScheme == kColorSchemeMonochrome || nViewMode == CCamera::kViewModeLowResolution)
         return false;
     const DWORD mip = DWORD(GetMipFilter());
     if (s_bLayerProfileOn && GetUseVertexShaders() && s_pEffect) {

@@ -22,7 +22,7 @@ D3DMATERIAL9 CTerrain::s_Material = {
     {1, 1, 1, 1}, {0.2f, 0.2f, 0.2f, 1}, {0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 0}, 10.0f};
 D3DMATERIAL9 CTerrain::s_LowResolutionMaterial = {
     {0.6f, 0.6f, 1.0f, 1.0f}, {0.12f, 0.12f, 0.2f, 1.0f}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0.0f};
-int CTerrain::s_nColorScheme = kSchemeDefault;
+int CTerrain::s_nColorScheme = kColorSchemeDefault;
 int CTerrain::s_nGradientResource = 156;
 COLORREF CTerrain::s_DefaultBaseColor = 0x00FFFFFF;
 COLORREF CTerrain::s_MonochromeColor = 0x00FA78A5;
@@ -81,7 +81,7 @@ D3DCOLOR SchemeColor(int nScheme, bool bFog)
 {
     if (nScheme < 0 || nScheme >= kSchemeCount)
         return bFog ? kUnknownSchemeFog : kUnknownSchemeSkyline;
-    if (nScheme == CTerrain::kSchemeMonochrome) {
+    if (nScheme == CTerrain::kColorSchemeMonochrome) {
         const COLORREF sky = COLORREF(GetSkyColor());
         return ViewColor(sky & 0xFF, (sky >> 8) & 0xFF, (sky >> 16) & 0xFF);
     }
@@ -111,7 +111,7 @@ int CTerrain::SetColorScheme(int nScheme)
     // An unknown scheme keeps the ramp and base colour it had.
     if (nScheme >= 0 && nScheme < kSchemeCount) {
         SetGradientResource(kSchemes[nScheme].ramp);
-        SetBaseColor(nScheme == kSchemeMonochrome ? s_MonochromeColor : s_DefaultBaseColor);
+        SetBaseColor(nScheme == kColorSchemeMonochrome ? s_MonochromeColor : s_DefaultBaseColor);
     }
     if (IDirect3DDevice9* pDevice = GetDevice())
         pDevice->SetRenderState(D3DRS_FOGCOLOR, GetFogColor());
@@ -140,7 +140,7 @@ void CTerrain::SetBaseColor(COLORREF color)
 void CTerrain::SetMonochromeColor(COLORREF color)
 {
     s_MonochromeColor = color;
-    if (s_nColorScheme == kSchemeMonochrome)
+    if (s_nColorScheme == kColorSchemeMonochrome)
         SetBaseColor(color);
 }
 

@@ -474,3 +474,11 @@ int CCamera::PlayArchiveMessage(int nId, const void* pData)
     SetFieldOfView(state.fFieldOfView);
     return 0;
 }
+
+bool CCamera::IsDueForRender() const
+{
+    if (m_nKind == kKindMain)
+        return true;
+    const int frame = GetFrameCount();
+    return frame % 5 == m_nWindowIndex || frame - m_nCreationFrame < 5;
+}

@@ -37,6 +37,9 @@ public:
     static CCamera* GetFirstCamera() { return s_pFirstCamera; }
     CCamera* GetNextCamera() const { return m_pNextCamera; }
     static int GetCameraCount();
+    // The main camera draws every frame; a camera window when the frame
+    // count modulo 5 is its index, and on each of its first five frames.
+    bool IsDueForRender() const;
     // Makes this camera current and rebuilds its view matrix.
     void BeginRender();
     void MakeCurrent() { s_pCurrentCamera = this; }

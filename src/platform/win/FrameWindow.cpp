@@ -108,6 +108,22 @@ void FrameWindow::PlaceAt(const QRect& geometry, bool move, bool size)
     }
 }
 
+void FrameWindow::SetStyles(DWORD style, DWORD exStyle)
+{
+    const bool wasVisible = isVisible();
+    m_style = style;
+    m_exStyle = exStyle;
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::FramelessWindowHint, !(style & WS_CAPTION));
+    flags.setFlag(Qt::WindowStaysOnTopHint, (exStyle & WS_EX_TOPMOST) != 0);
+    if (flags == windowFlags())
+        return;
+    // Qt hides a window whose flags change.
+    setWindowFlags(flags);
+    if (wasVisible)
+        show();
+}
+
 void FrameWindow::ApplyMinimumSize()
 {
     MINMAXINFO info{};

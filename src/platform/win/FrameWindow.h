@@ -20,6 +20,10 @@ public:
     HWND Handle() { return reinterpret_cast<HWND>(static_cast<QWidget*>(this)); }
     WNDPROC Proc() const { return m_proc; }
     DWORD Style() const { return m_style; }
+    DWORD ExStyle() const { return m_exStyle; }
+    // Without a caption the window has no frame; topmost keeps it above the
+    // others. The rest of a style is kept and given back only.
+    void SetStyles(DWORD style, DWORD exStyle);
     // A place the program asks for: the resize it causes is not a user's drag.
     void PlaceAt(const QRect& geometry, bool move, bool size);
     // Asks the procedure for the smallest size and keeps the window above it.
@@ -43,6 +47,7 @@ private:
 
     WNDPROC m_proc;
     DWORD m_style;
+    DWORD m_exStyle = 0;
     QWindow* m_surface = nullptr;
     QWidget* m_container = nullptr;
     QTimer m_dragEnd;

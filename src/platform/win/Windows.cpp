@@ -3,6 +3,7 @@
 #include "platform/win/FrameWindow.h"
 #include "platform/win/Window.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
@@ -225,6 +226,59 @@ DWORD GetWindowStyle(HWND hWnd)
 {
     FrameWindow* window = Find(hWnd);
     return window ? window->Style() : 0;
+}
+
+LONG GetWindowLong(HWND hWnd, int index)
+{
+    FrameWindow* window = Find(hWnd);
+    if (!window)
+        return 0;
+    return LONG(index == GWL_EXSTYLE ? window->ExStyle() : index == GWL_STYLE ? window->Style() : 0);
+}
+
+LONG SetWindowLong(HWND hWnd, int index, LONG value)
+{
+    FrameWindow* window = Find(hWnd);
+    if (!window || (index != GWL_STYLE && index != GWL_EXSTYLE))
+        return 0;
+    const LONG previous = GetWindowLong(hWnd, index);
+    if (index == GWL_STYLE)
+        window->SetStyles(DWORD(value), window->ExStyle());
+    else
+        window->SetStyles(window->Style(), DWORD(value));
+    return previous;
+}
+
+HWND SetFocus(HWND hWnd)
+{
+    QWidget* previous = QApplication::focusWidget();
+    if (FrameWindow* window = Find(hWnd))
+        window->setFocus();
+    return previous ? platform::HandleFromWidget(previous) : nullptr;
+}
+
+HWND SetActiveWindow(HWND hWnd)
+{
+    QWidget* previous = QApplication::activeWindow();
+    if (FrameWindow* window = Find(hWnd))
+        window->activateWindow();
+    return previous ? platform::HandleFromWidget(previous) : nullptr;
+}
+
+BOOL EnableWindow(HWND hWnd, BOOL enable)
+{
+    FrameWindow* window = Find(hWnd);
+    if (!window)
+        return FALSE;
+    const BOOL wasDisabled = window->isEnabled() ? FALSE : TRUE;
+    window->setEnabled(enable != FALSE);
+    return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hWnd)
+{
+    FrameWindow* window = Find(hWnd);
+    return window && window->isEnabled() ? TRUE : FALSE;
 }
 
 int GetSystemMetrics(int index)

@@ -7,10 +7,12 @@
 // of a user's drag emulated from its resizes); window and client rectangles
 // in screen coordinates; client points in screen coordinates; placing,
 // showing, titling and destroying windows; the screen's size; icons and
-// bitmaps of the program's resources by id.
-// Does not offer: child windows of classes, window styles beyond what a Qt
-// top-level window has (the style is kept and given back), non-client
-// messages, menus (they come with the menu commands).
+// bitmaps of the program's resources by id. Window styles: a style without
+// a caption makes a frameless window and the extended style topmost keeps it
+// above the others; the rest of a style is kept and given back. Focus,
+// activation and enabling of a window.
+// Does not offer: child windows of classes, other styles' effects,
+// non-client messages, menus (they come with the menu commands).
 #pragma once
 
 #include "platform/win/WindowMessages.h"
@@ -33,6 +35,11 @@ constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_THICKFRAME = 0x00040000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+
+constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+
+constexpr int GWL_STYLE = -16;
+constexpr int GWL_EXSTYLE = -20;
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
@@ -79,6 +86,16 @@ BOOL IsIconic(HWND hWnd);
 BOOL IsZoomed(HWND hWnd);
 BOOL SetWindowText(HWND hWnd, const char* text);
 DWORD GetWindowStyle(HWND hWnd);
+// GWL_STYLE or GWL_EXSTYLE; the setter returns the value it replaces.
+LONG GetWindowLong(HWND hWnd, int index);
+LONG SetWindowLong(HWND hWnd, int index, LONG value);
+// Each returns the window that had that role before (null when none).
+HWND SetFocus(HWND hWnd);
+HWND SetActiveWindow(HWND hWnd);
+// A disabled window gets no mouse or key input; returns TRUE when it was
+// disabled before.
+BOOL EnableWindow(HWND hWnd, BOOL enable);
+BOOL IsWindowEnabled(HWND hWnd);
 int GetSystemMetrics(int index);
 // The program's icons by resource id; null when there is none.
 HICON LoadIcon(HINSTANCE hInstance, int resourceId);

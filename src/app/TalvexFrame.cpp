@@ -1,0 +1,158 @@
+// The message loop, the per-frame update and the one-time scene start.
+#include "app/Talvex.h"
+
+#include "app/Log.h"
+#include "app/MessageArchive.h"
+#include "app/MessageService.h"
+#include "app/Scenario.h"
+#include "app/Sound.h"
+#include "platform/time/Clock.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Process.h"
+#include "scene/GameObject.h"
+#include "speech/SpeechDialogue.h"
+#include "terrain/Terrain.h"
+#include "view/Camera.h"
+#include "view/Compass.h"
+#include "view/CaptureModule.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+// The slow-frame-rate option: six pauses of 16 ms a frame.
+constexpr int kSlowFramePolls = 6;
+constexpr DWORD kSlowFramePauseMs = 16;
+
+bool HasExtension(const char* pszPath, const char* pszExtension)
+{
+    const char* dot = std::strrchr(pszPath, '.');
+    return dot && strcasecmp(dot, pszExtension) == 0;
+}
+
+} // namespace
+
+INT CTalvex::Run()
+{
+    MSG msg{};
+    PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    msg.message = WM_NULL;
+    while (msg.message != WM_QUIT) {
+        // Active: never wait, so a frame is drawn whenever the queue is
+        // empty. Inactive: sleep until something happens.
+        const BOOL got = m_bActive ? PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) : GetMessage(&msg, nullptr, 0, 0);
+        if (!m_bActive && !got)
+            msg.message = WM_QUIT;
+        if (got || msg.message == WM_QUIT) {
+            // Modeless dialogs are Qt dialogs and handle their own keys, so
+            // nothing is routed to them here; accelerators come with the
+            // menus.
+            if (msg.message != WM_QUIT) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+            continue;
+        }
+        if (m_bActive && m_bReady && FAILED(RenderFrame()))
+            SendMessage(m_hWnd, WM_CLOSE, 0, 0);
+    }
+    return INT(msg.wParam);
+}
+
+HRESULT CTalvex::FrameMove()
+{
+    CGameObject::IncrementFrameCount();
+    if (m_fElapsedTime <= 0.0f)
+        return S_OK;
+    if (m_bSlowFrameRate) {
+        for (int i = 0; i < kSlowFramePolls; ++i) {
+            if (m_pSpeechDialogue)
+                m_pSpeechDialogue->PollPushToTalk();
+            Sleep(kSlowFramePauseMs);
+        }
+    }
+    if (!m_bFirstFrameDone) {
+        StartScene();
+        m_bFirstFrameDone = true;
+    }
+    if (m_pUserControls)
+        m_dwInputFlags = m_pUserControls->Poll(m_afAxes, m_fElapsedTime);
+    CGameObject::FrameMoveAll(m_fTime, m_fElapsedTime, m_pTimer->GetRate());
+    CCamera::FrameMoveAll();
+    CGameObject::CollideAll();
+    CScenario::FrameMove();
+    if (m_pSpeechDialogue)
+        m_pSpeechDialogue->PollPushToTalk();
+    CMessageArchive::Tick();
+    return S_OK;
+}
+
+void CTalvex::StartScene()
+{
+    // Loading is not simulation time.
+    CTimer::StopMaster();
+    OpenTerrain();
+
+    if (CCamera* camera = CCamera::GetMainCamera()) {
+        D3DXVECTOR3 center;
+        CCamera::SetHomePoint(CTerrain::GetCenterPoint(&center));
+        camera->MoveToHomeView();
+    }
+    SetActiveWindow(m_hWnd);
+    SetFocus(m_hWnd);
+
+    char scene[MAX_PATH];
+    for (int i = 0; CScenario::GetSceneName(i, scene); ++i)
+        LoadScene(scene);
+
+    const int mode = CGameObject::GetGameMode();
+    if (mode >= 1 && mode <= 3) {
+        m_pSpeechDialogue = new CSpeechDialogue(m_hWnd);
+        if (!m_pSpeechDialogue->IsInitialized()) {
+            LogPrint("SAPI failed to initialize", false);
+            delete m_pSpeechDialogue;
+            m_pSpeechDialogue = nullptr;
+        }
+    }
+    m_pUserControls = CUserControls::Create(m_hWnd);
+    m_pUserControls->SetJoystickActive(mode == 0 || mode == 3 || mode == 4);
+    StartSound();
+    if (mode == 0 || mode == 4)
+        CCompass::SetShown(false);
+    CCaptureModule::LoadSettings();
+    CTimer::StartMaster();
+    ShowWindow(m_hWnd, SW_SHOWNORMAL);
+}
+
+void CTalvex::OpenTerrain()
+{
+    char name[MAX_PATH] = "";
+    int cache = 1;
+    CScenario::GetTerrainName(name, &cache);
+    CTerrain::SetMeshCacheOption(cache);
+    bool opened = false;
+    if (HasExtension(name, ".tlp"))
+        opened = CTerrain::LoadLayerProfile(name);
+    else if (HasExtension(name, ".sem"))
+        opened = CTerrain::OpenDEMfile(name);
+    if (!opened) {
+        // Nothing is saved: the run never got a scene.
+        MessageBox(m_hWnd, "Failed to open terrain file", m_strWindowTitle, MB_ICONERROR | MB_OK);
+        ExitProcess(1);
+    }
+    const size_t used = std::strlen(m_strWindowTitle);
+    std::snprintf(m_strWindowTitle + used, sizeof m_strWindowTitle - used, " - %s", name);
+    SetWindowText(m_hWnd, m_strWindowTitle);
+}
+
+void CTalvex::StartSound()
+{
+    if (FAILED(CSound::InitDirectSound(m_hWnd))) {
+        LogPrint("Direct Sound initialization failed", false);
+        return;
+    }
+    LogPrint("Direct Sound initialized successfully", false);
+}

@@ -1,0 +1,142 @@
+// Drawing a frame: the text overlay, every camera view due this frame, and
+// the end of the frame, presented or kept as a reconnaissance photo.
+#include "app/Talvex.h"
+
+#include "aircraft/DroneAircraft.h"
+#include "aircraft/Snapshot.h"
+#include "app/Log.h"
+#include "environment/Horizon.h"
+#include "environment/Lighting.h"
+#include "mission/Mission.h"
+#include "mission/PhotoOp.h"
+#include "platform/math/NumberText.h"
+#include "scene/GameObject.h"
+#include "scene/MathUtil.h"
+#include "scene/Text.h"
+#include "terrain/Terrain.h"
+#include "view/CaptureModule.h"
+#include "view/Camera.h"
+#include "view/Compass.h"
+
+#include <cfloat>
+
+namespace {
+
+constexpr DWORD kOverlayColor = 0xFFFFFF00;
+constexpr float kOverlayX = 2.0f;
+constexpr float kOverlayRowHeight = 20.0f;
+
+// The sky colour is kept as 0x00BBGGRR; the device clears with ARGB.
+D3DCOLOR OpaqueFromBgr(int nColor)
+{
+    const DWORD c = DWORD(nColor);
+    return 0xFF000000 | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+} // namespace
+
+HRESULT CTalvex::Render()
+{
+    IDirect3DDevice9* pDevice = m_pd3dDevice;
+    if (!pDevice)
+        return S_OK;
+    RenderTextOverlay();
+    for (CCamera* camera = CCamera::GetFirstCamera(); camera; camera = camera->GetNextCamera()) {
+        camera->BeginRender();
+        if (camera->IsDueForRender() && SUCCEEDED(pDevice->BeginScene())) {
+            RenderCameraView(pDevice);
+            pDevice->EndScene();
+        }
+    }
+    // The main camera is drawn last and stays the current one.
+    if (CCamera* main = CCamera::GetMainCamera())
+        main->MakeCurrent();
+    PresentOrKeepPhoto();
+    return S_OK;
+}
+
+void CTalvex::RenderCameraView(IDirect3DDevice9* pDevice)
+{
+    CCamera* camera = CCamera::GetCurrentCamera();
+    pDevice->SetRenderState(D3DRS_FOGENABLE, CGameObject::IsDistanceFogOn() ? TRUE : FALSE);
+    pDevice->SetRenderState(D3DRS_FOGCOLOR, CTerrain::GetFogColor());
+    camera->UpdateProjectionMatrix();
+    const DWORD stencil = CGameObject::GetShowShadows() ? D3DCLEAR_STENCIL : 0;
+    if (CTerrain::GetColorScheme() == CTerrain::kColorSchemeMonochrome ||
+        camera->GetViewMode() == CCamera::kViewModeLowResolution) {
+        pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | stencil, OpaqueFromBgr(GetSkyColor()),
+                       1.0f, 0);
+    } else {
+        CHorizon::RenderHorizon();
+        pDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER | stencil, 0, 1.0f, 0);
+    }
+    CGameObject::RenderAll(pDevice);
+}
+
+void CTalvex::PresentOrKeepPhoto()
+{
+    if (m_bPhotoPending) {
+        // The photo frame is the picture of the photo, never the screen's.
+        const CCamera* camera = CCamera::GetCurrentCamera();
+        new CSnapshot(camera ? camera->GetFieldOfView() : 0.0f, m_nPhotoSerialNumber, m_nPhotoOpId);
+        m_bPhotoPending = false;
+        return;
+    }
+    m_pd3dDevice->Present(nullptr, nullptr, nullptr, nullptr);
+    CCaptureModule::ProcessFrame();
+}
+
+void CTalvex::RenderTextOverlay()
+{
+    if (CCaptureModule::GetState() != CCaptureModule::kIdle || m_bPhotoPending)
+        return;
+    float y = 0.0f;
+    if (CGameObject::GetDebugDisplay()) {
+        CText::Print(kOverlayX, y, kOverlayColor, m_strFrameStats);
+        y += kOverlayRowHeight;
+    }
+    float* values = CGameObject::GetDebugValues();
+    for (int i = 0; i < CGameObject::kDebugValueCount && values[i] != FLT_MAX; ++i) {
+        CText::Print(kOverlayX, y, kOverlayColor, platform::FormatG(values[i]).c_str());
+        // Shown once per write.
+        values[i] = FLT_MAX;
+        y += kOverlayRowHeight;
+    }
+    PrintRecentLogLines(&y);
+}
+
+void CTalvex::TakePhoto(CGameObject* pAircraft, CGameObject* pPhotoOp)
+{
+    auto* aircraft = static_cast<CDroneAircraft*>(pAircraft);
+    auto* photoOp = static_cast<CPhotoOp*>(pPhotoOp);
+    CCamera* main = CCamera::GetMainCamera();
+    CCamera* camera = CCamera::GetCurrentCamera();
+    if (!aircraft || !photoOp || !main || !camera)
+        return;
+    m_nPhotoSerialNumber = aircraft->GetSerialNumber();
+    m_nPhotoOpId = photoOp->GetId();
+
+    const bool showMissions = CMission::SetShowMissions(false);
+    const bool showSnapshots = CSnapshot::SetShowSnapshots(false);
+    const bool showCompass = CCompass::SetShown(false);
+    const int viewMode = main->SetViewMode(0);
+    const float fieldOfView = camera->GetFieldOfView();
+    const D3DXMATRIX world = *camera->GetWorldMatrix();
+
+    camera->SetFieldOfView(fieldOfView / photoOp->GetMagnificationFactor());
+    D3DXVECTOR3 from, to;
+    aircraft->GetPosition(&from);
+    photoOp->GetPosition(&to);
+    D3DXMATRIX look;
+    camera->SetMatrix(BuildLookMatrix(&look, &from, &to));
+    m_bPhotoPending = true;
+    Render();
+
+    CMission::SetShowMissions(showMissions);
+    CSnapshot::SetShowSnapshots(showSnapshots);
+    CCompass::SetShown(showCompass);
+    main->SetViewMode(viewMode);
+    camera->SetFieldOfView(fieldOfView);
+    camera->SetMatrix(&world);
+    m_bPhotoPending = false;
+}

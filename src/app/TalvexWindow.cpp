@@ -1,0 +1,179 @@
+// The main window's procedure: the close path with its save prompts, the
+// clean-end mark, mouse and key input, and the application messages.
+#include "app/Talvex.h"
+
+#include "app/AppMessages.h"
+#include "app/Log.h"
+#include "app/MessageService.h"
+#include "app/Scenario.h"
+#include "mission/Mission.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/MessageQueue.h"
+#include "scene/GameObject.h"
+#include "scene/RegistrySettings.h"
+#include "speech/SpeechDialogue.h"
+#include "terrain/Terrain.h"
+#include "view/Camera.h"
+
+namespace {
+
+constexpr UINT VK_TAB = 0x09;
+constexpr UINT VK_F11 = 0x7A;
+
+void MarkCleanEnd()
+{
+    WriteRegistryDword("SafeMode", "SuccessfulCompletion", 1);
+}
+
+bool IsMouseMessage(UINT uMsg)
+{
+    switch (uMsg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MOUSEWHEEL: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+LRESULT CTalvex::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (uMsg >= WM_APP && OnAppMessage(uMsg, wParam, lParam, &result))
+        return result;
+    if (IsMouseMessage(uMsg))
+        OnMouseMessage(hWnd, uMsg, wParam, lParam);
+    switch (uMsg) {
+    case WM_CLOSE: return OnClose(hWnd);
+    case WM_DESTROY: return 0;
+    case WM_ENDSESSION:
+        // The session ends whatever the program answers.
+        if (wParam)
+            MarkCleanEnd();
+        break;
+    case WM_SYSCOMMAND:
+        if (wParam == SC_CLOSE) {
+            m_bSystemClose = true;
+            result = CAppFramework::WindowProc(hWnd, uMsg, wParam, lParam);
+            m_bSystemClose = false;
+            return result;
+        }
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_F11 && (!GetSpeechEnabled() || !m_pSpeechDialogue))
+            LogPrint("SAPI disabled or not installed", false);
+        break;
+    default: break;
+    }
+    return CAppFramework::WindowProc(hWnd, uMsg, wParam, lParam);
+}
+
+LRESULT CTalvex::OnClose(HWND hWnd)
+{
+    // A frame error while closing asks to close again.
+    if (m_bClosing)
+        return 0;
+    if (CScenario::PromptSave() == IDCANCEL)
+        return 0;
+    if (CMission::CloseAll(hWnd) == IDCANCEL)
+        return 0;
+    CMission::DeleteAll(-1);
+    // Only now is the run sure to end: a cancelled prompt must leave the
+    // run marked as in progress, or a later crash would go unnoticed.
+    if (m_bSystemClose)
+        MarkCleanEnd();
+    m_bClosing = true;
+    Cleanup3D();
+    DestroyWindow(hWnd);
+    m_hWnd = nullptr;
+    delete m_pTimer;
+    m_pTimer = nullptr;
+    delete m_pSpeechDialogue;
+    m_pSpeechDialogue = nullptr;
+    PostQuitMessage(0);
+    return 0;
+}
+
+void CTalvex::OnMouseMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    // Right and middle double-clicks reach nobody.
+    CUserControls::OnMouseMessage(hWnd, uMsg, wParam, lParam);
+}
+
+bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    *pResult = 0;
+    switch (uMsg) {
+    case WM_APP_SELECTION_CHANGED:
+        OnSelectionChanged(reinterpret_cast<CGameObject*>(wParam), reinterpret_cast<CGameObject*>(lParam));
+        return true;
+    case WM_APP_CONTROLS_CLOSED:
+        Pause(false);
+        EnableWindow(m_hWnd, TRUE);
+        SetFocus(m_hWnd);
+        m_bAcceleratorsOff = false;
+        return true;
+    case WM_APP_RENDER_FRAME:
+        // A stopped master timer gives no new tick, so nothing is drawn.
+        if (m_bActive && m_bReady && FAILED(RenderFrame()))
+            SendMessage(m_hWnd, WM_CLOSE, 0, 0);
+        return true;
+    case WM_APP_TAKE_PHOTO:
+        TakePhoto(reinterpret_cast<CGameObject*>(wParam), reinterpret_cast<CGameObject*>(lParam));
+        return true;
+    case WM_APP_ZOOM_TO_RECT: OnZoomToRect(reinterpret_cast<const SCHEMAVIEW*>(lParam)); return true;
+    case WM_APP_SPEECH_EVENT:
+        if (GetSpeechEnabled() && m_pSpeechDialogue)
+            m_pSpeechDialogue->OnSpeechEvent();
+        return true;
+    case WM_APP_VOICE_COMMAND: OnVoiceCommand(wParam, lParam); return true;
+    case WM_APP_RELOAD_SCENE: {
+        char scene[MAX_PATH];
+        if (CScenario::GetSceneName(0, scene))
+            LoadScene(scene);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void CTalvex::OnSelectionChanged(CGameObject*, CGameObject*)
+{
+    // Mouse editing and the properties dialogs that follow the selection
+    // come with their own parts of the program.
+}
+
+void CTalvex::OnZoomToRect(const SCHEMAVIEW* pView)
+{
+    CCamera* camera = CCamera::GetCurrentCamera();
+    if (!pView || !camera)
+        return;
+    const float cx = 0.5f * (pView->fMinX + pView->fMaxX);
+    const float cy = 0.5f * (pView->fMinY + pView->fMaxY);
+    const float width = pView->fMaxX - pView->fMinX;
+    // Too narrow a rectangle would put the camera into the ground.
+    if (!(CTerrain::GetElevation(cx, cy) + 1.0f < 0.5f * width))
+        return;
+    D3DXMATRIX world = *camera->GetWorldMatrix();
+    world._41 = cx;
+    world._42 = cy;
+    world._43 = width;
+    camera->SetMatrix(&world);
+    const D3DXVECTOR3 ground(cx, cy, CTerrain::GetElevation(cx, cy));
+    camera->SetOrientation(&ground);
+}
+
+void CTalvex::OnVoiceCommand(WPARAM wCommand, LPARAM)
+{
+    static const char* const kWords[] = {"Left", "Right", "Forward", "Back", "Faster",
+                                         "Slower", "Stop", "Straight", "Nine-line change"};
+    if (wCommand < sizeof kWords / sizeof kWords[0])
+        LogPrint(kWords[wCommand], false);
+}

@@ -1,0 +1,3 @@
+#include "speech/SpeechDialogue.h"
+
+bool GetSpeechEnabled() { return false; }

@@ -1,0 +1,132 @@
+// The whole program on the demo scenarios and on a terrain it cannot open.
+// It answers its message boxes from BRELMORA_SCRIPTED_ANSWERS, which also
+// writes each box to standard error.
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class ProgramRunTest : public testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(m_folder.File("config")); }
+
+    std::string LogFile() const { return m_folder.File("run.log"); }
+    std::string ErrorFile() const { return m_folder.File("stderr.txt"); }
+
+    // The scenario is started from the folder that holds its data.
+    pid_t Start(const std::string& scenario, const std::string& folder)
+    {
+        std::filesystem::remove(LogFile());
+        std::vector<std::string> env = {"BRELMORA_CONFIG_DIR=" + m_folder.File("config"),
+                                        "BRELMORA_SCRIPTED_ANSWERS=ok"};
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("BRELMORA_", 0) != 0)
+                env.push_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = BRELMORA_PROGRAM, path = scenario;
+        char* argv[] = {program.data(), path.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, ErrorFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        pid_t pid = 0;
+        EXPECT_EQ(0, posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()));
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    // Waits for the log to hold text (or, when given, the other text).
+    bool WaitForLog(const std::string& text, const std::string& other = "")
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto found = [&] {
+            const std::string log = ReadText(LogFile());
+            return log.find(text) != std::string::npos || (!other.empty() && log.find(other) != std::string::npos);
+        };
+        while (!found()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+
+    // The demo scenario with a log file named in its root element.
+    std::string DemoWithLog(const std::string& name)
+    {
+        std::string text = ReadText(std::string(BRELMORA_SOURCE_DIR) + "/data/demo/" + name);
+        const size_t root = text.find('<', text.find("?>"));
+        const size_t end = text.find('>', root);
+        text.insert(end, " Logfile=\"" + LogFile() + "\"");
+        const std::string path = m_folder.File(name);
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    testsupport::TempFolder m_folder;
+};
+
+TEST_F(ProgramRunTest, theDemoOfEachModeStartsItsSceneAndKeepsRunning)
+{
+    struct Case {
+        const char* file;
+        bool speech;
+    } cases[] = {{"plemwick.scn", false}, {"demo.scn", true}, {"tessivar.scn", true},
+                 {"corvandel.scn", true}, {"wheelchair.scn", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        pid_t pid = Start(DemoWithLog(c.file), std::string(BRELMORA_SOURCE_DIR) + "/data/demo");
+        ASSERT_TRUE(WaitForLog("Direct Sound initialization failed", "Direct Sound initialized successfully"))
+            << ReadText(ErrorFile());
+        const std::string log = ReadText(LogFile());
+        EXPECT_EQ(c.speech, log.find("SAPI failed to initialize") != std::string::npos) << log;
+        // Frames go on: the program is still there a moment later.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        int status = 0;
+        EXPECT_EQ(0, waitpid(pid, &status, WNOHANG));
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+}
+
+TEST_F(ProgramRunTest, aTerrainOfAnUnknownKindEndsTheProgramWithExitCodeOne)
+{
+    const std::string scenario = m_folder.File("odd.scn");
+    std::ofstream(scenario) << "<Brelmora Logfile=\"" << LogFile()
+                            << "\"><Environment><Terrain Name=\"ground.dem\"/></Environment></Brelmora>";
+    pid_t pid = Start(scenario, m_folder.Path().string());
+    int status = 0;
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(1, WEXITSTATUS(status));
+    // Every message box is written to the log.
+    EXPECT_NE(std::string::npos, ReadText(LogFile()).find("Failed to open terrain file")) << ReadText(LogFile());
+}
+
+} // namespace
