@@ -132,6 +132,9 @@ void CCamera::UnlinkFromList()
     m_pPrevCamera = m_pNextCamera = nullptr;
     if (s_pCurrentCamera == this)
         s_pCurrentCamera = s_pFirstCamera;
+    // Readers of the main camera must not reach a deleted one.
+    if (s_pMainCamera == this)
+        s_pMainCamera = nullptr;
 }
 
 void CCamera::InitChaseMatrix(const D3DXMATRIX* pChase)
