@@ -72,4 +72,14 @@ void CProgressDialog::PlaceAt(float fx, float fy)
     QCoreApplication::processEvents();
 }
 
+void CProgressDialog::PlaceBelow(HWND hWnd)
+{
+    RECT window{};
+    if (!m_pDialog || !GetWindowRect(hWnd, &window))
+        return;
+    m_pDialog->move((window.left + window.right - m_pDialog->width()) / 2, window.bottom);
+    m_pDialog->show();
+    QCoreApplication::processEvents();
+}
+
 HWND CProgressDialog::GetHwnd() const { return m_pDialog ? platform::HandleFromWidget(m_pDialog) : nullptr; }

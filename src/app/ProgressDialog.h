@@ -23,6 +23,9 @@ public:
     // Centres the box on the point at these fractions of the owner's window
     // rectangle and shows it.
     void PlaceAt(float fx, float fy);
+    // Centres the box horizontally on the window, its top at the window's
+    // bottom edge, and shows it.
+    void PlaceBelow(HWND hWnd);
     HWND GetHwnd() const;
     void Destroy();
 

@@ -41,6 +41,8 @@ public:
     void TakePhoto(CGameObject* pAircraft, CGameObject* pPhotoOp);
     // Replaces the scene's objects by the file's.
     void LoadScene(const char* pszPath);
+    // Asks for a file name and writes the scene there.
+    void SaveScene();
 
     bool IsSceneStarted() const { return m_bFirstFrameDone; }
     CUserControls* GetUserControls() const { return m_pUserControls; }

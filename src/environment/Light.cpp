@@ -1,5 +1,7 @@
 #include "environment/Light.h"
 
+#include "app/SceneFile.h"
+
 CLight* CLight::s_pFirst = nullptr;
 CLight* CLight::s_pLast = nullptr;
 
@@ -32,3 +34,5 @@ void CLight::DeleteAll()
     while (s_pFirst)
         delete s_pFirst;
 }
+
+void CLight::LoadFromFile(CXmlDocument* pDoc, XMLNODE element) { CSceneFile::SkipElement(pDoc, element); }

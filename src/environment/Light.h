@@ -22,6 +22,9 @@ public:
     static CLight* GetFirstLight() { return s_pFirst; }
     CLight* GetNext() const { return m_pNextLight; }
     static void DeleteAll();
+    // The scene element "Light". Placed lights are not read yet: the element
+    // is skipped (the scene file logs that once per load).
+    static void LoadFromFile(CXmlDocument* pDoc, XMLNODE element);
 
     DWORD GetFlags() const { return m_dwFlags; }
     int GetKind() const { return m_nType; }

@@ -1,5 +1,6 @@
 #include "environment/Lighting.h"
 
+#include "app/SceneFile.h"
 #include "scene/GameObject.h"
 
 #include <algorithm>
@@ -60,3 +61,7 @@ void ApplyAmbientLight()
     const DWORD level = DWORD(std::clamp(s_fDaylight * s_fAmbientIntensity, 0.0f, 1.0f) * 255.0f);
     pDevice->SetRenderState(D3DRS_AMBIENT, 0xFF000000 | (level << 16) | (level << 8) | level);
 }
+
+void LoadLightingFromFile(CXmlDocument* pDoc, XMLNODE element) { CSceneFile::SkipElement(pDoc, element); }
+
+void SaveLightingToFile(CXmlDocument*, XMLNODE) {}

@@ -5,6 +5,7 @@
 // Also the sky colour, and putting the scene's two lights on the device.
 #pragma once
 
+#include "app/XmlDocument.h"
 #include "platform/math/D3DXMath.h"
 
 float GetAmbientIntensity();
@@ -18,6 +19,11 @@ void SetDaylight(float fFraction);
 const D3DXMATRIX* GetLightDirectionMatrix();
 void SetLightDirectionMatrix(const D3DXMATRIX* pMatrix);
 
+// The scene element "Lighting". The settings are not read from scenes yet:
+// the reader skips the element (the scene file logs that once per load) and
+// the writer adds nothing.
+void LoadLightingFromFile(CXmlDocument* pDoc, XMLNODE element);
+void SaveLightingToFile(CXmlDocument* pDoc, XMLNODE parent);
 // 0x00BBGGRR (red in the low byte); black until the lighting settings load.
 int GetSkyColor();
 void SetSkyColor(int nColor);

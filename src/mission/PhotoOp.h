@@ -15,6 +15,11 @@ public:
     int GetId() const { return m_nId; }
     float GetMagnificationFactor() const { return m_fMagnification; }
 
+    // The scene element "PhotoOp". Photo-ops are not read yet: the element
+    // is skipped (the scene file logs that once per load).
+    static void LoadFromXml(CXmlDocument* pDoc, XMLNODE element);
+    static void DeleteAll();
+
     OBJECTTYPE GetType() override { return OBJTYPE_PHOTOOP; }
     void DeleteDeviceObjects() override {}
     void InvalidateDeviceObjects() override {}

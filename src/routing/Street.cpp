@@ -1,5 +1,7 @@
 #include "routing/Street.h"
 
+#include "app/SceneFile.h"
+
 #include <cmath>
 
 CStreet::CStreet(const D3DXVECTOR2* pStart, const D3DXVECTOR2* pEnd, float fWidth)
@@ -18,4 +20,18 @@ bool CStreet::IsLitBy(const D3DXVECTOR3* pLightPosition, float fRange) const
     const float fAlong = D3DXVec2Dot(&offset, &axis);
     const float fAcross = std::fabs(offset.x * axis.y - offset.y * axis.x);
     return fAlong >= -fRange && fAlong <= fLength + fRange && fAcross < fRange + m_fWidth / 2;
+}
+
+void CStreet::LoadFromFile(CXmlDocument* pDoc, XMLNODE element) { CSceneFile::SkipElement(pDoc, element); }
+
+void CStreet::DeleteAll()
+{
+    // Streets keep no list of their own yet: they are found in the scene's.
+    CGameObject* p = GetFirst();
+    while (p) {
+        CGameObject* pNext = p->GetNext();
+        if (p->GetType() == OBJTYPE_STREET)
+            delete p;
+        p = pNext;
+    }
 }

@@ -8,6 +8,11 @@ class CStreet : public CGameObject {
 public:
     CStreet(const D3DXVECTOR2* pStart, const D3DXVECTOR2* pEnd, float fWidth);
 
+    // The scene element "Street". Streets are not read yet: the element is
+    // skipped (the scene file logs that once per load).
+    static void LoadFromFile(CXmlDocument* pDoc, XMLNODE element);
+    static void DeleteAll();
+
     // Uses the light's x and y: true when they project onto the street's
     // axis no farther than fRange beyond either end and lie nearer to the
     // axis than fRange plus half the width.

@@ -6,14 +6,30 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPainter>
 #include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+
+// An icon's picture is read at its first use: objects may load their
+// icons before the program, or a test, has its Qt application.
+struct HICON__ {
+    QString path;
+    std::unique_ptr<QIcon> icon;
+
+    const QIcon& Get()
+    {
+        if (!icon)
+            icon = std::make_unique<QIcon>(path);
+        return *icon;
+    }
+};
 
 namespace platform {
 namespace {
@@ -103,7 +119,7 @@ HWND CreateWindow(const char* className, const char* title, DWORD style, int x, 
     }
     window->setWindowTitle(QString::fromLatin1(title ? title : ""));
     if (windowClass.hIcon)
-        window->setWindowIcon(*reinterpret_cast<QIcon*>(windowClass.hIcon));
+        window->setWindowIcon(windowClass.hIcon->Get());
     window->ApplyMinimumSize();
     window->PlaceAt(QRect(x, y, width, height), true, true);
     if (style & WS_VISIBLE)
@@ -298,6 +314,21 @@ HICON LoadIcon(HINSTANCE, int resourceId)
     char path[MAX_PATH];
     if (!*platform::ResourceBitmapPath(resourceId, path, MAX_PATH))
         return nullptr;
-    // Icons live as long as the program.
-    return reinterpret_cast<HICON>(new QIcon(QString::fromLocal8Bit(path)));
+    // Until DestroyIcon; most icons live as long as the program.
+    return new HICON__{QString::fromLocal8Bit(path), nullptr};
+}
+
+BOOL DestroyIcon(HICON hIcon)
+{
+    delete hIcon;
+    return hIcon ? TRUE : FALSE;
+}
+
+BOOL DrawIcon(QPainter* pPainter, int x, int y, HICON hIcon)
+{
+    if (!pPainter || !hIcon)
+        return FALSE;
+    constexpr int kIconSize = 32;
+    hIcon->Get().paint(pPainter, x, y, kIconSize, kIconSize);
+    return TRUE;
 }

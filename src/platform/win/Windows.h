@@ -7,7 +7,8 @@
 // of a user's drag emulated from its resizes); window and client rectangles
 // in screen coordinates; client points in screen coordinates; placing,
 // showing, titling and destroying windows; the screen's size; icons and
-// bitmaps of the program's resources by id. Window styles: a style without
+// bitmaps of the program's resources by id, icons drawn on a painter.
+// Window styles: a style without
 // a caption makes a frameless window and the extended style topmost keeps it
 // above the others; the rest of a style is kept and given back. Focus,
 // activation and enabling of a window.
@@ -20,6 +21,7 @@
 struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
 struct HICON__;
+class QPainter;
 using HICON = HICON__*;
 struct HMENU__;
 using HMENU = HMENU__*;
@@ -99,6 +101,9 @@ BOOL IsWindowEnabled(HWND hWnd);
 int GetSystemMetrics(int index);
 // The program's icons by resource id; null when there is none.
 HICON LoadIcon(HINSTANCE hInstance, int resourceId);
+BOOL DestroyIcon(HICON hIcon);
+// Draws the icon 32 pixels square with its top left corner at (x, y).
+BOOL DrawIcon(QPainter* pPainter, int x, int y, HICON hIcon);
 
 namespace platform {
 

@@ -1,0 +1,15 @@
+// Particle systems.
+//
+// First version: the reader of the scene element "ParticleSystem", which skips
+// the element (the scene file logs that once per load), and the clearing;
+// the particle systems themselves come with their own work.
+#pragma once
+
+#include "app/XmlDocument.h"
+
+class CParticleSystem {
+public:
+    static void LoadFromFile(CXmlDocument* pDoc, XMLNODE element);
+    // Nothing to delete while none are made.
+    static void DeleteAll() {}
+};

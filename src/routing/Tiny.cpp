@@ -1,0 +1,5 @@
+#include "routing/Tiny.h"
+
+#include "app/SceneFile.h"
+
+void CTiny::LoadFromFile(CXmlDocument* pDoc, XMLNODE element) { CSceneFile::SkipElement(pDoc, element); }

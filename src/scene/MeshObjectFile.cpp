@@ -1,0 +1,66 @@
+// A mesh object's scene element "MeshObject".
+#include "scene/MeshObject.h"
+
+#include "app/Log.h"
+#include "platform/win/MessageBox.h"
+#include "scene/MeshProperties.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kClassVehicle = 13;
+
+// Ground vehicles come with the vehicles work; until then their elements
+// are left out, said once per run rather than once per vehicle.
+void SkipVehicle(const char* pszName)
+{
+    static bool s_bLogged = false;
+    if (s_bLogged)
+        return;
+    s_bLogged = true;
+    LogPrint((std::string("Scene: ground vehicles are not loaded yet; skipped \"") + pszName + "\" and any other")
+                 .c_str());
+}
+
+} // namespace
+
+void CMeshObject::SaveToFile(CXmlDocument* pDoc, XMLNODE parent)
+{
+    if (m_bDoNotSave || !m_pProperties)
+        return;
+    XMLNODE element = pDoc->AddElement(parent, "MeshObject", nullptr);
+    pDoc->SetAttribute(element, "PropertiesName", m_pProperties->GetMeshName());
+    pDoc->SetMatrixAttribute(element, "WorldMatrix", GetWorldMatrix());
+    pDoc->ReleaseNode(element);
+}
+
+void CMeshObject::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
+{
+    // The record's name wins; older scenes name the X file instead.
+    char* pszPropertiesName = pDoc->GetStringAttribute(element, "PropertiesName", nullptr);
+    const bool bByName = pszPropertiesName != nullptr;
+    delete[] pszPropertiesName;
+    char szName[CMeshProperties::kNameSize] = "";
+    pDoc->CopyStringAttribute(element, bByName ? "PropertiesName" : "MeshFileName", szName, sizeof szName);
+    CMeshProperties* pProperties =
+        bByName ? CMeshProperties::GetByMeshName(szName) : CMeshProperties::GetByXFileName(szName);
+    if (!pProperties) {
+        MessageBox(nullptr, (std::string("Mesh property not found: ") + szName).c_str(),
+                   "CMeshObject::LoadFromFile()", MB_OK | MB_ICONERROR);
+        return;
+    }
+    int nCount = 0;
+    float* pfValues = pDoc->GetFloatArrayAttribute(element, "WorldMatrix", &nCount);
+    D3DXMATRIX world;
+    if (pfValues && nCount == 16)
+        world = D3DXMATRIX(pfValues);
+    else
+        D3DXMatrixIdentity(&world);
+    delete[] pfValues;
+    if (pProperties->GetClass() == kClassVehicle) {
+        SkipVehicle(szName);
+        return;
+    }
+    new CMeshObject(&world, pProperties);
+}

@@ -1,0 +1,118 @@
+// A scene file of demo props and a camera, loaded and drawn on OpenGL by the
+// scene's render pass: the props stand where the file puts them, seen
+// through the file's camera. The picture is written to /tmp for a person to
+// look at.
+#include "platform/gl/GlTestDevice.h"
+#include "scene/ModelsFolder.h"
+
+#include "app/SceneFile.h"
+#include "environment/Lighting.h"
+#include "meshgen/Models.h"
+#include "meshgen/Textures.h"
+#include "scene/GameObject.h"
+#include "scene/Mesh.h"
+#include "scene/MeshObject.h"
+#include "scene/MeshProperties.h"
+#include "support/LogLines.h"
+#include "view/Camera.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+constexpr UINT kWidth = 320;
+constexpr UINT kHeight = 240;
+constexpr D3DCOLOR kSky = 0xFF3366AA;
+
+// Seen from 12 units before the props and 4 above, looking along +y and a
+// little down, which puts +x on the left: the parked truck on the left, the
+// barrel in the middle, the crate on the right.
+const char* const kScene = R"(<?xml version="1.0" encoding="Windows-1252"?>
+<Scene>
+  <MeshObject PropertiesName="Crate" WorldMatrix="1,0,0,0,0,1,0,0,0,0,1,0,-3,0,0,1"/>
+  <MeshObject PropertiesName="Barrel" WorldMatrix="1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1"/>
+  <MeshObject PropertiesName="ParkedTruck" WorldMatrix="0,1,0,0,-1,0,0,0,0,0,1,0,5,2,0,1"/>
+  <Light Matrix="1,0,0,0,0,1,0,0,0,0,1,0,0,0,5,1" Range="20"/>
+  <Camera Matrix="-1,0,0,0,0,0.2873,0.9578,0,0,0.9578,-0.2873,0,0,-12,4,1"/>
+</Scene>
+)";
+
+void WritePng(const std::string& path, const std::vector<D3DCOLOR>& pixels)
+{
+    std::vector<std::uint8_t> rgba;
+    for (D3DCOLOR c : pixels)
+        rgba.insert(rgba.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255});
+    stbi_write_png(path.c_str(), int(kWidth), int(kHeight), 4, rgba.data(), int(kWidth) * 4);
+}
+
+} // namespace
+
+TEST(MeshObjectSceneTest, aLoadedSceneShowsItsPropsThroughItsCamera)
+{
+    scenetest::ModelsFolder models;
+    gltest::GlDevice device(kWidth, kHeight);
+    ASSERT_NE(nullptr, device.Get());
+    CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
+    CGameObject::RestoreAllDeviceObjects(device.Get());
+    testsupport::StartEmptyLog();
+    ASSERT_TRUE(meshgen::WriteTextures(models.Models().string()));
+    for (const meshgen::DemoModel& model : meshgen::DemoModels()) {
+        models.Write(model.meshName + ".x", meshgen::WriteXText(model.frames));
+        models.Write(model.meshName + ".smp", meshgen::RecordText(model));
+    }
+    for (const meshgen::DemoRecord& record : meshgen::DemoExtraRecords())
+        models.Write(record.meshName + ".smp", meshgen::RecordText(record));
+    CMeshProperties::LoadAll();
+    auto* camera = new CCamera;
+    camera->UpdateProjectionMatrix();
+    D3DXMATRIX sun;
+    D3DXMatrixIdentity(&sun);
+    sun._31 = 0.3f;
+    sun._32 = 0.5f;
+    sun._33 = -0.81f;
+    SetLightDirectionMatrix(&sun);
+    ApplyDirectionalLight();
+    ApplyAmbientLight();
+
+    const std::string path = (models.Models().parent_path() / "props.mob").string();
+    std::ofstream(path) << kScene;
+    ASSERT_TRUE(CSceneFile::Load(path.c_str(), nullptr));
+    ASSERT_NE(nullptr, CMeshObject::GetFirst());
+
+    IDirect3DDevice9* d = device.Get();
+    camera->BeginRender();
+    d->SetTransform(D3DTS_PROJECTION, camera->GetProjectionMatrix());
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kSky, 1.0f, 0);
+    d->BeginScene();
+    CGameObject::RenderAll(d);
+    d->EndScene();
+    const std::vector<D3DCOLOR> pixels = device.Read();
+    WritePng("/tmp/brelmora_mesh_objects.png", pixels);
+
+    // Where each prop's middle lands: not sky there, sky above them all.
+    const D3DXMATRIX viewProj = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();
+    auto pixelAt = [&](const D3DXVECTOR3& p) {
+        D3DXVECTOR3 clip;
+        D3DXVec3TransformCoord(&clip, &p, &viewProj);
+        const int x = int((clip.x + 1) / 2 * kWidth), y = int((1 - clip.y) / 2 * kHeight);
+        return pixels[size_t(y) * kWidth + size_t(x)];
+    };
+    for (const D3DXVECTOR3& prop : {D3DXVECTOR3(-3, 0, 0.5f), D3DXVECTOR3(0, 0, 0.45f), D3DXVECTOR3(5, 2, 1.5f)})
+        EXPECT_FALSE(gltest::ColorNear(pixelAt(prop), kSky)) << prop.x;
+    EXPECT_TRUE(gltest::ColorNear(pixelAt(D3DXVECTOR3(0, 0, 6)), kSky));
+    const std::vector<std::string> lines = testsupport::LogLines();
+    EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(),
+                               [](const std::string& line) { return line.find("\"Light\"") != std::string::npos; }));
+
+    CMesh::DeleteStaticDeviceObjects();
+    CGameObject::DeleteAll();
+    CMeshProperties::DeleteAll();
+    CGameObject::DeleteAllDeviceObjects();
+    CGameObject::RestoreAllDeviceObjects(nullptr);
+    CGameObject::SetMainWindow(nullptr);
+}
