@@ -5,7 +5,6 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets OpenGL)
 find_package(OpenGL REQUIRED)
 find_package(LibXml2 REQUIRED)
 find_package(Threads REQUIRED)
-find_package(assimp REQUIRED)
 # Joysticks and force feedback: only its joystick and haptic subsystems.
 find_package(SDL2 REQUIRED)
 set(CMAKE_FIND_PACKAGE_PREFER_CONFIG OFF)

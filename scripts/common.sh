@@ -35,6 +35,10 @@ brelmora_install_dependencies() {
     fi
 }
 
+# Compiler caches hit across clones of the project (CI builds a fresh one).
+export CCACHE_BASEDIR="$BRELMORA_ROOT"
+export CCACHE_NOHASHDIR=true
+
 brelmora_build() {
     local werror=OFF
     [ -n "${CI:-}" ] && werror=ON

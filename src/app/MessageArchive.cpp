@@ -1,6 +1,7 @@
 #include "app/MessageArchive.h"
 
 #include "app/Log.h"
+#include "app/PlayControls.h"
 #include "platform/fs/MappedFile.h"
 #include "platform/fs/Path.h"
 #include "platform/uuid/Uuid.h"
@@ -139,7 +140,7 @@ void CMessageArchive::StopAfterWriteFailure()
     std::fclose(g_pFile);
     g_pFile = nullptr;
     s_nMode = kModeClosed;
-    s_nPlayState = kStateClosed;
+    SetPlayState(kStateClosed);
     std::error_code ignored;
     std::filesystem::resize_file(g_nativePath, g_wholeBytes, ignored);
     if (g_wholeBytes < CArchiveReader::kMagicSize)
@@ -218,6 +219,7 @@ void CMessageArchive::PlaybackStep()
         s_fPlaybackTime += 2 * elapsed;
     else if (s_nPlayState == kStateRewind)
         s_fPlaybackTime -= 2 * elapsed;
+    CPlayControls::ShowPosition();
 
     ARCHIVERECORDVIEW record;
     while (s_nMode == kModePlayback) {
@@ -234,7 +236,7 @@ void CMessageArchive::PlaybackStep()
     if (s_nMode == kModePlayback
         && (s_fPlaybackTime >= s_fEndTime || s_fPlaybackTime < s_fStartTime)) {
         Close();
-        s_nPlayState = kStateClosed;
+        SetPlayState(kStateClosed);
     }
 }
 

@@ -9,13 +9,15 @@
 // file is cut back to its last whole record with an end record after it.
 // Playback reads the file through one read-only mapping, walks it forward,
 // fast or backward as the play state says, and never trusts a record: the
-// first damaged one ends what can be played. Main thread only.
+// first damaged one ends what can be played. The "Play controls" dialog
+// (CPlayControls) drives it and shows its play state. Main thread only.
 #pragma once
 
 #include "app/ArchiveReader.h"
 #include "platform/win/WinTypes.h"
 
 #include <cstdint>
+#include <string>
 
 class CMessageArchive {
 public:
@@ -50,14 +52,31 @@ public:
     // Once a frame, as the application update's last step.
     static void Tick();
 
+    // The modeless "Play controls" dialog, one at a time, owned by the main
+    // window: the menu opens it (nothing when it is open) and shows it as
+    // open while GetPlayControls is not null.
+    static HWND OpenPlayControls(HWND hMainWindow);
+    static HWND GetPlayControls();
+    // Opens with the name in the dialog's file field. Recording into a file
+    // that exists asks first; a failure is shown. 1 on success or when the
+    // archive is in that mode already.
+    static int OpenFromDialog(int nMode);
+
     // What the play controls drive: the play state, stepping and scrubbing.
     static int GetPlayState() { return s_nPlayState; }
-    static void SetPlayState(int nState) { s_nPlayState = nState; }
+    // Sets the dialog's controls for the state too, while it is open.
+    static void SetPlayState(int nState);
     static float GetStartTime() { return s_fStartTime; }
     static float GetEndTime() { return s_fEndTime; }
     static float GetPlaybackTime() { return s_fPlaybackTime; }
     // The records passed are delivered at the next tick.
     static void SetPlaybackTime(float fTime) { s_fPlaybackTime = fTime; }
+    // The playback time on the position slider's scale, 0 to kPositionSteps.
+    static constexpr int kPositionSteps = 1000;
+    static int GetPosition();
+    static void SetPosition(int nPosition);
+    // "minutes:seconds" into the recording or playback; "0:00" when closed.
+    static std::string GetTimeText();
 
 private:
     static int OpenPlayback(const char* pszPath);

@@ -17,6 +17,14 @@ CMission* CMission::s_pCurrentMission = nullptr;
 int CMission::s_nNewMissionCounter = 0;
 int CMission::s_nOrbitCounter = 0;
 float CMission::s_fComOrbitRadius = 320.0f;
+bool CMission::s_bShowMissions = true;
+
+bool CMission::SetShowMissions(bool bShow)
+{
+    const bool bPrevious = s_bShowMissions;
+    s_bShowMissions = bShow;
+    return bPrevious;
+}
 
 namespace {
 

@@ -101,6 +101,11 @@ public:
     static bool SetShowMissions(bool bShow);
 
     // Metres.
+    // Whether routes and tubes are drawn in the 3-D scene; the setter returns
+    // the previous value, so a photo can switch them off for one frame.
+    static bool GetShowMissions() { return s_bShowMissions; }
+    static bool SetShowMissions(bool bShow);
+
     static float GetComOrbitRadius() { return s_fComOrbitRadius; }
     static void SetComOrbitRadius(float fMeters) { s_fComOrbitRadius = fMeters; }
 

@@ -90,6 +90,15 @@ public:
     HRESULT DestroyMeshContainer(D3DXMESHCONTAINER* meshContainer) override;
 
 private:
+    // The ways a mesh is drawn, in the order they are tried.
+    enum class DrawPath { SensorView, Mud, Lights, FixedFunction };
+    struct DrawChoice {
+        DrawPath path = DrawPath::FixedFunction;
+        ID3DXEffect* pEffect = nullptr; // null for the fixed-function path
+        const char* pszTechnique = nullptr;
+        IDirect3DTexture9* pStage1 = nullptr; // mud texture or normal map
+    };
+
     struct FrameEntry {
         std::string name;
         D3DXVECTOR3 position; // the frame's own translation, relative to its parent
@@ -109,8 +118,17 @@ private:
     const FrameEntry* FindFrame(const char* pszFrame);
     void PrepareWorkingMaterials(float fOpacity);
     ID3DXMesh* MeshForLod(int nLod) const;
-    void DrawSubsets(IDirect3DDevice9* pDevice, ID3DXMesh* pMesh, ID3DXEffect* pEffect, int nPath,
-                     const D3DXMATRIX& world);
+    static const char* DefaultTechnique(IDirect3DDevice9* pDevice);
+    DrawChoice ChooseDrawPath(IDirect3DDevice9* pDevice) const;
+    void DrawWithEffect(IDirect3DDevice9* pDevice, ID3DXMesh* pMesh, const DrawChoice& choice,
+                        const D3DXMATRIX& world);
+    void DrawSubset(IDirect3DDevice9* pDevice, ID3DXMesh* pMesh, DWORD nSubset, const DrawChoice& choice,
+                    const D3DXMATRIX& world);
+    void DrawFixedFunction(IDirect3DDevice9* pDevice, ID3DXMesh* pMesh);
+    const D3DMATERIAL9* SubsetMaterial(DWORD nSubset, DrawPath path, D3DMATERIAL9* pScratch) const;
+    DWORD FirstSubset() const;
+    DWORD EndSubset() const;
+    void DrawLoresWithEffect(IDirect3DDevice9* pDevice, ID3DXEffect* pEffect, const D3DXMATRIX& world);
     std::string ModelsPath(const char* pszName) const;
 
     CMesh* m_pPrev = nullptr;

@@ -3,12 +3,12 @@
 #include "scene/Mesh.h"
 
 #include "app/Log.h"
+#include "platform/gfx/effects/D3DXEffect.h"
 #include "scene/GameObject.h"
 #include "scene/MeshProperties.h"
-#include "scene/TextureCache.h"
+#include "scene/ShaderParameters.h"
 #include "view/Camera.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -133,9 +133,11 @@ void CMesh::RenderHighResolution(IDirect3DDevice9* pDevice, const D3DXMATRIX* pW
     ID3DXMesh* pMesh = MeshForLod(ChooseLod(pDevice, pWorld));
 
     pDevice->SetTransform(D3DTS_WORLD, &world);
-    pDevice->SetVertexShader(nullptr);
-    pDevice->SetPixelShader(nullptr);
-    DrawSubsets(pDevice, pMesh, nullptr, 0, world);
+    const DrawChoice choice = ChooseDrawPath(pDevice);
+    if (choice.pEffect)
+        DrawWithEffect(pDevice, pMesh, choice, world);
+    else
+        DrawFixedFunction(pDevice, pMesh);
 
     pDevice->SetSamplerState(1, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
     pDevice->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
@@ -147,19 +149,6 @@ void CMesh::RenderHighResolution(IDirect3DDevice9* pDevice, const D3DXMATRIX* pW
     pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
     pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     pDevice->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
-}
-
-// The fixed-function path: material and stage-0 texture per subset.
-void CMesh::DrawSubsets(IDirect3DDevice9* pDevice, ID3DXMesh* pMesh, ID3DXEffect*, int, const D3DXMATRIX&)
-{
-    const bool bAll = m_nSelectedSubset < 0;
-    const DWORD first = bAll ? 0 : DWORD(m_nSelectedSubset);
-    const DWORD last = bAll ? m_dwMaterialCount : std::min<DWORD>(first + 1, m_dwMaterialCount);
-    for (DWORD i = first; i < last; ++i) {
-        pDevice->SetMaterial(m_bOverrideMaterial ? &m_OverrideMaterial : &m_pWorkingMaterials[i]);
-        pDevice->SetTexture(0, m_pTextures[i] ? m_pTextures[i]->GetTexture() : nullptr);
-        pMesh->DrawSubset(i);
-    }
 }
 
 void CMesh::RenderLowResolution(IDirect3DDevice9* pDevice, const D3DXMATRIX* pWorld)
@@ -174,6 +163,10 @@ void CMesh::RenderLowResolution(IDirect3DDevice9* pDevice, const D3DXMATRIX* pWo
     pDevice->SetStreamSource(0, m_pLoresVB, 0, 24);
     pDevice->SetIndices(s_pLoresIB);
     pDevice->SetTexture(0, nullptr);
+    if (ID3DXEffect* pEffect = CGameObject::GetLightsEffect()) {
+        DrawLoresWithEffect(pDevice, pEffect, world);
+        return;
+    }
     pDevice->SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
     pDevice->SetTransform(D3DTS_WORLD, &world);
     pDevice->SetMaterial(&kLoresMaterial);
@@ -181,4 +174,19 @@ void CMesh::RenderLowResolution(IDirect3DDevice9* pDevice, const D3DXMATRIX* pWo
     pDevice->SetVertexShader(nullptr);
     pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 24, 0, 12);
     pDevice->SetRenderState(D3DRS_NORMALIZENORMALS, FALSE);
+}
+
+void CMesh::DrawLoresWithEffect(IDirect3DDevice9* pDevice, ID3DXEffect* pEffect, const D3DXMATRIX& world)
+{
+    pDevice->SetVertexDeclaration(s_pPositionNormalDecl);
+    pEffect->SetTechnique(DefaultTechnique(pDevice));
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    SetShaderParameters(&kLoresMaterial, &world, &identity, nullptr, pEffect, m_fRadius, nullptr);
+    UINT nPasses = 0;
+    pEffect->Begin(&nPasses, 0);
+    pEffect->BeginPass(0);
+    pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 24, 0, 12);
+    pEffect->EndPass();
+    pEffect->End();
 }

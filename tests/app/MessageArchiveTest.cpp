@@ -1,3 +1,4 @@
+#include "ArchiveProbe.h"
 #include "app/ArchiveReader.h"
 #include "app/MessageArchive.h"
 #include "platform/uuid/Uuid.h"
@@ -16,40 +17,6 @@
 #include <vector>
 
 namespace {
-
-// A scene object that archives one number in a camera-sized message and
-// remembers the numbers played back to it.
-class ArchiveProbe : public CGameObject {
-public:
-    ArchiveProbe() : CGameObject(0) {}
-    void DeleteDeviceObjects() override {}
-    void InvalidateDeviceObjects() override {}
-    void Render(IDirect3DDevice9*) override {}
-    HRESULT RestoreDeviceObjects(IDirect3DDevice9*) override { return S_OK; }
-
-    void Archive(int force) override
-    {
-        if (!force && value == archived)
-            return;
-        archived = value;
-        float payload[19] = {value};
-        CMessageArchive::WriteRecord(CMessageArchive::kMessageCamera, 3,
-                                     reinterpret_cast<std::intptr_t>(this), payload, sizeof payload);
-    }
-    int PlayArchiveMessage(int nId, const void* pData) override
-    {
-        float first;
-        std::memcpy(&first, pData, sizeof first);
-        played.push_back(first);
-        return 0;
-    }
-
-    static void SetTime(float fTime, float fElapsed) { SetSimulationTime(fTime, fElapsed, 1.0f); }
-
-    float value = 0;
-    float archived = -1;
-    std::vector<float> played;
-};
 
 std::vector<BYTE> ReadAll(const std::string& path)
 {
@@ -173,6 +140,49 @@ TEST_F(MessageArchiveTest, fastForwardRunsAtTwiceTheRateAndStopsAtTheEnd)
     EXPECT_EQ(4.0f, CMessageArchive::GetPlaybackTime());
     EXPECT_EQ(CMessageArchive::kModeClosed, CMessageArchive::GetMode());
     EXPECT_EQ(CMessageArchive::kStateClosed, CMessageArchive::GetPlayState());
+}
+
+TEST_F(MessageArchiveTest, theTimeTextAndPositionMeasureFromTheStartInWholeSeconds)
+{
+    const std::string path = RecordThreeValues(); // 1 s to 4 s
+    ASSERT_EQ(1, CMessageArchive::Open(CMessageArchive::kModePlayback, path.c_str()));
+    struct Case {
+        int state;
+        float playbackTime;
+        const char* text;
+        int position;
+    };
+    const Case cases[] = {
+        {CMessageArchive::kStateClosed, 3.5f, "0:00", 833},
+        {CMessageArchive::kStatePlaying, 1.0f, "0:00", 0},
+        {CMessageArchive::kStatePaused, 2.99f, "0:01", 663},
+        {CMessageArchive::kStateRewind, 4.0f, "0:03", 1000},
+        {CMessageArchive::kStateFastForward, 76.5f, "1:15", 25166},
+    };
+    for (const Case& c : cases) {
+        CMessageArchive::SetPlayState(c.state);
+        CMessageArchive::SetPlaybackTime(c.playbackTime);
+        EXPECT_EQ(c.text, CMessageArchive::GetTimeText()) << c.playbackTime;
+        EXPECT_EQ(c.position, CMessageArchive::GetPosition()) << c.playbackTime;
+    }
+    CMessageArchive::SetPosition(500);
+    EXPECT_FLOAT_EQ(2.5f, CMessageArchive::GetPlaybackTime());
+
+    CMessageArchive::Close();
+    ArchiveProbe::SetTime(10, 0);
+    ASSERT_EQ(1, CMessageArchive::Open(CMessageArchive::kModeRecording, path.c_str()));
+    CMessageArchive::SetPlayState(CMessageArchive::kStateRecording);
+    ArchiveProbe::SetTime(131.5f, 1);
+    EXPECT_EQ("2:01", CMessageArchive::GetTimeText()) << "recording counts simulation time";
+}
+
+TEST_F(MessageArchiveTest, anArchiveWithoutRecordsHasPositionZero)
+{
+    const std::string path = m_folder.File("empty.evt");
+    WriteAll(path, std::vector<BYTE>(CArchiveReader::kMagic, CArchiveReader::kMagic + 22));
+    ASSERT_EQ(1, CMessageArchive::Open(CMessageArchive::kModePlayback, path.c_str()));
+    CMessageArchive::SetPlaybackTime(0.5f);
+    EXPECT_EQ(0, CMessageArchive::GetPosition()) << "start and end coincide: nothing to divide by";
 }
 
 TEST_F(MessageArchiveTest, aRecordForAnObjectThatIsGoneIsLoggedAndPlaybackGoesOn)

@@ -317,3 +317,32 @@ TEST_F(XmlDocumentTest, handlesOutliveRemovalAndReloading)
 }
 
 } // namespace
+
+namespace {
+
+// Names may hold any character the code page has, in both directions.
+TEST_F(XmlDocumentTest, aLoadedDocumentSavesAndLoadsAgainWithEightBitNames)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"AttributeName", "<Scene><Street Name\x99\x99=\"Main\"/></Scene>"},
+        {"ElementName", "<Scene><Stra\xDF" "e/></Scene>"},
+        {"LongAttributeName", "<Scene><Street Name" + std::string(200, '\x99') + "=\"x\"/></Scene>"},
+        // A long name that runs across the parser's first block of text.
+        {"NameAcrossTheFirstBlock", "<Scene>\n <MeshObject Matrix=\"1,0,0,0,0,1,0,0,0,0,1,0,10,20,0.5,1\"/>\n"
+                                    "<Street Name" + std::string(115, '\x99') + "=\"Man\"/></Scene>"},
+    };
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>";
+    for (const Case& c : cases) {
+        WriteBytes(File("in.xml"), declaration + c.bytes);
+        CXmlDocument doc;
+        ASSERT_EQ(S_OK, doc.Load(File("in.xml").c_str())) << c.name;
+        ASSERT_EQ(S_OK, doc.Save(File("out.xml").c_str())) << c.name;
+        CXmlDocument again;
+        EXPECT_EQ(S_OK, again.Load(File("out.xml").c_str())) << c.name << ": " << ReadBytes(File("out.xml"));
+    }
+}
+
+} // namespace

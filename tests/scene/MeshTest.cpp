@@ -1,4 +1,4 @@
-// The shared mesh on the null device: placement, bounds, levels of detail,
+// The shared mesh on the null device without shaders: placement, bounds, levels of detail,
 // frames, material colours, opacity and the low-resolution view.
 #include "scene/Mesh.h"
 
@@ -58,6 +58,9 @@ protected:
     {
         platform::gfx::DeviceTestHooks::Reset();
         platform::gfx::DeviceTestHooks::Get().backend = platform::gfx::BackendKind::Null;
+        // Without shaders there are no shared effects: meshes draw through the
+        // fixed-function stages, whose material the tests read back.
+        platform::gfx::DeviceTestHooks::Get().shaderVersion = 0;
         m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
         D3DPRESENT_PARAMETERS pp{};
         pp.BackBufferWidth = 320;
@@ -76,6 +79,8 @@ protected:
         CMesh::SetLodOverride(false, 0);
         CMesh::DeleteStaticDeviceObjects();
         CGameObject::DeleteAll();
+        // The shared effects belong to this test's device: they go with it.
+        CGameObject::DeleteAllDeviceObjects();
         CGameObject::RestoreAllDeviceObjects(nullptr);
         CMeshProperties::DeleteAll();
         EXPECT_EQ(0, CMesh::GetCount());

@@ -1,6 +1,7 @@
-// Reading X files (text, binary and compressed) into an XFileScene through
-// Assimp. Nothing is reported here: a missing file or one that is not a
-// well-formed X file gives false and an empty scene.
+// Reading X files (text and binary; not the compressed forms) into an
+// XFileScene with a reader of our own. Nothing is reported here: a missing
+// file or one that is not a well-formed X file gives false and an empty
+// scene.
 #pragma once
 
 #include "platform/d3dx/XFileScene.h"

@@ -1,5 +1,6 @@
 #include "platform/win/MessageQueue.h"
 
+#include "platform/win/DialogProc.h"
 #include "platform/win/MainThread.h"
 #include "platform/win/Windows.h"
 
@@ -77,6 +78,8 @@ void PumpQt(bool wait)
 LRESULT SendWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     WNDPROC proc = FindWindowProc(hWnd);
+    if (!proc)
+        proc = FindDialogProc(hWnd);
     return proc ? proc(hWnd, uMsg, wParam, lParam) : 0;
 }
 

@@ -1,7 +1,7 @@
 // The thread's message queue and the delivery of messages to windows.
 //
-// Offers: sending a message (the window's procedure runs at once, on the
-// main thread) and posting one (queued, from any thread, delivered by the
+// Offers: sending a message (the window's procedure, or a dialog's given
+// in DialogProc.h, runs at once, on the main thread) and posting one (queued, from any thread, delivered by the
 // loop); peeking and waiting for messages, which also lets Qt deliver its
 // own events, turned into window messages by the windows themselves; the
 // quit message; the default window procedure for the messages the program

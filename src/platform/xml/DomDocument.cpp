@@ -1,6 +1,7 @@
 #include "platform/xml/DomDocument.h"
 
 #include "platform/fs/AtomicFile.h"
+#include "platform/xml/Windows1252.h"
 #include "platform/xml/Windows1252Encoding.h"
 
 #include <libxml/parser.h>
@@ -8,6 +9,7 @@
 #include <libxml/xmlsave.h>
 
 #include <cstdio>
+#include <strings.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -125,6 +127,19 @@ std::string EncodingOf(const std::string& declaration)
     return "UTF-8";
 }
 
+// A file that starts with a declaration naming Windows-1252, without a
+// byte-order mark (which would contradict it).
+bool DeclaresWindows1252(std::string_view bytes)
+{
+    if (bytes.substr(0, 6) != "<?xml " && bytes.substr(0, 6) != "<?xml\t")
+        return false;
+    size_t end = bytes.find("?>");
+    if (end == std::string_view::npos)
+        return false;
+    std::string encoding = EncodingOf(std::string(bytes.substr(6, end - 6)));
+    return strcasecmp(encoding.c_str(), "Windows-1252") == 0;
+}
+
 bool Serialize(xmlDoc* doc, const char* encoding, std::string* out)
 {
     xmlBuffer* buffer = xmlBufferCreate();
@@ -239,8 +254,19 @@ bool DomDocument::LoadBytes(std::string_view bytes)
 {
     PrepareLibxml2();
     xmlDoc* doc = nullptr;
+    // libxml2 converts a declared eight-bit file piece by piece while it
+    // parses, and a long name that straddles two pieces comes out misaligned:
+    // a file we wrote ourselves would then not load again. Converting the
+    // whole text first leaves the parser plain UTF-8 in one piece.
+    std::string utf8;
+    const char* forcedEncoding = nullptr;
+    if (DeclaresWindows1252(bytes)) {
+        utf8 = Windows1252ToUtf8(bytes);
+        bytes = utf8;
+        forcedEncoding = "UTF-8";
+    }
     if (bytes.size() <= size_t(INT32_MAX))
-        doc = xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, nullptr, kParseOptions);
+        doc = xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, forcedEncoding, kParseOptions);
     if (!doc) {
         m_pTrees->Add(xmlNewDoc(Chars("1.0")));
         return false;

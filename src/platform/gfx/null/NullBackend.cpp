@@ -52,6 +52,7 @@ void NullBackend::Draw(const DeviceState& state, const DrawCall& call)
         draw.textures[i] = state.stages[i].texture.Get();
     draw.target = state.renderTarget.Get();
     if (state.effectPass) {
+        draw.effect = state.effectPass->effectName;
         draw.technique = state.effectPass->techniqueName;
         draw.pass = state.effectPass->passName;
     }

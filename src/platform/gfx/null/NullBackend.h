@@ -23,7 +23,8 @@ struct RecordedDraw {
     D3DMATRIX world;
     const IDirect3DTexture9* textures[D3DMAXSTAGES];
     const IDirect3DSurface9* target;
-    std::string technique;  // empty for the fixed-function path
+    std::string effect;     // the effect's name; empty for the fixed-function path
+    std::string technique;
     std::string pass;
     DWORD renderState[D3DRS_COUNT];
 };

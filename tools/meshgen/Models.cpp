@@ -1,0 +1,161 @@
+#include "meshgen/Models.h"
+
+#include "meshgen/Shapes.h"
+
+namespace meshgen {
+namespace {
+
+XMaterial Colour(float r, float g, float b, const std::string& texture = "", float specular = 0)
+{
+    XMaterial m;
+    m.diffuse = {r, g, b, 1};
+    m.texture = texture;
+    if (specular > 0) {
+        m.power = 20;
+        m.specular = {specular, specular, specular};
+    }
+    return m;
+}
+
+XMesh Mesh(const std::string& name, std::vector<XMaterial> materials)
+{
+    XMesh mesh;
+    mesh.name = name;
+    mesh.materials = std::move(materials);
+    return mesh;
+}
+
+DemoModel Crate()
+{
+    XFrame frame = XFrame::At("Crate", {0, 0, 0});
+    XMesh mesh = Mesh("CrateMesh", {Colour(1, 1, 1, "Crate.png")});
+    AddBox(&mesh, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 1}, 0);
+    frame.meshes.push_back(mesh);
+    return {"Crate", {frame}};
+}
+
+// A small fixed-wing aircraft: fuselage, straight wing, tailplane, fin and a
+// pusher propeller hub; 2.4 m long, 3 m span.
+DemoModel DroneAircraft()
+{
+    XFrame frame = XFrame::At("DroneAircraft", {0, 0, 0});
+    XMesh body = Mesh("DroneBody", {Colour(1, 1, 1, "DroneSkin.png", 0.4f), Colour(0.15f, 0.15f, 0.18f)});
+    AddBox(&body, {-1.0f, -0.15f, -0.15f}, {0.9f, 0.15f, 0.15f}, 0);
+    AddRound(&body, {0.9f, 0, 0}, {1.3f, 0, 0}, 0.15f, 0.0f, 12, 0);
+    AddPlate(&body, {0.25f, -1.5f, 0.1f}, {0.25f, 1.5f, 0.1f}, {-0.15f, 1.5f, 0.1f}, {-0.15f, -1.5f, 0.1f}, 0.04f, 0);
+    AddPlate(&body, {-0.8f, -0.6f, 0.05f}, {-0.8f, 0.6f, 0.05f}, {-1.05f, 0.6f, 0.05f}, {-1.05f, -0.6f, 0.05f}, 0.03f,
+             0);
+    AddPlate(&body, {-0.8f, 0, 0.15f}, {-0.95f, 0, 0.6f}, {-1.1f, 0, 0.6f}, {-1.05f, 0, 0.15f}, 0.03f, 0);
+    AddRound(&body, {-1.0f, 0, 0}, {-1.12f, 0, 0}, 0.08f, 0.04f, 8, 1);
+    frame.meshes.push_back(body);
+    return {"DroneAircraft", {frame}};
+}
+
+// A wheel frame at each corner with a hub frame inside it holding the tyre.
+XFrame Wheel(const std::string& corner, Vec3 at)
+{
+    XFrame wheel = XFrame::At("Wheel_" + corner, at);
+    XFrame hub = XFrame::At("Hub_" + corner, {0, 0, 0});
+    XMesh tyre = Mesh("Tyre_" + corner, {Colour(0.1f, 0.1f, 0.1f), Colour(0.6f, 0.6f, 0.6f)});
+    AddRound(&tyre, {0, -0.12f, 0}, {0, 0.12f, 0}, 0.56f, 0.56f, 16, 0);
+    AddRound(&tyre, {0, -0.13f, 0}, {0, 0.13f, 0}, 0.25f, 0.25f, 8, 1);
+    hub.meshes.push_back(tyre);
+    wheel.children.push_back(hub);
+    return wheel;
+}
+
+// A 6 m cargo truck; its wheels sit where the default driving dynamics put
+// them for its box.
+DemoModel Truck()
+{
+    XFrame frame = XFrame::At("Truck", {0, 0, 0});
+    XMesh body = Mesh("TruckBody", {Colour(1, 1, 1, "Olive.png", 0.2f), Colour(0.2f, 0.25f, 0.3f, "", 0.8f)});
+    AddBox(&body, {1.4f, -1.2f, 0.7f}, {3.0f, 1.2f, 2.6f}, 0);     // cab
+    AddBox(&body, {2.9f, -1.0f, 1.7f}, {3.02f, 1.0f, 2.4f}, 1);    // windscreen
+    AddBox(&body, {-3.0f, -1.2f, 0.7f}, {1.3f, 1.2f, 1.1f}, 0);    // chassis and bed floor
+    AddBox(&body, {-3.0f, -1.2f, 1.1f}, {1.3f, -1.1f, 2.8f}, 0);   // sides
+    AddBox(&body, {-3.0f, 1.1f, 1.1f}, {1.3f, 1.2f, 2.8f}, 0);
+    AddBox(&body, {-3.0f, -1.1f, 1.1f}, {-2.9f, 1.1f, 2.8f}, 0);   // tailgate
+    frame.meshes.push_back(body);
+    frame.children.push_back(Wheel("FL", {2.25f, -1.08f, 0.56f}));
+    frame.children.push_back(Wheel("FR", {2.25f, 1.08f, 0.56f}));
+    frame.children.push_back(Wheel("RL", {-2.25f, -1.08f, 0.56f}));
+    frame.children.push_back(Wheel("RR", {-2.25f, 1.08f, 0.56f}));
+    DemoModel model{"Truck", {frame}};
+    model.recordClass = 13;
+    return model;
+}
+
+// An air-to-ground missile: body, nose cone, four fins; 2.5 m long.
+DemoModel Missile()
+{
+    XFrame frame = XFrame::At("MaverickMissile", {0, 0, 0});
+    XMesh mesh = Mesh("MissileBody", {Colour(0.85f, 0.85f, 0.8f, "", 0.5f), Colour(0.2f, 0.2f, 0.2f)});
+    AddRound(&mesh, {-1.25f, 0, 0}, {0.9f, 0, 0}, 0.15f, 0.15f, 16, 0);
+    AddRound(&mesh, {0.9f, 0, 0}, {1.25f, 0, 0}, 0.15f, 0.0f, 16, 1);
+    for (int side = -1; side <= 1; side += 2) {
+        const float s = float(side);
+        AddPlate(&mesh, {-0.8f, 0, 0.14f * s}, {-1.1f, 0, 0.45f * s}, {-1.25f, 0, 0.45f * s},
+                 {-1.25f, 0, 0.14f * s}, 0.02f, 1);
+        AddPlate(&mesh, {-0.8f, 0.14f * s, 0}, {-1.1f, 0.45f * s, 0}, {-1.25f, 0.45f * s, 0},
+                 {-1.25f, 0.14f * s, 0}, 0.02f, 1);
+    }
+    frame.meshes.push_back(mesh);
+    return {"MaverickMissile", {frame}};
+}
+
+// Debris: a whole brick and a broken half.
+DemoModel Brick(const std::string& name, float length)
+{
+    XFrame frame = XFrame::At(name, {0, 0, 0});
+    XMesh mesh = Mesh(name + "Mesh", {Colour(1, 1, 1, "Brick.png")});
+    AddBox(&mesh, {-length / 2, -0.1f, 0}, {length / 2, 0.1f, 0.13f}, 0);
+    frame.meshes.push_back(mesh);
+    return {name, {frame}};
+}
+
+DemoModel Barrel()
+{
+    XFrame frame = XFrame::At("Barrel", {0, 0, 0});
+    XMesh mesh = Mesh("BarrelMesh", {Colour(1, 1, 1, "Barrel.png", 0.3f)});
+    AddRound(&mesh, {0, 0, 0}, {0, 0, 0.9f}, 0.3f, 0.3f, 16, 0);
+    frame.meshes.push_back(mesh);
+    return {"Barrel", {frame}};
+}
+
+DemoModel Tree()
+{
+    XFrame frame = XFrame::At("Tree", {0, 0, 0});
+    XMesh mesh = Mesh("TreeMesh", {Colour(0.35f, 0.22f, 0.12f), Colour(1, 1, 1, "Leaves.png")});
+    AddRound(&mesh, {0, 0, 0}, {0, 0, 1.5f}, 0.2f, 0.15f, 8, 0);
+    AddRound(&mesh, {0, 0, 1.2f}, {0, 0, 6.0f}, 1.6f, 0.0f, 12, 1);
+    frame.meshes.push_back(mesh);
+    return {"Tree", {frame}};
+}
+
+DemoModel Barrier()
+{
+    XFrame frame = XFrame::At("Barrier", {0, 0, 0});
+    XMesh mesh = Mesh("BarrierMesh", {Colour(1, 1, 1, "Stripes.png"), Colour(0.3f, 0.3f, 0.3f)});
+    AddBox(&mesh, {-1.5f, -0.05f, 0.7f}, {1.5f, 0.05f, 1.0f}, 0);
+    AddBox(&mesh, {-1.3f, -0.05f, 0}, {-1.2f, 0.05f, 0.7f}, 1);
+    AddBox(&mesh, {1.2f, -0.05f, 0}, {1.3f, 0.05f, 0.7f}, 1);
+    frame.meshes.push_back(mesh);
+    return {"Barrier", {frame}};
+}
+
+} // namespace
+
+std::vector<DemoModel> DemoModels()
+{
+    return {Crate(),         DroneAircraft(), Truck(), Missile(), Brick("Brick0", 0.4f), Brick("Brick1", 0.2f),
+            Barrel(),        Tree(),          Barrier()};
+}
+
+std::string RecordText(const DemoModel& model)
+{
+    return "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<MeshProperties File=\"" + model.meshName +
+           ".x\" Class=\"" + std::to_string(model.recordClass) + "\"/>\n";
+}
+
+} // namespace meshgen

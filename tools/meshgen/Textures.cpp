@@ -1,0 +1,113 @@
+#include "meshgen/Textures.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace meshgen {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A reproducible speckle so the surfaces do not look flat.
+int Noise(int x, int y)
+{
+    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return int((h >> 24) & 15) - 8;
+}
+
+bool Write(const std::string& path, int size, const std::function<Rgb(int, int)>& pixel)
+{
+    std::vector<std::uint8_t> rgba(std::size_t(size) * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const Rgb c = pixel(x, y);
+            const int n = Noise(x, y);
+            std::uint8_t* p = &rgba[(std::size_t(y) * size + x) * 4];
+            p[0] = std::uint8_t(std::clamp(c.r + n, 0, 255));
+            p[1] = std::uint8_t(std::clamp(c.g + n, 0, 255));
+            p[2] = std::uint8_t(std::clamp(c.b + n, 0, 255));
+            p[3] = 255;
+        }
+    return stbi_write_png(path.c_str(), size, size, 4, rgba.data(), size * 4) != 0;
+}
+
+// Wooden planks running across, a frame round the edge.
+Rgb Crate(int x, int y)
+{
+    const bool frame = x < 6 || x > 57 || y < 6 || y > 57;
+    if (frame)
+        return {120, 78, 36};
+    if (y % 13 == 0)
+        return {90, 58, 26};
+    return {170, 120, 64};
+}
+
+// Light grey panels with darker seams.
+Rgb DroneSkin(int x, int y)
+{
+    if (x % 32 == 0 || y % 16 == 0)
+        return {120, 124, 130};
+    return {184, 188, 194};
+}
+
+// Red bricks in staggered rows with pale mortar.
+Rgb Brick(int x, int y)
+{
+    const int row = y / 8;
+    const int shift = (row % 2) * 8;
+    if (y % 8 == 7 || (x + shift) % 16 == 15)
+        return {200, 196, 184};
+    return {156, 60, 44};
+}
+
+// Olive paint.
+Rgb Olive(int x, int y)
+{
+    return {96 + (y % 32 == 0 ? -20 : 0), 104 + (y % 32 == 0 ? -20 : 0), 56};
+}
+
+// Blue steel with two darker hoops.
+Rgb Barrel(int x, int y)
+{
+    const bool hoop = (y > 18 && y < 23) || (y > 40 && y < 45);
+    return hoop ? Rgb{24, 40, 90} : Rgb{40, 70, 150};
+}
+
+// Green leaves in blotches.
+Rgb Leaves(int x, int y)
+{
+    return ((x / 4 + y / 4) % 3 == 0) ? Rgb{40, 100, 36} : Rgb{56, 130, 48};
+}
+
+// Red and white stripes of a road barrier.
+Rgb Stripes(int x, int y)
+{
+    return ((x + y) / 16) % 2 ? Rgb{220, 220, 220} : Rgb{200, 30, 30};
+}
+
+} // namespace
+
+bool WriteTextures(const std::string& folder)
+{
+    struct Texture {
+        const char* name;
+        Rgb (*pixel)(int, int);
+    } textures[] = {
+        {"Crate.png", Crate}, {"DroneSkin.png", DroneSkin}, {"Brick.png", Brick},     {"Olive.png", Olive},
+        {"Barrel.png", Barrel}, {"Leaves.png", Leaves},      {"Stripes.png", Stripes},
+    };
+    for (const Texture& t : textures)
+        if (!Write(folder + "/" + t.name, 64, t.pixel))
+            return false;
+    return true;
+}
+
+} // namespace meshgen

@@ -1,0 +1,40 @@
+// meshgen FOLDER: writes the demo models (X files), their textures (PNG) and
+// their records (".smp") into the folder.
+#include "meshgen/Models.h"
+#include "meshgen/Textures.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+bool WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return bool(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "Usage: meshgen FOLDER\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    if (!meshgen::WriteTextures(folder)) {
+        std::fprintf(stderr, "meshgen: cannot write the textures into %s\n", folder.c_str());
+        return 1;
+    }
+    for (const meshgen::DemoModel& model : meshgen::DemoModels()) {
+        const std::string base = folder + "/" + model.meshName;
+        if (!WriteText(base + ".x", meshgen::WriteXText(model.frames)) ||
+            !WriteText(base + ".smp", meshgen::RecordText(model))) {
+            std::fprintf(stderr, "meshgen: cannot write %s\n", base.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
