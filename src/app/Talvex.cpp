@@ -124,6 +124,7 @@ HRESULT CTalvex::RestoreDeviceObjects()
     CGameObject::RestoreAllDeviceObjects(m_pd3dDevice);
     CText::RestoreStaticDeviceObjcts(m_pd3dDevice);
     HoldNamedMeshes();
+    CCamera::RestoreStaticDeviceObjects(m_pd3dDevice);
     if (CCamera* camera = CCamera::GetCurrentCamera()) {
         camera->UpdateProjectionMatrix();
         camera->UpdateViewMatrix();

@@ -26,13 +26,6 @@ constexpr DWORD kOverlayColor = 0xFFFFFF00;
 constexpr float kOverlayX = 2.0f;
 constexpr float kOverlayRowHeight = 20.0f;
 
-// The sky colour is kept as 0x00BBGGRR; the device clears with ARGB.
-D3DCOLOR OpaqueFromBgr(int nColor)
-{
-    const DWORD c = DWORD(nColor);
-    return 0xFF000000 | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-
 } // namespace
 
 HRESULT CTalvex::Render()
@@ -41,16 +34,21 @@ HRESULT CTalvex::Render()
     if (!pDevice)
         return S_OK;
     RenderTextOverlay();
-    for (CCamera* camera = CCamera::GetFirstCamera(); camera; camera = camera->GetNextCamera()) {
-        camera->BeginRender();
+    // The main camera is last in the list, so it is drawn last and stays the
+    // current one.
+    CCamera* camera = CCamera::GetFirstCamera();
+    CCamera::BeginRender(camera);
+    for (; camera; camera = CCamera::ActivateNextCamera(camera)) {
         if (camera->IsDueForRender() && SUCCEEDED(pDevice->BeginScene())) {
             RenderCameraView(pDevice);
+            camera->RenderSensorNoise(pDevice);
             pDevice->EndScene();
         }
     }
-    // The main camera is drawn last and stays the current one.
-    if (CCamera* main = CCamera::GetMainCamera())
-        main->MakeCurrent();
+    if (SUCCEEDED(pDevice->BeginScene())) {
+        CCamera::RenderScreenEffects(pDevice);
+        pDevice->EndScene();
+    }
     PresentOrKeepPhoto();
     return S_OK;
 }
@@ -64,7 +62,7 @@ void CTalvex::RenderCameraView(IDirect3DDevice9* pDevice)
     const DWORD stencil = CGameObject::GetShowShadows() ? D3DCLEAR_STENCIL : 0;
     if (CTerrain::GetColorScheme() == CTerrain::kColorSchemeMonochrome ||
         camera->GetViewMode() == CCamera::kViewModeLowResolution) {
-        pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | stencil, OpaqueFromBgr(GetSkyColor()),
+        pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | stencil, GetSkyClearColor(),
                        1.0f, 0);
     } else {
         CHorizon::RenderHorizon();

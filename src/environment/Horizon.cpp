@@ -29,3 +29,15 @@ void CHorizon::RenderHorizon()
         return;
     pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kPlainSkyColor, 1.0f, 0);
 }
+
+int CHorizon::GetSkyBitmap() { return s_pHorizon ? s_pHorizon->m_nSkyBitmap : 0; }
+
+void CHorizon::SetSkyBitmap(int nSkyBitmap)
+{
+    if (!s_pHorizon)
+        return;
+    s_pHorizon->m_nSkyBitmap = nSkyBitmap;
+    // The sky textures follow the picture once the dome draws them.
+    if (IDirect3DDevice9* pDevice = CGameObject::GetDevice())
+        s_pHorizon->RestoreDeviceObjects(pDevice);
+}

@@ -1,9 +1,10 @@
 // The horizon drawn behind everything else of a view, one per program.
 //
-// First version: the single object, refusing a second, and a horizon that
-// fills the view with a plain sky colour so that every frame starts from a
-// known picture; the sky bitmap and the horizon's geometry come with the
-// sky work.
+// First version: the single object, refusing a second, the number of its
+// sky picture (which the lighting controls and the scene file's lighting
+// section change and read back), and a horizon that fills the view with a
+// plain sky colour so that every frame starts from a known picture; the sky
+// dome, its polar cap and the skyline band come with the sky work.
 #pragma once
 
 #include "scene/GameObject.h"
@@ -19,7 +20,10 @@ public:
     static CHorizon* GetHorizon() { return s_pHorizon; }
     // Nothing when there is no horizon or no device.
     static void RenderHorizon();
-    int GetSkyBitmap() const { return m_nSkyBitmap; }
+    // The sky picture's resource number; 0 when there is no horizon.
+    static int GetSkyBitmap();
+    // Nothing when there is no horizon.
+    static void SetSkyBitmap(int nSkyBitmap);
 
     void DeleteDeviceObjects() override {}
     void InvalidateDeviceObjects() override {}

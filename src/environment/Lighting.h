@@ -1,13 +1,20 @@
-// The scene's lighting settings: the ambient and directional intensities,
-// the daylight level (each a fraction, the setting's percent / 100) and the
-// direction of the scene's directional light. Drawing code multiplies
-// material colours by daylight x ambient and daylight x directional.
-// Also the sky colour, and putting the scene's two lights on the device.
+// The scene's one lighting model: the sun as a directional light whose
+// travel direction is the third row of an orientation matrix, an ambient and
+// a directional intensity, a daylight level that dims both, and the sky
+// colour. Everything is program-wide and main thread only; there is no
+// object. Drawing code multiplies material colours by daylight x ambient and
+// daylight x directional; the fixed-function path gets the same through
+// ApplyDirectionalLight and ApplyAmbientLight, which the device restore
+// calls again after every reset.
+//
+// The scene file's "Lighting" element saves the model with the terrain's
+// colour settings, the horizon's sky picture and the distance-fog switch.
 #pragma once
 
 #include "app/XmlDocument.h"
 #include "platform/math/D3DXMath.h"
 
+// Fractions: the setting's percent / 100.
 float GetAmbientIntensity();
 float GetDirectionalIntensity();
 float GetDaylight();
@@ -15,21 +22,36 @@ void SetAmbientIntensity(float fFraction);
 void SetDirectionalIntensity(float fFraction);
 void SetDaylight(float fFraction);
 
-// Its third row (x, y, z) is the direction of the directional light.
-const D3DXMATRIX* GetLightDirectionMatrix();
+// The settings as the user and the scene file know them, in percent. They
+// are kept as given: the device light and the ambient level bound them.
+int GetAmbientPercent();
+int GetDirectionalPercent();
+int GetDaylightPercent();
+void SetAmbientPercent(int nPercent);
+void SetDirectionalPercent(int nPercent);
+void SetDaylightPercent(int nPercent);
+
+// Its third row (x, y, z) is the direction in which sunlight travels; the
+// first two complete the frame the lighting controls turn with it. Readers
+// and editors work on it in place.
+D3DXMATRIX* GetLightDirectionMatrix();
 void SetLightDirectionMatrix(const D3DXMATRIX* pMatrix);
 
-// The scene element "Lighting". The settings are not read from scenes yet:
-// the reader skips the element (the scene file logs that once per load) and
-// the writer adds nothing.
-void LoadLightingFromFile(CXmlDocument* pDoc, XMLNODE element);
-void SaveLightingToFile(CXmlDocument* pDoc, XMLNODE parent);
-// 0x00BBGGRR (red in the low byte); black until the lighting settings load.
+// 0x00BBGGRR (red in the low byte).
 int GetSkyColor();
 void SetSkyColor(int nColor);
+// The sky colour as an opaque device colour (0xFFRRGGBB).
+D3DCOLOR GetSkyClearColor();
 
-// Light 0 is the scene's directional light, along the third row of the
-// direction matrix; the ambient render state is a grey of the ambient
-// intensity. Both scaled by daylight. Nothing without a device.
+// The device's ambient grey: ambient x daylight x 255, held to 0..255.
+DWORD GetAmbientLevel();
+
+// Light 0 is the sun; the ambient render state the grey above. Nothing
+// without a device: the next device restore applies them.
 void ApplyDirectionalLight();
 void ApplyAmbientLight();
+
+// The scene file's "Lighting" element, appended after every object's own.
+void SaveLightingToFile(CXmlDocument* pDoc, XMLNODE parent);
+// Reads every attribute (missing ones take their defaults) and applies them.
+void LoadLightingFromFile(CXmlDocument* pDoc, XMLNODE element);

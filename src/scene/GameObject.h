@@ -191,6 +191,8 @@ public:
     // Fog is on only when the setting is on and the camera being rendered is
     // not in low-resolution mode.
     static int IsDistanceFogOn();
+    // The setting alone, whatever the current camera's view.
+    static int GetDistanceFogSetting() { return s_bDistanceFog; }
     static int SetDistanceFog(int bOn); // returns the value it replaces
     static int GetTerrainGradient() { return s_bTerrainGradient; }
     static void SetTerrainGradient(int bOn) { s_bTerrainGradient = bOn; }

@@ -90,6 +90,8 @@ CCamera::CCamera(int nKind, int nMode, CGameObject* pTarget, int nViewMode,
     for (CCamera* p = s_pFirstCamera; p; p = p->m_pNextCamera)
         m_nWindowIndex += p->m_nKind == kKindWindow ? 1 : 0;
     m_nCreationFrame = GetFrameCount();
+    if (nKind == kKindMain)
+        ReadSensorSettings();
 
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
@@ -192,12 +194,6 @@ int CCamera::GetCameraCount()
     for (CCamera* p = s_pFirstCamera; p; p = p->m_pNextCamera)
         ++count;
     return count;
-}
-
-void CCamera::BeginRender()
-{
-    s_pCurrentCamera = this;
-    UpdateViewMatrix();
 }
 
 void CCamera::SetMode(int nMode, CGameObject* pTarget)
@@ -483,5 +479,5 @@ bool CCamera::IsDueForRender() const
     if (m_nKind == kKindMain)
         return true;
     const int frame = GetFrameCount();
-    return frame % 5 == m_nWindowIndex || frame - m_nCreationFrame < 5;
+    return frame % kWindowCadence == m_nWindowIndex || frame - m_nCreationFrame < kWindowCadence;
 }

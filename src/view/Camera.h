@@ -19,8 +19,14 @@ public:
     static constexpr int kKindWindow = 1;
     // The free-flying mode the main camera starts in.
     static constexpr int kModeDefault = 868;
-    // View mode 1 draws at low resolution, without fog.
+    // View mode 1 draws at low resolution, without fog; 2 and 3 are the
+    // night-vision and infrared sensors, drawn into sensor targets of their
+    // own with static noise over them.
     static constexpr int kViewModeLowResolution = 1;
+    static constexpr int kViewModeNightVision = 2;
+    static constexpr int kViewModeInfrared = 3;
+    // A camera window draws on one frame in this many.
+    static constexpr int kWindowCadence = 5;
 
     // chaseDistance 0 takes the stored one. Null matrices take the defaults.
     explicit CCamera(int nKind = kKindMain, int nMode = kModeDefault,
@@ -40,9 +46,26 @@ public:
     // The main camera draws every frame; a camera window when the frame
     // count modulo 5 is its index, and on each of its first five frames.
     bool IsDueForRender() const;
-    // Makes this camera current and rebuilds its view matrix.
-    void BeginRender();
+    // Points the device at the camera's target (the back buffer, its window
+    // texture or a sensor target), makes it current and rebuilds its view
+    // matrix. The main camera in a sensor view alternates its two targets.
+    static void BeginRender(CCamera* pCamera);
+    void BeginRender() { BeginRender(this); }
+    // The next camera of the list, begun; null at the end of the list.
+    static CCamera* ActivateNextCamera(CCamera* pCamera);
     void MakeCurrent() { s_pCurrentCamera = this; }
+
+    // The sensor views. The noise pass runs inside each camera's scene after
+    // every object; the screen effects once, after the last camera: the
+    // main camera's sensor picture with persistence, the camera windows,
+    // vignettes and the indicator lamp.
+    void RenderSensorNoise(IDirect3DDevice9* pDevice);
+    static void RenderScreenEffects(IDirect3DDevice9* pDevice);
+    // Draws new random noise cells and specks.
+    static void RebuildStaticEffectMesh();
+    // Class-wide device objects: noise textures and grids, the quads.
+    static HRESULT RestoreStaticDeviceObjects(IDirect3DDevice9* pDevice);
+    static void InvalidateStaticDeviceObjects();
 
     // Modes: the per-frame behaviour of each mode comes with the camera
     // controls; for now a mode is stored with its target.
@@ -76,6 +99,9 @@ public:
     BOOL IsGrabbingEdge() const;
     const FRECT* GetViewport() const { return &m_rcViewport; }
     void SetViewport(const FRECT& rc) { m_rcViewport = rc; }
+    int GetWindowIndex() const { return m_nWindowIndex; }
+    IDirect3DTexture9* GetWindowTexture() const { return m_pWindowTexture; }
+    IDirect3DTexture9* GetSensorTarget(int n) const { return m_pSensorTarget[n]; }
 
     // Visibility, against the current camera.
     static BOOL ShouldDrawObject(CGameObject* pObject, BOOL bUseMainCamera);
@@ -107,8 +133,6 @@ public:
     HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
     void SaveToFile(CXmlDocument* pDoc, XMLNODE parent) override;
 
-    static void InvalidateStaticDeviceObjects() {}
-
 private:
     // What the message archive last heard of this camera: the world matrix
     // row by row, then near, far and the field of view (76 bytes).
@@ -133,6 +157,15 @@ private:
     void GrabEdges(float sx, float sy);
     void DragEdges(float dx, float dy);
     void WriteWindowQuad();
+    static void ReadSensorSettings();
+    HRESULT CreateWindowObjects(IDirect3DDevice9* pDevice, float fWidth, float fHeight);
+    HRESULT CreateVignette(IDirect3DDevice9* pDevice);
+    HRESULT CreateSensorTargets(IDirect3DDevice9* pDevice);
+    IDirect3DSurface9* SelectRenderTarget(IDirect3DDevice9* pDevice);
+    void DrawSensorPicture(IDirect3DDevice9* pDevice);
+    void DrawWindowQuad(IDirect3DDevice9* pDevice);
+    void DrawVignette(IDirect3DDevice9* pDevice);
+    bool IsSensorView() const;
 
     CCamera* m_pPrevCamera = nullptr;
     CCamera* m_pNextCamera = nullptr;
@@ -153,7 +186,11 @@ private:
     int m_nMoveState = 0;
     int m_nKind = kKindMain;
     float m_fWindowScale = 1.0f;
+    IDirect3DTexture9* m_pWindowTexture = nullptr;
     IDirect3DVertexBuffer9* m_pWindowVB = nullptr;
+    IDirect3DVertexBuffer9* m_pVignetteVB = nullptr;
+    IDirect3DTexture9* m_pSensorTarget[2] = {nullptr, nullptr};
+    int m_bSensorTargetRendered[2] = {0, 0};
     FRECT m_rcViewport;
     D3DXVECTOR2 m_vecGrabPoint{0, 0};
     int m_nViewMode = 0;
@@ -178,4 +215,25 @@ private:
     static CCamera* s_pMainCamera;
     static D3DXVECTOR3 s_vecHomePoint;
     static D3DXVECTOR2 s_vecLastDrag;
+
+    // Sensor settings, read by the main camera from section "RangeFinder".
+    static int s_nGridComplexity;
+    static int s_nSaturationSpecs;
+    static DWORD s_nNightVisionStaticTransparency;
+    static DWORD s_nInfraredStaticTransparency;
+    static float s_fRefreshRate;
+    static int s_nFlirTargetSizeX;
+    static int s_nFlirTargetSizeY;
+
+    // 1: the main camera's next sensor frame goes into target 0.
+    static int s_bSensorToggle;
+    static float s_fLastNoiseTime;
+    static IDirect3DTexture9* s_pStaticTexture;
+    static IDirect3DTexture9* s_pVignetteTexture;
+    static IDirect3DTexture9* s_pIndicatorTexture;
+    static IDirect3DVertexBuffer9* s_pNightVisionStaticVB;
+    static IDirect3DVertexBuffer9* s_pInfraredStaticVB;
+    static IDirect3DVertexBuffer9* s_pSaturationVB;
+    static IDirect3DVertexBuffer9* s_pMainWindowVB;
+    static IDirect3DVertexBuffer9* s_pIndicatorVB;
 };

@@ -112,27 +112,14 @@ void CCamera::WriteWindowQuad()
     pVertices[2] = {rc.right, rc.bottom, 0, 1, 0xFFFFFFFF, 1, 1};
     pVertices[3] = {rc.left, rc.bottom, 0, 1, 0xFFFFFFFF, 0, 1};
     m_pWindowVB->Unlock();
-    // The window's other screen-space buffers follow its rectangle.
+    // The vignette follows the rectangle; the textures keep their size.
+    if (m_pVignetteVB) {
+        m_pVignetteVB->Release();
+        m_pVignetteVB = nullptr;
+    }
     if (GetDevice())
         RestoreDeviceObjects(GetDevice());
 }
-
-HRESULT CCamera::RestoreDeviceObjects(IDirect3DDevice9*)
-{
-    // The window's render target, quad and sensor targets come with the
-    // sensor views.
-    return S_OK;
-}
-
-void CCamera::InvalidateDeviceObjects()
-{
-    if (m_pWindowVB) {
-        m_pWindowVB->Release();
-        m_pWindowVB = nullptr;
-    }
-}
-
-void CCamera::DeleteDeviceObjects() { InvalidateDeviceObjects(); }
 
 void CCamera::OnParentDeleted(CGameObject*)
 {

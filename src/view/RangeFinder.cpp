@@ -13,6 +13,8 @@ CSound* g_pSnapSound = new CSound("Snap.wav");
 
 } // namespace
 
+CRangeFinder* CRangeFinder::s_pRangeFinder = nullptr;
+
 CSound* CRangeFinder::GetChargingSound() { return g_pChargingSound; }
 CSound* CRangeFinder::GetClickSound() { return g_pClickSound; }
 CSound* CRangeFinder::GetSnapSound() { return g_pSnapSound; }

@@ -1,6 +1,8 @@
 // The laser range-finder trainer. First version: its three sounds, made
-// before the program's entry runs as the trainer expects; the trainer
-// itself comes with the views' work, so there is never one up yet.
+// before the program's entry runs as the trainer expects, and what the
+// views ask of it: whether the instrument is raised (never, so far) and its
+// overlay, which has nothing to draw yet. The instrument itself comes with
+// the observer's work.
 #pragma once
 
 class CSound;
@@ -10,6 +12,12 @@ public:
     static CSound* GetChargingSound();
     static CSound* GetClickSound();
     static CSound* GetSnapSound();
-    // The trainer while it is up, else null.
-    static CRangeFinder* GetRangeFinder() { return nullptr; }
+
+    // The raised instrument, or null.
+    static CRangeFinder* GetRangeFinder() { return s_pRangeFinder; }
+    // Drawn over the main camera's picture while the instrument is raised.
+    static void RenderOverlay() {}
+
+private:
+    static CRangeFinder* s_pRangeFinder;
 };

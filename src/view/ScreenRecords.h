@@ -21,3 +21,12 @@ struct SCREENVERTEX {
     static constexpr DWORD FVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 };
 static_assert(sizeof(SCREENVERTEX) == 28, "a screen vertex is 28 bytes");
+
+// A screen vertex without texture coordinates: single pixels and flat quads.
+struct SCREENPOINTVERTEX {
+    float x, y, z, rhw;
+    D3DCOLOR color;
+
+    static constexpr DWORD FVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
+};
+static_assert(sizeof(SCREENPOINTVERTEX) == 20, "a screen point vertex is 20 bytes");

@@ -1,0 +1,61 @@
+// The scene file's "Lighting" element: the lighting model with the settings
+// of its neighbours that a scene's look depends on.
+#include "environment/Horizon.h"
+#include "environment/Lighting.h"
+#include "scene/GameObject.h"
+#include "terrain/Terrain.h"
+
+namespace {
+
+constexpr const char* kElement = "Lighting";
+
+} // namespace
+
+void SaveLightingToFile(CXmlDocument* pDoc, XMLNODE parent)
+{
+    XMLNODE element = pDoc->AddElement(parent, kElement, nullptr);
+    pDoc->SetMatrixAttribute(element, "Matrix", GetLightDirectionMatrix());
+    pDoc->SetIntAttribute(element, "AmbientIntensity", GetAmbientPercent());
+    pDoc->SetIntAttribute(element, "DirectionalIntensity", GetDirectionalPercent());
+    pDoc->SetIntAttribute(element, "SkyColor", GetSkyColor());
+    pDoc->SetIntAttribute(element, "MonochromeColor", CTerrain::GetMonochromeColor());
+    pDoc->SetIntAttribute(element, "SpecularEnabled", CGameObject::GetSpecularEnabled());
+    pDoc->SetFloatAttribute(element, "SpecularIntensity", CTerrain::GetSpecularIntensity());
+    pDoc->SetFloatAttribute(element, "SpecularPower", CTerrain::GetSpecularPower());
+    pDoc->SetIntAttribute(element, "ColorScheme", CTerrain::GetColorScheme());
+    pDoc->SetIntAttribute(element, "Horizon", CHorizon::GetSkyBitmap());
+    // The setting itself: the view's fog query reads off in low-resolution
+    // view, and saving from there must not switch fog off in the file.
+    pDoc->SetIntAttribute(element, "FogEnabled", CGameObject::GetDistanceFogSetting());
+    pDoc->ReleaseNode(element);
+}
+
+void LoadLightingFromFile(CXmlDocument* pDoc, XMLNODE element)
+{
+    const D3DXMATRIX matrix = pDoc->GetMatrixAttribute(element, "Matrix");
+    const int ambient = pDoc->GetIntAttribute(element, "AmbientIntensity", 0);
+    const int directional = pDoc->GetIntAttribute(element, "DirectionalIntensity", 0);
+    const int skyColor = pDoc->GetIntAttribute(element, "SkyColor", 0);
+    const int monochrome = pDoc->GetIntAttribute(element, "MonochromeColor", 0);
+    const int specular = pDoc->GetIntAttribute(element, "SpecularEnabled", 0);
+    const float specularIntensity = pDoc->GetFloatAttribute(element, "SpecularIntensity", 0.0f);
+    const float specularPower = pDoc->GetFloatAttribute(element, "SpecularPower", 0.0f);
+    const int colorScheme = pDoc->GetIntAttribute(element, "ColorScheme", 0);
+    const int horizon = pDoc->GetIntAttribute(element, "Horizon", 0);
+    const int fog = pDoc->GetIntAttribute(element, "FogEnabled", 1);
+
+    SetLightDirectionMatrix(&matrix);
+    SetAmbientPercent(ambient);
+    SetDirectionalPercent(directional);
+    SetSkyColor(skyColor);
+    ApplyDirectionalLight();
+    ApplyAmbientLight();
+
+    CTerrain::SetMonochromeColor(monochrome);
+    CGameObject::SetSpecularEnabled(specular);
+    CTerrain::SetSpecularIntensity(specularIntensity);
+    CTerrain::SetSpecularPower(specularPower);
+    CTerrain::SetColorScheme(colorScheme);
+    CHorizon::SetSkyBitmap(horizon);
+    CGameObject::SetDistanceFog(fog);
+}
