@@ -132,7 +132,7 @@ void CTalvex::OpenTerrain()
     char name[MAX_PATH] = "";
     int cache = 1;
     CScenario::GetTerrainName(name, &cache);
-    CTerrain::SetMeshCacheEnabled(cache);
+    CTerrain::SetMeshCacheOption(cache);
     bool opened = false;
     if (HasExtension(name, ".tlp"))
         opened = CTerrain::LoadLayerProfile(name);

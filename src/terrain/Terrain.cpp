@@ -108,7 +108,7 @@ bool CTerrain::OpenDEMfile(const char* szPath)
     char line[64];
     std::snprintf(line, sizeof line, "%d columns, %d rows", header.nColumns, header.nRows);
     LogPrint(line, 0);
-    // The terrain tiles are set up here once they exist.
+    SetUpTiles();
     return true;
 }
 
@@ -116,9 +116,15 @@ void CTerrain::CloseDEMfile()
 {
     if (!g_dem.file.IsOpen())
         return;
+    // The handle goes first, so that the last tile's destructor does not
+    // close the file a second time.
     g_dem.file.Close();
     g_dem.path.clear();
-    // The terrain tiles and their mesh cache are dropped here once they exist.
+    while (s_pFirstTile)
+        delete s_pFirstTile;
+    FreeMeshCache();
+    // The next footprint update rebuilds the slot grid.
+    s_nSlotOriginX = s_nSlotOriginY = INT32_MAX;
 }
 
 float CTerrain::GetElevation(float x, float y, D3DXVECTOR3* pNormal)
@@ -208,6 +214,20 @@ const DEMHEADER* CTerrain::GetDEMHeader() { return g_dem.file.IsOpen() ? &g_dem.
 DWORD CTerrain::GetDEMAccessMode() { return g_dem.access; }
 
 float CTerrain::GetGradientNormalizer() { return g_dem.gradientNormalizer; }
+
+int CTerrain::ReadSampleRow(int nRow, int nFirstColumn, int nCount, float* pOut)
+{
+    if (!g_dem.file.IsOpen() || nRow < 0 || nRow >= g_dem.header.nRows || nFirstColumn < 0)
+        return kSeekFailed;
+    if (nFirstColumn + nCount > g_dem.header.nColumns)
+        return kReadFailed;
+    std::size_t offset = SampleOffset(nFirstColumn, nRow);
+    for (int i = 0; i < nCount; ++i) {
+        std::int16_t sample = RawSample(offset + 2 * static_cast<std::size_t>(i));
+        pOut[i] = sample < 0 ? 0.0f : static_cast<float>(sample);
+    }
+    return kRowRead;
+}
 
 bool CTerrain::IsValidRectangle(const RECT* pRect)
 {

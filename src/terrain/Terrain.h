@@ -1,16 +1,29 @@
-// The terrain. So far its elevation file: one ".sem" file open at a time, the
-// grid's size and cell size, metres to grid units and back, the ground height
-// and normal at any point, raw rectangles of samples for the terrain editor,
-// and the centre point. Everything here is class-wide; main thread only.
+// The terrain: the one open elevation file and the tiles that draw it.
 //
-// Positions and heights are in grid units: x counts columns, y counts rows,
-// one unit is the cell size, and heights are converted into the same unit.
+// The elevation file: one ".sem" file open at a time, the grid's size and
+// cell size, metres to grid units and back, the ground height and normal at
+// any point, raw rectangles of samples for the terrain editor, and the centre
+// point. Positions and heights are in grid units: x counts columns, y counts
+// rows, one unit is the cell size, and heights are converted into the same
+// unit.
+//
+// The tiles: a fixed pool of scene objects, each showing one block of
+// 100 x 100 cells with four levels of detail, handed their blocks by the
+// view footprint of the current camera (TerrainFootprint.cpp), shaded by
+// colour scheme or layer profile (TerrainShading.cpp). Small terrains keep
+// every block's mesh ready in a cache. Everything class-wide; main thread
+// only.
 #pragma once
 
 #include "platform/math/D3DXMath.h"
 #include "platform/win/WinTypes.h"
+#include "scene/GameObject.h"
+#include "terrain/TerrainLayerProfile.h"
 
 #include <cstdint>
+#include <vector>
+
+class CCamera;
 
 // The 128-byte header of an elevation file, fields in file order.
 #pragma pack(push, 1)
@@ -27,25 +40,68 @@ struct DEMHEADER {
 #pragma pack(pop)
 static_assert(sizeof(DEMHEADER) == 128, "the header is 128 bytes on disk");
 
-class CTerrain {
-public:
-    static constexpr int kColorSchemeMonochrome = 3;
+// One vertex of a tile: position, normal, the place on the colour ramp
+// (u by height, v 0.5) and the place in the block (0 to 1 both ways).
+struct TERRAINVERTEX {
+    D3DXVECTOR3 p;
+    D3DXVECTOR3 n;
+    float tu, tv;
+    float bu, bv;
+};
+static_assert(sizeof(TERRAINVERTEX) == 40, "tiles draw with a 40-byte stride");
+constexpr DWORD D3DFVF_TERRAINVERTEX = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX2;
 
+// One slot of the grid of blocks laid around the camera.
+struct TERRAINSLOT {
+    DWORD dwFlags;
+    RECT rcBlock;
+    float fBounds[4]; // left, top, right, bottom
+    D3DXVECTOR2 vCorners[4];
+    D3DXVECTOR2 vCenter;
+};
+
+// A point of the view's ground footprint: the frustum corner it comes from
+// (0 to 3: top left, top right, bottom right, bottom left) or -1 for a point
+// on the far edge; the two ints are for a window that draws the footprint.
+struct FOOTPRINTCORNER {
+    int nCorner;
+    float x, y;
+    int nWindowX, nWindowY;
+};
+
+// The box of one cached block, heights in grid units.
+struct BLOCKBOUNDS {
+    float left, right, top, bottom;
+    float fMinElevation, fMaxElevation;
+};
+
+class CTerrain : public CGameObject {
+public:
+    // Cells per block side; a tile holds (kBlockSize + 1)^2 samples.
+    static constexpr int kBlockSize = 100;
+    static constexpr int kLevelCount = 4;
+    // Tile flags.
+    static constexpr DWORD kFlagDrawn = 0x1;
+    static constexpr DWORD kFlagDrawnBefore = 0x2;
+    // Slot flags.
+    static constexpr DWORD kSlotVisible = 0x1;
+    static constexpr DWORD kSlotOutside = 0x2;
+    static constexpr DWORD kSlotServed = 0x4;
+    // Colour schemes.
+    static constexpr int kColorSchemeDefault = 0;
+    static constexpr int kColorSchemeDesert = 1;
+    static constexpr int kColorSchemeMars = 2;
+    static constexpr int kColorSchemeMonochrome = 3;
+    static constexpr int kColorSchemeDefaultNoWater = 4;
+    static constexpr int kColorSchemeRockies = 5;
+    static constexpr int kColorSchemeSandstone = 6;
+
+    explicit CTerrain(const RECT* pBlock);
+    ~CTerrain() override;
+
+    // The elevation file. Opening also sets the tiles up; closing deletes
+    // them with everything built from the file.
     static bool OpenDEMfile(const char* szPath);
-    // First version of the layer profile: opens the elevation file that the
-    // ".tlp" names (root attribute "SEMFilename"), keeping the one already
-    // open when its base name matches; the layer textures come with the
-    // terrain tiles. False, with the profile off, when either fails.
-    static bool LoadLayerProfile(const char* szPath);
-    static int IsLayerProfileOn();
-    // The scenario's "Cache" value, stored before the terrain opens.
-    static void SetMeshCacheEnabled(int bEnabled);
-    static int IsMeshCacheEnabled();
-    static int GetColorScheme();
-    // Returns the previous scheme.
-    static int SetColorScheme(int nScheme);
-    // The fog colour of the current scheme (ARGB).
-    static D3DCOLOR GetFogColor();
     static void CloseDEMfile();
 
     // Ground height in grid units; writes the surface normal when asked.
@@ -71,17 +127,183 @@ public:
     static bool ReadHeightRectangle(const RECT* pRect, std::int16_t* pOut);
     static bool WriteHeightRectangle(const RECT* pRect, const std::int16_t* pIn);
 
-    // Shading settings the scene's lighting section carries. First version:
-    // stored only, until the tiles' shading uses them.
-    static int GetMonochromeColor(); // 0x00BBGGRR
-    static void SetMonochromeColor(int nColor);
+    // The tile pool.
+    static CTerrain* GetFirstTile() { return s_pFirstTile; }
+    CTerrain* GetNextTile() const { return m_pNextTile; }
+    static int GetTileCount() { return s_nTileCount; }
+    static int GetTilePoolSize() { return s_nTilePoolSize; }
+    const RECT* GetBlock() const { return &m_rcBlock; }
+    DWORD GetFlags() const { return m_dwFlags; }
+    float GetLODDistance() const { return m_fLODDistance; }
+    void SetLODDistance(float fDistance) { m_fLODDistance = fDistance; }
+    const float* GetBounds() const { return m_fBounds; }
+    IDirect3DVertexBuffer9* GetVertexBuffer() const { return m_pVB; }
+    // Non-zero on success; rebuilds the vertices when the tile has a buffer.
+    int AssignBlock(const RECT* pBlock);
+    bool BuildElevationTable(const RECT* pBlock);
+    // The block's elevations in metres with a one-sample ring around it.
+    bool FillElevationBuffer(float* pTable);
+    HRESULT SetVertexData();
+    void FillVertexBuffer(void* pOut);
+    // The level of detail this tile draws with for the current camera.
+    int ChooseLevelOfDetail() const;
+
+    // The index lists shared by every tile, one per level of detail.
+    static void BuildLevelIndices(int nLevel, int nWidth, int nHeight, std::vector<WORD>* pOut);
+    static int GetIndexCount(int nLevel) { return s_nIndexCount[nLevel]; }
+
+    // The mesh cache of small terrains.
+    static bool FindCachedBlock(const RECT* pBlock, const float** ppTable, const TERRAINVERTEX** ppVertices);
+    static void FreeMeshCache();
+    static int IsMeshCacheBuilt() { return s_bMeshCacheBuilt; }
+    static int SetMeshCacheOption(int bOn);
+    static int GetCachedBlockCount() { return s_nCachedBlocks; }
+    static const BLOCKBOUNDS* GetBlockBounds() { return s_pBlockBounds; }
+
+    // The view footprint and the slot grid around the camera. A null camera
+    // means the current one; 1 when any tile started or stopped being drawn.
+    static int UpdateViewFootprint(CCamera* pCamera);
+    static void RectangleVisible(TERRAINSLOT* pSlot, const D3DXMATRIX* pCameraMatrix);
+    static void SizeSlotGrid();
+    // Every tile gets rebuilt at the next footprint update.
+    static void InvalidateAllTiles();
+    static int GetSlotsAcross() { return s_nSlotsAcross; }
+    static int GetSlotsDown() { return s_nSlotsDown; }
+    static const TERRAINSLOT* GetSlots() { return s_pSlots; }
+    static int GetFootprintPointCount() { return s_nFootprintPoints; }
+    static const FOOTPRINTCORNER* GetFootprint() { return s_Footprint; }
+    static const D3DXVECTOR3* GetFootprintCenter() { return &s_vFootprintCenter; }
+
+    // The layer profile; off, at its defaults, until one is loaded. First
+    // version of the reader: it opens the elevation file that the ".tlp"
+    // names (root attribute "SEMFilename"), keeping the one already open
+    // when its base name matches, and loads the layer textures; false, with
+    // the profile off, when either fails.
+    static bool LoadLayerProfile(const char* szPath);
+    static const CTerrainLayerProfile* GetLayerProfile() { return &s_LayerProfile; }
+    static void SetLayerProfile(const CTerrainLayerProfile* pProfile) { s_LayerProfile = *pProfile; }
+    static int IsLayerProfileOn() { return s_bLayerProfileOn; }
+    static void ResetLayerProfile();
+
+    // Shading: colour schemes, material, textures and the terrain effect.
+    static int GetColorScheme() { return s_nColorScheme; }
+    // Returns the previous scheme.
+    static int SetColorScheme(int nScheme);
+    static void SetGradientResource(int nResource);
+    static void SetBaseColor(COLORREF color);
+    static COLORREF GetMonochromeColor() { return s_MonochromeColor; }
+    static void SetMonochromeColor(COLORREF color);
     static float GetSpecularIntensity();
     static void SetSpecularIntensity(float fIntensity);
     static float GetSpecularPower();
     static void SetSpecularPower(float fPower);
+    static D3DCOLOR GetFogColor();
+    static D3DCOLOR GetSkylineColor();
+    static void LoadGradientTextures();
+    static int HasEffect() { return s_pEffect ? 1 : 0; }
+    // Hides the tile's own material: every tile draws with this one.
+    static D3DMATERIAL9* GetMaterial() { return &s_Material; }
+    // Mottling texture, gradient texture, terrain effect, vertex declaration.
+    static void GetShadingObjects(void* pObjects[4]);
+    static float GetMaxElevation();
+
+    // The scene-object operations a tile answers.
+    void DeleteDeviceObjects() override;
+    OBJECTTYPE GetType() override { return OBJTYPE_TERRAIN; }
+    void InvalidateDeviceObjects() override;
+    void Render(IDirect3DDevice9* pDevice) override;
+    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
 
 private:
+    // Reading one row of samples for a tile: metres, negative ones as 0.
+    static constexpr int kRowRead = 0;
+    static constexpr int kSeekFailed = 1;
+    static constexpr int kReadFailed = 2;
+    static int ReadSampleRow(int nRow, int nFirstColumn, int nCount, float* pOut);
+
+    // Opening and closing.
+    static void SetUpTiles();
+    // Small terrains, when the scenario allows it.
+    static bool WillCacheMeshes();
+    static void FillTilePool();
+    static void BuildMeshCache();
+    static void BuildBlockBounds();
+    static void ReleaseClassDeviceObjects();
+    static void OnLastTileDeleted();
+
+    // Drawing.
+    static HRESULT RestoreShadingObjects(IDirect3DDevice9* pDevice);
+    static HRESULT RestoreIndexBuffers(IDirect3DDevice9* pDevice, int nWidth, int nHeight);
+    float UpdateFade();
+    bool BindTextureStages(IDirect3DDevice9* pDevice, int nViewMode);
+    static void SetLayerParameters(ID3DXEffect* pEffect);
+    static const char* ChooseTechnique(int nViewMode, bool bNightVision);
+    void DrawWithEffect(IDirect3DDevice9* pDevice, ID3DXEffect* pEffect, const D3DMATERIAL9* pMaterial,
+                        const char* pszTechnique, int nLevel);
+    void DrawFixedFunction(IDirect3DDevice9* pDevice, int nViewMode, int nLevel);
+    void DrawPrimitives(IDirect3DDevice9* pDevice, int nLevel);
+    static void RestoreStates(IDirect3DDevice9* pDevice, bool bBlended, bool bSpecular);
+
+    // The footprint.
+    static bool ComputeFootprint(const D3DXMATRIX& camera, float fFieldOfView);
+    static void RebuildSlots(int nOriginX, int nOriginY);
+    static int AssignTilesToSlots(const D3DXVECTOR3& eye);
+
     static bool IsValidRectangle(const RECT* pRect);
     static bool TransferRectangle(const RECT* pRect, std::int16_t* pRead,
                                   const std::int16_t* pWrite);
+
+    CTerrain* m_pPrevTile = nullptr;
+    CTerrain* m_pNextTile = nullptr;
+    DWORD m_dwFlags = 0;
+    RECT m_rcBlock{};
+    IDirect3DVertexBuffer9* m_pVB = nullptr;
+    int m_nVertexCount;
+    int m_nWidth;  // samples per row of the block
+    int m_nHeight; // rows of the block
+    std::vector<float> m_Elevations;
+    int m_nTableWidth;
+    int m_nTableHeight;
+    float m_fLODDistance = 0;
+    int m_nLastDrawnFrame = 0;
+    float m_fFadeStart = 0;
+    float m_fBounds[4] = {0, 0, 0, 0};
+    D3DXVECTOR2 m_vCorners[4];
+
+    static CTerrain* s_pFirstTile;
+    static CTerrain* s_pLastTile;
+    static int s_nTileCount;
+    static int s_nTilePoolSize;
+    static IDirect3DIndexBuffer9* s_pIB[kLevelCount];
+    static int s_nIndexCount[kLevelCount];
+    static int s_bMeshCacheOption;
+    static int s_bMeshCacheBuilt;
+    static int s_nCachedBlocks;
+    static int s_nBlocksAcross;
+    static int s_nBlocksDown;
+    static BLOCKBOUNDS* s_pBlockBounds;
+
+    static int s_nSlotsAcross;
+    static int s_nSlotsDown;
+    static int s_nSlotCount;
+    static TERRAINSLOT* s_pSlots;
+    static int s_nSlotOriginX;
+    static int s_nSlotOriginY;
+    static int s_nFootprintPoints;
+    static FOOTPRINTCORNER s_Footprint[5];
+    static D3DXVECTOR3 s_vFootprintCenter;
+
+    static CTerrainLayerProfile s_LayerProfile;
+    static int s_bLayerProfileOn;
+
+    static D3DMATERIAL9 s_Material;
+    static D3DMATERIAL9 s_LowResolutionMaterial;
+    static int s_nColorScheme;
+    static int s_nGradientResource;
+    static COLORREF s_DefaultBaseColor;
+    static COLORREF s_MonochromeColor;
+    static IDirect3DTexture9* s_pGradientTexture;
+    static IDirect3DTexture9* s_pMottlingTexture;
+    static IDirect3DTexture9* s_pLayerTextures[CTerrainLayerProfile::kLayerCount];
+    static ID3DXEffect* s_pEffect;
 };

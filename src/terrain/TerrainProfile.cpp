@@ -1,4 +1,4 @@
-// The terrain's layer profile, colour scheme and cache setting.
+// Reading a terrain layer profile (first version).
 #include "terrain/Terrain.h"
 
 #include "app/Log.h"
@@ -9,12 +9,6 @@
 #include <strings.h>
 
 namespace {
-
-int g_bLayerProfileOn = 0;
-int g_bMeshCache = 1;
-int g_nColorScheme = 0;
-// Fogged distance fades into the plain sky that the horizon draws.
-constexpr D3DCOLOR kFogColor = 0xFF4060A0;
 
 const char* BaseName(const char* pszPath)
 {
@@ -29,45 +23,28 @@ const char* BaseName(const char* pszPath)
 
 bool CTerrain::LoadLayerProfile(const char* szPath)
 {
-    g_bLayerProfileOn = 1;
+    s_bLayerProfileOn = 1;
     auto doc = std::make_unique<CXmlDocument>();
     if (!szPath || doc->Load(szPath) != S_OK) {
         LogPrint("Cannot open Terrain Layer Profile file: CTerrain::LoadGradientTextures().", false);
-        g_bLayerProfileOn = 0;
+        ResetLayerProfile();
         return false;
     }
     XMLNODE root = doc->GetRootElement();
     if (!root || root == INVALID_XMLNODE) {
         LogPrint("Error reading Terrain Layer Profile file: CTerrain::LoadGradientTextures().", false);
-        g_bLayerProfileOn = 0;
+        ResetLayerProfile();
         return false;
     }
     char semFile[MAX_PATH] = "NotFound";
     doc->CopyStringAttribute(root, "SEMFilename", semFile, MAX_PATH);
     doc->ReleaseNode(root);
     const char* open = GetDEMFileName();
-    if (open && strcasecmp(BaseName(open), semFile) == 0)
-        return true;
-    if (!OpenDEMfile(semFile)) {
-        g_bLayerProfileOn = 0;
+    if (!(open && strcasecmp(BaseName(open), semFile) == 0) && !OpenDEMfile(semFile)) {
+        ResetLayerProfile();
         return false;
     }
+    // A missing layer texture switches the profile off again.
+    LoadGradientTextures();
     return true;
 }
-
-int CTerrain::IsLayerProfileOn() { return g_bLayerProfileOn; }
-
-void CTerrain::SetMeshCacheEnabled(int bEnabled) { g_bMeshCache = bEnabled; }
-
-int CTerrain::IsMeshCacheEnabled() { return g_bMeshCache; }
-
-int CTerrain::GetColorScheme() { return g_nColorScheme; }
-
-int CTerrain::SetColorScheme(int nScheme)
-{
-    const int nPrevious = g_nColorScheme;
-    g_nColorScheme = nScheme;
-    return nPrevious;
-}
-
-D3DCOLOR CTerrain::GetFogColor() { return kFogColor; }

@@ -4,6 +4,7 @@
 #include "app/MessageArchive.h"
 #include "scene/MathUtil.h"
 #include "scene/RegistrySettings.h"
+#include "terrain/Terrain.h"
 
 #include <cfloat>
 #include <cmath>
@@ -133,6 +134,9 @@ void CCamera::UnlinkFromList()
     m_pPrevCamera = m_pNextCamera = nullptr;
     if (s_pCurrentCamera == this)
         s_pCurrentCamera = s_pFirstCamera;
+    // Readers of the main camera must not reach a deleted one.
+    if (s_pMainCamera == this)
+        s_pMainCamera = nullptr;
 }
 
 void CCamera::InitChaseMatrix(const D3DXMATRIX* pChase)
@@ -226,7 +230,7 @@ void CCamera::UpdateViewMatrix()
     D3DXVECTOR3 up = Row(world, 1);
     D3DXMatrixLookAtLH(&m_matView, &eye, &lookAt, &up);
     pDevice->SetTransform(D3DTS_VIEW, &m_matView);
-    // The terrain recomputes the tiles this view sees here once tiles exist.
+    CTerrain::UpdateViewFootprint(nullptr);
 }
 
 void CCamera::SetOrientation(const D3DXVECTOR3* pLookAt)

@@ -39,6 +39,8 @@ TEST(SharedEffectTechniques, EveryEffectHasTheTechniquesItsUsersAskFor)
                   "TerrainCustomBitmapInfrared_1_1", "ExplosionInfrared", "CyclicalParticlesInfrared"}},
         {961, {"CyclicalParticles", "Particles", "ExhaustEffect", "Rotation", "MissionTube"}},
         {962, {"Default_2_0", "Default_1_1"}},
+        {955, {"Gradient_2_0", "Gradient_1_1", "CustomBitmap_2_0", "CustomBitmap_1_1",
+                  "CustomBitmapWithGradient_2_0", "CustomBitmapWithGradient_1_1"}},
     };
     for (const Case& c : cases) {
         ID3DXEffect* effect = Load(device.Get(), c.resource);
@@ -57,7 +59,7 @@ TEST(SharedEffectTechniques, EveryEffectHasTheTechniquesItsUsersAskFor)
 TEST(SharedEffectParameters, FogStartsAtItsDefaultsUntilSet)
 {
     NullDevice device;
-    for (int resource : {981, 960, 961, 962}) {
+    for (int resource : {981, 960, 961, 962, 955}) {
         ID3DXEffect* effect = Load(device.Get(), resource);
         float end = 0, rcp = 0;
         EXPECT_EQ(D3D_OK, effect->GetFloat("fFogEnd", &end));

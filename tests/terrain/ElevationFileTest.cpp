@@ -58,7 +58,10 @@ TEST_F(ElevationFileTest, opensAndDescribesTheGrid)
     testsupport::StartEmptyLog();
     std::string path = WriteSmall();
     ASSERT_TRUE(CTerrain::OpenDEMfile(path.c_str()));
-    EXPECT_EQ((std::vector<std::string>{path, "4 columns, 4 rows"}), testsupport::LogLines());
+    // A terrain this small has its one block's mesh cached at once.
+    EXPECT_EQ((std::vector<std::string>{path, "4 columns, 4 rows", "Caching terrain meshes",
+                                        "1 terrain meshes cached"}),
+              testsupport::LogLines());
     EXPECT_EQ(4, CTerrain::GetDEMcolumns());
     EXPECT_EQ(4, CTerrain::GetDEMrows());
     EXPECT_FLOAT_EQ(0.002f, CTerrain::GetCellSizeKm());

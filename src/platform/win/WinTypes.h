@@ -16,6 +16,8 @@ using HRESULT = std::int32_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
+// A colour as users pick it and files store it: 0x00BBGGRR, red in the low byte.
+using COLORREF = DWORD;
 
 #ifndef TRUE
 #define TRUE 1

@@ -9,7 +9,7 @@ TEST(SharedEffects, EveryTechniqueOfEveryEmbeddedEffectBuilds)
 {
     gltest::GlDevice device;
     ASSERT_NE(nullptr, device.Get());
-    for (int id : {981, 960, 961, 962}) {
+    for (int id : {981, 960, 961, 962, 955}) {
         ID3DXEffect* effect = nullptr;
         ID3DXBuffer* errors = nullptr;
         ASSERT_EQ(D3D_OK, D3DXCreateEffectFromResourceA(device.Get(), nullptr, MAKEINTRESOURCEA(id), nullptr,

@@ -1,0 +1,208 @@
+// Terrain tiles on OpenGL: the colour of lit ground on every drawing path,
+// and seams between tiles at different levels of detail.
+#include "environment/Lighting.h"
+#include "platform/gl/GlTestDevice.h"
+#include "resources/TerrainTextures.h"
+#include "semgen/SemWriter.h"
+#include "support/TempFolder.h"
+#include "terrain/Terrain.h"
+#include "view/Camera.h"
+
+#include <QImage>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+using gltest::ColorNear;
+using gltest::GlDevice;
+
+namespace {
+
+constexpr UINT kWidth = 160;
+constexpr UINT kHeight = 120;
+// Sunlight coming down at a slant: flat ground gets 0.8 of it.
+const D3DXVECTOR3 kSunDirection(0, 0.6f, -0.8f);
+constexpr float kAmbient = 0.63f;
+constexpr float kDirectional = 0.7f;
+
+class TerrainPixelsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(nullptr, device.Get());
+        CGameObject::RestoreAllDeviceObjects(device.Get());
+        SetStandingState();
+        // The fog setting stays on, so tiles do not fade in; the cameras stay
+        // nearer than the fog's start.
+        CGameObject::SetTerrainMottling(0);
+        CGameObject::SetSpecularEnabled(0);
+    }
+    void TearDown() override
+    {
+        CGameObject::DeleteAll();
+        // The shared effects go with this device; the next test makes its own.
+        CGameObject::DeleteAllDeviceObjects();
+        CGameObject::InitAllDeviceObjects(nullptr);
+        CGameObject::SetTerrainMottling(1);
+        CGameObject::SetSpecularEnabled(1);
+        CGameObject::SetUseVertexShaders(1);
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        SetLightDirectionMatrix(&identity);
+    }
+
+    // What the application sets on every restore: lighting by the scene's
+    // sun and ambient light, depth, culling and filtering.
+    void SetStandingState()
+    {
+        D3DXMATRIX sun;
+        D3DXMatrixIdentity(&sun);
+        sun._31 = kSunDirection.x;
+        sun._32 = kSunDirection.y;
+        sun._33 = kSunDirection.z;
+        SetLightDirectionMatrix(&sun);
+        SetAmbientIntensity(kAmbient);
+        SetDirectionalIntensity(kDirectional);
+        D3DLIGHT9 light{};
+        light.Type = D3DLIGHT_DIRECTIONAL;
+        light.Diffuse = D3DCOLORVALUE{kDirectional, kDirectional, kDirectional, 1};
+        light.Direction = D3DVECTOR{kSunDirection.x, kSunDirection.y, kSunDirection.z};
+        device->SetLight(0, &light);
+        device->LightEnable(0, TRUE);
+        const DWORD level = DWORD(kAmbient * 255);
+        device->SetRenderState(D3DRS_AMBIENT, 0xFF000000 | level << 16 | level << 8 | level);
+        device->SetRenderState(D3DRS_LIGHTING, TRUE);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+        device->SetRenderState(D3DRS_ZENABLE, TRUE);
+        for (DWORD stage = 0; stage < 4; ++stage) {
+            device->SetSamplerState(stage, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+            device->SetSamplerState(stage, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+        }
+    }
+
+    void Open(const semgen::ElevationGrid& grid)
+    {
+        const std::string path = folder.File("ground.sem");
+        ASSERT_TRUE(semgen::WriteSemFile(path, grid));
+        ASSERT_TRUE(CTerrain::OpenDEMfile(path.c_str()));
+    }
+
+    // A main camera at (x, y, z) looking straight down, the picture's top
+    // towards +y.
+    CCamera* LookDown(float x, float y, float z)
+    {
+        CCamera* camera = new CCamera;
+        D3DXMATRIX frame(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, x, y, z, 1);
+        camera->UpdateProjectionMatrix();
+        camera->SetMatrix(&frame);
+        return camera;
+    }
+
+    std::vector<D3DCOLOR> Draw(D3DCOLOR clearColor = 0xFF000000)
+    {
+        CGameObject::IncrementFrameCount();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clearColor, 1.0f, 0);
+        device->BeginScene();
+        CGameObject::RenderAll(device.Get());
+        device->EndScene();
+        std::vector<D3DCOLOR> pixels = device.Read();
+        SavePicture(pixels);
+        return pixels;
+    }
+
+    // With BRELMORA_TERRAIN_PNG set, every drawn picture is kept there for
+    // a look.
+    void SavePicture(const std::vector<D3DCOLOR>& pixels)
+    {
+        const char* pszFolder = std::getenv("BRELMORA_TERRAIN_PNG");
+        if (!pszFolder)
+            return;
+        QImage image(reinterpret_cast<const uchar*>(pixels.data()), kWidth, kHeight, QImage::Format_ARGB32);
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& ch : name)
+            ch = ch == '/' ? '-' : ch;
+        name = std::string(pszFolder) + "/" + name + "-" + std::to_string(++pictures) + ".png";
+        image.save(QString::fromStdString(name));
+    }
+
+    static D3DCOLOR Scale(D3DCOLOR c, float f)
+    {
+        auto channel = [&](int shift) { return DWORD(std::lround(((c >> shift) & 0xFF) * f)) << shift; };
+        return 0xFF000000 | channel(16) | channel(8) | channel(0);
+    }
+
+    GlDevice device{kWidth, kHeight};
+    testsupport::TempFolder folder;
+    int pictures = 0;
+};
+
+struct ProbeCase {
+    const char* name;
+    int useVertexShaders;
+    int viewMode;
+};
+
+class TerrainColourTest : public TerrainPixelsTest, public testing::WithParamInterface<ProbeCase> {};
+
+// Flat ground at 500 m of a 1000 m terrain: its ramp texel, lit by 0.8 of
+// the sun and the ambient light, the same whichever path draws it.
+TEST_P(TerrainColourTest, flatGroundShowsTheRampColourTimesTheLight)
+{
+    const ProbeCase& c = GetParam();
+    Open(semgen::MakeGrid(201, 201, 1.0f, [](int col, int row) { return col == 0 && row == 0 ? 1000.0f : 500.0f; }));
+    CGameObject::SetUseVertexShaders(c.useVertexShaders);
+    CCamera* camera = LookDown(100, 100, 560);
+    camera->SetViewMode(c.viewMode);
+    const std::vector<D3DCOLOR> pixels = Draw();
+    const D3DCOLOR centre = pixels[(kHeight / 2) * kWidth + kWidth / 2];
+
+    // u = 500 x 0.85 / 1000 + 0.15 = 0.575, between texels 146 and 147.
+    const DWORD* ramp = TerrainRampTexels(156);
+    const D3DCOLOR texel = ramp[147];
+    const float light = 0.8f * kDirectional + 0.2f * kAmbient;
+    if (c.viewMode == 0) {
+        EXPECT_TRUE(ColorNear(centre, Scale(texel, light), 6));
+        return;
+    }
+    const int r = (centre >> 16) & 0xFF, g = (centre >> 8) & 0xFF, b = centre & 0xFF;
+    if (c.viewMode == 2) {
+        EXPECT_EQ(0, r);
+        EXPECT_EQ(0, b);
+        EXPECT_GT(g, 60) << "night vision brightens the ground";
+    } else {
+        EXPECT_EQ(r, g);
+        EXPECT_EQ(g, b);
+        EXPECT_GT(g, 60);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, TerrainColourTest,
+                         testing::Values(ProbeCase{"TerrainEffect", 1, 0}, ProbeCase{"FixedFunction", 0, 0},
+                                         ProbeCase{"NightVision", 1, 2}, ProbeCase{"Infrared", 1, 3}),
+                         [](const testing::TestParamInfo<ProbeCase>& info) { return info.param.name; });
+
+// Rough ground seen from above across the border of two blocks, one drawn
+// at the finest level and its neighbour at the coarsest: no pixel of the
+// clear colour shows through between them.
+TEST_F(TerrainPixelsTest, tilesAtDifferentLevelsMeetWithoutCracks)
+{
+    Open(semgen::MakeGrid(301, 301, 1.0f, [](int col, int row) {
+        return 40.0f + 25.0f * std::sin(col * 0.7f) * std::cos(row * 0.9f) + 10.0f * std::sin(row * 1.3f);
+    }));
+    LookDown(101, 60, 160);
+    for (CTerrain* p = CTerrain::GetFirstTile(); p; p = p->GetNextTile()) {
+        if (!(p->GetFlags() & CTerrain::kFlagDrawn))
+            continue;
+        // The block right of x = 101 coarse, the one on the left fine.
+        p->SetLODDistance(p->GetBlock()->left > 100 ? 1000.0f : 0.0f);
+    }
+    constexpr D3DCOLOR kMagenta = 0xFFFF00FF;
+    const std::vector<D3DCOLOR> pixels = Draw(kMagenta);
+    int holes = 0;
+    for (D3DCOLOR c : pixels)
+        holes += (c & 0xFFFFFF) == (kMagenta & 0xFFFFFF) ? 1 : 0;
+    EXPECT_EQ(0, holes);
+}
+
+} // namespace
