@@ -42,34 +42,7 @@ uniform vec4 vecAdditionalLightSourceDirection[8];
 uniform float fAdditionalLightSourceAngle[8];
 uniform int nFalloffType[8];
 
-float Fog(float z) { return clamp((fFogEnd - z) * fRcpFogEndMinusFogStart, 0.0, 1.0); }
-vec4 Directional(vec3 N) { return max(dot(N, -vecLight.xyz) * TotalDiffuse, 0.0); }
-float Specular(vec3 N, vec3 worldPosition)
-{
-    vec3 H = normalize(normalize(vecEyePoint.xyz - worldPosition) - vecLight.xyz);
-    float nl = dot(N, -vecLight.xyz), nh = dot(N, H);
-    return (nl < 0.0 || nh < 0.0) ? 0.0 : pow(nh, fSpecularPower) * materialSpecular.b;
-}
-vec4 AdditionalLights(vec3 p, vec3 N, int room, float k)
-{
-    vec4 sum = vec4(0.0);
-    for (int i = 0; i < 8; ++i) {
-        if (i >= room || i >= nNumAdditionalLightSources) break;
-        vec3 d = p - vecAdditionalLightSourcePos[i].xyz;
-        float distance = length(d);
-        vec3 v = distance > 0.0 ? d / distance : vec3(0.0);
-        float angle = fAdditionalLightSourceAngle[i];
-        float c = angle == 0.0 ? 1.0 : dot(v, vecAdditionalLightSourceDirection[i].xyz);
-        if (c < angle) continue;
-        float range = fAdditionalLightSourceRange[i];
-        float f = range > 0.0 ? max((range - distance) / range, 0.0) : 0.0;
-        vec4 light = vecAdditionalLightSourceColor[i];
-        vec4 contribution = nFalloffType[i] == 0 ? light * f * f : (f < 0.15 ? light * (1.0 - (0.15 - f) / 0.15) : light);
-        contribution *= min(c - angle, 0.2) * 5.0 * max(dot(N, -v), k);
-        sum = clamp(sum + contribution, 0.0, 1.0);
-    }
-    return sum;
-}
+//! include SceneLights
 vec4 Green(vec4 c) { return vec4(0.0, 0.75 * c.r + 0.15 * c.g + 0.1 * c.b, 0.0, c.a); }
 vec4 Grey(vec4 c) { float y = 0.75 * c.r + 0.15 * c.g + 0.1 * c.b; return vec4(y, y, y, c.a); }
 float Remainder(float x, float y) { return x - y * trunc(x / y); }

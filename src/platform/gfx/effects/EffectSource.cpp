@@ -1,6 +1,7 @@
 #include "platform/gfx/effects/EffectSource.h"
 
 #include "platform/gfx/D3D9Types.h"
+#include "platform/gfx/effects/EffectLibrary.h"
 #include "platform/math/NumberText.h"
 
 #include <regex>
@@ -132,6 +133,17 @@ bool EffectSource::Parse(const std::string& text, EffectSource& effect, std::str
         std::istringstream words(line.substr(3));
         std::string directive;
         words >> directive;
+        if (directive == "include") {
+            std::string name;
+            words >> name;
+            const char* library = EffectLibrary::FindLibrary(name);
+            if (!library) {
+                error = "no shared block named " + name;
+                return false;
+            }
+            body += library;
+            continue;
+        }
         if (directive == "pass") {
             if (effect.techniques.empty()) {
                 error = "a pass outside a technique";
