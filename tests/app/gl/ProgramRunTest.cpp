@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -61,20 +62,21 @@ protected:
         return pid;
     }
 
-    // Waits for the log to hold text (or, when given, the other text).
-    bool WaitForLog(const std::string& text, const std::string& other = "")
+    // Waits for the log to hold text (or, when given, the other text) and
+    // returns the log as it was then, or nothing after 30 s. The program
+    // rewrites its log whole on every line, so a second read could find it
+    // empty.
+    std::optional<std::string> WaitForLog(const std::string& text, const std::string& other = "")
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        auto found = [&] {
+        for (;;) {
             const std::string log = ReadText(LogFile());
-            return log.find(text) != std::string::npos || (!other.empty() && log.find(other) != std::string::npos);
-        };
-        while (!found()) {
+            if (log.find(text) != std::string::npos || (!other.empty() && log.find(other) != std::string::npos))
+                return log;
             if (std::chrono::steady_clock::now() > deadline)
-                return false;
+                return std::nullopt;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        return true;
     }
 
     // The demo scenario with a log file named in its root element.
@@ -102,9 +104,10 @@ TEST_F(ProgramRunTest, theDemoOfEachModeStartsItsSceneAndKeepsRunning)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         pid_t pid = Start(DemoWithLog(c.file), std::string(BRELMORA_SOURCE_DIR) + "/data/demo");
-        ASSERT_TRUE(WaitForLog("Direct Sound initialization failed", "Direct Sound initialized successfully"))
-            << ReadText(ErrorFile());
-        const std::string log = ReadText(LogFile());
+        const std::optional<std::string> seen =
+            WaitForLog("Direct Sound initialization failed", "Direct Sound initialized successfully");
+        ASSERT_TRUE(seen) << ReadText(ErrorFile());
+        const std::string& log = *seen;
         EXPECT_EQ(c.speech, log.find("SAPI failed to initialize") != std::string::npos) << log;
         // Frames go on: the program is still there a moment later.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));

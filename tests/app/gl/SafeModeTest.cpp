@@ -71,11 +71,14 @@ protected:
         EXPECT_EQ(0, posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()));
         posix_spawn_file_actions_destroy(&actions);
 
+        // The program rewrites its log file whole on every line, so a read
+        // can catch it empty: judge by the read that saw the line.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (ReadText(LogFile()).find("Created a ") == std::string::npos &&
+        bool created = false;
+        while (!(created = ReadText(LogFile()).find("Created a ") != std::string::npos) &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_NE(std::string::npos, ReadText(LogFile()).find("Created a ")) << ReadText(ErrorFile(run));
+        EXPECT_TRUE(created) << ReadText(ErrorFile(run));
         return pid;
     }
 
