@@ -1,0 +1,7 @@
+#include "aircraft/Flight.h"
+
+void CFlight::OpenFlightManager(CWaypoint*) {}
+
+HWND CFlight::GetFlightManagerPage() { return nullptr; }
+
+void CFlight::CloseFlightManager() {}
