@@ -105,6 +105,7 @@ void CTalvex::OnMouseMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     // Right and middle double-clicks reach nobody.
     CUserControls::OnMouseMessage(hWnd, uMsg, wParam, lParam);
+    OnEditingMouseMessage(uMsg, wParam, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
 }
 
 bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
@@ -144,10 +145,14 @@ bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pRe
     }
 }
 
-void CTalvex::OnSelectionChanged(CGameObject*, CGameObject*)
+void CTalvex::OnSelectionChanged(CGameObject*, CGameObject* pSelected)
 {
-    // Mouse editing and the properties dialogs that follow the selection
-    // come with their own parts of the program.
+    // Clearing the selection lets go of a dragged object. The properties
+    // dialogs that follow the selection come with their own parts.
+    if (!pSelected) {
+        m_pDragObject = nullptr;
+        m_bRightDrag = false;
+    }
 }
 
 void CTalvex::OnZoomToRect(const SCHEMAVIEW* pView)

@@ -1,0 +1,176 @@
+// Mouse editing: what a left or right press on the main view does to the
+// object under the cursor.
+#include "app/Talvex.h"
+
+#include "aircraft/Flight.h"
+#include "app/Log.h"
+#include "editors/MissionPlanner.h"
+#include "mission/Mission.h"
+#include "mission/Waypoint.h"
+#include "platform/math/NumberText.h"
+#include "platform/input/Cursor.h"
+#include "platform/win/CursorShape.h"
+#include "scene/GameObject.h"
+#include "view/Camera.h"
+
+#include <string>
+
+namespace {
+
+// A scripted camera transition owns the view while it runs.
+constexpr int kCameraModeTransition = 2;
+
+D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]); }
+
+bool AnyFlights()
+{
+    for (CGameObject* p = CGameObject::GetFirst(); p; p = p->GetNext())
+        if (p->GetType() == OBJTYPE_FLIGHT)
+            return true;
+    return false;
+}
+
+int MainViewMode()
+{
+    const CCamera* camera = CCamera::GetMainCamera();
+    return camera ? camera->GetViewMode() : 0;
+}
+
+void SelectAndRefresh(CGameObject* pObject)
+{
+    CGameObject::SetSelected(pObject);
+    CMissionPlanner::Refresh();
+}
+
+void LogPosition(CGameObject* pObject)
+{
+    D3DXVECTOR3 p;
+    pObject->GetPosition(&p);
+    const std::string text = platform::FormatG(p.x) + "," + platform::FormatG(p.y) + "," + platform::FormatG(p.z);
+    LogPrint(text.c_str(), false);
+}
+
+} // namespace
+
+void CTalvex::OnLeftButtonDown(WPARAM, int x, int y)
+{
+    if (m_nNetworkRole != 0)
+        return;
+    CCamera* camera = CCamera::GetMainCamera();
+    if (!camera)
+        return;
+    if (camera->GetMode() == kCameraModeTransition) {
+        CaptureMouse();
+        return;
+    }
+    ComputePickRay(x, y);
+    CGameObject* pHit = CGameObject::PickObject(camera->GetWorldMatrix(), &m_vPickRay, false);
+    if (!pHit) {
+        camera->SetMode(CCamera::kModeDefault, nullptr);
+        if (CGameObject::GetSelected())
+            SelectAndRefresh(nullptr);
+        return;
+    }
+    // A click on an aircraft in flight makes the camera follow it in the
+    // mode it has.
+    if (pHit->GetType() == OBJTYPE_DRONEAIRCRAFT && AnyFlights())
+        camera->SetTarget(pHit);
+    if (pHit->GetEditFlags() & 1)
+        StartDrag(pHit, x, y);
+    ApplyLeftClick(pHit);
+}
+
+void CTalvex::StartDrag(CGameObject* pObject, int x, int y)
+{
+    CaptureMouse();
+    m_pDragObject = pObject;
+    m_bRightDrag = false;
+    pObject->GetPosition(&m_vDragStart);
+    m_ptDragClick = POINT{x, y};
+    const int nFlags = pObject->GetEditFlags();
+    m_bDragScreenAligned = (nFlags & 4) != 0;
+    m_bDragFollowsCursor = (nFlags & 8) != 0;
+    if (m_bDragScreenAligned) {
+        m_fDragScale = m_vDragStart.z * m_fPixelScale;
+        return;
+    }
+    // The object's depth in front of the camera.
+    const D3DXMATRIX& eye = *CCamera::GetMainCamera()->GetWorldMatrix();
+    const D3DXVECTOR3 offset = m_vDragStart - Row(eye, 3);
+    const D3DXVECTOR3 axis = Row(eye, 2);
+    m_fDragScale = D3DXVec3Dot(&offset, &axis) * m_fPixelScale;
+}
+
+void CTalvex::ApplyLeftClick(CGameObject* pObject)
+{
+    switch (pObject->GetType()) {
+    case OBJTYPE_ANIMATEDMESH:
+    case OBJTYPE_BUILDING:
+    case OBJTYPE_CLOUD:
+    case OBJTYPE_PHOTOOP:
+    case OBJTYPE_RFSOURCE:
+    case OBJTYPE_ROADSIDEBOMB:
+    case OBJTYPE_STREET:
+    case OBJTYPE_TREE:
+    case OBJTYPE_LIGHT:
+    case OBJTYPE_PARTICLESYSTEM:
+    case OBJTYPE_WHEELCHAIR: SelectAndRefresh(pObject); break;
+    case OBJTYPE_MESHOBJECT:
+    case OBJTYPE_VEHICLE:
+    case OBJTYPE_APPLETREE:
+        // The low-resolution view is for watching convoys, not for editing.
+        if (MainViewMode() == 0)
+            SelectAndRefresh(pObject);
+        break;
+    case OBJTYPE_SNAPSHOT:
+    case OBJTYPE_CONVOYVEHICLE:
+    case OBJTYPE_CAMERA: CGameObject::SetSelected(pObject); break;
+    case OBJTYPE_WAYPOINT: {
+        // A mission that flights or vehicles use stays as it is.
+        CMission* pMission = static_cast<CWaypoint*>(pObject)->GetMission();
+        if (pMission && pMission->IsInUse())
+            break;
+        CGameObject::SetSelected(pObject);
+        if (pMission)
+            CMission::MakeCurrent(pMission);
+        CMissionPlanner::Refresh();
+        break;
+    }
+    case OBJTYPE_DIJKSTRANETWORK:
+        CGameObject::SetSelected(pObject);
+        LogPosition(pObject);
+        break;
+    default: break; // aircraft among them: they are never selected
+    }
+}
+
+void CTalvex::OnRightButtonDown(WPARAM, int x, int y)
+{
+    IsDragAlive();
+    CCamera* camera = CCamera::GetMainCamera();
+    if (camera && camera->GetViewMode() == CCamera::kViewModeLowResolution && !m_pDragObject) {
+        ComputePickRay(x, y);
+        CGameObject* pHit = CGameObject::PickObject(camera->GetWorldMatrix(), &m_vPickRay, false);
+        if (pHit && ApplyLowResolutionRightClick(pHit))
+            return;
+    }
+    if (m_d3dpp.Windowed && !CFlight::GetFlightManagerPage() && !m_pDragObject) {
+        POINT screen{};
+        GetCursorPos(&screen);
+        ShowCommandMenu(screen);
+    }
+    if (m_pDragObject && (m_pDragObject->GetEditFlags() & 2)) {
+        m_bRightDrag = true;
+        m_ptLastRightDrag = POINT{x, y};
+    }
+}
+
+bool CTalvex::ApplyLowResolutionRightClick(CGameObject* pObject)
+{
+    switch (pObject->GetType()) {
+    case OBJTYPE_BUILDING:
+    case OBJTYPE_PHOTOOP:
+    case OBJTYPE_STREET: SelectAndRefresh(pObject); return true;
+    default: return false;
+    }
+}
