@@ -54,8 +54,10 @@ public:
     void OnMiddleButtonDown(WPARAM wKeys, int x, int y);
     void OnMouseMove(WPARAM wKeys, int x, int y);
     void UpdateCursor();
-    // The command menu at a screen point.
-    void ShowCommandMenu(POINT ptScreen);
+    // Shows the command menu at the client point, when the window is not
+    // full screen and neither the flight manager nor the mission analysis
+    // is open.
+    void OpenCommandMenu(POINT ptClient);
     const D3DXVECTOR3* GetPickRay() const { return &m_vPickRay; }
     float GetPixelScale() const { return m_fPixelScale; }
     CGameObject* GetDraggedObject() const { return m_pDragObject; }

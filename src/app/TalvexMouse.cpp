@@ -166,7 +166,7 @@ void CTalvex::JumpCameraTo(CGameObject* pObject)
     camera->SetMatrix(&matrix);
 }
 
-void CTalvex::ShowCommandMenu(POINT)
+void CTalvex::OpenCommandMenu(POINT)
 {
     // The command menu comes with the menu commands.
 }

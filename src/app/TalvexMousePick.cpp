@@ -2,14 +2,11 @@
 // object under the cursor.
 #include "app/Talvex.h"
 
-#include "aircraft/Flight.h"
 #include "app/Log.h"
 #include "editors/MissionPlanner.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "platform/math/NumberText.h"
-#include "platform/input/Cursor.h"
-#include "platform/win/CursorShape.h"
 #include "scene/GameObject.h"
 #include "view/Camera.h"
 
@@ -154,11 +151,9 @@ void CTalvex::OnRightButtonDown(WPARAM, int x, int y)
         if (pHit && ApplyLowResolutionRightClick(pHit))
             return;
     }
-    if (m_d3dpp.Windowed && !CFlight::GetFlightManagerPage() && !m_pDragObject) {
-        POINT screen{};
-        GetCursorPos(&screen);
-        ShowCommandMenu(screen);
-    }
+    // A right press inside a drag turns the object instead.
+    if (!m_pDragObject)
+        OpenCommandMenu(POINT{x, y});
     if (m_pDragObject && (m_pDragObject->GetEditFlags() & 2)) {
         m_bRightDrag = true;
         m_ptLastRightDrag = POINT{x, y};

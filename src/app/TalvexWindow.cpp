@@ -67,8 +67,14 @@ LRESULT CTalvex::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_KEYDOWN:
+        if (wParam == VK_TAB)
+            UpdateCursor();
         if (wParam == VK_F11 && (!GetSpeechEnabled() || !m_pSpeechDialogue))
             LogPrint("SAPI disabled or not installed", false);
+        break;
+    case WM_KEYUP:
+        if (wParam == VK_TAB)
+            UpdateCursor();
         break;
     default: break;
     }

@@ -366,6 +366,12 @@ TEST_F(MouseEditingTest, aRunOnlyScenarioNeitherPicksNorEditsAndHidesTheCursor)
         Send(message, MK_LBUTTON, Offset(Centre(), 7, 3));
         EXPECT_EQ(nullptr, GetCursor());
     }
+    // The Tab key updates the cursor too.
+    for (UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
+        SendMessage(m_app->GetHwnd(), message, 0x09, 0);
+        EXPECT_EQ(nullptr, GetCursor());
+    }
     EXPECT_EQ(nullptr, CGameObject::GetSelected());
     EXPECT_TRUE(ball->moves.empty());
     EXPECT_TRUE(ball->turns.empty());
