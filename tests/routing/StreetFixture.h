@@ -71,12 +71,13 @@ protected:
                 pAlongY->push_back(p);
         }
     }
-    // A 100 x 100 grid of one-metre cells; heights in metres = grid units.
-    void OpenTerrain(const std::function<float(int, int)>& metres)
+    // A 100 x 100 grid of cells of the size in metres; a grid unit is one
+    // cell, so heights in grid units are metres / cell size.
+    void OpenTerrain(const std::function<float(int, int)>& metres, float fCellSize = 1.0f)
     {
         CTerrain::CloseDEMfile();
         const std::string path = m_folder.File("ground.sem");
-        ASSERT_TRUE(semgen::WriteSemFile(path, semgen::MakeGrid(100, 100, 1.0f, metres)));
+        ASSERT_TRUE(semgen::WriteSemFile(path, semgen::MakeGrid(100, 100, fCellSize, metres)));
         ASSERT_TRUE(CTerrain::OpenDEMfile(path.c_str()));
     }
     // A main camera looking straight down from above (x, y).
@@ -85,6 +86,7 @@ protected:
         auto* camera = new CCamera;
         D3DXMATRIX frame(1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, x, y, height, 1);
         camera->SetMatrix(&frame);
+        camera->UpdateProjectionMatrix();
         camera->SetViewMode(nViewMode);
         return camera;
     }

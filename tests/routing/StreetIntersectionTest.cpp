@@ -60,6 +60,8 @@ const Case kCases[] = {
      {{"A", {{}, {{0, 20, 0}}}}, {"B", {{}, {{0, 20, 0}}}}}},
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.title; }
+
 class StreetIntersectionTest : public StreetTest, public testing::WithParamInterface<Case> {};
 
 TEST_P(StreetIntersectionTest, listsTheCrossingsAndCutsThePieces)
