@@ -84,6 +84,15 @@ public:
     // returns how many factors changed.
     int ScaleSegmentCost(const PATHSEGMENT* pSegment, float fFactor);
 
+    // The routing window's map; view is the shown world rectangle. Drawing
+    // stores each node's pixel position, which the other two use.
+    void DrawNodesOnMap(QPainter* pPainter, const RECT* pClient, const FRECT* pView);
+    // True when a node's highlight changed and the map needs repainting.
+    bool UpdateHighlight(const POINT* pPoint);
+    // Marks the start, then the target; later clicks chain the route on.
+    // True when a mark changed.
+    bool ClickNodeAt(const POINT* pPoint);
+
     OBJECTTYPE GetType() override { return OBJTYPE_DIJKSTRANETWORK; }
     void DeleteDeviceObjects() override {}
     void InvalidateDeviceObjects() override {}
