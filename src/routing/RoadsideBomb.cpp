@@ -51,6 +51,7 @@ CRoadsideBomb::~CRoadsideBomb()
 {
     --s_nCount;
     ReleaseDome();
+    ReleaseSchemaBuffer();
     if (s_nCount == 0)
         DeleteDeviceObjects();
     if (m_pPrevBomb)

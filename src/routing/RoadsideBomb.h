@@ -48,6 +48,11 @@ public:
 
     // Maps: view in whole grid units (left, top, right, bottom).
     static void DrawAllOnMap(QPainter* pPainter, const int size[2], const int view[4]);
+    // The scene schema's texture: view is the world rectangle (left, top,
+    // right, bottom), pScreen the schema's pixels.
+    static void RenderAllSchemas(IDirect3DDevice9* pDevice, const float view[4], const RECT* pScreen);
+    void RenderSchema(IDirect3DDevice9* pDevice, const float view[4], const RECT* pScreen);
+    IDirect3DVertexBuffer9* GetSchemaVertexBuffer() const { return m_pSchemaVB; }
 
     // The scene element "RoadsideBomb".
     static void LoadFromFile(CXmlDocument* pDoc, XMLNODE element);
@@ -71,11 +76,14 @@ private:
     D3DXVECTOR3 GetCenter() { return D3DXVECTOR3(GetWorldMatrix()->_41, GetWorldMatrix()->_42, GetWorldMatrix()->_43); }
     HRESULT CreateDome(IDirect3DDevice9* pDevice);
     static HRESULT CreateSharedIndexBuffer(IDirect3DDevice9* pDevice);
+    HRESULT CreateSchemaObjects(IDirect3DDevice9* pDevice);
     void ReleaseDome();
+    void ReleaseSchemaBuffer();
 
     CRoadsideBomb* m_pPrevBomb = nullptr;
     CRoadsideBomb* m_pNextBomb = nullptr;
     IDirect3DVertexBuffer9* m_pVB = nullptr;
+    IDirect3DVertexBuffer9* m_pSchemaVB = nullptr;
     int m_nFlags = 0;
     float m_fSizeFactor = 0;
     float m_fAgeFactor = 0;
@@ -85,5 +93,6 @@ private:
     static CRoadsideBomb* s_pLast;
     static int s_nCount;
     static IDirect3DIndexBuffer9* s_pIB;
+    static IDirect3DTexture9* s_pSchemaTexture;
     static bool s_bShowInHighRes;
 };

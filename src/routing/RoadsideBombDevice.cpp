@@ -74,7 +74,12 @@ HRESULT CRoadsideBomb::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
         if (FAILED(hr))
             return hr;
     }
-    return m_pVB ? S_OK : CreateDome(pDevice);
+    if (!m_pVB) {
+        const HRESULT hr = CreateDome(pDevice);
+        if (FAILED(hr))
+            return hr;
+    }
+    return CreateSchemaObjects(pDevice);
 }
 
 HRESULT CRoadsideBomb::CreateDome(IDirect3DDevice9* pDevice)
@@ -123,12 +128,23 @@ void CRoadsideBomb::ReleaseDome()
     m_pVB = nullptr;
 }
 
+void CRoadsideBomb::ReleaseSchemaBuffer()
+{
+    if (m_pSchemaVB)
+        m_pSchemaVB->Release();
+    m_pSchemaVB = nullptr;
+}
+
 void CRoadsideBomb::DeleteDeviceObjects()
 {
     ReleaseDome();
+    ReleaseSchemaBuffer();
     if (s_pIB)
         s_pIB->Release();
     s_pIB = nullptr;
+    if (s_pSchemaTexture)
+        s_pSchemaTexture->Release();
+    s_pSchemaTexture = nullptr;
 }
 
 void CRoadsideBomb::Render(IDirect3DDevice9*)

@@ -134,3 +134,45 @@ TEST_F(StreetTest, aNewSizeRebuildsTheDomeAndOldNetworksKeepTheirFactors)
 }
 
 } // namespace
+
+namespace {
+
+struct SchemaVertex {
+    float x, y, z, rhw;
+    D3DCOLOR color;
+    float u, v;
+};
+
+TEST_F(StreetTest, bombsDrawRedDiscsOnTheSchemaAsLargeAsTheirRadius)
+{
+    const float view[4] = {0, 0, 100, 50};
+    const RECT screen = {10, 20, 210, 120}; // two pixels a unit each way
+    Recorder().ClearRecords();
+    CRoadsideBomb::RenderAllSchemas(m_device.Get(), view, &screen);
+    EXPECT_TRUE(Recorder().Draws().empty());
+    CRoadsideBomb* fresh = Bomb(25, 10, 1, 0);
+    Bomb(50.6f, 25, 0, 1);
+    CRoadsideBomb::RenderAllSchemas(m_device.Get(), view, &screen);
+    ASSERT_EQ(2u, Recorder().Draws().size());
+    for (const platform::gfx::RecordedDraw& draw : Recorder().Draws()) {
+        EXPECT_EQ(D3DPT_TRIANGLEFAN, draw.type);
+        EXPECT_EQ(2u, draw.primitiveCount);
+        EXPECT_EQ(DWORD(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1), draw.fvf);
+        EXPECT_EQ(TRUE, draw.renderState[D3DRS_ALPHABLENDENABLE]);
+    }
+    SchemaVertex* v = nullptr;
+    ASSERT_EQ(D3D_OK, fresh->GetSchemaVertexBuffer()->Lock(0, 0, reinterpret_cast<void**>(&v), 0));
+    // Centre (60, 40), radius 3 units = 6 pixels; opacity 0.8 gives alpha 204.
+    EXPECT_EQ(54, v[0].x);
+    EXPECT_EQ(34, v[0].y);
+    EXPECT_EQ(66, v[2].x);
+    EXPECT_EQ(46, v[2].y);
+    EXPECT_EQ(0xCCFF3030u, v[0].color);
+    EXPECT_EQ(1, v[2].u);
+    fresh->GetSchemaVertexBuffer()->Unlock();
+    platform::gfx::DeviceTestHooks::Get().failingLocks = 1;
+    CRoadsideBomb::RenderAllSchemas(m_device.Get(), view, &screen);
+    EXPECT_EQ(std::vector<std::string>{"Failed to lock schema vertex buffer"}, BoxTexts());
+}
+
+} // namespace
