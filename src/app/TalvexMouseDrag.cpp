@@ -4,6 +4,7 @@
 
 #include "editors/MissionPlanner.h"
 #include "platform/win/CursorShape.h"
+#include "routing/Street.h"
 #include "scene/GameObject.h"
 #include "view/Camera.h"
 
@@ -63,8 +64,11 @@ void CTalvex::OnLeftButtonUp(WPARAM, int, int)
     ReleaseMouse();
     if (!IsDragAlive())
         return;
-    // Streets rebuild their network when they are built; a dragged street
-    // is moved like any other object until then.
+    // A street that moved changes where it meets the others.
+    if (m_pDragObject->GetType() == OBJTYPE_STREET) {
+        CStreet::ComputeAllIntersections();
+        CStreet::RebuildAll();
+    }
     m_pDragObject = nullptr;
     m_bRightDrag = false;
     CMissionPlanner::Refresh();

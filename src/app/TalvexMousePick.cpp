@@ -5,8 +5,10 @@
 #include "app/Log.h"
 #include "editors/MissionPlanner.h"
 #include "mission/Mission.h"
+#include "mission/PhotoOp.h"
 #include "mission/Waypoint.h"
 #include "platform/math/NumberText.h"
+#include "routing/Street.h"
 #include "scene/GameObject.h"
 #include "view/Camera.h"
 
@@ -104,10 +106,8 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
     case OBJTYPE_ANIMATEDMESH:
     case OBJTYPE_BUILDING:
     case OBJTYPE_CLOUD:
-    case OBJTYPE_PHOTOOP:
     case OBJTYPE_RFSOURCE:
     case OBJTYPE_ROADSIDEBOMB:
-    case OBJTYPE_STREET:
     case OBJTYPE_TREE:
     case OBJTYPE_LIGHT:
     case OBJTYPE_PARTICLESYSTEM:
@@ -118,6 +118,15 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
         // The low-resolution view is for watching convoys, not for editing.
         if (MainViewMode() == 0)
             SelectAndRefresh(pObject);
+        break;
+    case OBJTYPE_PHOTOOP:
+        SelectAndRefresh(pObject);
+        if (MainViewMode() == 0)
+            static_cast<CPhotoOp*>(pObject)->ShowPropertiesDialog();
+        break;
+    case OBJTYPE_STREET:
+        SelectAndRefresh(pObject);
+        static_cast<CStreet*>(pObject)->OnClick(1);
         break;
     case OBJTYPE_SNAPSHOT:
     case OBJTYPE_CONVOYVEHICLE:
@@ -163,9 +172,15 @@ void CTalvex::OnRightButtonDown(WPARAM, int x, int y)
 bool CTalvex::ApplyLowResolutionRightClick(CGameObject* pObject)
 {
     switch (pObject->GetType()) {
-    case OBJTYPE_BUILDING:
+    case OBJTYPE_BUILDING: SelectAndRefresh(pObject); return true;
     case OBJTYPE_PHOTOOP:
-    case OBJTYPE_STREET: SelectAndRefresh(pObject); return true;
+        SelectAndRefresh(pObject);
+        static_cast<CPhotoOp*>(pObject)->ShowPropertiesDialog();
+        return true;
+    case OBJTYPE_STREET:
+        SelectAndRefresh(pObject);
+        static_cast<CStreet*>(pObject)->OnClick(2);
+        return true;
     default: return false;
     }
 }

@@ -7,6 +7,7 @@
 #include "app/Scenario.h"
 #include "app/Talvex.h"
 #include "mission/Mission.h"
+#include "mission/PhotoOp.h"
 #include "mission/Waypoint.h"
 #include "platform/gfx/DeviceTestHooks.h"
 #include "platform/time/Clock.h"
@@ -14,6 +15,7 @@
 #include "platform/win/CursorShape.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
+#include "routing/Street.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
 #include "scene/RegistrySettings.h"
@@ -46,6 +48,18 @@ constexpr int kModeFlywheel = 868;
 
 D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]); }
 
+// The distance along the ray to a sphere, FLT_MAX when it misses.
+float SphereDistance(const D3DXVECTOR3& centre, float fRadius, const D3DXMATRIX* pRayFrame,
+                     const D3DXVECTOR3* pRayDir)
+{
+    const D3DXVECTOR3 toCentre = centre - Row(*pRayFrame, 3);
+    const float along = D3DXVec3Dot(&toCentre, pRayDir);
+    const float across2 = D3DXVec3Dot(&toCentre, &toCentre) - along * along;
+    if (along < 0 || across2 > fRadius * fRadius)
+        return FLT_MAX;
+    return along - std::sqrt(fRadius * fRadius - across2);
+}
+
 // A round object that a ray hits within its radius of its position, and
 // that notes the edits it gets.
 class CBall : public CGameObject {
@@ -66,13 +80,7 @@ public:
     float Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir) override
     {
         D3DXVECTOR3 centre;
-        GetPosition(&centre);
-        const D3DXVECTOR3 toCentre = centre - Row(*pRayFrame, 3);
-        const float along = D3DXVec3Dot(&toCentre, pRayDir);
-        const float across2 = D3DXVec3Dot(&toCentre, &toCentre) - along * along;
-        if (along < 0 || across2 > m_fRadius * m_fRadius)
-            return FLT_MAX;
-        return along - std::sqrt(m_fRadius * m_fRadius - across2);
+        return SphereDistance(*GetPosition(&centre), m_fRadius, pRayFrame, pRayDir);
     }
     void MoveTo(float x, float y) override
     {
@@ -95,6 +103,25 @@ private:
     int m_nEditFlags;
     float m_fRadius;
 };
+
+// Photo-ops have no shape of their own in the view yet; this one is a ball.
+class CPhotoOpBall : public CPhotoOp {
+public:
+    explicit CPhotoOpBall(const D3DXVECTOR3& at) : CPhotoOp(&at, 1.0f) {}
+    float Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir) override
+    {
+        D3DXVECTOR3 centre;
+        return SphereDistance(*GetPosition(&centre), 1.0f, pRayFrame, pRayDir);
+    }
+};
+
+// Kinds whose clicks reach their own class are made of that class.
+CGameObject* NewPickable(OBJECTTYPE type, const D3DXVECTOR3& at)
+{
+    if (type == OBJTYPE_PHOTOOP)
+        return new CPhotoOpBall(at);
+    return new CBall(type, at);
+}
 
 class MouseEditingTest : public testing::Test {
 protected:
@@ -233,7 +260,7 @@ TEST_F(MouseEditingTest, aLeftClickSelectsTheKindsThatTheViewModeAllows)
         {OBJTYPE_BUILDING, 0, true},        {OBJTYPE_BUILDING, 1, true},     {OBJTYPE_MESHOBJECT, 0, true},
         {OBJTYPE_MESHOBJECT, 1, false},     {OBJTYPE_VEHICLE, 0, true},      {OBJTYPE_VEHICLE, 1, false},
         {OBJTYPE_APPLETREE, 0, true},       {OBJTYPE_APPLETREE, 1, false},   {OBJTYPE_CONVOYVEHICLE, 1, true},
-        {OBJTYPE_PHOTOOP, 1, true},         {OBJTYPE_STREET, 0, true},       {OBJTYPE_SNAPSHOT, 0, true},
+        {OBJTYPE_PHOTOOP, 1, true},         {OBJTYPE_PHOTOOP, 0, true},      {OBJTYPE_SNAPSHOT, 0, true},
         {OBJTYPE_CAMERA, 0, true},          {OBJTYPE_WHEELCHAIR, 0, true},   {OBJTYPE_LIGHT, 0, true},
         {OBJTYPE_DRONEAIRCRAFT, 0, false},  {OBJTYPE_MISSILE, 0, false},     {OBJTYPE_HELDMAP, 0, false},
     };
@@ -244,7 +271,7 @@ TEST_F(MouseEditingTest, aLeftClickSelectsTheKindsThatTheViewModeAllows)
         Camera()->SetViewMode(c.nViewMode);
         // Kinds that are not selected leave the selection alone.
         CGameObject::SetSelected(other);
-        auto* ball = new CBall(c.type, D3DXVECTOR3(32, 20, 20));
+        CGameObject* ball = NewPickable(c.type, D3DXVECTOR3(32, 20, 20));
         Click(Centre());
         EXPECT_EQ(c.bSelected ? static_cast<CGameObject*>(ball) : other, CGameObject::GetSelected());
         delete ball;
@@ -335,13 +362,13 @@ TEST_F(MouseEditingTest, inLowResolutionARightClickSelectsBuildingsPhotoOpsAndSt
         OBJECTTYPE type;
         bool bSelected;
     };
-    const Case cases[] = {{OBJTYPE_BUILDING, true},       {OBJTYPE_PHOTOOP, true}, {OBJTYPE_STREET, true},
-                          {OBJTYPE_CONVOYVEHICLE, false}, {OBJTYPE_CLOUD, false}};
+    const Case cases[] = {{OBJTYPE_BUILDING, true}, {OBJTYPE_PHOTOOP, true}, {OBJTYPE_CONVOYVEHICLE, false},
+                          {OBJTYPE_CLOUD, false}};
     Make();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type);
         CGameObject::SetSelected(nullptr);
-        auto* ball = new CBall(c.type, D3DXVECTOR3(32, 20, 20));
+        CGameObject* ball = NewPickable(c.type, D3DXVECTOR3(32, 20, 20));
         Camera()->SetViewMode(CCamera::kViewModeLowResolution);
         Send(WM_RBUTTONDOWN, MK_RBUTTON, Centre());
         Send(WM_RBUTTONUP, 0, Centre());
@@ -553,6 +580,42 @@ TEST_F(MouseEditingTest, theMouseIsCapturedFromThePressToTheRelease)
     EXPECT_EQ(nullptr, CGameObject::GetSelected());
     Send(WM_LBUTTONUP, 0, Centre());
     EXPECT_EQ(nullptr, GetCapture());
+}
+
+TEST_F(MouseEditingTest, aStreetIsClickedAsAStreetAndADraggedOneMeetsTheOthersAnewAtTheRelease)
+{
+    Make();
+    const D3DXVECTOR2 a0(20, 30), a1(44, 30), b0(32, 20), b1(32, 44);
+    auto* street = new CStreet(&a0, &a1, 2.0f);
+    auto* crossing = new CStreet(&b0, &b1, 2.0f);
+    CStreet::ComputeAllIntersections();
+    CStreet::RebuildAll();
+    ASSERT_EQ(1, street->GetIntersectionCount());
+    // From above a point of the street away from the crossing.
+    Look(D3DXVECTOR3(25, 29.99f, 15), D3DXVECTOR3(25, 30, 0));
+
+    // Low resolution: a left click puts a photo-op on the piece, and a right
+    // click selects the street.
+    Camera()->SetViewMode(CCamera::kViewModeLowResolution);
+    Click(Centre());
+    EXPECT_EQ(street, CGameObject::GetSelected());
+    const int piece = street->FindSubMesh(street->GetPickAlong());
+    ASSERT_LE(0, piece);
+    EXPECT_NE(nullptr, street->GetSubMeshes()[piece].pPhotoOp);
+    CGameObject::SetSelected(nullptr);
+    Send(WM_RBUTTONDOWN, MK_RBUTTON, Centre());
+    Send(WM_RBUTTONUP, 0, Centre());
+    EXPECT_EQ(street, CGameObject::GetSelected());
+
+    // The normal view drags it; the crossings come back with the release.
+    Camera()->SetViewMode(0);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, Centre());
+    ASSERT_EQ(street, m_app->GetDraggedObject());
+    Send(WM_MOUSEMOVE, MK_LBUTTON, Offset(Centre(), 0, 6));
+    EXPECT_EQ(0, street->GetIntersectionCount());
+    Send(WM_LBUTTONUP, 0, Offset(Centre(), 0, 6));
+    EXPECT_EQ(1, street->GetIntersectionCount());
+    EXPECT_EQ(1, crossing->GetIntersectionCount());
 }
 
 // The middle click.
