@@ -2,6 +2,7 @@
 // clean-end mark, mouse and key input, and the application messages.
 #include "app/Talvex.h"
 
+#include "aircraft/Flight.h"
 #include "app/AppMessages.h"
 #include "app/Log.h"
 #include "app/MessageService.h"
@@ -84,6 +85,7 @@ LRESULT CTalvex::OnClose(HWND hWnd)
         return 0;
     if (CMission::CloseAll(hWnd) == IDCANCEL)
         return 0;
+    CFlight::DeleteAll();
     CMission::DeleteAll(-1);
     // Only now is the run sure to end: a cancelled prompt must leave the
     // run marked as in progress, or a later crash would go unnoticed.

@@ -1,0 +1,79 @@
+// Simulation time per frame with 16 flights of 16 aircraft (256 aircraft)
+// in formation on a looping route over the demo terrain, on the null
+// device: the update pass alone, one frame of 50 ms of flight time each
+// iteration. Run from anywhere; never fails on timing.
+#include "aircraft/DroneAircraft.h"
+#include "aircraft/Flight.h"
+#include "app/Timer.h"
+#include "mission/Mission.h"
+#include "mission/Waypoint.h"
+#include "platform/time/Clock.h"
+#include "scene/MeshProperties.h"
+#include "semgen/Shapes.h"
+#include "terrain/Terrain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kFlights = 16;
+constexpr int kAircraft = 16;
+constexpr double kFrameSeconds = 0.05;
+
+// A loop round the town in an array of 16, so the flights never end.
+CMission* LoopRoute()
+{
+    const std::string path = "/tmp/brelmora-bench-flights.mis";
+    std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<Mission Type=\"0\" Aircraft=\""
+                        << kAircraft << "\" Flags=\"1\">"
+                        << "<Waypoint Xcoord=\"200\" Ycoord=\"200\" MetersAboveTerrain=\"150\" FormationType=\"1\" "
+                           "FormationSpacing=\"30\"/>"
+                        << "<Waypoint Xcoord=\"800\" Ycoord=\"200\" MetersAboveTerrain=\"150\" FormationType=\"1\" "
+                           "FormationSpacing=\"30\"/>"
+                        << "<Waypoint Xcoord=\"800\" Ycoord=\"800\" MetersAboveTerrain=\"150\" FormationType=\"1\" "
+                           "FormationSpacing=\"30\"/>"
+                        << "<Waypoint Xcoord=\"200\" Ycoord=\"800\" MetersAboveTerrain=\"150\" FormationType=\"1\" "
+                           "FormationSpacing=\"30\"/></Mission>\n";
+    return new CMission(path.c_str());
+}
+
+void BM_FlightFrames(benchmark::State& state)
+{
+    semgen::ElevationGrid grid;
+    const std::string terrain = "/tmp/brelmora-bench-flights.sem";
+    if (!semgen::MakeShape("demo", &grid) || !semgen::WriteSemFile(terrain, grid) ||
+        !CTerrain::OpenDEMfile(terrain.c_str())) {
+        state.SkipWithError("the demo terrain does not open");
+        return;
+    }
+    platform::SteppedClock::Enable();
+    CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
+    auto* master = new CTimer;
+    new CMeshProperties("DroneAircraft.x");
+    CMission* mission = LoopRoute();
+    const float lap = mission->GetLength();
+    for (int f = 0; f < kFlights; ++f)
+        new CFlight(mission, f % 2, 1, 0, 0, lap * static_cast<float>(f) / kFlights, 0, 1.0f);
+    for (auto _ : state) {
+        platform::SteppedClock::Advance(kFrameSeconds);
+        CGameObject::FrameMoveAll(0, static_cast<float>(kFrameSeconds), 1);
+    }
+    state.counters["aircraft"] = CDroneAircraft::GetCount();
+    state.counters["frame_ms"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CFlight::DeleteAll();
+    CGameObject::DeleteAll();
+    CMeshProperties::DeleteAll();
+    delete master;
+    CTerrain::CloseDEMfile();
+    std::remove(terrain.c_str());
+}
+BENCHMARK(BM_FlightFrames)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
