@@ -1,12 +1,15 @@
 // Simulation time per frame with 16 flights of 16 aircraft (256 aircraft)
 // in formation on a looping route over the demo terrain, on the null
-// device: the update pass alone, one frame of 50 ms of flight time each
-// iteration. Run from anywhere; never fails on timing.
+// device with the demo's aircraft model: the update pass alone, one frame of
+// 50 ms of flight time each iteration. Run from the repository root or
+// data/demo after a build; never fails on timing.
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/Flight.h"
 #include "app/Timer.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
+#include "platform/gfx/DeviceTestHooks.h"
+#include "platform/gfx/null/NullBackend.h"
 #include "platform/time/Clock.h"
 #include "scene/MeshProperties.h"
 #include "semgen/Shapes.h"
@@ -15,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -23,6 +27,37 @@ namespace {
 constexpr int kFlights = 16;
 constexpr int kAircraft = 16;
 constexpr double kFrameSeconds = 0.05;
+
+// A device on the null backend for as long as it is in scope.
+class NullDevice {
+public:
+    NullDevice()
+    {
+        platform::gfx::DeviceTestHooks::Get().backend = platform::gfx::BackendKind::Null;
+        m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
+        D3DPRESENT_PARAMETERS parameters{};
+        parameters.BackBufferWidth = 1280;
+        parameters.BackBufferHeight = 720;
+        parameters.Windowed = TRUE;
+        m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                            &parameters, &m_device);
+        platform::gfx::GetNullBackend(m_device)->SetRecording(false);
+        CGameObject::RestoreAllDeviceObjects(m_device);
+    }
+    ~NullDevice()
+    {
+        CGameObject::InvalidateAllDeviceObjects();
+        CGameObject::DeleteAllDeviceObjects();
+        CGameObject::InitAllDeviceObjects(nullptr);
+        m_device->Release();
+        m_d3d->Release();
+        platform::gfx::DeviceTestHooks::Reset();
+    }
+
+private:
+    IDirect3D9* m_d3d = nullptr;
+    IDirect3DDevice9* m_device = nullptr;
+};
 
 // A loop round the town in an array of 16, so the flights never end.
 CMission* LoopRoute()
@@ -43,6 +78,12 @@ CMission* LoopRoute()
 
 void BM_FlightFrames(benchmark::State& state)
 {
+    if (std::filesystem::exists("data/demo"))
+        std::filesystem::current_path("data/demo");
+    if (!std::filesystem::exists("Models/DroneAircraft.x")) {
+        state.SkipWithError("no demo models: build first, and run from the repository root");
+        return;
+    }
     semgen::ElevationGrid grid;
     const std::string terrain = "/tmp/brelmora-bench-flights.sem";
     if (!semgen::MakeShape("demo", &grid) || !semgen::WriteSemFile(terrain, grid) ||
@@ -53,7 +94,8 @@ void BM_FlightFrames(benchmark::State& state)
     platform::SteppedClock::Enable();
     CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
     auto* master = new CTimer;
-    new CMeshProperties("DroneAircraft.x");
+    CMeshProperties::LoadFile("DroneAircraft");
+    NullDevice device;
     CMission* mission = LoopRoute();
     const float lap = mission->GetLength();
     for (int f = 0; f < kFlights; ++f)
@@ -63,13 +105,13 @@ void BM_FlightFrames(benchmark::State& state)
         CGameObject::FrameMoveAll(0, static_cast<float>(kFrameSeconds), 1);
     }
     state.counters["aircraft"] = CDroneAircraft::GetCount();
-    state.counters["frame_ms"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["laps"] = CFlight::GetFirstFlight() ? CFlight::GetFirstFlight()->GetDistance() / lap : 0;
     CFlight::DeleteAll();
     CGameObject::DeleteAll();
-    CMeshProperties::DeleteAll();
     delete master;
     CTerrain::CloseDEMfile();
+    // Written back as it was read, after the device has let go of the mesh.
+    CMeshProperties::DeleteAll();
     std::remove(terrain.c_str());
 }
 BENCHMARK(BM_FlightFrames)->Unit(benchmark::kMillisecond);
