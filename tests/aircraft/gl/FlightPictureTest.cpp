@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -150,7 +151,16 @@ TEST_F(FlightPictureTest, aLaunchedFlightShowsOverTheTerrainAndMovesOn)
     CFlight* flight = CFlight::GetFirstFlight();
     ASSERT_NE(nullptr, flight);
     EXPECT_EQ(CCamera::kModeAnimatedChase, CCamera::GetMainCamera()->GetMode());
-    Frame(1.0);
+    // The launch chases the new flight: it is in the middle of the picture.
+    Frame(0.5);
+    const Picture chased = Frame(0.5);
+    WritePng("/tmp/brelmora_flight_chase.png", chased);
+    {
+        const D3DXMATRIX* w = flight->GetWorldMatrix();
+        const POINT middle = Project(D3DXVECTOR3(w->_41, w->_42, w->_43), chased);
+        EXPECT_NEAR(LONG(chased.width / 2), middle.x, 2);
+        EXPECT_NEAR(LONG(chased.height / 2), middle.y, 2);
+    }
 
     // Over the route, behind and above the flight, looking at it.
     CCamera* camera = CCamera::GetMainCamera();
@@ -198,7 +208,16 @@ TEST_F(FlightPictureTest, aLaunchedFlightShowsOverTheTerrainAndMovesOn)
         EXPECT_GT(std::abs(px.x - before.x) + std::abs(px.y - before.y), 3) << "the aircraft moved on screen";
         ++moved;
     }
-    EXPECT_TRUE(CFlight::AnyFlights());
+
+    // Forty seconds on, chased again, the flight is over the town.
+    camera->SetMode(CCamera::kModeAnimatedChase, flight);
+    Frame(20.0);
+    Frame(20.0);
+    const Picture town = Frame(0.1);
+    WritePng("/tmp/brelmora_flight_town.png", town);
+    ASSERT_TRUE(CFlight::AnyFlights());
+    const D3DXMATRIX* w = flight->GetWorldMatrix();
+    EXPECT_LT(std::hypot(w->_41 - 500.0f, w->_42 - 500.0f), 260.0f);
 }
 
 } // namespace
