@@ -17,6 +17,7 @@
 
 class CCrosshairs;
 class CLight;
+class QPainter;
 class CMission;
 class CTimer;
 class CWaypoint;
@@ -52,6 +53,9 @@ public:
     static bool IsPaused();
     static void TogglePause();
     static void SetFirstFlightMatrix(const D3DXMATRIX* pMatrix);
+    // Draws every flight's aircraft symbol on the planner's map; view holds
+    // the map's world rectangle (left, top, right, bottom), size its pixels.
+    static void DrawAllOnMap(QPainter* pPainter, const int size[2], const float view[4]);
     // How far along its route a flight of the mission starts, so that no
     // slot of the formation lies before the route's start.
     static float GetFormationDepth(const CMission* pMission);
@@ -100,6 +104,8 @@ public:
     static void RefreshFlightsList();
 
     // Scene-object operations.
+    // True inside the symbol's box where the map last drew it.
+    bool HitTest(const POINT* pPixel, const D3DXVECTOR2* pWorldPoint) override;
     float Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir) override;
     void DeleteDeviceObjects() override {}
     void FrameMove() override;
@@ -122,6 +128,7 @@ private:
     // True when the flight sent an aircraft away and was deleted with it.
     bool CheckSecondaryMissions();
     void End();
+    void DrawSymbol(QPainter* pPainter, const int size[2], const float view[4]);
 
     CFlight* m_pPrevFlight = nullptr;
     CFlight* m_pNextFlight = nullptr;
@@ -151,6 +158,8 @@ private:
     int m_nBiddingMode = 0;
     int m_bScripted = 0;
     CLight* m_pLight = nullptr;
+    // Where the map symbol was drawn, in map pixels; none before the first.
+    RECT m_rcHit{-1, -1, -1, -1};
 
     static CFlight* s_pHead;
     static CFlight* s_pTail;
