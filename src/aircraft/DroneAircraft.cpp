@@ -16,7 +16,8 @@
 namespace {
 
 constexpr const char* kRecordName = "DroneAircraft";
-constexpr const char* kMissingRecordText = "Can't find mesh properties for Drone Aircraft.\nThe application will now exit.";
+constexpr const char* kMissingRecordText =
+    "Can't find mesh properties for Drone Aircraft.\nThe application will now exit.";
 constexpr const char* kMissingRecordCaption = "CTalvex::Create()";
 // A ray passing this near an aircraft picks it, in grid units.
 constexpr float kPickRadius = 1.5f;
@@ -28,7 +29,10 @@ constexpr float kReplanPeriod = 5.0f;
 
 const D3DXVECTOR3 kOrigin(0, 0, 0);
 
-D3DXVECTOR3 RandomVector(float a, float b) { return D3DXVECTOR3(RandomRange(a, b), RandomRange(a, b), RandomRange(a, b)); }
+D3DXVECTOR3 RandomVector(float a, float b)
+{
+    return D3DXVECTOR3(RandomRange(a, b), RandomRange(a, b), RandomRange(a, b));
+}
 
 } // namespace
 

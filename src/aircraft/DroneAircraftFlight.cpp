@@ -257,8 +257,8 @@ void CDroneAircraft::UpdateIdealPoint()
     D3DXVECTOR3 point = Translation(*world);
     if (flight.GetFormationType() != CWaypoint::kFormationDefilade)
         point = GetFormationPosition(flight.GetRouteMatrix(1), flight.GetFormationType(), flight.GetFormationSpacing());
-    point.z = flight.GetHeightAboveTerrain() > 0 ? CTerrain::GetElevation(point.x, point.y) + flight.GetHeightAboveTerrain()
-                                                 : world->_43;
+    const float fHeight = flight.GetHeightAboveTerrain();
+    point.z = fHeight > 0 ? CTerrain::GetElevation(point.x, point.y) + fHeight : world->_43;
     m_matIdealPoint = *world;
     m_matIdealPoint._41 = point.x;
     m_matIdealPoint._42 = point.y;

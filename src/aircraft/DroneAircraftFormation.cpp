@@ -69,6 +69,7 @@ bool CDroneAircraft::ExtendAltitudeBuffer(float fDistance)
         const float fFloor = g + CTerrain::MetersToGrid(kMinimumClearanceMeters);
         z = slot.z < fFloor ? fFloor : slot.z;
     }
-    const float q = CTerrain::MetersToGrid(kClimbMetersPerSecond) * (1.0f / CTerrain::MetersToGrid(CFlight::kStandardSpeed));
+    const float q =
+        CTerrain::MetersToGrid(kClimbMetersPerSecond) * (1.0f / CTerrain::MetersToGrid(CFlight::kStandardSpeed));
     return m_AltitudeBuffer.Store(fDistance, z, q);
 }

@@ -83,9 +83,11 @@ LRESULT CTalvex::OnClose(HWND hWnd)
         return 0;
     if (CScenario::PromptSave() == IDCANCEL)
         return 0;
+    // Flights hold their missions in use; they go before the missions are
+    // asked about, even if that question is then cancelled.
+    CFlight::DeleteAll();
     if (CMission::CloseAll(hWnd) == IDCANCEL)
         return 0;
-    CFlight::DeleteAll();
     CMission::DeleteAll(-1);
     // Only now is the run sure to end: a cancelled prompt must leave the
     // run marked as in progress, or a later crash would go unnoticed.

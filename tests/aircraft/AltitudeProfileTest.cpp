@@ -14,8 +14,8 @@ protected:
     // One aircraft flying along +x at y = 200 from x = 10 to x = 390.
     CDroneAircraft* Fly(float metersAboveTerrain, unsigned flags = 0)
     {
-        CMission* mission =
-            Load({{10, 200, metersAboveTerrain, flags}, {390, 200, metersAboveTerrain, flags}}, {CWaypoint::kFormationFront, 100.0f, 1});
+        CMission* mission = Load({{10, 200, metersAboveTerrain, flags}, {390, 200, metersAboveTerrain, flags}},
+                                 {CWaypoint::kFormationFront, 100.0f, 1});
         CFlight* flight = Launch(mission);
         return AircraftOf(flight)[0];
     }

@@ -89,7 +89,8 @@ protected:
                  << formation.spacingMeters << "\" Flags=\"" << leg.flags
                  << "\" AltitudeTolerance=\"10\" DistanceTolerance=\"10\" SpacingTolerance=\"10\"/>\n";
         text << "</Mission>\n";
-        const std::string path = (m_models.Models().parent_path() / ("m" + std::to_string(m_nMissions++) + ".mis")).string();
+        const std::string name = "m" + std::to_string(m_nMissions++) + ".mis";
+        const std::string path = (m_models.Models().parent_path() / name).string();
         std::ofstream(path, std::ios::binary) << text.str();
         return new CMission(path.c_str());
     }

@@ -7,6 +7,9 @@ namespace {
 
 using namespace flighttest;
 
+constexpr int kSpeedBits = CDroneAircraft::kViolationTooFast | CDroneAircraft::kViolationTooSlow;
+constexpr int kPlaceBits = CDroneAircraft::kViolationAhead | CDroneAircraft::kViolationBehind;
+
 class FlightModesTest : public FlightTest {
 protected:
     // A 100-unit square flown anticlockwise, closed back to its first corner.
@@ -44,7 +47,7 @@ TEST_F(FlightModesTest, withoutFormationLockTheSpeedStaysWithinItsLimitsAndNoSpe
     for (int step = 0; step < 400; ++step) {
         Step(0.25);
         for (CDroneAircraft* a : AircraftOf(flight)) {
-            ASSERT_EQ(0, a->GetViolationFlags() & (CDroneAircraft::kViolationTooFast | CDroneAircraft::kViolationTooSlow));
+            ASSERT_EQ(0, a->GetViolationFlags() & kSpeedBits);
             ASSERT_NEAR(a->GetRouteDistance() - flight->GetExactDistance(), a->GetLeadLag(), 1e-3);
             const bool ahead = a->GetLeadLag() > 1.0f, behind = a->GetLeadLag() < -1.0f;
             ASSERT_EQ(ahead, (a->GetViolationFlags() & CDroneAircraft::kViolationAhead) != 0);
@@ -109,7 +112,7 @@ TEST_F(FlightModesTest, anIndependentAircraftAccumulatesItsDeviationFromTheSlot)
         for (CDroneAircraft* a : AircraftOf(flight)) {
             ASSERT_GE(a->GetAccumulatedDeviation(), deviation[a]);
             deviation[a] = a->GetAccumulatedDeviation();
-            ASSERT_EQ(0, a->GetViolationFlags() & (CDroneAircraft::kViolationTooFast | CDroneAircraft::kViolationTooSlow));
+            ASSERT_EQ(0, a->GetViolationFlags() & kSpeedBits);
             const bool wide = std::fabs(a->GetLateralOffset()) > 1.0f;
             ASSERT_EQ(wide, (a->GetViolationFlags() & CDroneAircraft::kViolationLane) != 0);
         }
@@ -125,7 +128,7 @@ TEST_F(FlightModesTest, theIdealPointMarksWhereAnAircraftOutOfPlaceShouldBe)
     for (int step = 0; step < 400 && !shown; ++step) {
         Step(0.25);
         for (CDroneAircraft* a : AircraftOf(flight)) {
-            const bool out = (a->GetViolationFlags() & (CDroneAircraft::kViolationAhead | CDroneAircraft::kViolationBehind)) != 0;
+            const bool out = (a->GetViolationFlags() & kPlaceBits) != 0;
             ASSERT_EQ(out, a->IsIdealPointShown());
             shown = shown || out;
         }

@@ -313,7 +313,8 @@ TEST_F(FlightTest, withoutTheDroneAircraftRecordTheProgramEndsWithItsMessage)
     CMission* mission = Straight();
     // The box goes to standard error as well as on the screen.
     EXPECT_EXIT(Launch(mission), testing::ExitedWithCode(1),
-                "\"CTalvex::Create\\(\\)\": Can't find mesh properties for Drone Aircraft.\nThe application will now exit.");
+                "\"CTalvex::Create\\(\\)\": Can't find mesh properties for Drone Aircraft.\n"
+                "The application will now exit.");
 }
 
 } // namespace
