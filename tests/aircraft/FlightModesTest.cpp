@@ -1,5 +1,7 @@
 #include "FlightFixture.h"
 
+#include "view/Crosshairs.h"
+
 #include <cmath>
 #include <map>
 
@@ -101,6 +103,15 @@ TEST_F(FlightModesTest, anIndependentAircraftReplansOnItsStaggeredPeriod)
     ASSERT_TRUE(CFlight::AnyFlights());
     for (CDroneAircraft* a : aircraft)
         EXPECT_EQ(4, replans[a]) << a->GetIndex();
+
+    // The virtual leader's cross rides the route and shows on request.
+    CCrosshairs* cross = flight->GetVirtualLeaderCross();
+    EXPECT_FALSE(cross->IsShown());
+    CDroneAircraft::SetShowVirtualLeaderEllipsoids(1);
+    Step(0.05);
+    EXPECT_TRUE(cross->IsShown());
+    EXPECT_NEAR(50.0f + flight->GetDistance(), cross->GetWorldMatrix()->_41, 1e-3);
+    CDroneAircraft::SetShowVirtualLeaderEllipsoids(0);
 }
 
 TEST_F(FlightModesTest, anIndependentAircraftAccumulatesItsDeviationFromTheSlot)

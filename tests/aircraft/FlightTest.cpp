@@ -1,5 +1,7 @@
 #include "FlightFixture.h"
 
+#include "app/SceneFile.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -305,6 +307,18 @@ TEST_F(FlightTest, deletingAFlightTakesItsAircraftAndReleasesTheChasingCamera)
     EXPECT_EQ(0, CDroneAircraft::GetCount());
     EXPECT_EQ(nullptr, camera->GetTarget());
     EXPECT_FALSE(CFlight::AnyFlights());
+}
+
+TEST_F(FlightTest, clearingTheSceneTakesTheFlightsWithTheirLightsAndAircraft)
+{
+    CMission* mission = Straight();
+    new CFlight(mission); // scripted: it owns a light
+    Launch(mission);
+    CSceneFile::Clear();
+    EXPECT_FALSE(CFlight::AnyFlights());
+    EXPECT_EQ(0, CDroneAircraft::GetCount());
+    EXPECT_EQ(nullptr, CLight::GetFirstLight());
+    EXPECT_EQ(0, mission->GetUserCount());
 }
 
 TEST_F(FlightTest, withoutTheDroneAircraftRecordTheProgramEndsWithItsMessage)
