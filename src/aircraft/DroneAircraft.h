@@ -119,7 +119,10 @@ public:
     float Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir) override;
     OBJECTTYPE GetType() override { return OBJTYPE_DRONEAIRCRAFT; }
     void OnParentDeleted(CGameObject* pParent) override;
+    // Aircraft show on the map through their flight's symbol only, so no
+    // click on the map finds one where an icon was never drawn.
     void DrawMapIcon(QPainter*, const int[2], const float[4]) override {}
+    bool HitTest(const POINT*, const D3DXVECTOR2*) override { return false; }
 
 private:
     // A point of the local path: its distance along the path and its frame.

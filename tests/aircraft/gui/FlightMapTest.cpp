@@ -55,6 +55,11 @@ TEST_F(FlightMapTest, aFlightIsDrawnWhereItFliesWhiteOrGreenWhenSelectedAndHitTh
     image = Draw();
     EXPECT_EQ(QColor(0, 255, 0), image.pixelColor(x, y));
     CGameObject::SetSelected(nullptr);
+
+    // The aircraft have no icon of their own: the map's corner names nothing.
+    char name[64] = "x";
+    EXPECT_EQ(0, CGameObject::GetNameAtMapPoint(4, 4, name, sizeof name));
+    EXPECT_STREQ("", name);
 }
 
 } // namespace
