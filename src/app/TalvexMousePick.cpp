@@ -2,6 +2,7 @@
 // object under the cursor.
 #include "app/Talvex.h"
 
+#include "aircraft/Flight.h"
 #include "app/Log.h"
 #include "editors/MissionPlanner.h"
 #include "mission/Mission.h"
@@ -20,14 +21,6 @@ namespace {
 constexpr int kCameraModeTransition = 2;
 
 D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]); }
-
-bool AnyFlights()
-{
-    for (CGameObject* p = CGameObject::GetFirst(); p; p = p->GetNext())
-        if (p->GetType() == OBJTYPE_FLIGHT)
-            return true;
-    return false;
-}
 
 int MainViewMode()
 {
@@ -72,7 +65,7 @@ void CTalvex::OnLeftButtonDown(WPARAM, int x, int y)
     }
     // A click on an aircraft in flight makes the camera follow it in the
     // mode it has.
-    if (pHit->GetType() == OBJTYPE_DRONEAIRCRAFT && AnyFlights())
+    if (pHit->GetType() == OBJTYPE_DRONEAIRCRAFT && CFlight::AnyFlights())
         camera->SetTarget(pHit);
     if (pHit->GetEditFlags() & 1)
         StartDrag(pHit, x, y);

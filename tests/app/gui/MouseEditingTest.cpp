@@ -2,6 +2,7 @@
 // window: picking and what a click does to each kind of object, dragging,
 // turning and raising, the middle-click orbit, the double-click camera jump
 // and the cursor shape.
+#include "aircraft/Flight.h"
 #include "app/EditOptions.h"
 #include "app/MessageService.h"
 #include "app/Scenario.h"
@@ -18,6 +19,7 @@
 #include "routing/Street.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
+#include "scene/MeshProperties.h"
 #include "scene/RegistrySettings.h"
 #include "semgen/SemWriter.h"
 #include "support/TempFolder.h"
@@ -150,6 +152,7 @@ protected:
         delete m_app;
         m_app = nullptr;
         CScenario::Destroy();
+        CFlight::DeleteAll();
         CGameObject::DeleteAll();
         CGameObject::SetSelected(nullptr);
         CCaptureModule::Shutdown();
@@ -349,7 +352,15 @@ TEST_F(MouseEditingTest, anAircraftIsFollowedByTheCameraInItsModeOnlyWhileFlight
     Click(Centre());
     EXPECT_EQ(nullptr, Camera()->GetTarget());
 
-    new CBall(OBJTYPE_FLIGHT, D3DXVECTOR3(0, 0, -50));
+    // A scripted flight on a mission far behind the camera.
+    new CMeshProperties("DroneAircraft.x");
+    auto* mission = new CMission();
+    new CWaypoint(10, -40, mission);
+    new CWaypoint(50, -40, mission);
+    new CFlight(mission);
+    ASSERT_TRUE(CFlight::AnyFlights());
+    // Placing a waypoint selects it.
+    CGameObject::SetSelected(nullptr);
     Click(Centre());
     EXPECT_EQ(aircraft, Camera()->GetTarget());
     EXPECT_EQ(kModeOrbit, Camera()->GetMode());
