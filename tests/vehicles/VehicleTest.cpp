@@ -1,0 +1,195 @@
+#include "VehicleFixture.h"
+
+#include "mission/Mission.h"
+#include "mission/Waypoint.h"
+#include "scene/DrivingDynamics.h"
+#include "support/TempFolder.h"
+#include "vehicles/Player.h"
+#include "vehicles/PlayerVehicle.h"
+
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+namespace vehicletest {
+namespace {
+
+using Vehicle = VehicleTest;
+
+std::vector<int> Ids()
+{
+    std::vector<int> ids;
+    for (CVehicle* p = CVehicle::GetFirst(); p; p = p->GetNext())
+        ids.push_back(p->GetId());
+    return ids;
+}
+
+struct IdCase {
+    const char* what;
+    std::vector<int> deleted; // indices of the first vehicles, deleted in order
+    int next;
+};
+
+TEST_F(Vehicle, aNewVehicleTakesTheLowestIdentifierNoLiveVehicleHolds)
+{
+    const IdCase cases[] = {
+        {"none deleted", {}, 3},
+        {"the middle one", {1}, 1},
+        {"the first two", {0, 1}, 0},
+        {"the last one", {2}, 2},
+    };
+    CMeshProperties* record = VehicleRecord();
+    for (const IdCase& c : cases) {
+        std::vector<CVehicle*> made;
+        for (int i = 0; i < 3; ++i)
+            made.push_back(Place(record, 20.0f + 15 * i, 50));
+        EXPECT_EQ((std::vector<int>{0, 1, 2}), Ids()) << c.what;
+        for (int i : c.deleted)
+            CVehicle::DeleteVehicle(made[i]);
+        CVehicle* next = Place(record, 80, 50);
+        EXPECT_EQ(c.next, next->GetId()) << c.what;
+        CVehicle::DeleteAll();
+        EXPECT_EQ(0, CVehicle::GetCount()) << c.what;
+    }
+}
+
+TEST_F(Vehicle, deletingAVehicleTwiceThroughTheListOrThroughItsPlayerIsSafe)
+{
+    CMeshProperties* record = VehicleRecord();
+    CVehicle* owned = Place(record, 30, 50);
+    CVehicle* other = Place(record, 60, 50);
+    auto* player = new CPlayer("Player", owned, 0, CPlayer::kFlagLocal);
+    EXPECT_EQ(player, owned->GetOwner());
+    delete player; // takes its vehicle along
+    EXPECT_EQ(1, CVehicle::GetCount());
+    EXPECT_EQ(other, CVehicle::GetFirst());
+    CVehicle::DeleteVehicle(owned); // no longer listed: nothing happens
+    auto* second = new CPlayer("Player", other, 0, CPlayer::kFlagLocal);
+    delete other; // takes its player along
+    EXPECT_FALSE(CPlayer::IsInList(second));
+    EXPECT_EQ(0, CVehicle::GetCount());
+}
+
+TEST_F(Vehicle, thePlayerVehicleIsTheFirstOneWithoutACourse)
+{
+    EXPECT_EQ(nullptr, CVehicle::GetPlayerVehicle(false));
+    CVehicle* first = Place(VehicleRecord(), 30, 50);
+    Place(VehicleRecord("Other.x"), 60, 50);
+    EXPECT_EQ(first, CVehicle::GetPlayerVehicle(false));
+    EXPECT_EQ(first, CVehicle::GetPlayerVehicle(true));
+}
+
+TEST_F(Vehicle, wheelsSitAtTheAxlesAndTheBodyRestsOnThemAtTheRestCompression)
+{
+    CVehicle* v = Place(VehicleRecord(), 50, 50);
+    const DRIVINGDYNAMICS& dd = *v->GetDrivingDynamics();
+    // Box 8 x 4 x 3: radius 0.4 x 3 / 2, travel 2 r x 0.3.
+    const float r = 0.6f;
+    const D3DXVECTOR3 hubs[4] = {{3, -1.8f, r - 2 * r * dd.BodyHeight},
+                                 {3, 1.8f, r - 2 * r * dd.BodyHeight},
+                                 {-3, -1.8f, r - 2 * r * dd.BodyHeight},
+                                 {-3, 1.8f, r - 2 * r * dd.BodyHeight}};
+    for (int i = 0; i < CVehicle::kWheelCount; ++i) {
+        CWheel* w = v->GetWheel(i);
+        EXPECT_NEAR(r, w->GetRadius(), 1e-5f);
+        EXPECT_NEAR(0.4f, w->GetWidth(), 1e-5f);
+        EXPECT_NEAR(2 * r * 0.3f, w->GetSuspensionTravel(), 1e-5f);
+        EXPECT_NEAR(hubs[i].x, w->GetHubPosition()->x, 1e-5f) << i;
+        EXPECT_NEAR(hubs[i].y, w->GetHubPosition()->y, 1e-5f) << i;
+        EXPECT_NEAR(hubs[i].z, w->GetHubPosition()->z, 1e-5f) << i;
+        EXPECT_EQ(i >= 2, w->IsDriven()) << i;
+        EXPECT_NEAR(0.0f, w->GetContactHeight(), 1e-4f) << "touches the ground " << i;
+        EXPECT_NEAR(1 / dd.SpringStrength, w->GetCompression(), 1e-4f) << i;
+    }
+    EXPECT_NEAR(dd.FrontWheelDiameter * dd.BodyHeight * 3, v->GetWorldMatrix()->_43, 1e-5f);
+}
+
+TEST_F(Vehicle, wheelsMovedWhilePausedKeepAFiniteSpin)
+{
+    CVehicle* v = Place(VehicleRecord(), 50, 50);
+    *v->GetVelocity() = Forward(v) * 5.0f;
+    for (int n = 0; n < 10; ++n)
+        Step(v, 1);
+    // The pause: no simulation time passes, and the editor moves it.
+    CGameObject::IncrementFrameCount();
+    CGameObject::FrameMoveAll(m_time, 0, 1);
+    v->MoveTo(60, 55);
+    v->UpdateDrivingPhysics(1, 0, 0, false);
+    for (int i = 0; i < CVehicle::kWheelCount; ++i) {
+        EXPECT_TRUE(std::isfinite(v->GetWheel(i)->GetSpinRate())) << i;
+        EXPECT_TRUE(std::isfinite(v->GetWheel(i)->GetSpinAngle())) << i;
+    }
+    EXPECT_NEAR(60.0f, v->GetWorldMatrix()->_41, 1e-4f);
+}
+
+class PlayerVehicle : public VehicleTest {
+protected:
+    CMission* Course(const std::vector<std::pair<float, float>>& points)
+    {
+        std::string text = "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<Mission Type=\"0\" Flags=\"1\">\n";
+        for (const auto& [x, y] : points)
+            text += "  <Waypoint Xcoord=\"" + std::to_string(x) + "\" Ycoord=\"" + std::to_string(y) +
+                    "\" MetersAboveTerrain=\"0\" Flags=\"0\"/>\n";
+        text += "</Mission>\n";
+        const std::string path = m_folder.File("course.mis");
+        std::ofstream(path, std::ios::binary) << text;
+        auto* mission = new CMission(path.c_str());
+        CMission::MakeCurrent(mission);
+        return mission;
+    }
+    testsupport::TempFolder m_folder;
+};
+
+TEST_F(PlayerVehicle, resetPutsOneVehicleAtTheCourseStartOnTheGroundUnderTheChaseCamera)
+{
+    OpenGround(100, 10, [](int x, int y) { return float(x + y); });
+    auto* camera = new CCamera;
+    CMeshProperties* record = VehicleRecord();
+    Place(record, 20, 20);
+    Place(record, 30, 20);
+    CMission* course = Course({{40, 50}, {60, 50}, {60, 70}});
+    CVehicle* v = ResetPlayerVehicle();
+    ASSERT_NE(nullptr, v);
+    EXPECT_EQ(1, CVehicle::GetCount());
+    EXPECT_EQ(0, v->GetId());
+    EXPECT_EQ(v, CVehicle::GetPlayerVehicle(false));
+    EXPECT_EQ(v, CGameObject::GetSelected());
+    EXPECT_EQ(CVehicle::kDriverThirdPersonCamera, camera->GetMode());
+    EXPECT_EQ(v, camera->GetTarget());
+    EXPECT_FALSE(CMission::GetShowMissions());
+    const D3DXMATRIX& start = *course->GetFirstWaypoint()->GetWorldMatrix();
+    EXPECT_NEAR(start._41, v->GetWorldMatrix()->_41, 0.01f);
+    EXPECT_NEAR(start._42, v->GetWorldMatrix()->_42, 0.01f);
+    for (int i = 0; i < CVehicle::kWheelCount; ++i) {
+        CWheel* w = v->GetWheel(i);
+        const D3DXMATRIX& m = *w->GetWorldMatrix();
+        EXPECT_NEAR(CTerrain::GetElevation(m._41, m._42), w->GetContactHeight(), 0.05f) << "wheel " << i;
+    }
+    CMission::SetShowMissions(true);
+}
+
+struct MissingCase {
+    const char* what;
+    bool mission;
+    bool vehicleRecord;
+};
+
+TEST_F(PlayerVehicle, withoutACourseOrAVehicleRecordNothingChanges)
+{
+    const MissingCase cases[] = {{"no mission", false, true}, {"no ground-vehicle record", true, false}};
+    for (const MissingCase& c : cases) {
+        CMeshProperties* record = c.vehicleRecord ? VehicleRecord() : Cube("Crate.x");
+        if (c.vehicleRecord)
+            Place(record, 20, 20);
+        if (c.mission)
+            Course({{40, 50}, {60, 50}});
+        const int before = CVehicle::GetCount();
+        EXPECT_EQ(nullptr, ResetPlayerVehicle()) << c.what;
+        EXPECT_EQ(before, CVehicle::GetCount()) << c.what;
+        CGameObject::DeleteAll();
+        CMeshProperties::DeleteAll();
+    }
+}
+
+} // namespace
+} // namespace vehicletest
