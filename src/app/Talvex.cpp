@@ -23,6 +23,7 @@
 #include "scene/Text.h"
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
+#include "vehicles/Vehicle.h"
 #include "view/CaptureModule.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
@@ -251,6 +252,8 @@ void CTalvex::SaveSettings()
 
 void CTalvex::DeleteScene()
 {
+    // Vehicles first: they hold their race courses.
+    CVehicle::DeleteAll();
     CMission::DeleteAll(-1);
     CGameObject::DeleteAll();
 }

@@ -68,10 +68,12 @@ public:
     static void InvalidateStaticDeviceObjects();
 
     // Modes: the per-frame behaviour of each mode comes with the camera
-    // controls; for now a mode is stored with its target.
+    // controls; for now a mode is stored with its target, and the driver's
+    // third-person mode rides behind its target's chase frame.
+    static constexpr int kModeDriverThirdPerson = 289;
     void SetMode(int nMode, CGameObject* pTarget);
     void SetTarget(CGameObject* pTarget);
-    void Update() {}
+    void Update();
 
     // Matrices and field of view.
     void SetMatrix(const D3DXMATRIX* pWorld);
