@@ -118,6 +118,11 @@ void BM_DrivingPhysicsFrame(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["vehicle steps/s"] =
         benchmark::Counter(double(state.iterations() * state.range(0)), benchmark::Counter::kIsRate);
+    // A field that stood still would measure nothing: report how fast it drove.
+    double speed = 0;
+    for (CVehicle* v = CVehicle::GetFirst(); v; v = v->GetNext())
+        speed += D3DXVec3Length(v->GetVelocity());
+    state.counters["mean speed"] = speed / double(state.range(0));
     field.Destroy();
 }
 

@@ -1,14 +1,20 @@
 #include "VehicleFixture.h"
 
+#include "app/SceneFile.h"
+#include "environment/Light.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "scene/DrivingDynamics.h"
+#include "scene/MathUtil.h"
+#include "scene/Text.h"
 #include "support/TempFolder.h"
 #include "vehicles/Player.h"
 #include "vehicles/PlayerVehicle.h"
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace vehicletest {
@@ -189,6 +195,118 @@ TEST_F(PlayerVehicle, withoutACourseOrAVehicleRecordNothingChanges)
         CGameObject::DeleteAll();
         CMeshProperties::DeleteAll();
     }
+}
+
+} // namespace
+} // namespace vehicletest
+
+namespace vehicletest {
+namespace {
+
+TEST_F(Vehicle, aSceneFileMakesVehiclesOfGroundVehicleRecordsAndNeverSavesThem)
+{
+    VehicleRecord("Quad.x");
+    Cube("Crate.x");
+    const std::string path = m_models.Models().parent_path().string() + "/scene.mob";
+    std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<Scene>\n"
+                           "  <MeshObject PropertiesName=\"Quad\" WorldMatrix=\"1,0,0,0,0,1,0,0,0,0,1,0,40,50,0,1\"/>\n"
+                           "  <MeshObject PropertiesName=\"Crate\" WorldMatrix=\"1,0,0,0,0,1,0,0,0,0,1,0,60,50,0,1\"/>\n"
+                           "</Scene>\n";
+    ASSERT_TRUE(CSceneFile::Load(path.c_str(), nullptr));
+    ASSERT_EQ(1, CVehicle::GetCount());
+    EXPECT_NEAR(40.0f, CVehicle::GetFirst()->GetWorldMatrix()->_41, 1e-4f);
+    EXPECT_EQ(2, CMeshObject::GetInstanceCount());
+
+    const std::string saved = m_models.Models().parent_path().string() + "/saved.mob";
+    ASSERT_TRUE(CSceneFile::Save(saved.c_str()));
+    std::ifstream in(saved);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, text.find("\"Crate\""));
+    EXPECT_EQ(std::string::npos, text.find("\"Quad\"")) << text;
+}
+
+std::vector<std::string> Labels()
+{
+    std::vector<std::string> texts;
+    for (CText* p = CText::GetFirstLabel(); p; p = p->GetNextLabel())
+        texts.push_back(p->GetText());
+    return texts;
+}
+
+struct LeanCase {
+    const char* what;
+    float pitch; // turn about the own y axis: positive lifts the nose
+    float roll;  // turn about the own x axis: positive lifts the +y side
+    std::vector<std::string> prompts;
+};
+
+TEST_F(Vehicle, anAirbornePlayerVehicleIsToldWhichWayToLean)
+{
+    const LeanCase cases[] = {
+        {"level", 0, 0, {}},
+        {"nose down", -0.8f, 0, {"Lean Back!"}},
+        {"nose up", 0.8f, 0, {"Lean Forward!"}},
+        {"nose down, rolled onto its +y side", -1.0f, -0.8f, {"Lean Back!", "Lean Left!"}},
+        {"rolled onto its -y side", 0, 0.8f, {"Lean Right!"}},
+    };
+    CMeshProperties* record = VehicleRecord();
+    for (const LeanCase& c : cases) {
+        CVehicle* v = Place(record, 50, 50);
+        D3DXMATRIX* m = v->GetWorldMatrix();
+        MatrixRotateLocalAxes(m, 0, c.roll, c.pitch);
+        m->_43 += 20;
+        for (int n = 0; n < 3; ++n)
+            Step(v, 0);
+        ASSERT_TRUE(v->IsAirborne()) << c.what;
+        EXPECT_EQ(c.prompts, Labels()) << c.what;
+        delete v;
+        CText::DeleteAll();
+    }
+}
+
+TEST_F(Vehicle, mudWashesOffAboveTheWashSpeedButNeverBelowHalf)
+{
+    struct MudCase {
+        float speed, mud, seconds, expected;
+    };
+    const MudCase cases[] = {
+        {40, 1.0f, 4, 0.9f},   // 0.025 a second
+        {40, 0.55f, 4, 0.5f},  // no lower than half
+        {30, 1.0f, 4, 1.0f},   // too slow to wash
+    };
+    CVehicle* v = Place(VehicleRecord(), 50, 50);
+    for (const MudCase& c : cases) {
+        v->SetMudAmount(c.mud);
+        *v->GetVelocity() = Forward(v) * c.speed;
+        for (int n = 0; n < int(c.seconds * 60); ++n) {
+            m_time += kDt;
+            CGameObject::FrameMoveAll(m_time, kDt, 1);
+            v->Render(m_device.Get());
+        }
+        EXPECT_NEAR(c.expected, v->GetMudAmount(), 1e-3f) << c.speed << " " << c.mud;
+    }
+}
+
+TEST_F(Vehicle, onlyARecordWithExhaustAndHeadlightsGivesAHeadlightThatLeadsTheVehicle)
+{
+    CVehicle* plain = Place(VehicleRecord(), 30, 50);
+    EXPECT_EQ(nullptr, plain->GetHeadlight());
+    CMeshProperties* lit = VehicleRecord("Lit.x");
+    lit->m_dwFlags |= CMeshProperties::kExhaustHeadlights;
+    CVehicle* v = Place(lit, 60, 50, 1.0f);
+    ASSERT_NE(nullptr, v->GetHeadlight());
+    *v->GetVelocity() = Forward(v) * 5.0f;
+    for (int n = 0; n < 30; ++n)
+        Step(v, 1);
+    CGameObject::FrameMoveAll(m_time, kDt, 1);
+    const D3DXMATRIX& light = *v->GetHeadlight()->GetWorldMatrix();
+    // It shines along the vehicle's forward axis from 5 units ahead of its origin.
+    const D3DXVECTOR3 ahead(light._31, light._32, light._33), forward = Forward(v);
+    EXPECT_NEAR(1.0f, D3DXVec3Dot(&ahead, &forward), 1e-4f);
+    D3DXVECTOR3 offset = D3DXVECTOR3(light._41, light._42, light._43) - Position(v);
+    EXPECT_NEAR(5.0f, D3DXVec3Dot(&offset, &forward), 0.05f);
+    delete v;
+    EXPECT_EQ(nullptr, CLight::GetFirstLight());
 }
 
 } // namespace
