@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 namespace vehicletest {
@@ -335,6 +336,25 @@ TEST_F(DrivingPhysics, theStepLaysTyreTracksOnlyWhileTheirLifetimeIsAboveZero)
         CMeshProperties::DeleteAll();
     }
     CTireTrack::SetLifetime(1.95f);
+}
+
+TEST_F(DrivingPhysics, theSameControlsOnTheSameGroundDriveTheSameCourseBitForBit)
+{
+    OpenGround(200, 1, [](int x, int y) { return float(std::lround(3 * std::sin(x * 0.07) + 2 * std::cos(y * 0.05))); });
+    CMeshProperties* record = VehicleRecord();
+    D3DXMATRIX finals[2];
+    for (D3DXMATRIX& final : finals) {
+        m_time = 0;
+        CGameObject::FrameMoveAll(0, 0, 1);
+        CVehicle* v = Place(record, 60, 100);
+        for (int n = 0; n < 900; ++n)
+            Step(v, n % 300 < 200 ? 1.0f : -0.5f, std::sin(n * 0.02f), 0, false);
+        final = *v->GetWorldMatrix();
+        delete v;
+    }
+    EXPECT_EQ(0, std::memcmp(&finals[0], &finals[1], sizeof(D3DXMATRIX)));
+    const D3DXVECTOR3 moved(finals[0]._41 - 60, finals[0]._42 - 100, 0);
+    EXPECT_GT(D3DXVec3Length(&moved), 10.0f) << "it went somewhere";
 }
 
 } // namespace
