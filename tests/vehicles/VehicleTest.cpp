@@ -174,6 +174,46 @@ TEST_F(PlayerVehicle, resetPutsOneVehicleAtTheCourseStartOnTheGroundUnderTheChas
     CMission::SetShowMissions(true);
 }
 
+using RaceCourse = PlayerVehicle;
+
+TEST_F(RaceCourse, aCourseIsTakenOnlyByAVehicleWithoutOneAndIsHeldUntilReleased)
+{
+    CVehicle* v = Place(VehicleRecord(), 20, 20);
+    CMission* course = Course({{40, 50}, {60, 50}, {60, 70}});
+    CMission* other = Course({{30, 30}, {50, 30}});
+    CMission::MakeCurrent(course);
+    EXPECT_FALSE(v->AssignRaceCourse(nullptr));
+    EXPECT_TRUE(v->AssignRaceCourse(course));
+    EXPECT_EQ(course, v->GetRaceCourse());
+    EXPECT_EQ(1, course->GetUserCount());
+    EXPECT_EQ(nullptr, CVehicle::GetPlayerVehicle(false)) << "it drives itself";
+    // At the start, at rest.
+    EXPECT_NEAR(40.0f, v->GetWorldMatrix()->_41, 0.01f);
+    EXPECT_NEAR(50.0f, v->GetWorldMatrix()->_42, 0.01f);
+    EXPECT_EQ(0.0f, D3DXVec3Length(v->GetVelocity()));
+    // A second assignment only lets go of the first course.
+    EXPECT_FALSE(v->AssignRaceCourse(other));
+    EXPECT_EQ(nullptr, v->GetRaceCourse());
+    EXPECT_EQ(0, course->GetUserCount());
+    EXPECT_EQ(0, other->GetUserCount());
+    EXPECT_TRUE(v->AssignRaceCourse(course));
+    CMeshObject::ReleaseVehicleMissions();
+    EXPECT_EQ(nullptr, v->GetRaceCourse());
+    EXPECT_EQ(0, course->GetUserCount());
+}
+
+TEST_F(Vehicle, anEditedRecordGivesItsVehiclesNewWheelsStandingOnTheGround)
+{
+    CMeshProperties* record = VehicleRecord();
+    CVehicle* v = Place(record, 50, 50);
+    record->GetDrivingDynamics()->FrontWheelDiameter = 0.6f;
+    CMeshObject::RealignAllWithMesh(v->GetMesh());
+    EXPECT_NEAR(0.6f * 3 / 2, v->GetWheel(0)->GetRadius(), 1e-5f);
+    EXPECT_NEAR(0.4f * 3 / 2, v->GetWheel(2)->GetRadius(), 1e-5f);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NEAR(0.0f, v->GetWheel(i)->GetContactHeight(), 1e-3f) << "front wheel " << i;
+}
+
 struct MissingCase {
     const char* what;
     bool mission;
