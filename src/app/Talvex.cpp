@@ -24,6 +24,7 @@
 #include "scene/Text.h"
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
+#include "vehicles/Vehicle.h"
 #include "view/CaptureModule.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
@@ -252,9 +253,11 @@ void CTalvex::SaveSettings()
 
 void CTalvex::DeleteScene()
 {
-    // Flights hold their missions in use, so they go first.
+    // Flights hold their missions in use and vehicles their race courses,
+    // so both go before the missions.
     CFlight::DeleteAll();
     CFlight::CloseFlightManager();
+    CVehicle::DeleteAll();
     CMission::DeleteAll(-1);
     CGameObject::DeleteAll();
 }

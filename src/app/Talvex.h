@@ -55,6 +55,8 @@ private:
     // The frame.
     void StartScene();
     void OpenTerrain();
+    // The player vehicle's physics step from the input axes, with force feedback.
+    void DrivePlayerVehicle();
     void StartSound();
     void RenderTextOverlay();
     void RenderCameraView(IDirect3DDevice9* pDevice);

@@ -202,6 +202,22 @@ void CCamera::SetMode(int nMode, CGameObject* pTarget)
     SetTarget(pTarget);
 }
 
+void CCamera::UpdateDriverThirdPerson()
+{
+    if (!m_pTarget)
+        return;
+    // First version of the driver's chase: behind and above the target's
+    // chase frame, looking just over it.
+    constexpr float kBehind = 20.0f, kAbove = 7.0f, kLookAbove = 2.0f;
+    D3DXMATRIX chase;
+    m_pTarget->GetChaseCameraMatrix(&chase);
+    const D3DXVECTOR3 at = Row(chase, 3), ahead = Row(chase, 0);
+    const D3DXVECTOR3 eye = at - ahead * kBehind + D3DXVECTOR3(0, 0, kAbove);
+    const D3DXVECTOR3 target = at + D3DXVECTOR3(0, 0, kLookAbove);
+    BuildLookMatrix(GetWorldMatrix(), &eye, &target);
+    UpdateViewMatrix();
+}
+
 void CCamera::SetTarget(CGameObject* pTarget)
 {
     // Hanging the camera under its target lets the target's deletion reach

@@ -186,6 +186,15 @@ void FrameWindow::changeEvent(QEvent* e)
         Send(WM_SIZE, SizeKind(), MAKELPARAM(width(), height()));
 }
 
+void FrameWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // Qt delivers a hidden window's pending resize just before it becomes
+    // visible, which reads as minimised; without a window manager to resize
+    // it again the program would stay inactive. Say the size once shown.
+    Send(WM_SIZE, SizeKind(), MAKELPARAM(width(), height()));
+}
+
 bool FrameWindow::event(QEvent* e)
 {
     if (e->type() == QEvent::Paint) {

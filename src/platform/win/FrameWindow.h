@@ -38,6 +38,7 @@ protected:
     void moveEvent(QMoveEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
