@@ -1,5 +1,6 @@
 #include "app/EditOptions.h"
 
+#include "app/EditOptionsDialog.h"
 #include "scene/GameObject.h"
 #include "scene/RegistrySettings.h"
 
@@ -47,6 +48,23 @@ int IsObjectTypeEditable(CGameObject* pObject)
         return 1;
     return (s_dwEditOptions & dwBit) ? 1 : 0;
 }
+
+DWORD GetEditOptions() { return s_dwEditOptions; }
+
+void SetEditOptions(DWORD dwFlags)
+{
+    s_dwEditOptions = dwFlags;
+    CEditOptionsDialog::Refresh();
+}
+
+bool GetFollowDraggedObjects() { return (s_dwEditOptions & kEditFollowDragged) != 0; }
+
+void SetFollowDraggedObjects(bool bFollow)
+{
+    SetEditOptions(bFollow ? s_dwEditOptions | kEditFollowDragged : s_dwEditOptions & ~kEditFollowDragged);
+}
+
+void ShowEditOptionsDialog(HWND hParent) { CEditOptionsDialog::Open(hParent); }
 
 void LoadEditOptions()
 {

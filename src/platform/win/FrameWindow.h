@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class QDropEvent;
 class QWindow;
 
 namespace platform {
@@ -44,6 +45,7 @@ private:
     void NoteUserDrag();
     WPARAM SizeKind() const;
     bool HandleInput(QEvent* e);
+    bool HandleDrop(QDropEvent* e);
 
     WNDPROC m_proc;
     DWORD m_style;
