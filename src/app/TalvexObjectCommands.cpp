@@ -247,14 +247,14 @@ void CTalvex::CreateWaypoint()
     if (!reference)
         return;
     const D3DXMATRIX& r = *reference->GetWorldMatrix();
-    auto* waypoint = new CWaypoint(r._41 + kWaypointStep * r._11, r._42 + kWaypointStep * r._12, mission);
+    D3DXVECTOR3 at;
+    reference->GetPosition(&at);
+    auto* waypoint = new CWaypoint(at.x + kWaypointStep * r._11, at.y + kWaypointStep * r._12, mission);
+    // The reference's orientation; the place is the waypoint's own.
     D3DXMATRIX* w = waypoint->GetWorldMatrix();
-    // The orientation rows of the reference, the new place's translation.
-    const float x = w->_41, y = w->_42, z = w->_43;
-    *w = r;
-    w->_41 = x;
-    w->_42 = y;
-    w->_43 = z;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column)
+            w->m[row][column] = r.m[row][column];
     SelectNew(waypoint);
     mission->SetModified(true);
     mission->ClearCoverage();
