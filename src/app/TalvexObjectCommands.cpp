@@ -17,8 +17,10 @@
 #include "scene/GameObject.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
+#include "view/HeldMap.h"
 #include "view/MapOverlay.h"
 #include "view/Romad.h"
+#include "view/Warthog.h"
 #include "wheelchair/Wheelchair.h"
 
 #include <cmath>
@@ -65,6 +67,24 @@ void SelectNew(CGameObject* pObject)
 {
     CGameObject::SetSelected(pObject);
     CMissionPlanner::Refresh();
+}
+
+// A board of the command's kind is put down; another is swapped for it.
+void ToggleHeldBoard(const char* pszMeshFile, int nKind)
+{
+    if (CHeldMap* held = CHeldMap::GetHeldMap()) {
+        const int kind = held->GetKind();
+        CHeldMap::Destroy();
+        if (kind == nKind)
+            return;
+    }
+    CHeldMap::Create(pszMeshFile);
+}
+
+bool IsHeld(int nKind)
+{
+    const CHeldMap* held = CHeldMap::GetHeldMap();
+    return held && held->GetKind() == nKind;
 }
 
 void ToggleHazard(DWORD dwBit) { CDroneAircraft::SetHazardFlags(CDroneAircraft::GetHazardFlags() ^ dwBit); }
@@ -130,17 +150,20 @@ int CTalvex::GetObjectCommandState(int nCommand, bool* pbKnown)
     case cmd::kCreateMeshObject:
     case cmd::kCreateRFSource: return State(pivot);
     case cmd::kCreatePlume: return State(pivot && MainViewMode() != 1);
-    case cmd::kToggleRomad: return State(romad || !scriptEditing, romad);
-    // The held boards come with the observer's work: none is held yet.
-    case cmd::kGrgMap:
-    case cmd::kHandset:
-    case cmd::kNineLine: return State(romad);
+    case cmd::kToggleRomad:
+        return State(romad || (!CWarthog::GetWarthog() && !scriptEditing), romad);
+    case cmd::kGrgMap: return State(romad, IsHeld(CHeldMap::kKindMap));
+    case cmd::kHandset: return State(romad, IsHeld(CHeldMap::kKindOther));
+    case cmd::kNineLine: return State(romad, IsHeld(CHeldMap::kKindNineLine));
     case cmd::kNodLight:
         return State(romad && MainViewMode() == CCamera::kViewModeNightVision, romad && CRomad::GetRomad()->IsNodIndicatorOn());
     case cmd::kThreat: return State(pivot && MainViewMode() == 1);
     // No street intersection exists before the streets do.
     case cmd::kThreatCloud: return State(false);
-    case cmd::kShowHud: return State(!romad && !scriptEditing);
+    case cmd::kShowHud: {
+        const bool hud = CWarthog::GetWarthog() != nullptr;
+        return State(hud || (!romad && !scriptEditing), hud);
+    }
     case cmd::kSelectHudImage: return State(true);
     default: *pbKnown = false; return 0;
     }
@@ -208,6 +231,19 @@ bool CTalvex::RunObjectCommand(int nCommand)
         if (CRomad* romad = CRomad::GetRomad())
             romad->ToggleNodIndicator();
         return true;
+    case cmd::kGrgMap: ToggleHeldBoard("grgMap.x", CHeldMap::kKindMap); return true;
+    case cmd::kHandset: ToggleHeldBoard("phone.x", CHeldMap::kKindOther); return true;
+    case cmd::kNineLine: ToggleHeldBoard("NineLine.x", CHeldMap::kKindNineLine); return true;
+    case cmd::kShowHud:
+        if (CWarthog::GetWarthog()) {
+            CWarthog::Destroy();
+        } else if (CCamera* camera = CCamera::GetMainCamera()) {
+            D3DXMATRIX start = *camera->GetWorldMatrix();
+            CycleMatrixRowsBackward(&start);
+            CWarthog::Create(&start);
+        }
+        return true;
+    case cmd::kSelectHudImage: CWarthog::SelectHudTexture(); return true;
     // Their dialogs, windows and objects come with their own parts of the
     // program; the commands are known and do nothing until then.
     case cmd::kPreviewMission:
@@ -226,13 +262,8 @@ bool CTalvex::RunObjectCommand(int nCommand)
     case cmd::kCreateMeshObject:
     case cmd::kCreatePlume:
     case cmd::kCreateRFSource:
-    case cmd::kGrgMap:
-    case cmd::kHandset:
-    case cmd::kNineLine:
     case cmd::kThreat:
-    case cmd::kThreatCloud:
-    case cmd::kShowHud:
-    case cmd::kSelectHudImage: return true;
+    case cmd::kThreatCloud: return true;
     default: return false;
     }
 }

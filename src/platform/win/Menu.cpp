@@ -136,8 +136,9 @@ void SyncActions(QMenu* menu, MenuData* data)
     for (int i = 0; i < int(actions.size()) && i < int(data->items.size()); ++i) {
         const MenuItem& item = data->items[size_t(i)];
         actions[i]->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+        // Only a ticked item shows a mark, as the program's menus look.
         if (!item.sub && !(item.flags & MF_SEPARATOR)) {
-            actions[i]->setCheckable(true);
+            actions[i]->setCheckable(item.flags & MF_CHECKED);
             actions[i]->setChecked(item.flags & MF_CHECKED);
         }
     }

@@ -11,7 +11,9 @@
 #include "scene/Ellipsoid.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
+#include "view/HeldMap.h"
 #include "view/Romad.h"
+#include "view/Warthog.h"
 #include "wheelchair/Wheelchair.h"
 
 #include <cmath>
@@ -126,6 +128,54 @@ TEST_F(ObjectCommandsTest, ctrlRTogglesTheObserverAndOnlyItOffersTheNodLight)
 
     Type(Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(nullptr, CRomad::GetRomad());
+}
+
+TEST_F(ObjectCommandsTest, theObserverHoldsOneBoardAtATimeAndTheSameCommandPutsItDown)
+{
+    Make(3);
+    Type(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_NE(nullptr, CRomad::GetRomad());
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* held; // null: nothing held
+    } steps[] = {
+        {Qt::Key_H, Qt::ControlModifier, "phone.x"},
+        {Qt::Key_G, Qt::ControlModifier, "grgMap.x"},
+        {Qt::Key_N, Qt::AltModifier, "NineLine.x"},
+        {Qt::Key_N, Qt::AltModifier, nullptr},
+        {Qt::Key_G, Qt::ControlModifier, "grgMap.x"},
+        {Qt::Key_G, Qt::ControlModifier, nullptr},
+    };
+    for (const Step& step : steps) {
+        Type(step.key, step.modifiers);
+        CHeldMap* held = CHeldMap::GetHeldMap();
+        if (!step.held) {
+            EXPECT_EQ(nullptr, held);
+            continue;
+        }
+        ASSERT_NE(nullptr, held) << step.held;
+        EXPECT_STREQ(step.held, held->GetMeshFile());
+        const int ticked = held->GetKind() == CHeldMap::kKindMap        ? cmd::kGrgMap
+                           : held->GetKind() == CHeldMap::kKindNineLine ? cmd::kNineLine
+                                                                        : cmd::kHandset;
+        for (int id : {cmd::kGrgMap, cmd::kNineLine, cmd::kHandset})
+            EXPECT_EQ(id == ticked, Ticked(id)) << step.held << " " << id;
+    }
+}
+
+TEST_F(ObjectCommandsTest, theObserverAndTheCockpitPanelExcludeEachOther)
+{
+    Make(3);
+    Type(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_NE(nullptr, CWarthog::GetWarthog());
+    EXPECT_TRUE(Ticked(cmd::kShowHud));
+    EXPECT_FALSE(Enabled(cmd::kToggleRomad));
+    Type(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(nullptr, CRomad::GetRomad()) << "a disabled accelerator";
+    Type(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(nullptr, CWarthog::GetWarthog());
+    EXPECT_TRUE(Enabled(cmd::kToggleRomad));
 }
 
 TEST_F(ObjectCommandsTest, f1PlacesTheNewWaypointSixUnitsAlongItsReference)
