@@ -10,7 +10,34 @@ CPhotoOp::CPhotoOp(const D3DXVECTOR3* pPosition, float fMagnification)
     D3DXMatrixTranslation(GetWorldMatrix(), pPosition->x, pPosition->y, pPosition->z);
 }
 
+CPhotoOp::CPhotoOp(CGameObject* pOwner, int nIndex, DWORD dwFlags, const D3DXMATRIX* pWorld,
+                   const D3DXVECTOR3* pSize, const D3DXVECTOR2* pAngles, float fMagnification)
+    : CGameObject(0xFFFFFFFF), m_nId(s_nNextId++), m_fMagnification(fMagnification), m_pOwner(pOwner),
+      m_nOwnerIndex(nIndex), m_dwFlags(dwFlags), m_fXAngle(pAngles->x), m_fYAngle(pAngles->y),
+      m_fDistanceThreshold(pSize->z), m_vFaceSize(pSize->x, pSize->y)
+{
+    *GetWorldMatrix() = *pWorld;
+}
+
 CPhotoOp::~CPhotoOp() = default;
+
+void CPhotoOp::GetSettings(DWORD* pFlags, float* pXAngle, float* pYAngle, float* pDistanceThreshold,
+                           float* pMagnification) const
+{
+    *pFlags = m_dwFlags;
+    *pXAngle = m_fXAngle;
+    *pYAngle = m_fYAngle;
+    *pDistanceThreshold = m_fDistanceThreshold;
+    *pMagnification = m_fMagnification;
+}
+
+void CPhotoOp::ChangeRedFlagCount(bool bUp)
+{
+    if (bUp)
+        ++m_nRedFlags;
+    else if (m_nRedFlags > 0)
+        --m_nRedFlags;
+}
 
 void CPhotoOp::LoadFromXml(CXmlDocument* pDoc, XMLNODE element) { CSceneFile::SkipElement(pDoc, element); }
 
