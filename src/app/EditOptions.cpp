@@ -1,12 +1,14 @@
 #include "app/EditOptions.h"
 
 #include "app/EditOptionsDialog.h"
+#include "routing/DijkstraNetwork.h"
 #include "scene/GameObject.h"
 #include "scene/RegistrySettings.h"
 
 namespace {
 
 DWORD s_dwEditOptions = 0xFFFFFFFF;
+constexpr DWORD kThreatCloudBit = 0x10000;
 
 // The flag bit that governs each kind; kinds without one are always editable.
 DWORD EditBitOf(int nType)
@@ -39,10 +41,14 @@ DWORD EditBitOf(int nType)
 int IsObjectTypeEditable(CGameObject* pObject)
 {
     const int nType = pObject->GetType();
-    // The route network itself is never edited; its threat clouds (bit
-    // 0x10000) join the test when the route network exists.
-    if (nType == OBJTYPE_DIJKSTRANETWORK)
-        return 0;
+    // The route network itself is never edited; a threat cloud, which is
+    // one too, follows its own bit.
+    if (nType == OBJTYPE_DIJKSTRANETWORK) {
+        auto* network = static_cast<CDijkstraNetwork*>(pObject);
+        if (network->GetKind() != CDijkstraNetwork::kKindThreatCloud)
+            return 0;
+        return (s_dwEditOptions & kThreatCloudBit) ? 1 : 0;
+    }
     const DWORD dwBit = EditBitOf(nType);
     if (!dwBit)
         return 1;

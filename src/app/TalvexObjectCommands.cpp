@@ -13,6 +13,8 @@
 #include "environment/Light.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
+#include "routing/RoadsideBomb.h"
+#include "routing/Street.h"
 #include "scene/Ellipsoid.h"
 #include "scene/GameObject.h"
 #include "view/Camera.h"
@@ -60,6 +62,22 @@ bool GetPivotPosition(D3DXVECTOR3* pOut)
         return false;
     const D3DXMATRIX* m = pivot->GetWorldMatrix();
     *pOut = D3DXVECTOR3(m->_41, m->_42, m->_43);
+    return true;
+}
+
+// The street intersection nearest the pivot marker, or false.
+bool FindPivotIntersection(CStreet** ppStreet, int* pnIndex)
+{
+    D3DXVECTOR3 at;
+    if (!GetPivotPosition(&at))
+        return false;
+    const D3DXVECTOR2 point(at.x, at.y);
+    int index = -1;
+    CStreet* street = CStreet::FindNearestIntersection(&point, &index);
+    if (!street || index < 0)
+        return false;
+    *ppStreet = street;
+    *pnIndex = index;
     return true;
 }
 
@@ -133,8 +151,8 @@ int CTalvex::GetObjectCommandState(int nCommand, bool* pbKnown)
     case cmd::kGpsJamming: return State(aircraft, CDroneAircraft::GetHazardFlags() & CDroneAircraft::kHazardGps);
     case cmd::kComJamming: return State(aircraft, CDroneAircraft::GetHazardFlags() & CDroneAircraft::kHazardCom);
     case cmd::kEditOptions: return State(IsStandalone());
-    // Streets and the routing window come with the street work.
-    case cmd::kConvoyRouting: return State(false);
+    // The routing window comes with the convoy work: never open yet.
+    case cmd::kConvoyRouting: return State(CStreet::GetStreetCount() > 0 && IsStandalone());
     case cmd::kRunScript: return State(CScenario::GetScriptState() == 1, scriptEditing);
     case cmd::kTerrainManager: return State(IsStandalone());
     case cmd::kQuadtree: return State(aircraft);
@@ -158,8 +176,11 @@ int CTalvex::GetObjectCommandState(int nCommand, bool* pbKnown)
     case cmd::kNodLight:
         return State(romad && MainViewMode() == CCamera::kViewModeNightVision, romad && CRomad::GetRomad()->IsNodIndicatorOn());
     case cmd::kThreat: return State(pivot && MainViewMode() == 1);
-    // No street intersection exists before the streets do.
-    case cmd::kThreatCloud: return State(false);
+    case cmd::kThreatCloud: {
+        CStreet* street = nullptr;
+        int index = -1;
+        return State(MainViewMode() == 1 && FindPivotIntersection(&street, &index));
+    }
     case cmd::kShowHud: {
         const bool hud = CWarthog::GetWarthog() != nullptr;
         return State(hud || (!romad && !scriptEditing), hud);
@@ -262,8 +283,15 @@ bool CTalvex::RunObjectCommand(int nCommand)
     case cmd::kCreateMeshObject:
     case cmd::kCreatePlume:
     case cmd::kCreateRFSource:
-    case cmd::kThreat:
     case cmd::kThreatCloud: return true;
+    case cmd::kThreat: {
+        D3DXVECTOR3 at;
+        if (GetPivotPosition(&at)) {
+            const D3DXVECTOR2 coords(at.x, at.y);
+            SelectNew(new CRoadsideBomb(&coords, 0.0f, 0.0f));
+        }
+        return true;
+    }
     default: return false;
     }
 }

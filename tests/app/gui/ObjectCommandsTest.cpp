@@ -8,6 +8,7 @@
 #include "environment/Light.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
+#include "routing/RoadsideBomb.h"
 #include "scene/Ellipsoid.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
@@ -101,6 +102,17 @@ TEST_F(ObjectCommandsTest, theViewModeDecidesBetweenThreatAndWheelchairOrPlume)
     Command(cmd::kWheelchair);
     ASSERT_NE(nullptr, CWheelchair::GetWheelchair());
     EXPECT_EQ(CWheelchair::GetWheelchair(), CGameObject::GetSelected());
+
+    // In the low-resolution view a threat goes where the pivot is.
+    CCamera::GetMainCamera()->SetViewMode(1);
+    Command(cmd::kThreat);
+    ASSERT_EQ(1, CRoadsideBomb::GetBombCount());
+    CRoadsideBomb* bomb = CRoadsideBomb::GetFirst();
+    EXPECT_EQ(bomb, CGameObject::GetSelected());
+    D3DXVECTOR3 at;
+    bomb->GetPosition(&at);
+    EXPECT_FLOAT_EQ(20.0f, at.x);
+    EXPECT_FLOAT_EQ(20.0f, at.y);
 }
 
 TEST_F(ObjectCommandsTest, ctrlRTogglesTheObserverAndOnlyItOffersTheNodLight)
