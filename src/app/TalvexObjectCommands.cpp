@@ -105,7 +105,7 @@ bool IsHeld(int nKind)
     return held && held->GetKind() == nKind;
 }
 
-void ToggleHazard(DWORD dwBit) { CDroneAircraft::SetHazardFlags(CDroneAircraft::GetHazardFlags() ^ dwBit); }
+void ToggleHazard(int nBit) { CDroneAircraft::SetHazardFlags(CDroneAircraft::GetHazardFlags() ^ nBit); }
 
 } // namespace
 
@@ -148,8 +148,8 @@ int CTalvex::GetObjectCommandState(int nCommand, bool* pbKnown)
     case cmd::kShowPivot: return State(true, CEllipsoid::GetShowPivot());
     case cmd::kTurbulence:
         return State(aircraft, CDroneAircraft::GetHazardFlags() & CDroneAircraft::kHazardTurbulence);
-    case cmd::kGpsJamming: return State(aircraft, CDroneAircraft::GetHazardFlags() & CDroneAircraft::kHazardGps);
-    case cmd::kComJamming: return State(aircraft, CDroneAircraft::GetHazardFlags() & CDroneAircraft::kHazardCom);
+    case cmd::kGpsJamming: return State(aircraft, CDroneAircraft::GetHazardFlags() & CDroneAircraft::kHazardGpsJamming);
+    case cmd::kComJamming: return State(aircraft, CDroneAircraft::GetHazardFlags() & CDroneAircraft::kHazardComJamming);
     case cmd::kEditOptions: return State(IsStandalone());
     // The routing window comes with the convoy work: never open yet.
     case cmd::kConvoyRouting: return State(CStreet::GetStreetCount() > 0 && IsStandalone());
@@ -224,7 +224,7 @@ bool CTalvex::RunObjectCommand(int nCommand)
         return true;
     case cmd::kShowPivot: CEllipsoid::SetShowPivot(!CEllipsoid::GetShowPivot()); return true;
     case cmd::kTurbulence: ToggleHazard(CDroneAircraft::kHazardTurbulence); return true;
-    case cmd::kGpsJamming: ToggleHazard(CDroneAircraft::kHazardGps); return true;
+    case cmd::kGpsJamming: ToggleHazard(CDroneAircraft::kHazardGpsJamming); return true;
     case cmd::kEditOptions: ShowEditOptionsDialog(m_hWnd); return true;
     case cmd::kShowConsole: CreateLogWindow(m_hWnd); return true;
     case cmd::kWaypoint: CreateWaypoint(); return true;

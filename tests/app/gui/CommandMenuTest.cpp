@@ -8,10 +8,14 @@
 #include "app/CommandIds.h"
 #include "app/ControlsDialog.h"
 #include "app/MessageService.h"
+#include "mission/Mission.h"
+#include "scene/MeshProperties.h"
+#include "scene/ModelsFolder.h"
 #include "scene/Text.h"
 #include "view/Camera.h"
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <vector>
 
@@ -57,6 +61,7 @@ protected:
     void TearDown() override
     {
         CFlight::DeleteAll();
+        CMission::DeleteAll(-1);
         TalvexFixture::TearDown();
     }
 
@@ -181,7 +186,15 @@ TEST_F(CommandMenuTest, cameraModeKeysFollowTheirTargetRules)
     EXPECT_EQ(0, app.GetLastCameraCommand());
 
     // With a flight, Alt+3 is free look, which ticks no camera item.
-    new CFlight(nullptr);
+    // The flight's aircraft need their record; its file goes to a folder
+    // of this test.
+    scenetest::ModelsFolder models;
+    new CMeshProperties("DroneAircraft.x");
+    const std::string path = m_folder.File("route.mis");
+    std::ofstream(path) << "<Mission Type=\"0\" Aircraft=\"1\"><Waypoint Xcoord=\"100\" Ycoord=\"100\"/>"
+                           "<Waypoint Xcoord=\"400\" Ycoord=\"100\"/></Mission>";
+    new CFlight(new CMission(path.c_str()));
+    ASSERT_TRUE(CFlight::AnyFlights());
     Type(Qt::Key_3, Qt::AltModifier);
     EXPECT_EQ(0, camera->GetMode());
     EXPECT_EQ(0, app.GetLastCameraCommand());
@@ -194,6 +207,9 @@ TEST_F(CommandMenuTest, cameraModeKeysFollowTheirTargetRules)
     EXPECT_EQ(cmd::kChaseFixed, camera->GetMode());
     EXPECT_EQ(cmd::kChaseFixed, app.GetLastCameraCommand());
     EXPECT_TRUE(app.GetCommandState(cmd::kChaseFixed) & CTalvex::kCommandTicked);
+    CFlight::DeleteAll();
+    CMission::DeleteAll(-1);
+    CMeshProperties::DeleteAll();
 }
 
 TEST_F(CommandMenuTest, f5WithoutMultisamplingAsksOnceAndNoKeepsTheCaptureIdleAndTheTimerRunning)
