@@ -66,6 +66,7 @@ CTalvex::CTalvex()
     CMeshProperties::LoadAll();
     CreateDisplayObjects();
     LoadEditOptions();
+    LoadCommandResources();
     const int mode = CGameObject::GetGameMode();
     if (mode >= 0 && mode < 5)
         std::snprintf(m_strWindowTitle, sizeof m_strWindowTitle, "%s", kTitles[mode]);
@@ -74,6 +75,9 @@ CTalvex::CTalvex()
 
 CTalvex::~CTalvex()
 {
+    platform::SetKeyMessageFilter(nullptr);
+    DestroyMenu(m_hCommandMenu);
+    DestroyAcceleratorTable(m_hAccelerators);
     delete m_pUserControls;
     delete m_pSpeechDialogue;
 }

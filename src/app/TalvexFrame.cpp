@@ -52,9 +52,8 @@ INT CTalvex::Run()
             msg.message = WM_QUIT;
         if (got || msg.message == WM_QUIT) {
             // Modeless dialogs are Qt dialogs and handle their own keys, so
-            // nothing is routed to them here; accelerators come with the
-            // menus.
-            if (msg.message != WM_QUIT) {
+            // nothing is routed to them here.
+            if (msg.message != WM_QUIT && !TranslateAccelerators(&msg)) {
                 TranslateMessage(&msg);
                 DispatchMessage(&msg);
             }
@@ -110,6 +109,7 @@ void CTalvex::StartScene()
     }
     SetActiveWindow(m_hWnd);
     SetFocus(m_hWnd);
+    DragAcceptFiles(m_hWnd, m_bEditAllowed);
 
     CMissionPlanner::LoadScenarioMissions();
     char scene[MAX_PATH];

@@ -497,3 +497,12 @@ bool CCamera::IsDueForRender() const
     const int frame = GetFrameCount();
     return frame % kWindowCadence == m_nWindowIndex || frame - m_nCreationFrame < kWindowCadence;
 }
+
+void CycleMatrixRowsBackward(D3DXMATRIX* pMatrix)
+{
+    D3DXMATRIX& m = *pMatrix;
+    const D3DXMATRIX old = m;
+    m._11 = old._31, m._12 = old._32, m._13 = old._33, m._14 = old._34;
+    m._21 = old._11, m._22 = old._12, m._23 = old._13, m._24 = old._14;
+    m._31 = old._21, m._32 = old._22, m._33 = old._23, m._34 = old._24;
+}

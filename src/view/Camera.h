@@ -247,3 +247,7 @@ private:
     static IDirect3DVertexBuffer9* s_pMainWindowVB;
     static IDirect3DVertexBuffer9* s_pIndicatorVB;
 };
+
+// In place: the new first row is the old third, the second the old first
+// and the third the old second (a pose turned from a camera's axes).
+void CycleMatrixRowsBackward(D3DXMATRIX* pMatrix);
