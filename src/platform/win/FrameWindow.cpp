@@ -185,14 +185,6 @@ void FrameWindow::closeEvent(QCloseEvent* e)
     Send(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-void FrameWindow::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    // Qt sends a new window's size while it is still hidden, which reads as
-    // minimised; without this the program would stay inactive once shown.
-    Send(WM_SIZE, SizeKind(), MAKELPARAM(width(), height()));
-}
-
 void FrameWindow::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);

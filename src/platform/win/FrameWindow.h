@@ -40,7 +40,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
