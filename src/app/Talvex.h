@@ -11,6 +11,7 @@
 #include "platform/win/Accelerators.h"
 #include "platform/win/DropFiles.h"
 #include "platform/win/Menu.h"
+#include "vehicles/NetworkRole.h"
 
 class CGameObject;
 class CMesh;
@@ -104,7 +105,7 @@ private:
     void ReleaseNamedMeshes();
     // Commands.
     void LoadCommandResources();
-    bool IsStandalone() const { return m_nNetworkRole == 0; }
+    bool IsStandalone() const { return GetNetworkRole() == kNetworkStandalone; }
     int GetApplicationCommandState(int nCommand, bool* pbKnown);
     int GetObjectCommandState(int nCommand, bool* pbKnown);
     bool RunApplicationCommand(int nCommand);
@@ -137,7 +138,6 @@ private:
     bool m_bClosing = false;
     float m_afAxes[CUserControls::kAxisCount] = {};
     INPUTFLAGS m_dwInputFlags = 0;
-    int m_nNetworkRole = 0;
     // Full-screen state and what it replaced.
     bool m_bFullScreen = false;
     DWORD m_dwSavedStyle = 0;

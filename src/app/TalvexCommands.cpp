@@ -19,6 +19,7 @@
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 #include "view/CaptureModule.h"
+#include "vehicles/PlayerVehicle.h"
 #include "view/RangeFinder.h"
 #include "wheelchair/Wheelchair.h"
 
@@ -97,7 +98,9 @@ bool CTalvex::RunApplicationCommand(int nCommand)
         return true;
     case cmd::kConfigureControls: RunConfigureControls(); return true;
     case cmd::kDriveMode:
-        if (CGameObject::GetGameMode() == 4) {
+        if (CGameObject::GetGameMode() == 0 && IsStandalone())
+            ResetPlayerVehicle();
+        else if (CGameObject::GetGameMode() == 4) {
             D3DXVECTOR3 center;
             CWheelchair::Create(CTerrain::GetCenterPoint(&center), 0.0f);
         }

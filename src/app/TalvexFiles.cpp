@@ -8,6 +8,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "scene/GameObject.h"
+#include "scene/MeshObject.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 
@@ -113,6 +114,7 @@ void CTalvex::OpenElevationFile(const char* pszPath)
 
 void CTalvex::OnTerrainLoaded(const char* pszPath)
 {
+    CMeshObject::ReleaseVehicleMissions();
     CFlight::DeleteAll();
     if (CMission::CloseAll(m_hWnd) == IDCANCEL) {
         CMissionPlanner::Refresh();
