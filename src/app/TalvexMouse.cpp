@@ -28,7 +28,7 @@ D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m.m[row][0], 
 
 void CTalvex::OnEditingMouseMessage(UINT uMsg, WPARAM wParam, int x, int y)
 {
-    const bool bStandalone = m_nNetworkRole == 0;
+    const bool bStandalone = IsStandalone();
     switch (uMsg) {
     case WM_LBUTTONDOWN:
         if (bStandalone && m_bEditAllowed)
@@ -124,7 +124,7 @@ void CTalvex::UpdateCursor()
 void CTalvex::OnLeftButtonDoubleClick()
 {
     CGameObject* pSelected = CGameObject::GetSelected();
-    if (!pSelected || m_nNetworkRole != 0 || !m_bEditAllowed) {
+    if (!pSelected || !IsStandalone() || !m_bEditAllowed) {
         UpdateCursor();
         return;
     }
@@ -164,9 +164,4 @@ void CTalvex::JumpCameraTo(CGameObject* pObject)
         CycleMatrixRowsForward(&matrix);
     }
     camera->SetMatrix(&matrix);
-}
-
-void CTalvex::OpenCommandMenu(POINT)
-{
-    // The command menu comes with the menu commands.
 }

@@ -46,7 +46,7 @@ void LogPosition(CGameObject* pObject)
 
 void CTalvex::OnLeftButtonDown(WPARAM, int x, int y)
 {
-    if (m_nNetworkRole != 0)
+    if (!IsStandalone())
         return;
     CCamera* camera = CCamera::GetMainCamera();
     if (!camera)
