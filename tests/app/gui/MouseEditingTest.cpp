@@ -15,6 +15,7 @@
 #include "platform/input/Cursor.h"
 #include "platform/win/CursorShape.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Menu.h"
 #include "platform/win/MessageQueue.h"
 #include "routing/Street.h"
 #include "scene/GameObject.h"
@@ -381,14 +382,19 @@ TEST_F(MouseEditingTest, inLowResolutionARightClickSelectsBuildingsPhotoOpsAndSt
         CGameObject::SetSelected(nullptr);
         CGameObject* ball = NewPickable(c.type, D3DXVECTOR3(32, 20, 20));
         Camera()->SetViewMode(CCamera::kViewModeLowResolution);
+        platform::MenuService::ClearHistory();
         Send(WM_RBUTTONDOWN, MK_RBUTTON, Centre());
         Send(WM_RBUTTONUP, 0, Centre());
         EXPECT_EQ(c.bSelected ? ball : nullptr, CGameObject::GetSelected());
-        // In the normal view a right click selects nothing.
+        // What the click selected takes it; anything else gets the menu.
+        EXPECT_EQ(c.bSelected ? 0u : 1u, platform::MenuService::History().size());
+        // In the normal view a right click selects nothing and opens the menu.
         CGameObject::SetSelected(nullptr);
         Camera()->SetViewMode(0);
+        platform::MenuService::ClearHistory();
         Send(WM_RBUTTONDOWN, MK_RBUTTON, Centre());
         EXPECT_EQ(nullptr, CGameObject::GetSelected());
+        EXPECT_EQ(1u, platform::MenuService::History().size());
         delete ball;
     }
 }
@@ -510,7 +516,10 @@ TEST_F(MouseEditingTest, aRightDragInsideALeftDragTurnsAndRaisesThenTheMoveGoesO
     ASSERT_EQ(1u, ball->moves.size());
     const D3DXVECTOR2 moved = ball->moves[0];
 
+    platform::MenuService::ClearHistory();
     Send(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, Offset(c, 4, 0));
+    // The right press belongs to the drag, not to the menu.
+    EXPECT_TRUE(platform::MenuService::History().empty());
     Send(WM_MOUSEMOVE, MK_LBUTTON | MK_RBUTTON, Offset(c, 24, -10));
     Send(WM_MOUSEMOVE, MK_LBUTTON | MK_RBUTTON, Offset(c, 14, -10));
     const float k = 18.0f * PixelScale();
