@@ -1,6 +1,7 @@
 #include "mission/PhotoOp.h"
 
 #include "app/SceneFile.h"
+#include "mission/PhotoOpOwner.h"
 
 int CPhotoOp::s_nNextId = 1;
 
@@ -10,7 +11,57 @@ CPhotoOp::CPhotoOp(const D3DXVECTOR3* pPosition, float fMagnification)
     D3DXMatrixTranslation(GetWorldMatrix(), pPosition->x, pPosition->y, pPosition->z);
 }
 
-CPhotoOp::~CPhotoOp() = default;
+CPhotoOp::CPhotoOp(CPhotoOpOwner* pOwner, int nIndex, int nFlags, const D3DXMATRIX* pWorld,
+                   const D3DXVECTOR3* pSizeAndThreshold, const D3DXVECTOR2* pAngles, float fMagnification)
+    : CGameObject(0xFFFFFFFF), m_nId(s_nNextId++), m_fMagnification(fMagnification), m_pOwner(pOwner),
+      m_nOwnerIndex(nIndex), m_nFlags(nFlags), m_vFaceSize(pSizeAndThreshold->x, pSizeAndThreshold->y),
+      m_fDistanceThreshold(pSizeAndThreshold->z), m_fXAngle(pAngles->x), m_fYAngle(pAngles->y)
+{
+    *GetWorldMatrix() = *pWorld;
+}
+
+CPhotoOp::~CPhotoOp()
+{
+    // No longer red-flagged, so the owner's status no longer counts it.
+    m_nRedFlags = 0;
+    if (m_pOwner)
+        m_pOwner->OnPhotoOpDeleted(this);
+}
+
+void CPhotoOp::GetSettings(int* pFlags, float* pXAngle, float* pYAngle, float* pDistanceThreshold,
+                           float* pMagnification) const
+{
+    *pFlags = m_nFlags;
+    *pXAngle = m_fXAngle;
+    *pYAngle = m_fYAngle;
+    *pDistanceThreshold = m_fDistanceThreshold;
+    *pMagnification = m_fMagnification;
+}
+
+void CPhotoOp::UpdatePlacement(const D3DXMATRIX* pWorld, const D3DXVECTOR2* pSize)
+{
+    *GetWorldMatrix() = *pWorld;
+    m_vFaceSize = *pSize;
+}
+
+void CPhotoOp::ChangeRedFlagCount(bool bUp)
+{
+    m_nRedFlags = bUp ? m_nRedFlags + 1 : (m_nRedFlags > 0 ? m_nRedFlags - 1 : 0);
+    if (m_pOwner)
+        m_pOwner->UpdateThreatStatus();
+}
+
+bool CPhotoOp::IsAnyRedFlaggedOn(const CPhotoOpOwner* pOwner)
+{
+    for (CGameObject* p = GetFirst(); p; p = p->GetNext()) {
+        if (p->GetType() != OBJTYPE_PHOTOOP)
+            continue;
+        const auto* pPhotoOp = static_cast<const CPhotoOp*>(p);
+        if (pPhotoOp->m_pOwner == pOwner && pPhotoOp->IsRedFlagged())
+            return true;
+    }
+    return false;
+}
 
 void CPhotoOp::LoadFromXml(CXmlDocument* pDoc, XMLNODE element) { CSceneFile::SkipElement(pDoc, element); }
 
@@ -20,7 +71,7 @@ void CPhotoOp::DeleteAll()
     CGameObject* p = GetFirst();
     while (p) {
         CGameObject* pNext = p->GetNext();
-        if (p->GetType() == OBJTYPE_PHOTOOP)
+        if (p->GetType() == OBJTYPE_PHOTOOP && !static_cast<CPhotoOp*>(p)->m_pOwner)
             delete p;
         p = pNext;
     }
