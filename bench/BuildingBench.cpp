@@ -3,7 +3,6 @@
 // 1280 x 720 on OpenGL (Mesa's software rasteriser under Xvfb). Run from the
 // repository root after a build, which generates the demo's atlas and town.
 // Never fails on timing.
-#include "app/SceneFile.h"
 #include "buildings/Building.h"
 #include "buildings/BuildingMeshWriter.h"
 #include "platform/gfx/D3D9.h"
@@ -17,6 +16,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -78,6 +78,26 @@ void BM_GenerateBuildingGeometry(benchmark::State& state)
         double(triangles) / double(kBuildings) / double(state.iterations());
 }
 
+// The town's buildings alone; the props and streets of the scene are not
+// measured here.
+void LoadTownBuildings()
+{
+    CXmlDocument doc;
+    if (doc.Load("Scenes/demotown.mob") != S_OK)
+        return;
+    XMLNODE root = doc.GetRootElement();
+    for (XMLNODE node = doc.FindChild(root, "Building"); node != INVALID_XMLNODE;) {
+        char name[32] = "";
+        doc.CopyNodeName(node, name, sizeof name);
+        if (std::string(name) == "Building")
+            CBuilding::LoadFromXml(&doc, node);
+        XMLNODE next = doc.GetNextSibling(node);
+        doc.ReleaseNode(node);
+        node = next;
+    }
+    doc.ReleaseNode(root);
+}
+
 void BM_DemoTownFrame(benchmark::State& state)
 {
     DemoFolder folder;
@@ -104,7 +124,7 @@ void BM_DemoTownFrame(benchmark::State& state)
     CGameObject::RestoreAllDeviceObjects(device);
     // The buildings stand on the demo terrain.
     CTerrain::OpenDEMfile("Terrain/demo.sem");
-    CSceneFile::Load("Scenes/demotown.mob", nullptr);
+    LoadTownBuildings();
     // Over the town's south edge, looking north across it.
     D3DXMATRIX view, world;
     const D3DXVECTOR3 eye(500, 420, 45), at(500, 500, 24), up(0, 0, 1);

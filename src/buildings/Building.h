@@ -98,8 +98,10 @@ public:
     void UpdateThreatStatus() override;
     void OnPhotoOpDeleted(CPhotoOp* pPhotoOp) override;
     void OnFaceClicked(int nKind);
-    static void MarkAllFacesAlongSegment(const D3DXVECTOR2& a, const D3DXVECTOR2& b, float fDistance, bool bSet);
-    void MarkFacesAlongSegment(const D3DXVECTOR2& a, const D3DXVECTOR2& b, float fDistance, bool bSet);
+    // Sets or clears the photo-op marks of the faces of every building that
+    // lie along the segment from a to b, within fDistance of it.
+    static void MarkAllFacesAlongSegment(const D3DXVECTOR2* pA, const D3DXVECTOR2* pB, float fDistance, bool bSet);
+    void MarkFacesAlongSegment(const D3DXVECTOR2* pA, const D3DXVECTOR2* pB, float fDistance, bool bSet);
 
     // The scene object's operations.
     bool GetBoundingVolume(BOUNDINGVOLUME* pVolume) override;

@@ -121,20 +121,20 @@ void CBuilding::OnFaceClicked(int nKind)
     }
 }
 
-void CBuilding::MarkAllFacesAlongSegment(const D3DXVECTOR2& a, const D3DXVECTOR2& b, float fDistance, bool bSet)
+void CBuilding::MarkAllFacesAlongSegment(const D3DXVECTOR2* pA, const D3DXVECTOR2* pB, float fDistance, bool bSet)
 {
     for (CBuilding* p = s_pHead; p; p = p->m_pNextBuilding)
-        p->MarkFacesAlongSegment(a, b, fDistance, bSet);
+        p->MarkFacesAlongSegment(pA, pB, fDistance, bSet);
 }
 
-void CBuilding::MarkFacesAlongSegment(const D3DXVECTOR2& a, const D3DXVECTOR2& b, float fDistance, bool bSet)
+void CBuilding::MarkFacesAlongSegment(const D3DXVECTOR2* pA, const D3DXVECTOR2* pB, float fDistance, bool bSet)
 {
     const D3DXMATRIX& m = *GetWorldMatrix();
     auto local = [&](const D3DXVECTOR2& p) {
         const float dx = p.x - m._41, dy = p.y - m._42;
         return D3DXVECTOR2(dx * m._11 + dy * m._12, dx * m._21 + dy * m._22);
     };
-    const D3DXVECTOR2 A = local(a), B = local(b);
+    const D3DXVECTOR2 A = local(*pA), B = local(*pB);
     const float t = fDistance;
     struct Side {
         int nBit;

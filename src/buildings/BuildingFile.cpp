@@ -21,12 +21,12 @@ void CBuilding::SaveToFile(CXmlDocument* pDoc, XMLNODE parent)
         const CPhotoOp* p = m_pFacePhotoOps[f];
         if (!p)
             continue;
-        int nFlags;
+        DWORD dwFlags;
         float fXAngle, fYAngle, fThreshold, fMagnification;
-        p->GetSettings(&nFlags, &fXAngle, &fYAngle, &fThreshold, &fMagnification);
+        p->GetSettings(&dwFlags, &fXAngle, &fYAngle, &fThreshold, &fMagnification);
         XMLNODE op = pDoc->AddElement(e, "PhotoOp", nullptr);
         pDoc->SetIntAttribute(op, "Index", f);
-        pDoc->SetIntAttribute(op, "Flags", nFlags);
+        pDoc->SetIntAttribute(op, "Flags", int(dwFlags));
         pDoc->SetFloatAttribute(op, "XAngle", fXAngle);
         pDoc->SetFloatAttribute(op, "YAngle", fYAngle);
         pDoc->SetFloatAttribute(op, "DistanceThreshold", fThreshold);
@@ -68,7 +68,7 @@ void CBuilding::LoadFromXml(CXmlDocument* pDoc, XMLNODE element)
             const D3DXVECTOR2 angles(pDoc->GetFloatAttribute(op, "XAngle", 0.0f),
                                      pDoc->GetFloatAttribute(op, "YAngle", 0.0f));
             pBuilding->m_pFacePhotoOps[nFace] =
-                new CPhotoOp(pBuilding, nFace, pDoc->GetIntAttribute(op, "Flags", 0), &m, &sizeAndThreshold, &angles,
+                new CPhotoOp(pBuilding, nFace, DWORD(pDoc->GetIntAttribute(op, "Flags", 0)), &m, &sizeAndThreshold, &angles,
                              pDoc->GetFloatAttribute(op, "MagnificationFactor", 0.0f));
         }
         XMLNODE next = pDoc->GetNextSibling(op);

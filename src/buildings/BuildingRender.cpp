@@ -52,8 +52,12 @@ void CBuilding::Render(IDirect3DDevice9* pDevice)
     const int nViewMode = pCamera ? pCamera->GetViewMode() : 0;
     ID3DXEffect* pNightVision = GetNightVisionEffect();
     ID3DXEffect* pLights = GetLightsEffect();
+    // Our night-vision effect has its plain technique in the two shader
+    // versions only, like the lights effect; a name it lacks would leave
+    // whatever technique was set before in force.
     if ((nViewMode == CCamera::kViewModeNightVision || nViewMode == CCamera::kViewModeInfrared) && pNightVision)
-        RenderTextured(pDevice, pNightVision, nViewMode == CCamera::kViewModeNightVision ? "Default" : "DefaultInfrared");
+        RenderTextured(pDevice, pNightVision,
+                       nViewMode == CCamera::kViewModeNightVision ? LightsTechnique(pDevice) : "DefaultInfrared");
     else if (nViewMode == 0 && pLights)
         RenderTextured(pDevice, pLights, LightsTechnique(pDevice));
     else if (nViewMode != 0)

@@ -11,11 +11,11 @@ CPhotoOp::CPhotoOp(const D3DXVECTOR3* pPosition, float fMagnification)
     D3DXMatrixTranslation(GetWorldMatrix(), pPosition->x, pPosition->y, pPosition->z);
 }
 
-CPhotoOp::CPhotoOp(CPhotoOpOwner* pOwner, int nIndex, int nFlags, const D3DXMATRIX* pWorld,
-                   const D3DXVECTOR3* pSizeAndThreshold, const D3DXVECTOR2* pAngles, float fMagnification)
+CPhotoOp::CPhotoOp(CGameObject* pOwner, int nIndex, DWORD dwFlags, const D3DXMATRIX* pWorld,
+                   const D3DXVECTOR3* pSize, const D3DXVECTOR2* pAngles, float fMagnification)
     : CGameObject(0xFFFFFFFF), m_nId(s_nNextId++), m_fMagnification(fMagnification), m_pOwner(pOwner),
-      m_nOwnerIndex(nIndex), m_nFlags(nFlags), m_vFaceSize(pSizeAndThreshold->x, pSizeAndThreshold->y),
-      m_fDistanceThreshold(pSizeAndThreshold->z), m_fXAngle(pAngles->x), m_fYAngle(pAngles->y)
+      m_nOwnerIndex(nIndex), m_dwFlags(dwFlags), m_fXAngle(pAngles->x), m_fYAngle(pAngles->y),
+      m_fDistanceThreshold(pSize->z), m_vFaceSize(pSize->x, pSize->y)
 {
     *GetWorldMatrix() = *pWorld;
 }
@@ -24,34 +24,31 @@ CPhotoOp::~CPhotoOp()
 {
     // No longer red-flagged, so the owner's status no longer counts it.
     m_nRedFlags = 0;
-    if (m_pOwner)
-        m_pOwner->OnPhotoOpDeleted(this);
+    if (auto* pOwner = dynamic_cast<CPhotoOpOwner*>(m_pOwner))
+        pOwner->OnPhotoOpDeleted(this);
 }
 
-void CPhotoOp::GetSettings(int* pFlags, float* pXAngle, float* pYAngle, float* pDistanceThreshold,
+void CPhotoOp::GetSettings(DWORD* pFlags, float* pXAngle, float* pYAngle, float* pDistanceThreshold,
                            float* pMagnification) const
 {
-    *pFlags = m_nFlags;
+    *pFlags = m_dwFlags;
     *pXAngle = m_fXAngle;
     *pYAngle = m_fYAngle;
     *pDistanceThreshold = m_fDistanceThreshold;
     *pMagnification = m_fMagnification;
 }
 
-void CPhotoOp::UpdatePlacement(const D3DXMATRIX* pWorld, const D3DXVECTOR2* pSize)
-{
-    *GetWorldMatrix() = *pWorld;
-    m_vFaceSize = *pSize;
-}
-
 void CPhotoOp::ChangeRedFlagCount(bool bUp)
 {
-    m_nRedFlags = bUp ? m_nRedFlags + 1 : (m_nRedFlags > 0 ? m_nRedFlags - 1 : 0);
-    if (m_pOwner)
-        m_pOwner->UpdateThreatStatus();
+    if (bUp)
+        ++m_nRedFlags;
+    else if (m_nRedFlags > 0)
+        --m_nRedFlags;
+    if (auto* pOwner = dynamic_cast<CPhotoOpOwner*>(m_pOwner))
+        pOwner->UpdateThreatStatus();
 }
 
-bool CPhotoOp::IsAnyRedFlaggedOn(const CPhotoOpOwner* pOwner)
+bool CPhotoOp::IsAnyRedFlaggedOn(const CGameObject* pOwner)
 {
     for (CGameObject* p = GetFirst(); p; p = p->GetNext()) {
         if (p->GetType() != OBJTYPE_PHOTOOP)
@@ -63,6 +60,12 @@ bool CPhotoOp::IsAnyRedFlaggedOn(const CPhotoOpOwner* pOwner)
     return false;
 }
 
+void CPhotoOp::UpdatePlacement(const D3DXMATRIX* pWorld, const D3DXVECTOR2* pSize)
+{
+    *GetWorldMatrix() = *pWorld;
+    m_vFaceSize = *pSize;
+}
+
 void CPhotoOp::LoadFromXml(CXmlDocument* pDoc, XMLNODE element) { CSceneFile::SkipElement(pDoc, element); }
 
 void CPhotoOp::DeleteAll()
@@ -71,7 +74,7 @@ void CPhotoOp::DeleteAll()
     CGameObject* p = GetFirst();
     while (p) {
         CGameObject* pNext = p->GetNext();
-        if (p->GetType() == OBJTYPE_PHOTOOP && !static_cast<CPhotoOp*>(p)->m_pOwner)
+        if (p->GetType() == OBJTYPE_PHOTOOP)
             delete p;
         p = pNext;
     }

@@ -1,6 +1,7 @@
-// What owns photo-ops lying on its faces or pieces (buildings, streets):
-// told when one of them changes its red flags or goes away, so that the
-// owner's threat status follows them and no slot keeps a deleted photo-op.
+// What owns photo-ops lying on its faces (buildings): a scene object that
+// is also this is told when one of them changes its red flags or goes away,
+// so that its threat status follows them and no slot keeps a deleted
+// photo-op.
 #pragma once
 
 class CPhotoOp;

@@ -53,9 +53,9 @@ inline std::vector<AtlasTile> DefaultTiles()
         {"BalconyTextures", 144, 0, 8, 8, 1.0f, 1.0f, 0xFF408080},
         {"RoofTextures", 0, 32, 32, 32, 4.0f, 4.0f, kRoofColor},
         {"WallTextures", 32, 32, 32, 32, 1.0f, 1.0f, kWallColor},
-        {"ColorTextures", 200, 0, 4, 4, 1.0f, 1.0f, kWhite},
-        {"ColorTextures", 204, 0, 4, 4, 1.0f, 1.0f, 0xFFFF8080},
-        {"ColorTextures", 208, 0, 4, 4, 1.0f, 1.0f, 0xFF8080FF},
+        {"ColorTextures", 200, 8, 4, 4, 1.0f, 1.0f, kWhite},
+        {"ColorTextures", 208, 8, 4, 4, 1.0f, 1.0f, 0xFFFF8080},
+        {"ColorTextures", 216, 8, 4, 4, 1.0f, 1.0f, 0xFF8080FF},
     };
 }
 
@@ -95,7 +95,10 @@ public:
                               "TextureWidth=\"%d\" TextureHeight=\"%d\"/>",
                               double(t.worldW), double(t.worldH), t.x, t.y, t.w, t.h);
                 xml << line;
-                image.Fill(t.x, t.y, t.w, t.h, t.color);
+                // A swatch is sampled at its top-left corner: a margin of its
+                // own colour keeps the neighbours out of the filter.
+                const int margin = std::string(group) == "ColorTextures" ? 2 : 0;
+                image.Fill(t.x - margin, t.y - margin, t.w + 2 * margin, t.h + 2 * margin, t.color);
             }
             xml << "</" << group << ">\n";
         }

@@ -82,7 +82,7 @@ TEST_F(AtlasTest, TilesReadTheirAttributesAndAMissingGroupHasNoEntries)
     float u, v;
     CBuilding::GetDefaultColorCoords(&u, &v);
     EXPECT_FLOAT_EQ(200.0f / 256, u);
-    EXPECT_FLOAT_EQ(0.0f, v);
+    EXPECT_FLOAT_EQ(8.0f / 256, v);
     new CBuilding(0, 0, BldgDesc()); // so the teardown frees the atlas
 }
 

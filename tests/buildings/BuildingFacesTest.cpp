@@ -187,15 +187,15 @@ TEST_F(BuildingFacesTest, StreetPiecesAlongASideMarkItsFace)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CBuilding* building = Make();
-        CBuilding::MarkAllFacesAlongSegment(c.a, c.b, 5, true);
+        CBuilding::MarkAllFacesAlongSegment(&c.a, &c.b, 5, true);
         EXPECT_EQ(c.marked, (building->GetDesc().Flags & BldgDesc::kPhotoOpPosX) != 0);
         EXPECT_EQ(c.marked, building->GetFacePhotoOp(0) != nullptr);
         EXPECT_EQ(0, building->GetDesc().Flags & (BldgDesc::kPhotoOpNegX | BldgDesc::kPhotoOpPosY |
                                                   BldgDesc::kPhotoOpNegY | BldgDesc::kPhotoOpRoof));
         // Clearing takes it away again; setting twice changes nothing.
-        building->MarkFacesAlongSegment(c.a, c.b, 5, true);
+        building->MarkFacesAlongSegment(&c.a, &c.b, 5, true);
         EXPECT_EQ(c.marked, building->GetFacePhotoOp(0) != nullptr);
-        building->MarkFacesAlongSegment(c.a, c.b, 5, false);
+        building->MarkFacesAlongSegment(&c.a, &c.b, 5, false);
         EXPECT_EQ(nullptr, building->GetFacePhotoOp(0));
         delete building;
     }
@@ -205,7 +205,8 @@ TEST_F(BuildingFacesTest, MarkingFollowsATurnedBuilding)
 {
     CBuilding* building = Make();
     building->RotateAndRaise(std::acos(-1.0f) / 2, 0); // +X now faces +Y: its side at y = 55
-    building->MarkFacesAlongSegment({47, 57}, {50.6f, 57}, 5, true);
+    const D3DXVECTOR2 a(47, 57), b(50.6f, 57);
+    building->MarkFacesAlongSegment(&a, &b, 5, true);
     EXPECT_TRUE(building->GetDesc().Flags & BldgDesc::kPhotoOpPosX);
     ASSERT_NE(nullptr, building->GetFacePhotoOp(0));
     EXPECT_NEAR(55, building->GetFacePhotoOp(0)->GetWorldMatrix()->_42, 1e-4f);

@@ -47,8 +47,9 @@ void Check(const std::vector<RecordedDraw>& draws, const Expected& e, const CBui
         EXPECT_EQ(e.technique, d.technique);
         EXPECT_EQ(D3DPT_TRIANGLELIST, d.type);
         EXPECT_EQ(UINT(e.draws == 1 ? building->GetIndexCount() / 3 : 2), d.primitiveCount);
-        if (e.fvf)
+        if (e.fvf) {
             EXPECT_EQ(e.fvf, d.fvf);
+        }
         EXPECT_EQ(DWORD(D3DFILL_SOLID), d.renderState[D3DRS_FILLMODE]);
         // The textured ways draw with the atlas, the face view without.
         EXPECT_EQ(e.draws == 1, d.textures[0] != nullptr);
@@ -63,7 +64,7 @@ TEST_F(BuildingRenderTest, EachViewModeDrawsItsWay)
     const Expected withShaders[] = {
         {0, "Lights", "Default_2_0", 1, 0},
         {1, "Lights", "Default_2_0", 5, 0},
-        {2, "NightVision", "Default", 1, 0},
+        {2, "NightVision", "Default_2_0", 1, 0},
         {3, "NightVision", "DefaultInfrared", 1, 0},
     };
     for (const Expected& e : withShaders) {

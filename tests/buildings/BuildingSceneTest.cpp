@@ -198,10 +198,10 @@ TEST_F(BuildingSceneTest, ScenesSaveAndLoadBuildingsWithTheirFacePhotoOps)
     CPhotoOp* roof = loaded->GetFacePhotoOp(4);
     ASSERT_NE(nullptr, roof);
     EXPECT_EQ(nullptr, loaded->GetFacePhotoOp(0));
-    int flags;
+    DWORD flags;
     float xAngle, yAngle, threshold, magnification;
     roof->GetSettings(&flags, &xAngle, &yAngle, &threshold, &magnification);
-    EXPECT_EQ(16, flags);
+    EXPECT_EQ(16u, flags);
     EXPECT_FLOAT_EQ(0.3f, xAngle);
     EXPECT_FLOAT_EQ(50.0f, threshold);
     EXPECT_FLOAT_EQ(1.0f, magnification);

@@ -196,6 +196,10 @@ bool WriteAtlas(const std::string& folder)
     Picture atlas(kSize, kSize, 0xFF808080);
     Picture outlines(kSize, kSize, kBlack);
     for (const Tile& t : tiles) {
+        // Colours are sampled at a swatch's top-left corner: a margin of the
+        // swatch's own colour keeps its neighbours out of the filter.
+        if (std::string(t.group) == "ColorTextures")
+            atlas.Fill(t.x - 4, t.y - 4, t.w + 8, t.h + 8, t.paint(0, 0, t));
         for (int y = 0; y < t.h; ++y)
             for (int x = 0; x < t.w; ++x)
                 atlas.Set(t.x + x, t.y + y, t.paint(x, y, t));

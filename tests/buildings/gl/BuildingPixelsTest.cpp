@@ -179,5 +179,28 @@ TEST_F(BuildingPixelsTest, SensorViewsDrawTheBuilding)
         const std::vector<D3DCOLOR> pixels = Draw("sensor" + std::to_string(viewMode));
         const Rgb wall = At(pixels, {1, -2, 1}), outside = At(pixels, {4, -2, 1});
         EXPECT_GT(wall.r + wall.g + wall.b, outside.r + outside.g + outside.b + 30) << viewMode;
+        if (viewMode == CCamera::kViewModeNightVision) {
+            EXPECT_GT(wall.g, wall.r + 40);
+            EXPECT_GT(wall.g, wall.b + 40);
+        }
     }
+}
+
+TEST_F(BuildingPixelsTest, AwningsAndBalconiesHangOnTheirSide)
+{
+    BldgDesc d = TwoStoreys();
+    d.Flags = BldgDesc::kAwningNegY | BldgDesc::kBalconyNegY | BldgDesc::kDome | BldgDesc::kArcadeNegY;
+    d.AwningAngle = 0.3f, d.AwningWidth = 0.6f, d.BalconyWidth = 0.4f;
+    new CBuilding(0, 0, d);
+    Look({1, -12, 5}, {0, 0, 2}, 0);
+    const std::vector<D3DCOLOR> pixels = Draw("features");
+    // The awning (purple tile) slopes out in front of the ground floor, in
+    // front of the balcony; the upper balcony's rail (teal) stands above it.
+    const float D = 2 * 0.4f, P = 0.2f; // balcony depth and post width
+    const Rgb awning = At(pixels, {0, -2 - D - 0.4f, 2 - 0.2f});
+    const Rgb slab = At(pixels, {0, -2 - D + P / 4, 2 + 0.25f});
+    EXPECT_GT(awning.r, awning.g + 30);
+    EXPECT_GT(awning.b, awning.g + 30);
+    EXPECT_GT(slab.g, slab.r + 30);
+    EXPECT_GT(slab.b, slab.r + 30);
 }
