@@ -162,8 +162,11 @@ void CSceneFile::ReadElements(CXmlDocument* pDoc, XMLNODE root, HWND hOwner)
 
 void CSceneFile::FinishLoad()
 {
-    // Streets rebuild their intersections and the mission planner refreshes
-    // here once streets and the planner's map exist.
+    // Each street was cut with the crossings of the streets read before it;
+    // now all are there. Photo-ops go on the pieces of the final cut. The
+    // mission planner refreshes here once its map exists.
+    CStreet::RebuildAll();
+    CStreet::CreateLoadedPhotoOps();
 }
 
 bool CSceneFile::Save(const char* pszPath)

@@ -1,0 +1,142 @@
+// Streets drawn on OpenGL from above: in the normal view the textured strip
+// covers the band, and in view mode 1 the pieces show black, yellow where a
+// photo-op waits and red where it was red-flagged, with the narrower
+// street's crossing left to the wider one. The pictures are written to /tmp
+// for a person to look at.
+#include "platform/gl/GlTestDevice.h"
+
+#include "environment/Lighting.h"
+#include "mission/PhotoOp.h"
+#include "routing/RoadsideBomb.h"
+#include "routing/Street.h"
+#include "scene/GameObject.h"
+#include "view/Camera.h"
+
+#include <stb/stb_image_write.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kSize = 200;
+constexpr D3DCOLOR kGround = 0xFF20A020;
+
+void WritePng(const std::string& path, const std::vector<D3DCOLOR>& pixels)
+{
+    std::vector<std::uint8_t> rgba;
+    for (D3DCOLOR c : pixels)
+        rgba.insert(rgba.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255});
+    stbi_write_png(path.c_str(), int(kSize), int(kSize), 4, rgba.data(), int(kSize) * 4);
+}
+
+int Red(D3DCOLOR c) { return int((c >> 16) & 0xFF); }
+int Green(D3DCOLOR c) { return int((c >> 8) & 0xFF); }
+int Blue(D3DCOLOR c) { return int(c & 0xFF); }
+
+class StreetPixelsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(nullptr, m_device.Get());
+        CGameObject::RestoreAllDeviceObjects(m_device.Get());
+        m_camera = new CCamera;
+        // Straight down on (20, 0) from 40 above.
+        D3DXMATRIX frame(1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 20, 0, 40, 1);
+        m_camera->SetMatrix(&frame);
+        m_camera->UpdateProjectionMatrix();
+        D3DXMATRIX sun;
+        D3DXMatrixIdentity(&sun);
+        sun._33 = -1;
+        SetLightDirectionMatrix(&sun);
+        ApplyDirectionalLight();
+        ApplyAmbientLight();
+    }
+    void TearDown() override
+    {
+        CGameObject::DeleteAll();
+        CGameObject::DeleteAllDeviceObjects();
+        CGameObject::RestoreAllDeviceObjects(nullptr);
+    }
+    std::vector<D3DCOLOR> Draw(const char* name)
+    {
+        IDirect3DDevice9* d = m_device.Get();
+        m_camera->BeginRender();
+        d->SetTransform(D3DTS_PROJECTION, m_camera->GetProjectionMatrix());
+        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kGround, 1.0f, 0);
+        d->BeginScene();
+        CGameObject::RenderAll(d);
+        d->EndScene();
+        std::vector<D3DCOLOR> pixels = m_device.Read();
+        WritePng(std::string("/tmp/brelmora_streets_") + name + ".png", pixels);
+        return pixels;
+    }
+    D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, float x, float y)
+    {
+        const D3DXMATRIX viewProj = *m_camera->GetViewMatrix() * *m_camera->GetProjectionMatrix();
+        const D3DXVECTOR3 p(x, y, 0.2f);
+        D3DXVECTOR3 clip;
+        D3DXVec3TransformCoord(&clip, &p, &viewProj);
+        const int px = int((clip.x + 1) / 2 * kSize), py = int((1 - clip.y) / 2 * kSize);
+        return pixels[size_t(py) * kSize + size_t(px)];
+    }
+
+    gltest::GlDevice m_device{kSize, kSize};
+    CCamera* m_camera = nullptr;
+};
+
+TEST_F(StreetPixelsTest, theNormalViewShowsTheTexturedBand)
+{
+    const D3DXVECTOR2 start(0, 0), end(40, 0);
+    new CStreet(&start, &end, 6, nullptr, 0);
+    const std::vector<D3DCOLOR> pixels = Draw("textured");
+    EXPECT_FALSE(gltest::ColorNear(At(pixels, 10, 0), kGround));
+    EXPECT_FALSE(gltest::ColorNear(At(pixels, 30, 1.5f), kGround));
+    EXPECT_TRUE(gltest::ColorNear(At(pixels, 10, 8), kGround));
+}
+
+TEST_F(StreetPixelsTest, viewModeOneColoursThePiecesByTheirPhotoOps)
+{
+    const D3DXVECTOR2 a1(0, 0), a2(40, 0), b1(10, -15), b2(10, 15), c1(30, -15), c2(30, 15);
+    CStreet* street = new CStreet(&a1, &a2, 6);
+    new CStreet(&b1, &b2, 4);
+    new CStreet(&c1, &c2, 4);
+    CStreet::RebuildAll();
+    ASSERT_EQ(5, street->GetSubMeshCount());
+    const D3DXVECTOR2 angles(0, 0);
+    street->CreatePhotoOp(2, 32, &angles, 50, 1);
+    street->CreatePhotoOp(4, 32, &angles, 50, 1)->ChangeRedFlagCount(true);
+    m_camera->SetViewMode(CCamera::kViewModeLowResolution);
+    const std::vector<D3DCOLOR> pixels = Draw("threat_colours");
+    const D3DCOLOR plain = At(pixels, 4, 0), waiting = At(pixels, 20, 0), flagged = At(pixels, 36, 0);
+    EXPECT_LT(Red(plain) + Green(plain) + Blue(plain), 60) << std::hex << plain;
+    EXPECT_GT(Red(waiting), 80) << std::hex << waiting;
+    EXPECT_GT(Green(waiting), 80) << std::hex << waiting;
+    EXPECT_LT(Blue(waiting), Green(waiting) / 2) << std::hex << waiting;
+    EXPECT_GT(Red(flagged), 2 * Green(flagged) + 40) << std::hex << flagged;
+    // The wider street draws the crossing in its own colour; the narrower
+    // street's piece beyond the band shows black.
+    EXPECT_LT(Red(At(pixels, 10, 6)) + Green(At(pixels, 10, 6)), 60);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StreetPixelsTest, aBombShowsAsATranslucentDomeOnlyInViewModeOne)
+{
+    const D3DXVECTOR2 at(20, 0);
+    new CRoadsideBomb(&at, 1, 0);
+    std::vector<D3DCOLOR> pixels = Draw("bomb_hidden");
+    EXPECT_TRUE(gltest::ColorNear(At(pixels, 20, 0), kGround));
+    m_camera->SetViewMode(CCamera::kViewModeLowResolution);
+    pixels = Draw("bomb");
+    const D3DCOLOR dome = At(pixels, 20, 0);
+    // Blended over the ground: redder than the grass, still letting it show.
+    EXPECT_GT(Red(dome), Red(kGround) + 60) << std::hex << dome;
+    EXPECT_GT(Green(dome), 10) << std::hex << dome;
+    EXPECT_TRUE(gltest::ColorNear(At(pixels, 20, 5), kGround));
+}
+
+} // namespace
