@@ -69,7 +69,9 @@ public:
     static int GetAtlasWidth() { return s_nAtlasWidth; }
     static int GetAtlasHeight() { return s_nAtlasHeight; }
     static int GetTextureCount(int nGroup) { return int(s_Groups[nGroup].size()); }
-    static const BldgTextureSpec& GetTexture(int nGroup, int nIndex) { return s_Groups[nGroup][nIndex]; }
+    // An index outside its group, or a group the file left out, gives the
+    // group's nearest entry or a default tile, never a read past the group.
+    static const BldgTextureSpec& GetTexture(int nGroup, int nIndex);
     static void GetDefaultColorCoords(float* pU, float* pV);
     float GetTileScale() const;
 

@@ -8,6 +8,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -165,6 +166,15 @@ std::vector<POINT> CBuilding::PairOutlinePoints(const std::vector<POINT>& outer,
         outline.push_back(inner[size_t(nBest)]);
     }
     return outline;
+}
+
+const BldgTextureSpec& CBuilding::GetTexture(int nGroup, int nIndex)
+{
+    static const BldgTextureSpec kNoTile;
+    const std::vector<BldgTextureSpec>& group = s_Groups[nGroup];
+    if (group.empty())
+        return kNoTile;
+    return group[size_t(std::clamp(nIndex, 0, int(group.size()) - 1))];
 }
 
 void CBuilding::FreeTextureSpecs()

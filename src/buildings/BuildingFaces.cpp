@@ -117,7 +117,13 @@ void CBuilding::OnFaceClicked(int nKind)
         m_Desc.Flags ^= kFacePhotoOpBits[m_nLastPickedFace];
         UpdateFacePhotoOps();
     } else if (nKind == 2) {
-        s_pCurrent = this;
+        // The building's own dialog comes with the building editors.
+        CPhotoOp* pPhotoOp =
+            m_nLastPickedFace >= 0 && m_nLastPickedFace < kFaceCount ? m_pFacePhotoOps[m_nLastPickedFace] : nullptr;
+        if (pPhotoOp)
+            pPhotoOp->ShowPropertiesDialog();
+        else
+            s_pCurrent = this;
     }
 }
 

@@ -44,6 +44,11 @@ int RepeatAtLeastOne(float fLength, float fTile)
 int CBuilding::GenerateRandomDescription(BldgDesc& d)
 {
     LoadTextureSpecs();
+    // A group the generator draws from may not be empty: the draw would
+    // divide by its size.
+    for (int nGroup : {kDoorTextures, kWindowTextures, kWallTextures, kRoofTextures, kCorniceTextures})
+        if (GetTextureCount(nGroup) == 0)
+            return 0;
     const CBuilding* pCurrent = GetCurrentBuilding();
     const float s = pCurrent ? pCurrent->GetTileScale() : 1.0f;
     d.Stories = platform::Rand() % 3 + 2;

@@ -3,6 +3,7 @@
 // scale of a building.
 #include "buildings/AtlasFolder.h"
 #include "buildings/Building.h"
+#include "buildings/BuildingMeshWriter.h"
 
 #include "platform/win/MessageBox.h"
 
@@ -155,4 +156,34 @@ TEST_F(AtlasTest, TileScaleIsOneWhenBaysMatchTheTilesWorldSize)
         auto* building = new CBuilding(0, 0, d);
         EXPECT_FLOAT_EQ(c.scale, building->GetTileScale()) << c.stories << " " << c.xdim;
     }
+}
+
+TEST_F(AtlasTest, GroupsLeftOutOfTheFileGiveDefaultTilesAndNoRandomBuildings)
+{
+    for (const char* left : {"AwningTextures", "WallTextures"})
+        m_folder.tiles.erase(std::remove_if(m_folder.tiles.begin(), m_folder.tiles.end(),
+                                            [&](const AtlasTile& t) { return std::string(t.group) == left; }),
+                             m_folder.tiles.end());
+    m_folder.Write();
+    BldgDesc d;
+    d.Flags = BldgDesc::kAwningPosY;
+    d.AwningTex = -3; // no file writes one, but a hand-edited file can
+    d.ComputeHeights();
+    auto* building = new CBuilding(0, 0, d);
+    EXPECT_EQ(0, CBuilding::GetTextureCount(CBuilding::kWallTextures));
+    EXPECT_EQ(10.0f, CBuilding::GetTexture(CBuilding::kWallTextures, 0).WorldWidth);
+    EXPECT_EQ(CBuilding::GetTexture(CBuilding::kColorTextures, 2).TextureX,
+              CBuilding::GetTexture(CBuilding::kColorTextures, 7).TextureX);
+    EXPECT_EQ(CBuilding::GetTexture(CBuilding::kColorTextures, 0).TextureX,
+              CBuilding::GetTexture(CBuilding::kColorTextures, -1).TextureX);
+    // The mesh is built from the default tiles.
+    BldgDesc built = building->GetDesc();
+    std::vector<BUILDINGVERTEX> vertices(100);
+    std::vector<WORD> indices(100);
+    CBuildingMeshWriter writer(vertices.data(), 100, indices.data(), 100);
+    CBuilding::GenerateMesh(built, writer);
+    EXPECT_EQ(9 * 4 + 20, writer.GetWrittenVertexCount());
+    BldgDesc random;
+    random.Xdim = 4, random.Ydim = 6;
+    EXPECT_EQ(0, CBuilding::GenerateRandomDescription(random));
 }

@@ -142,3 +142,35 @@ TEST_F(BuildingRenderTest, DeviceObjectsGoAndComeBackWithTheDevice)
     building->Rebuild();
     EXPECT_EQ(indices + 1140, building->GetIndexCount());
 }
+
+TEST_F(BuildingRenderTest, TheFaceBoxHoldsItsFiveFacesInDrawingOrder)
+{
+    BldgDesc d;
+    d.Xdim = 4, d.Ydim = 2, d.Stories = 1, d.GrndFloorHeight = 3;
+    d.ComputeHeights();
+    auto* building = new CBuilding(50, 50, d);
+    IDirect3DVertexBuffer9* vb = building->GetShadowVertexBuffer(1);
+    IDirect3DIndexBuffer9* ib = building->GetShadowIndexBuffer(2);
+    ASSERT_TRUE(vb && ib);
+    void* p = nullptr;
+    ASSERT_EQ(S_OK, vb->Lock(0, 0, &p, 0));
+    const auto* v = static_cast<const PNVERTEX*>(p);
+    // -X, +X, -Y, +Y: each face's four corners share its coordinate; the
+    // roof's lie at the top.
+    const float planes[4] = {-2, 2, -1, 1};
+    for (int f = 0; f < 4; ++f)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(planes[f], f < 2 ? v[4 * f + k].p.x : v[4 * f + k].p.y) << f << " " << k;
+    for (int k = 16; k < 20; ++k)
+        EXPECT_EQ(3.0f, v[k].p.z);
+    // The normals lean out of their faces, unnormalised.
+    EXPECT_FLOAT_EQ(-0.954f, v[0].n.x);
+    EXPECT_FLOAT_EQ(0.906f, v[16].n.z);
+    vb->Unlock();
+    ASSERT_EQ(S_OK, ib->Lock(0, 0, &p, 0));
+    const auto* i = static_cast<const WORD*>(p);
+    const WORD roof[6] = {16, 17, 18, 16, 18, 19};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(roof[k], i[24 + k]);
+    ib->Unlock();
+}
