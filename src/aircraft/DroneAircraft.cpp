@@ -1,5 +1,210 @@
 #include "aircraft/DroneAircraft.h"
 
-CDroneAircraft::CDroneAircraft(int nSerialNumber) : CGameObject(0xFFFFFFFF), m_nSerialNumber(nSerialNumber) {}
+#include "aircraft/Flight.h"
+#include "app/Timer.h"
+#include "mission/Mission.h"
+#include "mission/Waypoint.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Process.h"
+#include "scene/MathUtil.h"
+#include "scene/MeshProperties.h"
+#include "terrain/Terrain.h"
 
-CDroneAircraft::~CDroneAircraft() = default;
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kRecordName = "DroneAircraft";
+constexpr const char* kMissingRecordText =
+    "Can't find mesh properties for Drone Aircraft.\nThe application will now exit.";
+constexpr const char* kMissingRecordCaption = "CTalvex::Create()";
+// A ray passing this near an aircraft picks it, in grid units.
+constexpr float kPickRadius = 1.5f;
+constexpr float kTwoPi = 6.2831855f;
+// Seconds between GPS fixes and between position reports.
+constexpr float kGpsPeriod = 1.0f;
+constexpr float kBroadcastPeriod = 8.0f;
+constexpr float kReplanPeriod = 5.0f;
+
+const D3DXVECTOR3 kOrigin(0, 0, 0);
+
+D3DXVECTOR3 RandomVector(float a, float b)
+{
+    return D3DXVECTOR3(RandomRange(a, b), RandomRange(a, b), RandomRange(a, b));
+}
+
+} // namespace
+
+CDroneAircraft* CDroneAircraft::s_pHead = nullptr;
+CDroneAircraft* CDroneAircraft::s_pTail = nullptr;
+int CDroneAircraft::s_nCount = 0;
+int CDroneAircraft::s_nSerialCounter = 0;
+CDroneAircraft* CDroneAircraft::s_pSelectedAircraft = nullptr;
+int CDroneAircraft::s_bShowIdealPoints = 1;
+int CDroneAircraft::s_bShowActualSize = 0;
+int CDroneAircraft::s_bShowAircraftEllipsoids = 0;
+int CDroneAircraft::s_bShowVirtualLeaderEllipsoids = 0;
+int CDroneAircraft::s_bShowLocalPath = 0;
+int CDroneAircraft::s_nHazardFlags = 0;
+float CDroneAircraft::s_fComJammingLevel = 0.02f;
+float CDroneAircraft::s_fTurbulenceIntensity = 0;
+
+CDroneAircraft* CDroneAircraft::Create(const ALTITUDEBUFFER* pBuffer, CFlight* pFlight, int nIndex)
+{
+    CMeshProperties* pProperties = CMeshProperties::GetByMeshName(kRecordName);
+    if (!pProperties) {
+        MessageBox(nullptr, kMissingRecordText, kMissingRecordCaption, MB_OK | MB_ICONERROR);
+        ExitProcess(1);
+    }
+    return new CDroneAircraft(pProperties, pBuffer, pFlight, nIndex);
+}
+
+CDroneAircraft::CDroneAircraft(int nSerialNumber) : CMeshObject(&kOrigin, nullptr), m_nSerialNumber(nSerialNumber)
+{
+    D3DXMatrixIdentity(&m_matIdealPoint);
+    LinkIntoAircraftList();
+}
+
+CDroneAircraft::CDroneAircraft(CMeshProperties* pProperties, const ALTITUDEBUFFER* pBuffer, CFlight* pFlight,
+                               int nIndex)
+    : CMeshObject(&kOrigin, pProperties), m_pFlight(pFlight), m_nIndex(nIndex)
+{
+    D3DXMatrixIdentity(&m_matIdealPoint);
+    m_nSerialNumber = s_nSerialCounter++;
+    LinkIntoAircraftList();
+    Attach(pFlight);
+    const CWaypoint* w = pFlight->GetMission()->GetWaypointAtDistance(pFlight->GetDistance());
+    const int nType = w ? w->GetFormationType() : 0;
+    const float fSpacing = w ? CTerrain::MetersToGrid(w->GetFormationSpacing()) : 0;
+    m_vFlock = RandomVector(-1.0f, 1.0f);
+    m_dRouteDistance = pFlight->GetExactDistance();
+    if (nType == CWaypoint::kFormationDefilade)
+        m_dRouteDistance -= nIndex * fSpacing;
+    if (pBuffer)
+        FillAltitudeBuffer(pBuffer);
+    PlaceAtStart();
+    SetUpSchedules();
+    m_vPhase = RandomVector(0.0f, 1.0f) * kTwoPi;
+    m_vAmplitude = RandomVector(0.2f, 0.7f);
+    m_vFrequency = RandomVector(0.06f, 0.2f);
+}
+
+CDroneAircraft::~CDroneAircraft()
+{
+    --s_nCount;
+    (m_pPrevAircraft ? m_pPrevAircraft->m_pNextAircraft : s_pHead) = m_pNextAircraft;
+    (m_pNextAircraft ? m_pNextAircraft->m_pPrevAircraft : s_pTail) = m_pPrevAircraft;
+    if (s_pSelectedAircraft == this)
+        s_pSelectedAircraft = nullptr;
+    FreeLocalPath();
+}
+
+void CDroneAircraft::LinkIntoAircraftList()
+{
+    ++s_nCount;
+    m_pPrevAircraft = s_pTail;
+    (s_pTail ? s_pTail->m_pNextAircraft : s_pHead) = this;
+    s_pTail = this;
+}
+
+void CDroneAircraft::FillAltitudeBuffer(const ALTITUDEBUFFER* pBuffer)
+{
+    m_AltitudeBuffer.CopyWindow(*pBuffer);
+    const float fLast = m_AltitudeBuffer.fLastDistance;
+    m_AltitudeBuffer.fLastDistance = 0;
+    // A distance off the route adds nothing; the rest of the window still fills.
+    for (float x = m_AltitudeBuffer.fFirstDistance; x <= fLast; x += 1.0f)
+        ExtendAltitudeBuffer(x);
+}
+
+void CDroneAircraft::PlaceAtStart()
+{
+    const float fDistance = static_cast<float>(m_dRouteDistance);
+    D3DXMATRIX* world = GetWorldMatrix();
+    m_pFlight->GetMission()->GetMatrixAtDistance(fDistance, world);
+    D3DXVECTOR3 slot;
+    float fHeight = 0;
+    if (GetFormationPositionAtDistance(fDistance, &slot, &fHeight)) {
+        world->_41 = slot.x;
+        world->_42 = slot.y;
+        world->_43 = fHeight != 0 ? CTerrain::GetElevation(slot.x, slot.y) + fHeight : slot.z;
+    }
+    m_fHeading = std::atan2(world->_12, world->_11);
+}
+
+void CDroneAircraft::SetUpSchedules()
+{
+    const float t = m_pFlight->GetTimerReading();
+    const int n = m_pFlight->GetMission()->GetAircraftCount();
+    const float fShare = n > 0 ? static_cast<float>(m_nIndex) / static_cast<float>(n) : 0.0f;
+    m_LocalPath.fStart = m_LocalPath.fEnd = static_cast<float>(m_dRouteDistance);
+    if (m_pFlight->GetIndependent()) {
+        BuildLocalPath();
+        // Staggered, so the aircraft do not all replan in the same frame.
+        m_LocalPath.fReplanTime = fShare * kReplanPeriod + t;
+    }
+    m_fNextEllipsoidTime = -1.0f;
+    // In the past: the first fix and report come at the first update.
+    m_fNextGpsTime = (fShare - 1.0f) * kGpsPeriod + t;
+    m_fNextBroadcastTime = (fShare - 1.0f) * kBroadcastPeriod + t;
+}
+
+void CDroneAircraft::OnParentDeleted(CGameObject*) { delete this; }
+
+float CDroneAircraft::Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir)
+{
+    const D3DXVECTOR3 origin(pRayFrame->_41, pRayFrame->_42, pRayFrame->_43);
+    const D3DXMATRIX* world = GetWorldMatrix();
+    const D3DXVECTOR3 position(world->_41, world->_42, world->_43);
+    const D3DXVECTOR3 toAircraft = position - origin;
+    const float d = D3DXVec3Length(&toAircraft);
+    const D3DXVECTOR3 miss = origin + *pRayDir * d - position;
+    return D3DXVec3Length(&miss) <= kPickRadius ? d : FLT_MAX;
+}
+
+CDroneAircraft* CDroneAircraft::FindBySerialNumber(int nSerialNumber)
+{
+    for (CDroneAircraft* p = s_pHead; p; p = p->m_pNextAircraft)
+        if (p->m_nSerialNumber == nSerialNumber)
+            return p;
+    return nullptr;
+}
+
+bool CDroneAircraft::IsOnOrbitMission() const { return m_pFlight && m_pFlight->IsOrbitMission(); }
+
+int CDroneAircraft::Update()
+{
+    int nMoved;
+    if (m_pFlight->IsScripted())
+        nMoved = FollowRouteRigidly();
+    else if (m_pFlight->GetIndependent())
+        nMoved = FlyIndependently();
+    else
+        nMoved = FlyFormation();
+    if (!nMoved)
+        return 0;
+    if (!m_pFlight->IsScripted()) {
+        UpdateIdealPoint();
+        UpdateNavigation(false);
+        UpdateBidding();
+        CheckPhotoOps();
+    }
+    return 1;
+}
+
+void CDroneAircraft::SetShowAircraftEllipsoids(int bOn)
+{
+    s_bShowAircraftEllipsoids = bOn;
+    if (bOn)
+        for (CDroneAircraft* p = s_pHead; p; p = p->m_pNextAircraft)
+            p->UpdateNavigation(true);
+}
+
+void CDroneAircraft::SetShowVirtualLeaderEllipsoids(int bOn)
+{
+    s_bShowVirtualLeaderEllipsoids = bOn;
+    if (bOn)
+        for (CDroneAircraft* p = s_pHead; p; p = p->m_pNextAircraft)
+            p->UpdateNavigation(true);
+}

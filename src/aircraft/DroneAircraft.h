@@ -1,25 +1,233 @@
-// Unmanned aircraft.
+// Unmanned aircraft: one member of a flight, a mesh object on the
+// "DroneAircraft" record, the flight's child in the scene hierarchy.
 //
-// First version: an aircraft as the photo shot knows it, a scene object
-// with a serial number at its position; flying, navigation, hazards and the
-// dialogs come with the aircraft work.
+// Each frame in which its flight's timer advances, the flight asks every
+// aircraft to move: rigidly on its slot (scripted flights), in formation
+// behind the virtual leader, or independently along a short local path it
+// replans every few seconds. Formation and independent flight check the
+// flight constraints and record each broken one as a violation bit. Heights
+// come from the aircraft's own terrain-following altitude profile.
+//
+// GPS navigation and position reports, bidding, turbulence, photo-op checks
+// and the aircraft's own drawing are first versions that change nothing
+// yet; the aircraft draws through the mesh-object path. Main thread only.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "aircraft/AltitudeBuffer.h"
+#include "scene/MeshObject.h"
 
-class CDroneAircraft : public CGameObject {
+class CFlight;
+class CMeshProperties;
+
+class CDroneAircraft : public CMeshObject {
 public:
+    // Violation bits: one per broken flight constraint.
+    static constexpr int kViolationTooFast = 1;
+    static constexpr int kViolationTooSlow = 2;
+    static constexpr int kViolationAltitude = 4;
+    static constexpr int kViolationTurnRadius = 8;
+    static constexpr int kViolationAhead = 16;
+    static constexpr int kViolationBehind = 32;
+    static constexpr int kViolationTerrainFollowing = 64;
+    static constexpr int kViolationLane = 256;
+    // Failure flags, set by the user.
+    static constexpr int kFailureGps = 1;
+    static constexpr int kFailureIns = 2;
+    static constexpr int kFailureCom = 4;
+    // Hazard flags, class-wide.
+    static constexpr int kHazardGpsJamming = 1;
+    static constexpr int kHazardComJamming = 2;
+    static constexpr int kHazardTurbulence = 4;
+
+    // Builds an aircraft of the flight on the "DroneAircraft" record; the
+    // program cannot fly without that record and ends when it is missing.
+    // pBuffer is null for a scripted flight, which needs no altitude profile.
+    static CDroneAircraft* Create(const ALTITUDEBUFFER* pBuffer, CFlight* pFlight, int nIndex);
+    // A stand-alone aircraft outside any flight, with a given serial number.
     explicit CDroneAircraft(int nSerialNumber);
     ~CDroneAircraft() override;
 
-    int GetSerialNumber() const { return m_nSerialNumber; }
+    // 1 when the aircraft moved, 0 when the route has no place for it; a 0
+    // ends the whole flight.
+    int Update();
 
+    int GetSerialNumber() const { return m_nSerialNumber; }
+    CFlight* GetFlight() const { return m_pFlight; }
+    int GetIndex() const { return m_nIndex; }
+    int GetFailureFlags() const { return m_nFailureFlags; }
+    void SetFailureFlags(int nFlags) { m_nFailureFlags = nFlags; }
+    int GetViolationFlags() const { return m_nViolationFlags; }
+    float GetAccumulatedDeviation() const { return m_fAccumulatedDeviation; }
+    double GetRouteDistance() const { return m_dRouteDistance; }
+    float GetSpeed() const { return m_fSpeed; }
+    float GetRatio() const { return m_fRatio; }
+    float GetLeadLag() const { return m_fLeadLag; }
+    float GetLateralOffset() const { return m_fLateralOffset; }
+    float GetInsErrorFactor() const { return m_fInsErrorFactor; }
+    float GetTurnRadius() const { return m_fTurnRadius; }
+    const D3DXVECTOR3* GetFlockVector() const { return &m_vFlock; }
+    bool IsIdealPointShown() const { return m_bIdealPoint != 0; }
+    const D3DXMATRIX* GetIdealPointMatrix() const { return &m_matIdealPoint; }
+    float GetNextReplanTime() const { return m_LocalPath.fReplanTime; }
+    int GetLocalPathSampleCount() const { return m_LocalPath.nSamples; }
+    bool IsOnOrbitMission() const;
+    // Sends the aircraft away on a secondary mission; true when that emptied
+    // and deleted its flight.
+    bool AssignSecondaryMission();
+
+    // Formation slots and the altitude profile.
+    D3DXVECTOR3 GetFormationPosition(const D3DXMATRIX* pRouteMatrix, int nFormationType, float fSpacing) const;
+    bool GetFormationPositionAtDistance(float fDistance, D3DXVECTOR3* pPosition, float* pHeightAboveTerrain) const;
+    bool ExtendAltitudeBuffer(float fDistance);
+    float GetBufferedAltitude(float fDistance) const { return m_AltitudeBuffer.Read(fDistance); }
+    const ALTITUDEBUFFER* GetAltitudeBuffer() const { return &m_AltitudeBuffer; }
+
+    // The three ways of moving.
+    int FlyFormation();
+    int FlyIndependently();
+    int FollowRouteRigidly();
+    int BuildLocalPath();
+    void GetLocalPathMatrix(D3DXMATRIX* pOut) const;
+    void UpdateIdealPoint();
+
+    // The list of all aircraft, in order of construction.
+    static CDroneAircraft* GetFirst() { return s_pHead; }
+    CDroneAircraft* GetNextAircraft() const { return m_pNextAircraft; }
+    static int GetCount() { return s_nCount; }
+    static CDroneAircraft* FindBySerialNumber(int nSerialNumber);
+    static CDroneAircraft* GetSelectedAircraft() { return s_pSelectedAircraft; }
+
+    // Class-wide display, hazard and jamming settings.
+    static int GetShowIdealPoints() { return s_bShowIdealPoints; }
+    static void SetShowIdealPoints(int bOn) { s_bShowIdealPoints = bOn; }
+    static int GetShowActualSize() { return s_bShowActualSize; }
+    static void SetShowActualSize(int bOn) { s_bShowActualSize = bOn; }
+    static int GetShowAircraftEllipsoids() { return s_bShowAircraftEllipsoids; }
+    static void SetShowAircraftEllipsoids(int bOn);
+    static int GetShowVirtualLeaderEllipsoids() { return s_bShowVirtualLeaderEllipsoids; }
+    static void SetShowVirtualLeaderEllipsoids(int bOn);
+    static int GetShowLocalPath() { return s_bShowLocalPath; }
+    static void SetShowLocalPath(int bOn) { s_bShowLocalPath = bOn; }
+    static int GetHazardFlags() { return s_nHazardFlags; }
+    static void SetHazardFlags(int nFlags) { s_nHazardFlags = nFlags; }
+    static float GetComJammingLevel() { return s_fComJammingLevel; }
+    static void SetComJammingLevel(float fLevel) { s_fComJammingLevel = fLevel; }
+    static float GetTurbulenceIntensity() { return s_fTurbulenceIntensity; }
+
+    // Scene-object operations.
+    int GetEditFlags() override { return 0; }
+    float Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir) override;
     OBJECTTYPE GetType() override { return OBJTYPE_DRONEAIRCRAFT; }
-    void DeleteDeviceObjects() override {}
-    void InvalidateDeviceObjects() override {}
-    void Render(IDirect3DDevice9*) override {}
-    HRESULT RestoreDeviceObjects(IDirect3DDevice9*) override { return S_OK; }
+    void OnParentDeleted(CGameObject* pParent) override;
+    // Aircraft show on the map through their flight's symbol only, so no
+    // click on the map finds one where an icon was never drawn.
+    void DrawMapIcon(QPainter*, const int[2], const float[4]) override {}
+    bool HitTest(const POINT*, const D3DXVECTOR2*) override { return false; }
 
 private:
-    int m_nSerialNumber;
+    // A point of the local path: its distance along the path and its frame.
+    struct PathSample {
+        float fDistance;
+        D3DXMATRIX matFrame;
+    };
+    struct LocalPath {
+        float fStart = 0;
+        float fEnd = 0;
+        float fFlown = 0;
+        float fLength = 0;
+        float fReplanTime = 0;
+        float fLastProjection = -1.0f;
+        float fLastProjectionTime = 0;
+        int nSamples = 0;
+        PathSample* pSamples = nullptr;
+    };
+    // The route's frames and formation data at one distance.
+    struct RouteFrames {
+        D3DXMATRIX matrix[3];
+        float fHeightAboveTerrain = 0;
+        int nFormationType = 1;
+        float fSpacing = 0;
+        float fDistanceTolerance = 1;
+        float fAltitudeTolerance = 1;
+        float fSpacingTolerance = 1;
+    };
+
+    CDroneAircraft(CMeshProperties* pProperties, const ALTITUDEBUFFER* pBuffer, CFlight* pFlight, int nIndex);
+    void LinkIntoAircraftList();
+    void FillAltitudeBuffer(const ALTITUDEBUFFER* pBuffer);
+    void PlaceAtStart();
+    void SetUpSchedules();
+    void DrawPermutations();
+
+    // Steps shared by the ways of moving.
+    bool GetRouteFrames(double dDistance, RouteFrames* pOut) const;
+    float GetClimbAngle(float fDistance) const;
+    void ApplyBank(float fTurnValue);
+    void MeasureTurnRadius();
+    void LookAheadAltitudeBuffer();
+    void ApplyPermutations(float fElapsed);
+    void CheckFormationViolations(const RouteFrames& frames);
+    void CheckIndependentViolations(const D3DXMATRIX& slotMatrix, float fHeightAboveTerrain,
+                                    const RouteFrames& tolerances, float fElapsed);
+    void UpdateInsErrorFactor(float fElapsed);
+    void ChooseFormationStep(double* pDistance, float* pStep) const;
+    void AdjustIndependentSpeed(float fElapsed);
+    void FreeLocalPath();
+    float GetLocalPathStartDistance(float fProjected) const;
+    void FillLocalPathSamples(const D3DXMATRIX& start, const D3DXMATRIX& end);
+
+    // First versions of what later work fills in.
+    void UpdateNavigation(bool bForced);
+    bool GetUncertaintyRadii(D3DXVECTOR3* pRadii) const;
+    void UpdateBidding();
+    void CheckPhotoOps();
+    void UpdateTurbulence();
+
+    CDroneAircraft* m_pPrevAircraft = nullptr;
+    CDroneAircraft* m_pNextAircraft = nullptr;
+    int m_nSerialNumber = 0;
+    CFlight* m_pFlight = nullptr;
+    int m_nIndex = 0;
+
+    double m_dRouteDistance = 0;
+    float m_fLeadLag = 0;
+    float m_fLateralOffset = 0;
+    float m_fAccumulatedDeviation = 0;
+    float m_fTurnRadius = 1000000.0f;
+    float m_fHeading = 0;
+    float m_fSpeed = 30.87f;
+    float m_fRatio = 1.0f;
+    int m_nViolationFlags = 0;
+    int m_nFailureFlags = 0;
+    float m_fInsErrorFactor = 1.0f;
+    float m_afTurnHistory[50] = {};
+    ALTITUDEBUFFER m_AltitudeBuffer;
+    LocalPath m_LocalPath;
+    int m_bIdealPoint = 0;
+    D3DXMATRIX m_matIdealPoint;
+    D3DXVECTOR3 m_vPhase{0, 0, 0};
+    D3DXVECTOR3 m_vAmplitude{0, 0, 0};
+    D3DXVECTOR3 m_vFrequency{0, 0, 0};
+    D3DXVECTOR3 m_vFlock{0, 0, 0};
+    float m_fNextGpsTime = 0;
+    float m_fNextBroadcastTime = 0;
+    float m_fNextEllipsoidTime = -1.0f;
+    float m_fBiddingStartTime = 10.0f;
+    int m_bBidding = 0;
+    double m_dConsensusDistance = -1.0;
+    float m_fQuality = -1.0f;
+
+    static CDroneAircraft* s_pHead;
+    static CDroneAircraft* s_pTail;
+    static int s_nCount;
+    static int s_nSerialCounter;
+    static CDroneAircraft* s_pSelectedAircraft;
+    static int s_bShowIdealPoints;
+    static int s_bShowActualSize;
+    static int s_bShowAircraftEllipsoids;
+    static int s_bShowVirtualLeaderEllipsoids;
+    static int s_bShowLocalPath;
+    static int s_nHazardFlags;
+    static float s_fComJammingLevel;
+    static float s_fTurbulenceIntensity;
 };

@@ -10,6 +10,11 @@
 
 CProgressDialog::CProgressDialog(HWND hOwner, int bCenter) : m_hOwner(hOwner)
 {
+    // Without a widget application (a program run without windows) there is
+    // nobody to show progress to: the box stays empty and every call on it
+    // does nothing.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
     m_pDialog = new QDialog(platform::WidgetFromHandle(hOwner), Qt::Tool);
     m_pDialog->setWindowTitle("Launching Mission...");
     auto* layout = new QVBoxLayout(m_pDialog);

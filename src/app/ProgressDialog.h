@@ -1,6 +1,7 @@
 // A small modeless box with a caption, a line of text and a progress bar,
 // for long loads. Made centred over its owner, or hidden until a caller
-// places it. Deleting the object closes the box.
+// places it. Deleting the object closes the box. Without a widget
+// application the box is never made and its operations do nothing.
 #pragma once
 
 #include "platform/win/Windows.h"

@@ -1,5 +1,6 @@
 #include "app/SceneFile.h"
 
+#include "aircraft/Flight.h"
 #include "app/Log.h"
 #include "app/ProgressDialog.h"
 #include "app/SplashScreen.h"
@@ -106,8 +107,10 @@ void CSceneFile::SkipElement(CXmlDocument* pDoc, XMLNODE element)
 
 void CSceneFile::Clear()
 {
-    // Photos, flights, convoys, animated figures, explosions, trees and
-    // threat clouds join this order as their classes arrive.
+    // Photos, convoys, animated figures, explosions, trees and threat clouds
+    // join this order as their classes arrive. Flights go first: they own
+    // lights and aircraft that the later calls would delete under them.
+    CFlight::DeleteAll();
     CRoadsideBomb::DeleteAll();
     CLight::DeleteAll();
     CStreet::DeleteAll();

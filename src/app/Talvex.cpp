@@ -3,6 +3,7 @@
 #include "app/Talvex.h"
 
 #include "aircraft/Finder.h"
+#include "aircraft/Flight.h"
 #include "app/EditOptions.h"
 #include "app/Log.h"
 #include "app/MessageArchive.h"
@@ -251,6 +252,9 @@ void CTalvex::SaveSettings()
 
 void CTalvex::DeleteScene()
 {
+    // Flights hold their missions in use, so they go first.
+    CFlight::DeleteAll();
+    CFlight::CloseFlightManager();
     CMission::DeleteAll(-1);
     CGameObject::DeleteAll();
 }

@@ -6,6 +6,7 @@
 #include "app/MessageService.h"
 #include "app/Scenario.h"
 #include "app/Sound.h"
+#include "editors/MissionPlanner.h"
 #include "platform/time/Clock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
@@ -107,6 +108,7 @@ void CTalvex::StartScene()
     char scene[MAX_PATH];
     for (int i = 0; CScenario::GetSceneName(i, scene); ++i)
         LoadScene(scene);
+    CMissionPlanner::LoadScenarioMissions();
 
     const int mode = CGameObject::GetGameMode();
     if (mode >= 1 && mode <= 3) {

@@ -2,6 +2,7 @@
 // clean-end mark, mouse and key input, and the application messages.
 #include "app/Talvex.h"
 
+#include "aircraft/Flight.h"
 #include "app/AppMessages.h"
 #include "app/Log.h"
 #include "app/MessageService.h"
@@ -82,6 +83,9 @@ LRESULT CTalvex::OnClose(HWND hWnd)
         return 0;
     if (CScenario::PromptSave() == IDCANCEL)
         return 0;
+    // Flights hold their missions in use; they go before the missions are
+    // asked about, even if that question is then cancelled.
+    CFlight::DeleteAll();
     if (CMission::CloseAll(hWnd) == IDCANCEL)
         return 0;
     CMission::DeleteAll(-1);

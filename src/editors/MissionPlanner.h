@@ -1,9 +1,19 @@
-// The mission planner window. So far only what the missions ask of it: the
-// program-wide refresh after a mission is opened, saved, closed or taken
-// into use, which has no window to update until the planner exists.
+// The mission planner window. So far only what the missions and flights ask
+// of it: the scenario's missions, which the planner loads when the scene
+// starts, the program-wide refresh after a mission is opened, saved, closed
+// or taken into use, and the repaint a flight asks for when it goes, which
+// have no window to update until the planner exists.
 #pragma once
 
 class CMissionPlanner {
 public:
+    // What RefreshFor's callers pass: a flight changed the mission's location.
+    static constexpr int kRefreshMissionLocation = 109;
+
+    // Loads every mission the scenario lists; one that fails to load is
+    // dropped without a message. The last one loaded becomes current.
+    static void LoadScenarioMissions();
     static void Refresh();
+    // Repaints the planner for a change of the given kind (0 any).
+    static void RefreshFor(int nWhat);
 };

@@ -198,7 +198,7 @@ int CCamera::GetCameraCount()
 
 void CCamera::SetMode(int nMode, CGameObject* pTarget)
 {
-    m_nMode = nMode;
+    m_nMode = ModeOfViewButton(nMode);
     SetTarget(pTarget);
 }
 

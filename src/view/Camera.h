@@ -68,10 +68,13 @@ public:
     static void InvalidateStaticDeviceObjects();
 
     // Modes: the per-frame behaviour of each mode comes with the camera
-    // controls; for now a mode is stored with its target.
+    // controls; so far only the animated chase moves the eye, the others
+    // are stored with their target. The view-button identifiers stand for
+    // their modes.
+    static constexpr int kModeAnimatedChase = 204;
     void SetMode(int nMode, CGameObject* pTarget);
     void SetTarget(CGameObject* pTarget);
-    void Update() {}
+    void Update();
 
     // Matrices and field of view.
     void SetMatrix(const D3DXMATRIX* pWorld);
@@ -96,6 +99,8 @@ public:
     void SetTargetOffset(float x, float y, float z) { m_vecTargetOffset = D3DXVECTOR3(x, y, z); }
     void SetGlidePoints(const D3DXVECTOR3* pStart, const D3DXVECTOR3* pEnd);
     void SetChaseStartTime(float fTime) { m_fChaseStartTime = fTime; }
+    // The time origin of the animated chase, in simulation seconds.
+    void SetAnimationStartTime(float fTime) { m_fChaseStartTime = fTime; }
     BOOL IsGrabbingEdge() const;
     const FRECT* GetViewport() const { return &m_rcViewport; }
     void SetViewport(const FRECT& rc) { m_rcViewport = rc; }
@@ -134,6 +139,8 @@ public:
     void SaveToFile(CXmlDocument* pDoc, XMLNODE parent) override;
 
 private:
+    static int ModeOfViewButton(int nMode);
+    void UpdateAnimatedChase();
     // What the message archive last heard of this camera: the world matrix
     // row by row, then near, far and the field of view (76 bytes).
     struct ArchiveState {

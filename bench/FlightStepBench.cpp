@@ -1,0 +1,121 @@
+// Simulation time per frame with 16 flights of 16 aircraft (256 aircraft)
+// in formation on a looping route over the demo terrain, on the null
+// device with the demo's aircraft model: the update pass alone, one frame of
+// 50 ms of flight time each iteration. Run from the repository root or
+// data/demo after a build; never fails on timing.
+#include "aircraft/DroneAircraft.h"
+#include "aircraft/Flight.h"
+#include "app/Timer.h"
+#include "mission/Mission.h"
+#include "mission/Waypoint.h"
+#include "platform/gfx/DeviceTestHooks.h"
+#include "platform/gfx/null/NullBackend.h"
+#include "platform/time/Clock.h"
+#include "scene/MeshProperties.h"
+#include "semgen/Shapes.h"
+#include "terrain/Terrain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kFlights = 16;
+constexpr int kAircraft = 16;
+constexpr double kFrameSeconds = 0.05;
+
+// A device on the null backend for as long as it is in scope.
+class NullDevice {
+public:
+    NullDevice()
+    {
+        platform::gfx::DeviceTestHooks::Get().backend = platform::gfx::BackendKind::Null;
+        m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
+        D3DPRESENT_PARAMETERS parameters{};
+        parameters.BackBufferWidth = 1280;
+        parameters.BackBufferHeight = 720;
+        parameters.Windowed = TRUE;
+        m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                            &parameters, &m_device);
+        platform::gfx::GetNullBackend(m_device)->SetRecording(false);
+        CGameObject::RestoreAllDeviceObjects(m_device);
+    }
+    ~NullDevice()
+    {
+        CGameObject::InvalidateAllDeviceObjects();
+        CGameObject::DeleteAllDeviceObjects();
+        CGameObject::InitAllDeviceObjects(nullptr);
+        m_device->Release();
+        m_d3d->Release();
+        platform::gfx::DeviceTestHooks::Reset();
+    }
+
+private:
+    IDirect3D9* m_d3d = nullptr;
+    IDirect3DDevice9* m_device = nullptr;
+};
+
+// A loop round the town in an array of 16, so the flights never end.
+CMission* LoopRoute()
+{
+    const std::string path = "/tmp/brelmora-bench-flights.mis";
+    std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<Mission Type=\"0\" Aircraft=\""
+                        << kAircraft << "\" Flags=\"1\">"
+                        << "<Waypoint Xcoord=\"200\" Ycoord=\"200\" MetersAboveTerrain=\"150\" FormationType=\"1\" "
+                           "FormationSpacing=\"30\"/>"
+                        << "<Waypoint Xcoord=\"800\" Ycoord=\"200\" MetersAboveTerrain=\"150\" FormationType=\"1\" "
+                           "FormationSpacing=\"30\"/>"
+                        << "<Waypoint Xcoord=\"800\" Ycoord=\"800\" MetersAboveTerrain=\"150\" FormationType=\"1\" "
+                           "FormationSpacing=\"30\"/>"
+                        << "<Waypoint Xcoord=\"200\" Ycoord=\"800\" MetersAboveTerrain=\"150\" FormationType=\"1\" "
+                           "FormationSpacing=\"30\"/></Mission>\n";
+    return new CMission(path.c_str());
+}
+
+void BM_FlightFrames(benchmark::State& state)
+{
+    if (std::filesystem::exists("data/demo"))
+        std::filesystem::current_path("data/demo");
+    if (!std::filesystem::exists("Models/DroneAircraft.x")) {
+        state.SkipWithError("no demo models: build first, and run from the repository root");
+        return;
+    }
+    semgen::ElevationGrid grid;
+    const std::string terrain = "/tmp/brelmora-bench-flights.sem";
+    if (!semgen::MakeShape("demo", &grid) || !semgen::WriteSemFile(terrain, grid) ||
+        !CTerrain::OpenDEMfile(terrain.c_str())) {
+        state.SkipWithError("the demo terrain does not open");
+        return;
+    }
+    platform::SteppedClock::Enable();
+    CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
+    auto* master = new CTimer;
+    CMeshProperties::LoadFile("DroneAircraft");
+    NullDevice device;
+    CMission* mission = LoopRoute();
+    const float lap = mission->GetLength();
+    for (int f = 0; f < kFlights; ++f)
+        new CFlight(mission, f % 2, 1, 0, 0, lap * static_cast<float>(f) / kFlights, 0, 1.0f);
+    for (auto _ : state) {
+        platform::SteppedClock::Advance(kFrameSeconds);
+        CGameObject::FrameMoveAll(0, static_cast<float>(kFrameSeconds), 1);
+    }
+    state.counters["aircraft"] = CDroneAircraft::GetCount();
+    state.counters["laps"] = CFlight::GetFirstFlight() ? CFlight::GetFirstFlight()->GetDistance() / lap : 0;
+    CFlight::DeleteAll();
+    CGameObject::DeleteAll();
+    delete master;
+    CTerrain::CloseDEMfile();
+    // Written back as it was read, after the device has let go of the mesh.
+    CMeshProperties::DeleteAll();
+    std::remove(terrain.c_str());
+}
+BENCHMARK(BM_FlightFrames)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

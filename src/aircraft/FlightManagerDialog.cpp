@@ -1,0 +1,124 @@
+#include "aircraft/FlightManagerDialog.h"
+
+#include "aircraft/Flight.h"
+#include "aircraft/FlightsPage.h"
+#include "aircraft/LaunchPage.h"
+#include "mission/Mission.h"
+#include "platform/win/Window.h"
+#include "scene/GameObject.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <climits>
+
+// The dialog's window: however it closes, its place is remembered.
+class FlightManagerWidget : public QWidget {
+public:
+    explicit FlightManagerWidget(QWidget* pParent) : QWidget(pParent, Qt::Dialog) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        CFlightManagerDialog::Remember(pos().x(), pos().y());
+        QWidget::closeEvent(event);
+    }
+};
+
+QWidget* CFlightManagerDialog::s_pDialog = nullptr;
+QTabWidget* CFlightManagerDialog::s_pTabs = nullptr;
+CLaunchPage* CFlightManagerDialog::s_pLaunchPage = nullptr;
+CFlightsPage* CFlightManagerDialog::s_pFlightsPage = nullptr;
+// Not placed yet in this run.
+POINT CFlightManagerDialog::s_ptLast = {INT_MAX, INT_MAX};
+
+void CFlightManagerDialog::Open(CWaypoint* pStart)
+{
+    if (s_pDialog || !pStart)
+        return;
+    QWidget* parent = platform::WidgetFromHandle(CGameObject::GetMainWindow());
+    s_pDialog = new FlightManagerWidget(parent);
+    s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
+    s_pDialog->setWindowTitle("Flight manager");
+    auto* layout = new QVBoxLayout(s_pDialog);
+    s_pTabs = new QTabWidget(s_pDialog);
+    s_pLaunchPage = new CLaunchPage(s_pTabs, pStart);
+    s_pFlightsPage = new CFlightsPage(s_pTabs);
+    s_pTabs->addTab(s_pLaunchPage, "Launch");
+    s_pTabs->addTab(s_pFlightsPage, "Flights");
+    s_pTabs->setCurrentIndex(0);
+    layout->addWidget(s_pTabs);
+    QObject::connect(s_pTabs, &QTabWidget::currentChanged, s_pDialog, &OnTabChanged);
+    QObject::connect(s_pDialog, &QObject::destroyed, [] {
+        s_pDialog = nullptr;
+        s_pTabs = nullptr;
+        s_pLaunchPage = nullptr;
+        s_pFlightsPage = nullptr;
+    });
+    // Shown first: the frame, and with it the size to place by, is known
+    // only once the window exists.
+    s_pDialog->show();
+    Place(parent);
+    s_pLaunchPage->GetLaunchButton()->setFocus();
+}
+
+void CFlightManagerDialog::OnTabChanged(int nTab)
+{
+    if (nTab == 1)
+        s_pFlightsPage->Refresh();
+    else
+        s_pLaunchPage->GetLaunchButton()->setFocus();
+}
+
+void CFlightManagerDialog::Place(QWidget* pParent)
+{
+    s_pDialog->adjustSize();
+    if (s_ptLast.x == INT_MAX && pParent) {
+        const QPoint corner = pParent->mapToGlobal(pParent->rect().bottomRight());
+        const QRect frame = s_pDialog->frameGeometry();
+        s_ptLast = {corner.x() + 1 - frame.width(), corner.y() + 1 - frame.height()};
+    }
+    if (s_ptLast.x != INT_MAX)
+        s_pDialog->move(s_ptLast.x, s_ptLast.y);
+}
+
+void CFlightManagerDialog::Close()
+{
+    if (s_pDialog)
+        s_pDialog->close();
+}
+
+QWidget* CFlightManagerDialog::GetSelectedPage() { return s_pTabs ? s_pTabs->currentWidget() : nullptr; }
+
+void CFlightManagerDialog::Remember(int x, int y) { s_ptLast = {x, y}; }
+
+void CFlightManagerDialog::Forget() { s_ptLast = {INT_MAX, INT_MAX}; }
+
+// The flight manager as the rest of the program sees it.
+
+void CFlight::OpenFlightManager(CWaypoint* pStart)
+{
+    if (CFlightManagerDialog::IsOpen())
+        return;
+    if (!pStart) {
+        CMission* pMission = CMission::GetCurrentMission();
+        pStart = pMission ? pMission->GetWaypoint(0) : nullptr;
+    }
+    CFlightManagerDialog::Open(pStart);
+}
+
+HWND CFlight::GetFlightManagerPage()
+{
+    QWidget* page = CFlightManagerDialog::GetSelectedPage();
+    return page ? platform::HandleFromWidget(page) : nullptr;
+}
+
+void CFlight::CloseFlightManager() { CFlightManagerDialog::Close(); }
+
+void CFlight::RefreshFlightsList()
+{
+    if (CFlightsPage* page = CFlightManagerDialog::GetFlightsPage())
+        page->Refresh();
+}
