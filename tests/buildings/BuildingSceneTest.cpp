@@ -228,3 +228,41 @@ TEST_F(BuildingSceneTest, APhotoOpChildOutsideTheFiveFacesIsSkipped)
         photoOps += p->GetType() == OBJTYPE_PHOTOOP;
     EXPECT_EQ(1, photoOps);
 }
+
+TEST_F(BuildingSceneTest, TheFirstBuildingWithoutAMainWindowIsReportedAndStaysBare)
+{
+    CGameObject::SetMainWindow(nullptr);
+    auto* building = new CBuilding(10, 10, BldgDesc());
+    const auto& boxes = platform::MessageBoxService::History();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("Attempt to create CBuilding without main window.", boxes[0].text);
+    EXPECT_EQ("CBuilding::CommonConstructorLogic()", boxes[0].caption);
+    EXPECT_EQ(0, building->GetIndexCount());
+    EXPECT_EQ(nullptr, CBuilding::GetCurrentBuilding());
+    EXPECT_EQ(1, CBuilding::GetCount());
+}
+
+TEST_F(BuildingSceneTest, BoundsTakeInAwningsBalconiesAndTheDome)
+{
+    // 4 x 2, walls 3 high; an awning reaching 0.5 on +X, a balcony 0.5 deep
+    // on -Y, a dome as high as 0.5 x the shorter side.
+    BldgDesc d;
+    d.Xdim = 4, d.Ydim = 2, d.Stories = 1, d.GrndFloorHeight = 3;
+    d.AwningAngle = 0, d.AwningWidth = 1.0f / 6, d.BalconyWidth = 1.0f / 6;
+    d.DomeDiameterFactor = 0.5f, d.DomeHeightFactor = 1;
+    d.Flags = BldgDesc::kAwningPosX | BldgDesc::kBalconyNegY | BldgDesc::kDome;
+    d.ComputeHeights();
+    auto* building = new CBuilding(20, 30, d);
+    BOUNDINGVOLUME v;
+    ASSERT_TRUE(building->GetBoundingVolume(&v));
+    // The box leaves the awning out; the sphere takes it in.
+    EXPECT_NEAR(-2.0f, v.vBoxMin.x, 1e-5f);
+    EXPECT_NEAR(2.0f, v.vBoxMax.x, 1e-5f);
+    EXPECT_NEAR(-1.5f, v.vBoxMin.y, 1e-5f);
+    EXPECT_NEAR(1.0f, v.vBoxMax.y, 1e-5f);
+    EXPECT_NEAR(4.0f, v.vBoxMax.z, 1e-5f);
+    EXPECT_NEAR(20.25f, v.vCenter.x, 1e-4f);
+    EXPECT_NEAR(29.75f, v.vCenter.y, 1e-4f);
+    EXPECT_NEAR(kGround + 2.0f, v.vCenter.z, 1e-4f);
+    EXPECT_NEAR(std::sqrt(4.5f * 4.5f + 2.5f * 2.5f + 16.0f) / 2, v.fRadius, 1e-4f);
+}
