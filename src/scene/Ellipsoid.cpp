@@ -1,0 +1,33 @@
+#include "scene/Ellipsoid.h"
+
+CEllipsoid* CEllipsoid::s_pFirst = nullptr;
+bool CEllipsoid::s_bShowPivot = true;
+
+CEllipsoid::CEllipsoid(int nKind, const D3DXMATRIX* pWorld, float fRadius, CGameObject* pOwner)
+    : CGameObject(0xFFFFFFFF), m_nKind(nKind), m_fRadius(fRadius), m_pOwner(pOwner)
+{
+    if (pWorld)
+        *GetWorldMatrix() = *pWorld;
+    CEllipsoid** link = &s_pFirst;
+    while (*link)
+        link = &(*link)->m_pNextEllipsoid;
+    *link = this;
+}
+
+CEllipsoid::~CEllipsoid()
+{
+    for (CEllipsoid** link = &s_pFirst; *link; link = &(*link)->m_pNextEllipsoid) {
+        if (*link == this) {
+            *link = m_pNextEllipsoid;
+            break;
+        }
+    }
+}
+
+CEllipsoid* CEllipsoid::FindPivot()
+{
+    for (CEllipsoid* e = s_pFirst; e; e = e->m_pNextEllipsoid)
+        if (e->m_nKind == kKindPivot)
+            return e;
+    return nullptr;
+}
