@@ -1,6 +1,7 @@
 #include "mission/PhotoOp.h"
 
 #include "app/SceneFile.h"
+#include "mission/PhotoOpOwner.h"
 
 int CPhotoOp::s_nNextId = 1;
 
@@ -19,7 +20,13 @@ CPhotoOp::CPhotoOp(CGameObject* pOwner, int nIndex, DWORD dwFlags, const D3DXMAT
     *GetWorldMatrix() = *pWorld;
 }
 
-CPhotoOp::~CPhotoOp() = default;
+CPhotoOp::~CPhotoOp()
+{
+    // No longer red-flagged, so the owner's status no longer counts it.
+    m_nRedFlags = 0;
+    if (auto* pOwner = dynamic_cast<CPhotoOpOwner*>(m_pOwner))
+        pOwner->OnPhotoOpDeleted(this);
+}
 
 void CPhotoOp::GetSettings(DWORD* pFlags, float* pXAngle, float* pYAngle, float* pDistanceThreshold,
                            float* pMagnification) const
@@ -37,6 +44,26 @@ void CPhotoOp::ChangeRedFlagCount(bool bUp)
         ++m_nRedFlags;
     else if (m_nRedFlags > 0)
         --m_nRedFlags;
+    if (auto* pOwner = dynamic_cast<CPhotoOpOwner*>(m_pOwner))
+        pOwner->UpdateThreatStatus();
+}
+
+bool CPhotoOp::IsAnyRedFlaggedOn(const CGameObject* pOwner)
+{
+    for (CGameObject* p = GetFirst(); p; p = p->GetNext()) {
+        if (p->GetType() != OBJTYPE_PHOTOOP)
+            continue;
+        const auto* pPhotoOp = static_cast<const CPhotoOp*>(p);
+        if (pPhotoOp->m_pOwner == pOwner && pPhotoOp->IsRedFlagged())
+            return true;
+    }
+    return false;
+}
+
+void CPhotoOp::UpdatePlacement(const D3DXMATRIX* pWorld, const D3DXVECTOR2* pSize)
+{
+    *GetWorldMatrix() = *pWorld;
+    m_vFaceSize = *pSize;
 }
 
 void CPhotoOp::LoadFromXml(CXmlDocument* pDoc, XMLNODE element) { CSceneFile::SkipElement(pDoc, element); }

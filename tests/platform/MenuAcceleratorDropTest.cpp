@@ -1,5 +1,6 @@
 // Menus from templates, their state and scripted tracking; accelerator
 // tables against key and character messages; drop records.
+#include "support/NestedMenuTemplate.h"
 #include "platform/input/KeyState.h"
 #include "platform/win/Accelerators.h"
 #include "platform/win/DialogProc.h"
@@ -35,16 +36,7 @@ LRESULT RecordingProc(HWND, UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 HWND Owner() { return reinterpret_cast<HWND>(std::uintptr_t(0x5150)); }
 
-const MENUTEMPLATEITEM kTemplate[] = {
-    {0, MF_POPUP, 0, "Popup"},
-    {1, MF_STRING, 10, "Open"},
-    {1, MF_SEPARATOR, 0, nullptr},
-    {1, MF_POPUP, 0, "Sub"},
-    {2, MF_STRING, 20, "Inner"},
-    {2, MF_POPUP, 0, "Deeper"},
-    {3, MF_STRING, 30, "Deepest"},
-    {1, MF_STRING, 40, "Exit"},
-};
+const auto& kTemplate = testsupport::kNestedMenuTemplate;
 constexpr int kTemplateId = 9001;
 
 class MenuTest : public testing::Test {

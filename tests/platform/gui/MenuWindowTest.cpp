@@ -1,6 +1,7 @@
 // The pop-up menu, the key filter and file drops on a real window: what the
 // owner is asked as a menu opens and what is posted, keys that become
 // commands, and a drop delivered as WM_DROPFILES.
+#include "support/NestedMenuTemplate.h"
 #include "platform/input/KeyState.h"
 #include "platform/win/Accelerators.h"
 #include "platform/win/DropFiles.h"
@@ -50,16 +51,7 @@ LRESULT RecordingProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(hWnd, uMsg, wParam, lParam);
 }
 
-const MENUTEMPLATEITEM kTemplate[] = {
-    {0, MF_POPUP, 0, "Popup"},
-    {1, MF_STRING, 10, "Open"},
-    {1, MF_SEPARATOR, 0, nullptr},
-    {1, MF_POPUP, 0, "Sub"},
-    {2, MF_STRING, 20, "Inner"},
-    {2, MF_POPUP, 0, "Deeper"},
-    {3, MF_STRING, 30, "Deepest"},
-    {1, MF_STRING, 40, "Exit"},
-};
+const auto& kTemplate = testsupport::kNestedMenuTemplate;
 constexpr int kTemplateId = 9002;
 
 class MenuWindowTest : public testing::Test {

@@ -1,0 +1,177 @@
+// Procedural buildings: generating the geometry of 1,000 random buildings
+// (buildings per second), and frames of the demo town's buildings at
+// 1280 x 720 on OpenGL (Mesa's software rasteriser under Xvfb). Run from the
+// repository root after a build, which generates the demo's atlas and town.
+// Never fails on timing.
+#include "buildings/Building.h"
+#include "buildings/BuildingMeshWriter.h"
+#include "platform/gfx/D3D9.h"
+#include "platform/gfx/DeviceTestHooks.h"
+#include "platform/math/Random.h"
+#include "platform/win/Application.h"
+#include "terrain/Terrain.h"
+#include "view/Camera.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kBuildings = 1000;
+
+// The demo folder holds the atlas the generator reads.
+struct DemoFolder {
+    std::filesystem::path previous = std::filesystem::current_path();
+    bool ok = std::filesystem::exists("data/demo/BuildingTextures.xml");
+    DemoFolder()
+    {
+        if (ok)
+            std::filesystem::current_path("data/demo");
+    }
+    ~DemoFolder() { std::filesystem::current_path(previous); }
+};
+
+std::vector<BldgDesc> RandomDescriptions()
+{
+    platform::SRand(19);
+    std::vector<BldgDesc> out;
+    while (int(out.size()) < kBuildings) {
+        BldgDesc d;
+        d.Xdim = 2.2f + 3.0f * float(platform::Rand()) / 32768.0f;
+        d.Ydim = 2.2f + 3.0f * float(platform::Rand()) / 32768.0f;
+        if (CBuilding::GenerateRandomDescription(d))
+            out.push_back(d);
+    }
+    return out;
+}
+
+void BM_GenerateBuildingGeometry(benchmark::State& state)
+{
+    DemoFolder folder;
+    if (!folder.ok) {
+        state.SkipWithError("no demo atlas: build first, run from the repository root");
+        return;
+    }
+    const std::vector<BldgDesc> descriptions = RandomDescriptions();
+    std::vector<BUILDINGVERTEX> vertices(CBuilding::kMaxVertices);
+    std::vector<WORD> indices(CBuilding::kMaxIndices);
+    long long triangles = 0;
+    for (auto _ : state) {
+        for (BldgDesc d : descriptions) {
+            // Counted, then built, as a restore does.
+            CBuildingMeshWriter counter;
+            BldgDesc counted = d;
+            CBuilding::GenerateMesh(counted, counter);
+            CBuildingMeshWriter writer(vertices.data(), CBuilding::kMaxVertices, indices.data(),
+                                       CBuilding::kMaxIndices);
+            CBuilding::GenerateMesh(d, writer);
+            triangles += writer.GetWrittenIndexCount() / 3;
+        }
+        benchmark::DoNotOptimize(vertices.data());
+    }
+    state.counters["buildings/s"] = benchmark::Counter(double(kBuildings), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["triangles/building"] =
+        double(triangles) / double(kBuildings) / double(state.iterations());
+}
+
+// The town's buildings alone; the props and streets of the scene are not
+// measured here.
+void LoadTownBuildings()
+{
+    CXmlDocument doc;
+    if (doc.Load("Scenes/demotown.mob") != S_OK)
+        return;
+    XMLNODE root = doc.GetRootElement();
+    for (XMLNODE node = doc.FindChild(root, "Building"); node != INVALID_XMLNODE;) {
+        char name[32] = "";
+        doc.CopyNodeName(node, name, sizeof name);
+        if (std::string(name) == "Building")
+            CBuilding::LoadFromXml(&doc, node);
+        XMLNODE next = doc.GetNextSibling(node);
+        doc.ReleaseNode(node);
+        node = next;
+    }
+    doc.ReleaseNode(root);
+}
+
+void BM_DemoTownFrame(benchmark::State& state)
+{
+    DemoFolder folder;
+    if (!folder.ok) {
+        state.SkipWithError("no demo town: build first, run from the repository root");
+        return;
+    }
+    platform::gfx::DeviceTestHooks::Reset();
+    platform::gfx::DeviceTestHooks::Get().backend = platform::gfx::BackendKind::OpenGL;
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = 1280;
+    pp.BackBufferHeight = 720;
+    pp.Windowed = TRUE;
+    pp.EnableAutoDepthStencil = TRUE;
+    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+    IDirect3DDevice9* device = nullptr;
+    if (FAILED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, 0x40, &pp, &device))) {
+        d3d->Release();
+        state.SkipWithError("no device (OpenGL needs a display)");
+        return;
+    }
+    CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
+    CGameObject::RestoreAllDeviceObjects(device);
+    // The buildings stand on the demo terrain.
+    CTerrain::OpenDEMfile("Terrain/demo.sem");
+    LoadTownBuildings();
+    // Over the town's south edge, looking north across it.
+    D3DXMATRIX view, world;
+    const D3DXVECTOR3 eye(500, 420, 45), at(500, 500, 24), up(0, 0, 1);
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixInverse(&world, nullptr, &view);
+    auto* camera = new CCamera;
+    camera->SetMatrix(&world);
+    camera->UpdateProjectionMatrix();
+    camera->BeginRender();
+    device->SetTransform(D3DTS_VIEW, camera->GetViewMatrix());
+    device->SetTransform(D3DTS_PROJECTION, camera->GetProjectionMatrix());
+    for (auto _ : state) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF6080A0, 1.0f, 0);
+        device->BeginScene();
+        for (CBuilding* b = CBuilding::GetFirstBuilding(); b; b = b->GetNextBuilding())
+            b->Render(device);
+        device->EndScene();
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        // Waits for the frame, so the time includes the drawing.
+        IDirect3DSurface9* backBuffer = nullptr;
+        IDirect3DSurface9* pixel = nullptr;
+        device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
+        device->CreateOffscreenPlainSurface(1280, 720, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &pixel, nullptr);
+        device->GetRenderTargetData(backBuffer, pixel);
+        pixel->Release();
+        backBuffer->Release();
+    }
+    state.counters["buildings"] = double(CBuilding::GetCount());
+    CGameObject::DeleteAll();
+    CGameObject::DeleteAllDeviceObjects();
+    CGameObject::RestoreAllDeviceObjects(nullptr);
+    CGameObject::SetMainWindow(nullptr);
+    CTerrain::CloseDEMfile();
+    device->Release();
+    d3d->Release();
+}
+
+} // namespace
+
+BENCHMARK(BM_GenerateBuildingGeometry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoTownFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    platform::StartApplication(argc, argv, "xcb");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

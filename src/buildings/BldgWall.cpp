@@ -1,0 +1,103 @@
+#include "buildings/BldgWall.h"
+
+BldgWall::BldgWall(const BldgWall& other) { *this = other; }
+
+BldgWall& BldgWall::operator=(const BldgWall& other)
+{
+    if (this == &other)
+        return *this;
+    Flags = other.Flags;
+    Xmin = other.Xmin;
+    Xmax = other.Xmax;
+    Ymin = other.Ymin;
+    Ymax = other.Ymax;
+    Texture = other.Texture;
+    Color = other.Color;
+    Thickness = other.Thickness;
+    XRepeat = other.XRepeat;
+    YRepeat = other.YRepeat;
+    SetOpenings(other.pOpenings, other.nOpenings);
+    return *this;
+}
+
+BldgWall::~BldgWall() { delete[] pOpenings; }
+
+void BldgWall::SetOpenings(const BldgOpening* pSource, int nCount)
+{
+    BldgOpening* pCopy = nCount > 0 ? new BldgOpening[nCount] : nullptr;
+    for (int i = 0; i < nCount; ++i)
+        pCopy[i] = pSource[i];
+    delete[] pOpenings;
+    pOpenings = pCopy;
+    nOpenings = nCount > 0 ? nCount : 0;
+}
+
+void BldgWall::Resize(float fWidth, float fHeight)
+{
+    const float rx = fWidth / (Xmax - Xmin);
+    if (rx != 1.0f) {
+        Xmin = -fWidth / 2;
+        Xmax = fWidth / 2;
+        for (int i = 0; i < nOpenings; ++i) {
+            pOpenings[i].Xmin *= rx;
+            pOpenings[i].Xmax *= rx;
+        }
+    }
+    const float ry = fHeight / (Ymax - Ymin);
+    if (ry != 1.0f) {
+        Ymin = -fHeight / 2;
+        Ymax = fHeight / 2;
+        for (int i = 0; i < nOpenings; ++i) {
+            pOpenings[i].Ymin *= ry;
+            pOpenings[i].Ymax *= ry;
+        }
+    }
+    Thickness *= (rx + ry) / 2;
+}
+
+void BldgWall::Save(CXmlDocument* pDoc, XMLNODE parent) const
+{
+    XMLNODE e = pDoc->AddElement(parent, "Wall", nullptr);
+    pDoc->SetIntAttribute(e, "Flags", Flags);
+    pDoc->SetFloatAttribute(e, "Xmin", Xmin);
+    pDoc->SetFloatAttribute(e, "Xmax", Xmax);
+    pDoc->SetFloatAttribute(e, "Ymin", Ymin);
+    pDoc->SetFloatAttribute(e, "Ymax", Ymax);
+    pDoc->SetIntAttribute(e, "Texture", Texture);
+    pDoc->SetIntAttribute(e, "Color", Color);
+    pDoc->SetFloatAttribute(e, "Thickness", Thickness);
+    pDoc->SetIntAttribute(e, "XRepeat", XRepeat);
+    pDoc->SetIntAttribute(e, "YRepeat", YRepeat);
+    for (int i = 0; i < nOpenings; ++i)
+        pOpenings[i].Save(pDoc, e);
+    pDoc->ReleaseNode(e);
+}
+
+void BldgWall::Load(CXmlDocument* pDoc, XMLNODE element)
+{
+    Flags = pDoc->GetIntAttribute(element, "Flags", 0);
+    Xmin = pDoc->GetFloatAttribute(element, "Xmin", 0.0f);
+    Xmax = pDoc->GetFloatAttribute(element, "Xmax", 0.0f);
+    Ymin = pDoc->GetFloatAttribute(element, "Ymin", 0.0f);
+    Ymax = pDoc->GetFloatAttribute(element, "Ymax", 0.0f);
+    Texture = pDoc->GetIntAttribute(element, "Texture", 0);
+    Color = pDoc->GetIntAttribute(element, "Color", 0);
+    Thickness = pDoc->GetFloatAttribute(element, "Thickness", 0.0f);
+    XRepeat = pDoc->GetIntAttribute(element, "XRepeat", 0);
+    YRepeat = pDoc->GetIntAttribute(element, "YRepeat", 0);
+    SetOpenings(nullptr, 0);
+    const int nCount = pDoc->GetChildCount(element);
+    if (nCount <= 0)
+        return;
+    pOpenings = new BldgOpening[nCount];
+    nOpenings = nCount;
+    XMLNODE child = pDoc->FindChild(element, nullptr);
+    for (int i = 0; i < nCount && child != INVALID_XMLNODE; ++i) {
+        pOpenings[i].Load(pDoc, child);
+        XMLNODE next = pDoc->GetNextSibling(child);
+        pDoc->ReleaseNode(child);
+        child = next;
+    }
+    if (child != INVALID_XMLNODE)
+        pDoc->ReleaseNode(child);
+}

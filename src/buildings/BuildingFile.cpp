@@ -1,0 +1,79 @@
+// A building in the scene file: the element "Building" with its position,
+// turn, name, description and face photo-ops.
+#include "buildings/Building.h"
+
+#include "mission/PhotoOp.h"
+#include "scene/MathUtil.h"
+
+#include <cmath>
+
+void CBuilding::SaveToFile(CXmlDocument* pDoc, XMLNODE parent)
+{
+    XMLNODE e = pDoc->AddElement(parent, "Building", nullptr);
+    if (m_pszName)
+        pDoc->SetAttribute(e, "Name", m_pszName);
+    const D3DXMATRIX& m = *GetWorldMatrix();
+    pDoc->SetFloatAttribute(e, "XCoord", m._41);
+    pDoc->SetFloatAttribute(e, "YCoord", m._42);
+    pDoc->SetFloatAttribute(e, "Angle", std::atan2(m._12, m._11));
+    m_Desc.Save(pDoc, e);
+    for (int f = 0; f < kFaceCount; ++f) {
+        const CPhotoOp* p = m_pFacePhotoOps[f];
+        if (!p)
+            continue;
+        DWORD dwFlags;
+        float fXAngle, fYAngle, fThreshold, fMagnification;
+        p->GetSettings(&dwFlags, &fXAngle, &fYAngle, &fThreshold, &fMagnification);
+        XMLNODE op = pDoc->AddElement(e, "PhotoOp", nullptr);
+        pDoc->SetIntAttribute(op, "Index", f);
+        pDoc->SetIntAttribute(op, "Flags", int(dwFlags));
+        pDoc->SetFloatAttribute(op, "XAngle", fXAngle);
+        pDoc->SetFloatAttribute(op, "YAngle", fYAngle);
+        pDoc->SetFloatAttribute(op, "DistanceThreshold", fThreshold);
+        pDoc->SetFloatAttribute(op, "MagnificationFactor", fMagnification);
+        pDoc->ReleaseNode(op);
+    }
+    pDoc->ReleaseNode(e);
+}
+
+void CBuilding::LoadFromXml(CXmlDocument* pDoc, XMLNODE element)
+{
+    const float x = pDoc->GetFloatAttribute(element, "XCoord", 0.0f);
+    const float y = pDoc->GetFloatAttribute(element, "YCoord", 0.0f);
+    BldgDesc desc;
+    XMLNODE child = pDoc->FindChild(element, nullptr);
+    if (child != INVALID_XMLNODE)
+        desc.Load(pDoc, child);
+    auto* pBuilding = new CBuilding(x, y, desc);
+    const float fAngle = pDoc->GetFloatAttribute(element, "Angle", 0.0f);
+    if (fAngle != 0) {
+        MatrixRotateWorldAxes(pBuilding->GetWorldMatrix(), 0, 0, fAngle);
+        pBuilding->UpdateBounds();
+    }
+    char* pszName = pDoc->GetStringAttribute(element, "Name", "Building");
+    delete[] pBuilding->m_pszName;
+    pBuilding->m_pszName = pszName;
+    if (child == INVALID_XMLNODE)
+        return;
+    // Every child after the description is one face photo-op.
+    for (XMLNODE op = pDoc->GetNextSibling(child); op != INVALID_XMLNODE;) {
+        const int nFace = pDoc->GetIntAttribute(op, "Index", 0);
+        // A face outside 0 to 4 has no slot: such a child is skipped.
+        if (nFace >= 0 && nFace < kFaceCount && !pBuilding->m_pFacePhotoOps[nFace]) {
+            D3DXMATRIX m;
+            D3DXVECTOR2 size;
+            pBuilding->GetFaceFrame(nFace, &m, &size);
+            const D3DXVECTOR3 sizeAndThreshold(size.x, size.y,
+                                               pDoc->GetFloatAttribute(op, "DistanceThreshold", 0.0f));
+            const D3DXVECTOR2 angles(pDoc->GetFloatAttribute(op, "XAngle", 0.0f),
+                                     pDoc->GetFloatAttribute(op, "YAngle", 0.0f));
+            pBuilding->m_pFacePhotoOps[nFace] =
+                new CPhotoOp(pBuilding, nFace, DWORD(pDoc->GetIntAttribute(op, "Flags", 0)), &m, &sizeAndThreshold, &angles,
+                             pDoc->GetFloatAttribute(op, "MagnificationFactor", 0.0f));
+        }
+        XMLNODE next = pDoc->GetNextSibling(op);
+        pDoc->ReleaseNode(op);
+        op = next;
+    }
+    pDoc->ReleaseNode(child);
+}

@@ -1,0 +1,142 @@
+#include "buildgen/Town.h"
+
+#include "app/XmlDocument.h"
+#include "buildings/BldgDesc.h"
+#include "buildings/Building.h"
+#include "platform/math/Random.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace buildgen {
+
+namespace {
+
+// Lots on a square grid around the town centre, leaving the square in the
+// middle (where the scene's props stand) free.
+constexpr float kCentre = 500.0f;
+constexpr int kLotsPerSide = 20;
+constexpr float kLotSpacing = 7.0f;
+constexpr float kSquareHalf = 17.0f;
+constexpr int kAttempts = 6;
+constexpr float kPavement = 0.3f;
+
+// Streets of the scene: no building may stand on one.
+struct Segment {
+    D3DXVECTOR2 a, b;
+    float halfWidth;
+};
+
+std::vector<Segment> ReadStreets(CXmlDocument& doc, XMLNODE root)
+{
+    std::vector<Segment> streets;
+    XMLNODE node = doc.FindChild(root, nullptr);
+    while (node != INVALID_XMLNODE) {
+        char name[32] = "";
+        doc.CopyNodeName(node, name, sizeof name);
+        if (std::string(name) == "Street")
+            streets.push_back({doc.GetVector2Attribute(node, "Start"), doc.GetVector2Attribute(node, "End"),
+                               doc.GetFloatAttribute(node, "Width", 0.0f) / 2});
+        XMLNODE next = doc.GetNextSibling(node);
+        doc.ReleaseNode(node);
+        node = next;
+    }
+    return streets;
+}
+
+float DistanceToSegment(const D3DXVECTOR2& p, const Segment& s)
+{
+    const D3DXVECTOR2 ab = s.b - s.a, ap = p - s.a;
+    const float len2 = D3DXVec2Dot(&ab, &ab);
+    const float t = len2 > 0 ? std::clamp(D3DXVec2Dot(&ap, &ab) / len2, 0.0f, 1.0f) : 0.0f;
+    const D3DXVECTOR2 d = ap - ab * t;
+    return D3DXVec2Length(&d);
+}
+
+// Whether a footprint, taken as its enclosing circle, keeps a metre's
+// worth of pavement clear of every street.
+bool ClearOfStreets(float x, float y, float xdim, float ydim, const std::vector<Segment>& streets)
+{
+    const float radius = std::sqrt(xdim * xdim + ydim * ydim) / 2;
+    for (const Segment& s : streets)
+        if (DistanceToSegment(D3DXVECTOR2(x, y), s) < radius + s.halfWidth + kPavement)
+            return false;
+    return true;
+}
+
+float Uniform(float a, float b) { return a + (b - a) * float(platform::Rand()) / 32768.0f; }
+bool Chance(int nPercent) { return platform::Rand() % 100 < nPercent; }
+
+// Features the random generator leaves off, added here now and then so the
+// town shows them all.
+void Decorate(BldgDesc& d)
+{
+    const int nColors = CBuilding::GetTextureCount(CBuilding::kColorTextures) - 1;
+    d.WallColor = platform::Rand() % nColors;
+    d.RoofColor = platform::Rand() % nColors;
+    d.DoorColor = platform::Rand() % nColors;
+    // Windows in every column and doors in every other bay, so the town
+    // does not look walled up.
+    d.WindowMaskPosX = d.WindowMaskNegX = d.WindowMaskPosY = d.WindowMaskNegY = -1;
+    d.DoorMaskPosX = d.DoorMaskNegX = d.DoorMaskPosY = d.DoorMaskNegY = 0x55555555;
+    if (Chance(6)) {
+        d.Flags |= BldgDesc::kRound;
+    } else {
+        if (Chance(12))
+            d.Flags |= BldgDesc::kAwningPosY | (Chance(50) ? BldgDesc::kAwningNegY : 0);
+        if (Chance(10))
+            d.Flags |= BldgDesc::kBalconyPosY | BldgDesc::kBalconyNegY;
+        if ((d.Flags & BldgDesc::kCornice) && Chance(30))
+            d.Flags |= BldgDesc::kParapet;
+        if (Chance(8) && !CBuilding::GetTexture(CBuilding::kDoorTextures, d.DoorTex).Outline.empty())
+            d.Flags |= BldgDesc::kArcadePosY;
+    }
+    d.ComputeHeights();
+}
+
+} // namespace
+
+int WriteTown(unsigned seed)
+{
+    CXmlDocument doc;
+    if (doc.Load("Scenes/town.mob") != S_OK)
+        return -1;
+    XMLNODE root = doc.GetRootElement();
+    if (root == INVALID_XMLNODE)
+        return -1;
+    const std::vector<Segment> streets = ReadStreets(doc, root);
+    platform::SRand(seed);
+    int nWritten = 0;
+    const float first = kCentre - kLotSpacing * (kLotsPerSide - 1) / 2;
+    for (int i = 0; i < kLotsPerSide; ++i) {
+        for (int j = 0; j < kLotsPerSide; ++j) {
+            const float x = first + kLotSpacing * float(i), y = first + kLotSpacing * float(j);
+            if (std::abs(x - kCentre) < kSquareHalf && std::abs(y - kCentre) < kSquareHalf)
+                continue;
+            BldgDesc d;
+            int nMade = 0;
+            for (int a = 0; a < kAttempts && !nMade; ++a) {
+                d = BldgDesc();
+                d.Xdim = Uniform(2.2f, 5.2f);
+                d.Ydim = Uniform(2.2f, 5.2f);
+                nMade = CBuilding::GenerateRandomDescription(d);
+            }
+            if (!nMade || !ClearOfStreets(x, y, d.Xdim, d.Ydim, streets))
+                continue;
+            Decorate(d);
+            XMLNODE e = doc.AddElement(root, "Building", nullptr);
+            doc.SetFloatAttribute(e, "XCoord", x);
+            doc.SetFloatAttribute(e, "YCoord", y);
+            doc.SetFloatAttribute(e, "Angle", 0.0f);
+            d.Save(&doc, e);
+            doc.ReleaseNode(e);
+            ++nWritten;
+        }
+    }
+    doc.ReleaseNode(root);
+    return doc.Save("Scenes/demotown.mob") == S_OK ? nWritten : -1;
+}
+
+} // namespace buildgen
