@@ -4,6 +4,8 @@
 
 #include "aircraft/Flight.h"
 #include "app/Log.h"
+#include "app/UserControls.h"
+#include "buildings/Building.h"
 #include "editors/MissionPlanner.h"
 #include "mission/Mission.h"
 #include "mission/PhotoOp.h"
@@ -32,6 +34,14 @@ void SelectAndRefresh(CGameObject* pObject)
 {
     CGameObject::SetSelected(pObject);
     CMissionPlanner::Refresh();
+}
+
+// Kind 1 a left click, 2 a right one, on the face the last pick hit.
+void ClickBuildingFace(CGameObject* pObject, int nKind)
+{
+    // Only buildings have faces; the type code alone does not make one.
+    if (auto* pBuilding = dynamic_cast<CBuilding*>(pObject))
+        pBuilding->OnFaceClicked(nKind);
 }
 
 void LogPosition(CGameObject* pObject)
@@ -96,8 +106,11 @@ void CTalvex::StartDrag(CGameObject* pObject, int x, int y)
 void CTalvex::ApplyLeftClick(CGameObject* pObject)
 {
     switch (pObject->GetType()) {
-    case OBJTYPE_ANIMATEDMESH:
     case OBJTYPE_BUILDING:
+        SelectAndRefresh(pObject);
+        ClickBuildingFace(pObject, 1);
+        break;
+    case OBJTYPE_ANIMATEDMESH:
     case OBJTYPE_CLOUD:
     case OBJTYPE_RFSOURCE:
     case OBJTYPE_ROADSIDEBOMB:
@@ -165,7 +178,12 @@ void CTalvex::OnRightButtonDown(WPARAM, int x, int y)
 bool CTalvex::ApplyLowResolutionRightClick(CGameObject* pObject)
 {
     switch (pObject->GetType()) {
-    case OBJTYPE_BUILDING: SelectAndRefresh(pObject); return true;
+    case OBJTYPE_BUILDING:
+        SelectAndRefresh(pObject);
+        // With the middle button down the click belongs to the orbit.
+        if (!(CUserControls::GetMouseKeyFlags() & MK_MBUTTON))
+            ClickBuildingFace(pObject, 2);
+        return true;
     case OBJTYPE_PHOTOOP:
         SelectAndRefresh(pObject);
         static_cast<CPhotoOp*>(pObject)->ShowPropertiesDialog();

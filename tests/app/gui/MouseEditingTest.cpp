@@ -3,6 +3,8 @@
 // turning and raising, the middle-click orbit, the double-click camera jump
 // and the cursor shape.
 #include "aircraft/Flight.h"
+#include "buildings/AtlasFolder.h"
+#include "buildings/Building.h"
 #include "app/EditOptions.h"
 #include "app/MessageService.h"
 #include "app/Scenario.h"
@@ -636,6 +638,39 @@ TEST_F(MouseEditingTest, aStreetIsClickedAsAStreetAndADraggedOneMeetsTheOthersAn
     Send(WM_LBUTTONUP, 0, Offset(Centre(), 0, 6));
     EXPECT_EQ(1, street->GetIntersectionCount());
     EXPECT_EQ(1, crossing->GetIntersectionCount());
+}
+
+TEST_F(MouseEditingTest, aClickOnABuildingReachesTheFaceUnderTheCursor)
+{
+    Make();
+    buildingtest::AtlasFolder atlas;
+    atlas.Write();
+    BldgDesc desc;
+    desc.Xdim = 10, desc.Ydim = 6, desc.Stories = 1, desc.GrndFloorHeight = 4;
+    desc.XdoorRepeat = 5, desc.YdoorRepeat = 3;
+    desc.ComputeHeights();
+    auto* building = new CBuilding(32, 30, desc);
+    // Straight down at the roof.
+    Look(D3DXVECTOR3(32, 29.99f, 25), D3DXVECTOR3(32, 30, 0));
+    constexpr int kRoof = 4;
+
+    // In the low-resolution view a left click puts a photo-op on the roof
+    // and a second one takes it off again.
+    Camera()->SetViewMode(CCamera::kViewModeLowResolution);
+    Click(Centre());
+    EXPECT_EQ(building, CGameObject::GetSelected());
+    ASSERT_EQ(kRoof, building->GetLastPickedFace());
+    EXPECT_NE(nullptr, building->GetFacePhotoOp(kRoof));
+    Click(Centre());
+    EXPECT_EQ(nullptr, building->GetFacePhotoOp(kRoof));
+
+    // A right click selects it and opens no menu.
+    CGameObject::SetSelected(nullptr);
+    platform::MenuService::ClearHistory();
+    Send(WM_RBUTTONDOWN, MK_RBUTTON, Centre());
+    EXPECT_EQ(building, CGameObject::GetSelected());
+    EXPECT_TRUE(platform::MenuService::History().empty());
+    CGameObject::DeleteIfAlive(building);
 }
 
 // The middle click.
