@@ -4,6 +4,9 @@
 // in the world where the camera was, shows it as its image arrives. The
 // pictures are written to /tmp for a person to look at.
 #include "aircraft/DroneAircraft.h"
+#include "aircraft/Flight.h"
+#include "aircraft/FlightManagerDialog.h"
+#include "aircraft/LaunchPage.h"
 #include "aircraft/Snapshot.h"
 #include "app/AppMessages.h"
 #include "app/MessageService.h"
@@ -19,6 +22,7 @@
 #include "view/Camera.h"
 
 #include <QApplication>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
@@ -206,6 +210,33 @@ TEST_F(PhotoPictureTest, aPhotoShowsWhatStandsAtThePhotoOpAndArrivesFromTheTopDo
     EXPECT_FLOAT_EQ(1.0f, photo->GetImageProgress());
     EXPECT_TRUE(Differs(arrived.Middle(), early.Middle())) << "the photo's truck now shows";
     EXPECT_FALSE(Differs(arrived.Middle(), reduced.Middle())) << "drawn from the 1/8 picture";
+}
+
+TEST_F(PhotoPictureTest, aFlightLaunchedInTheDemoPhotographsTheTown)
+{
+    ASSERT_EQ(0, CScenario::Create("demo.scn"));
+    CGameObject::SetGameMode(CScenario::GetGameMode());
+    m_app = new CTalvex();
+    ASSERT_EQ(S_OK, m_app->Create(nullptr, 349));
+    Frame(0.05);
+    CFlight::OpenFlightManager(nullptr);
+    ASSERT_NE(nullptr, CFlightManagerDialog::GetLaunchPage());
+    CFlightManagerDialog::GetLaunchPage()->GetSpeedFactor()->setValue(10);
+    CFlightManagerDialog::GetLaunchPage()->Launch();
+    CFlight::CloseFlightManager();
+    ASSERT_NE(nullptr, CFlight::GetFirstFlight());
+    // At ten times the standard speed the flight reaches the town's first
+    // photo-op after some 14 s.
+    for (int i = 0; i < 100 && CSnapshot::GetCount() == 0; ++i)
+        Frame(0.25);
+    ASSERT_GT(CSnapshot::GetCount(), 0);
+    CSnapshot* photo = CSnapshot::GetFirst();
+    EXPECT_GE(photo->GetAircraftId(), 0);
+    ASSERT_NE(nullptr, CPhotoOp::FindById(photo->GetPhotoOpId()));
+    WritePng("/tmp/brelmora_demo_photo.png", ReadTexture(photo->GetFullSizeCopy()));
+    // The photos stand in the world along the route.
+    Frame(0.25);
+    WritePng("/tmp/brelmora_demo_photos.png", Frame(0.25));
 }
 
 } // namespace
