@@ -3,13 +3,12 @@
 // device with the demo's aircraft model: the update pass alone, one frame of
 // 50 ms of flight time each iteration. Run from the repository root or
 // data/demo after a build; never fails on timing.
+#include "NullSceneDevice.h"
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/Flight.h"
 #include "app/Timer.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
-#include "platform/gfx/DeviceTestHooks.h"
-#include "platform/gfx/null/NullBackend.h"
 #include "platform/time/Clock.h"
 #include "scene/MeshProperties.h"
 #include "semgen/Shapes.h"
@@ -27,37 +26,6 @@ namespace {
 constexpr int kFlights = 16;
 constexpr int kAircraft = 16;
 constexpr double kFrameSeconds = 0.05;
-
-// A device on the null backend for as long as it is in scope.
-class NullDevice {
-public:
-    NullDevice()
-    {
-        platform::gfx::DeviceTestHooks::Get().backend = platform::gfx::BackendKind::Null;
-        m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS parameters{};
-        parameters.BackBufferWidth = 1280;
-        parameters.BackBufferHeight = 720;
-        parameters.Windowed = TRUE;
-        m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                            &parameters, &m_device);
-        platform::gfx::GetNullBackend(m_device)->SetRecording(false);
-        CGameObject::RestoreAllDeviceObjects(m_device);
-    }
-    ~NullDevice()
-    {
-        CGameObject::InvalidateAllDeviceObjects();
-        CGameObject::DeleteAllDeviceObjects();
-        CGameObject::InitAllDeviceObjects(nullptr);
-        m_device->Release();
-        m_d3d->Release();
-        platform::gfx::DeviceTestHooks::Reset();
-    }
-
-private:
-    IDirect3D9* m_d3d = nullptr;
-    IDirect3DDevice9* m_device = nullptr;
-};
 
 // A loop round the town in an array of 16, so the flights never end.
 CMission* LoopRoute()
@@ -95,7 +63,7 @@ void BM_FlightFrames(benchmark::State& state)
     CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
     auto* master = new CTimer;
     CMeshProperties::LoadFile("DroneAircraft");
-    NullDevice device;
+    NullSceneDevice device;
     CMission* mission = LoopRoute();
     const float lap = mission->GetLength();
     for (int f = 0; f < kFlights; ++f)

@@ -3,9 +3,7 @@
 // spread over a field so that a few of them touch. The render pass runs on
 // the null device, which records nothing here: what is measured is the
 // passes themselves.
-#include "platform/gfx/D3D9.h"
-#include "platform/gfx/DeviceTestHooks.h"
-#include "platform/gfx/null/NullBackend.h"
+#include "NullSceneDevice.h"
 #include "scene/GameObject.h"
 
 #include <benchmark/benchmark.h>
@@ -28,38 +26,6 @@ public:
         pVolume->vBoxMax = D3DXVECTOR3(1, 1, 1);
         return true;
     }
-};
-
-// A device on the null backend for as long as it is in scope.
-class NullDevice {
-public:
-    NullDevice()
-    {
-        platform::gfx::DeviceTestHooks::Get().backend = platform::gfx::BackendKind::Null;
-        m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS parameters{};
-        parameters.BackBufferWidth = 1280;
-        parameters.BackBufferHeight = 720;
-        parameters.Windowed = TRUE;
-        m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                            &parameters, &m_device);
-        platform::gfx::GetNullBackend(m_device)->SetRecording(false);
-        CGameObject::RestoreAllDeviceObjects(m_device);
-    }
-    ~NullDevice()
-    {
-        CGameObject::InvalidateAllDeviceObjects();
-        CGameObject::DeleteAllDeviceObjects();
-        CGameObject::InitAllDeviceObjects(nullptr);
-        m_device->Release();
-        m_d3d->Release();
-        platform::gfx::DeviceTestHooks::Reset();
-    }
-    IDirect3DDevice9* Get() const { return m_device; }
-
-private:
-    IDirect3D9* m_d3d = nullptr;
-    IDirect3DDevice9* m_device = nullptr;
 };
 
 void MakeObjects(int count, bool moving)
@@ -86,7 +52,7 @@ void BM_FrameMoveAll(benchmark::State& state)
 
 void BM_RenderAll(benchmark::State& state)
 {
-    NullDevice device;
+    NullSceneDevice device;
     MakeObjects(static_cast<int>(state.range(0)), false);
     for (auto _ : state)
         CGameObject::RenderAll(device.Get());

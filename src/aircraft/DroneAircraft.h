@@ -105,6 +105,9 @@ public:
     static int GetCount() { return s_nCount; }
     static CDroneAircraft* FindBySerialNumber(int nSerialNumber);
     static CDroneAircraft* GetSelectedAircraft() { return s_pSelectedAircraft; }
+    // Ticks a view button (1001, 1046, 1048 or 1160) of the aircraft page.
+    // First version: the aircraft information dialog does not exist yet.
+    static void CheckViewButton(int) {}
 
     // Class-wide display, hazard and jamming settings.
     static int GetShowIdealPoints() { return s_bShowIdealPoints; }

@@ -102,6 +102,10 @@ public:
     static void CloseFlightManager();
     // Refills the flights page when it exists.
     static void RefreshFlightsList();
+    // The mission analysis. First version: the dialog does not exist yet,
+    // so it is never open and opening it does nothing.
+    static void OpenAnalyzeMissionDialog() {}
+    static HWND GetAnalyzeMissionDialog() { return nullptr; }
 
     // Scene-object operations.
     // True inside the symbol's box where the map last drew it.

@@ -1,11 +1,14 @@
 #include "app/EditOptions.h"
 
+#include "app/EditOptionsDialog.h"
+#include "routing/DijkstraNetwork.h"
 #include "scene/GameObject.h"
 #include "scene/RegistrySettings.h"
 
 namespace {
 
 DWORD s_dwEditOptions = 0xFFFFFFFF;
+constexpr DWORD kThreatCloudBit = 0x10000;
 
 // The flag bit that governs each kind; kinds without one are always editable.
 DWORD EditBitOf(int nType)
@@ -38,15 +41,36 @@ DWORD EditBitOf(int nType)
 int IsObjectTypeEditable(CGameObject* pObject)
 {
     const int nType = pObject->GetType();
-    // The route network itself is never edited; its threat clouds (bit
-    // 0x10000) join the test when the route network exists.
-    if (nType == OBJTYPE_DIJKSTRANETWORK)
-        return 0;
+    // The route network itself is never edited; a threat cloud, which is
+    // one too, follows its own bit.
+    if (nType == OBJTYPE_DIJKSTRANETWORK) {
+        auto* network = static_cast<CDijkstraNetwork*>(pObject);
+        if (network->GetKind() != CDijkstraNetwork::kKindThreatCloud)
+            return 0;
+        return (s_dwEditOptions & kThreatCloudBit) ? 1 : 0;
+    }
     const DWORD dwBit = EditBitOf(nType);
     if (!dwBit)
         return 1;
     return (s_dwEditOptions & dwBit) ? 1 : 0;
 }
+
+DWORD GetEditOptions() { return s_dwEditOptions; }
+
+void SetEditOptions(DWORD dwFlags)
+{
+    s_dwEditOptions = dwFlags;
+    CEditOptionsDialog::Refresh();
+}
+
+bool GetFollowDraggedObjects() { return (s_dwEditOptions & kEditFollowDragged) != 0; }
+
+void SetFollowDraggedObjects(bool bFollow)
+{
+    SetEditOptions(bFollow ? s_dwEditOptions | kEditFollowDragged : s_dwEditOptions & ~kEditFollowDragged);
+}
+
+void ShowEditOptionsDialog(HWND hParent) { CEditOptionsDialog::Open(hParent); }
 
 void LoadEditOptions()
 {

@@ -24,6 +24,7 @@
 #include "scene/Text.h"
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
+#include "vehicles/Vehicle.h"
 #include "view/CaptureModule.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
@@ -65,6 +66,7 @@ CTalvex::CTalvex()
     CMeshProperties::LoadAll();
     CreateDisplayObjects();
     LoadEditOptions();
+    LoadCommandResources();
     const int mode = CGameObject::GetGameMode();
     if (mode >= 0 && mode < 5)
         std::snprintf(m_strWindowTitle, sizeof m_strWindowTitle, "%s", kTitles[mode]);
@@ -73,6 +75,9 @@ CTalvex::CTalvex()
 
 CTalvex::~CTalvex()
 {
+    platform::SetKeyMessageFilter(nullptr);
+    DestroyMenu(m_hCommandMenu);
+    DestroyAcceleratorTable(m_hAccelerators);
     delete m_pUserControls;
     delete m_pSpeechDialogue;
 }
@@ -252,9 +257,11 @@ void CTalvex::SaveSettings()
 
 void CTalvex::DeleteScene()
 {
-    // Flights hold their missions in use, so they go first.
+    // Flights hold their missions in use and vehicles their race courses,
+    // so both go before the missions.
     CFlight::DeleteAll();
     CFlight::CloseFlightManager();
+    CVehicle::DeleteAll();
     CMission::DeleteAll(-1);
     CGameObject::DeleteAll();
 }

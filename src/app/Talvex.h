@@ -7,6 +7,11 @@
 
 #include "app/AppFramework.h"
 #include "app/UserControls.h"
+#include "platform/math/D3DXMath.h"
+#include "platform/win/Accelerators.h"
+#include "platform/win/DropFiles.h"
+#include "platform/win/Menu.h"
+#include "vehicles/NetworkRole.h"
 
 class CGameObject;
 class CMesh;
@@ -48,7 +53,31 @@ public:
     // Asks for a file name and writes the scene there.
     void SaveScene();
 
+    // Commands of menu 142 and accelerator table 113. OnCommand returns
+    // whether it handled the command; a high word of 1 in wParam marks an
+    // accelerator, which a disabled command ignores.
+    bool OnCommand(WPARAM wParam, LPARAM lParam);
+    // Bit 0 enabled, bit 1 ticked.
+    static constexpr int kCommandEnabled = 0x1;
+    static constexpr int kCommandTicked = 0x2;
+    int GetCommandState(int nCommand);
+    void OnInitMenuPopup(HMENU hMenu, UINT nIndex, BOOL bSystemMenu);
+    // Shows the command menu at the client point, when the window is not
+    // full screen and neither the flight manager nor the mission analysis
+    // is open. The right-click rules of mouse editing end here.
+    void OpenCommandMenu(POINT ptClient);
+    // The key message went through accelerator table 113 (true: it was a
+    // command and the window does not get the key).
+    bool TranslateAccelerators(MSG* pMsg);
+
+    // Files: the open dialog, a drop on the main window, and what follows a
+    // new terrain.
+    int OpenFile();
+    void OnDropFiles(HDROP hDrop);
+    void OnTerrainLoaded(const char* pszPath);
+
     bool IsSceneStarted() const { return m_bFirstFrameDone; }
+    int GetLastCameraCommand() const { return m_nLastCameraCommand; }
     CUserControls* GetUserControls() const { return m_pUserControls; }
     void SetSlowFrameRate(bool bSlow) { m_bSlowFrameRate = bSlow; }
 
@@ -59,6 +88,8 @@ private:
     // The frame.
     void StartScene();
     void OpenTerrain();
+    // The player vehicle's physics step from the input axes, with force feedback.
+    void DrivePlayerVehicle();
     void StartSound();
     void RenderTextOverlay();
     void RenderCameraView(IDirect3DDevice9* pDevice);
@@ -76,6 +107,25 @@ private:
     void DeleteScene();
     void HoldNamedMeshes();
     void ReleaseNamedMeshes();
+    // Commands.
+    void LoadCommandResources();
+    bool IsStandalone() const { return GetNetworkRole() == kNetworkStandalone; }
+    int GetApplicationCommandState(int nCommand, bool* pbKnown);
+    int GetObjectCommandState(int nCommand, bool* pbKnown);
+    bool RunApplicationCommand(int nCommand);
+    bool RunObjectCommand(int nCommand);
+    void RunCameraModeCommand(int nCommand);
+    void RunCaptureCommand();
+    void RunVideoSettings();
+    void RunConfigureControls();
+    void ReloadSpeech();
+    void ToggleLowResolution();
+    void CreateWaypoint();
+    void CreateLight(const D3DXMATRIX* pPivot);
+    void Exit();
+    void OnRightButtonDown(WPARAM wKeys, int x, int y);
+    void OpenFileByExtension(const char* pszPath, bool bDropped);
+    void OpenElevationFile(const char* pszPath);
 
     CUserControls* m_pUserControls = nullptr;
     CSpeechDialogue* m_pSpeechDialogue = nullptr;
@@ -86,18 +136,20 @@ private:
     int m_nPhotoOpId = -1;
     bool m_bEditAllowed = false;
     bool m_bAcceleratorsOff = false;
-    // Set while the system close command is being handled, so that only a
-    // close that gets past both save prompts counts as a clean end.
+    // Set while the system close command or Exit is being handled, so that
+    // only a close that gets past both save prompts counts as a clean end.
     bool m_bSystemClose = false;
     bool m_bClosing = false;
     float m_afAxes[CUserControls::kAxisCount] = {};
     INPUTFLAGS m_dwInputFlags = 0;
-    int m_nNetworkRole = 0;
     // Full-screen state and what it replaced.
     bool m_bFullScreen = false;
     DWORD m_dwSavedStyle = 0;
     DWORD m_dwSavedExStyle = 0;
     RECT m_rcSavedWindow{};
+    HMENU m_hCommandMenu = nullptr;
+    HACCEL m_hAccelerators = nullptr;
+    int m_nLastCameraCommand = 0;
     // Held for the whole device lifetime: the missile and the two debris
     // meshes, each null when its record is missing.
     static constexpr int kNamedMeshCount = 3;

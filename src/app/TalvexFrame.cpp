@@ -14,6 +14,9 @@
 #include "scene/GameObject.h"
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
+#include "vehicles/NetworkRole.h"
+#include "vehicles/PlayerVehicle.h"
+#include "vehicles/Vehicle.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
 #include "view/CaptureModule.h"
@@ -49,9 +52,8 @@ INT CTalvex::Run()
             msg.message = WM_QUIT;
         if (got || msg.message == WM_QUIT) {
             // Modeless dialogs are Qt dialogs and handle their own keys, so
-            // nothing is routed to them here; accelerators come with the
-            // menus.
-            if (msg.message != WM_QUIT) {
+            // nothing is routed to them here.
+            if (msg.message != WM_QUIT && !TranslateAccelerators(&msg)) {
                 TranslateMessage(&msg);
                 DispatchMessage(&msg);
             }
@@ -85,6 +87,9 @@ HRESULT CTalvex::FrameMove()
     CCamera::FrameMoveAll();
     CGameObject::CollideAll();
     CScenario::FrameMove();
+    DrivePlayerVehicle();
+    if (CGameObject::GetGameMode() == 0 && IsStandalone() && (m_dwInputFlags & INPUT_RESET_VEHICLE))
+        ResetPlayerVehicle();
     if (m_pSpeechDialogue)
         m_pSpeechDialogue->PollPushToTalk();
     CMessageArchive::Tick();
@@ -104,11 +109,12 @@ void CTalvex::StartScene()
     }
     SetActiveWindow(m_hWnd);
     SetFocus(m_hWnd);
+    DragAcceptFiles(m_hWnd, m_bEditAllowed);
 
+    CMissionPlanner::LoadScenarioMissions();
     char scene[MAX_PATH];
     for (int i = 0; CScenario::GetSceneName(i, scene); ++i)
         LoadScene(scene);
-    CMissionPlanner::LoadScenarioMissions();
 
     const int mode = CGameObject::GetGameMode();
     if (mode >= 1 && mode <= 3) {
@@ -124,9 +130,24 @@ void CTalvex::StartScene()
     StartSound();
     if (mode == 0 || mode == 4)
         CCompass::SetShown(false);
+    // The player drives the current mission's course.
+    if (mode == 0)
+        ResetPlayerVehicle();
     CCaptureModule::LoadSettings();
     CTimer::StartMaster();
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
+}
+
+void CTalvex::DrivePlayerVehicle()
+{
+    // The first frames settle the scene; a network client's own vehicle is
+    // placed from the server's states, never stepped here.
+    CVehicle* pVehicle = CVehicle::GetPlayerVehicle(false);
+    if (!pVehicle || CGameObject::GetFrameCount() <= 3)
+        return;
+    pVehicle->UpdateDrivingPhysics(m_afAxes[0], m_afAxes[1], m_afAxes[2], (m_dwInputFlags & INPUT_REVERSE) != 0);
+    if (pVehicle->GetSkid() > 0 && m_pUserControls)
+        m_pUserControls->PlayForceFeedback(pVehicle->GetSkid());
 }
 
 void CTalvex::OpenTerrain()

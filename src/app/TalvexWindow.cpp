@@ -52,6 +52,18 @@ LRESULT CTalvex::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     if (IsMouseMessage(uMsg))
         OnMouseMessage(hWnd, uMsg, wParam, lParam);
     switch (uMsg) {
+    case WM_COMMAND:
+        if (OnCommand(wParam, lParam))
+            return 0;
+        break;
+    case WM_INITMENUPOPUP:
+        OnInitMenuPopup(reinterpret_cast<HMENU>(wParam), LOWORD(std::uintptr_t(lParam)),
+                        HIWORD(std::uintptr_t(lParam)));
+        break;
+    case WM_DROPFILES:
+        OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        DragFinish(reinterpret_cast<HDROP>(wParam));
+        break;
     case WM_CLOSE: return OnClose(hWnd);
     case WM_DESTROY: return 0;
     case WM_ENDSESSION:
@@ -109,6 +121,10 @@ void CTalvex::OnMouseMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     // Right and middle double-clicks reach nobody.
     CUserControls::OnMouseMessage(hWnd, uMsg, wParam, lParam);
+    // A run-only station edits nothing, and a right click with the middle
+    // button down belongs to the camera's orbit.
+    if (uMsg == WM_RBUTTONDOWN && IsStandalone() && !(wParam & MK_MBUTTON) && m_bEditAllowed)
+        OnRightButtonDown(wParam, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
 }
 
 bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult)

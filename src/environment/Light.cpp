@@ -3,6 +3,7 @@
 #include "app/SceneFile.h"
 
 CLight* CLight::s_pFirst = nullptr;
+bool CLight::s_bShowLights = false;
 CLight* CLight::s_pLast = nullptr;
 
 CLight::CLight(const D3DXMATRIX* pWorld, DWORD dwFlags, D3DCOLOR color, float fRange, float fConeAngle,

@@ -22,6 +22,9 @@ public:
     static CLight* GetFirstLight() { return s_pFirst; }
     CLight* GetNext() const { return m_pNextLight; }
     static void DeleteAll();
+    // "Show lights": the light icons drawn and pickable.
+    static bool GetShowLights() { return s_bShowLights; }
+    static void SetShowLights(bool bShow) { s_bShowLights = bShow; }
     // The scene element "Light". Placed lights are not read yet: the element
     // is skipped (the scene file logs that once per load).
     static void LoadFromFile(CXmlDocument* pDoc, XMLNODE element);
@@ -57,5 +60,6 @@ private:
     bool m_bViewModeOneOnly = false;
 
     static CLight* s_pFirst;
+    static bool s_bShowLights;
     static CLight* s_pLast;
 };

@@ -5,6 +5,7 @@
 #include "platform/win/MessageBox.h"
 #include "scene/Mesh.h"
 #include "scene/MeshProperties.h"
+#include "vehicles/Vehicle.h"
 #include "view/Camera.h"
 
 #include <cfloat>
@@ -150,8 +151,9 @@ CMeshObject* CMeshObject::FindByXFileName(const char* pszName)
 
 void CMeshObject::ReleaseVehicleMissions()
 {
-    // Ground vehicles hold their race course; they come with the vehicles,
-    // and until then no mesh object is one.
+    // Ground vehicles hold their race course.
+    for (CVehicle* p = CVehicle::GetFirst(); p; p = p->GetNext())
+        p->ReleaseRaceCourse();
 }
 
 void CMeshObject::RealignAllWithMesh(CMesh* pMesh)
@@ -159,7 +161,9 @@ void CMeshObject::RealignAllWithMesh(CMesh* pMesh)
     for (CMeshObject* p = s_pHead; p; p = p->m_pNextMeshObject) {
         if (p->m_pMesh != pMesh)
             continue;
-        // A vehicle rebuilds its wheels first; vehicles are not built yet.
+        // A vehicle rebuilds its wheels for the new box first.
+        if (p->GetType() == OBJTYPE_VEHICLE)
+            static_cast<CVehicle*>(p)->RecreateWheels();
         if (p->GetType() == OBJTYPE_VEHICLE || p->GetTerrainFollowMode() == int(CMeshProperties::kLockToTerrain))
             p->AlignToTerrain();
     }

@@ -114,6 +114,8 @@ protected:
     void StartFade(float fFrom, float fTo, float fSeconds);
     // The render flags both passes hand to the mesh.
     DWORD GetRenderFlags();
+    // Where a subclass drew its own map icon, for the hit test.
+    void SetMapIconPosition(POINT pt) { m_ptMapIcon = pt; }
 
 private:
     void CommonConstructionLogic(const D3DXMATRIX* pWorld, CMeshProperties* pProperties);

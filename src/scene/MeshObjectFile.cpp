@@ -1,29 +1,11 @@
 // A mesh object's scene element "MeshObject".
 #include "scene/MeshObject.h"
 
-#include "app/Log.h"
 #include "platform/win/MessageBox.h"
 #include "scene/MeshProperties.h"
+#include "vehicles/Vehicle.h"
 
 #include <string>
-
-namespace {
-
-constexpr int kClassVehicle = 13;
-
-// Ground vehicles come with the vehicles work; until then their elements
-// are left out, said once per run rather than once per vehicle.
-void SkipVehicle(const char* pszName)
-{
-    static bool s_bLogged = false;
-    if (s_bLogged)
-        return;
-    s_bLogged = true;
-    LogPrint((std::string("Scene: ground vehicles are not loaded yet; skipped \"") + pszName + "\" and any other")
-                 .c_str());
-}
-
-} // namespace
 
 void CMeshObject::SaveToFile(CXmlDocument* pDoc, XMLNODE parent)
 {
@@ -58,9 +40,9 @@ void CMeshObject::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
     else
         D3DXMatrixIdentity(&world);
     delete[] pfValues;
-    if (pProperties->GetClass() == kClassVehicle) {
-        SkipVehicle(szName);
-        return;
-    }
-    new CMeshObject(&world, pProperties);
+    // A record of the ground-vehicle class makes a vehicle.
+    if (pProperties->GetClass() == OBJTYPE_VEHICLE)
+        new CVehicle(&world, pProperties, nullptr);
+    else
+        new CMeshObject(&world, pProperties);
 }

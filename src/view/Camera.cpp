@@ -202,6 +202,22 @@ void CCamera::SetMode(int nMode, CGameObject* pTarget)
     SetTarget(pTarget);
 }
 
+void CCamera::UpdateDriverThirdPerson()
+{
+    if (!m_pTarget)
+        return;
+    // First version of the driver's chase: behind and above the target's
+    // chase frame, looking just over it.
+    constexpr float kBehind = 20.0f, kAbove = 7.0f, kLookAbove = 2.0f;
+    D3DXMATRIX chase;
+    m_pTarget->GetChaseCameraMatrix(&chase);
+    const D3DXVECTOR3 at = Row(chase, 3), ahead = Row(chase, 0);
+    const D3DXVECTOR3 eye = at - ahead * kBehind + D3DXVECTOR3(0, 0, kAbove);
+    const D3DXVECTOR3 target = at + D3DXVECTOR3(0, 0, kLookAbove);
+    BuildLookMatrix(GetWorldMatrix(), &eye, &target);
+    UpdateViewMatrix();
+}
+
 void CCamera::SetTarget(CGameObject* pTarget)
 {
     // Hanging the camera under its target lets the target's deletion reach
@@ -480,4 +496,13 @@ bool CCamera::IsDueForRender() const
         return true;
     const int frame = GetFrameCount();
     return frame % kWindowCadence == m_nWindowIndex || frame - m_nCreationFrame < kWindowCadence;
+}
+
+void CycleMatrixRowsBackward(D3DXMATRIX* pMatrix)
+{
+    D3DXMATRIX& m = *pMatrix;
+    const D3DXMATRIX old = m;
+    m._11 = old._31, m._12 = old._32, m._13 = old._33, m._14 = old._34;
+    m._21 = old._11, m._22 = old._12, m._23 = old._13, m._24 = old._14;
+    m._31 = old._21, m._32 = old._22, m._33 = old._23, m._34 = old._24;
 }

@@ -68,10 +68,12 @@ public:
     static void InvalidateStaticDeviceObjects();
 
     // Modes: the per-frame behaviour of each mode comes with the camera
-    // controls; so far only the animated chase moves the eye, the others
-    // are stored with their target. The view-button identifiers stand for
-    // their modes.
+    // controls; so far the animated chase and the driver's third-person mode
+    // move the eye (the latter rides behind its target's chase frame), the
+    // others are stored with their target. The view-button identifiers stand
+    // for their modes.
     static constexpr int kModeAnimatedChase = 204;
+    static constexpr int kModeDriverThirdPerson = 289;
     void SetMode(int nMode, CGameObject* pTarget);
     void SetTarget(CGameObject* pTarget);
     void Update();
@@ -140,6 +142,7 @@ public:
 
 private:
     static int ModeOfViewButton(int nMode);
+    void UpdateDriverThirdPerson();
     void UpdateAnimatedChase();
     // What the message archive last heard of this camera: the world matrix
     // row by row, then near, far and the field of view (76 bytes).
@@ -244,3 +247,7 @@ private:
     static IDirect3DVertexBuffer9* s_pMainWindowVB;
     static IDirect3DVertexBuffer9* s_pIndicatorVB;
 };
+
+// In place: the new first row is the old third, the second the old first
+// and the third the old second (a pose turned from a camera's axes).
+void CycleMatrixRowsBackward(D3DXMATRIX* pMatrix);

@@ -43,6 +43,8 @@ void CCamera::Update()
 {
     if (m_nMode == kModeAnimatedChase)
         UpdateAnimatedChase();
+    else if (m_nMode == kModeDriverThirdPerson)
+        UpdateDriverThirdPerson();
 }
 
 void CCamera::UpdateAnimatedChase()

@@ -7,6 +7,8 @@
 // settings come with the capture work.
 #pragma once
 
+#include "platform/win/WinTypes.h"
+
 class CCaptureModule {
 public:
     static constexpr int kIdle = 0;
@@ -19,6 +21,20 @@ public:
     // After a frame was presented.
     static void ProcessFrame();
     static int GetCapturedFrameCount() { return s_nCapturedFrames; }
+    // Ends an AVI capture; asks for one bitmap on the next frame when idle.
+    static void EndCapture()
+    {
+        if (s_nState == kWindowVideo || s_nState == kDesktopVideo)
+            s_nState = kIdle;
+    }
+    static void RequestSnapshot()
+    {
+        if (s_nState == kIdle)
+            s_nState = kSnapshotPending;
+    }
+    // The capture dialog comes with the capture work: never open yet.
+    static void ShowDialog(HWND) {}
+    static HWND GetDialog() { return nullptr; }
     static void LoadSettings() {}
     static void SaveSettings() {}
     static void Shutdown();

@@ -1,9 +1,10 @@
 // The main of every test program. Each program runs against a registry of its
-// own in a fresh temporary folder, answers message boxes and file dialogs
-// from a script, and, for the gui and gl labels, has a Qt application
+// own in a fresh temporary folder, answers message boxes, file dialogs and
+// pop-up menus from a script, and, for the gui and gl labels, has a Qt application
 // (offscreen for gui).
 #include "platform/win/Application.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/Menu.h"
 #include "platform/win/MessageBox.h"
 #include "support/TempFolder.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     SendSoundToAFile();
     platform::MessageBoxService::SetScripted(true);
     platform::FileDialogService::SetScripted(true);
+    platform::MenuService::SetScripted(true);
 
     const std::string label = BRELMORA_TEST_LABEL;
     if (label == "gui")

@@ -3,8 +3,12 @@
 #include "platform/gfx/gl/GlContext.h"
 #include "platform/input/KeyState.h"
 #include "platform/input/QtKeys.h"
+#include "platform/win/Accelerators.h"
+#include "platform/win/DropFiles.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -65,6 +69,8 @@ FrameWindow::FrameWindow(WNDPROC proc, DWORD style) : m_proc(proc), m_style(styl
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Whether a drop is taken is the program's choice (DragAcceptFiles).
+    setAcceptDrops(true);
     m_dragEnd.setSingleShot(true);
     m_dragEnd.setInterval(kDragSettleMilliseconds);
     QObject::connect(&m_dragEnd, &QTimer::timeout, this, [this] {
@@ -186,6 +192,15 @@ void FrameWindow::changeEvent(QEvent* e)
         Send(WM_SIZE, SizeKind(), MAKELPARAM(width(), height()));
 }
 
+void FrameWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // Qt delivers a hidden window's pending resize just before it becomes
+    // visible, which reads as minimised; without a window manager to resize
+    // it again the program would stay inactive. Say the size once shown.
+    Send(WM_SIZE, SizeKind(), MAKELPARAM(width(), height()));
+}
+
 bool FrameWindow::event(QEvent* e)
 {
     if (e->type() == QEvent::Paint) {
@@ -245,17 +260,57 @@ bool FrameWindow::HandleInput(QEvent* e)
         const bool repeatRelease = !down && k->isAutoRepeat();
         if (vk && !repeatRelease) {
             input::SetKeyDown(vk, down);
-            Send(down ? WM_KEYDOWN : WM_KEYUP, vk, k->isAutoRepeat() ? (1 << 30) : 0);
+            MSG msg{Handle(), UINT(down ? WM_KEYDOWN : WM_KEYUP), vk, k->isAutoRepeat() ? (1 << 30) : 0, 0, {}};
+            // A key that became a command makes no character either.
+            if (down && FilterKeyMessage(&msg))
+                return true;
+            Send(msg.message, msg.wParam, msg.lParam);
         }
-        if (down && k->text().size() == 1 && k->text()[0].unicode() < 256)
-            Send(WM_CHAR, k->text()[0].unicode(), 0);
+        if (down && k->text().size() == 1 && k->text()[0].unicode() < 256) {
+            MSG msg{Handle(), WM_CHAR, k->text()[0].unicode(), 0, 0, {}};
+            if (!FilterKeyMessage(&msg))
+                Send(WM_CHAR, msg.wParam, 0);
+        }
         return true;
     }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* d = static_cast<QDropEvent*>(e);
+        if (AcceptsDroppedFiles(Handle()) && d->mimeData()->hasUrls())
+            d->acceptProposedAction();
+        else
+            d->ignore();
+        return true;
+    }
+    case QEvent::Drop: return HandleDrop(static_cast<QDropEvent*>(e));
     case QEvent::WindowDeactivate:
         input::ReleaseAllKeys();
         return false;
     default: return false;
     }
+}
+
+} // namespace platform
+
+namespace platform {
+
+bool FrameWindow::HandleDrop(QDropEvent* e)
+{
+    std::vector<std::string> paths;
+    for (const QUrl& url : e->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile().toStdString());
+    if (!AcceptsDroppedFiles(Handle()) || paths.empty()) {
+        e->ignore();
+        return true;
+    }
+    e->acceptProposedAction();
+    // The receiver finishes the drop record; finishing it again is harmless
+    // and frees one that a procedure left.
+    HDROP drop = CreateDrop(paths);
+    Send(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    DragFinish(drop);
+    return true;
 }
 
 } // namespace platform

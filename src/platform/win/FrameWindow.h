@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class QDropEvent;
 class QWindow;
 
 namespace platform {
@@ -37,6 +38,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
@@ -44,6 +46,7 @@ private:
     void NoteUserDrag();
     WPARAM SizeKind() const;
     bool HandleInput(QEvent* e);
+    bool HandleDrop(QDropEvent* e);
 
     WNDPROC m_proc;
     DWORD m_style;

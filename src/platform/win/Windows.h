@@ -13,7 +13,8 @@
 // above the others; the rest of a style is kept and given back. Focus,
 // activation and enabling of a window.
 // Does not offer: child windows of classes, other styles' effects,
-// non-client messages, menus (they come with the menu commands).
+// non-client messages; menus are Menu.h, accelerators Accelerators.h and
+// file drops DropFiles.h.
 #pragma once
 
 #include "platform/win/WindowMessages.h"

@@ -190,3 +190,28 @@ TEST_F(WindowMessagesTest, postedMessagesWaitForTheLoopAndQuitEndsIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST(HiddenWindowMessages, aWindowSizedWhileHiddenReportsItselfRestoredOnceShown)
+{
+    g_seen.clear();
+    WNDCLASS windowClass{CS_DBLCLKS, RecordingProc, nullptr, nullptr, "Hidden Test Window"};
+    RegisterClass(&windowClass);
+    HWND hWnd = CreateWindow("Hidden Test Window", "Test", WS_POPUP, 20, 30, 300, 200, nullptr, nullptr, nullptr,
+        nullptr);
+    ASSERT_NE(nullptr, hWnd);
+    SetWindowPos(hWnd, HWND_TOP, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
+    QApplication::processEvents();
+    ShowWindow(hWnd, SW_SHOWNORMAL);
+    QApplication::processEvents();
+    // The last size message decides whether the program thinks it is shown.
+    const auto last = std::find_if(g_seen.rbegin(), g_seen.rend(), [](const Seen& s) { return s.message == WM_SIZE; });
+    ASSERT_NE(g_seen.rend(), last);
+    EXPECT_EQ(SIZE_RESTORED, last->wParam);
+    DestroyWindow(hWnd);
+    QApplication::processEvents();
+    platform::ClearMessageQueue();
+}
+
+} // namespace

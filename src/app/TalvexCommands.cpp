@@ -1,0 +1,256 @@
+// The dispatch of the main window's commands and the application-level
+// commands: files, frame rate, window size, vehicle control, sound, camera
+// modes, capture, snapshots, speech and Exit.
+#include "app/Talvex.h"
+
+#include "aircraft/DroneAircraft.h"
+#include "aircraft/Flight.h"
+#include "aircraft/Snapshot.h"
+#include "app/CommandIds.h"
+#include "app/ControlsDialog.h"
+#include "app/Log.h"
+#include "app/MessageArchive.h"
+#include "app/MessageService.h"
+#include "app/Sound.h"
+#include "platform/win/MessageBox.h"
+#include "scene/GameObject.h"
+#include "scene/MathUtil.h"
+#include "speech/SpeechDialogue.h"
+#include "terrain/Terrain.h"
+#include "view/Camera.h"
+#include "view/CaptureModule.h"
+#include "vehicles/PlayerVehicle.h"
+#include "view/RangeFinder.h"
+#include "wheelchair/Wheelchair.h"
+
+namespace {
+
+constexpr int kViewButtonAnimatedChase = 1160;
+constexpr int kViewButtonFixedChase = 1046;
+constexpr int kViewButtonPilot = 1048;
+constexpr int kViewButtonArea = 1001;
+// Camera mode 0: keyboard free look.
+constexpr int kFreeLook = 0;
+constexpr int kViewModeCount = 4;
+
+
+int ViewButtonOf(int nMode)
+{
+    switch (nMode) {
+    case cmd::kChaseAnimated: return kViewButtonAnimatedChase;
+    case cmd::kChaseFixed: return kViewButtonFixedChase;
+    case cmd::kDriverFirstPerson: return kViewButtonPilot;
+    case cmd::kFlywheel: return kViewButtonArea;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+bool CTalvex::OnCommand(WPARAM wParam, LPARAM)
+{
+    const int command = LOWORD(wParam);
+    const bool accelerator = HIWORD(wParam) == 1;
+    if (accelerator && !(GetCommandState(command) & kCommandEnabled))
+        return true;
+    return RunApplicationCommand(command) || RunObjectCommand(command);
+}
+
+bool CTalvex::RunApplicationCommand(int nCommand)
+{
+    CCamera* camera = CCamera::GetMainCamera();
+    switch (nCommand) {
+    case cmd::kOpen:
+        Pause(true);
+        OpenFile();
+        Pause(false);
+        return true;
+    case cmd::kSaveObjects:
+        Pause(true);
+        SaveScene();
+        Pause(false);
+        return true;
+    case cmd::kEventQueue: CMessageArchive::OpenPlayControls(m_hWnd); return true;
+    case cmd::kPauseAircraft: CFlight::TogglePause(); return true;
+    case cmd::kShowFrameRate: CGameObject::SetDebugDisplay(!CGameObject::GetDebugDisplay()); return true;
+    case cmd::kSlowFrameRate: m_bSlowFrameRate = !m_bSlowFrameRate; return true;
+    case cmd::kVideoSettings: RunVideoSettings(); return true;
+    case cmd::kFullScreen: ToggleFullScreenWindow(); return true;
+    case cmd::kLowResolution: ToggleLowResolution(); return true;
+    case cmd::kSnapAspect: SnapToAspectRatio(kSnapAspect); return true;
+    case cmd::kNumericKeypad:
+        if (m_pUserControls)
+            m_pUserControls->SetJoystickActive(false);
+        return true;
+    case cmd::kJoystick:
+        if (m_pUserControls)
+            m_pUserControls->SetJoystickActive(true);
+        return true;
+    case cmd::kConfigureControls: RunConfigureControls(); return true;
+    case cmd::kDriveMode:
+        if (CGameObject::GetGameMode() == 0 && IsStandalone())
+            ResetPlayerVehicle();
+        else if (CGameObject::GetGameMode() == 4) {
+            D3DXVECTOR3 center;
+            CWheelchair::Create(CTerrain::GetCenterPoint(&center), 0.0f);
+        }
+        return true;
+    case cmd::kAdjustSound: CSound::OpenSoundDialog(m_hWnd); return true;
+    case cmd::kChaseAnimated:
+    case cmd::kChaseFixed:
+    case cmd::kDriverFirstPerson:
+    case cmd::kDriverThirdPerson:
+    case cmd::kFlywheel: RunCameraModeCommand(nCommand); return true;
+    case cmd::kDetachCamera:
+        if (camera)
+            camera->SetMode(cmd::kFlywheel, nullptr);
+        return true;
+    case cmd::kNewCameraWindow:
+        if (camera)
+            new CCamera(CCamera::kKindWindow, camera->GetMode(), camera->GetTarget(), camera->GetViewMode(),
+                        camera->GetWorldMatrix(), nullptr, camera->GetChaseMatrix(), camera->GetChaseDistance());
+        return true;
+    case cmd::kCaptureVideo: RunCaptureCommand(); return true;
+    case cmd::kChipSnapshot: TakeDebugPhoto(); return true;
+    // Marked deleted, their red flags taken back; they fade away.
+    case cmd::kDeleteAllSnapshots: CSnapshot::DeleteAll(); return true;
+    case cmd::kDeleteSnapshot: CSnapshot::DeleteCurrent(); return true;
+    case cmd::kReloadSpeech: ReloadSpeech(); return true;
+    case cmd::kBitmapSnapshot: CCaptureModule::RequestSnapshot(); return true;
+    case cmd::kLogChaseOffset:
+        if (camera) {
+            char text[kMatrixTextSize];
+            MatrixToString(camera->GetChaseMatrix(), text);
+            LogPrint(text, false);
+            LogPrintFloat(camera->GetChaseDistance());
+        }
+        return true;
+    case cmd::kStepViewMode:
+        if (camera && !CRangeFinder::GetRangeFinder())
+            camera->SetViewMode((camera->GetViewMode() + 1) % kViewModeCount);
+        return true;
+    case cmd::kExit: Exit(); return true;
+    // Known commands whose dialogs and objects come with their own parts of
+    // the program (networking, attract and race mode, flywheel settings,
+    // the photo viewer's first photo, speech toggles, the test missile, the physics, mud,
+    // particle and ellipsoid dialogs); X and Page Up do nothing at all.
+    case cmd::kNetworking:
+    case cmd::kAttractMode:
+    case cmd::kRaceMode:
+    case cmd::kFlywheelSettings:
+    case cmd::kSpeechEnable:
+    case cmd::kSpeechHypothesis:
+    case cmd::kHelp:
+    case cmd::kFirstPhoto:
+    case cmd::kTestMissile:
+    case cmd::kPageUp:
+    case cmd::kMissilePhysics:
+    case cmd::kMudShader:
+    case cmd::kParticleEditor:
+    case cmd::kEllipsoidShader:
+    case cmd::kUnused: return true;
+    default: return false;
+    }
+}
+
+void CTalvex::RunCameraModeCommand(int nCommand)
+{
+    CCamera* camera = CCamera::GetMainCamera();
+    if (!camera)
+        return;
+    int mode = nCommand;
+    // Inside an aircraft of a flight there is no driver's seat: look around.
+    if (mode == cmd::kDriverFirstPerson && CFlight::AnyFlights())
+        mode = kFreeLook;
+    CGameObject* target = CGameObject::GetSelected();
+    if (!target && CGameObject::GetGameMode() != 0) {
+        if (CWheelchair::GetWheelchair())
+            target = CWheelchair::GetWheelchair();
+        else if (CFlight::AnyFlights())
+            target = CFlight::GetFirstFlight();
+        else
+            target = camera->GetTarget();
+    }
+    // The player vehicle, the target in game mode 0, comes with the
+    // vehicles; a fixed chase needs something to chase.
+    if (!target && nCommand == cmd::kChaseFixed)
+        return;
+    camera->SetMode(mode, target);
+    if (const int button = ViewButtonOf(mode))
+        CDroneAircraft::CheckViewButton(button);
+    m_nLastCameraCommand = mode;
+}
+
+void CTalvex::RunCaptureCommand()
+{
+    const int state = CCaptureModule::GetState();
+    if (state == CCaptureModule::kWindowVideo || state == CCaptureModule::kDesktopVideo) {
+        CCaptureModule::EndCapture();
+        return;
+    }
+    if (state != CCaptureModule::kIdle)
+        return;
+    if (m_d3dsdBackBuffer.MultiSampleType == D3DMULTISAMPLE_NONE) {
+        // The question must not cost simulation time.
+        CTimer::StopMaster();
+        const int answer = MessageBox(m_hWnd, "D3D anti-aliasing is not turned on.  Continue?", "Capture mode",
+                                      MB_ICONQUESTION | MB_YESNO);
+        CTimer::StartMaster();
+        if (answer == IDNO)
+            return;
+    }
+    CCaptureModule::ShowDialog(m_hWnd);
+}
+
+void CTalvex::RunVideoSettings()
+{
+    if (!m_bActive || !m_bReady)
+        return;
+    Pause(true);
+    // A failed device change leaves the frame paused: there is nothing to
+    // draw with.
+    if (FAILED(SelectDevice()))
+        return;
+    Pause(false);
+}
+
+void CTalvex::RunConfigureControls()
+{
+    if (!m_pUserControls)
+        return;
+    m_bAcceleratorsOff = true;
+    Pause(true);
+    EnableWindow(m_hWnd, FALSE);
+    CControlsDialog::Open(m_hWnd);
+}
+
+void CTalvex::ToggleLowResolution()
+{
+    CCamera* camera = CCamera::GetMainCamera();
+    if (!camera)
+        return;
+    const int mode = camera->GetViewMode();
+    camera->SetViewMode(mode == 0 ? 1 : mode == 1 ? 0 : CCamera::kViewModeNightVision);
+}
+
+void CTalvex::ReloadSpeech()
+{
+    delete m_pSpeechDialogue;
+    m_pSpeechDialogue = new CSpeechDialogue(m_hWnd);
+    if (!m_pSpeechDialogue->IsInitialized()) {
+        LogPrint("SAPI failed to initialize", false);
+        delete m_pSpeechDialogue;
+        m_pSpeechDialogue = nullptr;
+        return;
+    }
+    LogPrint("SAPI reloaded OK.", false);
+}
+
+void CTalvex::Exit()
+{
+    // The run counts as cleanly ended only once the close has got past
+    // both save prompts; a cancelled close keeps it marked as running.
+    m_bSystemClose = true;
+    SendMessage(m_hWnd, WM_CLOSE, 0, 0);
+    m_bSystemClose = false;
+}

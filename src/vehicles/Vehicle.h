@@ -1,0 +1,197 @@
+// Ground vehicles: a mesh object carried by four wheels and moved by the
+// driving-physics step from four control values (throttle minus brake,
+// steer, lean, reverse). The tuning is the DRIVINGDYNAMICS of the vehicle's
+// mesh-properties record, read in place so that edits act at once.
+//
+// Every vehicle is in the class list and holds the lowest identifier no
+// other live vehicle holds. A vehicle with a race course drives itself; one
+// without is driven by the application (the player vehicle) or stands
+// still. Vehicles are never written into a scene file. Main thread only.
+#pragma once
+
+#include "scene/MeshObject.h"
+
+class CLight;
+class CMission;
+class CPlayer;
+class CSound;
+class CWaypoint;
+class CWheel;
+struct DRIVINGDYNAMICS;
+
+// One corner of the blended ground shadow.
+struct SHADOWVERTEX {
+    float x, y, z;
+    float u, v;
+};
+static_assert(sizeof(SHADOWVERTEX) == 20, "the shadow quad draws with a 20-byte stride");
+
+class CVehicle : public CMeshObject {
+public:
+    static constexpr int kWheelCount = 4;
+    // Map icons and the ground-shadow texture.
+    static constexpr int kIconNormal = 498;
+    static constexpr int kIconSelected = 499;
+    static constexpr int kShadowTexture = 306;
+    // The mode of the chase camera that rides behind a driven vehicle.
+    static constexpr int kDriverThirdPersonCamera = 289;
+    // Mud washes off above this speed, at this rate per second.
+    static constexpr float kMudWashSpeed = 35.0f;
+    static constexpr float kMudWashRate = 0.025f;
+    static constexpr float kMinMud = 0.5f;
+    static constexpr float kMaxMud = 1.0f;
+
+    CVehicle(const D3DXVECTOR3* pPosition, CMeshProperties* pProperties);
+    CVehicle(const D3DXMATRIX* pWorld, CMeshProperties* pProperties, const D3DXVECTOR2* pGridOffset);
+    // Takes the other object's place; the caller deletes the other object.
+    explicit CVehicle(CMeshObject* pReplaced);
+    ~CVehicle() override;
+
+    // The class list.
+    static void DeleteAll();
+    // Deletes the vehicle only when it is still in the list.
+    static void DeleteVehicle(CVehicle* pVehicle);
+    static CVehicle* GetFirst() { return s_pHead; }
+    CVehicle* GetNext() const { return m_pNextVehicle; }
+    static int GetCount() { return s_nCount; }
+    // The vehicle the local user drives; a network client's own vehicle
+    // only with bIncludeClient, so that the client never steps it itself.
+    static CVehicle* GetPlayerVehicle(bool bIncludeClient);
+
+    // The driving-physics step: t throttle minus brake, s steer and l lean,
+    // each -1..1, over the frame's elapsed simulation time.
+    void UpdateDrivingPhysics(float t, float s, float l, bool bReverse);
+
+    // Accessors.
+    int GetId() const { return m_nId; }
+    CMission* GetRaceCourse() const { return m_pRaceCourse; }
+    CWaypoint* GetNextGate() const { return m_pNextGate; }
+    void SetNextGate(CWaypoint* pGate);
+    CPlayer* GetOwner() const { return m_pOwner; }
+    void SetOwner(CPlayer* pOwner) { m_pOwner = pOwner; }
+    int GetLapCount() const { return m_nLapCount; }
+    void SetLapCount(int nLaps) { m_nLapCount = nLaps; }
+    float GetSkid() const { return m_fSkid; }
+    float GetThrottle() const { return m_fThrottle; }
+    float GetWheelie() const { return m_fWheelie; }
+    float GetEngineRpm() const { return m_fEngineRpm; }
+    float GetMudAmount() const { return m_fMudAmount; }
+    void SetMudAmount(float fAmount);
+    // 0 for a course-driven vehicle whose front is off the ground.
+    float GetSteerAngle() const;
+    // Forward speed as a fraction of the top speed; never negative.
+    float GetForwardSpeedRatio();
+    int GetGear() const { return m_nGear; }
+    bool IsAirborne() const { return m_bAirborne; }
+    bool IsFrontOnGround() const { return m_bFrontOnGround; }
+    bool IsReverse() const { return m_bReverse; }
+    CWheel* GetWheel(int i) const { return m_pWheel[i]; }
+    CLight* GetHeadlight() const { return m_pHeadlight; }
+    DRIVINGDYNAMICS* GetDrivingDynamics() const { return m_pDynamics; }
+
+    // Race course.
+    bool AssignRaceCourse(CMission* pCourse);
+    void ReleaseRaceCourse();
+    void ResetGateProgress();
+    void PlaceAtCourseStart();
+    float GetRaceProgress();
+
+    // Bot driver, gates and collisions.
+    void DriveBot();
+    void UpdateCourseGates();
+    void PlayCollisionSound(float fVolume);
+
+    // Sounds.
+    void UpdateEngineSound(float fInput);
+    void UpdateSkidSound();
+    // 0 motor, 1 muffler, 2 skid, 3 collision, 4 course gate.
+    CSound* GetSound(int n) const { return m_pSound[n]; }
+
+    // After an edit of the record.
+    void RecreateWheels();
+    void CreateHeadlight();
+    void DeleteHeadlight();
+
+    // The scene-object operations.
+    void OnCollision(CGameObject* pOther, COLLISIONINFO* pOwn) override;
+    void DeleteDeviceObjects() override;
+    void MoveTo(float x, float y) override;
+    void FrameMove() override;
+    OBJECTTYPE GetType() override { return OBJTYPE_VEHICLE; }
+    float GetChaseCameraMatrix(D3DXMATRIX* pOut) override;
+    bool StartChaseCamera() override;
+    void InvalidateDeviceObjects() override { DeleteDeviceObjects(); }
+    void Render(IDirect3DDevice9* pDevice) override;
+    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
+    void SaveToFile(CXmlDocument* pDoc, XMLNODE parent) override {}
+    void DrawMapIcon(QPainter* pPainter, const int mapSize[2], const float worldRect[4]) override;
+    void AlignToTerrain() override;
+
+private:
+    void CommonConstructionLogic(const D3DXVECTOR2* pGridOffset);
+    void AssignLowestFreeId();
+    void LinkIntoList();
+    void UnlinkFromList();
+    void CreateWheels();
+    void DeleteWheels();
+    void DeleteSounds();
+    void PlaceHeadlight();
+    HRESULT CreateShadowBuffer(IDirect3DDevice9* pDevice);
+    void RenderShadow(IDirect3DDevice9* pDevice);
+
+    // The physics step's parts (VehiclePhysics.cpp).
+    struct StepState;
+    void SumWheels(StepState* s);
+    void ComputeForces(StepState* s, float t);
+    void ApplyGripAndSkid(StepState* s);
+    void ChooseGear(StepState* s);
+    void Steer(StepState* s, float steer);
+    void Rotate(StepState* s, float t, float steer, float lean);
+    void ResolveGroundContact(float fTravel);
+    void LiftCorner(int nWheel, float fPenetration);
+    float GetWheelbase() const;
+    float GetUpshiftFactor(int nGear) const;
+    float GetDownshiftFactor(int nGear) const;
+    void ShowLeanPrompts();
+
+    CVehicle* m_pPrevVehicle = nullptr;
+    CVehicle* m_pNextVehicle = nullptr;
+    bool m_bInList = false;
+    int m_nId = 0;
+    IDirect3DVertexBuffer9* m_pShadowQuadVB = nullptr;
+    float m_fShadowRadius = 0;
+    CWheel* m_pWheel[kWheelCount] = {};
+    // Motor, muffler, skid, collision, course gate.
+    CSound* m_pSound[5] = {};
+    CPlayer* m_pOwner = nullptr;
+    CMission* m_pRaceCourse = nullptr;
+    CWaypoint* m_pCurrentWaypoint = nullptr;
+    D3DXVECTOR3 m_vTargetPoint{0, 0, 0};
+    D3DXVECTOR2 m_vGridOffset{0, 0};
+    CLight* m_pHeadlight = nullptr;
+    CWaypoint* m_pNextGate = nullptr;
+    D3DXVECTOR2 m_vLastPosition{0, 0};
+    int m_nLapCount = 0;
+    bool m_bAirborne = false;
+    bool m_bFrontOnGround = true;
+    float m_fEngineRpm = 0;
+    DRIVINGDYNAMICS* m_pDynamics = nullptr;
+    float m_fSteerAngle = 0;
+    float m_fWheelie = 0;
+    float m_fThrottle = 0;
+    float m_fSkid = 0;
+    float m_fCreationTime = 0;
+    bool m_bReverse = false;
+    float m_fLastExhaustTime = 0;
+    float m_fExhaustInterval = 0;
+    float m_fMudAmount = kMinMud;
+    int m_nGear = 0;
+
+    static CVehicle* s_pHead;
+    static CVehicle* s_pTail;
+    static int s_nCount;
+    static HICON s_hIcon;
+    static HICON s_hSelectedIcon;
+    static IDirect3DTexture9* s_pShadowTexture;
+    static float s_fChaseHeading;
+};

@@ -1,0 +1,361 @@
+#include "VehicleFixture.h"
+
+#include "app/Sound.h"
+#include "app/WaveBuilder.h"
+#include "platform/audio/DirectSound.h"
+#include "platform/time/Clock.h"
+#include "scene/DrivingDynamics.h"
+#include "vehicles/TireTrack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+namespace vehicletest {
+namespace {
+
+using DrivingPhysics = VehicleTest;
+
+TEST_F(DrivingPhysics, aVehicleOnLevelGroundWithItsWheelsAtRestStaysAtRest)
+{
+    CVehicle* v = Place(VehicleRecord(), 50, 50);
+    const float fRest = 1.0f / v->GetDrivingDynamics()->SpringStrength;
+    for (int i = 0; i < CVehicle::kWheelCount; ++i)
+        EXPECT_NEAR(fRest, v->GetWheel(i)->GetCompression(), 1e-4f) << "wheel " << i;
+    const D3DXVECTOR3 start = Position(v);
+    for (int n = 0; n < 600; ++n)
+        Step(v, 0);
+    const D3DXVECTOR3 moved = Position(v) - start;
+    EXPECT_LT(D3DXVec3Length(&moved), 1e-3f);
+    EXPECT_LT(Speed(v), 1e-3f);
+    EXPECT_LT(D3DXVec3Length(v->GetAngularVelocity()), 1e-3f);
+    EXPECT_NEAR(1.0f, v->GetWorldMatrix()->_33, 1e-5f);
+    EXPECT_FALSE(v->IsAirborne());
+    EXPECT_EQ(0, v->GetGear());
+    EXPECT_EQ(0.0f, v->GetSkid());
+}
+
+struct TopSpeedCase {
+    const char* what;
+    bool flatPowerCurve;
+    float atLeast, atMost; // of ForwardSpeed, after 40 s
+};
+
+TEST_F(DrivingPhysics, fullThrottleOnLevelGroundSettlesAtTheTopSpeedOnlyWithFullPowerAndNeverPassesIt)
+{
+    const TopSpeedCase cases[] = {
+        {"power curve of 1", true, 0.98f, 1.0f},
+        {"default power curve", false, 0.5f, 0.97f},
+    };
+    for (const TopSpeedCase& c : cases) {
+        CMeshProperties* record = VehicleRecord(std::string("Quad") + (c.flatPowerCurve ? "1" : "2") + ".x");
+        if (c.flatPowerCurve)
+            SetFlatPowerCurve(record->GetDrivingDynamics());
+        CVehicle* v = Place(record, 20, 50);
+        const float top = v->GetDrivingDynamics()->ForwardSpeed;
+        float highest = 0;
+        for (int n = 0; n < 40 * 60; ++n) {
+            Step(v, 1);
+            highest = std::max(highest, Speed(v));
+        }
+        EXPECT_LE(highest, top * 1.0001f) << c.what;
+        EXPECT_GE(Speed(v), c.atLeast * top) << c.what;
+        EXPECT_LE(Speed(v), c.atMost * top) << c.what;
+        EXPECT_GT(ForwardSpeed(v), 0) << c.what;
+        delete v;
+    }
+}
+
+struct NeverAboveCase {
+    const char* what;
+    float slopePerCell; // metres of fall per 10-metre cell along +x
+    bool reverse;
+    float heading;
+};
+
+TEST_F(DrivingPhysics, noSpeedAboveTheForwardSpeedIsKeptDownhillOrInReverse)
+{
+    const NeverAboveCase cases[] = {
+        {"downhill, forward", 2, false, 0},
+        {"downhill, reversing down the slope", 2, true, 3.1415927f},
+        {"level, reverse", 0, true, 0},
+    };
+    for (const NeverAboveCase& c : cases) {
+        OpenGround(400, 10, [&](int x, int) { return 2000 - c.slopePerCell * x; });
+        CMeshProperties* record = VehicleRecord();
+        SetFlatPowerCurve(record->GetDrivingDynamics());
+        CVehicle* v = Place(record, 40, 200, c.heading);
+        const DRIVINGDYNAMICS& dd = *v->GetDrivingDynamics();
+        float highest = 0;
+        for (int n = 0; n < 20 * 60; ++n) {
+            Step(v, 1, 0, 0, c.reverse);
+            highest = std::max(highest, Speed(v));
+            if (c.reverse) {
+                ASSERT_EQ(-1, v->GetGear()) << c.what;
+            }
+        }
+        EXPECT_LE(highest, dd.ForwardSpeed * 1.0001f) << c.what;
+        if (c.reverse) {
+            EXPECT_LT(ForwardSpeed(v), 0) << c.what << ": a positive throttle backs up";
+        }
+        if (c.slopePerCell == 0) {
+            EXPECT_NEAR(dd.ReverseSpeed, Speed(v), 0.05f * dd.ReverseSpeed) << c.what;
+        } else {
+            EXPECT_GT(highest, dd.ForwardSpeed * 0.9f) << c.what << ": the slope drives it to the cap";
+        }
+        CVehicle::DeleteAll();
+        CMeshProperties::DeleteAll();
+    }
+}
+
+TEST_F(DrivingPhysics, brakingStopsButNeverReversesTheVehicleWithinOneStep)
+{
+    const float speeds[] = {0.01f, 0.05f, 0.3f, 1.0f, 5.0f, 20.0f};
+    const float steps[] = {1.0f / 120, 1.0f / 60, 0.1f, 0.25f};
+    CVehicle* v = Place(VehicleRecord(), 50, 50);
+    const D3DXMATRIX rest = *v->GetWorldMatrix();
+    for (float dt : steps) {
+        for (float speed : speeds) {
+            *v->GetWorldMatrix() = rest;
+            *v->GetAngularVelocity() = D3DXVECTOR3(0, 0, 0);
+            const D3DXVECTOR3 axis = Forward(v);
+            *v->GetVelocity() = axis * speed;
+            Step(v, -1, 0, 0, false, dt);
+            // Along the heading it braked on: the nose dives meanwhile.
+            const float forward = D3DXVec3Dot(v->GetVelocity(), &axis);
+            EXPECT_GE(forward, -1e-5f) << "speed " << speed << ", dt " << dt;
+            EXPECT_LT(forward, speed) << "speed " << speed << ", dt " << dt;
+        }
+    }
+}
+
+struct SkidCase {
+    float lateral;
+    bool overTheLimit;
+};
+
+TEST_F(DrivingPhysics, tyresRemoveSidewaysSpeedUpToTheGripLimitAndReportTheRestAsSkid)
+{
+    const SkidCase cases[] = {{0.005f, false}, {0.1f, false}, {-0.3f, false}, {2.0f, true}, {-6.0f, true}};
+    CVehicle* v = Place(VehicleRecord(), 50, 50);
+    const D3DXMATRIX rest = *v->GetWorldMatrix();
+    for (const SkidCase& c : cases) {
+        *v->GetWorldMatrix() = rest;
+        *v->GetAngularVelocity() = D3DXVECTOR3(0, 0, 0);
+        *v->GetVelocity() = Lateral(v) * c.lateral;
+        float grip = 0;
+        for (int i = 0; i < CVehicle::kWheelCount; ++i)
+            grip += v->GetWheel(i)->GetTraction() / 4;
+        const float m = grip * v->GetDrivingDynamics()->SkidFactor * kDt;
+        ASSERT_EQ(c.overTheLimit, std::fabs(c.lateral) > m) << c.lateral;
+        Step(v, 0);
+        const float left = LateralSpeed(v);
+        if (c.overTheLimit) {
+            EXPECT_NEAR(1 - m / std::fabs(c.lateral), v->GetSkid(), 1e-4f) << c.lateral;
+            // The air's drag takes its own share of the sideways speed.
+            const float ratio = std::fabs(c.lateral) / v->GetDrivingDynamics()->ForwardSpeed;
+            const float drag = ratio * ratio * v->GetDrivingDynamics()->Acceleration * kDt;
+            EXPECT_NEAR(c.lateral - std::copysign(m + drag, c.lateral), left, 1e-4f) << c.lateral;
+        } else {
+            EXPECT_EQ(0.0f, v->GetSkid()) << c.lateral;
+            EXPECT_NEAR(0.0f, left, 1e-4f) << c.lateral;
+        }
+    }
+}
+
+struct GearCase {
+    const char* what;
+    int forwardGears;
+    float ratio; // of ForwardSpeed, along the forward axis (negative: backwards)
+    float throttle;
+    bool reverse;
+    int gear;
+};
+
+TEST_F(DrivingPhysics, gearsFollowTheShiftTablesAndASixthGearReadsTheFullSpeedFactor)
+{
+    const GearCase cases[] = {
+        {"speeding up, slow", 3, 0.2f, 1, false, 0},
+        {"speeding up, past the first upshift", 3, 0.5f, 1, false, 1},
+        {"speeding up, past the second upshift", 3, 0.9f, 1, false, 2},
+        {"coasting, fast", 3, 0.9f, 0, false, 2},
+        {"coasting, below the second downshift", 3, 0.5f, 0, false, 1},
+        {"coasting, below the first downshift", 3, 0.2f, 0, false, 0},
+        {"rolling backwards", 3, -0.2f, 0, false, 0},
+        {"reverse", 3, -0.1f, 1, true, -1},
+        {"six gears, speeding up at the top", 6, 0.95f, 1, false, 5},
+        {"six gears, coasting at the top", 6, 0.95f, 0, false, 5},
+        {"six gears, coasting in the middle", 6, 0.35f, 0, false, 3},
+    };
+    for (const GearCase& c : cases) {
+        CMeshProperties* record = VehicleRecord();
+        DRIVINGDYNAMICS* dd = record->GetDrivingDynamics();
+        SetFlatPowerCurve(dd);
+        dd->ForwardGears = c.forwardGears;
+        if (c.forwardGears == 6) {
+            for (int i = 0; i < DRIVINGDYNAMICS::kGearSlots; ++i)
+                dd->UpshiftSpeedFactor[i] = dd->DownshiftSpeedFactor[i] = 0.1f * float(i + 1);
+        }
+        CVehicle* v = Place(record, 50, 50);
+        *v->GetVelocity() = Forward(v) * (c.ratio * dd->ForwardSpeed);
+        Step(v, c.throttle, 0, 0, c.reverse);
+        EXPECT_EQ(c.gear, v->GetGear()) << c.what;
+        // The next step drives in that gear.
+        Step(v, c.throttle, 0, 0, c.reverse);
+        EXPECT_TRUE(std::isfinite(Speed(v))) << c.what;
+        EXPECT_LE(Speed(v), dd->ForwardSpeed * 1.0001f) << c.what;
+        CVehicle::DeleteAll();
+        CMeshProperties::DeleteAll();
+    }
+}
+
+struct SteerCase {
+    float steer;
+    float speed;
+};
+
+TEST_F(DrivingPhysics, withTheFrontWheelsDownTheVehicleTurnsHalfTheSteerAngleTimesTravelOverWheelbase)
+{
+    const SteerCase cases[] = {{1, 10}, {-1, 10}, {0.5f, 3}, {1, -2}, {0, 10}};
+    CMeshProperties* record = VehicleRecord();
+    const DRIVINGDYNAMICS& dd = *record->GetDrivingDynamics();
+    const float L = (dd.FrontAxlePos + dd.RearAxlePos) * 8 / 2;
+    for (const SteerCase& c : cases) {
+        CVehicle* v = Place(record, 50, 50, 0.3f);
+        *v->GetVelocity() = Forward(v) * c.speed;
+        const D3DXVECTOR3 forward = Forward(v);
+        const float before = Heading(v);
+        Step(v, 0, c.steer);
+        const float travel = D3DXVec3Dot(&forward, v->GetVelocity()) * kDt;
+        EXPECT_TRUE(v->IsFrontOnGround());
+        EXPECT_NEAR(c.steer * dd.SteeringAngle / 2 * travel / L, Heading(v) - before, 2e-5f)
+            << "steer " << c.steer << ", speed " << c.speed;
+        EXPECT_FLOAT_EQ(c.steer * dd.SteeringAngle, v->GetSteerAngle());
+        delete v;
+    }
+}
+
+TEST_F(DrivingPhysics, aZeroWheelbaseNeverDividesByZero)
+{
+    CMeshProperties* record = VehicleRecord();
+    record->GetDrivingDynamics()->FrontAxlePos = 0;
+    record->GetDrivingDynamics()->RearAxlePos = 0;
+    OpenGround(100, 1, [](int x, int) { return x < 50 ? 0.0f : float(x - 50) / 4; });
+    CVehicle* v = Place(record, 40, 50);
+    for (int n = 0; n < 300; ++n) {
+        Step(v, 1, 1);
+        const D3DXMATRIX& m = *v->GetWorldMatrix();
+        for (int k = 0; k < 16; ++k)
+            ASSERT_TRUE(std::isfinite(m.m[k / 4][k % 4])) << "step " << n;
+        ASSERT_TRUE(std::isfinite(Speed(v))) << "step " << n;
+    }
+}
+
+TEST_F(DrivingPhysics, aKerbHigherThanTheSpringTravelIsLiftedOutOfTheGroundInOneStep)
+{
+    // 2-metre cells: the kerb's metre is half a grid unit, beyond the 0.36
+    // of spring travel.
+    OpenGround(100, 2, [](int, int) { return 0.0f; });
+    CVehicle* v = Place(VehicleRecord(), 50, 50);
+    const float kerb = 0.5f;
+    ASSERT_GT(kerb, v->GetWheel(0)->GetSuspensionTravel());
+    // The ground under the front wheels rises by the kerb, the rear stays.
+    OpenGround(100, 2, [](int x, int) { return x >= 53 ? 1.0f : 0.0f; });
+    Step(v, 0);
+    for (int i = 0; i < 2; ++i) {
+        CWheel* w = v->GetWheel(i);
+        EXPECT_GE(w->GetContactHeight(), kerb - 0.011f) << "front wheel " << i << " rests on the kerb";
+        EXPECT_TRUE(w->HasContact());
+    }
+    for (int i = 2; i < 4; ++i)
+        EXPECT_LT(v->GetWheel(i)->GetContactHeight(), 0.1f) << "rear wheel " << i << " stays below";
+    EXPECT_GT(Forward(v).z, 0.0f) << "the nose is up";
+    EXPECT_GT(v->GetAngularVelocity()->y, 0.0f) << "and keeps pitching up";
+}
+
+TEST_F(DrivingPhysics, aVehicleOffTheGroundIsAirborneAndItsLandingThumpsOncePerWheel)
+{
+    std::filesystem::create_directory("Sounds");
+    testsupport::WaveSpec tone;
+    testsupport::WriteBytes("Sounds/thump.wav", testsupport::MakeWave(tone));
+    platform::audio::SetOutputDeviceAvailable(false);
+    platform::SteppedClock::Enable();
+    ASSERT_EQ(S_OK, CSound::InitDirectSound(nullptr));
+    auto* camera = new CCamera;
+    const D3DXMATRIX eye(1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 50, 30, 5, 1);
+    camera->SetMatrix(&eye);
+
+    CVehicle* v = Place(VehicleRecord(), 50, 50);
+    v->GetWorldMatrix()->_43 += 0.5f;
+    *v->GetVelocity() = D3DXVECTOR3(0, 0, 2); // a jump
+    int airborne = 0, landedAt = -1;
+    for (int n = 0; n < 120 && landedAt < 0; ++n) {
+        Step(v, 0);
+        airborne += v->IsAirborne() ? 1 : 0;
+        if (airborne > 0 && !v->IsAirborne())
+            landedAt = n;
+    }
+    ASSERT_GT(airborne, 10);
+    ASSERT_GE(landedAt, 0) << "it comes down";
+    float touchdown[CVehicle::kWheelCount];
+    int thumping = 0;
+    for (int i = 0; i < CVehicle::kWheelCount; ++i) {
+        touchdown[i] = v->GetWheel(i)->GetTouchdownTime();
+        thumping += v->GetWheel(i)->GetThumpSound()->IsPlaying() ? 1 : 0;
+        v->GetWheel(i)->GetThumpSound()->Stop();
+    }
+    EXPECT_GT(thumping, 0);
+    for (int n = 0; n < 60; ++n) {
+        Step(v, 0);
+        ASSERT_FALSE(v->IsAirborne()) << "no bounce off the ground";
+        for (int i = 0; i < CVehicle::kWheelCount; ++i) {
+            ASSERT_FALSE(v->GetWheel(i)->GetThumpSound()->IsPlaying()) << "wheel " << i << ", step " << n;
+            ASSERT_EQ(touchdown[i], v->GetWheel(i)->GetTouchdownTime()) << "wheel " << i;
+        }
+    }
+    CSound::ShutdownDirectSound();
+    platform::SteppedClock::Disable();
+    platform::audio::SetOutputDeviceAvailable(true);
+}
+
+TEST_F(DrivingPhysics, theStepLaysTyreTracksOnlyWhileTheirLifetimeIsAboveZero)
+{
+    const float lifetimes[] = {1.95f, 0.0f};
+    for (float lifetime : lifetimes) {
+        CTireTrack::SetLifetime(lifetime);
+        CVehicle* v = Place(VehicleRecord(), 30, 50);
+        *v->GetVelocity() = Forward(v) * 10.0f;
+        int laid = 0;
+        for (int n = 0; n < 30; ++n) {
+            Step(v, 1);
+            laid += CTireTrack::GetCount();
+        }
+        EXPECT_EQ(lifetime > 0, laid > 0) << "lifetime " << lifetime;
+        CVehicle::DeleteAll();
+        CMeshProperties::DeleteAll();
+    }
+    CTireTrack::SetLifetime(1.95f);
+}
+
+TEST_F(DrivingPhysics, theSameControlsOnTheSameGroundDriveTheSameCourseBitForBit)
+{
+    OpenGround(200, 1, [](int x, int y) { return float(std::lround(3 * std::sin(x * 0.07) + 2 * std::cos(y * 0.05))); });
+    CMeshProperties* record = VehicleRecord();
+    D3DXMATRIX finals[2];
+    for (D3DXMATRIX& final : finals) {
+        m_time = 0;
+        CGameObject::FrameMoveAll(0, 0, 1);
+        CVehicle* v = Place(record, 60, 100);
+        for (int n = 0; n < 900; ++n)
+            Step(v, n % 300 < 200 ? 1.0f : -0.5f, std::sin(n * 0.02f), 0, false);
+        final = *v->GetWorldMatrix();
+        delete v;
+    }
+    EXPECT_EQ(0, std::memcmp(&finals[0], &finals[1], sizeof(D3DXMATRIX)));
+    const D3DXVECTOR3 moved(finals[0]._41 - 60, finals[0]._42 - 100, 0);
+    EXPECT_GT(D3DXVec3Length(&moved), 10.0f) << "it went somewhere";
+}
+
+} // namespace
+} // namespace vehicletest
