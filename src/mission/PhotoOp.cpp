@@ -1,6 +1,7 @@
 // A photo-op's life, its list, the fulfilment test and the red flags.
 #include "mission/PhotoOp.h"
 
+#include "buildings/Building.h"
 #include "mission/PhotoOpOwner.h"
 #include "platform/win/MessageBox.h"
 #include "scene/Ellipsoid.h"
@@ -104,8 +105,11 @@ void CPhotoOp::DeleteAll()
 
 float CPhotoOp::GetGroundHeight(float x, float y) const
 {
-    // Buildings are not scene objects yet; when they are, one under the
-    // point lifts the photo-op onto its roof.
+    // A building under the point lifts the photo-op onto its roof.
+    const D3DXVECTOR2 point(x, y);
+    CGameObject* pUnder = CGameObject::FindContaining(&point);
+    if (pUnder && pUnder->GetType() == OBJTYPE_BUILDING)
+        return static_cast<CBuilding*>(pUnder)->GetRoofHeight() + kHeightAboveGround;
     return CTerrain::GetElevation(x, y) + kHeightAboveGround;
 }
 
