@@ -8,13 +8,20 @@
 // flight constraints and record each broken one as a violation bit. Heights
 // come from the aircraft's own terrain-following altitude profile.
 //
-// GPS navigation and position reports, bidding, turbulence, photo-op checks
-// and the aircraft's own drawing are first versions that change nothing
-// yet; the aircraft draws through the mesh-object path. Main thread only.
+// Every step of a flight that is not scripted, the aircraft asks the
+// application for a photo of each photo opportunity fulfilled from where it
+// flies, at most once per 30 s of flight time while it stays fulfilled. It
+// can leave its flight for a communications orbit of its own.
+//
+// GPS navigation and position reports, bidding, turbulence and the
+// aircraft's own drawing are first versions that change nothing yet; the
+// aircraft draws through the mesh-object path. Main thread only.
 #pragma once
 
 #include "aircraft/AltitudeBuffer.h"
 #include "scene/MeshObject.h"
+
+#include <vector>
 
 class CFlight;
 class CMeshProperties;
@@ -71,6 +78,8 @@ public:
     float GetNextReplanTime() const { return m_LocalPath.fReplanTime; }
     int GetLocalPathSampleCount() const { return m_LocalPath.nSamples; }
     bool IsOnOrbitMission() const;
+    // Photo opportunities fulfilled at the last step.
+    int GetPhotoOpEntryCount() const { return int(m_PhotoOps.size()); }
     // Sends the aircraft away on a secondary mission; true when that emptied
     // and deleted its flight.
     bool AssignSecondaryMission();
@@ -179,11 +188,20 @@ private:
     float GetLocalPathStartDistance(float fProjected) const;
     void FillLocalPathSamples(const D3DXMATRIX& start, const D3DXMATRIX& end);
 
+    // A photo opportunity fulfilled at the last step and the flight time of
+    // the last photo asked for it. Matched by identifier, which is never
+    // reused, so a new photo-op never inherits a deleted one's time.
+    struct PhotoOpEntry {
+        int nPhotoOpId;
+        float fLastTime;
+    };
+    void CheckPhotoOps();
+    void RebuildAltitudeBufferForOrbit();
+
     // First versions of what later work fills in.
     void UpdateNavigation(bool bForced);
     bool GetUncertaintyRadii(D3DXVECTOR3* pRadii) const;
     void UpdateBidding();
-    void CheckPhotoOps();
     void UpdateTurbulence();
 
     CDroneAircraft* m_pPrevAircraft = nullptr;
@@ -205,6 +223,7 @@ private:
     float m_fInsErrorFactor = 1.0f;
     float m_afTurnHistory[50] = {};
     ALTITUDEBUFFER m_AltitudeBuffer;
+    std::vector<PhotoOpEntry> m_PhotoOps;
     LocalPath m_LocalPath;
     int m_bIdealPoint = 0;
     D3DXMATRIX m_matIdealPoint;

@@ -1,7 +1,7 @@
 // What the aircraft's update asks of navigation, position reports,
-// bidding, turbulence and photo-op checks. First versions: each changes
-// nothing yet, so formation flight sees no GPS trail (the turn radius stays
-// unmeasured), no uncertainty, no turbulence and no photo opportunities.
+// bidding and turbulence. First versions: each changes nothing yet, so
+// formation flight sees no GPS trail (the turn radius stays unmeasured), no
+// uncertainty and no turbulence.
 #include "aircraft/DroneAircraft.h"
 
 namespace {
@@ -19,8 +19,4 @@ void CDroneAircraft::MeasureTurnRadius() { m_fTurnRadius = kUnmeasuredTurnRadius
 
 void CDroneAircraft::UpdateBidding() {}
 
-void CDroneAircraft::CheckPhotoOps() {}
-
 void CDroneAircraft::UpdateTurbulence() {}
-
-bool CDroneAircraft::AssignSecondaryMission() { return false; }

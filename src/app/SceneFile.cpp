@@ -1,6 +1,7 @@
 #include "app/SceneFile.h"
 
 #include "aircraft/Flight.h"
+#include "aircraft/Snapshot.h"
 #include "app/Log.h"
 #include "app/ProgressDialog.h"
 #include "app/SplashScreen.h"
@@ -107,9 +108,11 @@ void CSceneFile::SkipElement(CXmlDocument* pDoc, XMLNODE element)
 
 void CSceneFile::Clear()
 {
-    // Photos, convoys, animated figures, explosions, trees and threat clouds
-    // join this order as their classes arrive. Flights go first: they own
-    // lights and aircraft that the later calls would delete under them.
+    // Convoys, animated figures, explosions, trees and threat clouds join
+    // this order as their classes arrive. Photos are only marked deleted and
+    // fade away. Flights go before the rest: they own lights and aircraft
+    // that the later calls would delete under them.
+    CSnapshot::DeleteAll();
     CFlight::DeleteAll();
     CRoadsideBomb::DeleteAll();
     CLight::DeleteAll();

@@ -44,6 +44,10 @@ public:
     // Renders one frame from the aircraft at the photo opportunity into a
     // reconnaissance photo instead of the screen.
     void TakePhoto(CGameObject* pAircraft, CGameObject* pPhotoOp);
+    // "Texture 'chip' snapshot" (Ctrl+C, game mode 2): while the photo
+    // dialog is closed, the next rendered frame becomes a photo.
+    void TakeDebugPhoto();
+    bool IsPhotoPending() const { return m_bPhotoPending; }
     // Replaces the scene's objects by the file's.
     void LoadScene(const char* pszPath);
     // Asks for a file name and writes the scene there.

@@ -103,8 +103,7 @@ int CTalvex::GetApplicationCommandState(int nCommand, bool* pbKnown)
                                  && CCaptureModule::GetState() == CCaptureModule::kIdle)),
                      IsCapturing());
     case cmd::kChipSnapshot: return State(mode == 2);
-    // The photo viewer comes with the photos' work: no photo is shown yet.
-    case cmd::kDeleteSnapshot: return State(false);
+    case cmd::kDeleteSnapshot: return State(CSnapshot::GetCurrent() != nullptr);
     case cmd::kDeleteAllSnapshots: return State(CSnapshot::GetCount() > 0);
     case cmd::kSpeechEnable: return State(m_pSpeechDialogue, m_pSpeechDialogue && GetSpeechEnabled());
     case cmd::kSpeechHypothesis: return State(m_pSpeechDialogue);

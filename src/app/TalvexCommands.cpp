@@ -33,16 +33,6 @@ constexpr int kViewButtonArea = 1001;
 constexpr int kFreeLook = 0;
 constexpr int kViewModeCount = 4;
 
-void DeleteAllSnapshots()
-{
-    CGameObject* object = CGameObject::GetFirst();
-    while (object) {
-        CGameObject* next = object->GetNext();
-        if (object->GetType() == OBJTYPE_SNAPSHOT)
-            delete object;
-        object = next;
-    }
-}
 
 int ViewButtonOf(int nMode)
 {
@@ -121,12 +111,10 @@ bool CTalvex::RunApplicationCommand(int nCommand)
                         camera->GetWorldMatrix(), nullptr, camera->GetChaseMatrix(), camera->GetChaseDistance());
         return true;
     case cmd::kCaptureVideo: RunCaptureCommand(); return true;
-    case cmd::kChipSnapshot:
-        m_bPhotoPending = true;
-        m_nPhotoSerialNumber = -1;
-        m_nPhotoOpId = -1;
-        return true;
-    case cmd::kDeleteAllSnapshots: DeleteAllSnapshots(); return true;
+    case cmd::kChipSnapshot: TakeDebugPhoto(); return true;
+    // Marked deleted, their red flags taken back; they fade away.
+    case cmd::kDeleteAllSnapshots: CSnapshot::DeleteAll(); return true;
+    case cmd::kDeleteSnapshot: CSnapshot::DeleteCurrent(); return true;
     case cmd::kReloadSpeech: ReloadSpeech(); return true;
     case cmd::kBitmapSnapshot: CCaptureModule::RequestSnapshot(); return true;
     case cmd::kLogChaseOffset:
@@ -144,13 +132,12 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kExit: Exit(); return true;
     // Known commands whose dialogs and objects come with their own parts of
     // the program (networking, attract and race mode, flywheel settings,
-    // the photo viewer, speech toggles, the test missile, the physics, mud,
+    // the photo viewer's first photo, speech toggles, the test missile, the physics, mud,
     // particle and ellipsoid dialogs); X and Page Up do nothing at all.
     case cmd::kNetworking:
     case cmd::kAttractMode:
     case cmd::kRaceMode:
     case cmd::kFlywheelSettings:
-    case cmd::kDeleteSnapshot:
     case cmd::kSpeechEnable:
     case cmd::kSpeechHypothesis:
     case cmd::kHelp:

@@ -9,6 +9,7 @@
 #include "environment/Lighting.h"
 #include "mission/Mission.h"
 #include "mission/PhotoOp.h"
+#include "mission/Waypoint.h"
 #include "platform/math/NumberText.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
@@ -75,8 +76,9 @@ void CTalvex::PresentOrKeepPhoto()
 {
     if (m_bPhotoPending) {
         // The photo frame is the picture of the photo, never the screen's.
+        // A capture that fails has shown why and leaves no photo behind.
         const CCamera* camera = CCamera::GetCurrentCamera();
-        new CSnapshot(camera ? camera->GetFieldOfView() : 0.0f, m_nPhotoSerialNumber, m_nPhotoOpId);
+        CSnapshot::Create(camera ? camera->GetFieldOfView() : 0.0f, m_nPhotoSerialNumber, m_nPhotoOpId);
         m_bPhotoPending = false;
         return;
     }
@@ -115,13 +117,17 @@ void CTalvex::TakePhoto(CGameObject* pAircraft, CGameObject* pPhotoOp)
     m_nPhotoOpId = photoOp->GetId();
 
     const bool showMissions = CMission::SetShowMissions(false);
+    const bool hideWaypoints = CWaypoint::SetHideWaypoints(true);
     const bool showSnapshots = CSnapshot::SetShowSnapshots(false);
     const bool showCompass = CCompass::SetShown(false);
     const int viewMode = main->SetViewMode(0);
     const float fieldOfView = camera->GetFieldOfView();
     const D3DXMATRIX world = *camera->GetWorldMatrix();
 
-    camera->SetFieldOfView(fieldOfView / photoOp->GetMagnificationFactor());
+    // A photo-op read without a magnification has 0: it is taken as 1
+    // rather than dividing the field of view by it.
+    const float magnification = photoOp->GetMagnificationFactor();
+    camera->SetFieldOfView(fieldOfView / (magnification > 0 ? magnification : 1.0f));
     D3DXVECTOR3 from, to;
     aircraft->GetPosition(&from);
     photoOp->GetPosition(&to);
@@ -131,10 +137,22 @@ void CTalvex::TakePhoto(CGameObject* pAircraft, CGameObject* pPhotoOp)
     Render();
 
     CMission::SetShowMissions(showMissions);
+    CWaypoint::SetHideWaypoints(hideWaypoints);
     CSnapshot::SetShowSnapshots(showSnapshots);
     CCompass::SetShown(showCompass);
     main->SetViewMode(viewMode);
     camera->SetFieldOfView(fieldOfView);
     camera->SetMatrix(&world);
     m_bPhotoPending = false;
+}
+
+void CTalvex::TakeDebugPhoto()
+{
+    // The next rendered frame of the current view becomes a photo of no
+    // aircraft and no photo-op.
+    if (CSnapshot::GetPhotoDialog())
+        return;
+    m_nPhotoSerialNumber = -1;
+    m_nPhotoOpId = -1;
+    m_bPhotoPending = true;
 }

@@ -8,6 +8,18 @@ CEllipsoid::CEllipsoid(int nKind, const D3DXMATRIX* pWorld, float fRadius, CGame
 {
     if (pWorld)
         *GetWorldMatrix() = *pWorld;
+    Link();
+}
+
+CEllipsoid::CEllipsoid(float fRadius, float fStartAngle, float fEndAngle)
+    : CGameObject(0xFFFFFFFF), m_nKind(kKindFootprint), m_fRadius(fRadius), m_pOwner(nullptr),
+      m_fStartAngle(fStartAngle), m_fEndAngle(fEndAngle)
+{
+    Link();
+}
+
+void CEllipsoid::Link()
+{
     CEllipsoid** link = &s_pFirst;
     while (*link)
         link = &(*link)->m_pNextEllipsoid;
@@ -30,4 +42,12 @@ CEllipsoid* CEllipsoid::FindPivot()
         if (e->m_nKind == kKindPivot)
             return e;
     return nullptr;
+}
+
+void CEllipsoid::SetPosition(const D3DXVECTOR3* pPosition)
+{
+    D3DXMATRIX* world = GetWorldMatrix();
+    world->_41 = pPosition->x;
+    world->_42 = pPosition->y;
+    world->_43 = pPosition->z;
 }

@@ -266,3 +266,18 @@ TEST_F(BuildingSceneTest, BoundsTakeInAwningsBalconiesAndTheDome)
     EXPECT_NEAR(kGround + 2.0f, v.vCenter.z, 1e-4f);
     EXPECT_NEAR(std::sqrt(4.5f * 4.5f + 2.5f * 2.5f + 16.0f) / 2, v.fRadius, 1e-4f);
 }
+
+TEST_F(BuildingSceneTest, AFreeStandingPhotoOpSitsOnTheRoofUnderItAndOnTheGroundBeside)
+{
+    BldgDesc d;
+    d.Xdim = 10, d.Ydim = 10;
+    d.ComputeHeights();
+    auto* building = new CBuilding(30, 30, d);
+    auto* photoOp = new CPhotoOp(31, 29, 0, 0, 0, 1, 50);
+    EXPECT_FLOAT_EQ(building->GetRoofHeight() + 0.5f, photoOp->GetWorldMatrix()->_43);
+    // Moved off the building it comes down to the ground, and back up again.
+    photoOp->MoveTo(60, 60);
+    EXPECT_FLOAT_EQ(kGround + 0.5f, photoOp->GetWorldMatrix()->_43);
+    photoOp->MoveTo(28, 33);
+    EXPECT_FLOAT_EQ(building->GetRoofHeight() + 0.5f, photoOp->GetWorldMatrix()->_43);
+}

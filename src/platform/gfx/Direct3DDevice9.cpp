@@ -205,17 +205,50 @@ HRESULT IDirect3DDevice9::SetDepthStencilSurface(IDirect3DSurface9* surface)
 
 HRESULT IDirect3DDevice9::GetRenderTargetData(IDirect3DSurface9* target, IDirect3DSurface9* destination)
 {
-    if (!target || !destination || !target->IsRenderTarget()
-        || destination->GetKind() != IDirect3DSurface9::Kind::Plain)
+    if (!target || !destination || !target->IsRenderTarget() || !IsSystemMemoryCopy(destination))
         return D3DERR_INVALIDCALL;
     const D3DSURFACE_DESC& from = target->Desc();
     const D3DSURFACE_DESC& to = destination->Desc();
     if (from.Width != to.Width || from.Height != to.Height || IDirect3DSurface9::BytesPerPixel(to.Format) != 4)
         return D3DERR_INVALIDCALL;
     const HRESULT hr = m_backend->ReadRenderTarget(target, destination->Pixels(), destination->Pitch());
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         destination->MarkChanged();
+        if (destination->Container())
+            destination->Container()->MarkChanged();
+    }
     return hr;
+}
+
+bool IDirect3DDevice9::IsSystemMemoryCopy(const IDirect3DSurface9* surface)
+{
+    // A plain surface, or a level of a texture kept in system memory.
+    return surface->GetKind() == IDirect3DSurface9::Kind::Plain
+        || (surface->GetKind() == IDirect3DSurface9::Kind::TextureLevel && surface->Desc().Pool == D3DPOOL_SYSTEMMEM);
+}
+
+HRESULT IDirect3DDevice9::UpdateTexture(IDirect3DTexture9* source, IDirect3DTexture9* destination)
+{
+    if (!source || !destination || source->GetPool() != D3DPOOL_SYSTEMMEM
+        || destination->GetPool() != D3DPOOL_DEFAULT || destination->IsRenderTarget()
+        || source->Format() != destination->Format())
+        return D3DERR_INVALIDCALL;
+    D3DSURFACE_DESC from, to;
+    source->GetLevelDesc(0, &from);
+    destination->GetLevelDesc(0, &to);
+    if (from.Width != to.Width || from.Height != to.Height)
+        return D3DERR_INVALIDCALL;
+    // Levels the source lacks keep what they hold, as dirty regions only
+    // cover the levels both have.
+    const DWORD levels = std::min(source->GetLevelCount(), destination->GetLevelCount());
+    for (DWORD level = 0; level < levels; ++level) {
+        const IDirect3DSurface9* a = source->Level(level);
+        IDirect3DSurface9* b = destination->Level(level);
+        std::memcpy(b->Pixels(), a->Pixels(), std::size_t(a->Pitch()) * a->Desc().Height);
+        b->MarkChanged();
+    }
+    destination->MarkChanged();
+    return D3D_OK;
 }
 
 // ---------------------------------------------------------------------------

@@ -48,7 +48,11 @@ public:
     HRESULT SetRenderTarget(DWORD index, IDirect3DSurface9* surface);
     HRESULT GetDepthStencilSurface(IDirect3DSurface9** surface);
     HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface);
+    // The destination is a plain surface or a level of a system-memory texture.
     HRESULT GetRenderTargetData(IDirect3DSurface9* target, IDirect3DSurface9* destination);
+    // Copies a system-memory texture into a default-pool texture of the same
+    // size and format (the whole texture: dirty regions are not tracked).
+    HRESULT UpdateTexture(IDirect3DTexture9* source, IDirect3DTexture9* destination);
 
     // Objects.
     HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
@@ -126,6 +130,7 @@ private:
     enum class Cooperation { Ok, Lost, NotReset };
 
     bool MakeBackBuffer();
+    static bool IsSystemMemoryCopy(const IDirect3DSurface9* surface);
     bool CanDraw() const;
     HRESULT Submit(const platform::gfx::DrawCall& call);
     bool FitsBoundBuffers(const platform::gfx::DrawCall& call) const;

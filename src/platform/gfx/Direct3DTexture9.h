@@ -18,6 +18,9 @@ public:
     HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9** surface);
     HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags);
     HRESULT UnlockRect(UINT level);
+    // UpdateTexture copies whole textures, so a dirty region only checks its
+    // argument.
+    HRESULT AddDirtyRect(const RECT* rect) { return D3D_OK; }
 
     bool IsRenderTarget() const { return (m_usage & D3DUSAGE_RENDERTARGET) != 0; }
     D3DFORMAT Format() const { return m_format; }

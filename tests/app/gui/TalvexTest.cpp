@@ -9,6 +9,7 @@
 #include "app/Talvex.h"
 #include "app/WinMain.h"
 #include "mission/PhotoOp.h"
+#include "mission/Waypoint.h"
 #include "platform/gfx/DeviceTestHooks.h"
 #include "platform/gfx/null/NullBackend.h"
 #include "platform/time/Clock.h"
@@ -272,6 +273,53 @@ TEST_F(TalvexTest, aPhotoFrameIsNeitherPresentedNorCapturedAndTheViewComesBack)
     Frame();
     EXPECT_EQ(presents + 1, Presents());
     EXPECT_EQ(captured + 1, CCaptureModule::GetCapturedFrameCount());
+}
+
+TEST_F(TalvexTest, aMagnificationOfZeroOrLessTakesThePhotoAtTheCamerasOwnFieldOfView)
+{
+    CTalvex& app = Make(1);
+    Frame();
+    auto* aircraft = new CDroneAircraft(5);
+    D3DXMatrixTranslation(aircraft->GetWorldMatrix(), 10.0f, 10.0f, 50.0f);
+    const float fieldOfView = CCamera::GetMainCamera()->GetFieldOfView();
+    CWaypoint::SetHideWaypoints(false);
+    for (float magnification : {2.0f, 0.0f, -3.0f}) {
+        SCOPED_TRACE(magnification);
+        const D3DXVECTOR3 ground(30.0f, 20.0f, 0.0f);
+        auto* photoOp = new CPhotoOp(&ground, magnification);
+        app.TakePhoto(aircraft, photoOp);
+        CSnapshot* photo = CSnapshot::GetFirst();
+        while (photo && photo->GetNext())
+            photo = photo->GetNext();
+        ASSERT_NE(nullptr, photo);
+        EXPECT_EQ(photoOp->GetId(), photo->GetPhotoOpId());
+        EXPECT_FLOAT_EQ(magnification > 0 ? fieldOfView / magnification : fieldOfView, photo->GetFieldOfView());
+        EXPECT_FALSE(CWaypoint::GetHideWaypoints()) << "the waypoints come back";
+    }
+}
+
+TEST_F(TalvexTest, theDebugPhotoTurnsTheNextFrameOfTheViewIntoAPhotoOfNoAircraft)
+{
+    CTalvex& app = Make(2);
+    Frame();
+    const int presents = Presents();
+    app.TakeDebugPhoto();
+    EXPECT_TRUE(app.IsPhotoPending());
+    EXPECT_EQ(0, CSnapshot::GetCount()) << "taken by the next frame, not at once";
+    Frame();
+    EXPECT_EQ(presents, Presents()) << "the photo's frame is not presented";
+    EXPECT_FALSE(app.IsPhotoPending());
+    ASSERT_EQ(1, CSnapshot::GetCount());
+    CSnapshot* photo = CSnapshot::GetFirst();
+    EXPECT_EQ(-1, photo->GetAircraftId());
+    EXPECT_EQ(-1, photo->GetPhotoOpId());
+    EXPECT_FLOAT_EQ(CCamera::GetMainCamera()->GetFieldOfView(), photo->GetFieldOfView()) << "the view as it is";
+    Frame();
+    EXPECT_EQ(presents + 1, Presents());
+    app.TakeDebugPhoto();
+    Frame();
+    ASSERT_EQ(2, CSnapshot::GetCount());
+    EXPECT_TRUE(photo->IsFadingOut()) << "debug photos supersede one another";
 }
 
 TEST_F(TalvexTest, aFrameDrawsEachCameraIntoItsTargetAndThenTheScreenEffects)
