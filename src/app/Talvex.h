@@ -53,6 +53,19 @@ public:
     // Asks for a file name and writes the scene there.
     void SaveScene();
 
+    // Mouse editing in the main view; x and y are client pixels.
+    void ComputePickRay(int x, int y);
+    void OnLeftButtonDown(WPARAM wKeys, int x, int y);
+    void OnLeftButtonUp(WPARAM wKeys, int x, int y);
+    void OnRightButtonDown(WPARAM wKeys, int x, int y);
+    void OnRightButtonUp(WPARAM wKeys, int x, int y);
+    void OnMiddleButtonDown(WPARAM wKeys, int x, int y);
+    void OnMouseMove(WPARAM wKeys, int x, int y);
+    void UpdateCursor();
+    const D3DXVECTOR3* GetPickRay() const { return &m_vPickRay; }
+    float GetPixelScale() const { return m_fPixelScale; }
+    CGameObject* GetDraggedObject() const { return m_pDragObject; }
+
     // Commands of menu 142 and accelerator table 113. OnCommand returns
     // whether it handled the command; a high word of 1 in wParam marks an
     // accelerator, which a disabled command ignores.
@@ -103,6 +116,18 @@ private:
     void OnSelectionChanged(CGameObject* pPrevious, CGameObject* pSelected);
     void OnZoomToRect(const struct SCHEMAVIEW* pView);
     void OnVoiceCommand(WPARAM wCommand, LPARAM lPage);
+    // Mouse editing.
+    void OnEditingMouseMessage(UINT uMsg, WPARAM wParam, int x, int y);
+    void OnLeftButtonDoubleClick();
+    void JumpCameraTo(CGameObject* pObject);
+    void CaptureMouse();
+    void ReleaseMouse();
+    void StartDrag(CGameObject* pObject, int x, int y);
+    void ApplyLeftClick(CGameObject* pObject);
+    bool ApplyLowResolutionRightClick(CGameObject* pObject);
+    void ContinueDrag(int x, int y);
+    void OrbitAroundPoint(CGameObject* pHit);
+    bool IsDragAlive();
     void SaveSettings();
     void DeleteScene();
     void HoldNamedMeshes();
@@ -123,7 +148,6 @@ private:
     void CreateWaypoint();
     void CreateLight(const D3DXMATRIX* pPivot);
     void Exit();
-    void OnRightButtonDown(WPARAM wKeys, int x, int y);
     void OpenFileByExtension(const char* pszPath, bool bDropped);
     void OpenElevationFile(const char* pszPath);
 
@@ -142,6 +166,22 @@ private:
     bool m_bClosing = false;
     float m_afAxes[CUserControls::kAxisCount] = {};
     INPUTFLAGS m_dwInputFlags = 0;
+    // Mouse editing: the last pick ray (world space, unit length) and the
+    // world units per pixel at unit depth it was made with.
+    D3DXVECTOR3 m_vPickRay{0, 0, 1};
+    float m_fPixelScale = 0;
+    bool m_bMouseCaptured = false;
+    // The dragged object (null when none), where it was when the drag or the
+    // last right drag began, and the client point of the left press.
+    CGameObject* m_pDragObject = nullptr;
+    D3DXVECTOR3 m_vDragStart{0, 0, 0};
+    POINT m_ptDragClick{};
+    // World units per pixel at the dragged object's depth.
+    float m_fDragScale = 0;
+    bool m_bRightDrag = false;
+    POINT m_ptLastRightDrag{};
+    bool m_bDragScreenAligned = false;
+    bool m_bDragFollowsCursor = false;
     // Full-screen state and what it replaced.
     bool m_bFullScreen = false;
     DWORD m_dwSavedStyle = 0;

@@ -46,13 +46,6 @@ void CTalvex::OpenCommandMenu(POINT ptClient)
     TrackPopupMenu(popup, TPM_VERTICAL, screen.x, screen.y, 0, m_hWnd, nullptr);
 }
 
-void CTalvex::OnRightButtonDown(WPARAM, int x, int y)
-{
-    // The low-resolution picks and the right drag come with mouse editing;
-    // without a drag in progress the click opens the menu.
-    OpenCommandMenu(POINT{x, y});
-}
-
 bool CTalvex::TranslateAccelerators(MSG* pMsg)
 {
     // Keys typed into the controls dialog must not run commands.

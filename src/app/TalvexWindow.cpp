@@ -80,8 +80,14 @@ LRESULT CTalvex::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_KEYDOWN:
+        if (wParam == VK_TAB)
+            UpdateCursor();
         if (wParam == VK_F11 && (!GetSpeechEnabled() || !m_pSpeechDialogue))
             LogPrint("SAPI disabled or not installed", false);
+        break;
+    case WM_KEYUP:
+        if (wParam == VK_TAB)
+            UpdateCursor();
         break;
     default: break;
     }
@@ -121,10 +127,7 @@ void CTalvex::OnMouseMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     // Right and middle double-clicks reach nobody.
     CUserControls::OnMouseMessage(hWnd, uMsg, wParam, lParam);
-    // A run-only station edits nothing, and a right click with the middle
-    // button down belongs to the camera's orbit.
-    if (uMsg == WM_RBUTTONDOWN && IsStandalone() && !(wParam & MK_MBUTTON) && m_bEditAllowed)
-        OnRightButtonDown(wParam, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    OnEditingMouseMessage(uMsg, wParam, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
 }
 
 bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
@@ -164,10 +167,14 @@ bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pRe
     }
 }
 
-void CTalvex::OnSelectionChanged(CGameObject*, CGameObject*)
+void CTalvex::OnSelectionChanged(CGameObject*, CGameObject* pSelected)
 {
-    // Mouse editing and the properties dialogs that follow the selection
-    // come with their own parts of the program.
+    // Clearing the selection lets go of a dragged object. The properties
+    // dialogs that follow the selection come with their own parts.
+    if (!pSelected) {
+        m_pDragObject = nullptr;
+        m_bRightDrag = false;
+    }
 }
 
 void CTalvex::OnZoomToRect(const SCHEMAVIEW* pView)

@@ -498,6 +498,16 @@ bool CCamera::IsDueForRender() const
     return frame % kWindowCadence == m_nWindowIndex || frame - m_nCreationFrame < kWindowCadence;
 }
 
+void CycleMatrixRowsForward(D3DXMATRIX* m)
+{
+    const D3DXMATRIX in = *m;
+    for (int column = 0; column < 3; ++column) {
+        m->m[0][column] = in.m[1][column];
+        m->m[1][column] = in.m[2][column];
+        m->m[2][column] = in.m[0][column];
+    }
+}
+
 void CycleMatrixRowsBackward(D3DXMATRIX* pMatrix)
 {
     D3DXMATRIX& m = *pMatrix;

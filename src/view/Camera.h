@@ -99,7 +99,16 @@ public:
     D3DXMATRIX* GetChaseMatrix() { return &m_matChase; }
     D3DXMATRIX* GetPivotMatrix() { return &m_matPivot; }
     void SetTargetOffset(float x, float y, float z) { m_vecTargetOffset = D3DXVECTOR3(x, y, z); }
+    const D3DXVECTOR3* GetTargetOffset() const { return &m_vecTargetOffset; }
     void SetGlidePoints(const D3DXVECTOR3* pStart, const D3DXVECTOR3* pEnd);
+    const D3DXVECTOR3* GetGlideStart() const { return &m_vecGlideStart; }
+    const D3DXVECTOR3* GetGlideEnd() const { return &m_vecGlideEnd; }
+    // The orbit pivot; the marker that shows it comes with the markers.
+    void SetPivot(const D3DXMATRIX* pPivot) { m_matPivot = *pPivot; }
+    // 1 starts the glide toward the pivot, which the camera controls carry
+    // out; until then the state is only kept.
+    void SetMoveState(int nState) { m_nMoveState = nState; }
+    int GetMoveState() const { return m_nMoveState; }
     void SetChaseStartTime(float fTime) { m_fChaseStartTime = fTime; }
     // The time origin of the animated chase, in simulation seconds.
     void SetAnimationStartTime(float fTime) { m_fChaseStartTime = fTime; }
@@ -247,6 +256,12 @@ private:
     static IDirect3DVertexBuffer9* s_pMainWindowVB;
     static IDirect3DVertexBuffer9* s_pIndicatorVB;
 };
+
+// In place: the first axis row takes the second, the second the third and
+// the third the first; an object's frame (x forward, z up) becomes a frame
+// that looks along the object's x axis. Translation and the fourth column
+// are kept.
+void CycleMatrixRowsForward(D3DXMATRIX* m);
 
 // In place: the new first row is the old third, the second the old first
 // and the third the old second (a pose turned from a camera's axes).

@@ -3,18 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
 DRIVINGDYNAMICS ReadFrom(const std::string& inner)
 {
     CXmlDocument doc;
-    const std::string path = testing::TempDir() + "dd.xml";
+    // One file per process: ctest runs these tests side by side, and other
+    // checkouts of the project may be testing on the same machine.
+    const std::string path = testing::TempDir() + "dd-" + std::to_string(getpid()) + ".xml";
     FILE* f = fopen(path.c_str(), "w");
     fputs(("<MeshProperties>" + inner + "</MeshProperties>").c_str(), f);
     fclose(f);
     EXPECT_EQ(S_OK, doc.Load(path.c_str()));
+    std::remove(path.c_str());
     DRIVINGDYNAMICS dd;
     dd.Read(&doc, doc.GetRootElement());
     return dd;

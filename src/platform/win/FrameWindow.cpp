@@ -58,7 +58,7 @@ UINT ButtonMessage(Qt::MouseButton button, QEvent::Type type)
     switch (button) {
     case Qt::LeftButton: return dbl ? WM_LBUTTONDBLCLK : down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
     case Qt::RightButton: return dbl ? WM_RBUTTONDBLCLK : down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    case Qt::MiddleButton: return down || dbl ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    case Qt::MiddleButton: return dbl ? WM_MBUTTONDBLCLK : down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
     default: return WM_NULL;
     }
 }
@@ -239,6 +239,11 @@ bool FrameWindow::HandleInput(QEvent* e)
         auto* m = static_cast<QMouseEvent*>(e);
         const QPoint p = m->position().toPoint();
         input::SetKeyDown(ButtonKey(m->button()), e->type() != QEvent::MouseButtonRelease);
+        // Qt hands a window the second press of a double-click twice, as a
+        // press and then as the double-click; the procedure gets it once,
+        // as the double-click.
+        if (e->type() == QEvent::MouseButtonPress && (m->flags() & Qt::MouseEventCreatedDoubleClick))
+            return true;
         if (UINT message = ButtonMessage(m->button(), e->type()))
             Send(message, MouseKeys(m->buttons(), m->modifiers()), MAKELPARAM(p.x(), p.y()));
         return true;

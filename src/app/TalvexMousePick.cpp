@@ -1,0 +1,197 @@
+// Mouse editing: what a left or right press on the main view does to the
+// object under the cursor.
+#include "app/Talvex.h"
+
+#include "aircraft/Flight.h"
+#include "app/Log.h"
+#include "app/UserControls.h"
+#include "buildings/Building.h"
+#include "editors/MissionPlanner.h"
+#include "mission/Mission.h"
+#include "mission/PhotoOp.h"
+#include "mission/Waypoint.h"
+#include "platform/math/NumberText.h"
+#include "routing/Street.h"
+#include "scene/GameObject.h"
+#include "view/Camera.h"
+
+#include <string>
+
+namespace {
+
+// A scripted camera transition owns the view while it runs.
+constexpr int kCameraModeTransition = 2;
+
+D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]); }
+
+int MainViewMode()
+{
+    const CCamera* camera = CCamera::GetMainCamera();
+    return camera ? camera->GetViewMode() : 0;
+}
+
+void SelectAndRefresh(CGameObject* pObject)
+{
+    CGameObject::SetSelected(pObject);
+    CMissionPlanner::Refresh();
+}
+
+// Kind 1 a left click, 2 a right one, on the face the last pick hit.
+void ClickBuildingFace(CGameObject* pObject, int nKind)
+{
+    // Only buildings have faces; the type code alone does not make one.
+    if (auto* pBuilding = dynamic_cast<CBuilding*>(pObject))
+        pBuilding->OnFaceClicked(nKind);
+}
+
+void LogPosition(CGameObject* pObject)
+{
+    D3DXVECTOR3 p;
+    pObject->GetPosition(&p);
+    const std::string text = platform::FormatG(p.x) + "," + platform::FormatG(p.y) + "," + platform::FormatG(p.z);
+    LogPrint(text.c_str(), false);
+}
+
+} // namespace
+
+void CTalvex::OnLeftButtonDown(WPARAM, int x, int y)
+{
+    if (!IsStandalone())
+        return;
+    CCamera* camera = CCamera::GetMainCamera();
+    if (!camera)
+        return;
+    if (camera->GetMode() == kCameraModeTransition) {
+        CaptureMouse();
+        return;
+    }
+    ComputePickRay(x, y);
+    CGameObject* pHit = CGameObject::PickObject(camera->GetWorldMatrix(), &m_vPickRay, false);
+    if (!pHit) {
+        camera->SetMode(CCamera::kModeDefault, nullptr);
+        if (CGameObject::GetSelected())
+            SelectAndRefresh(nullptr);
+        return;
+    }
+    // A click on an aircraft in flight makes the camera follow it in the
+    // mode it has.
+    if (pHit->GetType() == OBJTYPE_DRONEAIRCRAFT && CFlight::AnyFlights())
+        camera->SetTarget(pHit);
+    if (pHit->GetEditFlags() & 1)
+        StartDrag(pHit, x, y);
+    ApplyLeftClick(pHit);
+}
+
+void CTalvex::StartDrag(CGameObject* pObject, int x, int y)
+{
+    CaptureMouse();
+    m_pDragObject = pObject;
+    m_bRightDrag = false;
+    pObject->GetPosition(&m_vDragStart);
+    m_ptDragClick = POINT{x, y};
+    const int nFlags = pObject->GetEditFlags();
+    m_bDragScreenAligned = (nFlags & 4) != 0;
+    m_bDragFollowsCursor = (nFlags & 8) != 0;
+    if (m_bDragScreenAligned) {
+        m_fDragScale = m_vDragStart.z * m_fPixelScale;
+        return;
+    }
+    // The object's depth in front of the camera.
+    const D3DXMATRIX& eye = *CCamera::GetMainCamera()->GetWorldMatrix();
+    const D3DXVECTOR3 offset = m_vDragStart - Row(eye, 3);
+    const D3DXVECTOR3 axis = Row(eye, 2);
+    m_fDragScale = D3DXVec3Dot(&offset, &axis) * m_fPixelScale;
+}
+
+void CTalvex::ApplyLeftClick(CGameObject* pObject)
+{
+    switch (pObject->GetType()) {
+    case OBJTYPE_BUILDING:
+        SelectAndRefresh(pObject);
+        ClickBuildingFace(pObject, 1);
+        break;
+    case OBJTYPE_ANIMATEDMESH:
+    case OBJTYPE_CLOUD:
+    case OBJTYPE_RFSOURCE:
+    case OBJTYPE_ROADSIDEBOMB:
+    case OBJTYPE_TREE:
+    case OBJTYPE_LIGHT:
+    case OBJTYPE_PARTICLESYSTEM:
+    case OBJTYPE_WHEELCHAIR: SelectAndRefresh(pObject); break;
+    case OBJTYPE_MESHOBJECT:
+    case OBJTYPE_VEHICLE:
+    case OBJTYPE_APPLETREE:
+        // The low-resolution view is for watching convoys, not for editing.
+        if (MainViewMode() == 0)
+            SelectAndRefresh(pObject);
+        break;
+    case OBJTYPE_PHOTOOP:
+        SelectAndRefresh(pObject);
+        if (MainViewMode() == 0)
+            static_cast<CPhotoOp*>(pObject)->ShowPropertiesDialog();
+        break;
+    case OBJTYPE_STREET:
+        SelectAndRefresh(pObject);
+        static_cast<CStreet*>(pObject)->OnClick(1);
+        break;
+    case OBJTYPE_SNAPSHOT:
+    case OBJTYPE_CONVOYVEHICLE:
+    case OBJTYPE_CAMERA: CGameObject::SetSelected(pObject); break;
+    case OBJTYPE_WAYPOINT: {
+        // A mission that flights or vehicles use stays as it is.
+        CMission* pMission = static_cast<CWaypoint*>(pObject)->GetMission();
+        if (pMission && pMission->IsInUse())
+            break;
+        CGameObject::SetSelected(pObject);
+        if (pMission)
+            CMission::MakeCurrent(pMission);
+        CMissionPlanner::Refresh();
+        break;
+    }
+    case OBJTYPE_DIJKSTRANETWORK:
+        CGameObject::SetSelected(pObject);
+        LogPosition(pObject);
+        break;
+    default: break; // aircraft among them: they are never selected
+    }
+}
+
+void CTalvex::OnRightButtonDown(WPARAM, int x, int y)
+{
+    IsDragAlive();
+    CCamera* camera = CCamera::GetMainCamera();
+    if (camera && camera->GetViewMode() == CCamera::kViewModeLowResolution && !m_pDragObject) {
+        ComputePickRay(x, y);
+        CGameObject* pHit = CGameObject::PickObject(camera->GetWorldMatrix(), &m_vPickRay, false);
+        if (pHit && ApplyLowResolutionRightClick(pHit))
+            return;
+    }
+    // A right press inside a drag turns the object instead.
+    if (!m_pDragObject)
+        OpenCommandMenu(POINT{x, y});
+    if (m_pDragObject && (m_pDragObject->GetEditFlags() & 2)) {
+        m_bRightDrag = true;
+        m_ptLastRightDrag = POINT{x, y};
+    }
+}
+
+bool CTalvex::ApplyLowResolutionRightClick(CGameObject* pObject)
+{
+    switch (pObject->GetType()) {
+    case OBJTYPE_BUILDING:
+        SelectAndRefresh(pObject);
+        // With the middle button down the click belongs to the orbit.
+        if (!(CUserControls::GetMouseKeyFlags() & MK_MBUTTON))
+            ClickBuildingFace(pObject, 2);
+        return true;
+    case OBJTYPE_PHOTOOP:
+        SelectAndRefresh(pObject);
+        static_cast<CPhotoOp*>(pObject)->ShowPropertiesDialog();
+        return true;
+    case OBJTYPE_STREET:
+        SelectAndRefresh(pObject);
+        static_cast<CStreet*>(pObject)->OnClick(2);
+        return true;
+    default: return false;
+    }
+}
