@@ -2,6 +2,8 @@
 // window: picking and what a click does to each kind of object, dragging,
 // turning and raising, the middle-click orbit, the double-click camera jump
 // and the cursor shape.
+#include "TalvexFixture.h"
+
 #include "aircraft/Flight.h"
 #include "buildings/AtlasFolder.h"
 #include "buildings/Building.h"
@@ -132,16 +134,8 @@ class MouseEditingTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        DeviceTestHooks::Reset();
-        DeviceTestHooks::Get().backend = platform::gfx::BackendKind::Null;
-        platform::SteppedClock::Enable();
-        WriteRegistryDword("SafeMode", "SuccessfulCompletion", 0);
-        WriteRegistryDword("Main Window", "Left", 40);
-        WriteRegistryDword("Main Window", "Top", 30);
-        WriteRegistryDword("Main Window", "Right", 840);
-        WriteRegistryDword("Main Window", "Bottom", 630);
+        testsupport::PrepareApplicationStart();
         WriteRegistryDword("Edit options", "Flags", 0xFFFFFFFF);
-        platform::MessageBoxService::ClearHistory();
         // Flat ground at height 0 over 64 x 64 grid units.
         semgen::WriteSemFile(m_folder.File("flat.sem"), semgen::MakeGrid(65, 65, 10.0f, [](int, int) { return 0.0f; }));
     }

@@ -30,20 +30,27 @@
 
 namespace testsupport {
 
+// What every test of the whole application sets first: the null device, the
+// stepped clock, a clean last run and an 800 x 600 main window at (40, 30).
+inline void PrepareApplicationStart()
+{
+    using platform::gfx::DeviceTestHooks;
+    DeviceTestHooks::Reset();
+    DeviceTestHooks::Get().backend = platform::gfx::BackendKind::Null;
+    platform::SteppedClock::Enable();
+    WriteRegistryDword("SafeMode", "SuccessfulCompletion", 0);
+    WriteRegistryDword("Main Window", "Left", 40);
+    WriteRegistryDword("Main Window", "Top", 30);
+    WriteRegistryDword("Main Window", "Right", 840);
+    WriteRegistryDword("Main Window", "Bottom", 630);
+    platform::MessageBoxService::ClearHistory();
+}
+
 class TalvexFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        using platform::gfx::DeviceTestHooks;
-        DeviceTestHooks::Reset();
-        DeviceTestHooks::Get().backend = platform::gfx::BackendKind::Null;
-        platform::SteppedClock::Enable();
-        WriteRegistryDword("SafeMode", "SuccessfulCompletion", 0);
-        WriteRegistryDword("Main Window", "Left", 40);
-        WriteRegistryDword("Main Window", "Top", 30);
-        WriteRegistryDword("Main Window", "Right", 840);
-        WriteRegistryDword("Main Window", "Bottom", 630);
-        platform::MessageBoxService::ClearHistory();
+        PrepareApplicationStart();
         platform::FileDialogService::ClearHistory();
         platform::MenuService::ClearHistory();
         semgen::WriteSemFile(m_folder.File("hills.sem"),

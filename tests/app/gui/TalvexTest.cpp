@@ -1,6 +1,8 @@
 // The application on the null device in an offscreen window: the scene
 // start, frames, the text overlay, the photo frame, the window operations
 // and the close path.
+#include "TalvexFixture.h"
+
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/Snapshot.h"
 #include "app/AppMessages.h"
@@ -55,15 +57,7 @@ class TalvexTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        DeviceTestHooks::Reset();
-        DeviceTestHooks::Get().backend = platform::gfx::BackendKind::Null;
-        platform::SteppedClock::Enable();
-        WriteRegistryDword("SafeMode", "SuccessfulCompletion", 0);
-        WriteRegistryDword("Main Window", "Left", 40);
-        WriteRegistryDword("Main Window", "Top", 30);
-        WriteRegistryDword("Main Window", "Right", 840);
-        WriteRegistryDword("Main Window", "Bottom", 630);
-        MessageBoxService::ClearHistory();
+        testsupport::PrepareApplicationStart();
         semgen::WriteSemFile(m_folder.File("hills.sem"),
                              semgen::MakeGrid(65, 65, 10.0f, [](int c, int r) { return float(c + r); }));
     }
