@@ -2,6 +2,7 @@
 // from the flight manager on the current mission flies over the town. The
 // camera hangs over the route; two frames a moment apart are written to
 // /tmp for a person to look at.
+#include "DemoPictureFixture.h"
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/Flight.h"
 #include "aircraft/FlightManagerDialog.h"
@@ -30,92 +31,12 @@
 
 namespace {
 
-struct Picture {
-    UINT width = 0;
-    UINT height = 0;
-    std::vector<D3DCOLOR> pixels;
+using demopicture::Differs;
+using demopicture::Picture;
+using demopicture::WritePng;
 
-    D3DCOLOR At(int x, int y) const { return pixels[size_t(y) * width + size_t(x)]; }
-};
-
-Picture ReadBackBuffer(IDirect3DDevice9* device)
-{
-    Picture picture;
-    IDirect3DSurface9* back = nullptr;
-    if (device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK)
-        return picture;
-    D3DSURFACE_DESC desc;
-    back->GetDesc(&desc);
-    IDirect3DSurface9* copy = nullptr;
-    device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-    EXPECT_EQ(D3D_OK, device->GetRenderTargetData(back, copy));
-    D3DLOCKED_RECT locked;
-    copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-    picture.width = desc.Width;
-    picture.height = desc.Height;
-    picture.pixels.resize(size_t(desc.Width) * desc.Height);
-    for (UINT y = 0; y < desc.Height; ++y)
-        for (UINT x = 0; x < desc.Width; ++x)
-            picture.pixels[y * desc.Width + x] = static_cast<const D3DCOLOR*>(locked.pBits)[y * (locked.Pitch / 4) + x];
-    copy->UnlockRect();
-    copy->Release();
-    back->Release();
-    return picture;
-}
-
-void WritePng(const std::string& path, const Picture& picture)
-{
-    std::vector<std::uint8_t> rgba;
-    for (D3DCOLOR c : picture.pixels)
-        rgba.insert(rgba.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255});
-    stbi_write_png(path.c_str(), int(picture.width), int(picture.height), 4, rgba.data(), int(picture.width) * 4);
-}
-
-bool Differs(D3DCOLOR a, D3DCOLOR b)
-{
-    for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 12)
-            return true;
-    return false;
-}
-
-class FlightPictureTest : public testing::Test {
+class FlightPictureTest : public demopicture::DemoPictureTest {
 protected:
-    void SetUp() override
-    {
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(BRELMORA_SOURCE_DIR "/data/demo");
-        m_hadControls = std::filesystem::exists(kControlsFile);
-        platform::SteppedClock::Enable();
-    }
-    void TearDown() override
-    {
-        if (m_app) {
-            m_app->Cleanup3D();
-            DestroyWindow(m_app->GetHwnd());
-            delete m_app;
-        }
-        CScenario::Destroy();
-        CGameObject::DeleteAll();
-        QApplication::processEvents();
-        platform::ClearMessageQueue();
-        CGameObject::SetMainWindow(nullptr);
-        platform::SteppedClock::Disable();
-        // The program keeps its control settings beside the scenario; a test
-        // run leaves the demo folder as it found it.
-        if (!m_hadControls)
-            std::filesystem::remove(kControlsFile);
-        std::filesystem::current_path(m_previous);
-    }
-
-    Picture Frame(double seconds)
-    {
-        platform::SteppedClock::Advance(seconds);
-        QApplication::processEvents();
-        EXPECT_EQ(S_OK, m_app->RenderFrame());
-        return ReadBackBuffer(m_app->GetDevice());
-    }
-
     // Where a world point lands in the main camera's picture.
     POINT Project(const D3DXVECTOR3& p, const Picture& picture) const
     {
@@ -125,12 +46,6 @@ protected:
         D3DXVec3TransformCoord(&clip, &p, &viewProj);
         return {LONG((clip.x + 1) / 2 * float(picture.width)), LONG((1 - clip.y) / 2 * float(picture.height))};
     }
-
-    static constexpr const char* kControlsFile = "UserControls.xml";
-
-    CTalvex* m_app = nullptr;
-    std::filesystem::path m_previous;
-    bool m_hadControls = false;
 };
 
 TEST_F(FlightPictureTest, aLaunchedFlightShowsOverTheTerrainAndMovesOn)

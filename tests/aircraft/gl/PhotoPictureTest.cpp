@@ -3,6 +3,7 @@
 // the photo's full and 1/8 copies show the truck, and the photo, standing
 // in the world where the camera was, shows it as its image arrives. The
 // pictures are written to /tmp for a person to look at.
+#include "DemoPictureFixture.h"
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/Flight.h"
 #include "aircraft/FlightManagerDialog.h"
@@ -35,67 +36,10 @@
 
 namespace {
 
-struct Picture {
-    UINT width = 0;
-    UINT height = 0;
-    std::vector<D3DCOLOR> pixels;
-
-    D3DCOLOR At(UINT x, UINT y) const { return pixels[size_t(y) * width + size_t(x)]; }
-    D3DCOLOR Middle() const { return At(width / 2, height / 2); }
-};
-
-Picture ReadTexture(IDirect3DTexture9* texture)
-{
-    Picture picture;
-    D3DSURFACE_DESC desc;
-    texture->GetLevelDesc(0, &desc);
-    D3DLOCKED_RECT locked;
-    if (FAILED(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY)))
-        return picture;
-    picture.width = desc.Width;
-    picture.height = desc.Height;
-    for (UINT y = 0; y < desc.Height; ++y)
-        for (UINT x = 0; x < desc.Width; ++x)
-            picture.pixels.push_back(
-                reinterpret_cast<const D3DCOLOR*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch)[x]);
-    texture->UnlockRect(0);
-    return picture;
-}
-
-Picture ReadBackBuffer(IDirect3DDevice9* device)
-{
-    IDirect3DSurface9* back = nullptr;
-    if (device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK)
-        return {};
-    D3DSURFACE_DESC desc;
-    back->GetDesc(&desc);
-    IDirect3DTexture9* copy = nullptr;
-    device->CreateTexture(desc.Width, desc.Height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-    IDirect3DSurface9* level = nullptr;
-    copy->GetSurfaceLevel(0, &level);
-    EXPECT_EQ(D3D_OK, device->GetRenderTargetData(back, level));
-    level->Release();
-    back->Release();
-    Picture picture = ReadTexture(copy);
-    copy->Release();
-    return picture;
-}
-
-void WritePng(const std::string& path, const Picture& picture)
-{
-    std::vector<std::uint8_t> rgba;
-    for (D3DCOLOR c : picture.pixels)
-        rgba.insert(rgba.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255});
-    stbi_write_png(path.c_str(), int(picture.width), int(picture.height), 4, rgba.data(), int(picture.width) * 4);
-}
-
-bool Differs(D3DCOLOR a, D3DCOLOR b)
-{
-    for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 12)
-            return true;
-    return false;
-}
+using demopicture::Differs;
+using demopicture::Picture;
+using demopicture::ReadTexture;
+using demopicture::WritePng;
 
 CSnapshot* LastPhoto()
 {
@@ -105,47 +49,7 @@ CSnapshot* LastPhoto()
     return photo;
 }
 
-class PhotoPictureTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(BRELMORA_SOURCE_DIR "/data/demo");
-        m_hadControls = std::filesystem::exists(kControlsFile);
-        platform::SteppedClock::Enable();
-    }
-    void TearDown() override
-    {
-        if (m_app) {
-            m_app->Cleanup3D();
-            DestroyWindow(m_app->GetHwnd());
-            delete m_app;
-        }
-        CScenario::Destroy();
-        CGameObject::DeleteAll();
-        QApplication::processEvents();
-        platform::ClearMessageQueue();
-        CGameObject::SetMainWindow(nullptr);
-        platform::SteppedClock::Disable();
-        if (!m_hadControls)
-            std::filesystem::remove(kControlsFile);
-        std::filesystem::current_path(m_previous);
-    }
-
-    Picture Frame(double seconds)
-    {
-        platform::SteppedClock::Advance(seconds);
-        QApplication::processEvents();
-        EXPECT_EQ(S_OK, m_app->RenderFrame());
-        return ReadBackBuffer(m_app->GetDevice());
-    }
-
-    static constexpr const char* kControlsFile = "UserControls.xml";
-
-    CTalvex* m_app = nullptr;
-    std::filesystem::path m_previous;
-    bool m_hadControls = false;
-};
+class PhotoPictureTest : public demopicture::DemoPictureTest {};
 
 TEST_F(PhotoPictureTest, aPhotoShowsWhatStandsAtThePhotoOpAndArrivesFromTheTopDown)
 {

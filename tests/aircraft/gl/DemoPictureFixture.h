@@ -1,0 +1,134 @@
+// The demo scenario run through the whole program on OpenGL, for tests that
+// look at its pictures: the program made in the demo folder on a stepped
+// clock, frames read back from the back buffer, textures read out, and
+// pictures written as PNG files for a person to look at.
+#pragma once
+
+#include "app/Scenario.h"
+#include "app/Talvex.h"
+#include "platform/time/Clock.h"
+#include "platform/win/MessageQueue.h"
+#include "scene/GameObject.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace demopicture {
+
+struct Picture {
+    UINT width = 0;
+    UINT height = 0;
+    std::vector<D3DCOLOR> pixels;
+
+    D3DCOLOR At(int x, int y) const { return pixels[size_t(y) * width + size_t(x)]; }
+    D3DCOLOR Middle() const { return At(int(width / 2), int(height / 2)); }
+};
+
+inline Picture ReadTexture(IDirect3DTexture9* texture)
+{
+    Picture picture;
+    D3DSURFACE_DESC desc;
+    texture->GetLevelDesc(0, &desc);
+    D3DLOCKED_RECT locked;
+    if (FAILED(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY)))
+        return picture;
+    picture.width = desc.Width;
+    picture.height = desc.Height;
+    for (UINT y = 0; y < desc.Height; ++y)
+        for (UINT x = 0; x < desc.Width; ++x)
+            picture.pixels.push_back(
+                reinterpret_cast<const D3DCOLOR*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch)[x]);
+    texture->UnlockRect(0);
+    return picture;
+}
+
+inline Picture ReadBackBuffer(IDirect3DDevice9* device)
+{
+    IDirect3DSurface9* back = nullptr;
+    if (device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK)
+        return {};
+    D3DSURFACE_DESC desc;
+    back->GetDesc(&desc);
+    IDirect3DTexture9* copy = nullptr;
+    device->CreateTexture(desc.Width, desc.Height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+    IDirect3DSurface9* level = nullptr;
+    copy->GetSurfaceLevel(0, &level);
+    EXPECT_EQ(D3D_OK, device->GetRenderTargetData(back, level));
+    level->Release();
+    back->Release();
+    Picture picture = ReadTexture(copy);
+    copy->Release();
+    return picture;
+}
+
+inline void WritePng(const std::string& path, const Picture& picture)
+{
+    std::vector<std::uint8_t> rgba;
+    for (D3DCOLOR c : picture.pixels)
+        rgba.insert(rgba.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255});
+    stbi_write_png(path.c_str(), int(picture.width), int(picture.height), 4, rgba.data(), int(picture.width) * 4);
+}
+
+// Whether two colours differ by more than the noise of the software
+// rasteriser in any channel.
+inline bool Differs(D3DCOLOR a, D3DCOLOR b)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 12)
+            return true;
+    return false;
+}
+
+class DemoPictureTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(BRELMORA_SOURCE_DIR "/data/demo");
+        m_hadControls = std::filesystem::exists(kControlsFile);
+        platform::SteppedClock::Enable();
+    }
+    void TearDown() override
+    {
+        if (m_app) {
+            m_app->Cleanup3D();
+            DestroyWindow(m_app->GetHwnd());
+            delete m_app;
+        }
+        CScenario::Destroy();
+        CGameObject::DeleteAll();
+        QApplication::processEvents();
+        platform::ClearMessageQueue();
+        CGameObject::SetMainWindow(nullptr);
+        platform::SteppedClock::Disable();
+        // The program keeps its control settings beside the scenario; a test
+        // run leaves the demo folder as it found it.
+        if (!m_hadControls)
+            std::filesystem::remove(kControlsFile);
+        std::filesystem::current_path(m_previous);
+    }
+
+    Picture Frame(double seconds)
+    {
+        platform::SteppedClock::Advance(seconds);
+        QApplication::processEvents();
+        EXPECT_EQ(S_OK, m_app->RenderFrame());
+        return ReadBackBuffer(m_app->GetDevice());
+    }
+
+    static constexpr const char* kControlsFile = "UserControls.xml";
+
+    CTalvex* m_app = nullptr;
+    std::filesystem::path m_previous;
+    bool m_hadControls = false;
+};
+
+} // namespace demopicture
