@@ -158,6 +158,7 @@ HRESULT CAppFramework::ShowFrameworkError(HRESULT hr, int nKind)
 
 void CAppFramework::OnSize(WPARAM wParam)
 {
+    const bool wasActive = m_bActive;
     m_bActive = !(wParam == SIZE_MINIMIZED || wParam == SIZE_MAXHIDE);
     if (wParam == SIZE_MAXIMIZED) {
         m_rcMaximizedClient = m_rcWindowClient;
@@ -166,6 +167,13 @@ void CAppFramework::OnSize(WPARAM wParam)
     }
     if (wParam != SIZE_RESTORED)
         return;
+    // Back from minimised or hidden: the window may have been given another
+    // size meanwhile (the saved one, at start), which the back buffer must
+    // follow or the picture is stretched and clicks miss what they point at.
+    if (!wasActive) {
+        HandleSizeChange(false);
+        return;
+    }
     RECT client{};
     GetClientRect(m_hWnd, &client);
     if (SameRect(client, m_rcMaximizedClient))

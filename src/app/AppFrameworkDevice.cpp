@@ -138,10 +138,12 @@ void CAppFramework::HandleSizeChange(bool bForce)
 {
     if (!m_hWnd || !m_bActive)
         return;
-    const RECT old = m_rcWindowClient;
     ReadWindowRects();
-    const bool sameSize = (old.right - old.left) == (m_rcWindowClient.right - m_rcWindowClient.left) &&
-                          (old.bottom - old.top) == (m_rcWindowClient.bottom - m_rcWindowClient.top);
+    // Measured against the back buffer, not the last client rectangle: a
+    // window sized while hidden has its new rectangle before the device
+    // ever heard of it.
+    const bool sameSize = LONG(m_d3dpp.BackBufferWidth) == m_rcWindowClient.right - m_rcWindowClient.left &&
+                          LONG(m_d3dpp.BackBufferHeight) == m_rcWindowClient.bottom - m_rcWindowClient.top;
     if (!bForce && sameSize)
         return;
     Pause(true);

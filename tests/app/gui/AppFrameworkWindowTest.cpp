@@ -110,6 +110,15 @@ TEST_F(AppFrameworkWindowTest, minimisingStopsFramesAndRestoringStartsThem)
     EXPECT_EQ(0, frame.GetDevice()->ResetCount());
     SendMessage(frame.GetHwnd(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));
     EXPECT_TRUE(frame.IsActive());
+    // Restored, the back buffer takes the size the window was given
+    // meanwhile, or the picture would be stretched and clicks would miss.
+    EXPECT_EQ(1, frame.GetDevice()->ResetCount());
+    EXPECT_EQ(300u, frame.GetBackBufferDesc()->Width);
+    EXPECT_EQ(200u, frame.GetBackBufferDesc()->Height);
+    // Restored again at that size: nothing to reset.
+    SendMessage(frame.GetHwnd(), WM_SIZE, SIZE_MINIMIZED, 0);
+    SendMessage(frame.GetHwnd(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));
+    EXPECT_EQ(1, frame.GetDevice()->ResetCount());
 }
 
 TEST_F(AppFrameworkWindowTest, maximisingResetsAndRestoringToTheSavedClientResetsAgain)
