@@ -92,6 +92,11 @@ QOpenGLFunctions* GlContext::Basic() const
     return m_context->functions();
 }
 
+bool GlContext::HasExtension(const char* name) const
+{
+    return m_context->hasExtension(name);
+}
+
 unsigned GlContext::DefaultFramebuffer() const
 {
     return m_context->defaultFramebufferObject();
