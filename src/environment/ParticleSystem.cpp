@@ -66,7 +66,10 @@ CParticleSystem::CParticleSystem(const D3DXVECTOR3* pPosition, const D3DXVECTOR3
     else if (GetBackBufferDesc())
         m_nViewportHeight = int(GetBackBufferDesc()->Height); // no window yet: sized for the picture
 
-    if (++s_nCount == 1 || !s_hIcon || !s_hSelectedIcon)
+    // The first system loads the icons; while one is missing every new
+    // system tries again and says so.
+    ++s_nCount;
+    if (!s_hIcon || !s_hSelectedIcon)
         LoadIcons();
 }
 

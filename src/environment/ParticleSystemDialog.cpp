@@ -229,11 +229,16 @@ QWidget* CParticleSystemDialog::BuildMovementPage(QWidget* pParent)
     auto* pMinus = new QPushButton("-", pPage);
     pMinus->setObjectName(Id(kMinus));
     pMinus->setAutoDefault(false);
+    constexpr int kCountWidth = 64, kStepWidth = 28;
+    pCount->setFixedWidth(kCountWidth);
+    pPlus->setFixedWidth(kStepWidth);
+    pMinus->setFixedWidth(kStepWidth);
     auto* pCountRow = new QHBoxLayout;
     pCountRow->addWidget(pCount);
     pCountRow->addWidget(pPlus);
     pCountRow->addWidget(pMinus);
     pCountRow->addWidget(new QLabel("Particles", pPage));
+    pCountRow->addStretch();
     pGrid->addLayout(pCountRow, 0, 0, 1, 4);
     const struct {
         const char* label;

@@ -54,9 +54,14 @@ void CParticleSystem::ShowEditorDialog()
 
 void CParticleSystem::CloseEditorDialog()
 {
-    if (!CParticleSystemDialog::IsOpen())
+    // The save dialog runs its own event loop: a second close meanwhile
+    // (the close box again, a device reset) must not ask twice.
+    static bool s_bClosing = false;
+    if (!CParticleSystemDialog::IsOpen() || s_bClosing)
         return;
+    s_bClosing = true;
     SaveTypeToFile();
+    s_bClosing = false;
     CParticleSystemDialog::Destroy();
 }
 

@@ -5,7 +5,6 @@
 
 #include "app/Log.h"
 #include "platform/fs/Path.h"
-#include "platform/math/Random.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "scene/MathUtil.h"

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
 #include <QKeyEvent>
@@ -97,6 +98,7 @@ TEST_F(ParticleEditorTest, theEditorPreviewsTheParticleTypeAndShowsItsValues)
     // Any scroll notification sets the value the position stands for.
     Control<QSlider>(1031)->triggerAction(QAbstractSlider::SliderNoAction);
     EXPECT_NEAR(-1.6f, Edited()->MinVelocity.x, 1e-5f);
+    CParticleSystemDialog::GetDialog()->grab().save("/tmp/brelmora_particle_editor.png");
     // Opening again while open makes no second preview.
     CParticleSystem* preview = CParticleSystem::GetPreview();
     CParticleSystem::ShowEditorDialog();
