@@ -4,6 +4,7 @@
 #include "ParticleFolder.h"
 
 #include "platform/NullDevice.h"
+#include "platform/gfx/effects/D3DXEffect.h"
 #include "scene/GameObject.h"
 #include "support/LogLines.h"
 #include "terrain/Terrain.h"
@@ -248,6 +249,52 @@ TEST_F(ParticleDrawTest, additiveParticlesBlackTheFogWhileDrawnAndEveryStateIsPu
         EXPECT_EQ(DWORD(FALSE), State(D3DRS_ALPHABLENDENABLE));
         EXPECT_EQ(DWORD(D3DBLEND_INVSRCALPHA), State(D3DRS_DESTBLEND));
     }
+}
+
+TEST_F(ParticleDrawTest, theProgramsSeeTheAgeTheGroundAndTheSystemsVelocity)
+{
+    m_folder.WritePar("Low.par", OneParticle("0,0,0", 1, 0) + " TerrainZ=\"1\"");
+    CParticleSystem::InvalidateStaticDeviceObjects();
+    CParticleSystem::RestoreStaticDeviceObjects(m_device.Get());
+    const struct {
+        const char* type;
+        float elapsed;
+        float ground;
+    } cases[] = {{"Add.par", 2.5f + 60, -FLT_MAX}, {"Over.par", 2.5f, -FLT_MAX}, {"Low.par", 2.5f, -3.0f}};
+    ID3DXEffect* effect = CGameObject::GetParticleEffect();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const D3DXVECTOR3 at(1, 2, 3), velocity(4, 5, 6);
+        auto* p = new CParticleSystem(&at, &velocity, 1.0f, c.type);
+        Step(12.5f);
+        DrawOnce(p);
+        float value = 0;
+        effect->GetFloat("fElapsedTime", &value);
+        EXPECT_FLOAT_EQ(c.elapsed, value);
+        effect->GetFloat("fGroundLevel", &value);
+        EXPECT_EQ(c.ground, value);
+        D3DXVECTOR4 v;
+        effect->GetVector("vecVelocity", &v);
+        EXPECT_EQ(D3DXVECTOR4(4, 5, 6, 1), v);
+        Step(10.0f);
+    }
+}
+
+TEST_F(ParticleDrawTest, thePlannerMovesTurnsAndRaisesSystemsOnlyInTheNormalView)
+{
+    CParticleSystem* p = Make("Add.par", {1, 2, 3});
+    EXPECT_EQ(3, p->GetEditFlags());
+    p->MoveTo(7, 8);
+    p->RotateAndRaise(float(D3DX_PI / 2), 0.5f);
+    const D3DXMATRIX& m = *p->GetWorldMatrix();
+    EXPECT_FLOAT_EQ(7, m._41);
+    EXPECT_FLOAT_EQ(8, m._42);
+    EXPECT_FLOAT_EQ(3.5f, m._43);
+    EXPECT_NEAR(1.0f, std::fabs(m._12), 1e-5f);
+    m_camera->SetViewMode(CCamera::kViewModeNightVision);
+    EXPECT_EQ(0, p->GetEditFlags());
+    p->RotateAndRaise(1.0f, 2.0f);
+    EXPECT_FLOAT_EQ(3.5f, p->GetWorldMatrix()->_43);
 }
 
 TEST_F(ParticleDrawTest, aTypeWithoutTextureOrBufferDrawsNothing)
