@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kCaption = "Scrub forward";
 // Layout in pixels: rows top down, the list last.
-constexpr int kWidth = 300;
+constexpr int kWidth = 400;
 constexpr int kMargin = 6;
 constexpr int kRowHeight = 24;
 constexpr int kTrackbarTop = 6;
