@@ -26,26 +26,27 @@ constexpr const char* kTestProject = "behavior Main\n"
                                      "    predicate 128\n"
                                      "end\n";
 
-class HostFixture : public testing::Test {
-protected:
-    void SetUp() override
+// Set up for the life of a test; a fixture derives from it beside its own.
+class HostStage {
+public:
+    HostStage()
     {
         m_previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(m_folder.Path());
+        std::filesystem::current_path(m_engineFolder.Path());
         setenv("BRELMORA_SIMBION_JOURNAL", JournalFile().c_str(), 1);
         StartEmptyLog();
     }
 
-    void TearDown() override
+    ~HostStage()
     {
         platform::SetLibraryFile("Simbion.dll", nullptr);
         unsetenv("BRELMORA_SIMBION_JOURNAL");
         std::filesystem::current_path(m_previousFolder);
     }
 
-    std::string JournalFile() const { return m_folder.File("journal.txt"); }
+    std::string JournalFile() const { return m_engineFolder.File("journal.txt"); }
 
-    void WriteProject(const char* text = kTestProject) { std::ofstream(m_folder.File("HelloWorld.sim")) << text; }
+    void WriteProject(const char* text = kTestProject) { std::ofstream(m_engineFolder.File("HelloWorld.sim")) << text; }
 
     void UseLibrary(const std::string& path) { platform::SetLibraryFile("Simbion.dll", path.c_str()); }
 
@@ -53,7 +54,7 @@ protected:
     // library loaded, and its engine's state must not reach other tests.
     std::string CopyOf(const std::string& library)
     {
-        const std::filesystem::path folder = m_folder.Path() / ("copy" + std::to_string(++m_nCopies));
+        const std::filesystem::path folder = m_engineFolder.Path() / ("copy" + std::to_string(++m_nCopies));
         std::filesystem::create_directories(folder);
         std::filesystem::copy_file(library, folder / "libSimbion.so");
         return (folder / "libSimbion.so").string();
@@ -81,9 +82,11 @@ protected:
     static std::string Library() { return BRELMORA_SIMBION_LIBRARY; }
     static std::string Variant(const char* name) { return std::string(BRELMORA_SIMBION_VARIANTS) + "/" + name + "/libSimbion.so"; }
 
-    TempFolder m_folder;
+    TempFolder m_engineFolder;
     std::filesystem::path m_previousFolder;
     int m_nCopies = 0;
 };
+
+class HostFixture : public testing::Test, protected HostStage {};
 
 } // namespace testsupport

@@ -31,15 +31,15 @@ class SimbionInterfaceTest : public HostFixture {};
 
 TEST_F(SimbionInterfaceTest, anEngineThatCannotStartIsLoggedOnceAndNeverCalledAgain)
 {
-    std::ofstream(m_folder.File("libSimbion.so")) << "not a library\n";
+    std::ofstream(m_engineFolder.File("libSimbion.so")) << "not a library\n";
     struct Case {
         const char* name;
         std::string library;
         const char* project; // null: no project file
         const char* line;
     } cases[] = {
-        {"no library", m_folder.File("missing/libSimbion.so"), testsupport::kTestProject, kFailureLines[0]},
-        {"a file that is no library", m_folder.File("libSimbion.so"), testsupport::kTestProject, kFailureLines[0]},
+        {"no library", m_engineFolder.File("missing/libSimbion.so"), testsupport::kTestProject, kFailureLines[0]},
+        {"a file that is no library", m_engineFolder.File("libSimbion.so"), testsupport::kTestProject, kFailureLines[0]},
         {"all names but the last", Variant("missing_entry"), testsupport::kTestProject, kFailureLines[0]},
         {"no project file", CopyOf(Library()), nullptr, kFailureLines[1]},
         {"no entity made", CopyOf(Variant("no_entity")), testsupport::kTestProject, kFailureLines[2]},
@@ -48,7 +48,7 @@ TEST_F(SimbionInterfaceTest, anEngineThatCannotStartIsLoggedOnceAndNeverCalledAg
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::StartEmptyLog();
-        std::filesystem::remove(m_folder.File("HelloWorld.sim"));
+        std::filesystem::remove(m_engineFolder.File("HelloWorld.sim"));
         if (c.project)
             WriteProject(c.project);
         UseLibrary(c.library);
@@ -132,7 +132,7 @@ TEST_F(SimbionInterfaceTest, theStandInExportsEveryEntryPoint)
         EXPECT_NE(nullptr, GetProcAddress(module, name)) << name;
     EXPECT_EQ(nullptr, GetProcAddress(module, "AI_NoSuchName"));
     FreeLibrary(module);
-    EXPECT_EQ(nullptr, LoadLibrary(m_folder.File("none.so").c_str()));
+    EXPECT_EQ(nullptr, LoadLibrary(m_engineFolder.File("none.so").c_str()));
 }
 
 // The program's answers, without an engine.
