@@ -95,6 +95,11 @@ bool CSimbionProject::ParseLine(const std::string& strLine, SimbionBehavior** pp
     const size_t first = strLine.find_first_not_of(" \t\r");
     if (first == std::string::npos || strLine[first] == '#')
         return true;
+    // Names are looked up as C texts: one with a zero byte could never be found.
+    if (strLine.find('\0') != std::string::npos) {
+        *pstrFault = "zero byte";
+        return false;
+    }
     Tokens t;
     if (!Split(strLine, &t)) {
         *pstrFault = "unclosed quote";

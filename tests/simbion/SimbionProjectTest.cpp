@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 TEST(SimbionProject, theDemoProjectGreetsWaitsAndAsks)
 {
     CSimbionProject project;
@@ -24,7 +26,7 @@ TEST(SimbionProject, theDemoProjectGreetsWaitsAndAsks)
 TEST(SimbionProject, readsWellFormedTextAndNamesTheLineOfAFault)
 {
     struct Case {
-        const char* text;
+        std::string text;
         const char* error; // null: reads
     } cases[] = {
         {"", nullptr},
@@ -45,6 +47,7 @@ TEST(SimbionProject, readsWellFormedTextAndNamesTheLineOfAFault)
         {"behavior A\nend\nbehavior A\nend\n", "line 3"},
         {"behavior\n", "line 1"},
         {"behavior A\npredicate 1\n", "no end"},
+        {"behavior A\nend\nbehavior B\0\nend\n"s, "line 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
