@@ -127,7 +127,8 @@ void CSimbionEngine::RunStep(int32_t nEntity, const SimbionStep& step)
     switch (step.kind) {
     case SimbionStep::kAction: {
         CSimbionJournal::Write("action %d %s", step.nValue, step.strText.c_str());
-        const AI_ParamList params{AI_Param(step.strText.c_str())};
+        AI_ParamList params(1);
+        params[0].SetString(step.strText.c_str());
         m_pCallbacks->OnAction(step.nValue, nEntity, params);
         break;
     }

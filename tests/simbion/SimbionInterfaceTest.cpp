@@ -135,6 +135,30 @@ TEST_F(SimbionInterfaceTest, theStandInExportsEveryEntryPoint)
     EXPECT_EQ(nullptr, LoadLibrary(m_engineFolder.File("none.so").c_str()));
 }
 
+TEST_F(SimbionInterfaceTest, theEngineMakesAndFreesItsTextsThroughTheProgramsCallbacks)
+{
+    WriteProject();
+    HMODULE module = LoadLibrary(CopyOf(Library()).c_str());
+    ASSERT_NE(nullptr, module);
+    auto entry = [&](const char* name) { return GetProcAddress(module, name); };
+    testsupport::CountingCallbacks callbacks;
+    ENGINECONFIG config;
+    config.pszProjectFile = "HelloWorld.sim";
+    ASSERT_EQ(0, reinterpret_cast<decltype(&AI_Initialize)>(entry("AI_Initialize"))(&callbacks, &config));
+    const char* name = "Entity";
+    const char* behavior = "Main";
+    const int32_t entity = reinterpret_cast<decltype(&AI_MakeEntity)>(entry("AI_MakeEntity"))(&name);
+    const AI_ParamList none;
+    ASSERT_EQ(0, reinterpret_cast<decltype(&AI_SetBehavior)>(entry("AI_SetBehavior"))(&entity, &behavior, &none));
+    reinterpret_cast<decltype(&AI_Update)>(entry("AI_Update"))();
+    // "Hello world" went to the action, made and freed by our allocator.
+    EXPECT_GE(callbacks.m_nAllocations, 1);
+    EXPECT_EQ(callbacks.m_nAllocations, callbacks.m_nFrees);
+    EXPECT_TRUE(callbacks.m_live.empty());
+    reinterpret_cast<decltype(&AI_Terminate)>(entry("AI_Terminate"))();
+    FreeLibrary(module);
+}
+
 // The program's answers, without an engine.
 class AppBehaviorCallbacksTest : public testsupport::ParamFixture {
 protected:
