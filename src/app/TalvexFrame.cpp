@@ -177,7 +177,10 @@ void CTalvex::OpenTerrain()
 
 void CTalvex::StartSound()
 {
-    if (FAILED(CSound::InitDirectSound(m_hWnd))) {
+    // The silent stand-in, made when no output opened, plays nothing: that
+    // is a failure to report, though the program runs on with it.
+    if (FAILED(CSound::InitDirectSound(m_hWnd))
+        || platform::audio::IsSilentDevice(CSound::GetDirectSound())) {
         LogPrint("Direct Sound initialization failed", false);
         return;
     }
