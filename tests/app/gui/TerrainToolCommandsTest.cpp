@@ -5,6 +5,7 @@
 #include "app/CommandIds.h"
 #include "terrain/QuadtreeDialog.h"
 #include "terrain/Terrain.h"
+#include "terrain/TerrainLayerFiles.h"
 
 namespace {
 
@@ -48,6 +49,19 @@ TEST_F(TerrainToolCommandsTest, ctrlBOpensAndClosesTheTerrainManager)
     Type(Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(0, CTerrain::IsTerrainManagerOpen());
     EXPECT_FALSE(Ticked(cmd::kTerrainManager));
+}
+
+// The Layers page opened another elevation file: the main window takes it
+// as a new terrain, as the open command does.
+TEST_F(TerrainToolCommandsTest, aNewElevationFileFromTheLayerProfileBecomesTheTerrain)
+{
+    CTalvex& app = Make(1);
+    semgen::WriteSemFile(m_folder.File("valley.sem"), semgen::MakeGrid(65, 65, 10.0f, [](int, int) { return 3.0f; }));
+    CTerrainLayerProfile working;
+    platform::FileDialogService::QueueAnswer(m_folder.File("valley.sem"));
+    ChooseSEMFile(app.GetHwnd(), &working);
+    EXPECT_STREQ("valley.sem", working.SEMFilename);
+    EXPECT_STREQ("Brelmora - valley.sem", app.GetWindowTitle());
 }
 
 } // namespace

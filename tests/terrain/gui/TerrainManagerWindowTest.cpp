@@ -3,10 +3,12 @@
 // itself at the main window's top right.
 #include "terrain/TerrainFixture.h"
 
+#include "app/Timer.h"
 #include "platform/win/Window.h"
 #include "terrain/TerrainManagerWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -239,6 +241,29 @@ TEST_F(TerrainManagerWindowTest, theWindowOpensAtTheTopRightAFifthAsWide)
     CTerrain::ToggleTerrainManager(platform::HandleFromWidget(&main));
     CTerrain::CloseDEMfile();
     EXPECT_EQ(0, CTerrain::IsTerrainManagerOpen());
+}
+
+// The simulation waits while the user drags the window, and goes on once
+// the window has settled.
+TEST_F(TerrainManagerWindowTest, draggingTheWindowPausesTheMasterTimer)
+{
+    OpenFlat(301, 301);
+    CTimer master;
+    QWidget main;
+    main.resize(1000, 600);
+    main.show();
+    CTerrain::ToggleTerrainManager(platform::HandleFromWidget(&main));
+    QWidget* window = CTerrainManagerWindow::GetWidget();
+    QApplication::processEvents();
+    ASSERT_FALSE(master.IsStopped());
+    window->move(window->pos() + QPoint(-40, 25));
+    QApplication::processEvents();
+    EXPECT_TRUE(master.IsStopped());
+    QElapsedTimer waited;
+    waited.start();
+    while (master.IsStopped() && waited.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(master.IsStopped());
 }
 
 } // namespace
