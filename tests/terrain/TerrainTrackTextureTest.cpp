@@ -113,6 +113,19 @@ TEST_F(TerrainTrackTextureTest, waterTakesTheRampAtFiveHundredthsAndTheSummitIts
     EXPECT_EQ(summit, At(bmp, 80, 120));
 }
 
+// Water along the first rows of the grid: the picture's top rows, which the
+// file keeps last.
+TEST_F(TerrainTrackTextureTest, gridRowZeroIsThePicturesTopRow)
+{
+    Open(semgen::MakeGrid(128, 128, 1.0f, [](int, int r) { return r < 32 ? 0.0f : 100.0f; }));
+    const std::string bmp = Create();
+    const std::size_t lastFileRow = 54 + 3 * std::size_t(1023 * 1024);
+    const Rgb water = RampAt(0.05f);
+    EXPECT_EQ(water, (Rgb{(unsigned char)bmp[lastFileRow + 2], (unsigned char)bmp[lastFileRow + 1],
+                          (unsigned char)bmp[lastFileRow]}));
+    EXPECT_NE(water, (Rgb{(unsigned char)bmp[56], (unsigned char)bmp[55], (unsigned char)bmp[54]}));
+}
+
 // A route along y = 64 over the plateau: the track within 4 units, the
 // ground from 12 on, half of each at 8.
 TEST_F(TerrainTrackTextureTest, theRouteIsDrawnAsATrackThatBlendsIntoTheGround)
