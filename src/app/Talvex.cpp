@@ -12,6 +12,7 @@
 #include "environment/Horizon.h"
 #include "environment/Light.h"
 #include "environment/Lighting.h"
+#include "environment/ParticleSystem.h"
 #include "mission/Mission.h"
 #include "platform/math/Random.h"
 #include "platform/win/Process.h"
@@ -130,6 +131,7 @@ HRESULT CTalvex::RestoreDeviceObjects()
     CGameObject::RestoreAllDeviceObjects(m_pd3dDevice);
     CText::RestoreStaticDeviceObjcts(m_pd3dDevice);
     HoldNamedMeshes();
+    CParticleSystem::RestoreStaticDeviceObjects(m_pd3dDevice);
     CCamera::RestoreStaticDeviceObjects(m_pd3dDevice);
     if (CCamera* camera = CCamera::GetCurrentCamera()) {
         camera->UpdateProjectionMatrix();
@@ -202,6 +204,7 @@ HRESULT CTalvex::InvalidateDeviceObjects()
     CText::InvalidateStaticDeviceObjects();
     CMesh::InvalidateStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();
+    CParticleSystem::InvalidateStaticDeviceObjects();
     ReleaseNamedMeshes();
     return S_OK;
 }
@@ -212,6 +215,7 @@ HRESULT CTalvex::DeleteDeviceObjects()
     CText::InvalidateStaticDeviceObjects();
     CMesh::DeleteStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();
+    CParticleSystem::InvalidateStaticDeviceObjects();
     ReleaseNamedMeshes();
     return S_OK;
 }
