@@ -1,10 +1,12 @@
 #include "terrain/TerrainManagerWindow.h"
 
 #include "platform/win/Window.h"
+#include "platform/win/Windows.h"
 #include "terrain/Terrain.h"
 #include "terrain/WindowDragPause.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QPainter>
 #include <QPolygon>
 #include <QWidget>
@@ -21,6 +23,14 @@ const QColor kIdleSlot(0xC0, 0xFF, 0xC0);
 const QColor kEmptySlot(0xC0, 0xC0, 0xC0);
 constexpr int kLabelBox = 20;
 constexpr const char* kCornerNames[4] = {"TL", "TR", "BR", "BL"};
+
+// The icon of the game mode: the standalone editor, the aircraft modes, the
+// wheelchair game.
+int GameModeIcon()
+{
+    const int mode = CGameObject::GetGameMode();
+    return mode == 0 ? 336 : mode == 4 ? 597 : 349;
+}
 
 // Grid units to window pixels: the shown rectangle is centred on the camera
 // and spans the slot grid (less one slot) along the window's shorter side.
@@ -127,6 +137,9 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle("Terrain Manager");
         setCursor(Qt::CrossCursor);
+        char icon[MAX_PATH];
+        if (*platform::ResourceBitmapPath(GameModeIcon(), icon, MAX_PATH))
+            setWindowIcon(QIcon(QString::fromLocal8Bit(icon)));
     }
     ~TerrainManagerWidget() override { CTerrainManagerWindow::Forget(); }
     CWindowDragPause m_pause;

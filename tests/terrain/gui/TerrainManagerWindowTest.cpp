@@ -234,6 +234,7 @@ TEST_F(TerrainManagerWindowTest, theWindowOpensAtTheTopRightAFifthAsWide)
     QWidget* window = CTerrainManagerWindow::GetWidget();
     EXPECT_EQ("Terrain Manager", window->windowTitle().toStdString());
     EXPECT_EQ(QSize(200, 200), window->size());
+    EXPECT_FALSE(window->windowIcon().isNull()) << "the game mode's icon";
     EXPECT_EQ(main.mapToGlobal(QPoint(1000, 0)).x(), window->frameGeometry().right() + 1);
     CTerrain::ToggleTerrainManager(platform::HandleFromWidget(&main));
     EXPECT_EQ(0, CTerrain::IsTerrainManagerOpen());
