@@ -157,6 +157,11 @@ bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pRe
             m_pSpeechDialogue->OnSpeechEvent();
         return true;
     case WM_APP_VOICE_COMMAND: OnVoiceCommand(wParam, lParam); return true;
+    // The elevation file is already open: what follows a new terrain.
+    case WM_APP_OPEN_TERRAIN:
+        if (wParam)
+            OnTerrainLoaded(reinterpret_cast<const char*>(wParam));
+        return true;
     case WM_APP_RELOAD_SCENE: {
         char scene[MAX_PATH];
         if (CScenario::GetSceneName(0, scene))

@@ -11,7 +11,9 @@
 #include <QImage>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 using gltest::ColorNear;
@@ -203,6 +205,38 @@ TEST_F(TerrainPixelsTest, tilesAtDifferentLevelsMeetWithoutCracks)
     for (D3DCOLOR c : pixels)
         holes += (c & 0xFFFFFF) == (kMagenta & 0xFFFFFF) ? 1 : 0;
     EXPECT_EQ(0, holes);
+}
+
+// A steady slope seen from above: along a row its colour climbs the ramp
+// pixel by pixel; in quadtree mode it is a few flat steps, each of one
+// colour.
+TEST_F(TerrainPixelsTest, quadtreeModeShowsTheSlopeAsFlatSteps)
+{
+    Open(semgen::MakeGrid(302, 302, 1.0f, [](int col, int) { return float(col); }));
+    // 150 above the ground under it.
+    LookDown(150, 150, 300);
+    auto rowColours = [&](const std::vector<D3DCOLOR>& pixels, int* pLongestRun) {
+        const UINT row = kHeight / 2;
+        std::set<D3DCOLOR> colours;
+        int run = 1;
+        *pLongestRun = 1;
+        for (UINT x = 0; x < kWidth; ++x) {
+            colours.insert(pixels[row * kWidth + x]);
+            run = x > 0 && pixels[row * kWidth + x] == pixels[row * kWidth + x - 1] ? run + 1 : 1;
+            *pLongestRun = std::max(*pLongestRun, run);
+        }
+        return colours.size();
+    };
+    int smoothRun = 0, stepRun = 0;
+    const std::size_t smooth = rowColours(Draw(), &smoothRun);
+    EXPECT_GT(smooth, 20u);
+    CTerrain::SetQuadtreeParameters(100.0f, 10000.0f);
+    ASSERT_EQ(1, CTerrain::ToggleQuadtree());
+    const std::size_t steps = rowColours(Draw(), &stepRun);
+    EXPECT_EQ(0, CTerrain::ToggleQuadtree());
+    CTerrain::SetQuadtreeParameters(30.0f, 10000.0f);
+    EXPECT_LE(steps, 12u);
+    EXPECT_GE(stepRun, 30);
 }
 
 } // namespace
