@@ -1,18 +1,26 @@
 // Drawing a vehicle: the mud that washes off at speed, the body with its
-// mud, the wheels and the blended ground shadow. A vehicle out of view
-// draws nothing, wheels and shadow included.
+// mud, the exhaust puffs, the wheels and the blended ground shadow. A
+// vehicle out of view draws nothing, wheels, exhaust and shadow included.
 #include "vehicles/Vehicle.h"
 
+#include "environment/ParticleSystem.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/MessageBox.h"
 #include "resources/VehicleTextures.h"
+#include "scene/MathUtil.h"
 #include "scene/MeshProperties.h"
 #include "scene/ShaderParameters.h"
 #include "vehicles/Wheel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The two exhaust pipes in model units, behind and above the rear axle.
+const D3DXVECTOR3 kExhaustPipes[2] = {{-49.0f, -5.5f, 23.5f}, {-49.0f, 5.5f, 23.5f}};
+constexpr float kExhaustSpeed = 7.0f;
+constexpr float kIdleExhaustInterval = 0.25f;
 
 constexpr const char* kRestoreCaption = "CVehicle::RestoreDeviceObjects()";
 constexpr DWORD kShadowFVF = D3DFVF_XYZ | D3DFVF_TEX1;
@@ -48,6 +56,7 @@ void CVehicle::Render(IDirect3DDevice9* pDevice)
         return;
     SetMudIntensity(m_fMudAmount, GetMeshEffect());
     CMeshObject::Render(pDevice);
+    EmitExhaust();
     for (CWheel* pWheel : m_pWheel)
         if (pWheel)
             pWheel->Draw(pDevice);
@@ -92,6 +101,31 @@ void CVehicle::RenderShadow(IDirect3DDevice9* pDevice)
     pDevice->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
     pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     pDevice->SetTexture(0, nullptr);
+}
+
+void CVehicle::EmitExhaust()
+{
+    if (!(GetProperties()->GetFlags() & CMeshProperties::kExhaustHeadlights))
+        return;
+    const float now = GetTime();
+    if (now - m_fLastExhaustTime <= m_fExhaustInterval)
+        return;
+    const float s = GetProperties()->GetScalingFactor();
+    D3DXMATRIX M;
+    D3DXMatrixScaling(&M, s, s, s);
+    M *= *GetWorldMatrix();
+    const D3DXMATRIX& W = *GetWorldMatrix();
+    const D3DXVECTOR3 velocity = *GetVelocity() - D3DXVECTOR3(W._11, W._12, W._13) * kExhaustSpeed;
+    for (const D3DXVECTOR3& pipe : kExhaustPipes) {
+        D3DXVECTOR3 position;
+        D3DXVec3TransformCoord(&position, &pipe, &M);
+        new CParticleSystem(&position, &velocity, 1.0f, "Exhaust.par");
+    }
+    m_fLastExhaustTime = now;
+    // Idling puffs every quarter second; the more throttle, the more often.
+    const float b = 1.0f - std::max(m_fThrottle, 0.0f);
+    m_fExhaustInterval = b + RandomRange(0.025f, 0.1f) >= kIdleExhaustInterval ? kIdleExhaustInterval
+                                                                               : b + RandomRange(0.025f, 0.1f);
 }
 
 HRESULT CVehicle::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
