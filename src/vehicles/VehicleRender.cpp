@@ -25,7 +25,7 @@ constexpr float kIdleExhaustInterval = 0.25f;
 constexpr const char* kRestoreCaption = "CVehicle::RestoreDeviceObjects()";
 constexpr DWORD kShadowFVF = D3DFVF_XYZ | D3DFVF_TEX1;
 constexpr int kShadowVertexCount = 4;
-// The quad covers the body's width and nine tenths of its length.
+// The quad covers the body's length and nine tenths of its width.
 constexpr float kShadowLengthShare = 0.45f;
 // Raised this share of the front wheel's radius along the ground normal so
 // that it never sinks into the terrain it lies on.
