@@ -14,6 +14,7 @@
 #include "scene/RegistrySettings.h"
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
+#include "vehicles/Vehicle.h"
 #include "view/Camera.h"
 
 namespace {
@@ -101,8 +102,11 @@ LRESULT CTalvex::OnClose(HWND hWnd)
         return 0;
     if (CScenario::PromptSave() == IDCANCEL)
         return 0;
-    // Flights hold their missions in use; they go before the missions are
-    // asked about, even if that question is then cancelled.
+    // Vehicles and flights hold their missions in use; they go before the
+    // missions are asked about (and freed), even if that question is then
+    // cancelled.
+    CVehicle::DeleteAll();
+    CMeshObject::ReleaseVehicleMissions();
     CFlight::DeleteAll();
     if (CMission::CloseAll(hWnd) == IDCANCEL)
         return 0;

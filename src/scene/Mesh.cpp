@@ -24,6 +24,8 @@ namespace {
 
 // Full mipmap chain, triangle filter with mirroring.
 constexpr DWORD kNormalMapFilter = 0x70004;
+// The artist's own mud, loaded over the embedded one on request.
+constexpr const char* kMudTextureFile = "MuddyRam.png";
 
 template <class T>
 void ReleaseAndClear(T*& p)
@@ -232,6 +234,19 @@ void CMesh::LoadNormalMap(IDirect3DDevice9* pDevice)
         D3DXComputeNormals(pMesh, nullptr);
         D3DXComputeTangent(pMesh, 0, 0, 0, TRUE, nullptr);
     }
+}
+
+bool CMesh::ReloadMudTexture(IDirect3DDevice9* pDevice)
+{
+    IDirect3DTexture9* pTexture = nullptr;
+    if (!pDevice || FAILED(LoadTexture(pDevice, std::string("Models\\") + kMudTextureFile, &pTexture)) || !pTexture) {
+        // The old texture stays: muddy vehicles keep their mud.
+        Log("Failed to reload the mud texture");
+        return false;
+    }
+    ReleaseAndClear(s_pMudTexture);
+    s_pMudTexture = pTexture;
+    return true;
 }
 
 HRESULT CMesh::RestoreStaticObjects(IDirect3DDevice9* pDevice)

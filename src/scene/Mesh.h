@@ -53,6 +53,9 @@ public:
     IDirect3DVertexBuffer9* GetLoresVertexBuffer() const { return m_pLoresVB; }
     static IDirect3DIndexBuffer9* GetLoresIndexBuffer() { return s_pLoresIB; }
     static IDirect3DTexture9* GetMudTexture() { return s_pMudTexture; }
+    // Replaces the mud texture by "Models\\MuddyRam.png"; on failure logs
+    // it and keeps the texture there was.
+    static bool ReloadMudTexture(IDirect3DDevice9* pDevice);
 
     DWORD GetMaterialCount() const { return m_dwMaterialCount; }
     const D3DMATERIAL9* GetBaseMaterials() const { return m_pBaseMaterials.data(); }
@@ -91,7 +94,7 @@ public:
 
 private:
     // The ways a mesh is drawn, in the order they are tried.
-    enum class DrawPath { SensorView, Mud, Lights, FixedFunction };
+    enum class DrawPath { SensorView, Chameleon, Mud, Lights, FixedFunction };
     struct DrawChoice {
         DrawPath path = DrawPath::FixedFunction;
         ID3DXEffect* pEffect = nullptr; // null for the fixed-function path
@@ -125,6 +128,7 @@ private:
     void DrawSubset(IDirect3DDevice9* pDevice, ID3DXMesh* pMesh, DWORD nSubset, const DrawChoice& choice,
                     const D3DXMATRIX& world);
     void DrawFixedFunction(IDirect3DDevice9* pDevice, ID3DXMesh* pMesh);
+    static void BindTerrainLayers(IDirect3DDevice9* pDevice);
     const D3DMATERIAL9* SubsetMaterial(DWORD nSubset, DrawPath path, D3DMATERIAL9* pScratch) const;
     DWORD FirstSubset() const;
     DWORD EndSubset() const;

@@ -241,6 +241,17 @@ public:
     // Mottling texture, gradient texture, terrain effect, vertex declaration.
     static void GetShadingObjects(void* pObjects[4]);
     static float GetMaxElevation();
+    // What terrain-coloured meshes draw with: the terrain's effect and the
+    // layer profile's textures in the stages its layer technique reads
+    // (three layers and the control texture); all null without a layer
+    // profile or an effect.
+    struct EffectResources {
+        ID3DXEffect* pEffect = nullptr;
+        IDirect3DTexture9* pStage[CTerrainLayerProfile::kLayerCount] = {};
+    };
+    static EffectResources GetEffectResources();
+    // The layer profile's placement on an effect's layer parameters.
+    static void SetLayerParameters(ID3DXEffect* pEffect);
 
     // The scene-object operations a tile answers.
     void DeleteDeviceObjects() override;
@@ -271,7 +282,6 @@ private:
     static HRESULT RestoreIndexBuffers(IDirect3DDevice9* pDevice, int nWidth, int nHeight);
     float UpdateFade();
     bool BindTextureStages(IDirect3DDevice9* pDevice, int nViewMode);
-    static void SetLayerParameters(ID3DXEffect* pEffect);
     static const char* ChooseTechnique(int nViewMode, bool bNightVision);
     void DrawWithEffect(IDirect3DDevice9* pDevice, ID3DXEffect* pEffect, const D3DMATERIAL9* pMaterial,
                         const char* pszTechnique, int nLevel);

@@ -166,6 +166,17 @@ const char* CTerrain::ChooseTechnique(int nViewMode, bool bNightVision)
     return b20 ? "Gradient_2_0" : "Gradient_1_1";
 }
 
+CTerrain::EffectResources CTerrain::GetEffectResources()
+{
+    EffectResources resources;
+    if (!s_pEffect || !s_bLayerProfileOn || !s_pLayerTextures[0])
+        return resources;
+    resources.pEffect = s_pEffect;
+    for (int i = 0; i < CTerrainLayerProfile::kLayerCount; ++i)
+        resources.pStage[i] = s_pLayerTextures[i];
+    return resources;
+}
+
 void CTerrain::SetLayerParameters(ID3DXEffect* pEffect)
 {
     // A fitted layer is stretched once over the grid: x runs over the
