@@ -6,12 +6,15 @@
 #include "aircraft/Flight.h"
 #include "app/EditOptions.h"
 #include "app/Log.h"
+#include "app/LogWindow.h"
 #include "app/MessageArchive.h"
 #include "app/Scenario.h"
 #include "app/Sound.h"
+#include "app/console/ConsoleCommands.h"
 #include "environment/Horizon.h"
 #include "environment/Light.h"
 #include "environment/Lighting.h"
+#include "environment/ParticleSystem.h"
 #include "mission/Mission.h"
 #include "platform/math/Random.h"
 #include "platform/win/Process.h"
@@ -59,6 +62,7 @@ DWORD FloatBits(float f)
 CTalvex::CTalvex()
 {
     InitLog();
+    CLogWindow::SetCommandHandler(ExecuteConsoleCommand);
     CGameObject::SetBackBufferDesc(&m_d3dsdBackBuffer);
     new CCamera(CCamera::kKindMain, CCamera::kModeDefault, nullptr, 0, nullptr, nullptr, nullptr, 0.0f);
     platform::SRand(unsigned(std::time(nullptr)));
@@ -136,6 +140,7 @@ HRESULT CTalvex::RestoreDeviceObjects()
     CGameObject::RestoreAllDeviceObjects(m_pd3dDevice);
     CText::RestoreStaticDeviceObjcts(m_pd3dDevice);
     HoldNamedMeshes();
+    CParticleSystem::RestoreStaticDeviceObjects(m_pd3dDevice);
     CCamera::RestoreStaticDeviceObjects(m_pd3dDevice);
     if (CCamera* camera = CCamera::GetCurrentCamera()) {
         camera->UpdateProjectionMatrix();
@@ -208,6 +213,7 @@ HRESULT CTalvex::InvalidateDeviceObjects()
     CText::InvalidateStaticDeviceObjects();
     CMesh::InvalidateStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();
+    CParticleSystem::InvalidateStaticDeviceObjects();
     ReleaseNamedMeshes();
     return S_OK;
 }
@@ -218,6 +224,7 @@ HRESULT CTalvex::DeleteDeviceObjects()
     CText::InvalidateStaticDeviceObjects();
     CMesh::DeleteStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();
+    CParticleSystem::InvalidateStaticDeviceObjects();
     ReleaseNamedMeshes();
     return S_OK;
 }

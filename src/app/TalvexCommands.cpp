@@ -12,6 +12,7 @@
 #include "app/MessageArchive.h"
 #include "app/MessageService.h"
 #include "app/Sound.h"
+#include "environment/ParticleSystem.h"
 #include "platform/win/MessageBox.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
@@ -130,10 +131,11 @@ bool CTalvex::RunApplicationCommand(int nCommand)
             camera->SetViewMode((camera->GetViewMode() + 1) % kViewModeCount);
         return true;
     case cmd::kExit: Exit(); return true;
+    case cmd::kParticleEditor: CParticleSystem::ShowEditorDialog(); return true;
     // Known commands whose dialogs and objects come with their own parts of
     // the program (networking, attract and race mode, flywheel settings,
     // the photo viewer's first photo, speech toggles, the test missile, the physics, mud,
-    // particle and ellipsoid dialogs); X and Page Up do nothing at all.
+    // and ellipsoid dialogs); X and Page Up do nothing at all.
     case cmd::kNetworking:
     case cmd::kAttractMode:
     case cmd::kRaceMode:
@@ -146,7 +148,6 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kPageUp:
     case cmd::kMissilePhysics:
     case cmd::kMudShader:
-    case cmd::kParticleEditor:
     case cmd::kEllipsoidShader:
     case cmd::kUnused: return true;
     default: return false;
