@@ -103,6 +103,9 @@ public:
 private:
     // Construction.
     void ReadWindowRectangle();
+    // Moves and shrinks a window rectangle until it lies in the screen's
+    // work area (no larger than it, no smaller than the least window size).
+    static void FitIntoWorkArea(RECT* pRect);
     void CreateDisplayObjects();
     // The frame.
     void StartScene();

@@ -25,6 +25,8 @@ constexpr UINT VK_F11 = 0x7A;
 void MarkCleanEnd()
 {
     WriteRegistryDword("SafeMode", "SuccessfulCompletion", 1);
+    // Written now, not with the frame: the session may end before another.
+    FlushGatheredSettings();
 }
 
 bool IsMouseMessage(UINT uMsg)

@@ -3,6 +3,7 @@
 
 #include "app/Log.h"
 #include "platform/d3dx/D3DX.h"
+#include "platform/fs/Path.h"
 #include "platform/win/MessageBox.h"
 #include "resources/MudTexture.h"
 #include "scene/MeshProperties.h"
@@ -108,12 +109,15 @@ HRESULT CMesh::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
 HRESULT CMesh::LoadGeometry(IDirect3DDevice9* pDevice)
 {
     ID3DXBuffer* pMaterials = nullptr;
-    HRESULT hr = D3DXLoadMeshFromXA(ModelsPath(GetXFileName()).c_str(), D3DXMESH_SYSTEMMEM, pDevice, nullptr,
-        &pMaterials, nullptr, &m_dwMaterialCount, &m_pLodMesh[0]);
+    const std::string path = ModelsPath(GetXFileName());
+    HRESULT hr = D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, pDevice, nullptr, &pMaterials, nullptr,
+        &m_dwMaterialCount, &m_pLodMesh[0]);
     if (FAILED(hr)) {
         m_dwMaterialCount = 0;
         ReleaseAndClear(m_pLodMesh[0]);
         ReleaseAndClear(pMaterials);
+        m_strLoadError = "Failed to load the X file " + path
+                         + (platform::fs::FileExists(path) ? ": it is damaged or not an X file" : ": it is missing");
         return hr;
     }
     hr = LoadMaterials(pDevice, pMaterials);

@@ -47,6 +47,14 @@ public:
     CMeshProperties* GetProperties() const { return m_pProperties; }
     const char* GetXFileName() const;
     const char* GetLoadError() const { return m_strLoadError.c_str(); }
+    // True the first time it is asked after a load failed: every object of
+    // the mesh fails alike, and the user needs to hear of it once.
+    bool TakeLoadErrorReport()
+    {
+        const bool bFirst = !m_bLoadErrorReported;
+        m_bLoadErrorReported = true;
+        return bFirst;
+    }
     ID3DXMesh* GetShadowCasterMesh() const { return m_pShadowMesh ? m_pShadowMesh : m_pLodMesh[0]; }
     ID3DXMesh* GetLodMesh(int nLod) const { return m_pLodMesh[nLod]; }
     IDirect3DTexture9* GetNormalMap() const { return m_pNormalMap; }
@@ -139,6 +147,7 @@ private:
     CMesh* m_pNext = nullptr;
     int m_nReferences = 1;
     std::string m_strLoadError;
+    bool m_bLoadErrorReported = false;
     ID3DXMesh* m_pLodMesh[kLodCount] = {};
     ID3DXMesh* m_pShadowMesh = nullptr;
     DWORD m_dwMaterialCount = 0;
