@@ -16,6 +16,7 @@
 #include "platform/math/Random.h"
 #include "platform/win/Process.h"
 #include "platform/win/Window.h"
+#include "scene/Ellipsoid.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
 #include "scene/Mesh.h"
@@ -128,6 +129,7 @@ HRESULT CTalvex::InitDeviceObjects()
 HRESULT CTalvex::RestoreDeviceObjects()
 {
     CGameObject::RestoreAllDeviceObjects(m_pd3dDevice);
+    CEllipsoid::RestoreStaticDeviceObjects(m_pd3dDevice);
     CText::RestoreStaticDeviceObjcts(m_pd3dDevice);
     HoldNamedMeshes();
     CCamera::RestoreStaticDeviceObjects(m_pd3dDevice);
@@ -199,6 +201,7 @@ void CTalvex::ReleaseNamedMeshes()
 HRESULT CTalvex::InvalidateDeviceObjects()
 {
     CGameObject::InvalidateAllDeviceObjects();
+    CEllipsoid::InvalidateStaticDeviceObjects();
     CText::InvalidateStaticDeviceObjects();
     CMesh::InvalidateStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();
@@ -209,6 +212,7 @@ HRESULT CTalvex::InvalidateDeviceObjects()
 HRESULT CTalvex::DeleteDeviceObjects()
 {
     CGameObject::DeleteAllDeviceObjects();
+    CEllipsoid::InvalidateStaticDeviceObjects();
     CText::InvalidateStaticDeviceObjects();
     CMesh::DeleteStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();

@@ -13,6 +13,7 @@
 #include "app/MessageService.h"
 #include "app/Sound.h"
 #include "platform/win/MessageBox.h"
+#include "scene/Ellipsoid.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
 #include "speech/SpeechDialogue.h"
@@ -130,10 +131,11 @@ bool CTalvex::RunApplicationCommand(int nCommand)
             camera->SetViewMode((camera->GetViewMode() + 1) % kViewModeCount);
         return true;
     case cmd::kExit: Exit(); return true;
+    case cmd::kEllipsoidShader: CEllipsoid::ShowShaderDialog(); return true;
     // Known commands whose dialogs and objects come with their own parts of
     // the program (networking, attract and race mode, flywheel settings,
     // the photo viewer's first photo, speech toggles, the test missile, the physics, mud,
-    // particle and ellipsoid dialogs); X and Page Up do nothing at all.
+    // particle dialogs); X and Page Up do nothing at all.
     case cmd::kNetworking:
     case cmd::kAttractMode:
     case cmd::kRaceMode:
@@ -147,7 +149,6 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kMissilePhysics:
     case cmd::kMudShader:
     case cmd::kParticleEditor:
-    case cmd::kEllipsoidShader:
     case cmd::kUnused: return true;
     default: return false;
     }
