@@ -199,7 +199,7 @@ TEST_F(EllipsoidPixelsTest, aLightRangeMarksTheStencilWhereTheSceneLiesInside)
         float x, y;
         bool inside;
     } probes[] = {{0, 0, true}, {5, 0, true}, {0, -7, true}, {-5, 5, true}, {9, 0, false}, {0, 12, false},
-        {6.5f, 6.5f, false}, {-20, -20, false}};
+        {6.5f, 6.5f, false}, {-11, -11, false}};
     for (const Probe& p : probes) {
         const D3DCOLOR c = At(pixels, Project(p.x, p.y, 0));
         EXPECT_TRUE(gltest::ColorNear(c, p.inside ? kMark : kGround)) << p.x << ", " << p.y << std::hex << " " << c;
