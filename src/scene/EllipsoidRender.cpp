@@ -117,8 +117,20 @@ void CEllipsoid::RenderTransparent(IDirect3DDevice9* pDevice)
     // leaves the vertex stage's matrices as they were.
     if (pixelShader && s_pPixelConstantTable)
         SetShaderParameters(&material, GetWorldMatrix(), &scale, s_pPixelConstantTable, nullptr, 0, nullptr);
-    if (m_nKind == kKindPivot)
+    // The pivot's fade is its material's alpha: the texture is modulated
+    // by the lit colour in alpha too, whatever the stage was left at.
+    const DWORD stageStates[] = {D3DTSS_COLOROP, D3DTSS_COLORARG1, D3DTSS_COLORARG2, D3DTSS_ALPHAOP,
+        D3DTSS_ALPHAARG1, D3DTSS_ALPHAARG2};
+    const DWORD pivotStage[] = {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE,
+        D3DTA_DIFFUSE};
+    DWORD savedStage[6] = {};
+    if (m_nKind == kKindPivot) {
         pDevice->SetTexture(0, s_pPivotTexture);
+        for (int i = 0; i < 6; ++i) {
+            pDevice->GetTextureStageState(0, D3DTEXTURESTAGESTATETYPE(stageStates[i]), &savedStage[i]);
+            pDevice->SetTextureStageState(0, D3DTEXTURESTAGESTATETYPE(stageStates[i]), pivotStage[i]);
+        }
+    }
 
     if (m_nKind == kKindFootprint || m_nKind == kKindPivot) {
         pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
@@ -126,6 +138,9 @@ void CEllipsoid::RenderTransparent(IDirect3DDevice9* pDevice)
     }
     pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
     DrawShape(pDevice);
+    if (m_nKind == kKindPivot)
+        for (int i = 0; i < 6; ++i)
+            pDevice->SetTextureStageState(0, D3DTEXTURESTAGESTATETYPE(stageStates[i]), savedStage[i]);
 
     pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);

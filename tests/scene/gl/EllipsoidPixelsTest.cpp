@@ -168,6 +168,29 @@ TEST_F(EllipsoidPixelsTest, aSectorTintsTheGroundOnlyInsideItsBearingWindow)
     }
 }
 
+TEST_F(EllipsoidPixelsTest, thePivotShowsTexturedAndIsGoneASecondLater)
+{
+    struct Way {
+        const char* name;
+        bool shader;
+    } ways[] = {{"shader", true}, {"fixed", false}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (!way.shader)
+            CEllipsoid::UseDefaultVertexShader();
+        CGameObject::FrameMoveAll(5, 0, 1);
+        auto* pivot = new CEllipsoid(nullptr, D3DXVECTOR3(6, 6, 6), CEllipsoid::kKindPivot, nullptr);
+        const std::vector<D3DCOLOR> shown = DrawOverGround(pivot, std::string("pivot_") + way.name);
+        EXPECT_FALSE(gltest::ColorNear(At(shown, Project(1, 1, 0)), kGround, 8));
+        CGameObject::FrameMoveAll(6.2f, 0, 1);
+        const std::vector<D3DCOLOR> gone = DrawOverGround(pivot, std::string("pivot_gone_") + way.name);
+        for (const POINT& p : {Project(0, 0, 0), Project(1, 1, 0), Project(-3, 2, 0), Project(4, -4, 0)})
+            EXPECT_TRUE(gltest::ColorNear(At(gone, p), kGround, 3)) << std::hex << At(gone, p);
+        CGameObject::FrameMoveAll(0, 0, 1);
+        delete pivot;
+    }
+}
+
 TEST_F(EllipsoidPixelsTest, aLightRangeMarksTheStencilWhereTheSceneLiesInside)
 {
     IDirect3DDevice9* device = m_device->Get();
