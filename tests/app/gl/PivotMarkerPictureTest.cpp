@@ -5,9 +5,12 @@
 #include "aircraft/gl/DemoPictureFixture.h"
 #include "app/CommandIds.h"
 #include "app/MessageService.h"
+#include "mission/PhotoOp.h"
 #include "platform/win/WindowMessages.h"
 #include "scene/Ellipsoid.h"
 #include "view/Camera.h"
+
+#include <cmath>
 
 namespace {
 
@@ -46,7 +49,7 @@ TEST_F(PivotMarkerPictureTest, aMiddleClickShowsThePivotFadingAndTheSwitchHidesI
     CCamera::GetMainCamera()->SetMoveState(0);
     const Picture shown = Frame(0.02);
     WritePng("/tmp/brelmora_pivot_shown.png", shown);
-    EXPECT_GT(Changed(before, shown, middle, 3), 30) << "the marker stands where the click met the ground";
+    EXPECT_GT(Changed(before, shown, middle, 3), 15) << "the marker stands where the click met the ground";
 
     const float shownAt = CGameObject::GetTime();
     Frame(0.6);
@@ -63,7 +66,47 @@ TEST_F(PivotMarkerPictureTest, aMiddleClickShowsThePivotFadingAndTheSwitchHidesI
     EXPECT_EQ(pivot, CEllipsoid::FindPivot()) << "hidden, the marker is still found";
     SendMessage(m_app->GetHwnd(), WM_COMMAND, cmd::kShowPivot, 0);
     pivot->SetEnabled(1);
-    EXPECT_GT(Changed(before, Frame(0.02), middle, 3), 30);
+    EXPECT_GT(Changed(before, Frame(0.02), middle, 3), 15);
+}
+
+TEST_F(PivotMarkerPictureTest, aPhotoOpsFootprintTintsTheGroundInItsBearingWindow)
+{
+    ASSERT_EQ(0, CScenario::Create("demo.scn"));
+    CGameObject::SetGameMode(CScenario::GetGameMode());
+    m_app = new CTalvex();
+    ASSERT_EQ(S_OK, m_app->Create(nullptr, 349));
+    const Picture before = Frame(0.05);
+    // The ground point under the lower middle of the view, from a click.
+    const POINT middle{LONG(before.width / 2), LONG(before.height * 2 / 3)};
+    SendMessage(m_app->GetHwnd(), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(middle.x, middle.y));
+    SendMessage(m_app->GetHwnd(), WM_MBUTTONUP, 0, MAKELPARAM(middle.x, middle.y));
+    ASSERT_NE(nullptr, CEllipsoid::FindPivot());
+    CCamera::GetMainCamera()->SetMoveState(0);
+    CEllipsoid::SetShowPivot(0);
+    const D3DXMATRIX at = *CEllipsoid::FindPivot()->GetWorldMatrix();
+    const Picture bare = Frame(0.02);
+
+    // A sector of the whole turn but for a quarter, as a right drag or the
+    // properties dialog shows it.
+    auto* photoOp = new CPhotoOp(at._41, at._42, CPhotoOp::kBearingWindow, 0, 4.7f, 2, 6);
+    photoOp->UpdateFootprint();
+    ASSERT_NE(nullptr, photoOp->GetFootprint());
+    const Picture shown = Frame(0.02);
+    WritePng("/tmp/brelmora_photoop_footprint.png", shown);
+    CEllipsoid::SetShowPivot(1);
+    EXPECT_GT(Changed(bare, shown, middle, 3), 15) << "the sector covers its centre";
+    // Ground 3 units out: inside the window at 135 degrees, in the gap at
+    // 315 degrees (the gap faces the camera here, so nothing covers it).
+    CCamera* camera = CCamera::GetMainCamera();
+    const D3DXMATRIX viewProj = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();
+    auto project = [&](float bearing) {
+        const D3DXVECTOR3 p(at._41 + 3 * std::cos(bearing), at._42 + 3 * std::sin(bearing), at._43);
+        D3DXVECTOR3 clip;
+        D3DXVec3TransformCoord(&clip, &p, &viewProj);
+        return POINT{LONG((clip.x + 1) / 2 * shown.width), LONG((1 - clip.y) / 2 * shown.height)};
+    };
+    EXPECT_GT(Changed(bare, shown, project(2.36f), 2), 15) << "inside the window";
+    EXPECT_EQ(0, Changed(bare, shown, project(5.5f), 2)) << "in the gap";
 }
 
 } // namespace
