@@ -20,6 +20,22 @@ using demopicture::WritePng;
 
 class PivotMarkerPictureTest : public demopicture::DemoPictureTest {
 protected:
+    // The demo started, and its first picture; empty when it does not start.
+    Picture Start()
+    {
+        if (CScenario::Create("demo.scn") != 0)
+            return {};
+        CGameObject::SetGameMode(CScenario::GetGameMode());
+        m_app = new CTalvex();
+        if (m_app->Create(nullptr, 349) != S_OK)
+            return {};
+        return Frame(0.05);
+    }
+    void MiddleClick(POINT at)
+    {
+        SendMessage(m_app->GetHwnd(), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(at.x, at.y));
+        SendMessage(m_app->GetHwnd(), WM_MBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    }
     // How many pixels of a square about the point differ between pictures.
     static int Changed(const Picture& a, const Picture& b, POINT at, int half)
     {
@@ -33,16 +49,12 @@ protected:
 
 TEST_F(PivotMarkerPictureTest, aMiddleClickShowsThePivotFadingAndTheSwitchHidesIt)
 {
-    ASSERT_EQ(0, CScenario::Create("demo.scn"));
-    CGameObject::SetGameMode(CScenario::GetGameMode());
-    m_app = new CTalvex();
-    ASSERT_EQ(S_OK, m_app->Create(nullptr, 349));
-    const Picture before = Frame(0.05);
+    const Picture before = Start();
+    ASSERT_FALSE(before.pixels.empty());
     ASSERT_EQ(nullptr, CEllipsoid::FindPivot());
     const POINT middle{LONG(before.width / 2), LONG(before.height * 2 / 3)};
 
-    SendMessage(m_app->GetHwnd(), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(middle.x, middle.y));
-    SendMessage(m_app->GetHwnd(), WM_MBUTTONUP, 0, MAKELPARAM(middle.x, middle.y));
+    MiddleClick(middle);
     CEllipsoid* pivot = CEllipsoid::FindPivot();
     ASSERT_NE(nullptr, pivot) << "the click made the marker";
     // Held still, so that only the marker changes the picture.
@@ -71,15 +83,11 @@ TEST_F(PivotMarkerPictureTest, aMiddleClickShowsThePivotFadingAndTheSwitchHidesI
 
 TEST_F(PivotMarkerPictureTest, aPhotoOpsFootprintTintsTheGroundInItsBearingWindow)
 {
-    ASSERT_EQ(0, CScenario::Create("demo.scn"));
-    CGameObject::SetGameMode(CScenario::GetGameMode());
-    m_app = new CTalvex();
-    ASSERT_EQ(S_OK, m_app->Create(nullptr, 349));
-    const Picture before = Frame(0.05);
+    const Picture before = Start();
+    ASSERT_FALSE(before.pixels.empty());
     // The ground point under the lower middle of the view, from a click.
     const POINT middle{LONG(before.width / 2), LONG(before.height * 2 / 3)};
-    SendMessage(m_app->GetHwnd(), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(middle.x, middle.y));
-    SendMessage(m_app->GetHwnd(), WM_MBUTTONUP, 0, MAKELPARAM(middle.x, middle.y));
+    MiddleClick(middle);
     ASSERT_NE(nullptr, CEllipsoid::FindPivot());
     CCamera::GetMainCamera()->SetMoveState(0);
     CEllipsoid::SetShowPivot(0);

@@ -38,6 +38,14 @@ void WritePng(const std::string& path, const std::vector<D3DCOLOR>& pixels)
     stbi_write_png(path.c_str(), int(kSize), int(kSize), 4, rgba.data(), int(kSize) * 4);
 }
 
+// The two vertex stages a marker draws with: our shader, or the fixed
+// function after "Default Vertex Shader".
+struct Way {
+    const char* name;
+    bool shader;
+};
+const Way kWays[] = {{"shader", true}, {"fixed", false}};
+
 struct GroundVertex {
     float x, y, z;
     D3DCOLOR color;
@@ -139,11 +147,7 @@ protected:
 
 TEST_F(EllipsoidPixelsTest, aSectorTintsTheGroundOnlyInsideItsBearingWindow)
 {
-    struct Way {
-        const char* name;
-        bool shader;
-    } ways[] = {{"shader", true}, {"fixed", false}};
-    for (const Way& way : ways) {
+    for (const Way& way : kWays) {
         SCOPED_TRACE(way.name);
         if (!way.shader)
             CEllipsoid::UseDefaultVertexShader();
@@ -170,11 +174,7 @@ TEST_F(EllipsoidPixelsTest, aSectorTintsTheGroundOnlyInsideItsBearingWindow)
 
 TEST_F(EllipsoidPixelsTest, thePivotShowsTexturedAndIsGoneASecondLater)
 {
-    struct Way {
-        const char* name;
-        bool shader;
-    } ways[] = {{"shader", true}, {"fixed", false}};
-    for (const Way& way : ways) {
+    for (const Way& way : kWays) {
         SCOPED_TRACE(way.name);
         if (!way.shader)
             CEllipsoid::UseDefaultVertexShader();
