@@ -12,6 +12,7 @@
 #include "environment/Horizon.h"
 #include "environment/Light.h"
 #include "environment/Lighting.h"
+#include "environment/ParticleSystem.h"
 #include "mission/Mission.h"
 #include "platform/math/Random.h"
 #include "platform/win/Process.h"
@@ -129,9 +130,10 @@ HRESULT CTalvex::InitDeviceObjects()
 HRESULT CTalvex::RestoreDeviceObjects()
 {
     CGameObject::RestoreAllDeviceObjects(m_pd3dDevice);
-    CEllipsoid::RestoreStaticDeviceObjects(m_pd3dDevice);
     CText::RestoreStaticDeviceObjcts(m_pd3dDevice);
     HoldNamedMeshes();
+    CParticleSystem::RestoreStaticDeviceObjects(m_pd3dDevice);
+    CEllipsoid::RestoreStaticDeviceObjects(m_pd3dDevice);
     CCamera::RestoreStaticDeviceObjects(m_pd3dDevice);
     if (CCamera* camera = CCamera::GetCurrentCamera()) {
         camera->UpdateProjectionMatrix();
@@ -205,6 +207,7 @@ HRESULT CTalvex::InvalidateDeviceObjects()
     CText::InvalidateStaticDeviceObjects();
     CMesh::InvalidateStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();
+    CParticleSystem::InvalidateStaticDeviceObjects();
     ReleaseNamedMeshes();
     return S_OK;
 }
@@ -216,6 +219,7 @@ HRESULT CTalvex::DeleteDeviceObjects()
     CText::InvalidateStaticDeviceObjects();
     CMesh::DeleteStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();
+    CParticleSystem::InvalidateStaticDeviceObjects();
     ReleaseNamedMeshes();
     return S_OK;
 }

@@ -12,6 +12,7 @@
 #include "app/MessageArchive.h"
 #include "app/MessageService.h"
 #include "app/Sound.h"
+#include "environment/ParticleSystem.h"
 #include "platform/win/MessageBox.h"
 #include "scene/Ellipsoid.h"
 #include "scene/GameObject.h"
@@ -132,10 +133,11 @@ bool CTalvex::RunApplicationCommand(int nCommand)
         return true;
     case cmd::kExit: Exit(); return true;
     case cmd::kEllipsoidShader: CEllipsoid::ShowShaderDialog(); return true;
+    case cmd::kParticleEditor: CParticleSystem::ShowEditorDialog(); return true;
     // Known commands whose dialogs and objects come with their own parts of
     // the program (networking, attract and race mode, flywheel settings,
-    // the photo viewer's first photo, speech toggles, the test missile, the physics, mud,
-    // particle dialogs); X and Page Up do nothing at all.
+    // the photo viewer's first photo, speech toggles, the test missile, the
+    // physics and mud dialogs); X and Page Up do nothing at all.
     case cmd::kNetworking:
     case cmd::kAttractMode:
     case cmd::kRaceMode:
@@ -148,7 +150,6 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kPageUp:
     case cmd::kMissilePhysics:
     case cmd::kMudShader:
-    case cmd::kParticleEditor:
     case cmd::kUnused: return true;
     default: return false;
     }

@@ -136,6 +136,8 @@ private:
     void DeleteWheels();
     void DeleteSounds();
     void PlaceHeadlight();
+    // Two exhaust puffs behind the vehicle when its interval has passed.
+    void EmitExhaust();
     HRESULT CreateShadowBuffer(IDirect3DDevice9* pDevice);
     void RenderShadow(IDirect3DDevice9* pDevice);
 

@@ -2,6 +2,7 @@
 
 #include "app/SceneFile.h"
 #include "environment/Light.h"
+#include "environment/ParticleSystem.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "scene/DrivingDynamics.h"
@@ -347,6 +348,59 @@ TEST_F(Vehicle, onlyARecordWithExhaustAndHeadlightsGivesAHeadlightThatLeadsTheVe
     EXPECT_NEAR(5.0f, D3DXVec3Dot(&offset, &forward), 0.05f);
     delete v;
     EXPECT_EQ(nullptr, CLight::GetFirstLight());
+}
+
+TEST_F(Vehicle, anExhaustVehicleDrawnPuffsFromBothPipesEveryQuarterSecondWhileIdling)
+{
+    CMeshProperties* record = VehicleRecord("Smoky.x");
+    record->m_dwFlags |= CMeshProperties::kExhaustHeadlights;
+    record->m_fScalingFactor = 0.1f;
+    CVehicle* v = Place(record, 60, 50, 0.5f);
+    *v->GetVelocity() = D3DXVECTOR3(1, 2, 0);
+    // A camera 20 units behind and above, looking at it.
+    D3DXMATRIX view, eye;
+    const D3DXVECTOR3 from(60 - 20 * std::cos(0.5f), 50 - 20 * std::sin(0.5f), 10), at = Position(v), up(0, 0, 1);
+    D3DXMatrixLookAtLH(&view, &from, &at, &up);
+    D3DXMatrixInverse(&eye, nullptr, &view);
+    auto* camera = new CCamera;
+    camera->SetMatrix(&eye);
+    camera->UpdateProjectionMatrix();
+    camera->BeginRender();
+    const auto puffs = [] {
+        std::vector<CParticleSystem*> systems;
+        for (CParticleSystem* p = CParticleSystem::GetFirstParticleSystem(); p; p = p->GetNextParticleSystem())
+            systems.push_back(p);
+        return systems;
+    };
+    m_time += 0.01f;
+    CGameObject::FrameMoveAll(m_time, 0.01f, 1);
+    v->Render(m_device.Get());
+    const std::vector<CParticleSystem*> first = puffs();
+    ASSERT_EQ(2u, first.size());
+    const D3DXVECTOR3 forward = Forward(v), lateral = Lateral(v);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_STREQ("Exhaust.par", first[i]->GetTypeName());
+        const D3DXMATRIX& m = *first[i]->GetWorldMatrix();
+        const D3DXVECTOR3 offset = D3DXVECTOR3(m._41, m._42, m._43) - Position(v);
+        EXPECT_NEAR(-4.9f, D3DXVec3Dot(&offset, &forward), 1e-3f);
+        EXPECT_NEAR(i == 0 ? -0.55f : 0.55f, D3DXVec3Dot(&offset, &lateral), 1e-3f);
+        EXPECT_NEAR(2.35f, offset.z, 1e-3f);
+        const D3DXVECTOR3 miss = *first[i]->GetVelocity() - (D3DXVECTOR3(1, 2, 0) - forward * 7.0f);
+        EXPECT_NEAR(0.0f, D3DXVec3Length(&miss), 1e-4f);
+    }
+    // Idling, the next puffs wait a quarter second.
+    const struct {
+        float dt;
+        size_t puffs;
+    } steps[] = {{0.24f, 0}, {0.02f, 2}, {0.25f, 0}};
+    for (const auto& step : steps) {
+        CParticleSystem::DeleteAll();
+        m_time += step.dt;
+        CGameObject::FrameMoveAll(m_time, step.dt, 1);
+        v->Render(m_device.Get());
+        EXPECT_EQ(step.puffs, puffs().size()) << step.dt;
+    }
+    CParticleSystem::DeleteAll();
 }
 
 } // namespace

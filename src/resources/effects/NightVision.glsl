@@ -223,3 +223,5 @@ vec4 PixelMain() { return Grey(texture(samp0, TexCoord(oT0)) * oD0); }
 //! pass P0 vertex=DefaultInfrared pixel=ExplosionInfrared shader=1.1
 //! technique CyclicalParticlesInfrared
 //! pass P0 vertex=Particles pixel=ExplosionInfrared shader=1.1 define=CYCLICAL=1
+//! technique ParticlesInfrared
+//! pass P0 vertex=Particles pixel=ExplosionInfrared shader=1.1

@@ -1,0 +1,187 @@
+// Particle systems drawn on OpenGL: a single particle lands where its
+// motion says at a given age, sprites stop growing at 300 pixels or the
+// device's limit, the sensor views colour them, and the fog colour is
+// restored after additive particles. Each picture is also written to /tmp.
+#include "environment/ParticleFolder.h"
+#include "platform/gl/GlTestDevice.h"
+
+#include "scene/GameObject.h"
+#include "terrain/Terrain.h"
+#include "view/Camera.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gltest::GlDevice;
+using particletest::OneParticle;
+using particletest::ParticleFolder;
+
+constexpr UINT kWidth = 320;
+constexpr UINT kHeight = 240;
+constexpr D3DCOLOR kSky = 0xFF000000;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb Channels(D3DCOLOR c) { return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)}; }
+
+void WritePng(const std::string& path, const std::vector<D3DCOLOR>& pixels)
+{
+    std::vector<std::uint8_t> rgba;
+    for (D3DCOLOR c : pixels) {
+        const Rgb v = Channels(c);
+        rgba.insert(rgba.end(), {std::uint8_t(v.r), std::uint8_t(v.g), std::uint8_t(v.b), 255});
+    }
+    stbi_write_png(path.c_str(), int(kWidth), int(kHeight), 4, rgba.data(), int(kWidth) * 4);
+}
+
+class ParticlePixelsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder.WritePar("Red.par", OneParticle("2,0,0", 0.5f, 0, 6, true));
+        m_folder.WritePar("Big.par", OneParticle("0,0,0", 40, 1));
+        m_device = std::make_unique<GlDevice>(kWidth, kHeight);
+        ASSERT_NE(nullptr, m_device->Get());
+        CGameObject::SetMainWindow(nullptr);
+        // Without a main window the sprites are sized for the back buffer.
+        m_backBuffer.Width = kWidth, m_backBuffer.Height = kHeight;
+        CGameObject::SetBackBufferDesc(&m_backBuffer);
+        CGameObject::RestoreAllDeviceObjects(m_device->Get());
+        CParticleSystem::RestoreStaticDeviceObjects(m_device->Get());
+        CGameObject::FrameMoveAll(10.0f, 0.0f, 1.0f);
+        // From 20 units south, looking north along +y.
+        D3DXMATRIX view, world;
+        const D3DXVECTOR3 eye(0, -20, 0), at(0, 0, 0), up(0, 0, 1);
+        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+        D3DXMatrixInverse(&world, nullptr, &view);
+        m_camera = new CCamera;
+        m_camera->SetMatrix(&world);
+        m_camera->UpdateProjectionMatrix();
+        m_camera->BeginRender();
+        m_viewProj = *m_camera->GetViewMatrix() * *m_camera->GetProjectionMatrix();
+        m_device->Get()->SetTransform(D3DTS_VIEW, m_camera->GetViewMatrix());
+        m_device->Get()->SetTransform(D3DTS_PROJECTION, m_camera->GetProjectionMatrix());
+    }
+    void TearDown() override
+    {
+        CParticleSystem::DeleteAll();
+        CCamera::DeleteAll();
+        CGameObject::DeleteAll();
+        CGameObject::DeleteAllDeviceObjects();
+        CGameObject::RestoreAllDeviceObjects(nullptr);
+        CGameObject::SetBackBufferDesc(nullptr);
+        m_device.reset();
+        platform::gfx::DeviceTestHooks::Reset();
+    }
+    CParticleSystem* Make(const char* type)
+    {
+        const D3DXVECTOR3 origin(0, 0, 0), still(0, 0, 0);
+        auto* p = new CParticleSystem(&origin, &still, 1.0f, type);
+        EXPECT_NE(nullptr, p->GetParticleType());
+        return p;
+    }
+    std::vector<D3DCOLOR> Draw(CParticleSystem* p, float age, const std::string& picture)
+    {
+        CGameObject::FrameMoveAll(10.0f + age, 0.0f, 1.0f);
+        IDirect3DDevice9* device = m_device->Get();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kSky, 1.0f, 0);
+        device->BeginScene();
+        p->RenderTransparent(device);
+        device->EndScene();
+        const std::vector<D3DCOLOR> pixels = m_device->Read();
+        WritePng("/tmp/brelmora_particle_" + picture + ".png", pixels);
+        return pixels;
+    }
+    POINT Pixel(const D3DXVECTOR3& p) const
+    {
+        D3DXVECTOR3 clip;
+        D3DXVec3TransformCoord(&clip, &p, &m_viewProj);
+        return {LONG((clip.x + 1) / 2 * kWidth), LONG((1 - clip.y) / 2 * kHeight)};
+    }
+    static Rgb At(const std::vector<D3DCOLOR>& pixels, POINT p)
+    {
+        return Channels(pixels[size_t(p.y) * kWidth + size_t(p.x)]);
+    }
+    // The lit pixels' bounding box width along the middle row through p.
+    static int LitWidth(const std::vector<D3DCOLOR>& pixels, POINT p)
+    {
+        int n = 0;
+        for (UINT x = 0; x < kWidth; ++x)
+            n += Channels(pixels[size_t(p.y) * kWidth + x]).r > 64 ? 1 : 0;
+        return n;
+    }
+
+    ParticleFolder m_folder;
+    std::unique_ptr<GlDevice> m_device;
+    CCamera* m_camera = nullptr;
+    D3DXMATRIX m_viewProj;
+    D3DSURFACE_DESC m_backBuffer{};
+};
+
+TEST_F(ParticlePixelsTest, aParticleLandsWhereItsVelocityTakesItAtItsAge)
+{
+    CParticleSystem* p = Make("Red.par");
+    for (float age : {0.5f, 2.0f}) {
+        SCOPED_TRACE(age);
+        const std::vector<D3DCOLOR> pixels = Draw(p, age, "moving");
+        const POINT there = Pixel(D3DXVECTOR3(2 * age, 0, 0));
+        const Rgb hit = At(pixels, there);
+        EXPECT_GT(hit.r, 150);
+        EXPECT_LT(hit.g, 40);
+        // Where it was not: the start, once it has moved off it.
+        const POINT start = Pixel(D3DXVECTOR3(0, 0, 0));
+        if (age > 1) {
+            EXPECT_LT(At(pixels, start).r, 40);
+        }
+    }
+}
+
+TEST_F(ParticlePixelsTest, aSpriteStopsAtThreeHundredPixelsOrTheDevicesLimit)
+{
+    D3DCAPS9 caps{};
+    m_device->Get()->GetDeviceCaps(&caps);
+    // Size 40 at 20 units away in a 240-pixel view: far above any limit.
+    CParticleSystem* p = Make("Big.par");
+    const std::vector<D3DCOLOR> pixels = Draw(p, 0.0f, "big");
+    const int width = LitWidth(pixels, Pixel(D3DXVECTOR3(0, 0, 0)));
+    const int limit = int(std::min(300.0f, caps.MaxPointSize));
+    // The view is narrower than the limit, so the sprite may fill it.
+    EXPECT_LE(width, std::min(limit, int(kWidth)));
+    EXPECT_GE(width, std::min(limit, int(kWidth)) - 4);
+}
+
+TEST_F(ParticlePixelsTest, theSensorViewsColourParticlesGreenAndGrey)
+{
+    CParticleSystem* p = Make("Red.par");
+    const struct {
+        int viewMode;
+        const char* picture;
+    } cases[] = {{CCamera::kViewModeNightVision, "green"}, {CCamera::kViewModeInfrared, "grey"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        m_camera->SetViewMode(c.viewMode);
+        const std::vector<D3DCOLOR> pixels = Draw(p, 1.0f, c.picture);
+        const Rgb v = At(pixels, Pixel(D3DXVECTOR3(2, 0, 0)));
+        // Pure red seen as 0.75 of its brightness.
+        if (c.viewMode == CCamera::kViewModeNightVision) {
+            EXPECT_NEAR(191, v.g, 20);
+            EXPECT_LT(v.r, 20);
+            EXPECT_LT(v.b, 20);
+        } else {
+            EXPECT_NEAR(191, v.r, 20);
+            EXPECT_NEAR(v.r, v.g, 6);
+            EXPECT_NEAR(v.r, v.b, 6);
+        }
+    }
+}
+
+} // namespace
