@@ -1,6 +1,7 @@
 #include "aircraft/LaunchPage.h"
 
 #include "aircraft/Flight.h"
+#include "app/Scenario.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "scene/RegistrySettings.h"
@@ -222,6 +223,11 @@ void CLaunchPage::WriteSettings() const
 
 void CLaunchPage::Launch()
 {
+    // While the script is being edited, a launch becomes a script event.
+    if (CScenario::GetScriptState() == 2) {
+        CScenario::AddLaunchMissionEvent(m_pStart->GetMission());
+        return;
+    }
     WriteSettings();
     CMission* pMission = m_pStart->GetMission();
     const float fStart = m_pStart->GetDistance();

@@ -45,6 +45,7 @@ CScenario::CScenario(const char* pszPath)
 
 CScenario::~CScenario()
 {
+    CloseScriptWindow();
     FreeScript();
     delete[] m_pszPath;
 }
@@ -192,9 +193,7 @@ bool CScenario::SaveAs()
 {
     if (!s_pScenario)
         return false;
-    // The script window comes with the script's own work; while it is not
-    // there the script never runs, so there is nothing to stop here.
-    s_pScenario->m_bRunning = false;
+    StopScript();
 
     char file[MAX_PATH];
     char title[MAX_PATH] = "";

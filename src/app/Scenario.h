@@ -12,7 +12,12 @@
 #include "app/ScriptEvent.h"
 #include "app/XmlDocument.h"
 
+class CConvoyManifest;
 class CGameObject;
+class CMission;
+class CScriptWindow;
+class CStreet;
+struct PATHSEGMENT;
 
 class CScenario : public CXmlDocument {
 public:
@@ -54,6 +59,45 @@ public:
     static void ForgetObject(CGameObject* pObject);
     // Per frame; the script advances only while its window plays it.
     static void FrameMove();
+
+    // The script window, "Scrub forward": opening clears the scene of
+    // flights, convoys and threat clouds and plays the script from 0;
+    // closing deletes what the script launched and keeps the events. Opens
+    // only when there are events and it is closed.
+    static void OpenScriptWindow();
+    static void CloseScriptWindow();
+    static CScriptWindow* GetScriptWindow();
+    // The next script window opens at the bottom left of the main window,
+    // as in a new run, instead of where the last one was closed.
+    static void ForgetScriptWindowPlace();
+
+    // While the script window is open, launches made elsewhere become
+    // events at the current script time (and start at once).
+    static void AddLaunchMissionEvent(CMission* pMission);
+    static void AddLaunchConvoyMissionEvent(CConvoyManifest* pManifest, CMission* pMission);
+    static void AddLaunchConvoyPathEvent(CConvoyManifest* pManifest, int nCount, const PATHSEGMENT* pSegments);
+    static void AddThreatCloudEvent(CStreet* pStreet, int nIndex, float fSpeed);
+
+    static float GetScriptTime();
+    static float GetScriptLength();
+    static bool IsScriptRunning();
+    static bool IsScriptExpanded();
+
+    // The script window's controls.
+    // "Run"/"Pause": runs only from below the script's length.
+    static void ToggleScriptRunning();
+    static void StopScript();
+    // Trackbar position 0..1000 across the script's length.
+    static void ScrubToTrackbar(int nPosition);
+    // The arrows: seconds below 0 borrow a minute, above 59 carry one.
+    static void ScrubToMinutes(int nMinutes, int nSeconds);
+    static void ToggleScriptExpanded();
+    static void DeleteScriptEvent(int nSerial);
+    // "Event time" OK: the event keeps its duration and is sorted anew.
+    static void MoveScriptEvent(int nSerial, float fStartTime);
+    static int FindEventBySerial(int nSerial);
+    // From the window as it goes: what the script launched is deleted.
+    static void OnScriptWindowDestroyed(const POINT& topLeft);
     // Script edits mark the scenario changed so that closing asks to save.
     static void MarkScriptChanged();
     static bool IsChanged();
@@ -74,6 +118,14 @@ private:
     bool ReadEvent(XMLNODE node, SCRIPTEVENT& event);
     void ReadConvoyLegs(XMLNODE node, SCRIPTEVENT& event);
     void FreeScript();
+    void ComputeScriptTimes();
+    void UpdateScriptObjects();
+    void LaunchEvent(SCRIPTEVENT& event);
+    void LaunchConvoy(SCRIPTEVENT& event);
+    void AdvanceScript();
+    void InsertScriptEvent(SCRIPTEVENT&& event);
+    void RefreshScriptWindow();
+    static void ResetSceneForScript();
     HRESULT WriteScript(const char* pszPath);
     void WriteEvent(XMLNODE script, const SCRIPTEVENT& event);
     void SetPath(const char* pszPath);

@@ -172,29 +172,6 @@ void CScenario::WriteEvent(XMLNODE script, const SCRIPTEVENT& event)
     ReleaseNode(element);
 }
 
-int CScenario::GetScriptState()
-{
-    if (!s_pScenario || s_pScenario->m_nEvents == 0)
-        return 0;
-    // The script window comes with the script's own work; until then it is
-    // never open.
-    return 1;
-}
-
-void CScenario::ForgetObject(CGameObject* pObject)
-{
-    if (!s_pScenario || !pObject)
-        return;
-    for (int i = 0; i < s_pScenario->m_nEvents; ++i)
-        if (s_pScenario->m_pEvents[i].pLaunched == pObject)
-            s_pScenario->m_pEvents[i].pLaunched = nullptr;
-}
-
-void CScenario::FrameMove()
-{
-    // The script plays only in its window, which is not there yet.
-}
-
 int CScenario::GetEventCount() { return s_pScenario ? s_pScenario->m_nEvents : 0; }
 
 const SCRIPTEVENT* CScenario::GetEvent(int nIndex)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cfloat>
+#include <string>
 
 class CGameObject;
 
@@ -35,11 +36,24 @@ struct SCRIPTEVENT {
     float fSpeed = 0.0f;
     int nLegs = 0;
     SCRIPTSEGMENT* pLegs = nullptr;
+    // Sum of the legs' lengths in the map plane.
+    float GetLegsLength() const;
+
     // Owned: deleting the event deletes what it launched.
     CGameObject* pLaunched = nullptr;
     int nSerial = 0;
+    // A convoy whose legs left the street network: reported once and not
+    // tried again until the script window opens anew.
+    bool bUnroutable = false;
 
 private:
     void Free();
     void TakeFrom(SCRIPTEVENT& other);
 };
+
+// Script time as the script window shows it: "m:ss", or "h:mm:ss" from an
+// hour on; parts are truncated, never rounded.
+std::string FormatScriptTime(float fSeconds);
+// The event's line in the script window's list: its start time and what it
+// does; a threat cloud names the two streets crossing where it starts.
+std::string DescribeScriptEvent(const SCRIPTEVENT& event);

@@ -6,9 +6,11 @@
 #include "aircraft/Flight.h"
 #include "app/EditOptions.h"
 #include "app/Log.h"
+#include "app/LogWindow.h"
 #include "app/MessageArchive.h"
 #include "app/Scenario.h"
 #include "app/Sound.h"
+#include "app/console/ConsoleCommands.h"
 #include "environment/Horizon.h"
 #include "environment/Light.h"
 #include "environment/Lighting.h"
@@ -61,6 +63,7 @@ DWORD FloatBits(float f)
 CTalvex::CTalvex()
 {
     InitLog();
+    CLogWindow::SetCommandHandler(ExecuteConsoleCommand);
     CGameObject::SetBackBufferDesc(&m_d3dsdBackBuffer);
     new CCamera(CCamera::kKindMain, CCamera::kModeDefault, nullptr, 0, nullptr, nullptr, nullptr, 0.0f);
     platform::SRand(unsigned(std::time(nullptr)));

@@ -227,6 +227,7 @@ bool CTalvex::RunObjectCommand(int nCommand)
     case cmd::kGpsJamming: ToggleHazard(CDroneAircraft::kHazardGpsJamming); return true;
     case cmd::kEditOptions: ShowEditOptionsDialog(m_hWnd); return true;
     case cmd::kShowConsole: CreateLogWindow(m_hWnd); return true;
+    case cmd::kRunScript: CScenario::OpenScriptWindow(); return true;
     case cmd::kWaypoint: CreateWaypoint(); return true;
     case cmd::kWheelchair: {
         D3DXVECTOR3 at;
@@ -273,7 +274,6 @@ bool CTalvex::RunObjectCommand(int nCommand)
     case cmd::kShowSceneSchema:
     case cmd::kComJamming:
     case cmd::kConvoyRouting:
-    case cmd::kRunScript:
     case cmd::kTerrainManager:
     case cmd::kQuadtree:
     case cmd::kLightingControls:

@@ -14,6 +14,9 @@ CDijkstraNetwork* CDijkstraNetwork::s_pLast = nullptr;
 
 namespace {
 
+// A threat cloud is never smaller than this, even at its start.
+constexpr float kMinSpreadRadius = 0.1f;
+
 constexpr const char* kConstructionCaption = "CDijkstraNetwork::CommonConstructionLogic()";
 
 void ReportFault(const char* pszText, const char* pszCaption = kConstructionCaption)
@@ -38,6 +41,33 @@ CDijkstraNetwork::CDijkstraNetwork(CStreet* pStreet) : CGameObject(0xFFFFFFFF)
 {
     m_bValid = CommonConstructionLogic(pStreet);
     m_nKind = kKindRouteNetwork;
+}
+
+CDijkstraNetwork::CDijkstraNetwork(CStreet* pStreet, int nIndex, float fSpeed) : CGameObject(0xFFFFFFFF)
+{
+    m_bValid = CommonConstructionLogic(pStreet);
+    m_nKind = kKindThreatCloud;
+    m_pCloudStreet = pStreet;
+    m_nCloudIndex = nIndex;
+    m_fSpreadSpeed = fSpeed;
+    m_fSpreadRadius = kMinSpreadRadius;
+}
+
+void CDijkstraNetwork::DeleteAllThreatClouds()
+{
+    CDijkstraNetwork* pNetwork = s_pFirst;
+    while (pNetwork) {
+        CDijkstraNetwork* pNext = pNetwork->m_pNextNetwork;
+        if (pNetwork->m_nKind == kKindThreatCloud)
+            delete pNetwork;
+        pNetwork = pNext;
+    }
+}
+
+void CDijkstraNetwork::SetTimeOffset(float fSeconds)
+{
+    if (m_nKind == kKindThreatCloud)
+        m_fSpreadRadius = std::max(kMinSpreadRadius, fSeconds * m_fSpreadSpeed);
 }
 
 CDijkstraNetwork::~CDijkstraNetwork()

@@ -53,7 +53,14 @@ public:
     // The network of the streets connected to pStreet; IsValid tells
     // whether it could be built.
     explicit CDijkstraNetwork(CStreet* pStreet);
+    // A threat cloud: starts at intersection nIndex of pStreet and spreads
+    // over the street network at fSpeed grid units per second. First
+    // version: it keeps its start, speed and spread radius and draws
+    // nothing; the threat costs come with the threat clouds' own work.
+    CDijkstraNetwork(CStreet* pStreet, int nIndex, float fSpeed);
     ~CDijkstraNetwork() override;
+
+    static void DeleteAllThreatClouds();
 
     static CDijkstraNetwork* GetFirst() { return s_pFirst; }
     CDijkstraNetwork* GetNextNetwork() const { return m_pNextNetwork; }
@@ -67,6 +74,11 @@ public:
     // of the network's streets.
     void GetBounds(FRECT* pOut) const { *pOut = m_Bounds; }
     float GetHighestCost() const { return m_fHighestCost; }
+    // A threat cloud's start, spreading speed and current radius.
+    CStreet* GetCloudStreet() const { return m_pCloudStreet; }
+    int GetCloudIndex() const { return m_nCloudIndex; }
+    float GetSpreadSpeed() const { return m_fSpreadSpeed; }
+    float GetSpreadRadius() const { return m_fSpreadRadius; }
 
     DIJKSTRANODE* FindNode(const CStreet* pStreet, int nIndex);
     // 1 when a search was run: both nodes exist and differ.
@@ -98,6 +110,9 @@ public:
     void InvalidateDeviceObjects() override {}
     void Render(IDirect3DDevice9*) override {}
     HRESULT RestoreDeviceObjects(IDirect3DDevice9*) override { return S_OK; }
+    // A threat cloud spreads as far as fSeconds of its speed, never less
+    // than 0.1; other networks ignore it.
+    void SetTimeOffset(float fSeconds) override;
 
 private:
     bool CommonConstructionLogic(CStreet* pStreet);
@@ -119,6 +134,10 @@ private:
     int m_nTarget = -1;
     float m_fHighestCost = 0;
     bool m_bValid = false;
+    CStreet* m_pCloudStreet = nullptr;
+    int m_nCloudIndex = -1;
+    float m_fSpreadSpeed = 0;
+    float m_fSpreadRadius = 0;
 
     static CDijkstraNetwork* s_pFirst;
     static CDijkstraNetwork* s_pLast;

@@ -105,6 +105,9 @@ public:
     // The index under which the street crossing at i lists this one, -1
     // when it does not (pOther is then left alone).
     int FindReverseIntersection(int i, CStreet** ppOther, int* pOtherCount) const;
+    // The street crossing at intersection i, with this street's index in
+    // its list and its intersection count; null when there is none.
+    CStreet* GetCrossingStreet(int i, int* pOtherIndex, int* pOtherCount) const;
     // In the whole rectangle (i or j negative) or in its part between
     // intersections i and j; a point on an edge is inside.
     bool IsPointInside(const D3DXVECTOR2* pPoint, int i, int j) const;

@@ -69,6 +69,15 @@ int CStreet::FindReverseIntersection(int i, CStreet** ppOther, int* pOtherCount)
     return -1;
 }
 
+CStreet* CStreet::GetCrossingStreet(int i, int* pOtherIndex, int* pOtherCount) const
+{
+    CStreet* pOther = nullptr;
+    const int k = FindReverseIntersection(i, &pOther, pOtherCount);
+    if (pOtherIndex)
+        *pOtherIndex = k;
+    return k < 0 ? nullptr : pOther;
+}
+
 void CStreet::ComputeCorners()
 {
     float c, s;

@@ -50,6 +50,10 @@ public:
     void RenderTransparent(IDirect3DDevice9* pDevice) override;
     HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
 
+    // Where a character's glyph lies in the shared texture: left, top, right,
+    // bottom in texture coordinates (all 0 before the glyphs were drawn).
+    static const float* GetGlyphRect(char c) { return Glyph(c); }
+
 private:
     // x, y, z, rhw, colour, u, v: 28 bytes.
     struct Vertex {

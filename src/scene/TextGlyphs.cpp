@@ -5,14 +5,48 @@
 #include "app/Log.h"
 #include "platform/d3dx/FontRasterizer.h"
 
+#include <algorithm>
+#include <memory>
+
 IDirect3DTexture9* CText::s_pTexture = nullptr;
 float CText::s_afGlyphs[kGlyphCount][4] = {};
 
 namespace {
 
 constexpr int kTextureSize = 256;
-// Pixels: ascent plus descent of the font the glyphs are drawn in.
+// Pixels: ascent plus descent of the font the glyphs are drawn in. A face
+// wider than the one the texture was sized for is drawn smaller, down to the
+// smallest height, so that every glyph stays inside the texture.
 constexpr int kFontHeight = 35;
+constexpr int kSmallestFontHeight = 12;
+
+using platform::d3dx::FontRasterizer;
+using platform::d3dx::GlyphExtent;
+
+// Glyphs go in rows, one blank pixel column between them and one blank row
+// between rows, so that filtering never reaches a neighbour. Calls
+// place(character, x, y, extent) for each and returns the bottom of the last row.
+template <class Place>
+int LayOutRows(const FontRasterizer& font, int first, int count, Place place)
+{
+    int x = 0, y = 0, bottom = 0;
+    for (int c = first; c < first + count; ++c) {
+        const GlyphExtent extent = font.Measure(static_cast<char>(c));
+        if (x + extent.cx + 1 > kTextureSize) {
+            x = 0;
+            y += extent.cy + 1;
+        }
+        place(c, x, y, extent);
+        bottom = std::max(bottom, y + extent.cy);
+        x += extent.cx + 1;
+    }
+    return bottom;
+}
+
+int RowsBottom(const FontRasterizer& font, int first, int count)
+{
+    return LayOutRows(font, first, count, [](int, int, int, const GlyphExtent&) {});
+}
 
 } // namespace
 
@@ -45,31 +79,27 @@ HRESULT CText::RestoreStaticDeviceObjcts(IDirect3DDevice9* pDevice)
 
 bool CText::LayOutGlyphs(WORD* pTexels, int nPitch)
 {
-    platform::d3dx::FontRasterizer font("Arial", kFontHeight, true, kTextureSize, kTextureSize);
-    if (!font.IsValid())
+    int nHeight = kFontHeight;
+    auto font = std::make_unique<FontRasterizer>("Arial", nHeight, true, kTextureSize, kTextureSize);
+    if (!font->IsValid())
         return false;
-    // Glyphs in rows, one blank pixel column between them and one blank
-    // row between rows, so that filtering never reaches a neighbour.
-    int x = 0, y = 0;
-    for (int c = kFirstGlyph; c < kFirstGlyph + kGlyphCount; ++c) {
-        const platform::d3dx::GlyphExtent extent = font.Measure(static_cast<char>(c));
-        if (x + extent.cx + 1 > kTextureSize) {
-            x = 0;
-            y += extent.cy + 1;
-        }
-        font.Draw(static_cast<char>(c), x, y);
+    while (nHeight > kSmallestFontHeight && RowsBottom(*font, kFirstGlyph, kGlyphCount) > kTextureSize) {
+        --nHeight;
+        font = std::make_unique<FontRasterizer>("Arial", nHeight, true, kTextureSize, kTextureSize);
+    }
+    LayOutRows(*font, kFirstGlyph, kGlyphCount, [&](int c, int x, int y, const GlyphExtent& extent) {
+        font->Draw(static_cast<char>(c), x, y);
         float* pGlyph = s_afGlyphs[c - kFirstGlyph];
         pGlyph[0] = static_cast<float>(x) / kTextureSize;
         pGlyph[1] = static_cast<float>(y) / kTextureSize;
         pGlyph[2] = static_cast<float>(x + extent.cx) / kTextureSize;
         pGlyph[3] = static_cast<float>(y + extent.cy) / kTextureSize;
-        x += extent.cx + 1;
-    }
+    });
     // White texels whose alpha is the glyph's coverage, in four bits.
     for (int row = 0; row < kTextureSize; ++row) {
         WORD* pRow = reinterpret_cast<WORD*>(reinterpret_cast<BYTE*>(pTexels) + row * nPitch);
         for (int column = 0; column < kTextureSize; ++column) {
-            const DWORD blue = font.Pixels()[static_cast<std::size_t>(row) * kTextureSize + column] & 0xFF;
+            const DWORD blue = font->Pixels()[static_cast<std::size_t>(row) * kTextureSize + column] & 0xFF;
             pRow[column] = static_cast<WORD>(((blue >> 4) << 12) | 0x0FFF);
         }
     }

@@ -22,3 +22,8 @@ private:
 
 // The program-wide switch for recognition; off until speech exists.
 bool GetSpeechEnabled();
+
+// The console's "sapi" command: the tokens with "sapi" first and their
+// count. First version: without a recogniser it only says so in the log,
+// naming what it was given.
+void SpeechConsoleCommand(char** ppszTokens, int nCount);

@@ -3,6 +3,7 @@
 #include "vehicles/Vehicle.h"
 
 #include <cstdio>
+#include <strings.h>
 
 CPlayer* CPlayer::s_pHead = nullptr;
 
@@ -37,6 +38,19 @@ bool CPlayer::IsInList(const CPlayer* pPlayer)
         if (p == pPlayer)
             return true;
     return false;
+}
+
+CPlayer* CPlayer::FindByName(const char* pszName)
+{
+    for (CPlayer* p = s_pHead; p && pszName; p = p->m_pNext)
+        if (strcasecmp(p->m_szName, pszName) == 0)
+            return p;
+    return nullptr;
+}
+
+bool CPlayer::IsRemote(const CPlayer* pPlayer)
+{
+    return pPlayer && !(pPlayer->m_dwFlags & (kFlagLocal | kFlagBot)) && pPlayer->m_nAddress != 0;
 }
 
 void CPlayer::DeleteAll()

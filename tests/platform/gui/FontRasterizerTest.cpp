@@ -39,20 +39,3 @@ TEST(FontRasterizer, DrawsWhiteGlyphsInsideTheirCellOnly)
     const DWORD corner = font.Pixels()[0];
     EXPECT_EQ(0xFF000000u, corner);
 }
-
-TEST(FontRasterizer, TheLabelCharacterSetFitsA256SquareInRowsOfCells)
-{
-    FontRasterizer font("Arial", 35, true, 256, 256);
-    ASSERT_TRUE(font.IsValid());
-    int x = 0, y = 0;
-    for (int c = 32; c < 128; ++c) {
-        const auto extent = font.Measure(char(c));
-        if (x + extent.cx + 1 > 256) {
-            x = 0;
-            y += extent.cy + 1;
-        }
-        font.Draw(char(c), x, y);
-        x += extent.cx + 1;
-        ASSERT_LE(y + extent.cy, 256) << "character " << c;
-    }
-}

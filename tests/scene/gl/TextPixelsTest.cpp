@@ -145,3 +145,17 @@ TEST_F(TextPixelsTest, charactersOutsideThePrintableRangeShowTheBlank)
 }
 
 } // namespace
+
+// The texture was sized for one face; a wider face that stands in for it
+// must be drawn smaller rather than lose the last rows of glyphs.
+TEST_F(TextPixelsTest, everyGlyphLiesInsideTheSharedTexture)
+{
+    for (int c = 32; c < 128; ++c) {
+        const float* pGlyph = CText::GetGlyphRect(static_cast<char>(c));
+        EXPECT_GE(pGlyph[0], 0.0f) << "character " << c;
+        EXPECT_GE(pGlyph[1], 0.0f) << "character " << c;
+        EXPECT_LE(pGlyph[2], 1.0f) << "character " << c;
+        EXPECT_LE(pGlyph[3], 1.0f) << "character " << c;
+        EXPECT_GT(pGlyph[3], pGlyph[1]) << "character " << c;
+    }
+}

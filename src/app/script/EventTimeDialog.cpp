@@ -1,0 +1,72 @@
+#include "app/script/EventTimeDialog.h"
+
+#include "app/Scenario.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+namespace {
+
+constexpr int kMinutesRange = 600;
+
+} // namespace
+
+CEventTimeDialog::CEventTimeDialog(QWidget* pOwner, int nSerial, float fStartTime)
+    : QDialog(pOwner), m_nSerial(nSerial)
+{
+    setObjectName("EventTimeDialog");
+    setWindowTitle("Event time");
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_pMinutes = new QSpinBox(this);
+    m_pMinutes->setRange(0, kMinutesRange);
+    m_pSeconds = new QSpinBox(this);
+    m_pSeconds->setRange(-1, 60);
+    const int whole = int(fStartTime);
+    m_pMinutes->setValue(whole / 60);
+    m_pSeconds->setValue(whole % 60);
+    connect(m_pSeconds, &QSpinBox::valueChanged, this, [this](int n) { OnSecondsStepped(n); });
+
+    auto* pOk = new QPushButton("OK", this);
+    pOk->setDefault(true);
+    auto* pCancel = new QPushButton("Cancel", this);
+    connect(pOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(pCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* pLayout = new QGridLayout(this);
+    pLayout->addWidget(new QLabel("Minutes", this), 0, 0);
+    pLayout->addWidget(new QLabel("Seconds", this), 0, 2);
+    pLayout->addWidget(m_pMinutes, 1, 0);
+    pLayout->addWidget(new QLabel(":", this), 1, 1);
+    pLayout->addWidget(m_pSeconds, 1, 2);
+    pLayout->addWidget(pOk, 2, 0);
+    pLayout->addWidget(pCancel, 2, 2);
+    adjustSize();
+}
+
+CEventTimeDialog::~CEventTimeDialog()
+{
+    if (QWidget* pOwner = parentWidget())
+        pOwner->setEnabled(true);
+}
+
+void CEventTimeDialog::OnSecondsStepped(int nSeconds)
+{
+    const QSignalBlocker block(m_pSeconds);
+    if (nSeconds < 0) {
+        m_pSeconds->setValue(59);
+        if (m_pMinutes->value() > 0)
+            m_pMinutes->setValue(m_pMinutes->value() - 1);
+    } else if (nSeconds > 59) {
+        m_pSeconds->setValue(0);
+        m_pMinutes->setValue(m_pMinutes->value() + 1);
+    }
+}
+
+void CEventTimeDialog::accept()
+{
+    CScenario::MoveScriptEvent(m_nSerial, float(m_pMinutes->value() * 60 + m_pSeconds->value()));
+    QDialog::accept();
+}

@@ -1,0 +1,176 @@
+#include "app/script/ScriptWindow.h"
+
+#include "app/Scenario.h"
+#include "app/script/EventTimeDialog.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+
+namespace {
+
+constexpr const char* kCaption = "Scrub forward";
+// Layout in pixels: rows top down, the list last.
+constexpr int kWidth = 400;
+constexpr int kMargin = 6;
+constexpr int kRowHeight = 24;
+constexpr int kTrackbarTop = 6;
+constexpr int kTimeTop = 36;
+constexpr int kButtonsTop = 66;
+constexpr int kEditRowTop = 96;
+constexpr int kListTop = 126;
+constexpr int kListHeight = 140;
+constexpr int kArrowsWidth = 50;
+constexpr int kBottomGap = 10;
+constexpr int kMinutesRange = 30000;
+
+} // namespace
+
+CScriptWindow::CScriptWindow(QWidget* pOwner) : QWidget(pOwner, Qt::Tool)
+{
+    setObjectName("ScriptWindow");
+    setWindowTitle(kCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    BuildControls();
+    ConnectControls();
+    resize(kWidth, kButtonsTop + kRowHeight + kBottomGap);
+}
+
+CScriptWindow::~CScriptWindow()
+{
+    const QPoint topLeft = pos();
+    CScenario::OnScriptWindowDestroyed(POINT{topLeft.x(), topLeft.y()});
+}
+
+void CScriptWindow::BuildControls()
+{
+    const int inner = kWidth - 2 * kMargin;
+    m_pTrackbar = new QSlider(Qt::Horizontal, this);
+    m_pTrackbar->setRange(0, kTrackbarRange);
+    m_pTrackbar->setSingleStep(0);
+    m_pTrackbar->setPageStep(1);
+    m_pTrackbar->setGeometry(kMargin, kTrackbarTop, inner, kRowHeight);
+
+    m_pMinutes = new QSpinBox(this);
+    m_pMinutes->setRange(0, kMinutesRange);
+    m_pMinutes->setGeometry(kMargin, kTimeTop, kArrowsWidth + 30, kRowHeight);
+    m_pTime = new QLineEdit(this);
+    m_pTime->setReadOnly(true);
+    m_pTime->setAlignment(Qt::AlignCenter);
+    m_pTime->setGeometry(kMargin + kArrowsWidth + 36, kTimeTop, inner - 2 * (kArrowsWidth + 36), kRowHeight);
+    m_pSeconds = new QSpinBox(this);
+    m_pSeconds->setRange(-1, 60);
+    m_pSeconds->setGeometry(kWidth - kMargin - kArrowsWidth - 30, kTimeTop, kArrowsWidth + 30, kRowHeight);
+
+    const int half = (inner - kMargin) / 2;
+    m_pRun = new QPushButton("Pause", this);
+    m_pRun->setGeometry(kMargin, kButtonsTop, half, kRowHeight);
+    m_pExpand = new QPushButton("Edit script >>", this);
+    m_pExpand->setGeometry(2 * kMargin + half, kButtonsTop, half, kRowHeight);
+
+    const int third = (inner - 2 * kMargin) / 3;
+    m_pEdit = new QPushButton("Edit", this);
+    m_pEdit->setGeometry(kMargin, kEditRowTop, third, kRowHeight);
+    m_pDelete = new QPushButton("Delete", this);
+    m_pDelete->setGeometry(2 * kMargin + third, kEditRowTop, third, kRowHeight);
+    m_pSave = new QPushButton("Save", this);
+    m_pSave->setGeometry(3 * kMargin + 2 * third, kEditRowTop, third, kRowHeight);
+    m_pList = new QListWidget(this);
+    m_pList->setGeometry(kMargin, kListTop, inner, kListHeight);
+    m_pEdit->setEnabled(false);
+    m_pDelete->setEnabled(false);
+}
+
+void CScriptWindow::ConnectControls()
+{
+    // Page steps, dragging and letting go of the thumb scrub; line steps
+    // (size 0) do not.
+    connect(m_pTrackbar, &QSlider::actionTriggered, this, [this](int action) {
+        if (!m_bFilling && (action == QAbstractSlider::SliderPageStepAdd || action == QAbstractSlider::SliderPageStepSub ||
+                            action == QAbstractSlider::SliderMove))
+            CScenario::ScrubToTrackbar(m_pTrackbar->sliderPosition());
+    });
+    connect(m_pTrackbar, &QSlider::sliderReleased, this, [this] {
+        if (!m_bFilling)
+            CScenario::ScrubToTrackbar(m_pTrackbar->sliderPosition());
+    });
+    connect(m_pMinutes, &QSpinBox::valueChanged, this, [this] { OnArrowsStepped(); });
+    connect(m_pSeconds, &QSpinBox::valueChanged, this, [this] { OnArrowsStepped(); });
+    connect(m_pRun, &QPushButton::clicked, this, [] { CScenario::ToggleScriptRunning(); });
+    connect(m_pExpand, &QPushButton::clicked, this, [] { CScenario::ToggleScriptExpanded(); });
+    connect(m_pSave, &QPushButton::clicked, this, [] { CScenario::SaveAs(); });
+    connect(m_pEdit, &QPushButton::clicked, this, [this] { EditSelectedEvent(); });
+    connect(m_pDelete, &QPushButton::clicked, this, [this] { CScenario::DeleteScriptEvent(GetSelectedSerial()); });
+    connect(m_pList, &QListWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
+    connect(m_pList, &QListWidget::itemDoubleClicked, this, [this] { EditSelectedEvent(); });
+}
+
+void CScriptWindow::OnArrowsStepped()
+{
+    if (!m_bFilling)
+        CScenario::ScrubToMinutes(m_pMinutes->value(), m_pSeconds->value());
+}
+
+void CScriptWindow::SetRunning(bool bRunning) { m_pRun->setText(bRunning ? "Pause" : "Run"); }
+
+void CScriptWindow::SetExpanded(bool bExpanded)
+{
+    m_pExpand->setText(bExpanded ? "Edit script <<" : "Edit script >>");
+    const int bottom = bExpanded ? kListTop + kListHeight : kButtonsTop + kRowHeight;
+    resize(kWidth, bottom + kBottomGap);
+}
+
+void CScriptWindow::ShowTime(float fTime, float fLength)
+{
+    m_bFilling = true;
+    m_pTime->setText(QString::fromStdString(FormatScriptTime(fTime)));
+    m_pTrackbar->setSliderPosition(int(fTime * kTrackbarRange / fLength));
+    const int whole = int(fTime);
+    m_pMinutes->setValue(whole / 60);
+    m_pSeconds->setValue(whole % 60);
+    m_bFilling = false;
+}
+
+void CScriptWindow::FillList(int nSelectSerial)
+{
+    m_bFilling = true;
+    m_pList->clear();
+    for (int i = 0; i < CScenario::GetEventCount(); ++i) {
+        const SCRIPTEVENT* pEvent = CScenario::GetEvent(i);
+        auto* pItem = new QListWidgetItem(QString::fromStdString(DescribeScriptEvent(*pEvent)), m_pList);
+        pItem->setData(Qt::UserRole, pEvent->nSerial);
+        if (pEvent->nSerial == nSelectSerial)
+            m_pList->setCurrentItem(pItem);
+    }
+    m_bFilling = false;
+    OnSelectionChanged();
+}
+
+int CScriptWindow::GetSelectedSerial() const
+{
+    const QList<QListWidgetItem*> selected = m_pList->selectedItems();
+    return selected.isEmpty() ? 0 : selected.first()->data(Qt::UserRole).toInt();
+}
+
+void CScriptWindow::OnSelectionChanged()
+{
+    const bool selected = GetSelectedSerial() != 0;
+    m_pEdit->setEnabled(selected);
+    m_pDelete->setEnabled(selected);
+}
+
+void CScriptWindow::EditSelectedEvent()
+{
+    const int index = CScenario::FindEventBySerial(GetSelectedSerial());
+    if (index < 0)
+        return;
+    CScenario::StopScript();
+    setEnabled(false);
+    auto* pDialog = new CEventTimeDialog(this, CScenario::GetEvent(index)->nSerial,
+                                         CScenario::GetEvent(index)->fStartTime);
+    const QPoint centre = m_pList->mapToGlobal(m_pList->rect().center());
+    pDialog->move(centre - QPoint(pDialog->width() / 2, pDialog->height() / 2));
+    pDialog->show();
+}
