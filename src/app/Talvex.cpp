@@ -19,6 +19,7 @@
 #include "platform/math/Random.h"
 #include "platform/win/Process.h"
 #include "platform/win/Window.h"
+#include "scene/Ellipsoid.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
 #include "scene/Mesh.h"
@@ -149,6 +150,7 @@ HRESULT CTalvex::RestoreDeviceObjects()
     CText::RestoreStaticDeviceObjcts(m_pd3dDevice);
     HoldNamedMeshes();
     CParticleSystem::RestoreStaticDeviceObjects(m_pd3dDevice);
+    CEllipsoid::RestoreStaticDeviceObjects(m_pd3dDevice);
     CCamera::RestoreStaticDeviceObjects(m_pd3dDevice);
     if (CCamera* camera = CCamera::GetCurrentCamera()) {
         camera->UpdateProjectionMatrix();
@@ -218,6 +220,7 @@ void CTalvex::ReleaseNamedMeshes()
 HRESULT CTalvex::InvalidateDeviceObjects()
 {
     CGameObject::InvalidateAllDeviceObjects();
+    CEllipsoid::InvalidateStaticDeviceObjects();
     CText::InvalidateStaticDeviceObjects();
     CMesh::InvalidateStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();
@@ -229,6 +232,7 @@ HRESULT CTalvex::InvalidateDeviceObjects()
 HRESULT CTalvex::DeleteDeviceObjects()
 {
     CGameObject::DeleteAllDeviceObjects();
+    CEllipsoid::InvalidateStaticDeviceObjects();
     CText::InvalidateStaticDeviceObjects();
     CMesh::DeleteStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();

@@ -14,6 +14,7 @@
 #include "app/Sound.h"
 #include "environment/ParticleSystem.h"
 #include "platform/win/MessageBox.h"
+#include "scene/Ellipsoid.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
 #include "speech/SpeechDialogue.h"
@@ -134,11 +135,12 @@ bool CTalvex::RunApplicationCommand(int nCommand)
         return true;
     case cmd::kMudShader: ShowMudShaderDialog(m_hWnd); return true;
     case cmd::kExit: Exit(); return true;
+    case cmd::kEllipsoidShader: CEllipsoid::ShowShaderDialog(); return true;
     case cmd::kParticleEditor: CParticleSystem::ShowEditorDialog(); return true;
     // Known commands whose dialogs and objects come with their own parts of
     // the program (networking, attract and race mode, flywheel settings,
-    // the photo viewer's first photo, speech toggles, the test missile, the physics
-    // and ellipsoid dialogs); X and Page Up do nothing at all.
+    // the photo viewer's first photo, speech toggles, the test missile, the
+    // physics dialog); X and Page Up do nothing at all.
     case cmd::kNetworking:
     case cmd::kAttractMode:
     case cmd::kRaceMode:
@@ -150,7 +152,6 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kTestMissile:
     case cmd::kPageUp:
     case cmd::kMissilePhysics:
-    case cmd::kEllipsoidShader:
     case cmd::kUnused: return true;
     default: return false;
     }

@@ -2,6 +2,7 @@
 
 #include "aircraft/Finder.h"
 #include "app/MessageArchive.h"
+#include "scene/Ellipsoid.h"
 #include "scene/MathUtil.h"
 #include "scene/RegistrySettings.h"
 #include "terrain/Terrain.h"
@@ -115,6 +116,22 @@ CCamera::~CCamera()
 {
     UnlinkFromList();
     DeleteDeviceObjects();
+    // The marker may have gone first, when the whole scene is deleted.
+    if (CEllipsoid::IsLive(m_pPivotMarker))
+        delete m_pPivotMarker;
+}
+
+void CCamera::SetPivot(const D3DXMATRIX* pPivot)
+{
+    static constexpr float kPivotMarkerRadius = 0.75f;
+    m_matPivot = *pPivot;
+    if (!CEllipsoid::IsLive(m_pPivotMarker)) {
+        const D3DXVECTOR3 radii(kPivotMarkerRadius, kPivotMarkerRadius, kPivotMarkerRadius);
+        m_pPivotMarker = new CEllipsoid(&m_matPivot, radii, CEllipsoid::kKindPivot, nullptr);
+        return;
+    }
+    *m_pPivotMarker->GetWorldMatrix() = m_matPivot;
+    m_pPivotMarker->SetEnabled(1);
 }
 
 void CCamera::LinkIntoList()
