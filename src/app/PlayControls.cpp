@@ -3,6 +3,7 @@
 #include "app/MessageArchive.h"
 #include "app/RolloverButton.h"
 #include "app/Timer.h"
+#include "app/UserMovePause.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/Window.h"
@@ -28,9 +29,6 @@
 namespace {
 
 constexpr int kTimeTextMilliseconds = 500;
-// Qt tells of a window's moves but not of the user's drag around them: the
-// drag has ended when no move came for this long.
-constexpr int kMoveSettleMilliseconds = 250;
 // One frame at thirty frames a second.
 constexpr float kStepSeconds = 1.0f / 30;
 constexpr int kButtonWidth = 32;
@@ -118,15 +116,11 @@ public:
         setWindowTitle("Play controls");
         m_timeText.setInterval(kTimeTextMilliseconds);
         QObject::connect(&m_timeText, &QTimer::timeout, this, &CPlayControls::ShowTime);
-        m_moveEnd.setSingleShot(true);
-        m_moveEnd.setInterval(kMoveSettleMilliseconds);
-        QObject::connect(&m_moveEnd, &QTimer::timeout, this, [this] { EndMove(); });
         platform::SetDialogProc(Handle(), &PlayControlsProc);
     }
     ~PlayControlsWidget() override
     {
         platform::SetDialogProc(Handle(), nullptr);
-        EndMove();
         CPlayControls::Forget();
         CMessageArchive::SetPlayState(CMessageArchive::kStateClosed);
     }
@@ -160,25 +154,12 @@ protected:
         if (asked || !isVisible() || event->oldPos() == event->pos())
             return;
         // The simulation waits while the user moves the dialog.
-        if (!m_bMoving) {
-            m_bMoving = true;
-            CTimer::StopMaster();
-        }
-        m_moveEnd.start();
+        m_movePause.OnUserMove();
     }
 
 private:
-    void EndMove()
-    {
-        if (!m_bMoving)
-            return;
-        m_bMoving = false;
-        CTimer::StartMaster();
-    }
-
     QTimer m_timeText;
-    QTimer m_moveEnd;
-    bool m_bMoving = false;
+    CUserMovePause m_movePause;
     QPoint m_requested{-100000, -100000};
 };
 
