@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -427,6 +429,39 @@ TEST_F(CameraControlsTest, aChaseTurnTooSteepIsUndoneButTheDistanceChangeStays)
     Notch(120);
     Step();
     EXPECT_NEAR(start * 0.9f, m_camera->GetChaseDistance(), 1e-3f) << "the wheel step of a refused turn stays";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CameraControlsTest, flywheelSettingsSurviveARestartAndMissingOnesTakeTheDefaults)
+{
+    const char* previous = std::getenv("BRELMORA_CONFIG_DIR");
+    const std::string saved = previous ? previous : "";
+    setenv("BRELMORA_CONFIG_DIR", m_folder.Path().c_str(), 1);
+
+    CCamera::s_FlywheelSettings = {};
+    CCamera::LoadFlywheelSettings();
+    const CCamera::FLYWHEELSETTINGS& d = CCamera::kDefaultFlywheelSettings;
+    EXPECT_FLOAT_EQ(d.fComeToRest, CCamera::s_FlywheelSettings.fComeToRest);
+    EXPECT_FLOAT_EQ(d.fInitialVelocity, CCamera::s_FlywheelSettings.fInitialVelocity);
+
+    CCamera::s_FlywheelSettings = {0.2f, 1.5f, 0.95f, 0.3f, 60.0f, 25.0f};
+    m_camera->MakeCurrent();
+    CCamera::SaveFlywheelSettings();
+    CCamera::s_FlywheelSettings = {};
+    CCamera::LoadFlywheelSettings();
+    const CCamera::FLYWHEELSETTINGS& s = CCamera::s_FlywheelSettings;
+    const float loaded[] = {s.fFreeLook, s.fSwingAbout, s.fComeToRest, s.fZoomIntensity, s.fInitialVelocity, s.fStrafe};
+    const float expected[] = {0.2f, 1.5f, 0.95f, 0.3f, 60.0f, 25.0f};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(expected[i], loaded[i]) << i;
+
+    if (previous)
+        setenv("BRELMORA_CONFIG_DIR", saved.c_str(), 1);
+    else
+        unsetenv("BRELMORA_CONFIG_DIR");
 }
 
 } // namespace
