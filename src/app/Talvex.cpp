@@ -67,6 +67,7 @@ CTalvex::CTalvex()
     CLogWindow::SetCommandHandler(ExecuteConsoleCommand);
     CGameObject::SetBackBufferDesc(&m_d3dsdBackBuffer);
     new CCamera(CCamera::kKindMain, CCamera::kModeDefault, nullptr, 0, nullptr, nullptr, nullptr, 0.0f);
+    CCamera::LoadFlywheelSettings();
     platform::SRand(unsigned(std::time(nullptr)));
     m_bEditAllowed = CScenario::IsEditAllowed() != 0;
     CMeshProperties::LoadAll();
@@ -247,6 +248,7 @@ HRESULT CTalvex::Cleanup()
     delete m_pSimbion;
     m_pSimbion = nullptr;
     SaveSettings();
+    CCamera::SaveFlywheelSettings();
     CCamera::DeleteAll();
     CScenario::Destroy();
     CCaptureModule::SaveSettings();

@@ -33,6 +33,12 @@ D3DXMATRIX* MatrixNormalizeAxes(D3DXMATRIX* out, const D3DXMATRIX* in, float sca
 // level; identity axes when target is position.
 D3DXMATRIX* BuildLookMatrix(D3DXMATRIX* out, const D3DXVECTOR3* position, const D3DXVECTOR3* target);
 
+// The first three elements of a row: an axis (rows 0 to 2) or the position (3).
+inline D3DXVECTOR3 MatrixRow(const D3DXMATRIX& m, int row)
+{
+    return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]);
+}
+
 // "%g,%g,...,%g", row by row; buf holds at least kMatrixTextSize characters.
 void MatrixToString(const D3DXMATRIX* m, char* buf);
 // Reads MatrixToString's text; returns how many elements were read. The

@@ -40,11 +40,6 @@ bool ViewerInsideTarget(int nMode)
     return nMode == 273 || nMode == 7 || nMode == 4 || nMode == 0 || nMode == 6;
 }
 
-D3DXVECTOR3 Row(const D3DXMATRIX& m, int row)
-{
-    return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]);
-}
-
 // Row 0 of the plane matrix holds its direction, row 1 its normal, each as
 // (depth, lateral).
 void MakeSidePlane(D3DXMATRIX* pPlane, float depth, float lateral, bool bNormalFirstNegated)
@@ -128,10 +123,7 @@ void CCamera::SetPivot(const D3DXMATRIX* pPivot)
     if (!CEllipsoid::IsLive(m_pPivotMarker)) {
         const D3DXVECTOR3 radii(kPivotMarkerRadius, kPivotMarkerRadius, kPivotMarkerRadius);
         m_pPivotMarker = new CEllipsoid(&m_matPivot, radii, CEllipsoid::kKindPivot, nullptr);
-        return;
     }
-    *m_pPivotMarker->GetWorldMatrix() = m_matPivot;
-    m_pPivotMarker->SetEnabled(1);
 }
 
 void CCamera::LinkIntoList()
@@ -224,20 +216,45 @@ int CCamera::GetCameraCount()
 
 void CCamera::SetMode(int nMode, CGameObject* pTarget)
 {
-    m_nMode = ModeOfViewButton(nMode);
+    int mode = nMode;
+    if (pTarget) {
+        const OBJECTTYPE type = pTarget->GetType();
+        // Streets and route networks are too long to ride with.
+        if (type == OBJTYPE_STREET || type == OBJTYPE_DIJKSTRANETWORK) {
+            pTarget = nullptr;
+        } else {
+            // The fixed chase on a target with a chase frame of its own rides
+            // that frame instead, and the other way round. A view button's
+            // identifier is not a mode here, so its choice stands.
+            const bool hasChaseFrame = pTarget->StartChaseCamera();
+            if (mode == kModeDriverThirdPerson && !hasChaseFrame)
+                mode = kModeFixedChase;
+            else if (mode == kModeFixedChase && hasChaseFrame)
+                mode = kModeDriverThirdPerson;
+        }
+    }
     SetTarget(pTarget);
+    m_nMode = ModeOfViewButton(mode);
+    if (mode == kModeDefault) {
+        // The free camera starts level: same viewing direction, no roll.
+        const D3DXMATRIX& world = *GetWorldMatrix();
+        const D3DXVECTOR3 ahead = MatrixRow(world, 3) + MatrixRow(world, 2);
+        SetOrientation(&ahead);
+    }
 }
 
 void CCamera::UpdateDriverThirdPerson()
 {
-    if (!m_pTarget)
+    if (!m_pTarget) {
+        SetMode(kModeDefault, nullptr);
         return;
+    }
     // First version of the driver's chase: behind and above the target's
     // chase frame, looking just over it.
     constexpr float kBehind = 20.0f, kAbove = 7.0f, kLookAbove = 2.0f;
     D3DXMATRIX chase;
     m_pTarget->GetChaseCameraMatrix(&chase);
-    const D3DXVECTOR3 at = Row(chase, 3), ahead = Row(chase, 0);
+    const D3DXVECTOR3 at = MatrixRow(chase, 3), ahead = MatrixRow(chase, 0);
     const D3DXVECTOR3 eye = at - ahead * kBehind + D3DXVECTOR3(0, 0, kAbove);
     const D3DXVECTOR3 target = at + D3DXVECTOR3(0, 0, kLookAbove);
     BuildLookMatrix(GetWorldMatrix(), &eye, &target);
@@ -267,9 +284,9 @@ void CCamera::UpdateViewMatrix()
     if (!pDevice)
         return;
     const D3DXMATRIX& world = *GetWorldMatrix();
-    D3DXVECTOR3 eye = Row(world, 3);
-    D3DXVECTOR3 lookAt = eye + Row(world, 2);
-    D3DXVECTOR3 up = Row(world, 1);
+    D3DXVECTOR3 eye = MatrixRow(world, 3);
+    D3DXVECTOR3 lookAt = eye + MatrixRow(world, 2);
+    D3DXVECTOR3 up = MatrixRow(world, 1);
     D3DXMatrixLookAtLH(&m_matView, &eye, &lookAt, &up);
     pDevice->SetTransform(D3DTS_VIEW, &m_matView);
     CTerrain::UpdateViewFootprint(nullptr);
@@ -277,7 +294,7 @@ void CCamera::UpdateViewMatrix()
 
 void CCamera::SetOrientation(const D3DXVECTOR3* pLookAt)
 {
-    D3DXVECTOR3 eye = Row(*GetWorldMatrix(), 3);
+    D3DXVECTOR3 eye = MatrixRow(*GetWorldMatrix(), 3);
     BuildLookMatrix(GetWorldMatrix(), &eye, pLookAt);
     UpdateViewMatrix();
 }
@@ -343,10 +360,10 @@ BOOL CCamera::IsGrabbingEdge() const
 void CCamera::CameraSpace(const D3DXVECTOR3& world, D3DXVECTOR3* pOut) const
 {
     const D3DXMATRIX& frame = *const_cast<CCamera*>(this)->GetWorldMatrix();
-    D3DXVECTOR3 d = world - Row(frame, 3);
-    D3DXVECTOR3 x = Row(frame, 0);
-    D3DXVECTOR3 y = Row(frame, 1);
-    D3DXVECTOR3 z = Row(frame, 2);
+    D3DXVECTOR3 d = world - MatrixRow(frame, 3);
+    D3DXVECTOR3 x = MatrixRow(frame, 0);
+    D3DXVECTOR3 y = MatrixRow(frame, 1);
+    D3DXVECTOR3 z = MatrixRow(frame, 2);
     *pOut = D3DXVECTOR3(D3DXVec3Dot(&d, &x), D3DXVec3Dot(&d, &y), D3DXVec3Dot(&d, &z));
 }
 
@@ -374,7 +391,7 @@ BOOL CCamera::IsSphereInView(CGameObject* pObject, const D3DXVECTOR3* pCenter, f
 
 BOOL CCamera::SphereInFrustum(const D3DXVECTOR3& center, float fRadius) const
 {
-    D3DXVECTOR3 d = center - Row(*const_cast<CCamera*>(this)->GetWorldMatrix(), 3);
+    D3DXVECTOR3 d = center - MatrixRow(*const_cast<CCamera*>(this)->GetWorldMatrix(), 3);
     if (D3DXVec3Length(&d) > fRadius + m_fFarCornerDistance)
         return FALSE;
     D3DXVECTOR3 p;
@@ -453,8 +470,8 @@ D3DXVECTOR2 CCamera::GetGroundLookPoint()
     if (!s_pMainCamera)
         return D3DXVECTOR2(0, 0);
     const D3DXMATRIX& frame = *s_pMainCamera->GetWorldMatrix();
-    D3DXVECTOR3 eye = Row(frame, 3);
-    D3DXVECTOR3 z = Row(frame, 2);
+    D3DXVECTOR3 eye = MatrixRow(frame, 3);
+    D3DXVECTOR3 z = MatrixRow(frame, 2);
     if (z.z >= 0 || eye.z < 0)
         return D3DXVECTOR2(0, 0);
     float t = -eye.z / z.z;

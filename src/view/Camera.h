@@ -7,6 +7,7 @@
 // visibility test asks it.
 #pragma once
 
+#include "app/InputActions.h"
 #include "platform/math/D3DXMath.h"
 #include "scene/GameObject.h"
 #include "view/ScreenRecords.h"
@@ -68,16 +69,44 @@ public:
     static HRESULT RestoreStaticDeviceObjects(IDirect3DDevice9* pDevice);
     static void InvalidateStaticDeviceObjects();
 
-    // Modes: the per-frame behaviour of each mode comes with the camera
-    // controls; so far the animated chase and the driver's third-person mode
-    // move the eye (the latter rides behind its target's chase frame), the
-    // others are stored with their target. The view-button identifiers stand
-    // for their modes.
+    // Modes. The main camera flies freely (868), looks about with the mouse
+    // (0) or slides sideways (1) under the user's controls; the chase modes
+    // ride with a target. The view-button identifiers stand for their modes.
+    static constexpr int kModeFreeLook = 0;
+    static constexpr int kModeStrafe = 1;
     static constexpr int kModeAnimatedChase = 204;
+    static constexpr int kModeFixedChase = 205;
+    static constexpr int kModeDriverFirstPerson = 273;
     static constexpr int kModeDriverThirdPerson = 289;
+    // The move state of a camera gliding its view onto the orbit pivot.
+    static constexpr int kMoveStateGlide = 1;
+    // A camera never goes lower or higher above the ground below it.
+    static constexpr float kMinHeightAboveGround = 1.0f;
+    static constexpr float kMaxHeightAboveGround = 300.0f;
     void SetMode(int nMode, CGameObject* pTarget);
     void SetTarget(CGameObject* pTarget);
+    // One frame: the main camera's input, then the glide or the mode, then
+    // the height clamp.
     void Update();
+    // The user's controls of the main camera.
+    void HandleInput();
+    void HandleZoomInput();
+    // The target's frame moved by the target offset, or the pivot without one.
+    D3DXMATRIX* GetPivotFrame(D3DXMATRIX* pOut);
+
+    // How the free camera answers the mouse and wheel; shared by every camera.
+    struct FLYWHEELSETTINGS {
+        float fFreeLook;       // mouse-look rate of the free look
+        float fSwingAbout;     // mouse swing rate of the chase modes
+        float fComeToRest;     // the flywheel's damping factor
+        float fZoomIntensity;  // wheel step of the chase distance
+        float fInitialVelocity; // speed one wheel notch gives the free camera
+        float fStrafe;         // mouse slide rate of the strafe
+    };
+    static FLYWHEELSETTINGS s_FlywheelSettings;
+    static const FLYWHEELSETTINGS kDefaultFlywheelSettings;
+    static void LoadFlywheelSettings();
+    static void SaveFlywheelSettings();
 
     // Matrices and field of view.
     void SetMatrix(const D3DXMATRIX* pWorld);
@@ -104,13 +133,11 @@ public:
     void SetGlidePoints(const D3DXVECTOR3* pStart, const D3DXVECTOR3* pEnd);
     const D3DXVECTOR3* GetGlideStart() const { return &m_vecGlideStart; }
     const D3DXVECTOR3* GetGlideEnd() const { return &m_vecGlideEnd; }
-    // The orbit pivot. The first call makes the pivot marker there; until
-    // the glide places the marker and the modes switch it, each call also
-    // moves it to the pivot and shows it afresh.
+    // The orbit pivot. The first call makes the pivot marker; the glide
+    // places it and the fixed chase shows it while the middle button is held.
     void SetPivot(const D3DXMATRIX* pPivot);
     CEllipsoid* GetPivotMarker() const { return m_pPivotMarker; }
-    // 1 starts the glide toward the pivot, which the camera controls carry
-    // out; until then the state is only kept.
+    // 1 glides the view onto the pivot for 0.4 s, then the mode orbits it.
     void SetMoveState(int nState) { m_nMoveState = nState; }
     int GetMoveState() const { return m_nMoveState; }
     void SetChaseStartTime(float fTime) { m_fChaseStartTime = fTime; }
@@ -157,6 +184,23 @@ private:
     static int ModeOfViewButton(int nMode);
     void UpdateDriverThirdPerson();
     void UpdateAnimatedChase();
+    void RunMode();
+    void UpdateFlywheel();
+    void UpdateFreeLook();
+    void UpdateStrafe();
+    void UpdateGlide();
+    void UpdateFixedChase();
+    // The user's turn of the chase direction and change of its distance.
+    void UpdateChaseControls(BOOL bAllowRotate);
+    // The eye raised about the look point, at the same distance, until the
+    // terrain no longer hides the look point.
+    D3DXVECTOR3* ClearLineOfSight(D3DXVECTOR3* pOut, const D3DXVECTOR3* pEye, const D3DXVECTOR3* pLookAt);
+    void ClampHeight();
+    // The keyboard's motion of the eye and the view (first step of the input).
+    void MoveByKeys(float dt);
+    // The racing game's camera keys; true when one was pressed.
+    bool HandleVehicleCameraKeys();
+    void UpdatePivotMarker();
     // What the message archive last heard of this camera: the world matrix
     // row by row, then near, far and the field of view (76 bytes).
     struct ArchiveState {
@@ -203,6 +247,9 @@ private:
     D3DXVECTOR3 m_vecGlideEnd{0, 0, 0};
     CGameObject* m_pTarget = nullptr;
     float m_fSpeed = 0;
+    // This frame's input; camera windows keep them zero.
+    float m_fAxes[kInputAxisCount] = {};
+    INPUTFLAGS m_dwInputFlags = 0;
     float m_fGlideTime = 0;
     D3DXVECTOR3 m_vecTargetOffset{0, 0, 0};
     int m_nMode = 0;

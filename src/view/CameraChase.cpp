@@ -1,9 +1,15 @@
-// The camera's per-frame motion. So far the animated chase: the eye drifts
-// round its target on a slow path of three frequencies, so a newly
-// launched flight is shown from changing sides without any input.
+// The chase modes: the camera rides with a target (or orbits the pivot of
+// the last middle click) at a distance and direction the user can change,
+// and rises over hills that would hide what it looks at. The animated chase
+// drifts round its target on its own, so a newly launched flight is shown
+// from changing sides without any input.
 #include "view/Camera.h"
 
+#include "app/Scenario.h"
+#include "scene/MathUtil.h"
 #include "terrain/Terrain.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -28,6 +34,31 @@ constexpr float kChaseFrequencyZ = 0.17f;
 constexpr float kChasePhase = 11.0f;
 // The eye stays this far above the ground so it never looks from inside a hill.
 constexpr float kGroundClearance = 2.0f;
+// Keys change the chase distance by this many units a second, within these bounds.
+constexpr float kChaseDistanceRate = 20.0f;
+constexpr float kMinChaseDistance = 1.0f;
+constexpr float kMaxChaseDistance = 300.0f;
+// The chase direction never comes closer to straight up or down than this.
+constexpr float kMaxChaseSlope = 0.98f;
+constexpr float kMaxMouseStep = 0.1f;
+constexpr int kMouseX = 3;
+constexpr int kMouseY = 4;
+constexpr int kWheel = 5;
+// Line of sight: one terrain sample per this many units, at most this many,
+// each cleared by this fraction of its distance from the look point.
+constexpr float kSightSampleSpacing = 5.0f;
+constexpr int kMaxSightSamples = 10;
+constexpr float kSightClearance = 0.1f;
+constexpr int kGameModeMission = 4;
+
+bool IsSet(INPUTFLAGS flags, INPUTFLAGS any) { return (flags & any) != 0; }
+
+void PlaceEye(D3DXMATRIX* world, const D3DXVECTOR3& eye)
+{
+    world->_41 = eye.x;
+    world->_42 = eye.y;
+    world->_43 = eye.z;
+}
 
 } // namespace
 
@@ -37,14 +68,6 @@ int CCamera::ModeOfViewButton(int nMode)
         if (button.nId == nMode)
             return button.nMode;
     return nMode;
-}
-
-void CCamera::Update()
-{
-    if (m_nMode == kModeAnimatedChase)
-        UpdateAnimatedChase();
-    else if (m_nMode == kModeDriverThirdPerson)
-        UpdateDriverThirdPerson();
 }
 
 void CCamera::UpdateAnimatedChase()
@@ -68,4 +91,80 @@ void CCamera::UpdateAnimatedChase()
     world._43 = eye.z;
     *GetWorldMatrix() = world;
     SetOrientation(&target);
+}
+
+void CCamera::UpdateFixedChase()
+{
+    const D3DXMATRIX source = m_pTarget ? *m_pTarget->GetWorldMatrix() : m_matPivot;
+    MatrixLevelFromMatrix(&m_matPivot, &source);
+    UpdateChaseControls(TRUE);
+    D3DXMATRIX frame;
+    D3DXMatrixMultiply(&frame, &m_matChase, &m_matPivot);
+    D3DXVECTOR3 eye = MatrixRow(frame, 3) + MatrixRow(frame, 2) * m_fChaseDistance;
+    const D3DXVECTOR3 look = MatrixRow(m_matPivot, 3) + m_vecTargetOffset;
+    ClearLineOfSight(&eye, &eye, &look);
+    PlaceEye(GetWorldMatrix(), eye);
+    SetOrientation(&look);
+}
+
+void CCamera::UpdateChaseControls(BOOL bAllowRotate)
+{
+    const D3DXMATRIX before = m_matChase;
+    const float dt = GetElapsedTime();
+    const INPUTFLAGS flags = m_dwInputFlags;
+    HandleZoomInput();
+    if (bAllowRotate) {
+        if (IsSet(flags, INPUT_PAN_LEFT | INPUT_DOLLY_LEFT))
+            MatrixRotateWorldAxes(&m_matChase, 0, 0, dt);
+        if (IsSet(flags, INPUT_PAN_RIGHT | INPUT_DOLLY_RIGHT))
+            MatrixRotateWorldAxes(&m_matChase, 0, 0, -dt);
+        if (IsSet(flags, INPUT_PAN_UP | INPUT_DOLLY_UP))
+            MatrixRotateLocalAxes(&m_matChase, 0, -dt, 0);
+        if (IsSet(flags, INPUT_PAN_DOWN | INPUT_DOLLY_DOWN))
+            MatrixRotateLocalAxes(&m_matChase, 0, dt, 0);
+    }
+    if (IsSet(flags, INPUT_DOLLY_FORWARD))
+        m_fChaseDistance = std::max(m_fChaseDistance - kChaseDistanceRate * dt, kMinChaseDistance);
+    if (IsSet(flags, INPUT_DOLLY_BACK))
+        m_fChaseDistance = std::min(m_fChaseDistance + kChaseDistanceRate * dt, kMaxChaseDistance);
+    if (GetGameMode() == kGameModeMission && !CScenario::IsEditAllowed())
+        return;
+    if (IsSet(flags, INPUT_MIDDLE_BUTTON) && bAllowRotate) {
+        const float q = std::min(dt, kMaxMouseStep) * s_FlywheelSettings.fSwingAbout;
+        const float dx = m_fAxes[kMouseX], dy = m_fAxes[kMouseY];
+        if (std::fabs(dy) < std::fabs(dx))
+            MatrixRotateWorldAxes(&m_matChase, 0, 0, -dx * q);
+        MatrixRotateLocalAxes(&m_matChase, 0, -dy * q * 0.5f, 0);
+    }
+    // A wheel step may carry the distance past its bounds; further steps
+    // that way are refused.
+    if (m_fAxes[kWheel] < 0 && m_fChaseDistance < kMaxChaseDistance)
+        m_fChaseDistance *= 1 + s_FlywheelSettings.fZoomIntensity;
+    else if (m_fAxes[kWheel] > 0 && m_fChaseDistance > kMinChaseDistance)
+        m_fChaseDistance *= 1 - s_FlywheelSettings.fZoomIntensity;
+    if (std::fabs(m_matChase._33) > kMaxChaseSlope)
+        m_matChase = before;
+}
+
+D3DXVECTOR3* CCamera::ClearLineOfSight(D3DXVECTOR3* pOut, const D3DXVECTOR3* pEye, const D3DXVECTOR3* pLookAt)
+{
+    const D3DXVECTOR3 look = *pLookAt;
+    const D3DXVECTOR3 v = *pEye - look;
+    const float d = D3DXVec3Length(&v);
+    const int samples = std::min(static_cast<int>(d / kSightSampleSpacing), kMaxSightSamples);
+    D3DXVECTOR3 best = *pEye;
+    for (int i = 1; i <= samples; ++i) {
+        const float r = i * d / (samples + 1);
+        const D3DXVECTOR3 p = look + v * (r / d);
+        const float h = CTerrain::GetElevation(p.x, p.y) + kSightClearance * r;
+        if (h <= p.z)
+            continue;
+        // Over the obstruction, still as far from the look point as the eye.
+        const D3DXVECTOR3 raised = D3DXVECTOR3(p.x, p.y, h) - look;
+        const D3DXVECTOR3 candidate = look + raised * (d / D3DXVec3Length(&raised));
+        if (candidate.z > best.z)
+            best = candidate;
+    }
+    *pOut = best;
+    return pOut;
 }

@@ -298,7 +298,7 @@ TEST_F(EllipsoidTest, thePivotFadesOutOverASecondFromWhenItIsShown)
     EXPECT_NEAR(1, Pass(19).back().material.Diffuse.a, 1e-5) << "never above one";
 }
 
-TEST_F(EllipsoidTest, theCameraMakesOnePivotMarkerAndMovesIt)
+TEST_F(EllipsoidTest, theCameraMakesOnePivotMarker)
 {
     D3DXMATRIX first, second;
     D3DXMatrixTranslation(&first, 1, 2, 3);
@@ -314,8 +314,10 @@ TEST_F(EllipsoidTest, theCameraMakesOnePivotMarkerAndMovesIt)
     pivot->SetEnabled(0);
     m_camera->SetPivot(&second);
     EXPECT_EQ(pivot, CEllipsoid::FindPivot());
-    EXPECT_EQ(second, *pivot->GetWorldMatrix());
-    EXPECT_EQ(1, pivot->GetEnabled());
+    EXPECT_EQ(second, *m_camera->GetPivotMatrix());
+    // The glide places the marker and the camera's mode shows it, not this call.
+    EXPECT_EQ(first, *pivot->GetWorldMatrix());
+    EXPECT_EQ(0, pivot->GetEnabled());
     delete m_camera;
     EXPECT_EQ(nullptr, CEllipsoid::FindPivot()) << "goes with its camera";
 }

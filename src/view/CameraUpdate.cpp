@@ -1,0 +1,118 @@
+// A camera's frame: the main camera reads the user's controls, then either
+// the view glides onto a new orbit pivot or the mode moves the eye; last,
+// every camera is kept between 1 and 300 units above the ground below it.
+#include "view/Camera.h"
+
+#include "scene/Ellipsoid.h"
+#include "scene/MathUtil.h"
+#include "terrain/Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kGlideSeconds = 0.4f;
+constexpr float kMaxChaseSlope = 0.98f;
+constexpr float kMinChaseDistance = 1.0f;
+constexpr float kMaxChaseDistance = 300.0f;
+constexpr float kHalfPi = 1.5707964f;
+
+// p in the axes of frame, relative to its origin.
+D3DXVECTOR3 InFrame(const D3DXMATRIX& frame, const D3DXVECTOR3& p)
+{
+    const D3DXVECTOR3 d = p - MatrixRow(frame, 3);
+    D3DXVECTOR3 x = MatrixRow(frame, 0), y = MatrixRow(frame, 1), z = MatrixRow(frame, 2);
+    return D3DXVECTOR3(D3DXVec3Dot(&d, &x), D3DXVec3Dot(&d, &y), D3DXVec3Dot(&d, &z));
+}
+
+} // namespace
+
+void CCamera::Update()
+{
+    if (this == s_pMainCamera)
+        HandleInput();
+    if (m_nMoveState == kMoveStateGlide) {
+        UpdateGlide();
+        return;
+    }
+    RunMode();
+    ClampHeight();
+    if (m_nMode != kModeDefault && m_nMode != kModeFreeLook)
+        m_fSpeed = 0;
+}
+
+void CCamera::RunMode()
+{
+    switch (m_nMode) {
+    case kModeDefault:
+        UpdateFlywheel();
+        break;
+    case kModeFreeLook:
+        UpdateFreeLook();
+        break;
+    case kModeStrafe:
+        UpdateStrafe();
+        break;
+    case kModeAnimatedChase:
+        UpdateAnimatedChase();
+        break;
+    case kModeFixedChase:
+        UpdateFixedChase();
+        break;
+    case kModeDriverThirdPerson:
+        UpdateDriverThirdPerson();
+        break;
+    default:
+        break;
+    }
+}
+
+void CCamera::ClampHeight()
+{
+    D3DXMATRIX* world = GetWorldMatrix();
+    const float ground = CTerrain::GetElevation(world->_41, world->_42);
+    if (world->_43 - ground > kMaxHeightAboveGround)
+        world->_43 = ground + kMaxHeightAboveGround;
+    else if (world->_43 < ground + kMinHeightAboveGround)
+        world->_43 = ground + kMinHeightAboveGround;
+    else
+        return;
+    UpdateViewMatrix();
+}
+
+void CCamera::UpdateGlide()
+{
+    const D3DXVECTOR3 eye = MatrixRow(*GetWorldMatrix(), 3);
+    if (CEllipsoid::IsLive(m_pPivotMarker)) {
+        // At the pivot, turned towards the viewer.
+        D3DXMATRIX frame;
+        GetPivotFrame(&frame);
+        const D3DXVECTOR3 pivot = MatrixRow(frame, 3);
+        D3DXMATRIX* marker = m_pPivotMarker->GetWorldMatrix();
+        BuildLookMatrix(marker, &pivot, &eye);
+        MatrixRotateLocalAxes(marker, 0, 0, -kHalfPi);
+    }
+    // The end follows a moving target.
+    if (m_pTarget) {
+        m_pTarget->GetPosition(&m_vecGlideEnd);
+        m_vecGlideEnd += m_vecTargetOffset;
+    }
+    D3DXVECTOR3 look = m_vecGlideStart + (m_vecGlideEnd - m_vecGlideStart) * (m_fGlideTime / kGlideSeconds);
+    m_fGlideTime += GetElapsedTime();
+    if (m_fGlideTime >= kGlideSeconds) {
+        look = m_vecGlideEnd;
+        // The chase goes on from where the eye is now.
+        D3DXMATRIX frame;
+        MatrixLevelFromMatrix(&frame, m_pTarget ? m_pTarget->GetWorldMatrix() : &m_matPivot);
+        const D3DXVECTOR3 eyeInFrame = InFrame(frame, eye);
+        const D3DXVECTOR3 offsetInFrame = InFrame(frame, MatrixRow(frame, 3) + m_vecTargetOffset);
+        BuildLookMatrix(&m_matChase, &offsetInFrame, &eyeInFrame);
+        m_matChase._33 = std::clamp(m_matChase._33, -kMaxChaseSlope, kMaxChaseSlope);
+        const D3DXVECTOR3 toPivot = MatrixRow(m_matPivot, 3) - eye;
+        m_fChaseDistance = std::clamp(D3DXVec3Length(&toPivot), kMinChaseDistance, kMaxChaseDistance);
+        m_nMoveState = 0;
+        m_fGlideTime = 0;
+    }
+    SetOrientation(&look);
+}
