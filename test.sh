@@ -44,3 +44,4 @@ run_fuzz fuzz_xml_load 25 xml
 run_fuzz fuzz_archive_read 12 archive
 run_fuzz fuzz_x_load 12 x
 run_fuzz fuzz_console_tokenize 8 console
+run_fuzz fuzz_simbion_project 8 simbion

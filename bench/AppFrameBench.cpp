@@ -1,7 +1,11 @@
 // Frames of the mode-1 demo scenario through the application itself, at
 // 1280 x 720 on OpenGL (Mesa's software rasteriser under Xvfb): frames per
-// second with the frame time split into the update and the drawing. Run
-// from the repository root or data/demo; never fails on timing.
+// second with the frame time split into the update and the drawing; the
+// same frames through the single fixed-function program that reads every
+// state from uniforms, and with every pixel program a flat colour (the
+// floor); then a few frames with each draw counted and waited for, summed
+// per pass. Run from the repository root or data/demo; never fails on
+// timing.
 #include "app/Scenario.h"
 #include "app/MessageService.h"
 #include "app/Talvex.h"
@@ -14,7 +18,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -46,6 +53,91 @@ private:
     }
 };
 
+using platform::gfx::DeviceTestHooks;
+using platform::gfx::DrawStatistics;
+
+double SecondsPerFrame(CTimedTalvex* app, int frames)
+{
+    const auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        QApplication::processEvents();
+        app->RenderFrame();
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count() / frames;
+}
+
+// Sums of the counted work of a few frames, per pass. A frame starts with
+// the sky; the first depth clear starts the scene, whose draws are told
+// apart by program (the first part of an effect's program name) and by
+// blending; pre-transformed draws are overlays; the present is its own.
+class CPassTally {
+public:
+    void Add(const DrawStatistics& s)
+    {
+        std::string pass;
+        if (s.kind == DrawStatistics::Kind::Present) {
+            pass = "present";
+            m_inScene = false;
+        } else if (s.kind == DrawStatistics::Kind::Clear) {
+            if (s.clearFlags & D3DCLEAR_ZBUFFER)
+                m_inScene = true;
+            pass = "clears";
+        } else if (s.pretransformed) {
+            pass = "overlays";
+        } else if (!m_inScene) {
+            pass = "sky";
+        } else if (s.blended) {
+            pass = "transparent";
+        } else {
+            pass = "opaque " + s.program.substr(0, s.program.find(':'));
+        }
+        Totals& t = m_passes[pass];
+        t.fragments += s.fragments;
+        t.vertices += s.vertices;
+        t.primitives += s.primitives;
+        t.seconds += s.seconds;
+        ++t.calls;
+        m_counted = s.counted;
+    }
+    void Print(int frames, double pixels) const
+    {
+        std::printf("%-28s %10s %12s %12s %12s %8s\n", "pass (per frame)", "ms", "pixels run", "vertices",
+            "primitives", "calls");
+        Totals sum;
+        for (const auto& [name, t] : m_passes) {
+            PrintRow(name, t, frames, pixels);
+            sum.fragments += t.fragments;
+            sum.vertices += t.vertices;
+            sum.primitives += t.primitives;
+            sum.seconds += t.seconds;
+            sum.calls += t.calls;
+        }
+        PrintRow("whole frame", sum, frames, pixels);
+        if (!m_counted)
+            std::printf("The driver has no pipeline statistics: invocations are n/a.\n");
+    }
+
+private:
+    struct Totals {
+        double fragments = 0, vertices = 0, primitives = 0, seconds = 0;
+        int calls = 0;
+    };
+    void PrintRow(const std::string& name, const Totals& t, int frames, double pixels) const
+    {
+        if (!m_counted) {
+            std::printf("%-28s %10.2f %12s %12s %12s %8.1f\n", name.c_str(), 1000 * t.seconds / frames, "n/a", "n/a",
+                "n/a", double(t.calls) / frames);
+            return;
+        }
+        std::printf("%-28s %10.2f %12.2f %12.0f %12.0f %8.1f\n", name.c_str(), 1000 * t.seconds / frames,
+            t.fragments / frames / pixels, t.vertices / frames, t.primitives / frames, double(t.calls) / frames);
+    }
+
+    std::map<std::string, Totals> m_passes;
+    bool m_inScene = false;
+    bool m_counted = false;
+};
+
 void BM_DemoFrames(benchmark::State& state)
 {
     if (std::filesystem::exists("data/demo"))
@@ -65,16 +157,39 @@ void BM_DemoFrames(benchmark::State& state)
     SendMessage(app->GetHwnd(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(1280, 720));
     app->HandleSizeChange(true);
     app->m_frameMoveSeconds = app->m_renderSeconds = 0;
+    const auto start = Clock::now();
     for (auto _ : state) {
         QApplication::processEvents();
         app->RenderFrame();
     }
+    const double frameSeconds = std::chrono::duration<double>(Clock::now() - start).count() / double(state.iterations());
     const double frames = double(state.iterations());
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["framemove_ms"] = 1000.0 * app->m_frameMoveSeconds / frames;
     state.counters["render_ms"] = 1000.0 * app->m_renderSeconds / frames;
     state.counters["width"] = app->GetBackBufferDesc()->Width;
     state.counters["height"] = app->GetBackBufferDesc()->Height;
+    const double pixels = double(app->GetBackBufferDesc()->Width) * app->GetBackBufferDesc()->Height;
+
+    DeviceTestHooks& hooks = DeviceTestHooks::Get();
+    hooks.singleFixedFunctionProgram = true;
+    app->RenderFrame();
+    state.counters["fps_single_program"] = 1.0 / SecondsPerFrame(app, 100);
+    hooks.singleFixedFunctionProgram = false;
+    hooks.flatPixelPrograms = true;
+    app->RenderFrame();
+    const double floorSeconds = SecondsPerFrame(app, 100);
+    state.counters["fps_floor"] = 1.0 / floorSeconds;
+    state.counters["frame_over_floor"] = frameSeconds / floorSeconds;
+    hooks.flatPixelPrograms = false;
+    app->RenderFrame();
+
+    CPassTally tally;
+    constexpr int kCountedFrames = 20;
+    hooks.drawStatistics = [&tally](const DrawStatistics& s) { tally.Add(s); };
+    SecondsPerFrame(app, kCountedFrames);
+    hooks.drawStatistics = nullptr;
+    tally.Print(kCountedFrames, pixels);
     app->Cleanup3D();
     DestroyWindow(app->GetHwnd());
     delete app;

@@ -26,6 +26,7 @@
 #include "scene/MeshProperties.h"
 #include "scene/RegistrySettings.h"
 #include "scene/Text.h"
+#include "simbion/SimbionInterface.h"
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
 #include "vehicles/Vehicle.h"
@@ -76,10 +77,17 @@ CTalvex::CTalvex()
     if (mode >= 0 && mode < 5)
         std::snprintf(m_strWindowTitle, sizeof m_strWindowTitle, "%s", kTitles[mode]);
     ReadWindowRectangle();
+    // The program runs on without behaviours when the engine cannot start.
+    m_pSimbion = new CSimbionInterface();
+    if (m_pSimbion->IsFailed()) {
+        delete m_pSimbion;
+        m_pSimbion = nullptr;
+    }
 }
 
 CTalvex::~CTalvex()
 {
+    delete m_pSimbion;
     platform::SetKeyMessageFilter(nullptr);
     DestroyMenu(m_hCommandMenu);
     DestroyAcceleratorTable(m_hAccelerators);
@@ -226,6 +234,9 @@ HRESULT CTalvex::DeleteDeviceObjects()
 
 HRESULT CTalvex::Cleanup()
 {
+    // First: the engine may still call back into what follows.
+    delete m_pSimbion;
+    m_pSimbion = nullptr;
     SaveSettings();
     CCamera::DeleteAll();
     CScenario::Destroy();

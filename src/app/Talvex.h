@@ -15,6 +15,7 @@
 
 class CGameObject;
 class CMesh;
+class CSimbionInterface;
 class CSpeechDialogue;
 
 class CTalvex : public CAppFramework {
@@ -153,6 +154,8 @@ private:
 
     CUserControls* m_pUserControls = nullptr;
     CSpeechDialogue* m_pSpeechDialogue = nullptr;
+    // The behaviour engine's host; null when the engine could not start.
+    CSimbionInterface* m_pSimbion = nullptr;
     bool m_bSlowFrameRate = false;
     bool m_bFirstFrameDone = false;
     bool m_bPhotoPending = false;

@@ -13,6 +13,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Process.h"
 #include "scene/GameObject.h"
+#include "simbion/SimbionInterface.h"
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
 #include "vehicles/NetworkRole.h"
@@ -69,6 +70,9 @@ INT CTalvex::Run()
 HRESULT CTalvex::FrameMove()
 {
     CGameObject::IncrementFrameCount();
+    // Before the pause test: behaviours run while the simulation is paused.
+    if (m_pSimbion)
+        m_pSimbion->FrameMove(m_hWnd);
     if (m_fElapsedTime <= 0.0f)
         return S_OK;
     if (m_bSlowFrameRate) {

@@ -6,11 +6,26 @@
 
 #include "platform/win/WinTypes.h"
 
+#include <cstdint>
+#include <functional>
 #include <set>
+#include <string>
 
 namespace platform::gfx {
 
 enum class BackendKind { OpenGL, Null };
+
+// What one draw, clear or present cost on the OpenGL backend: the pipeline
+// statistics (when the driver counts them) and the time until it finished.
+struct DrawStatistics {
+    enum class Kind { Draw, Clear, Present } kind = Kind::Draw;
+    std::string program;  // the effect pass's vertex program, or "ff"
+    bool pretransformed = false, blended = false;
+    DWORD clearFlags = 0;
+    bool counted = false;  // false: the driver has no pipeline statistics
+    std::uint64_t fragments = 0, vertices = 0, primitives = 0;
+    double seconds = 0;
+};
 
 struct DeviceTestHooks {
     BackendKind backend = BackendKind::OpenGL;
@@ -20,6 +35,16 @@ struct DeviceTestHooks {
     DWORD shaderVersion = 0x200;
     // How many of the next buffer or texture locks fail.
     int failingLocks = 0;
+    // The fixed-function stages drawn by one program that reads the whole
+    // state from uniforms, instead of a program for each state: to show
+    // both draw the same pixels.
+    bool singleFixedFunctionProgram = false;
+    // Every pixel program replaced by one flat colour: the cost of a frame
+    // without pixel work, for the benchmarks.
+    bool flatPixelPrograms = false;
+    // Called after every draw, clear and present, each waited for; unset,
+    // nothing is counted or waited for.
+    std::function<void(const DrawStatistics&)> drawStatistics;
 
     static DeviceTestHooks& Get();
     static void Reset();

@@ -36,13 +36,17 @@ protected:
 
     std::string LogFile() const { return m_folder.File("run.log"); }
     std::string ErrorFile() const { return m_folder.File("stderr.txt"); }
+    // The behaviour engine beside the program writes every call it answers.
+    std::string EngineJournal() const { return m_folder.File("engine.txt"); }
 
     // The scenario is started from the folder that holds its data.
     pid_t Start(const std::string& scenario, const std::string& folder)
     {
         std::filesystem::remove(LogFile());
+        std::filesystem::remove(EngineJournal());
         std::vector<std::string> env = {"BRELMORA_CONFIG_DIR=" + m_folder.File("config"),
-                                        "BRELMORA_SCRIPTED_ANSWERS=ok"};
+                                        "BRELMORA_SCRIPTED_ANSWERS=ok",
+                                        "BRELMORA_SIMBION_JOURNAL=" + EngineJournal()};
         for (char** e = environ; *e; ++e)
             if (std::string(*e).rfind("BRELMORA_", 0) != 0)
                 env.push_back(*e);
@@ -109,6 +113,10 @@ TEST_F(ProgramRunTest, theDemoOfEachModeStartsItsSceneAndKeepsRunning)
         ASSERT_TRUE(seen) << ReadText(ErrorFile());
         const std::string& log = *seen;
         EXPECT_EQ(c.speech, log.find("SAPI failed to initialize") != std::string::npos) << log;
+        for (const char* failure : {"Failed to load Simbion DLL", "Initilization Error", "Entity creation error",
+                                    "Error setting behavior"})
+            EXPECT_EQ(std::string::npos, log.find(failure)) << log;
+        EXPECT_NE(std::string::npos, ReadText(EngineJournal()).find("AI_Update")) << ReadText(EngineJournal());
         // Frames go on: the program is still there a moment later.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         int status = 0;

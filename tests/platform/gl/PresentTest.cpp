@@ -3,7 +3,25 @@
 
 #include "platform/gfx/gl/GlContext.h"
 
+#include <memory>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QWindow>
+
+namespace {
+
+// What the window shows in its middle, as the display has it.
+QRgb ShownInTheMiddle(QWindow& window)
+{
+    QGuiApplication::processEvents();
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+    return shown.isNull() ? 0 : shown.pixel(shown.width() / 2, shown.height() / 2);
+}
+
+} // namespace
 
 TEST(Present, TheBackBufferTakesTheWindowsSizeAndIsBlittedToIt)
 {
@@ -43,4 +61,25 @@ TEST(Present, TheBackBufferTakesTheWindowsSizeAndIsBlittedToIt)
     device->Release();
     d3d->Release();
     platform::gfx::SetPresentWindow(handle, nullptr);
+}
+
+TEST(Present, EachFrameReachesTheWindowAndDrawingGoesOnWhenTheWindowIsGone)
+{
+    auto window = std::make_unique<QWindow>();
+    window->setSurfaceType(QSurface::OpenGLSurface);
+    window->resize(64, 48);
+    window->show();
+    HWND handle = reinterpret_cast<HWND>(window.get());
+    platform::gfx::SetPresentWindow(handle, window.get());
+    gltest::GlDevice device;
+    ASSERT_NE(nullptr, device.Get());
+    for (D3DCOLOR color : {0xFF00FF00u, 0xFFFF0000u, 0xFF0000FFu}) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, color, 1.0f, 0);
+        ASSERT_EQ(D3D_OK, device->Present(nullptr, nullptr, handle, nullptr));
+        EXPECT_TRUE(gltest::ColorNear(ShownInTheMiddle(*window) | 0xFF000000u, color)) << std::hex << color;
+    }
+    platform::gfx::SetPresentWindow(handle, nullptr);
+    window.reset();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF808080, 1.0f, 0);
+    EXPECT_TRUE(gltest::ColorNear(device.At(5, 5), 0xFF808080));
 }

@@ -33,6 +33,7 @@ GlBackend::~GlBackend()
     m_gl->glDeleteBuffers(1, &m_streamIndices);
     m_gl->glDeleteTextures(1, &m_whiteTexture);
     m_gl->glDeleteSamplers(D3DMAXSTAGES, m_samplers);
+    m_statistics.Release();
 }
 
 bool GlBackend::Open(HWND window, UINT& width, UINT& height)
@@ -63,6 +64,7 @@ bool GlBackend::Open(HWND window, UINT& width, UINT& height)
         m_gl->glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
         m_gl->glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
         m_renderer = reinterpret_cast<const char*>(m_gl->glGetString(GL_RENDERER));
+        m_statistics.Init(m_gl, m_context->HasExtension("GL_ARB_pipeline_statistics_query"));
     }
     QWindow* qtWindow = FindPresentWindow(window);
     if (qtWindow && (width == 0 || height == 0)) {
@@ -270,6 +272,21 @@ void GlBackend::Clear(const DeviceState& state, DWORD count, const D3DRECT* rect
     float z, DWORD stencil)
 {
     m_context->MakeCurrent();
+    if (!Counting()) {
+        ClearNow(state, count, rects, flags, color, z, stencil);
+        return;
+    }
+    m_statistics.Begin();
+    ClearNow(state, count, rects, flags, color, z, stencil);
+    DrawStatistics statistics;
+    statistics.kind = DrawStatistics::Kind::Clear;
+    statistics.clearFlags = flags;
+    m_statistics.End(statistics);
+}
+
+void GlBackend::ClearNow(const DeviceState& state, DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color,
+    float z, DWORD stencil)
+{
     BindTarget(state);
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) {
@@ -330,10 +347,22 @@ HRESULT GlBackend::ReadRenderTarget(const IDirect3DSurface9* target, BYTE* bgra,
 
 HRESULT GlBackend::Present(HWND window)
 {
-    QWindow* qtWindow = FindPresentWindow(window);
     if (!m_gl)
         return D3DERR_INVALIDCALL;
     m_context->MakeCurrent();
+    if (!Counting())
+        return PresentNow(window);
+    m_statistics.Begin();
+    const HRESULT hr = PresentNow(window);
+    DrawStatistics statistics;
+    statistics.kind = DrawStatistics::Kind::Present;
+    m_statistics.End(statistics);
+    return hr;
+}
+
+HRESULT GlBackend::PresentNow(HWND window)
+{
+    QWindow* qtWindow = FindPresentWindow(window);
     const unsigned fbo = ResolvedFramebuffer(m_backBuffer);
     if (!qtWindow || !m_context->MakeCurrentOn(qtWindow)) {
         m_gl->glFlush();
@@ -344,8 +373,11 @@ HRESULT GlBackend::Present(HWND window)
     m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_context->DefaultFramebuffer());
     // The window's row 0 is at the bottom: the blit turns the image over.
+    // At the window's own size it is a plain copy; only a window of another
+    // size needs filtering.
+    const bool sameSize = UINT(width) == m_backBuffer.width && UINT(height) == m_backBuffer.height;
     m_gl->glBlitFramebuffer(0, 0, m_backBuffer.width, m_backBuffer.height, 0, height, width, 0,
-        GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     m_context->SwapBuffers(qtWindow);
     m_context->MakeCurrent();
     return D3D_OK;

@@ -6,6 +6,7 @@
 
 #include "platform/gfx/GfxBackend.h"
 #include "platform/gfx/gl/GlContext.h"
+#include "platform/gfx/gl/GlPipelineStatistics.h"
 #include "platform/gfx/gl/GlProgram.h"
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 namespace platform::gfx {
 
 struct EffectPassBinding;
+struct GlFixedFunctionKey;
 struct VertexLayout;
 
 class GlBackend : public GfxBackend {
@@ -39,6 +41,8 @@ public:
     // framework's compile errors.
     const std::string& LastProgramLog() const { return m_lastProgramLog; }
     bool BuildsProgram(const EffectPassBinding& pass);
+    // How many programs were compiled: one for each state key first drawn.
+    int ProgramBuilds() const { return m_programBuilds; }
 
 private:
     struct Target {
@@ -59,16 +63,21 @@ private:
     unsigned ResolvedFramebuffer(Target& target);
     unsigned TextureName(const IDirect3DTexture9* texture);
     unsigned BufferName(const void* buffer, const BYTE* bytes, UINT length, std::uint64_t version, unsigned kind);
-    GlProgram* ProgramFor(const DeviceState& state);
+    GlProgram* ProgramFor(const DeviceState& state, const GlFixedFunctionKey& key);
     void ApplyRenderStates(const DeviceState& state);
     void ApplyStencil(const DeviceState& state);
     void BindTextures(const DeviceState& state, GlProgram& program);
-    void SetFixedFunctionUniforms(const DeviceState& state, GlProgram& program, bool pretransformed);
-    void SetVertexUniforms(const DeviceState& state, GlProgram& program, const VertexLayout& layout);
+    void SetFixedFunctionUniforms(const DeviceState& state, GlProgram& program, const GlFixedFunctionKey& key);
+    void SetVertexUniforms(const DeviceState& state, GlProgram& program);
     void SetLightUniforms(const DeviceState& state, GlProgram& program);
     void SetEffectUniforms(const EffectPassBinding& pass, GlProgram& program);
     bool BindVertices(const DeviceState& state, const DrawCall& call);
     void DrawElements(const DeviceState& state, const DrawCall& call);
+    void Issue(const DeviceState& state, const DrawCall& call, const GlFixedFunctionKey& key);
+    void ClearNow(const DeviceState& state, DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+        DWORD stencil);
+    HRESULT PresentNow(HWND window);
+    static bool Counting();
 
     std::unique_ptr<GlContext> m_context;
     class QOpenGLFunctions_3_3_Core* m_gl = nullptr;
@@ -79,6 +88,8 @@ private:
     std::unordered_map<const void*, Uploaded> m_buffers;
     std::map<std::string, std::unique_ptr<GlProgram>> m_programs;
     std::string m_lastProgramLog;
+    int m_programBuilds = 0;
+    GlPipelineStatistics m_statistics;
     unsigned m_vao = 0;
     unsigned m_streamVertices = 0, m_streamIndices = 0;
     unsigned m_whiteTexture = 0;

@@ -2,9 +2,11 @@
 // uniforms, the render states and the vertex attributes.
 #include "platform/gfx/gl/GlBackend.h"
 
+#include "platform/gfx/DeviceTestHooks.h"
 #include "platform/gfx/Direct3DDevice9.h"
 #include "platform/gfx/EffectPassBinding.h"
 #include "platform/gfx/VertexLayout.h"
+#include "platform/gfx/gl/GlFixedFunctionKey.h"
 #include "platform/gfx/gl/GlShaderSources.h"
 #include "platform/math/D3DXMath.h"
 
@@ -58,23 +60,35 @@ void ColorValue(D3DCOLOR color, float out[4])
 
 } // namespace
 
-GlProgram* GlBackend::ProgramFor(const DeviceState& state)
+GlProgram* GlBackend::ProgramFor(const DeviceState& state, const GlFixedFunctionKey& key)
 {
+    const DeviceTestHooks& hooks = DeviceTestHooks::Get();
+    const bool single = hooks.singleFixedFunctionProgram;
     const bool flat = state.rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
     const EffectPassBinding* pass = state.effectPass;
-    const std::string vertexKey = pass ? pass->vertexKey : "ff";
-    const std::string pixelKey = pass && !pass->pixelKey.empty() ? pass->pixelKey : "ff";
-    const std::string key = vertexKey + "|" + pixelKey + (flat ? "|flat" : "");
-    auto found = m_programs.find(key);
+    const bool fixedVertex = !pass;
+    const bool fixedPixel = !pass || pass->pixelKey.empty();
+    const std::string name = (fixedVertex ? std::string("ff") : pass->vertexKey) + "|" +
+        (fixedPixel ? std::string("ff") : pass->pixelKey) + "|" +
+        (single ? std::string("single") : fixedPixel ? key.Id() : key.EpilogueId()) + (flat ? "|flat" : "") +
+        (hooks.flatPixelPrograms ? "|floor" : "");
+    auto found = m_programs.find(name);
     if (found == m_programs.end()) {
-        const std::string vertex = pass ? pass->vertexSource : GlShaderSources::FixedFunctionVertex();
-        const std::string pixel = pass && !pass->pixelKey.empty() ? pass->pixelSource
-                                                                  : GlShaderSources::FixedFunctionPixel();
-        auto program = std::make_unique<GlProgram>(m_gl, GlShaderSources::Vertex(vertex, flat),
-            GlShaderSources::Pixel(pixel, flat));
+        const GlFixedFunctionKey* keyed = single ? nullptr : &key;
+        const std::string vertex = GlShaderSources::Vertex(
+            fixedVertex ? GlShaderSources::FixedFunctionVertex(keyed) : pass->vertexSource, flat,
+            fixedVertex && keyed ? key.VertexConstants() : std::string());
+        std::string pixelConstants;
+        if (keyed)
+            pixelConstants = fixedPixel ? key.PixelConstants() : key.EpilogueConstants();
+        const std::string pixel = hooks.flatPixelPrograms ? GlShaderSources::FlatPixel()
+            : GlShaderSources::Pixel(fixedPixel ? GlShaderSources::FixedFunctionPixel(keyed) : pass->pixelSource,
+                  flat, pixelConstants);
+        auto program = std::make_unique<GlProgram>(m_gl, vertex, pixel);
+        ++m_programBuilds;
         if (!program->IsValid())
             m_lastProgramLog = program->Log();
-        found = m_programs.emplace(key, std::move(program)).first;
+        found = m_programs.emplace(name, std::move(program)).first;
     }
     return found->second->IsValid() ? found->second.get() : nullptr;
 }
@@ -87,7 +101,7 @@ bool GlBackend::BuildsProgram(const EffectPassBinding& pass)
     DeviceState state;
     state.effectPass = &pass;
     state.rs[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
-    return ProgramFor(state) != nullptr;
+    return ProgramFor(state, GlFixedFunctionKey::From(state, state.Layout())) != nullptr;
 }
 
 void GlBackend::ApplyStencil(const DeviceState& state)
@@ -222,7 +236,7 @@ void GlBackend::SetLightUniforms(const DeviceState& state, GlProgram& program)
     m_gl->glUniform4fv(program.Location("ff_lightSpot"), 8, spot);
 }
 
-void GlBackend::SetFixedFunctionUniforms(const DeviceState& state, GlProgram& program, bool pretransformed)
+void GlBackend::SetFixedFunctionUniforms(const DeviceState& state, GlProgram& program, const GlFixedFunctionKey& key)
 {
     const auto& rs = state.rs;
     auto u1i = [&](const char* name, int value) { m_gl->glUniform1i(program.Location(name), value); };
@@ -230,50 +244,80 @@ void GlBackend::SetFixedFunctionUniforms(const DeviceState& state, GlProgram& pr
     auto u4f = [&](const char* name, const float* value) { m_gl->glUniform4fv(program.Location(name), 1, value); };
     float color[4];
     // What the pixel epilogue needs, for every program.
-    u1i("dev_pointSprite", rs[D3DRS_POINTSPRITEENABLE] ? 1 : 0);
-    u1i("dev_fogEnable", rs[D3DRS_FOGENABLE] && !pretransformed ? 1 : 0);
     ColorValue(rs[D3DRS_FOGCOLOR], color);
     u4f("dev_fogColor", color);
-    u1i("dev_alphaTest", rs[D3DRS_ALPHATESTENABLE] ? 1 : 0);
-    u1i("dev_alphaFunc", int(rs[D3DRS_ALPHAFUNC]));
     u1f("dev_alphaRef", float(rs[D3DRS_ALPHAREF] & 0xFF));
     u1f("dev_pointSizeMin", std::max(state.RenderStateFloat(D3DRS_POINTSIZE_MIN), 1.0f));
     u1f("dev_pointSizeMax", std::min(state.RenderStateFloat(D3DRS_POINTSIZE_MAX), m_maxPointSize));
     if (state.effectPass)
         u1f("dev_pointSizeMax", m_maxPointSize);
-    // The texture stages.
-    GLint ops[6][4];
-    for (int i = 0; i < 4; ++i) {
-        const auto& tss = state.stages[i].tss;
-        ops[0][i] = GLint(tss[D3DTSS_COLOROP]); ops[1][i] = GLint(tss[D3DTSS_COLORARG1]);
-        ops[2][i] = GLint(tss[D3DTSS_COLORARG2]); ops[3][i] = GLint(tss[D3DTSS_ALPHAOP]);
-        ops[4][i] = GLint(tss[D3DTSS_ALPHAARG1]); ops[5][i] = GLint(tss[D3DTSS_ALPHAARG2]);
-    }
-    const char* opNames[6] = {"ff_colorOp", "ff_colorArg1", "ff_colorArg2", "ff_alphaOp", "ff_alphaArg1", "ff_alphaArg2"};
-    for (int k = 0; k < 6; ++k)
-        m_gl->glUniform4iv(program.Location(opNames[k]), 1, ops[k]);
     ColorValue(rs[D3DRS_TEXTUREFACTOR], color);
     u4f("ff_textureFactor", color);
-    m_gl->glUniform4i(program.Location("ff_hasTexture"), state.stages[0].texture ? 1 : 0,
-        state.stages[1].texture ? 1 : 0, state.stages[2].texture ? 1 : 0, state.stages[3].texture ? 1 : 0);
-    u1i("ff_addSpecular", rs[D3DRS_SPECULARENABLE] ? 1 : 0);
+    if (!DeviceTestHooks::Get().singleFixedFunctionProgram)
+        return;
+    // The single program reads the state that a key's programs have as
+    // constants.
+    u1i("dev_pointSprite", key.pointSprite);
+    u1i("dev_fogEnable", key.fogEnable);
+    u1i("dev_alphaTest", key.alphaTest);
+    u1i("dev_alphaFunc", key.alphaFunc);
+    m_gl->glUniform4iv(program.Location("ff_colorOp"), 1, key.colorOp);
+    m_gl->glUniform4iv(program.Location("ff_colorArg1"), 1, key.colorArg1);
+    m_gl->glUniform4iv(program.Location("ff_colorArg2"), 1, key.colorArg2);
+    m_gl->glUniform4iv(program.Location("ff_alphaOp"), 1, key.alphaOp);
+    m_gl->glUniform4iv(program.Location("ff_alphaArg1"), 1, key.alphaArg1);
+    m_gl->glUniform4iv(program.Location("ff_alphaArg2"), 1, key.alphaArg2);
+    m_gl->glUniform4iv(program.Location("ff_hasTexture"), 1, key.hasTexture);
+    u1i("ff_addSpecular", key.addSpecular);
+    u1i("ff_pretransformed", key.pretransformed);
+    u1i("ff_lighting", key.lighting);
+    u1i("ff_normalize", key.normalize);
+    u1i("ff_localViewer", key.localViewer);
+    u1i("ff_specularEnable", key.specularEnable);
+    m_gl->glUniform4iv(program.Location("ff_materialSource"), 1, key.materialSource);
+    m_gl->glUniform1iv(program.Location("ff_lightType"), 8, key.lightType);
+    u1i("ff_fogMode", key.fogMode);
+    u1i("ff_rangeFog", key.rangeFog);
+    m_gl->glUniform4iv(program.Location("ff_texIndex"), 1, key.texIndex);
+    u1i("ff_hasPointSize", key.hasPointSize);
+    u1i("ff_pointScale", key.pointScale);
+}
+
+bool GlBackend::Counting()
+{
+    return bool(DeviceTestHooks::Get().drawStatistics);
 }
 
 void GlBackend::Draw(const DeviceState& state, const DrawCall& call)
 {
     m_context->MakeCurrent();
-    GlProgram* program = ProgramFor(state);
+    const GlFixedFunctionKey key = GlFixedFunctionKey::From(state, state.Layout());
+    if (!Counting()) {
+        Issue(state, call, key);
+        return;
+    }
+    m_statistics.Begin();
+    Issue(state, call, key);
+    DrawStatistics statistics;
+    statistics.program = state.effectPass ? state.effectPass->vertexKey : "ff";
+    statistics.pretransformed = key.pretransformed != 0;
+    statistics.blended = state.rs[D3DRS_ALPHABLENDENABLE] != 0;
+    m_statistics.End(statistics);
+}
+
+void GlBackend::Issue(const DeviceState& state, const DrawCall& call, const GlFixedFunctionKey& key)
+{
+    GlProgram* program = ProgramFor(state, key);
     if (!program)
         return;
     BindTarget(state);
     ApplyRenderStates(state);
     m_gl->glUseProgram(program->Name());
-    const VertexLayout layout = state.Layout();
-    SetFixedFunctionUniforms(state, *program, layout.pretransformed);
+    SetFixedFunctionUniforms(state, *program, key);
     if (state.effectPass)
         SetEffectUniforms(*state.effectPass, *program);
     else
-        SetVertexUniforms(state, *program, layout);
+        SetVertexUniforms(state, *program);
     BindTextures(state, *program);
     if (!BindVertices(state, call))
         return;

@@ -17,19 +17,6 @@ namespace platform::gfx {
 
 namespace {
 
-int MaterialSource(const DeviceState& state, const VertexLayout& layout, D3DRENDERSTATETYPE which)
-{
-    // A colour source the vertex does not carry falls back to the material.
-    const DWORD source = state.rs[which];
-    if (!state.rs[D3DRS_COLORVERTEX])
-        return 0;
-    if (source == D3DMCS_COLOR1 && layout.Has(kDiffuse))
-        return 1;
-    if (source == D3DMCS_COLOR2 && layout.Has(kSpecular))
-        return 2;
-    return 0;
-}
-
 GLenum IndexType(D3DFORMAT format)
 {
     return format == D3DFMT_INDEX32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
@@ -37,7 +24,7 @@ GLenum IndexType(D3DFORMAT format)
 
 } // namespace
 
-void GlBackend::SetVertexUniforms(const DeviceState& state, GlProgram& program, const VertexLayout& layout)
+void GlBackend::SetVertexUniforms(const DeviceState& state, GlProgram& program)
 {
     const auto& rs = state.rs;
     const D3DXMATRIX world(&state.world._11), view(&state.view._11), projection(&state.projection._11);
@@ -50,20 +37,10 @@ void GlBackend::SetVertexUniforms(const DeviceState& state, GlProgram& program, 
     m_gl->glUniformMatrix4fv(program.Location("ff_worldView"), 1, GL_FALSE, &worldView._11);
     m_gl->glUniformMatrix4fv(program.Location("ff_worldViewProj"), 1, GL_FALSE, &worldViewProj._11);
     m_gl->glUniformMatrix4fv(program.Location("ff_normalMatrix"), 1, GL_FALSE, &normalMatrix._11);
-    auto u1i = [&](const char* name, int value) { m_gl->glUniform1i(program.Location(name), value); };
     auto u1f = [&](const char* name, float value) { m_gl->glUniform1f(program.Location(name), value); };
     auto u4f = [&](const char* name, const D3DCOLORVALUE& c) { m_gl->glUniform4f(program.Location(name), c.r, c.g, c.b, c.a); };
-    u1i("ff_pretransformed", layout.pretransformed ? 1 : 0);
     const D3DVIEWPORT9& vp = state.viewport;
     m_gl->glUniform4f(program.Location("ff_viewport"), float(vp.X), float(vp.Y), float(vp.Width), float(vp.Height));
-    u1i("ff_lighting", rs[D3DRS_LIGHTING] ? 1 : 0);
-    u1i("ff_normalize", rs[D3DRS_NORMALIZENORMALS] ? 1 : 0);
-    u1i("ff_localViewer", rs[D3DRS_LOCALVIEWER] ? 1 : 0);
-    u1i("ff_specularEnable", rs[D3DRS_SPECULARENABLE] ? 1 : 0);
-    m_gl->glUniform4i(program.Location("ff_materialSource"), MaterialSource(state, layout, D3DRS_DIFFUSEMATERIALSOURCE),
-        MaterialSource(state, layout, D3DRS_SPECULARMATERIALSOURCE),
-        MaterialSource(state, layout, D3DRS_AMBIENTMATERIALSOURCE),
-        MaterialSource(state, layout, D3DRS_EMISSIVEMATERIALSOURCE));
     u4f("ff_matDiffuse", state.material.Diffuse);
     u4f("ff_matAmbient", state.material.Ambient);
     u4f("ff_matSpecular", state.material.Specular);
@@ -72,17 +49,9 @@ void GlBackend::SetVertexUniforms(const DeviceState& state, GlProgram& program, 
     const D3DXCOLOR ambient(rs[D3DRS_AMBIENT]);
     u4f("ff_globalAmbient", ambient);
     SetLightUniforms(state, program);
-    const bool fog = rs[D3DRS_FOGVERTEXMODE] == D3DFOG_LINEAR || rs[D3DRS_FOGTABLEMODE] == D3DFOG_LINEAR;
-    u1i("ff_fogMode", fog ? 3 : 0);
     u1f("ff_fogStart", state.RenderStateFloat(D3DRS_FOGSTART));
     u1f("ff_fogEnd", state.RenderStateFloat(D3DRS_FOGEND));
-    u1i("ff_rangeFog", rs[D3DRS_RANGEFOGENABLE] ? 1 : 0);
-    m_gl->glUniform4i(program.Location("ff_texIndex"), GLint(state.stages[0].tss[D3DTSS_TEXCOORDINDEX] & 3),
-        GLint(state.stages[1].tss[D3DTSS_TEXCOORDINDEX] & 3), GLint(state.stages[2].tss[D3DTSS_TEXCOORDINDEX] & 3),
-        GLint(state.stages[3].tss[D3DTSS_TEXCOORDINDEX] & 3));
-    u1i("ff_hasPointSize", layout.Has(kPointSize) ? 1 : 0);
     u1f("ff_pointSize", state.RenderStateFloat(D3DRS_POINTSIZE));
-    u1i("ff_pointScale", rs[D3DRS_POINTSCALEENABLE] ? 1 : 0);
     m_gl->glUniform3f(program.Location("ff_pointScaleABC"), state.RenderStateFloat(D3DRS_POINTSCALE_A),
         state.RenderStateFloat(D3DRS_POINTSCALE_B), state.RenderStateFloat(D3DRS_POINTSCALE_C));
 }

@@ -34,10 +34,17 @@ QSurfaceFormat CoreFormat()
 
 void SetPresentWindow(void* window, QWindow* qtWindow)
 {
-    if (qtWindow)
+    if (qtWindow) {
         PresentWindows()[window] = qtWindow;
-    else
-        PresentWindows().erase(window);
+        return;
+    }
+    // A context may stay current on the window after presenting; it must
+    // not outlive the window there.
+    QOpenGLContext* current = QOpenGLContext::currentContext();
+    auto found = PresentWindows().find(window);
+    if (found != PresentWindows().end() && current && current->surface() == found->second)
+        current->doneCurrent();
+    PresentWindows().erase(window);
 }
 
 QWindow* FindPresentWindow(void* window)
@@ -73,7 +80,10 @@ bool GlContext::Create()
 
 void GlContext::MakeCurrent()
 {
-    if (QOpenGLContext::currentContext() != m_context.get() || m_context->surface() != m_surface.get())
+    // Drawing goes to framebuffers of ours, so any surface will do: staying
+    // on the window the last present used spares switching the context's
+    // drawable twice a frame, which costs the window's buffers every time.
+    if (QOpenGLContext::currentContext() != m_context.get())
         m_context->makeCurrent(m_surface.get());
 }
 
@@ -90,6 +100,11 @@ void GlContext::SwapBuffers(QWindow* window)
 QOpenGLFunctions* GlContext::Basic() const
 {
     return m_context->functions();
+}
+
+bool GlContext::HasExtension(const char* name) const
+{
+    return m_context->hasExtension(name);
 }
 
 unsigned GlContext::DefaultFramebuffer() const

@@ -22,6 +22,7 @@ public:
     bool MakeCurrentOn(QWindow* window);
     void SwapBuffers(QWindow* window);
     unsigned DefaultFramebuffer() const;
+    bool HasExtension(const char* name) const;
     QOpenGLFunctions_3_3_Core* Functions() const { return m_functions; }
     QOpenGLFunctions* Basic() const;
 

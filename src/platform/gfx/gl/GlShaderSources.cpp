@@ -1,5 +1,7 @@
 #include "platform/gfx/gl/GlShaderSources.h"
 
+#include "platform/gfx/gl/GlFixedFunctionKey.h"
+
 namespace platform::gfx {
 
 namespace {
@@ -58,11 +60,13 @@ uniform sampler2D samp0;
 uniform sampler2D samp1;
 uniform sampler2D samp2;
 uniform sampler2D samp3;
+#ifndef DEV_KEYED
 uniform int dev_pointSprite;
 uniform int dev_fogEnable;
-uniform vec4 dev_fogColor;
 uniform int dev_alphaTest;
 uniform int dev_alphaFunc;
+#endif
+uniform vec4 dev_fogColor;
 uniform float dev_alphaRef;
 // Point sprites replace every texture coordinate with the sprite's own.
 vec2 TexCoord(vec4 t) { return dev_pointSprite != 0 ? gl_PointCoord : t.xy; }
@@ -94,20 +98,27 @@ const char* kFixedVertex = R"(
 uniform mat4 ff_worldView;
 uniform mat4 ff_worldViewProj;
 uniform mat4 ff_normalMatrix;
-uniform int ff_pretransformed;
 uniform vec4 ff_viewport;          // x, y, width, height in pixels
+#ifndef DEV_KEYED
+uniform int ff_pretransformed;
 uniform int ff_lighting;
 uniform int ff_normalize;
 uniform int ff_localViewer;
 uniform int ff_specularEnable;
 uniform ivec4 ff_materialSource;   // diffuse, specular, ambient, emissive: 0 material, 1 colour 1, 2 colour 2
+uniform int ff_lightType[8];       // 0 off, 1 point, 2 spot, 3 directional
+uniform int ff_fogMode;            // 0 none, 3 linear
+uniform int ff_rangeFog;
+uniform ivec4 ff_texIndex;
+uniform int ff_hasPointSize;
+uniform int ff_pointScale;
+#endif
 uniform vec4 ff_matDiffuse;
 uniform vec4 ff_matAmbient;
 uniform vec4 ff_matSpecular;
 uniform vec4 ff_matEmissive;
 uniform float ff_matPower;
 uniform vec4 ff_globalAmbient;
-uniform int ff_lightType[8];       // 0 off, 1 point, 2 spot, 3 directional
 uniform vec4 ff_lightDiffuse[8];
 uniform vec4 ff_lightSpecular[8];
 uniform vec4 ff_lightAmbient[8];
@@ -115,14 +126,9 @@ uniform vec3 ff_lightPosition[8];  // view space
 uniform vec3 ff_lightDirection[8]; // view space, the way the light shines
 uniform vec4 ff_lightAtten[8];     // a0, a1, a2, range
 uniform vec4 ff_lightSpot[8];      // cos(theta / 2), cos(phi / 2), falloff
-uniform int ff_fogMode;            // 0 none, 3 linear
 uniform float ff_fogStart;
 uniform float ff_fogEnd;
-uniform int ff_rangeFog;
-uniform ivec4 ff_texIndex;
-uniform int ff_hasPointSize;
 uniform float ff_pointSize;
-uniform int ff_pointScale;
 uniform vec3 ff_pointScaleABC;
 
 vec4 TexSet(int i)
@@ -140,6 +146,38 @@ vec4 Source(int source, vec4 material)
     return material;
 }
 
+// One light's share, added to the sums.
+void LightOne(int i, vec3 P, vec3 N, vec3 V, inout vec3 ambientSum, inout vec3 diffuseSum, inout vec3 specularSum)
+{
+    vec3 L;
+    float attenuation = 1.0;
+    if (ff_lightType[i] == 3) {
+        L = -ff_lightDirection[i];
+    } else {
+        vec3 toLight = ff_lightPosition[i] - P;
+        float d = length(toLight);
+        if (d > ff_lightAtten[i].w) return;
+        L = toLight / max(d, 1e-6);
+        attenuation = 1.0 / max(ff_lightAtten[i].x + ff_lightAtten[i].y * d + ff_lightAtten[i].z * d * d, 1e-6);
+        if (ff_lightType[i] == 2) {
+            float rho = dot(-L, ff_lightDirection[i]);
+            float inner = ff_lightSpot[i].x, outer = ff_lightSpot[i].y;
+            if (rho <= outer) attenuation = 0.0;
+            else if (rho < inner) attenuation *= pow((rho - outer) / max(inner - outer, 1e-6), ff_lightSpot[i].z);
+        }
+    }
+    float nl = dot(N, L);
+    ambientSum += ff_lightAmbient[i].rgb * attenuation;
+    diffuseSum += ff_lightDiffuse[i].rgb * max(nl, 0.0) * attenuation;
+    if (ff_specularEnable != 0 && nl > 0.0) {
+        float nh = max(dot(N, normalize(V + L)), 0.0);
+        specularSum += ff_lightSpecular[i].rgb * pow(nh, ff_matPower) * attenuation;
+    }
+}
+
+// Every light that is on; defined after this text, for the state drawn.
+void EachLight(vec3 P, vec3 N, vec3 V, inout vec3 ambientSum, inout vec3 diffuseSum, inout vec3 specularSum);
+
 void Light(vec3 P, vec3 N, out vec4 diffuse, out vec4 specular)
 {
     vec4 matDiffuse = Source(ff_materialSource.x, ff_matDiffuse);
@@ -148,33 +186,7 @@ void Light(vec3 P, vec3 N, out vec4 diffuse, out vec4 specular)
     vec4 matEmissive = Source(ff_materialSource.w, ff_matEmissive);
     vec3 V = ff_localViewer != 0 ? normalize(-P) : vec3(0.0, 0.0, -1.0);
     vec3 ambientSum = vec3(0.0), diffuseSum = vec3(0.0), specularSum = vec3(0.0);
-    for (int i = 0; i < 8; ++i) {
-        if (ff_lightType[i] == 0) continue;
-        vec3 L;
-        float attenuation = 1.0;
-        if (ff_lightType[i] == 3) {
-            L = -ff_lightDirection[i];
-        } else {
-            vec3 toLight = ff_lightPosition[i] - P;
-            float d = length(toLight);
-            if (d > ff_lightAtten[i].w) continue;
-            L = toLight / max(d, 1e-6);
-            attenuation = 1.0 / max(ff_lightAtten[i].x + ff_lightAtten[i].y * d + ff_lightAtten[i].z * d * d, 1e-6);
-            if (ff_lightType[i] == 2) {
-                float rho = dot(-L, ff_lightDirection[i]);
-                float inner = ff_lightSpot[i].x, outer = ff_lightSpot[i].y;
-                if (rho <= outer) attenuation = 0.0;
-                else if (rho < inner) attenuation *= pow((rho - outer) / max(inner - outer, 1e-6), ff_lightSpot[i].z);
-            }
-        }
-        float nl = dot(N, L);
-        ambientSum += ff_lightAmbient[i].rgb * attenuation;
-        diffuseSum += ff_lightDiffuse[i].rgb * max(nl, 0.0) * attenuation;
-        if (ff_specularEnable != 0 && nl > 0.0) {
-            float nh = max(dot(N, normalize(V + L)), 0.0);
-            specularSum += ff_lightSpecular[i].rgb * pow(nh, ff_matPower) * attenuation;
-        }
-    }
+    EachLight(P, N, V, ambientSum, diffuseSum, specularSum);
     diffuse.rgb = matEmissive.rgb + matAmbient.rgb * (ff_globalAmbient.rgb + ambientSum) + matDiffuse.rgb * diffuseSum;
     diffuse.a = matDiffuse.a;
     diffuse = clamp(diffuse, 0.0, 1.0);
@@ -221,15 +233,17 @@ void VertexMain()
 )";
 
 const char* kFixedPixel = R"(
+#ifndef DEV_KEYED
 uniform ivec4 ff_colorOp;
 uniform ivec4 ff_colorArg1;
 uniform ivec4 ff_colorArg2;
 uniform ivec4 ff_alphaOp;
 uniform ivec4 ff_alphaArg1;
 uniform ivec4 ff_alphaArg2;
-uniform vec4 ff_textureFactor;
 uniform int ff_addSpecular;
 uniform ivec4 ff_hasTexture;
+#endif
+uniform vec4 ff_textureFactor;
 
 vec4 SampleStage(int i)
 {
@@ -271,59 +285,112 @@ vec4 Operate(int op, vec4 a1, vec4 a2, vec4 current, vec4 tex)
     return current;
 }
 
+// Texture stage i on the colour so far.
+vec4 Stage(int i, vec4 current)
+{
+    vec4 tex = SampleStage(i);
+    // A stage without a texture passes the current colour on wherever
+    // its operation would read the texture: untextured objects show
+    // their lit colour, and a quad of vertex colour keeps it.
+    bool bare = ff_hasTexture[i] == 0;
+    bool colourReadsTexture = (ff_colorArg1[i] & 15) == 2 || (ff_colorArg2[i] & 15) == 2;
+    bool alphaReadsTexture = (ff_alphaArg1[i] & 15) == 2 || (ff_alphaArg2[i] & 15) == 2;
+    vec3 rgb = current.rgb;
+    if (!(bare && colourReadsTexture))
+        rgb = Operate(ff_colorOp[i], Argument(ff_colorArg1[i], current, tex),
+                      Argument(ff_colorArg2[i], current, tex), current, tex).rgb;
+    float a = current.a;
+    if (ff_alphaOp[i] > 1 && !(bare && alphaReadsTexture))
+        a = Operate(ff_alphaOp[i], Argument(ff_alphaArg1[i], current, tex),
+                    Argument(ff_alphaArg2[i], current, tex), current, tex).a;
+    return clamp(vec4(rgb, a), 0.0, 1.0);
+}
+
+// The stages up to the first disabled one; defined after this text, for
+// the state drawn.
+vec4 Stages(vec4 current);
+
 vec4 PixelMain()
 {
-    vec4 current = oD0;
-    for (int i = 0; i < 4; ++i) {
-        if (ff_colorOp[i] <= 1) break;
-        vec4 tex = SampleStage(i);
-        // A stage without a texture passes the current colour on wherever
-        // its operation would read the texture: untextured objects show
-        // their lit colour, and a quad of vertex colour keeps it.
-        bool bare = ff_hasTexture[i] == 0;
-        bool colourReadsTexture = (ff_colorArg1[i] & 15) == 2 || (ff_colorArg2[i] & 15) == 2;
-        bool alphaReadsTexture = (ff_alphaArg1[i] & 15) == 2 || (ff_alphaArg2[i] & 15) == 2;
-        vec3 rgb = current.rgb;
-        if (!(bare && colourReadsTexture))
-            rgb = Operate(ff_colorOp[i], Argument(ff_colorArg1[i], current, tex),
-                          Argument(ff_colorArg2[i], current, tex), current, tex).rgb;
-        float a = current.a;
-        if (ff_alphaOp[i] > 1 && !(bare && alphaReadsTexture))
-            a = Operate(ff_alphaOp[i], Argument(ff_alphaArg1[i], current, tex),
-                        Argument(ff_alphaArg2[i], current, tex), current, tex).a;
-        current = clamp(vec4(rgb, a), 0.0, 1.0);
-    }
+    vec4 current = Stages(oD0);
     if (ff_addSpecular != 0)
         current.rgb = clamp(current.rgb + oD1.rgb, 0.0, 1.0);
     return current;
 }
 )";
 
-std::string Header(bool flat)
+// The single program's loops, which read the state from uniforms.
+const char* kEveryLight = R"(
+void EachLight(vec3 P, vec3 N, vec3 V, inout vec3 ambientSum, inout vec3 diffuseSum, inout vec3 specularSum)
 {
-    return std::string("#version 330 core\n#define DEV_INTERP ") + (flat ? "flat\n" : "\n");
+    for (int i = 0; i < 8; ++i)
+        if (ff_lightType[i] != 0)
+            LightOne(i, P, N, V, ambientSum, diffuseSum, specularSum);
+}
+)";
+
+const char* kEveryStage = R"(
+vec4 Stages(vec4 current)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (ff_colorOp[i] <= 1) break;
+        current = Stage(i, current);
+    }
+    return current;
+}
+)";
+
+// The same for one state: a call for each light that is on and each stage
+// that runs, with constant indices, so the compiler folds every branch on
+// the state away.
+std::string KeyedLights(const GlFixedFunctionKey& key)
+{
+    std::string text = "void EachLight(vec3 P, vec3 N, vec3 V, inout vec3 ambientSum, inout vec3 diffuseSum, "
+                       "inout vec3 specularSum)\n{\n";
+    for (int i = 0; i < 8; ++i)
+        if (key.lightType[i] != 0)
+            text += "    LightOne(" + std::to_string(i) + ", P, N, V, ambientSum, diffuseSum, specularSum);\n";
+    return text + "}\n";
+}
+
+std::string KeyedStages(const GlFixedFunctionKey& key)
+{
+    std::string text = "vec4 Stages(vec4 current)\n{\n";
+    for (int i = 0; i < 4 && key.colorOp[i] > 1; ++i)
+        text += "    current = Stage(" + std::to_string(i) + ", current);\n";
+    return text + "    return current;\n}\n";
+}
+
+std::string Header(bool flat, const std::string& constants)
+{
+    return std::string("#version 330 core\n#define DEV_INTERP ") + (flat ? "flat\n" : "\n") + constants;
 }
 
 } // namespace
 
-std::string GlShaderSources::Vertex(const std::string& body, bool flat)
+std::string GlShaderSources::Vertex(const std::string& body, bool flat, const std::string& constants)
 {
-    return Header(flat) + "#define DEV_VERTEX 1\n" + kVertexPrelude + body;
+    return Header(flat, constants) + "#define DEV_VERTEX 1\n" + kVertexPrelude + body;
 }
 
-std::string GlShaderSources::Pixel(const std::string& body, bool flat)
+std::string GlShaderSources::Pixel(const std::string& body, bool flat, const std::string& constants)
 {
-    return Header(flat) + kPixelPrelude + body;
+    return Header(flat, constants) + kPixelPrelude + body;
 }
 
-const char* GlShaderSources::FixedFunctionVertex()
+std::string GlShaderSources::FlatPixel()
 {
-    return kFixedVertex;
+    return "#version 330 core\nout vec4 dev_fragColor;\nvoid main() { dev_fragColor = vec4(0.5, 0.5, 0.5, 1.0); }\n";
 }
 
-const char* GlShaderSources::FixedFunctionPixel()
+std::string GlShaderSources::FixedFunctionVertex(const GlFixedFunctionKey* key)
 {
-    return kFixedPixel;
+    return std::string(kFixedVertex) + (key ? KeyedLights(*key) : kEveryLight);
+}
+
+std::string GlShaderSources::FixedFunctionPixel(const GlFixedFunctionKey* key)
+{
+    return std::string(kFixedPixel) + (key ? KeyedStages(*key) : kEveryStage);
 }
 
 } // namespace platform::gfx
