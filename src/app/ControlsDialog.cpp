@@ -131,7 +131,7 @@ CControlsDialog::CControlsDialog(QWidget* pDialog, HWND hOwner) : m_pDialog(pDia
         *pControls->GetBackupSettings() = *pControls->GetSettings();
 
     m_pDialog->setWindowTitle("Configure controls");
-    m_pDialog->resize(480, 520);
+    m_pDialog->resize(520, 520);
     auto* pLayout = new QVBoxLayout(m_pDialog);
     auto* pStatus = new QLabel(m_pDialog);
     SetId(pStatus, kStatusText);
@@ -260,9 +260,9 @@ void CControlsDialog::AddRow(QGridLayout* pGrid, int nGridRow, int nRow)
     SetId(pJoy, row.nJoyTextId);
     pKey->setAlignment(Qt::AlignCenter);
     pKey->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    pKey->setMinimumWidth(130);
+    pKey->setMinimumWidth(120);
     pJoy->setAlignment(Qt::AlignCenter);
-    pJoy->setMinimumWidth(130);
+    pJoy->setMinimumWidth(100);
     pGrid->addWidget(pCapture, nGridRow, 0);
     pGrid->addWidget(pKey, nGridRow, 1);
     pGrid->addWidget(pJoy, nGridRow, 2);

@@ -5,9 +5,11 @@
 
 namespace testsupport {
 
-double SoxStat(const std::string& path, const char* pszField, double fromSeconds, double seconds)
+double SoxStat(const std::string& path, const char* pszField, double fromSeconds, double seconds, bool bFromFirstSound)
 {
     std::string command = "sox '" + path + "' -n";
+    if (bFromFirstSound)
+        command += " silence 1 0 0.1%";
     if (seconds > 0)
         command += " trim " + std::to_string(fromSeconds) + " " + std::to_string(seconds);
     command += " stat 2>&1";
