@@ -12,6 +12,8 @@ set(CMAKE_FIND_PACKAGE_PREFER_CONFIG OFF)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# Background music from MIDI files.
+pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
 
 if(BRELMORA_TESTS)
   find_package(GTest REQUIRED)

@@ -9,6 +9,7 @@
 #include "app/LogWindow.h"
 #include "app/MessageArchive.h"
 #include "app/Scenario.h"
+#include "app/MidiPlayer.h"
 #include "app/Sound.h"
 #include "app/console/ConsoleCommands.h"
 #include "environment/Horizon.h"
@@ -255,6 +256,8 @@ HRESULT CTalvex::Cleanup()
     CMessageArchive::Close();
     DeleteScene();
     CSound::DeleteAll();
+    CMidiPlayer::DeleteAll();
+    CMidiPlayer::ShutdownDirectMusic();
     CSound::ShutdownDirectSound();
     CCaptureModule::Shutdown();
     // Each record writes its file back.

@@ -4,6 +4,7 @@
 #include "app/Log.h"
 #include "app/MessageArchive.h"
 #include "app/MessageService.h"
+#include "app/MidiPlayer.h"
 #include "app/Scenario.h"
 #include "app/Sound.h"
 #include "editors/MissionPlanner.h"
@@ -198,4 +199,6 @@ void CTalvex::StartSound()
         return;
     }
     LogPrint("Direct Sound initialized successfully", false);
+    // Music plays through the sound device: only when it came up.
+    CMidiPlayer::InitDirectMusic(CSound::GetDirectSound(), m_hWnd);
 }

@@ -92,6 +92,11 @@ void CUserControls::CreateDevices(HWND hWnd)
     }
 }
 
+bool CUserControls::HasForceFeedbackJoystick() const
+{
+    return m_pJoystick && m_pJoystick->HasForceFeedback();
+}
+
 void CUserControls::CreateEffect()
 {
     // The gain the user set scales the whole effect.

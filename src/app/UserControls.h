@@ -38,6 +38,16 @@ public:
     // Wheel units (120 a notch, forward positive) since the last poll.
     static int GetWheelDelta() { return s_nWheelDelta; }
 
+    // The text of a key code, modifiers first ("Ctrl + ", "Alt + ",
+    // "Shift + "), into pszText (room for 64); false for a key without a
+    // name, which binds nothing.
+    static bool GetKeyName(WORD wCode, char* pszText);
+    // The code of the first named key held now, with the modifiers held,
+    // and its text; 0 when none.
+    static WORD CaptureKey(char* pszText);
+    // "Button 6", "X rot", "POV hat[0] 90 degrees"; empty when unbound.
+    static void GetJoystickText(LONG nCode, char* pszText, int nSize);
+
     explicit CUserControls(HWND hWnd);
     ~CUserControls();
     CUserControls(const CUserControls&) = delete;
@@ -57,6 +67,8 @@ public:
     void SetJoystickActive(bool bActive);
     bool IsJoystickActive() const { return m_bJoystickActive; }
     bool HasJoystick() const { return m_pJoystick != nullptr; }
+    // The open joystick can play force-feedback effects.
+    bool HasForceFeedbackJoystick() const;
     bool HasForceFeedbackEffect() const { return m_pEffect != nullptr; }
     // Plays the effect once; only a positive intensity's existence matters.
     void PlayForceFeedback(float fIntensity);

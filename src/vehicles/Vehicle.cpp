@@ -2,6 +2,7 @@
 // update, the terrain alignment, the chase camera and the accessors.
 #include "vehicles/Vehicle.h"
 
+#include "app/MidiPlayer.h"
 #include "app/Sound.h"
 #include "editors/MissionPlanner.h"
 #include "environment/Light.h"
@@ -170,8 +171,8 @@ void CVehicle::DeleteAll()
 {
     while (s_pHead)
         delete s_pHead;
-    // The idle demonstration's background music stops with its vehicle;
-    // there is no music player yet to stop.
+    // The idle demonstration's background music stops with its vehicle.
+    CMidiPlayer::DeleteAll();
 }
 
 void CVehicle::DeleteVehicle(CVehicle* pVehicle)

@@ -107,6 +107,12 @@ public:
     void UpdateSkidSound();
     // 0 motor, 1 muffler, 2 skid, 3 collision, 4 course gate.
     CSound* GetSound(int n) const { return m_pSound[n]; }
+    // The curve editor's preview: while on, the sound curve the caption
+    // names plays at x. Off clears only the flag.
+    void SetCurvePreview(int bOn, const char* pszCaption, float x);
+    int IsCurvePreviewOn() const { return m_bCurvePreview; }
+    float GetCurvePreviewX() const { return m_fCurvePreviewX; }
+    const char* GetCurvePreviewCaption() const { return m_szCurvePreview; }
 
     // After an edit of the record.
     void RecreateWheels();
@@ -190,6 +196,9 @@ private:
     float m_fExhaustInterval = 0;
     float m_fMudAmount = kMinMud;
     int m_nGear = 0;
+    int m_bCurvePreview = 0;
+    float m_fCurvePreviewX = 0;
+    char m_szCurvePreview[260] = {};
 
     static CVehicle* s_pHead;
     static CVehicle* s_pTail;

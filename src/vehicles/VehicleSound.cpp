@@ -8,6 +8,7 @@
 #include "scene/DrivingDynamics.h"
 
 #include <algorithm>
+#include <cstdio>
 
 void CVehicle::UpdateEngineSound(float fInput)
 {
@@ -20,3 +21,15 @@ void CVehicle::UpdateEngineSound(float fInput)
 }
 
 void CVehicle::UpdateSkidSound() { m_fSkid = std::clamp(m_fSkid, 0.0f, 1.0f); }
+
+void CVehicle::SetCurvePreview(int bOn, const char* pszCaption, float x)
+{
+    if (!bOn) {
+        m_bCurvePreview = 0;
+        return;
+    }
+    m_bCurvePreview = 1;
+    m_fCurvePreviewX = x;
+    // A longer caption names no curve; keeping its start is harmless.
+    std::snprintf(m_szCurvePreview, sizeof m_szCurvePreview, "%s", pszCaption ? pszCaption : "");
+}

@@ -3,6 +3,7 @@
 #include "WaveBuilder.h"
 #include "app/Sound.h"
 #include "platform/audio/DirectSound.h"
+#include "support/SoxStat.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +17,7 @@
 
 namespace {
 
-// sox's "Maximum amplitude" of a WAV file, 0 to 1; -1 when sox fails.
-double MaximumAmplitude(const std::string& path)
-{
-    const std::string command = "sox '" + path + "' -n stat 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    double amplitude = -1;
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe))
-        std::sscanf(line, "Maximum amplitude: %lf", &amplitude);
-    pclose(pipe);
-    return amplitude;
-}
+double MaximumAmplitude(const std::string& path) { return testsupport::SoxStat(path, "Maximum amplitude:"); }
 
 struct OutputCase {
     const char* what;

@@ -7,6 +7,8 @@
 
 using SHORT = std::int16_t;
 
+class QWidget;
+
 // 256 bytes, one per virtual-key code: 0x80 while down; 0x01 toggles with
 // every press (the lock keys' state).
 BOOL GetKeyboardState(BYTE* pbKeyState);
@@ -22,5 +24,9 @@ void SetKeyDown(UINT vk, bool bDown);
 // keyboard: the releases that follow go to another window, so without this
 // a key held while switching away would stay down for good.
 void ReleaseAllKeys();
+// Key presses and releases in pWindow and its children reach the table too,
+// for dialogs that read keys from the table (the controls dialog's capture).
+// The keys still go on to the window.
+void FeedKeyStateFrom(QWidget* pWindow);
 
 } // namespace platform::input

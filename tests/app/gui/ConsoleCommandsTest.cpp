@@ -3,12 +3,15 @@
 #include "app/Log.h"
 #include "app/LogWindow.h"
 #include "app/MidiPlayer.h"
+#include "app/Sound.h"
 #include "app/console/ConsoleCommands.h"
 #include "environment/Explosion.h"
 #include "platform/win/Window.h"
 #include "scene/Ellipsoid.h"
 #include "scene/GameObject.h"
+#include "midigen/MidiSong.h"
 #include "support/LogLines.h"
+#include "support/TempFolder.h"
 #include "vehicles/NetworkRole.h"
 #include "vehicles/Player.h"
 
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,9 +48,24 @@ protected:
         CGameObject::DeleteAll();
         CPlayer::DeleteAll();
         CMidiPlayer::DeleteAll();
+        CMidiPlayer::ShutdownDirectMusic();
+        CSound::ShutdownDirectSound();
+        if (!m_previousFolder.empty())
+            std::filesystem::current_path(m_previousFolder);
         SetNetworkRole(kNetworkStandalone);
         CLogWindow::SetCommandHandler(nullptr);
         CGameObject::SetMainWindow(nullptr);
+    }
+
+    // Music set up on the sound device, with "backgrnd.mid" in a working
+    // folder of its own.
+    void StartMusic()
+    {
+        m_previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(m_musicFolder.Path());
+        ASSERT_TRUE(midigen::WriteSong("backgrnd.mid", 4));
+        ASSERT_EQ(S_OK, CSound::InitDirectSound(nullptr));
+        ASSERT_EQ(S_OK, CMidiPlayer::InitDirectMusic(CSound::GetDirectSound(), nullptr));
     }
 
     // What the command logged after its echo.
@@ -62,6 +81,9 @@ protected:
         }
         return lines;
     }
+
+    testsupport::TempFolder m_musicFolder;
+    std::filesystem::path m_previousFolder;
 
     QWidget* Console() { return platform::WidgetFromHandle(CLogWindow::GetHandle()); }
     QPushButton* Button(const char* text)
@@ -122,12 +144,14 @@ TEST_F(ConsoleCommandsTest, kickRemovesOnlyARemotePlayerOfThisServer)
 
 TEST_F(ConsoleCommandsTest, midiInitAddsAPlayingPlayerEachTimeAndOtherWordsDoNothing)
 {
+    StartMusic();
     const std::string format = "ERROR:  Command format is 'midi <command>'";
     EXPECT_EQ(Lines{format}, Run("midi"));
     EXPECT_EQ(Lines{format}, Run("midi init now"));
     EXPECT_EQ(Lines{}, Run("midi start"));
     EXPECT_EQ(0, CMidiPlayer::GetCount());
-    EXPECT_EQ(Lines{"Opening MIDI file backgrnd.mid"}, Run("midi INIT"));
+    EXPECT_EQ((Lines{"Opening MIDI file backgrnd.mid", "CMidiPlayer::Play() completed successfully"}),
+              Run("midi INIT"));
     Run("midi init");
     ASSERT_EQ(2, CMidiPlayer::GetCount());
     for (CMidiPlayer* p = CMidiPlayer::GetFirst(); p; p = p->GetNext())
@@ -139,6 +163,7 @@ TEST_F(ConsoleCommandsTest, midiInitAddsAPlayingPlayerEachTimeAndOtherWordsDoNot
 
 TEST_F(ConsoleCommandsTest, volumeReadsItsLevelHoweverItIsWrittenAndKeepsItOnAWrongLine)
 {
+    StartMusic();
     const std::string format = "ERROR:  Command format is 'volume <level>'";
     for (const char* command : {"volume 0.5", "VOLUME,0.5", "volume \"0.5\""}) {
         SCOPED_TRACE(command);
