@@ -49,16 +49,24 @@ protected:
         GetClientRect(m_app->GetHwnd(), &client);
         ASSERT_EQ(UINT(client.right), drawn.width) << "the back buffer follows the window";
         ASSERT_EQ(UINT(client.bottom), drawn.height);
-        const QImage shown = Shown();
-        ASSERT_EQ(int(drawn.width), shown.width());
         const POINT quarters[] = {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}};
+        // The display server shows a presented frame in its own time, later
+        // on a loaded machine: look again for a while before judging.
         int matches = 0;
         std::set<D3DCOLOR> colours;
-        for (const POINT& q : quarters) {
-            const int x = int(drawn.width) * q.x / 4, y = int(drawn.height) * q.y / 4;
-            matches += Near(shown.pixel(x, y), drawn.At(x, y)) ? 1 : 0;
-            colours.insert(drawn.At(x, y));
-        }
+        QElapsedTimer patience;
+        patience.start();
+        do {
+            Pump(50);
+            const QImage shown = Shown();
+            ASSERT_EQ(int(drawn.width), shown.width());
+            matches = 0;
+            for (const POINT& q : quarters) {
+                const int x = int(drawn.width) * q.x / 4, y = int(drawn.height) * q.y / 4;
+                matches += Near(shown.pixel(x, y), drawn.At(x, y)) ? 1 : 0;
+                colours.insert(drawn.At(x, y));
+            }
+        } while (matches < int(std::size(quarters)) && patience.elapsed() < 3000);
         EXPECT_EQ(int(std::size(quarters)), matches) << "the screen shows what the device drew";
         EXPECT_GT(colours.size(), 2u) << "a scene, not a plain colour";
     }
