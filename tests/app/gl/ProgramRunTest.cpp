@@ -126,6 +126,25 @@ TEST_F(ProgramRunTest, theDemoOfEachModeStartsItsSceneAndKeepsRunning)
     }
 }
 
+TEST_F(ProgramRunTest, aWindowSavedFarOffTheScreenStartsInsideItAndTheProgramRunsOn)
+{
+    // Stored as 2147483648 and 4294967295, the corners read back as the
+    // most negative number and -1: a window wider than any back buffer.
+    std::ofstream(m_folder.File("config/registry.txt"))
+        << "[Software\\\\Fenzik\\\\Brelmora\\\\Main Window]\n"
+           "dword\tLeft\t2147483648\ndword\tTop\t2147483648\n"
+           "dword\tRight\t4294967295\ndword\tBottom\t4294967295\n";
+    pid_t pid = Start(DemoWithLog("plemwick.scn"), std::string(BRELMORA_SOURCE_DIR) + "/data/demo");
+    ASSERT_TRUE(WaitForLog("Direct Sound initialization failed", "Direct Sound initialized successfully"))
+        << ReadText(ErrorFile());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    int status = 0;
+    EXPECT_EQ(0, waitpid(pid, &status, WNOHANG)) << "still running; " << ReadText(ErrorFile());
+    EXPECT_EQ(std::string::npos, ReadText(LogFile()).find("Could not reset")) << ReadText(LogFile());
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+}
+
 TEST_F(ProgramRunTest, aTerrainOfAnUnknownKindEndsTheProgramWithExitCodeOne)
 {
     const std::string scenario = m_folder.File("odd.scn");
