@@ -103,6 +103,12 @@ public:
     D3DXVECTOR2 GetVector2Attribute(XMLNODE node, const char* pszName);
     D3DXVECTOR3 GetVector3Attribute(XMLNODE node, const char* pszName);
     D3DXMATRIX GetMatrixAttribute(XMLNODE node, const char* pszName);
+    // A matrix that places an object in the world: one with a value that is
+    // not a number or lies beyond any terrain reads as the identity, with one
+    // log line naming the file and the attribute.
+    D3DXMATRIX GetPlacementMatrixAttribute(XMLNODE node, const char* pszName);
+    // The file the document was last loaded from ("" when none).
+    const std::string& GetPath() const { return m_strPath; }
     GUID GetGuidAttribute(XMLNODE node, const char* pszName);
 
     // The value of a text, comment, CDATA or processing-instruction node; an
@@ -125,4 +131,5 @@ private:
     HRESULT SetTextAttribute(XMLNODE element, const char* pszName, const std::string& text);
 
     std::unique_ptr<platform::xml::DomDocument> m_pDocument;
+    std::string m_strPath;
 };

@@ -32,7 +32,7 @@ void SaveLightingToFile(CXmlDocument* pDoc, XMLNODE parent)
 
 void LoadLightingFromFile(CXmlDocument* pDoc, XMLNODE element)
 {
-    const D3DXMATRIX matrix = pDoc->GetMatrixAttribute(element, "Matrix");
+    const D3DXMATRIX matrix = pDoc->GetPlacementMatrixAttribute(element, "Matrix");
     const int ambient = pDoc->GetIntAttribute(element, "AmbientIntensity", 0);
     const int directional = pDoc->GetIntAttribute(element, "DirectionalIntensity", 0);
     const int skyColor = pDoc->GetIntAttribute(element, "SkyColor", 0);

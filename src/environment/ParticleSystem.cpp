@@ -122,7 +122,7 @@ void CParticleSystem::DeleteAll()
 void CParticleSystem::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
 {
     // The matrix's orientation is not applied: systems stand upright.
-    const D3DXMATRIX m = pDoc->GetMatrixAttribute(element, "Matrix");
+    const D3DXMATRIX m = pDoc->GetPlacementMatrixAttribute(element, "Matrix");
     char* pszName = pDoc->GetStringAttribute(element, "Filename", "");
     const D3DXVECTOR3 position(m._41, m._42, m._43), still(0, 0, 0);
     new CParticleSystem(&position, &still, 1.0f, pszName ? pszName : "");

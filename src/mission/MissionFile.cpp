@@ -8,6 +8,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +22,8 @@ constexpr const char* kPlannerCaption = "Mission Planner";
 constexpr DWORD kPathBufferSize = 260;
 // Brush is scattered anew away from a race course that was just loaded.
 constexpr int kCourseBrushCount = 2000;
+// The most aircraft the mission page lets a mission launch with.
+constexpr int kMaxAircraft = 100;
 
 } // namespace
 
@@ -39,6 +42,12 @@ void CMission::Load(const char* pszPath)
     // The root's name is not examined: any root with these attributes will do.
     m_nType = doc.GetIntAttribute(root, "Type", 0);
     m_nAircraft = doc.GetIntAttribute(root, "Aircraft", 0);
+    if (m_nAircraft < 0 || m_nAircraft > kMaxAircraft) {
+        // A launch makes this many aircraft: hold it to what the mission page allows.
+        LogPrint((std::string("ERROR: ") + pszPath + ": Aircraft is out of range; " + std::to_string(kMaxAircraft) +
+                  " at most is used").c_str());
+        m_nAircraft = std::clamp(m_nAircraft, 0, kMaxAircraft);
+    }
     m_dwFlags = static_cast<DWORD>(doc.GetIntAttribute(root, "Flags", 0));
     m_fPreviewSpeed = doc.GetFloatAttribute(root, "PreviewSpeed", 20.0f);
     m_fPreviewAngle = doc.GetFloatAttribute(root, "PreviewAngle", 0.2f);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 #include <cstring>
 
 CRoadsideBomb* CRoadsideBomb::s_pFirst = nullptr;
@@ -177,7 +178,12 @@ void CRoadsideBomb::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
         LogPrint("ERROR: \"RoadsideBomb\" element skipped: its position is not a number");
         return;
     }
-    auto* pBomb = new CRoadsideBomb(&coords, pDoc->GetFloatAttribute(element, "SizeFactor", 0),
-                                    pDoc->GetFloatAttribute(element, "AgeFactor", 0));
+    const float fSize = pDoc->GetFloatAttribute(element, "SizeFactor", 0);
+    const float fAge = pDoc->GetFloatAttribute(element, "AgeFactor", 0);
+    // The constructor holds both to 0..1; say so when the file was beyond it.
+    for (auto [pszField, fValue] : {std::pair{"SizeFactor", fSize}, std::pair{"AgeFactor", fAge}})
+        if (!(fValue >= 0 && fValue <= 1))
+            LogPrint(("ERROR: " + pDoc->GetPath() + ": " + pszField + " of a \"RoadsideBomb\" is out of range").c_str());
+    auto* pBomb = new CRoadsideBomb(&coords, fSize, fAge);
     pBomb->SetFlags(pDoc->GetIntAttribute(element, "Flags", 0));
 }

@@ -32,14 +32,7 @@ void CMeshObject::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
                    "CMeshObject::LoadFromFile()", MB_OK | MB_ICONERROR);
         return;
     }
-    int nCount = 0;
-    float* pfValues = pDoc->GetFloatArrayAttribute(element, "WorldMatrix", &nCount);
-    D3DXMATRIX world;
-    if (pfValues && nCount == 16)
-        world = D3DXMATRIX(pfValues);
-    else
-        D3DXMatrixIdentity(&world);
-    delete[] pfValues;
+    D3DXMATRIX world = pDoc->GetPlacementMatrixAttribute(element, "WorldMatrix");
     // A record of the ground-vehicle class makes a vehicle.
     if (pProperties->GetClass() == OBJTYPE_VEHICLE)
         new CVehicle(&world, pProperties, nullptr);

@@ -483,7 +483,7 @@ void CCamera::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
     if (!s_pMainCamera)
         return;
     s_pMainCamera->SetMode(kModeDefault, nullptr);
-    D3DXMATRIX matrix = pDoc->GetMatrixAttribute(element, "Matrix");
+    D3DXMATRIX matrix = pDoc->GetPlacementMatrixAttribute(element, "Matrix");
     s_pMainCamera->SetMatrix(&matrix);
 }
 

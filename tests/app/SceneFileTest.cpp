@@ -157,6 +157,38 @@ TEST_F(SceneFileTest, damagedFilesLoadWhatTheyCanAndLogTheRest)
     }));
 }
 
+// Numbers that parse but place nothing in the world: the object stands at
+// the identity, one line names the file and the attribute, and the value is
+// not carried on into the next save.
+TEST_F(SceneFileTest, placementsThatAreNotInTheWorldReadAsTheIdentityAndAreSaid)
+{
+    struct Case {
+        const char* what;
+        const char* element;
+        const char* attribute;
+    } cases[] = {
+        {"a mesh object at NaN", "<MeshObject PropertiesName=\"Crate\" WorldMatrix=\"1,0,0,0,0,1,0,0,0,0,1,0,nan,5,0,1\"/>",
+         "WorldMatrix"},
+        {"a mesh object at 1e30", "<MeshObject PropertiesName=\"Crate\" WorldMatrix=\"1,0,0,0,0,1,0,0,0,0,1,0,1e30,5,0,1\"/>",
+         "WorldMatrix"},
+        {"a mesh object turned by inf", "<MeshObject PropertiesName=\"Crate\" WorldMatrix=\"inf,0,0,0,0,1,0,0,0,0,1,0,4,5,0,1\"/>",
+         "WorldMatrix"},
+        {"a camera at -1e30", "<Camera Matrix=\"1,0,0,0,0,1,0,0,0,0,1,0,0,-1e30,0,1\"/>", "Matrix"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::StartEmptyLog();
+        const std::string path = Write("far.mob", std::string("<Scene>") + c.element + "</Scene>");
+        ASSERT_TRUE(CSceneFile::Load(path.c_str(), nullptr));
+        const D3DXMATRIX* pPlaced =
+            CMeshObject::GetFirst() ? CMeshObject::GetFirst()->GetWorldMatrix() : m_camera->GetWorldMatrix();
+        const float* pf = &pPlaced->_11;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(i % 5 == 0 ? 1.0f : 0.0f, pf[i]) << "value " << i;
+        EXPECT_EQ(1, CountLines(path + ": " + c.attribute + " is not a placement in the world"));
+    }
+}
+
 TEST_F(SceneFileTest, aFailedSaveIsReported)
 {
     const std::string blocker = Write("plain.txt", "a file, not a folder");

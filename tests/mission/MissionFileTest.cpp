@@ -2,7 +2,9 @@
 
 #include "support/LogLines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -153,6 +155,29 @@ TEST_F(MissionFileTest, unreadableValuesTakeTheirDefaults)
     EXPECT_EQ(D3DXVECTOR2(0, 7), waypoint->GetCoordinates());
     EXPECT_FLOAT_EQ(0.0f, waypoint->GetMetersAboveTerrain());
     EXPECT_FLOAT_EQ(10.0f, waypoint->GetWorldMatrix()->_43); // on the ground
+}
+
+// A launch makes one aircraft per count: a count beyond what the mission
+// page allows is held to it and said, once, with the file's name.
+TEST_F(MissionFileTest, anAircraftCountBeyondThePagesRangeIsHeldToItAndSaid)
+{
+    const struct {
+        const char* count;
+        int held;
+    } cases[] = {{"2147483647", 100}, {"101", 100}, {"-5", 0}, {"100", 100}, {"0", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        testsupport::StartEmptyLog();
+        CMission* mission = LoadText(std::string("<Mission Aircraft=\"") + c.count + "\"><W/><W Xcoord=\"9\"/></Mission>",
+                                     std::string("count") + c.count + ".mis");
+        ASSERT_NE(nullptr, mission);
+        EXPECT_EQ(c.held, mission->GetAircraftCount());
+        const std::vector<std::string> log = testsupport::LogLines();
+        const bool said = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+            return line.find(".mis: Aircraft is out of range") != std::string::npos;
+        });
+        EXPECT_EQ(c.held != std::atoi(c.count), said);
+    }
 }
 
 TEST_F(MissionFileTest, aFailedWriteIsReportedAndKeepsTheMissionModified)

@@ -156,4 +156,21 @@ TEST_F(StreetFileTest, bombsComeBackFromASavedSceneWithTheirFlags)
     EXPECT_EQ(0, CRoadsideBomb::GetFirst()->GetFlags());
 }
 
+// A size of 1e30 would draw the bomb's dome as a strip across the view.
+TEST_F(StreetFileTest, bombFactorsBeyondZeroToOneAreHeldThereAndSaid)
+{
+    testsupport::StartEmptyLog();
+    const std::string path = WriteScene("<RoadsideBomb Coords=\"1,2\" SizeFactor=\"1e30\" AgeFactor=\"nan\"/>\n");
+    ASSERT_TRUE(CSceneFile::Load(path.c_str(), nullptr));
+    ASSERT_EQ(1, CRoadsideBomb::GetBombCount());
+    EXPECT_EQ(1, CRoadsideBomb::GetFirst()->GetSizeFactor());
+    EXPECT_EQ(0, CRoadsideBomb::GetFirst()->GetAgeFactor());
+    const std::vector<std::string> log = testsupport::LogLines();
+    for (const char* field : {"SizeFactor", "AgeFactor"})
+        EXPECT_EQ(1, std::count_if(log.begin(), log.end(), [&](const std::string& line) {
+                      return line.find(path + ": " + field + " of a \"RoadsideBomb\" is out of range") !=
+                             std::string::npos;
+                  })) << field;
+}
+
 } // namespace
