@@ -13,6 +13,7 @@
 #include "app/Sound.h"
 #include "app/console/ConsoleCommands.h"
 #include "environment/Horizon.h"
+#include "environment/SkyObject.h"
 #include "environment/Light.h"
 #include "environment/Lighting.h"
 #include "environment/ParticleSystem.h"
@@ -100,6 +101,11 @@ CTalvex::~CTalvex()
 void CTalvex::CreateDisplayObjects()
 {
     new CHorizon(CGameObject::IsDistanceFogOn() ? kFoggedSkyBitmap : kSkyBitmap);
+    // The sun and the markers stand just inside the fog's end.
+    const float skyDistance = 0.9f * CGameObject::GetFogEnd();
+    new CSkyObject(CSkyObject::kSun, skyDistance);
+    for (int i = 0; i < 4; ++i)
+        new CSkyObject(CSkyObject::kMarker, skyDistance);
     new CCompass();
     if (CGameObject::GetGameMode() == 0)
         CFinder::SetFieldOfView(CCamera::GetMainCamera()->GetFieldOfView());

@@ -21,6 +21,7 @@ constexpr DWORD D3DX_FILTER_BOX = 5;
 constexpr DWORD D3DX_FILTER_MIRROR_U = 0x10000;
 constexpr DWORD D3DX_FILTER_MIRROR_V = 0x20000;
 constexpr DWORD D3DX_FILTER_MIRROR_W = 0x40000;
+constexpr DWORD D3DX_FILTER_MIRROR = D3DX_FILTER_MIRROR_U | D3DX_FILTER_MIRROR_V | D3DX_FILTER_MIRROR_W;
 
 HRESULT D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 device, const void* data, UINT size, UINT width,
     UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter, DWORD mipFilter,

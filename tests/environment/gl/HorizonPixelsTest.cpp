@@ -1,0 +1,176 @@
+// The horizon drawn on OpenGL: the sky picture's colour for the heading the
+// camera looks at, unchanged by moving and a quarter of the picture further
+// after a quarter turn; the skyline in the fog colour with fog and in the
+// skyline colour without; the night-vision and infrared tints; and the same
+// picture after a device reset. Each picture is also written to /tmp.
+#include "environment/Horizon.h"
+#include "environment/Lighting.h"
+#include "environment/SkyImage.h"
+#include "platform/gl/GlTestDevice.h"
+#include "scene/GameObject.h"
+#include "terrain/Terrain.h"
+#include "view/Camera.h"
+
+#include <stb/stb_image_write.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gltest::GlDevice;
+
+constexpr UINT kWidth = 160;
+constexpr UINT kHeight = 120;
+constexpr unsigned kWhiteSky = 40002;
+constexpr float kDegree = 3.1415927f / 180;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb Channels(D3DCOLOR c) { return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)}; }
+
+void WritePng(const std::string& path, const std::vector<D3DCOLOR>& pixels)
+{
+    std::vector<std::uint8_t> rgba;
+    for (D3DCOLOR c : pixels) {
+        const Rgb v = Channels(c);
+        rgba.insert(rgba.end(), {std::uint8_t(v.r), std::uint8_t(v.g), std::uint8_t(v.b), 255});
+    }
+    stbi_write_png(path.c_str(), int(kWidth), int(kHeight), 4, rgba.data(), int(kWidth) * 4);
+}
+
+class HorizonPixelsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        skytest::RegisterCodedSky();
+        skytest::RegisterSky(kWhiteSky, 16, 8, [](int, int) { return DWORD(0xFFFFFF); });
+        m_device = std::make_unique<GlDevice>(kWidth, kHeight);
+        ASSERT_NE(nullptr, m_device->Get());
+        m_backBuffer.Width = kWidth, m_backBuffer.Height = kHeight;
+        CGameObject::SetBackBufferDesc(&m_backBuffer);
+        m_daylight = GetDaylightPercent();
+        m_fog = CGameObject::SetDistanceFog(1);
+        SetDaylightPercent(100);
+        m_camera = new CCamera;
+        m_horizon = new CHorizon(skytest::kCodedSky);
+        CGameObject::RestoreAllDeviceObjects(m_device->Get());
+    }
+    void TearDown() override
+    {
+        CCamera::DeleteAll();
+        CGameObject::DeleteAll();
+        CGameObject::DeleteAllDeviceObjects();
+        CGameObject::RestoreAllDeviceObjects(nullptr);
+        CGameObject::SetBackBufferDesc(nullptr);
+        CGameObject::SetDistanceFog(m_fog);
+        SetDaylightPercent(m_daylight);
+        m_device.reset();
+        platform::gfx::DeviceTestHooks::Reset();
+    }
+    // The camera at position, looking at a heading (from +y towards +x) and
+    // an elevation, both in degrees.
+    void Look(const D3DXVECTOR3& position, float heading, float elevation)
+    {
+        const float h = heading * kDegree, e = elevation * kDegree;
+        const D3DXVECTOR3 at = position + D3DXVECTOR3(std::cos(e) * std::sin(h), std::cos(e) * std::cos(h), std::sin(e));
+        const D3DXVECTOR3 up(0, 0, 1);
+        D3DXMATRIX view, world;
+        D3DXMatrixLookAtLH(&view, &position, &at, &up);
+        D3DXMatrixInverse(&world, nullptr, &view);
+        m_camera->SetMatrix(&world);
+        m_camera->UpdateProjectionMatrix();
+        m_camera->BeginRender();
+    }
+    // The colour at the centre of the view, or rowsDown below it.
+    Rgb Probe(const std::string& picture, int rowsDown = 0)
+    {
+        IDirect3DDevice9* device = m_device->Get();
+        device->SetTransform(D3DTS_VIEW, m_camera->GetViewMatrix());
+        device->SetTransform(D3DTS_PROJECTION, m_camera->GetProjectionMatrix());
+        // Black behind, as below the horizon only the nearly opaque band covers it.
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        device->BeginScene();
+        CHorizon::RenderHorizon();
+        device->EndScene();
+        const std::vector<D3DCOLOR> pixels = m_device->Read();
+        WritePng("/tmp/horizon_" + picture + ".png", pixels);
+        return Channels(pixels[(kHeight / 2 + rowsDown) * kWidth + kWidth / 2]);
+    }
+
+    std::unique_ptr<GlDevice> m_device;
+    D3DSURFACE_DESC m_backBuffer{};
+    CCamera* m_camera = nullptr;
+    CHorizon* m_horizon = nullptr;
+    int m_daylight = 0;
+    int m_fog = 0;
+};
+
+// Red is the picture's column (200 wide), green its row from the top (50
+// high); at 36 degrees up the dome shows the row 0.6 x 50 from the top.
+void ExpectSkyAt(const Rgb& seen, int column, const char* where)
+{
+    EXPECT_NEAR(column, seen.r, 2) << where;
+    EXPECT_NEAR(30, seen.g, 2) << where;
+    EXPECT_EQ(0, seen.b) << where;
+}
+
+TEST_F(HorizonPixelsTest, theSkyKeepsItsHeadingWhileTheCameraMovesAndTurns)
+{
+    Look({0, 0, 0}, 90, 36);
+    ExpectSkyAt(Probe("east"), 50, "looking east (+x)");
+    Look({5000, -3000, 400}, 90, 36);
+    ExpectSkyAt(Probe("east_moved"), 50, "moved far away");
+    Look({0, 0, 0}, 180, 36);
+    ExpectSkyAt(Probe("south"), 100, "a quarter turn further");
+}
+
+TEST_F(HorizonPixelsTest, theSkylineTakesTheFogColourWithFogAndTheSkylineColourWithout)
+{
+    Look({0, 0, 0}, 90, 0);
+    for (int fog : {1, 0, 1}) {
+        CGameObject::SetDistanceFog(fog);
+        const Rgb expected = Channels(fog ? CTerrain::GetFogColor() : CTerrain::GetSkylineColor());
+        const Rgb seen = Probe(fog ? "fog" : "nofog", 6);
+        EXPECT_NEAR(expected.r, seen.r, 3) << "fog " << fog;
+        EXPECT_NEAR(expected.g, seen.g, 3) << "fog " << fog;
+        EXPECT_NEAR(expected.b, seen.b, 3) << "fog " << fog;
+    }
+}
+
+TEST_F(HorizonPixelsTest, nightVisionTintsTheDomeGreenAtNightAndInfraredBlacksItOut)
+{
+    CHorizon::SetSkyBitmap(int(kWhiteSky));
+    SetDaylightPercent(0);
+    Look({0, 0, 0}, 90, 45);
+    m_camera->SetViewMode(CCamera::kViewModeNightVision);
+    const Rgb green = Probe("night_vision");
+    EXPECT_GE(green.g, 126);
+    EXPECT_EQ(0, green.r);
+    EXPECT_EQ(0, green.b);
+    m_camera->SetViewMode(CCamera::kViewModeInfrared);
+    const Rgb infrared = Probe("infrared");
+    EXPECT_EQ(0, infrared.r + infrared.g + infrared.b);
+    m_camera->SetViewMode(0);
+}
+
+TEST_F(HorizonPixelsTest, afterADeviceResetTheSkyLooksAsBefore)
+{
+    Look({0, 0, 0}, 180, 36);
+    const Rgb before = Probe("before_reset");
+    CGameObject::InvalidateAllDeviceObjects();
+    ASSERT_EQ(D3D_OK, m_device->Get()->Reset(&m_device->Parameters()));
+    CGameObject::RestoreAllDeviceObjects(m_device->Get());
+    Look({0, 0, 0}, 180, 36);
+    const Rgb after = Probe("after_reset");
+    EXPECT_EQ(before.r, after.r);
+    EXPECT_EQ(before.g, after.g);
+    ExpectSkyAt(after, 100, "after the reset");
+}
+
+} // namespace
