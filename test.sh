@@ -18,6 +18,25 @@ fi
 brelmora_with_display ctest --test-dir "$BRELMORA_BUILD" --output-on-failure \
     --parallel "$(nproc)" "$@"
 
+# The unit and gui tests again, built with the address and undefined-behaviour
+# sanitizers: any finding aborts its test and fails the run. The gl tests stay
+# out (Mesa's software rasteriser under the sanitizers is slow and not ours).
+# Leak checking is off: Qt, fontconfig and Mesa keep caches for the life of
+# the process that it would report, and the program's own objects that live
+# until exit are deliberate; the memory errors are what this run is for.
+sanitize_build="$BRELMORA_ROOT/build-asan"
+sanitize_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# GCC's flow warnings misfire on sanitizer-instrumented code; the plain build
+# above already holds the code to -Werror.
+cmake -S "$BRELMORA_ROOT" -B "$sanitize_build" -G Ninja -DBRELMORA_TESTS=ON -DBRELMORA_BENCH=OFF \
+    -DBRELMORA_WERROR=OFF "-DCMAKE_C_FLAGS=$sanitize_flags -Wno-maybe-uninitialized" \
+    "-DCMAKE_CXX_FLAGS=$sanitize_flags -Wno-maybe-uninitialized" \
+    "-DCMAKE_EXE_LINKER_FLAGS=$sanitize_flags" "-DCMAKE_SHARED_LINKER_FLAGS=$sanitize_flags" >/dev/null
+cmake --build "$sanitize_build" --parallel "$(nproc)"
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    brelmora_with_display ctest --test-dir "$sanitize_build" --output-on-failure \
+    --parallel "$(nproc)" -L 'unit|gui'
+
 # The fuzz targets, briefly, on the committed seeds: a separate
 # clang build with libFuzzer and the address sanitizer. A crash fails the run.
 fuzz_build="$BRELMORA_ROOT/build-fuzz"
@@ -44,3 +63,4 @@ run_fuzz fuzz_xml_load 25 xml
 run_fuzz fuzz_archive_read 12 archive
 run_fuzz fuzz_x_load 12 x
 run_fuzz fuzz_console_tokenize 8 console
+run_fuzz fuzz_simbion_project 8 simbion

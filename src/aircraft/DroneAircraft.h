@@ -105,6 +105,8 @@ public:
     static int GetCount() { return s_nCount; }
     static CDroneAircraft* FindBySerialNumber(int nSerialNumber);
     static CDroneAircraft* GetSelectedAircraft() { return s_pSelectedAircraft; }
+    // The aircraft the information dialog shows; null when it shows none.
+    static void SetSelectedAircraft(CDroneAircraft* pAircraft) { s_pSelectedAircraft = pAircraft; }
     // Ticks a view button (1001, 1046, 1048 or 1160) of the aircraft page.
     // First version: the aircraft information dialog does not exist yet.
     static void CheckViewButton(int) {}

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,20 +27,32 @@ constexpr const char* kSection = "Launch Dialog";
 constexpr int kDefaultSpeed = 10;
 constexpr int kMaxSpeed = 10;
 
-// An up-down whose arrows, and only its arrows, report the new position:
-// typing into the box changes nothing until the next step.
+// An up-down that reports each new position its arrows give, and a value
+// typed into its box once the box loses focus or Enter is pressed (by then
+// the box holds a value within its range): what it shows is what is used.
 class UpDownSpinBox : public QSpinBox {
 public:
-    UpDownSpinBox(QWidget* pParent, std::function<void(int)> onStep) : QSpinBox(pParent), m_onStep(std::move(onStep)) {}
+    UpDownSpinBox(QWidget* pParent, std::function<void(int)> onStep) : QSpinBox(pParent), m_onStep(std::move(onStep))
+    {
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_bTyped = true; });
+        connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
+            if (!m_bTyped)
+                return;
+            m_bTyped = false;
+            m_onStep(value());
+        });
+    }
 
     void stepBy(int steps) override
     {
         QSpinBox::stepBy(steps);
+        m_bTyped = false;
         m_onStep(value());
     }
 
 private:
     std::function<void(int)> m_onStep;
+    bool m_bTyped = false;
 };
 
 int ReadSetting(const char* name, int nDefault)

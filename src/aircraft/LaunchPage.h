@@ -21,7 +21,8 @@ public:
     CLaunchPage(QWidget* pParent, CWaypoint* pStart);
 
     // The waypoint a launch starts from: set by opening the page, by the
-    // starting-waypoint arrows and by choosing a mission, not by typing.
+    // starting-waypoint arrows or a number typed there, and by choosing a
+    // mission.
     CWaypoint* GetStartingWaypoint() const { return m_pStart; }
     void Launch();
 
@@ -36,7 +37,7 @@ public:
     QGroupBox* GetBiddingGroup() const { return m_pBiddingGroup; }
     QListWidget* GetMissions() const { return m_pMissions; }
     QPushButton* GetLaunchButton() const { return m_pLaunch; }
-    // Moves the starting waypoint as the up-down arrows do.
+    // Moves the starting waypoint as the up-down arrows and typing do.
     void OnStartIndexStepped(int k);
     void OnMissionChosen(CMission* pMission);
 

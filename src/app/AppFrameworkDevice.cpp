@@ -187,6 +187,10 @@ HRESULT CAppFramework::RenderFrame()
     }
     if (FAILED(hr = FrameMove()))
         return hr;
+    // A close inside the frame (a failed device reset's error) has released
+    // the device and the timer: nothing of the frame runs on.
+    if (!m_pd3dDevice || !m_pTimer)
+        return S_OK;
     if (FAILED(hr = Render()))
         return hr;
     UpdateFrameStats();

@@ -1,5 +1,6 @@
 #include "app/ArchiveReader.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -22,11 +23,12 @@ std::size_t ArgumentSize(DWORD dwFlags)
 
 } // namespace
 
-bool CArchiveReader::Open(const BYTE* pData, std::size_t size, PayloadNeed need)
+bool CArchiveReader::Open(const BYTE* pData, std::size_t size, PayloadNeed need, PayloadCheck check)
 {
     m_pData = pData;
     m_size = size;
     m_need = need;
+    m_check = check;
     m_validEnd = m_cursor = kMagicSize;
     m_fFirstTime = m_fLastTime = 0;
     if (!pData || size < kMagicSize || std::memcmp(pData, kMagic, kMagicSize) != 0) {
@@ -58,9 +60,16 @@ bool CArchiveReader::ReadAt(std::size_t offset, std::size_t limit, ARCHIVERECORD
     const WORD id = ReadWord(p + 2);
     if (argument == 16 && m_need && payload < m_need(id))
         return false;
+    // Times order the records; one that is no number has no place among them.
+    float time;
+    std::memcpy(&time, p + 4, sizeof time);
+    if (!std::isfinite(time))
+        return false;
+    if (argument == 16 && m_check && !m_check(id, p + kHeaderSize + argument))
+        return false;
     pRecord->wLength = length;
     pRecord->wMessageId = id;
-    std::memcpy(&pRecord->fTime, p + 4, sizeof(float));
+    pRecord->fTime = time;
     pRecord->dwFlags = flags;
     pRecord->pArgument = argument ? p + kHeaderSize : nullptr;
     pRecord->pPayload = p + kHeaderSize + argument;

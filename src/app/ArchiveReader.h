@@ -6,9 +6,10 @@
 // 16-byte object identifier, else none), the argument, the payload, and the
 // length again. Open walks every record once and stops at the first that is
 // damaged: a length too small for its header and argument, one that runs
-// past the end, a trailing length that differs from the leading one, or a
-// payload shorter than its message needs. Everything after that point is
-// out of reach, so a recording cut off half-way still plays up to the cut.
+// past the end, a trailing length that differs from the leading one, a time
+// that is not a finite number, a payload shorter than its message needs, or
+// one its receiver could not use. Everything after that point is out of
+// reach, so a recording cut off half-way still plays up to the cut.
 #pragma once
 
 #include "platform/win/WinTypes.h"
@@ -37,10 +38,13 @@ public:
 
     // The smallest payload a message id's receiver reads, 0 for any.
     using PayloadNeed = WORD (*)(WORD wMessageId);
+    // Whether the receiver of a message id can use the payload (of at least
+    // the size it needs); a null check accepts any.
+    using PayloadCheck = bool (*)(WORD wMessageId, const BYTE* pPayload);
 
     // false when the bytes are too short for the magic or do not start
     // with it. The bytes must outlive the reader.
-    bool Open(const BYTE* pData, std::size_t size, PayloadNeed need);
+    bool Open(const BYTE* pData, std::size_t size, PayloadNeed need, PayloadCheck check = nullptr);
 
     // Bytes of whole, valid records after the magic.
     std::size_t GetValidEnd() const { return m_validEnd; }
@@ -69,6 +73,7 @@ private:
     std::size_t m_validEnd = 0;
     std::size_t m_cursor = 0;
     PayloadNeed m_need = nullptr;
+    PayloadCheck m_check = nullptr;
     float m_fFirstTime = 0;
     float m_fLastTime = 0;
 };

@@ -7,6 +7,7 @@
 #include "app/Timer.h"
 
 #include <QFont>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -49,6 +50,7 @@ CConsoleWidget::CConsoleWidget(QWidget* owner, const RECT& rect) : QWidget(owner
     connect(m_pClearButton, &QPushButton::clicked, this, [] { CLogWindow::ClearFromConsole(); });
     setGeometry(FromEdges(rect.left, rect.top, rect.right, rect.bottom));
     show();
+    m_bPlaced = true;
 }
 
 CConsoleWidget::~CConsoleWidget()
@@ -68,12 +70,21 @@ void CConsoleWidget::Refresh(bool bHasLines)
 void CConsoleWidget::resizeEvent(QResizeEvent* event)
 {
     int w = event->size().width(), h = event->size().height();
+    if (m_bPlaced && isVisible() && event->oldSize().isValid() && event->oldSize() != event->size())
+        m_movePause.OnUserMove();
     if (w <= 0 || h <= 0)
         return;
     m_pTextView->setGeometry(FromEdges(kMargin, kMargin, w - kMargin, h - kListBottomGap));
     m_pEdit->setGeometry(FromEdges(kMargin, h - kEditTopGap, w - kMargin, h - kEditBottomGap));
     m_pSaveButton->setGeometry(FromEdges(kMargin, h - kButtonTopGap, kButtonRight, h - kMargin));
     m_pClearButton->setGeometry(FromEdges(w - kButtonRight, h - kButtonTopGap, w - kMargin, h - kMargin));
+}
+
+void CConsoleWidget::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (m_bPlaced && isVisible() && event->oldPos() != event->pos())
+        m_movePause.OnUserMove();
 }
 
 void CConsoleWidget::OnSave()

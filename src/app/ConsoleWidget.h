@@ -2,6 +2,7 @@
 // command line, "Save..." and "Clear". CLogWindow drives it.
 #pragma once
 
+#include "app/UserMovePause.h"
 #include "platform/win/WinTypes.h"
 
 #include <QWidget>
@@ -20,6 +21,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void OnSave();
@@ -28,4 +30,7 @@ private:
     CConsoleEdit* m_pEdit;
     QPushButton* m_pSaveButton;
     QPushButton* m_pClearButton;
+    // The simulation waits while the user moves or sizes the console.
+    CUserMovePause m_movePause;
+    bool m_bPlaced = false;
 };

@@ -4,6 +4,7 @@
 #include "app/XmlDocument.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -19,23 +20,39 @@ float EnvelopeTime(CXmlDocument& doc, XMLNODE root, const char* pszName, float f
     return std::isfinite(fTime) && fTime >= 0 ? fTime : fDefault;
 }
 
-void ReadRoot(CXmlDocument& doc, XMLNODE root, CControlSettings& settings)
+// A key code holds a virtual key and the modifiers; anything else wrapped
+// into a WORD would bind some other key.
+constexpr int kKeyCodeLimit = 0x7FF;
+
+void LogOutOfRange(const char* pszFileName, const std::string& field)
+{
+    LogPrint((std::string("ERROR: ") + pszFileName + ": " + field + " is out of range; the default is used").c_str());
+}
+
+void ReadRoot(CXmlDocument& doc, XMLNODE root, CControlSettings& settings, const char* pszFileName)
 {
     // An attribute the file leaves out keeps its default.
     settings.m_dwFlags = DWORD(doc.GetIntAttribute(root, "Flags", int(CControlSettings::kDefaultFlags)));
     settings.m_fEnvelopeAttackTime =
         EnvelopeTime(doc, root, "EnvelopeAttackTime", CControlSettings::kDefaultAttackTime);
     settings.m_fEnvelopeDecayTime = EnvelopeTime(doc, root, "EnvelopeDecayTime", CControlSettings::kDefaultDecayTime);
-    settings.m_fForceFeedbackGain =
-        doc.GetFloatAttribute(root, "ForceFeedbackGain", CControlSettings::kDefaultForceFeedbackGain);
+    const float fGain = doc.GetFloatAttribute(root, "ForceFeedbackGain", CControlSettings::kDefaultForceFeedbackGain);
+    if (std::isfinite(fGain) && fGain >= 0 && fGain <= 1)
+        settings.m_fForceFeedbackGain = fGain;
+    else
+        LogOutOfRange(pszFileName, "ForceFeedbackGain");
 }
 
-void ReadControl(CXmlDocument& doc, XMLNODE control, CControlSettings& settings)
+void ReadControl(CXmlDocument& doc, XMLNODE control, CControlSettings& settings, const char* pszFileName)
 {
     const int nIndex = doc.GetIntAttribute(control, "Index", 0);
     if (nIndex < 0 || nIndex >= kInputActionCount)
         return;
-    settings.m_wKeyCode[nIndex] = WORD(doc.GetIntAttribute(control, "KeyCode", 0));
+    const int nKey = doc.GetIntAttribute(control, "KeyCode", 0);
+    if (nKey >= 0 && nKey <= kKeyCodeLimit)
+        settings.m_wKeyCode[nIndex] = WORD(nKey);
+    else
+        LogOutOfRange(pszFileName, "KeyCode of control " + std::to_string(nIndex));
     settings.m_nJoyCode[nIndex] = LONG(doc.GetIntAttribute(control, "JoyCode", 0));
 }
 
@@ -54,6 +71,17 @@ void CControlSettings::SetDefaults()
     }
 }
 
+bool CControlSettings::SameStoredValues(const CControlSettings& other) const
+{
+    if (m_dwFlags != other.m_dwFlags || m_fEnvelopeAttackTime != other.m_fEnvelopeAttackTime ||
+        m_fEnvelopeDecayTime != other.m_fEnvelopeDecayTime || m_fForceFeedbackGain != other.m_fForceFeedbackGain)
+        return false;
+    for (int i = 0; i < kInputActionCount; ++i)
+        if (m_wKeyCode[i] != other.m_wKeyCode[i] || m_nJoyCode[i] != other.m_nJoyCode[i])
+            return false;
+    return true;
+}
+
 HRESULT CControlSettings::Load(const char* pszFileName)
 {
     SetDefaults();
@@ -67,12 +95,12 @@ HRESULT CControlSettings::Load(const char* pszFileName)
         LogPrint("ERROR: User controls invalid format");
         return E_FAIL;
     }
-    ReadRoot(doc, root, *this);
+    ReadRoot(doc, root, *this, pszFileName);
     // Every child element counts, whatever its name; a later one for the
     // same action wins.
     for (XMLNODE child = doc.FindChildOfType(root, platform::xml::kElementNode); child != INVALID_XMLNODE;) {
         if (doc.GetNodeType(child) == platform::xml::kElementNode)
-            ReadControl(doc, child, *this);
+            ReadControl(doc, child, *this, pszFileName);
         XMLNODE next = doc.GetNextSibling(child);
         doc.ReleaseNode(child);
         child = next;

@@ -18,10 +18,13 @@ public:
 
     void SetDefaults();
     // Defaults first, then what the file holds. A file that cannot be read
-    // leaves the defaults and logs why; E_FAIL then.
+    // leaves the defaults and logs why; E_FAIL then. A value out of its
+    // range keeps its default, with a line naming the file and the field.
     HRESULT Load(const char* pszFileName);
     // Writes every field but the envelope values.
     HRESULT Save(const char* pszFileName) const;
+    // Whether Save would write the same file for both.
+    bool SameStoredValues(const CControlSettings& other) const;
 
     DWORD m_dwFlags;
     float m_fEnvelopeAttackTime; // seconds from 0 to 1; 0: keys switch at once

@@ -2,6 +2,7 @@
 
 #include "app/LogWindow.h"
 #include "app/Scenario.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/fs/Path.h"
 #include "platform/math/NumberText.h"
 #include "platform/time/Clock.h"
@@ -177,17 +178,19 @@ bool CLog::AskForFileName()
 CLog::SaveResult CLog::WriteFile()
 {
     std::lock_guard lock(GetMutex());
-    std::FILE* file = platform::fs::OpenFile(s_strFileName, "wb");
-    if (!file)
-        return kOpenFailed;
     std::string bytes;
     for (CLogLine* line = s_pOldest; line; line = line->m_pNewer) {
         bytes += line->m_strText;
         bytes += "\r\n";
     }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fclose(file) == 0 && written;
-    return written ? kSaved : kWriteFailed;
+    // Replaced whole: a full disk or a lost folder keeps the previous log.
+    // Not synced, as the file is rewritten after every line.
+    switch (platform::ReplaceFile(platform::fs::ToNativePath(s_strFileName), bytes, false)) {
+    case platform::ReplaceResult::kReplaced: return kSaved;
+    case platform::ReplaceResult::kNotCreated: return kOpenFailed;
+    case platform::ReplaceResult::kNotWritten: break;
+    }
+    return kWriteFailed;
 }
 
 void CLog::ReportSaveFailure(SaveResult result)

@@ -7,9 +7,12 @@
 #include "platform/uuid/Uuid.h"
 #include "scene/GameObject.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,25 @@ constexpr WORD kCameraPayloadSize = 76;
 WORD PayloadNeeded(WORD wMessageId)
 {
     return wMessageId == CMessageArchive::kMessageCamera ? kCameraPayloadSize : 0;
+}
+
+// A camera handed a matrix or field of view that is no number shows
+// nothing but sky, and keeps it until the next good record.
+bool PayloadUsable(WORD wMessageId, const BYTE* pPayload)
+{
+    if (wMessageId != CMessageArchive::kMessageCamera)
+        return true;
+    float values[kCameraPayloadSize / sizeof(float)];
+    std::memcpy(values, pPayload, sizeof values);
+    return std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); });
+}
+
+// The receiver and message of a record: a record passed going backward is
+// replaced by the last earlier one with the same key.
+bool SameAddressee(const ARCHIVERECORDVIEW& a, const ARCHIVERECORDVIEW& b)
+{
+    return a.wMessageId == b.wMessageId && a.pArgument && b.pArgument
+        && std::memcmp(a.pArgument, b.pArgument, sizeof(UUID)) == 0;
 }
 
 platform::MappedFile g_mapping;
@@ -73,7 +95,7 @@ int CMessageArchive::OpenPlayback(const char*)
     const char* failure = nullptr;
     if (g_mapping.Size() == 0)
         failure = "ERROR: File mapping failed for %s";
-    else if (!g_reader.Open(g_mapping.Data(), g_mapping.Size(), PayloadNeeded))
+    else if (!g_reader.Open(g_mapping.Data(), g_mapping.Size(), PayloadNeeded, PayloadUsable))
         failure = "ERROR: Invalid header on file %s";
     if (failure) {
         LogWithPath(failure, g_path);
@@ -108,6 +130,8 @@ int CMessageArchive::OpenRecording(const char*)
     ArchiveObjects(1);
     return s_nMode == kModeRecording;
 }
+
+bool CMessageArchive::HasRecords() { return s_nMode == kModePlayback && g_reader.HasRecords(); }
 
 void CMessageArchive::Close()
 {
@@ -222,21 +246,44 @@ void CMessageArchive::PlaybackStep()
     CPlayControls::ShowPosition();
 
     ARCHIVERECORDVIEW record;
+    std::vector<ARCHIVERECORDVIEW> passedBack;
     while (s_nMode == kModePlayback) {
         if (g_reader.PeekNext(&record) && s_fPlaybackTime >= record.fTime) {
             g_reader.StepForward();
             Dispatch(record);
         } else if (g_reader.PeekPrevious(&record) && s_fPlaybackTime < record.fTime) {
             g_reader.StepBack();
-            Dispatch(record);
+            if ((record.dwFlags & CArchiveReader::kKindMask) == CArchiveReader::kKindObject)
+                passedBack.push_back(record);
         } else {
             break;
         }
     }
+    if (s_nMode == kModePlayback)
+        DeliverInEffect(passedBack);
     if (s_nMode == kModePlayback
         && (s_fPlaybackTime >= s_fEndTime || s_fPlaybackTime < s_fStartTime)) {
         Close();
         SetPlayState(kStateClosed);
+    }
+}
+
+// Going backward, what the receivers must show is what was in effect at the
+// new time: for each receiver passed, its last record before the cursor, or
+// nothing when the time went before its first. So playback shows the same
+// at any time, whichever way it came there.
+void CMessageArchive::DeliverInEffect(std::vector<ARCHIVERECORDVIEW> passed)
+{
+    CArchiveReader earlier = g_reader;
+    ARCHIVERECORDVIEW record;
+    while (!passed.empty() && earlier.PeekPrevious(&record)) {
+        earlier.StepBack();
+        const std::size_t waiting = passed.size();
+        passed.erase(std::remove_if(passed.begin(), passed.end(),
+                                    [&](const ARCHIVERECORDVIEW& p) { return SameAddressee(p, record); }),
+                     passed.end());
+        if (passed.size() != waiting)
+            Dispatch(record);
     }
 }
 

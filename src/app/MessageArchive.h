@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CMessageArchive {
 public:
@@ -41,6 +42,8 @@ public:
     static int Open(int nMode, const char* pszPath);
     static void Close();
     static int GetMode() { return s_nMode; }
+    // In playback, whether the archive holds a whole record to play.
+    static bool HasRecords();
 
     // Appends one record while recording, else nothing. For argument kind 2
     // the argument is the value, for kind 3 the scene object (written as its
@@ -82,6 +85,7 @@ private:
     static int OpenPlayback(const char* pszPath);
     static int OpenRecording(const char* pszPath);
     static void PlaybackStep();
+    static void DeliverInEffect(std::vector<ARCHIVERECORDVIEW> passed);
     static void Dispatch(const ARCHIVERECORDVIEW& record);
     static bool WriteWhole(const void* pBytes, std::size_t size);
     static void StopAfterWriteFailure();

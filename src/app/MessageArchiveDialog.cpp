@@ -2,11 +2,13 @@
 // field, the play state and the position and time it shows.
 #include "app/MessageArchive.h"
 
+#include "app/Log.h"
 #include "app/PlayControls.h"
 #include "platform/fs/Path.h"
 #include "platform/win/MessageBox.h"
 #include "scene/GameObject.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -29,6 +31,13 @@ bool FileExists(const std::string& name)
     std::error_code error;
     const auto status = std::filesystem::status(platform::fs::ToNativePath(name), error);
     return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+// Truncated toward zero; 0 for what is no number or does not fit.
+int ToWholeNumber(double value)
+{
+    constexpr double kLimit = 2147483647.0;
+    return std::isfinite(value) && std::fabs(value) < kLimit ? static_cast<int>(value) : 0;
 }
 
 } // namespace
@@ -54,6 +63,14 @@ int CMessageArchive::OpenFromDialog(int nMode)
         MessageBox(hDialog, "Error opening archive file", name.c_str(), MB_OK | MB_ICONWARNING);
         return 0;
     }
+    // Playback would end before it began, with nothing to tell why.
+    if (nMode == kModePlayback && !HasRecords()) {
+        Close();
+        LogPrint(("The archive file " + name + " holds no records").c_str());
+        MessageBox(hDialog, "The archive file holds no records to play.", name.c_str(),
+                   MB_OK | MB_ICONWARNING);
+        return 0;
+    }
     return 1;
 }
 
@@ -69,7 +86,7 @@ int CMessageArchive::GetPosition()
     const float length = s_fEndTime - s_fStartTime;
     if (!(length > 0))
         return 0;
-    return static_cast<int>((s_fPlaybackTime - s_fStartTime) * kPositionSteps / length);
+    return ToWholeNumber((s_fPlaybackTime - s_fStartTime) * kPositionSteps / length);
 }
 
 void CMessageArchive::SetPosition(int nPosition)
@@ -85,7 +102,7 @@ std::string CMessageArchive::GetTimeText()
         seconds = CGameObject::GetTime() - s_fStartTime;
     else if (s_nPlayState != kStateClosed)
         seconds = s_fPlaybackTime - s_fStartTime;
-    const int whole = static_cast<int>(seconds);
+    const int whole = ToWholeNumber(seconds);
     char text[32];
     std::snprintf(text, sizeof text, "%d:%.2d", whole / 60, whole % 60);
     return text;

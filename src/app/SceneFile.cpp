@@ -4,6 +4,7 @@
 #include "aircraft/Snapshot.h"
 #include "app/Log.h"
 #include "app/ProgressDialog.h"
+#include "app/Scenario.h"
 #include "app/SplashScreen.h"
 #include "buildings/Building.h"
 #include "environment/Cloud.h"
@@ -194,6 +195,14 @@ bool CSceneFile::Save(const char* pszPath)
 
 std::string CSceneFile::DefaultFileName()
 {
+    // The scenario's scene, where the next run reads it: its last, as each
+    // load replaces the scene before.
+    char szScene[MAX_PATH];
+    std::string scene;
+    for (int i = 0; CScenario::GetSceneName(i, szScene); ++i)
+        scene = szScene;
+    if (!scene.empty())
+        return scene;
     const char* pszTerrain = CTerrain::GetDEMFileName();
     std::string name = pszTerrain ? pszTerrain : "";
     if (name.empty())

@@ -35,8 +35,8 @@ public:
     // For the readers of classes that cannot be read yet: logs the element's
     // name, once per load.
     static void SkipElement(CXmlDocument* pDoc, XMLNODE element);
-    // The open elevation file's path with the extension ".mob"; empty when
-    // no terrain is open.
+    // The last scene the open scenario names; without one, the open
+    // elevation file's path with the extension ".mob"; empty when neither.
     static std::string DefaultFileName();
 
 private:

@@ -19,12 +19,14 @@
 #include "platform/math/Random.h"
 #include "platform/win/Process.h"
 #include "platform/win/Window.h"
+#include "scene/Ellipsoid.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
 #include "scene/Mesh.h"
 #include "scene/MeshProperties.h"
 #include "scene/RegistrySettings.h"
 #include "scene/Text.h"
+#include "simbion/SimbionInterface.h"
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
 #include "vehicles/Vehicle.h"
@@ -75,10 +77,17 @@ CTalvex::CTalvex()
     if (mode >= 0 && mode < 5)
         std::snprintf(m_strWindowTitle, sizeof m_strWindowTitle, "%s", kTitles[mode]);
     ReadWindowRectangle();
+    // The program runs on without behaviours when the engine cannot start.
+    m_pSimbion = new CSimbionInterface();
+    if (m_pSimbion->IsFailed()) {
+        delete m_pSimbion;
+        m_pSimbion = nullptr;
+    }
 }
 
 CTalvex::~CTalvex()
 {
+    delete m_pSimbion;
     platform::SetKeyMessageFilter(nullptr);
     DestroyMenu(m_hCommandMenu);
     DestroyAcceleratorTable(m_hAccelerators);
@@ -101,19 +110,25 @@ void CTalvex::ReadWindowRectangle()
     r.top = LONG(ReadRegistryDword(kMainWindowSection, "Top", 0));
     r.right = LONG(ReadRegistryDword(kMainWindowSection, "Right", DWORD(0.9 * m_nScreenWidth)));
     r.bottom = LONG(ReadRegistryDword(kMainWindowSection, "Bottom", DWORD(0.9 * m_nScreenHeight)));
-    // Pulled into the desktop's work area, so a rectangle saved on a larger
-    // screen still shows.
+    FitIntoWorkArea(&r);
+}
+
+void CTalvex::FitIntoWorkArea(RECT* pRect)
+{
+    // A rectangle saved on a larger screen, or a damaged one, would give a
+    // window off the screen or a back buffer no device can make.
     RECT work{};
     if (!platform::GetClientScreenRect(nullptr, &work))
         return;
-    if (r.right > work.right) {
-        r.left = std::max(work.left, r.left - (r.right - work.right));
-        r.right = work.right;
-    }
-    if (r.bottom > work.bottom) {
-        r.top = std::max(work.top, r.top - (r.bottom - work.bottom));
-        r.bottom = work.bottom;
-    }
+    RECT& r = *pRect;
+    // In 64 bits: the stored words may be anything, and their differences
+    // must not overflow.
+    using Wide = long long;
+    const Wide width = std::max<Wide>(kMinimumWindowSize, std::min<Wide>(Wide(r.right) - r.left, work.right - work.left));
+    const Wide height = std::max<Wide>(kMinimumWindowSize, std::min<Wide>(Wide(r.bottom) - r.top, work.bottom - work.top));
+    const Wide left = std::max<Wide>(work.left, std::min<Wide>(r.left, work.right - width));
+    const Wide top = std::max<Wide>(work.top, std::min<Wide>(r.top, work.bottom - height));
+    r = RECT{LONG(left), LONG(top), LONG(left + width), LONG(top + height)};
 }
 
 HRESULT CTalvex::CheckDeviceCaps(D3DCAPS9* pCaps, DWORD dwBehavior, D3DFORMAT)
@@ -135,6 +150,7 @@ HRESULT CTalvex::RestoreDeviceObjects()
     CText::RestoreStaticDeviceObjcts(m_pd3dDevice);
     HoldNamedMeshes();
     CParticleSystem::RestoreStaticDeviceObjects(m_pd3dDevice);
+    CEllipsoid::RestoreStaticDeviceObjects(m_pd3dDevice);
     CCamera::RestoreStaticDeviceObjects(m_pd3dDevice);
     if (CCamera* camera = CCamera::GetCurrentCamera()) {
         camera->UpdateProjectionMatrix();
@@ -204,6 +220,7 @@ void CTalvex::ReleaseNamedMeshes()
 HRESULT CTalvex::InvalidateDeviceObjects()
 {
     CGameObject::InvalidateAllDeviceObjects();
+    CEllipsoid::InvalidateStaticDeviceObjects();
     CText::InvalidateStaticDeviceObjects();
     CMesh::InvalidateStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();
@@ -215,6 +232,7 @@ HRESULT CTalvex::InvalidateDeviceObjects()
 HRESULT CTalvex::DeleteDeviceObjects()
 {
     CGameObject::DeleteAllDeviceObjects();
+    CEllipsoid::InvalidateStaticDeviceObjects();
     CText::InvalidateStaticDeviceObjects();
     CMesh::DeleteStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();
@@ -225,6 +243,9 @@ HRESULT CTalvex::DeleteDeviceObjects()
 
 HRESULT CTalvex::Cleanup()
 {
+    // First: the engine may still call back into what follows.
+    delete m_pSimbion;
+    m_pSimbion = nullptr;
     SaveSettings();
     CCamera::DeleteAll();
     CScenario::Destroy();
@@ -249,6 +270,7 @@ void CTalvex::SaveSettings()
     SaveEditOptions();
     RECT bounds{};
     if (GetWindowRect(m_hWnd, &bounds)) {
+        FitIntoWorkArea(&bounds);
         WriteRegistryDword(kMainWindowSection, "Left", DWORD(bounds.left));
         WriteRegistryDword(kMainWindowSection, "Top", DWORD(bounds.top));
         WriteRegistryDword(kMainWindowSection, "Right", DWORD(bounds.right));

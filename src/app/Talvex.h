@@ -15,6 +15,7 @@
 
 class CGameObject;
 class CMesh;
+class CSimbionInterface;
 class CSpeechDialogue;
 
 class CTalvex : public CAppFramework {
@@ -89,6 +90,11 @@ public:
     void OnDropFiles(HDROP hDrop);
     void OnTerrainLoaded(const char* pszPath);
 
+    // Quadtree mode with its view: level of detail and distance fog off, the
+    // Monochrome scheme and the parameters dialog; all undone when it goes
+    // off. Returns the new mode.
+    int ToggleQuadtreeView();
+
     bool IsSceneStarted() const { return m_bFirstFrameDone; }
     int GetLastCameraCommand() const { return m_nLastCameraCommand; }
     CUserControls* GetUserControls() const { return m_pUserControls; }
@@ -97,6 +103,9 @@ public:
 private:
     // Construction.
     void ReadWindowRectangle();
+    // Moves and shrinks a window rectangle until it lies in the screen's
+    // work area (no larger than it, no smaller than the least window size).
+    static void FitIntoWorkArea(RECT* pRect);
     void CreateDisplayObjects();
     // The frame.
     void StartScene();
@@ -153,6 +162,8 @@ private:
 
     CUserControls* m_pUserControls = nullptr;
     CSpeechDialogue* m_pSpeechDialogue = nullptr;
+    // The behaviour engine's host; null when the engine could not start.
+    CSimbionInterface* m_pSimbion = nullptr;
     bool m_bSlowFrameRate = false;
     bool m_bFirstFrameDone = false;
     bool m_bPhotoPending = false;
@@ -184,6 +195,10 @@ private:
     bool m_bDragFollowsCursor = false;
     // Full-screen state and what it replaced.
     bool m_bFullScreen = false;
+    // What quadtree mode replaced.
+    int m_nSavedLevelOfDetail = 1;
+    int m_nSavedDistanceFog = 0;
+    int m_nSavedColorScheme = 0;
     DWORD m_dwSavedStyle = 0;
     DWORD m_dwSavedExStyle = 0;
     RECT m_rcSavedWindow{};

@@ -14,13 +14,16 @@
 #include "app/Sound.h"
 #include "environment/ParticleSystem.h"
 #include "platform/win/MessageBox.h"
+#include "scene/Ellipsoid.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 #include "view/CaptureModule.h"
+#include "vehicles/MudShaderDialog.h"
 #include "vehicles/PlayerVehicle.h"
+#include "vehicles/Vehicle.h"
 #include "view/RangeFinder.h"
 #include "wheelchair/Wheelchair.h"
 
@@ -130,12 +133,14 @@ bool CTalvex::RunApplicationCommand(int nCommand)
         if (camera && !CRangeFinder::GetRangeFinder())
             camera->SetViewMode((camera->GetViewMode() + 1) % kViewModeCount);
         return true;
+    case cmd::kMudShader: ShowMudShaderDialog(m_hWnd); return true;
     case cmd::kExit: Exit(); return true;
+    case cmd::kEllipsoidShader: CEllipsoid::ShowShaderDialog(); return true;
     case cmd::kParticleEditor: CParticleSystem::ShowEditorDialog(); return true;
     // Known commands whose dialogs and objects come with their own parts of
     // the program (networking, attract and race mode, flywheel settings,
-    // the photo viewer's first photo, speech toggles, the test missile, the physics, mud,
-    // and ellipsoid dialogs); X and Page Up do nothing at all.
+    // the photo viewer's first photo, speech toggles, the test missile, the
+    // physics dialog); X and Page Up do nothing at all.
     case cmd::kNetworking:
     case cmd::kAttractMode:
     case cmd::kRaceMode:
@@ -147,8 +152,6 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kTestMissile:
     case cmd::kPageUp:
     case cmd::kMissilePhysics:
-    case cmd::kMudShader:
-    case cmd::kEllipsoidShader:
     case cmd::kUnused: return true;
     default: return false;
     }
@@ -164,7 +167,9 @@ void CTalvex::RunCameraModeCommand(int nCommand)
     if (mode == cmd::kDriverFirstPerson && CFlight::AnyFlights())
         mode = kFreeLook;
     CGameObject* target = CGameObject::GetSelected();
-    if (!target && CGameObject::GetGameMode() != 0) {
+    if (!target && CGameObject::GetGameMode() == 0) {
+        target = CVehicle::GetPlayerVehicle(true);
+    } else if (!target) {
         if (CWheelchair::GetWheelchair())
             target = CWheelchair::GetWheelchair();
         else if (CFlight::AnyFlights())
@@ -172,8 +177,7 @@ void CTalvex::RunCameraModeCommand(int nCommand)
         else
             target = camera->GetTarget();
     }
-    // The player vehicle, the target in game mode 0, comes with the
-    // vehicles; a fixed chase needs something to chase.
+    // A fixed chase needs something to chase.
     if (!target && nCommand == cmd::kChaseFixed)
         return;
     camera->SetMode(mode, target);

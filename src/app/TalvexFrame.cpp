@@ -11,7 +11,9 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Process.h"
+#include "scene/RegistrySettings.h"
 #include "scene/GameObject.h"
+#include "simbion/SimbionInterface.h"
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
 #include "vehicles/NetworkRole.h"
@@ -41,6 +43,9 @@ bool HasExtension(const char* pszPath, const char* pszExtension)
 
 INT CTalvex::Run()
 {
+    // A burst of setting changes costs one write of the settings file a
+    // frame, not one each.
+    BeginGatheringSettings();
     MSG msg{};
     PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
     msg.message = WM_NULL;
@@ -57,17 +62,25 @@ INT CTalvex::Run()
                 TranslateMessage(&msg);
                 DispatchMessage(&msg);
             }
+            // No frames come while inactive: each message writes its own.
+            if (!m_bActive)
+                FlushGatheredSettings();
             continue;
         }
         if (m_bActive && m_bReady && FAILED(RenderFrame()))
             SendMessage(m_hWnd, WM_CLOSE, 0, 0);
+        FlushGatheredSettings();
     }
+    EndGatheringSettings();
     return INT(msg.wParam);
 }
 
 HRESULT CTalvex::FrameMove()
 {
     CGameObject::IncrementFrameCount();
+    // Before the pause test: behaviours run while the simulation is paused.
+    if (m_pSimbion)
+        m_pSimbion->FrameMove(m_hWnd);
     if (m_fElapsedTime <= 0.0f)
         return S_OK;
     if (m_bSlowFrameRate) {
@@ -80,6 +93,10 @@ HRESULT CTalvex::FrameMove()
     if (!m_bFirstFrameDone) {
         StartScene();
         m_bFirstFrameDone = true;
+        // Showing the window can fail the device and close the program
+        // from inside this frame: what it tore down must not be used.
+        if (m_bClosing)
+            return S_OK;
     }
     if (m_pUserControls)
         m_dwInputFlags = m_pUserControls->Poll(m_afAxes, m_fElapsedTime);
@@ -173,7 +190,10 @@ void CTalvex::OpenTerrain()
 
 void CTalvex::StartSound()
 {
-    if (FAILED(CSound::InitDirectSound(m_hWnd))) {
+    // The silent stand-in, made when no output opened, plays nothing: that
+    // is a failure to report, though the program runs on with it.
+    if (FAILED(CSound::InitDirectSound(m_hWnd))
+        || platform::audio::IsSilentDevice(CSound::GetDirectSound())) {
         LogPrint("Direct Sound initialization failed", false);
         return;
     }

@@ -17,6 +17,7 @@
 #include "routing/Street.h"
 #include "scene/Ellipsoid.h"
 #include "scene/GameObject.h"
+#include "terrain/Terrain.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
 #include "view/HeldMap.h"
@@ -154,8 +155,8 @@ int CTalvex::GetObjectCommandState(int nCommand, bool* pbKnown)
     // The routing window comes with the convoy work: never open yet.
     case cmd::kConvoyRouting: return State(CStreet::GetStreetCount() > 0 && IsStandalone());
     case cmd::kRunScript: return State(CScenario::GetScriptState() == 1, scriptEditing);
-    case cmd::kTerrainManager: return State(IsStandalone());
-    case cmd::kQuadtree: return State(aircraft);
+    case cmd::kTerrainManager: return State(IsStandalone(), CTerrain::IsTerrainManagerOpen() != 0);
+    case cmd::kQuadtree: return State(aircraft, CTerrain::IsQuadtreeEnabled() != 0);
     case cmd::kLightingControls: return State(true);
     case cmd::kShowConsole: return State(true, IsLogWindowOpen());
     case cmd::kWaypoint:
@@ -266,6 +267,8 @@ bool CTalvex::RunObjectCommand(int nCommand)
         }
         return true;
     case cmd::kSelectHudImage: CWarthog::SelectHudTexture(); return true;
+    case cmd::kTerrainManager: CTerrain::ToggleTerrainManager(m_hWnd); return true;
+    case cmd::kQuadtree: ToggleQuadtreeView(); return true;
     // Their dialogs, windows and objects come with their own parts of the
     // program; the commands are known and do nothing until then.
     case cmd::kPreviewMission:
@@ -274,8 +277,6 @@ bool CTalvex::RunObjectCommand(int nCommand)
     case cmd::kShowSceneSchema:
     case cmd::kComJamming:
     case cmd::kConvoyRouting:
-    case cmd::kTerrainManager:
-    case cmd::kQuadtree:
     case cmd::kLightingControls:
     case cmd::kDeleteObject:
     case cmd::kCreateAnimatedMesh:

@@ -2,6 +2,9 @@
 // the ground point under the cursor.
 #include "app/Talvex.h"
 
+#include "aircraft/Snapshot.h"
+#include "app/AppMessages.h"
+#include "app/MessageService.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
 #include "terrain/Terrain.h"
@@ -22,6 +25,13 @@ bool BelowGround(const D3DXVECTOR3& p) { return p.z < CTerrain::GetElevation(p.x
 
 void CTalvex::OnMiddleButtonDown(WPARAM, int x, int y)
 {
+    // Over the photo dialog the click only holds the mouse and shows the
+    // frame again; the camera stays where the photo was framed.
+    if (CSnapshot::GetPhotoDialog()) {
+        CaptureMouse();
+        SendMessage(m_hWnd, WM_APP_RENDER_FRAME, 0, 0);
+        return;
+    }
     CCamera* camera = CCamera::GetMainCamera();
     if (!camera)
         return;

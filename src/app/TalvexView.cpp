@@ -1,5 +1,9 @@
-// The main window's size operations: full screen and the aspect-ratio fit.
+// The main window's view operations: full screen, the aspect-ratio fit and
+// the quadtree elevation view.
 #include "app/Talvex.h"
+
+#include "terrain/Terrain.h"
+#include "view/Camera.h"
 
 #include <cmath>
 
@@ -61,4 +65,30 @@ void CTalvex::SnapToAspectRatio(float fAspect)
     // Windows are placed by their client size here.
     SetWindowPos(m_hWnd, HWND_TOP, window.left, window.top, newW, newH, SWP_NOZORDER);
     HandleSizeChange(true);
+}
+
+int CTalvex::ToggleQuadtreeView()
+{
+    Pause(true);
+    const int on = CTerrain::ToggleQuadtree();
+    IDirect3DDevice9* pDevice = CGameObject::GetDevice();
+    if (on) {
+        CTerrain::OpenQuadtreeDialog(m_hWnd);
+        m_nSavedLevelOfDetail = CGameObject::SetLevelOfDetail(0);
+        m_nSavedDistanceFog = CGameObject::SetDistanceFog(0);
+        if (pDevice)
+            pDevice->SetRenderState(D3DRS_FOGENABLE, FALSE);
+        m_nSavedColorScheme = CTerrain::SetColorScheme(CTerrain::kColorSchemeMonochrome);
+    } else {
+        CTerrain::CloseQuadtreeDialog();
+        CGameObject::SetLevelOfDetail(m_nSavedLevelOfDetail);
+        CGameObject::SetDistanceFog(m_nSavedDistanceFog);
+        if (pDevice)
+            pDevice->SetRenderState(D3DRS_FOGENABLE, CGameObject::IsDistanceFogOn() ? TRUE : FALSE);
+        CTerrain::SetColorScheme(m_nSavedColorScheme);
+    }
+    if (CCamera* camera = CCamera::GetMainCamera())
+        camera->UpdateProjectionMatrix();
+    Pause(false);
+    return on;
 }

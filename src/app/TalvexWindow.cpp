@@ -14,6 +14,7 @@
 #include "scene/RegistrySettings.h"
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
+#include "vehicles/Vehicle.h"
 #include "view/Camera.h"
 
 namespace {
@@ -24,6 +25,8 @@ constexpr UINT VK_F11 = 0x7A;
 void MarkCleanEnd()
 {
     WriteRegistryDword("SafeMode", "SuccessfulCompletion", 1);
+    // Written now, not with the frame: the session may end before another.
+    FlushGatheredSettings();
 }
 
 bool IsMouseMessage(UINT uMsg)
@@ -101,8 +104,11 @@ LRESULT CTalvex::OnClose(HWND hWnd)
         return 0;
     if (CScenario::PromptSave() == IDCANCEL)
         return 0;
-    // Flights hold their missions in use; they go before the missions are
-    // asked about, even if that question is then cancelled.
+    // Vehicles and flights hold their missions in use; they go before the
+    // missions are asked about (and freed), even if that question is then
+    // cancelled.
+    CVehicle::DeleteAll();
+    CMeshObject::ReleaseVehicleMissions();
     CFlight::DeleteAll();
     if (CMission::CloseAll(hWnd) == IDCANCEL)
         return 0;
@@ -157,6 +163,11 @@ bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pRe
             m_pSpeechDialogue->OnSpeechEvent();
         return true;
     case WM_APP_VOICE_COMMAND: OnVoiceCommand(wParam, lParam); return true;
+    // The elevation file is already open: what follows a new terrain.
+    case WM_APP_OPEN_TERRAIN:
+        if (wParam)
+            OnTerrainLoaded(reinterpret_cast<const char*>(wParam));
+        return true;
     case WM_APP_RELOAD_SCENE: {
         char scene[MAX_PATH];
         if (CScenario::GetSceneName(0, scene))

@@ -1,11 +1,13 @@
 #include "app/UserControls.h"
 
 #include "app/Log.h"
+#include "platform/fs/Path.h"
 #include "platform/input/Input.h"
 #include "platform/win/Windows.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -31,7 +33,13 @@ CUserControls* CUserControls::Create(HWND hWnd)
 CUserControls::CUserControls(HWND hWnd) : m_hWnd(hWnd)
 {
     s_pUserControls = this;
-    m_Settings.Load(kFileName);
+    // A file that is there but cannot be read still holds the user's
+    // bindings: the defaults standing in for it must not be saved over it.
+    m_bKeepUnreadableFile = FAILED(m_Settings.Load(kFileName)) && platform::fs::FileExists(kFileName);
+    if (m_bKeepUnreadableFile)
+        LogPrint((std::string(kFileName) + " could not be read: the default controls are used and the file is "
+                                           "kept as it is")
+                     .c_str());
     PlaceCursorAnchor();
     s_nWheelDelta = 0;
 
@@ -48,7 +56,9 @@ CUserControls::CUserControls(HWND hWnd) : m_hWnd(hWnd)
 
 CUserControls::~CUserControls()
 {
-    m_Settings.Save(kFileName);
+    if (!m_bKeepUnreadableFile || !m_Settings.SameStoredValues(CControlSettings()))
+        if (FAILED(m_Settings.Save(kFileName)))
+            LogPrint((std::string("ERROR writing user controls file ") + kFileName).c_str());
     ReleaseDevices();
     m_pJoystickSubsystem.reset();
     s_pUserControls = nullptr;

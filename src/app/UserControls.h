@@ -97,6 +97,9 @@ private:
     bool m_bJoystickActive = false;
     CControlSettings m_Settings;
     CControlSettings m_BackupSettings;
+    // The file exists but could not be read: kept unless the user sets
+    // controls of their own.
+    bool m_bKeepUnreadableFile = false;
     float m_fIdleTime = 0;
     float m_fChangeAxes[kInputAxisCount] = {};
     INPUTFLAGS m_dwChangeFlags = 0;

@@ -7,6 +7,7 @@
 #include "environment/ShadowVolume.h"
 #include "mission/PhotoOp.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Windows.h"
 #include "scene/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
@@ -19,6 +20,8 @@ int CBuilding::s_nCount = 0;
 CBuilding* CBuilding::s_pHead = nullptr;
 CBuilding* CBuilding::s_pTail = nullptr;
 CBuilding* CBuilding::s_pCurrent = nullptr;
+HICON CBuilding::s_hIcon = nullptr;
+HICON CBuilding::s_hSelectedIcon = nullptr;
 
 CBuilding::CBuilding(float x, float y, const BldgDesc& desc) : CGameObject(0xFFFFFFFF)
 {
@@ -49,6 +52,10 @@ void CBuilding::CommonConstructorLogic(float x, float y, const BldgDesc& desc, c
         MessageBox(nullptr, "Attempt to create CBuilding without main window.",
                    "CBuilding::CommonConstructorLogic()", MB_OK);
         return;
+    }
+    if (s_nCount == 1 || !s_hIcon) {
+        s_hIcon = LoadIcon(nullptr, kIconNormal);
+        s_hSelectedIcon = LoadIcon(nullptr, kIconSelected);
     }
     if (IDirect3DDevice9* pDevice = GetDevice())
         RestoreDeviceObjects(pDevice);
@@ -103,6 +110,9 @@ CBuilding::~CBuilding()
     if (--s_nCount == 0) {
         DeleteDeviceObjects();
         FreeTextureSpecs();
+        DestroyIcon(s_hIcon);
+        DestroyIcon(s_hSelectedIcon);
+        s_hIcon = s_hSelectedIcon = nullptr;
     }
     if (m_pPrevBuilding)
         m_pPrevBuilding->m_pNextBuilding = m_pNextBuilding;

@@ -13,6 +13,7 @@
 #include "buildings/BldgTextureSpec.h"
 #include "buildings/BuildingVertex.h"
 #include "mission/PhotoOpOwner.h"
+#include "platform/win/Windows.h"
 #include "scene/GameObject.h"
 
 #include <vector>
@@ -37,6 +38,9 @@ public:
         kTextureGroupCount
     };
     static constexpr int kFaceCount = 5; // +X, -X, +Y, -Y, roof
+    // Planner-map icons.
+    static constexpr int kIconNormal = 390;
+    static constexpr int kIconSelected = 391;
     static constexpr int kMaxVertices = 16000;
     static constexpr int kMaxIndices = 24000;
 
@@ -198,6 +202,9 @@ private:
     static CBuilding* s_pHead;
     static CBuilding* s_pTail;
     static CBuilding* s_pCurrent;
+    // The planner map's icons.
+    static HICON s_hIcon;
+    static HICON s_hSelectedIcon;
     static IDirect3DTexture9* s_pTexture;
     static IDirect3DIndexBuffer9* s_pFaceIB;
     static IDirect3DIndexBuffer9* s_pOutlineIB;

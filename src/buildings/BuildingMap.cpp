@@ -1,6 +1,7 @@
 // A building moved and turned, picked by ray, and drawn on the 2-D maps.
 #include "buildings/Building.h"
 
+#include "platform/win/Windows.h"
 #include "scene/MathUtil.h"
 #include "terrain/Terrain.h"
 
@@ -113,7 +114,7 @@ void CBuilding::DrawOnPlannerMap(QPainter* pPainter, const int size[2], const fl
     pPainter->setPen(QPen(color, 1));
     pPainter->setBrush(QBrush(color, Qt::FDiagPattern));
     pPainter->drawPolygon(polygon);
-    // The icons come with the planner's map: a small square marks the spot.
-    pPainter->drawRect(int(m_ptMapIcon.x) - 2, int(m_ptMapIcon.y) - 2, 4, 4);
     pPainter->restore();
+    DrawIcon(pPainter, int(m_ptMapIcon.x) - kIconHalf, int(m_ptMapIcon.y) - kIconHalf,
+             GetSelected() == this ? s_hSelectedIcon : s_hIcon);
 }

@@ -45,23 +45,23 @@ int CMission::NearestSample(float x, float y, float fHint, float fWindow) const
     int lo = 0, hi = count - 1;
     if (fHint >= 0.0f) {
         float window = fWindow >= 0.0f ? fWindow : CTerrain::MetersToGrid(kDefaultWindowMeters);
-        // Bounded before conversion; a window wider than the route scans it once.
+        // Bounded before conversion, so that a huge window cannot overflow.
         float bound = 4.0f * static_cast<float>(count);
-        float from = std::clamp((fHint - window) / m_fStep, -bound, bound);
-        float to = std::clamp((fHint + window) / m_fStep, -bound, bound);
-        if (to - from < static_cast<float>(count - 1)) {
-            lo = static_cast<int>(from);
-            hi = static_cast<int>(to);
-            if (GetGameMode() == 0) {
-                // A race course is a circuit: the window runs on past its start.
-                if (lo < 0) {
-                    lo += count;
-                    hi += count;
-                }
-            } else {
-                lo = std::clamp(lo, 0, count - 1);
-                hi = std::clamp(hi, lo, count - 1);
+        lo = static_cast<int>(std::clamp((fHint - window) / m_fStep, -bound, bound));
+        hi = static_cast<int>(std::clamp((fHint + window) / m_fStep, -bound, bound));
+        if (GetGameMode() == 0) {
+            // A race course is a circuit: the window runs on past its start,
+            // and once round it is enough.
+            if (lo < 0) {
+                lo += count;
+                hi += count;
             }
+            hi = std::min(hi, lo + count - 1);
+        } else {
+            // Only the window's part inside the route, however wide it is: a
+            // route that doubles back must not pull the point onto its other leg.
+            lo = std::clamp(lo, 0, count - 1);
+            hi = std::clamp(hi, lo, count - 1);
         }
     }
     int nearest = Wrap(lo, count);

@@ -240,6 +240,9 @@ protected:
     // Classes whose Pick uses IntersectRayBox pass this as the hit point.
     D3DXVECTOR3* GetReferencePointField() { return &m_vReferencePoint; }
 
+    // For an object that must be found by the same identifier in every run.
+    void SetUUID(const UUID& id) { m_Uuid = id; }
+
 private:
     struct TransparentEntry {
         CGameObject* pObject;

@@ -3,6 +3,7 @@
 
 #include "app/Log.h"
 #include "platform/d3dx/D3DX.h"
+#include "platform/fs/Path.h"
 #include "platform/win/MessageBox.h"
 #include "resources/MudTexture.h"
 #include "scene/MeshProperties.h"
@@ -24,6 +25,8 @@ namespace {
 
 // Full mipmap chain, triangle filter with mirroring.
 constexpr DWORD kNormalMapFilter = 0x70004;
+// The artist's own mud, loaded over the embedded one on request.
+constexpr const char* kMudTextureFile = "MuddyRam.png";
 
 template <class T>
 void ReleaseAndClear(T*& p)
@@ -106,12 +109,15 @@ HRESULT CMesh::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
 HRESULT CMesh::LoadGeometry(IDirect3DDevice9* pDevice)
 {
     ID3DXBuffer* pMaterials = nullptr;
-    HRESULT hr = D3DXLoadMeshFromXA(ModelsPath(GetXFileName()).c_str(), D3DXMESH_SYSTEMMEM, pDevice, nullptr,
-        &pMaterials, nullptr, &m_dwMaterialCount, &m_pLodMesh[0]);
+    const std::string path = ModelsPath(GetXFileName());
+    HRESULT hr = D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, pDevice, nullptr, &pMaterials, nullptr,
+        &m_dwMaterialCount, &m_pLodMesh[0]);
     if (FAILED(hr)) {
         m_dwMaterialCount = 0;
         ReleaseAndClear(m_pLodMesh[0]);
         ReleaseAndClear(pMaterials);
+        m_strLoadError = "Failed to load the X file " + path
+                         + (platform::fs::FileExists(path) ? ": it is damaged or not an X file" : ": it is missing");
         return hr;
     }
     hr = LoadMaterials(pDevice, pMaterials);
@@ -232,6 +238,19 @@ void CMesh::LoadNormalMap(IDirect3DDevice9* pDevice)
         D3DXComputeNormals(pMesh, nullptr);
         D3DXComputeTangent(pMesh, 0, 0, 0, TRUE, nullptr);
     }
+}
+
+bool CMesh::ReloadMudTexture(IDirect3DDevice9* pDevice)
+{
+    IDirect3DTexture9* pTexture = nullptr;
+    if (!pDevice || FAILED(LoadTexture(pDevice, std::string("Models\\") + kMudTextureFile, &pTexture)) || !pTexture) {
+        // The old texture stays: muddy vehicles keep their mud.
+        Log("Failed to reload the mud texture");
+        return false;
+    }
+    ReleaseAndClear(s_pMudTexture);
+    s_pMudTexture = pTexture;
+    return true;
 }
 
 HRESULT CMesh::RestoreStaticObjects(IDirect3DDevice9* pDevice)

@@ -47,12 +47,23 @@ public:
     CMeshProperties* GetProperties() const { return m_pProperties; }
     const char* GetXFileName() const;
     const char* GetLoadError() const { return m_strLoadError.c_str(); }
+    // True the first time it is asked after a load failed: every object of
+    // the mesh fails alike, and the user needs to hear of it once.
+    bool TakeLoadErrorReport()
+    {
+        const bool bFirst = !m_bLoadErrorReported;
+        m_bLoadErrorReported = true;
+        return bFirst;
+    }
     ID3DXMesh* GetShadowCasterMesh() const { return m_pShadowMesh ? m_pShadowMesh : m_pLodMesh[0]; }
     ID3DXMesh* GetLodMesh(int nLod) const { return m_pLodMesh[nLod]; }
     IDirect3DTexture9* GetNormalMap() const { return m_pNormalMap; }
     IDirect3DVertexBuffer9* GetLoresVertexBuffer() const { return m_pLoresVB; }
     static IDirect3DIndexBuffer9* GetLoresIndexBuffer() { return s_pLoresIB; }
     static IDirect3DTexture9* GetMudTexture() { return s_pMudTexture; }
+    // Replaces the mud texture by "Models\\MuddyRam.png"; on failure logs
+    // it and keeps the texture there was.
+    static bool ReloadMudTexture(IDirect3DDevice9* pDevice);
 
     DWORD GetMaterialCount() const { return m_dwMaterialCount; }
     const D3DMATERIAL9* GetBaseMaterials() const { return m_pBaseMaterials.data(); }
@@ -91,7 +102,7 @@ public:
 
 private:
     // The ways a mesh is drawn, in the order they are tried.
-    enum class DrawPath { SensorView, Mud, Lights, FixedFunction };
+    enum class DrawPath { SensorView, Chameleon, Mud, Lights, FixedFunction };
     struct DrawChoice {
         DrawPath path = DrawPath::FixedFunction;
         ID3DXEffect* pEffect = nullptr; // null for the fixed-function path
@@ -125,6 +136,7 @@ private:
     void DrawSubset(IDirect3DDevice9* pDevice, ID3DXMesh* pMesh, DWORD nSubset, const DrawChoice& choice,
                     const D3DXMATRIX& world);
     void DrawFixedFunction(IDirect3DDevice9* pDevice, ID3DXMesh* pMesh);
+    static void BindTerrainLayers(IDirect3DDevice9* pDevice);
     const D3DMATERIAL9* SubsetMaterial(DWORD nSubset, DrawPath path, D3DMATERIAL9* pScratch) const;
     DWORD FirstSubset() const;
     DWORD EndSubset() const;
@@ -135,6 +147,7 @@ private:
     CMesh* m_pNext = nullptr;
     int m_nReferences = 1;
     std::string m_strLoadError;
+    bool m_bLoadErrorReported = false;
     ID3DXMesh* m_pLodMesh[kLodCount] = {};
     ID3DXMesh* m_pShadowMesh = nullptr;
     DWORD m_dwMaterialCount = 0;

@@ -1,6 +1,7 @@
-// The ways a mesh's subsets are drawn: the sensor views' effect, the mud
-// effect, the lighting effect (with or without a normal map) and the fixed
-// function stages, tried in that order. A missing effect falls through to
+// The ways a mesh's subsets are drawn: the sensor views' effect, the
+// terrain's effect for terrain-coloured meshes, the mud effect, the
+// lighting effect (with or without a normal map) and the fixed function
+// stages, tried in that order. A missing effect falls through to
 // the next way.
 #include "scene/Mesh.h"
 
@@ -9,6 +10,7 @@
 #include "scene/MeshProperties.h"
 #include "scene/ShaderParameters.h"
 #include "scene/TextureCache.h"
+#include "terrain/Terrain.h"
 #include "view/Camera.h"
 
 #include <algorithm>
@@ -57,8 +59,9 @@ const char* CMesh::DefaultTechnique(IDirect3DDevice9* pDevice)
     return Caps(pDevice).VertexShaderVersion < D3DVS_VERSION(2, 0) ? "Default_1_1" : "Default_2_0";
 }
 
-// Terrain-coloured meshes need the terrain's own effect, which the terrain
-// does not offer yet; until it does they take the ways below like any mesh.
+// Terrain-coloured meshes draw with the terrain's own effect and layers, so
+// that they take the ground's colours where they stand; without a layered
+// terrain effect they take the ways below like any mesh.
 CMesh::DrawChoice CMesh::ChooseDrawPath(IDirect3DDevice9* pDevice) const
 {
     const DWORD flags = m_pProperties->m_dwFlags;
@@ -70,6 +73,11 @@ CMesh::DrawChoice CMesh::ChooseDrawPath(IDirect3DDevice9* pDevice) const
         choice.pEffect = CGameObject::GetNightVisionEffect();
         choice.pszTechnique = nViewMode == kViewModeInfrared ? "DefaultInfrared" : DefaultTechnique(pDevice);
         choice.pStage1 = s_pMudTexture;
+    } else if ((flags & CMeshProperties::kChameleon) && CTerrain::HasEffect() && CGameObject::GetTerrainMottling() &&
+               CTerrain::GetEffectResources().pEffect) {
+        choice.path = DrawPath::Chameleon;
+        choice.pEffect = CTerrain::GetEffectResources().pEffect;
+        choice.pszTechnique = "CustomBitmap_2_0";
     } else if ((flags & CMeshProperties::kSpecularLighting) && (flags & CMeshProperties::kSpecularityMud) &&
                CGameObject::GetMeshEffect()) {
         choice.path = DrawPath::Mud;
@@ -103,6 +111,8 @@ const D3DMATERIAL9* CMesh::SubsetMaterial(DWORD nSubset, DrawPath path, D3DMATER
     switch (path) {
     case DrawPath::SensorView:
         return &m_pWorkingMaterials[nSubset];
+    case DrawPath::Chameleon:
+        return CTerrain::GetMaterial();
     case DrawPath::Mud:
         // The mud shader lights every surface with a white highlight.
         *pScratch = m_pWorkingMaterials[nSubset];
@@ -111,6 +121,14 @@ const D3DMATERIAL9* CMesh::SubsetMaterial(DWORD nSubset, DrawPath path, D3DMATER
     default:
         return m_bOverrideMaterial ? &m_OverrideMaterial : &m_pWorkingMaterials[nSubset];
     }
+}
+
+void CMesh::BindTerrainLayers(IDirect3DDevice9* pDevice)
+{
+    const CTerrain::EffectResources resources = CTerrain::GetEffectResources();
+    for (DWORD stage = 0; stage < CTerrainLayerProfile::kLayerCount; ++stage)
+        pDevice->SetTexture(stage, resources.pStage[stage]);
+    pDevice->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
 }
 
 void CMesh::DrawFixedFunction(IDirect3DDevice9* pDevice, ID3DXMesh* pMesh)
@@ -135,12 +153,21 @@ void CMesh::DrawWithEffect(IDirect3DDevice9* pDevice, ID3DXMesh* pMesh, const Dr
         pDevice->SetTexture(1, choice.pStage1);
         pDevice->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
     }
+    if (choice.path == DrawPath::Chameleon)
+        BindTerrainLayers(pDevice);
     pEffect->SetTechnique(choice.pszTechnique);
     UINT nPasses = 0;
     pEffect->Begin(&nPasses, 0);
+    if (choice.path == DrawPath::Chameleon)
+        CTerrain::SetLayerParameters(pEffect);
     for (DWORD i = FirstSubset(); i < EndSubset(); ++i)
         DrawSubset(pDevice, pMesh, i, choice, world);
     pEffect->End();
+    if (choice.path == DrawPath::Chameleon) {
+        pDevice->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+        for (DWORD stage = 0; stage < CTerrainLayerProfile::kLayerCount; ++stage)
+            pDevice->SetTexture(stage, nullptr);
+    }
     if (choice.path == DrawPath::Mud)
         pDevice->SetTexture(1, nullptr);
     if (choice.path == DrawPath::Lights) {
@@ -165,7 +192,8 @@ void CMesh::DrawSubset(IDirect3DDevice9* pDevice, ID3DXMesh* pMesh, DWORD nSubse
         pDevice->SetTexture(1, choice.pStage1);
     }
     pEffect->BeginPass(0);
-    if (choice.path != DrawPath::Mud)
+    // A terrain-coloured mesh keeps the terrain's layers instead of its own texture.
+    if (choice.path != DrawPath::Mud && choice.path != DrawPath::Chameleon)
         pDevice->SetTexture(0, pTexture);
     if (choice.path == DrawPath::SensorView)
         pDevice->SetTexture(1, choice.pStage1);

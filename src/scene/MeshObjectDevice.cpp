@@ -38,7 +38,7 @@ HRESULT CMeshObject::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
     if (!m_pMesh)
         return E_FAIL;
     const HRESULT hrMesh = m_pMesh->RestoreDeviceObjects(pDevice);
-    if (FAILED(hrMesh))
+    if (FAILED(hrMesh) && m_pMesh->TakeLoadErrorReport())
         MessageBox(nullptr, m_pMesh->GetLoadError(), kRestoreCaption, MB_OK);
     // The mesh's bounds are known only once it has loaded.
     UpdateBoundingSphere(true);

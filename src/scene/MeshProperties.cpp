@@ -18,6 +18,7 @@
 CMeshProperties* CMeshProperties::s_pFirst = nullptr;
 CMeshProperties* CMeshProperties::s_pLast = nullptr;
 int CMeshProperties::s_nCount = 0;
+std::vector<std::string> CMeshProperties::s_UnreadableFiles;
 float CMeshProperties::s_fGravity = 15.0f;
 float CMeshProperties::s_fDustIntensity = 0.486f;
 float CMeshProperties::s_fTireDebrisFactor = 396.3f;
@@ -120,11 +121,14 @@ void CMeshProperties::LoadFile(const char* name)
     CXmlDocument doc;
     if (doc.Load(path.c_str()) != S_OK) {
         LogPrint(("ERROR opening mesh properties file: " + path).c_str(), false);
+        if (platform::fs::FileExists(path))
+            s_UnreadableFiles.push_back(path);
         return;
     }
     XMLNODE root = doc.GetRootElement();
     if (root == INVALID_XMLNODE) {
         LogPrint(("ERROR: Mesh properties file bad format. " + path).c_str(), false);
+        s_UnreadableFiles.push_back(path);
         return;
     }
     new CMeshProperties(name, &doc, root);
@@ -135,6 +139,13 @@ void CMeshProperties::DeleteAll()
 {
     while (s_pFirst)
         delete s_pFirst;
+    s_UnreadableFiles.clear();
+}
+
+bool CMeshProperties::IsUnreadableFile(const std::string& path)
+{
+    return std::any_of(s_UnreadableFiles.begin(), s_UnreadableFiles.end(),
+                       [&](const std::string& name) { return strcasecmp(name.c_str(), path.c_str()) == 0; });
 }
 
 void CMeshProperties::WriteGlobals()

@@ -14,6 +14,9 @@
 #include "scene/DrivingDynamics.h"
 #include "scene/Properties.h"
 
+#include <string>
+#include <vector>
+
 // The Flags word of a record.
 using MESHFLAGS = DWORD;
 
@@ -109,6 +112,7 @@ public:
     void SortLODs();
     // Writes "Models\<MeshName without .x>.smp"; false (and a log line) when
     // the file could not be written, which then keeps its old contents.
+    // A file that was there but could not be read is left alone.
     bool WriteFile() const;
 
     // The fields, which the mesh-properties editor reads and writes in place.
@@ -131,6 +135,12 @@ private:
     void ReadLods(CXmlDocument* pDoc, XMLNODE xfiles);
     void BuildDocument(CXmlDocument* pDoc) const;
     static void WriteGlobals();
+    // "Models\<MeshName without .x>.smp".
+    std::string FilePath() const;
+    void LogBadField(const char* pszField) const;
+    float FiniteOr(float fValue, float fDefault, const char* pszField) const;
+    // Files that exist but could not be read this run: never written over.
+    static bool IsUnreadableFile(const std::string& path);
 
     CMeshProperties* m_pPrev = nullptr;
     CMeshProperties* m_pNext = nullptr;
@@ -138,6 +148,7 @@ private:
     static CMeshProperties* s_pFirst;
     static CMeshProperties* s_pLast;
     static int s_nCount;
+    static std::vector<std::string> s_UnreadableFiles;
     static float s_fGravity;
     static float s_fDustIntensity;
     static float s_fTireDebrisFactor;

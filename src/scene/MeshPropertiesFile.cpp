@@ -4,7 +4,10 @@
 #include "app/Log.h"
 #include "platform/win/MessageBox.h"
 #include "scene/GameObject.h"
+#include "scene/ObjectType.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -48,15 +51,49 @@ void CMeshProperties::ReadDocument(CXmlDocument* pDoc, XMLNODE root)
     CopyAttribute(pDoc, special, "NormalMap", m_szNormalMap);
     pDoc->ReleaseNode(special);
 
-    m_fBrightness = pDoc->GetFloatAttribute(root, "Brightness", 0.0f);
-    m_fContrast = pDoc->GetFloatAttribute(root, "Contrast", 0.0f);
+    m_fBrightness = FiniteOr(pDoc->GetFloatAttribute(root, "Brightness", 0.0f), 0.0f, "Brightness");
+    m_fContrast = FiniteOr(pDoc->GetFloatAttribute(root, "Contrast", 0.0f), 0.0f, "Contrast");
     // A thin file takes what a new record gets: a missing scale read as 0
     // would make the mesh vanish and be written back as 0.
     m_fScalingFactor = pDoc->GetFloatAttribute(root, "ScalingFactor", kDefaultScalingFactor);
+    if (!std::isfinite(m_fScalingFactor) || m_fScalingFactor <= 0) {
+        LogBadField("ScalingFactor");
+        m_fScalingFactor = kDefaultScalingFactor;
+    }
     m_matTransform = pDoc->GetMatrixAttribute(root, "Transform");
+    if (!std::all_of(&m_matTransform._11, &m_matTransform._11 + 16, [](float f) { return std::isfinite(f); })) {
+        LogBadField("Transform");
+        D3DXMatrixIdentity(&m_matTransform);
+    }
     m_dwFlags = DWORD(pDoc->GetIntAttribute(root, "Flags", int(kDefaultFlags)));
     m_nClass = pDoc->GetIntAttribute(root, "Class", kDefaultClass);
+    if (m_nClass < OBJTYPE_NONE || m_nClass > OBJTYPE_DATAFUSIONICON) {
+        LogBadField("Class");
+        m_nClass = kDefaultClass;
+    }
     m_DrivingDynamics.Read(pDoc, root);
+}
+
+void CMeshProperties::LogBadField(const char* pszField) const
+{
+    LogPrint(("ERROR: " + FilePath() + ": " + pszField + " makes no sense; the default is used").c_str(), false);
+}
+
+float CMeshProperties::FiniteOr(float fValue, float fDefault, const char* pszField) const
+{
+    if (std::isfinite(fValue))
+        return fValue;
+    LogBadField(pszField);
+    return fDefault;
+}
+
+std::string CMeshProperties::FilePath() const
+{
+    std::string name = m_szMeshName;
+    const std::size_t n = name.size();
+    if (n >= 2 && name[n - 2] == '.' && (name[n - 1] == 'x' || name[n - 1] == 'X'))
+        name.resize(n - 2);
+    return "Models\\" + name + ".smp";
 }
 
 void CMeshProperties::ReadLods(CXmlDocument* pDoc, XMLNODE xfiles)
@@ -139,11 +176,10 @@ void CMeshProperties::BuildDocument(CXmlDocument* pDoc) const
 
 bool CMeshProperties::WriteFile() const
 {
-    std::string name = m_szMeshName;
-    const std::size_t n = name.size();
-    if (n >= 2 && name[n - 2] == '.' && (name[n - 1] == 'x' || name[n - 1] == 'X'))
-        name.resize(n - 2);
-    const std::string path = "Models\\" + name + ".smp";
+    const std::string path = FilePath();
+    // What stood in for a file that could not be read is not the user's.
+    if (IsUnreadableFile(path))
+        return false;
     CXmlDocument doc;
     BuildDocument(&doc);
     if (doc.Save(path.c_str()) == S_OK)

@@ -1,5 +1,6 @@
 #include "scene/RegistrySettings.h"
 
+#include "app/Log.h"
 #include "platform/math/NumberText.h"
 #include "platform/registry/Registry.h"
 
@@ -7,6 +8,18 @@
 #include <string>
 
 namespace {
+
+// A store that cannot be written fails every write alike: one line says so
+// until a write works again.
+bool g_bLastWriteFailed = false;
+
+int NoteWrite(bool bWritten)
+{
+    if (!bWritten && !g_bLastWriteFailed)
+        LogPrint(("ERROR writing the settings file " + platform::RegistryFilePath()).c_str(), false);
+    g_bLastWriteFailed = !bWritten;
+    return bWritten ? 1 : 0;
+}
 
 std::string SectionKey(const char* section)
 {
@@ -18,10 +31,10 @@ int WriteValue(const char* section, const char* valueName, DWORD type, const BYT
 {
     HKEY key = nullptr;
     if (RegCreateKeyEx(HKEY_CURRENT_USER, SectionKey(section).c_str(), &key) != ERROR_SUCCESS)
-        return 0;
+        return NoteWrite(false);
     LONG result = RegSetValueEx(key, valueName, type, data, size);
     RegCloseKey(key);
-    return result == ERROR_SUCCESS ? 1 : 0;
+    return NoteWrite(result == ERROR_SUCCESS);
 }
 
 } // namespace
@@ -79,4 +92,14 @@ float ReadRegistryFloat(const char* section, const char* valueName, float defaul
                        sizeof buf);
     float value = defaultValue;
     return platform::ScanFloat(buf, &value) ? value : defaultValue;
+}
+
+void BeginGatheringSettings() { platform::DeferRegistryWrites(true); }
+
+void FlushGatheredSettings() { NoteWrite(platform::FlushRegistryWrites()); }
+
+void EndGatheringSettings()
+{
+    FlushGatheredSettings();
+    platform::DeferRegistryWrites(false);
 }

@@ -5,7 +5,8 @@
 
 #include "platform/win/WinTypes.h"
 
-// Writers return 1 on success and 0 on failure; readers return the default
+// Writers return 1 on success and 0 on failure (the first failure after a
+// success is logged, naming the file); readers return the default
 // when the section or value is missing or of another type, and create nothing.
 int WriteRegistryDword(const char* section, const char* valueName, DWORD value);
 DWORD ReadRegistryDword(const char* section, const char* valueName, DWORD defaultValue);
@@ -19,3 +20,10 @@ int WriteRegistryString(const char* section, const char* valueName, const char* 
 // in size bytes gives the default text, so buf must have room for that.
 int ReadRegistryString(const char* section, const char* valueName, const char* defaultText,
                        char* buf, DWORD size);
+
+// While the program runs its settings are gathered in memory and written at
+// most once a frame: this writes what was gathered, logging a failure as the
+// writers do. The program's exit writes the rest.
+void BeginGatheringSettings();
+void FlushGatheredSettings();
+void EndGatheringSettings();

@@ -21,9 +21,12 @@
 #include "terrain/TerrainLayerProfile.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 class CCamera;
+class QUADTREE;
 
 // The 128-byte header of an elevation file, fields in file order.
 #pragma pack(push, 1)
@@ -174,16 +177,48 @@ public:
     static const FOOTPRINTCORNER* GetFootprint() { return s_Footprint; }
     static const D3DXVECTOR3* GetFootprintCenter() { return &s_vFootprintCenter; }
 
-    // The layer profile; off, at its defaults, until one is loaded. First
-    // version of the reader: it opens the elevation file that the ".tlp"
-    // names (root attribute "SEMFilename"), keeping the one already open
-    // when its base name matches, and loads the layer textures; false, with
-    // the profile off, when either fails.
+    // The layer profile; off, at its defaults, until one is loaded. Loading
+    // reads a ".tlp" into the current profile, opens the elevation file it
+    // names (keeping the one already open under that base name) and loads
+    // the layer textures; false, with the profile off at its defaults, when
+    // the file is missing or malformed or its elevation file fails.
     static bool LoadLayerProfile(const char* szPath);
     static const CTerrainLayerProfile* GetLayerProfile() { return &s_LayerProfile; }
     static void SetLayerProfile(const CTerrainLayerProfile* pProfile) { s_LayerProfile = *pProfile; }
     static int IsLayerProfileOn() { return s_bLayerProfileOn; }
+    // The ".tlp" last loaded; empty when none.
+    static const std::string& GetLayerProfilePath() { return s_strLayerProfilePath; }
+    // Replaces one layer's texture; false for a layer outside 0..3 or a
+    // file that does not load.
+    static bool SetLayerTexture(const char* pszPath, int nLayer);
+    // The file name after the last separator.
+    static const char* GetBaseName(const char* pszPath);
+    // Whether the open elevation file has this base name, in any case.
+    static bool IsOpenDEMfile(const char* pszPath);
+    // A 1024 x 1024 bitmap of the ground coloured by height, with the
+    // current mission's route drawn as a track. Always 0: a failed write
+    // is reported in a message box and leaves no file.
+    static int CreateTrackTexture(const char* pszOutput);
     static void ResetLayerProfile();
+
+    // Quadtree mode: each tile draws its block simplified into flat steps.
+    static int IsQuadtreeEnabled() { return s_bQuadtree; }
+    // Returns the new mode; every tile's vertices are rebuilt.
+    static int ToggleQuadtree();
+    static float GetQuadtreeTolerance() { return s_fQuadtreeTolerance; }
+    static float GetQuadtreeCeiling() { return s_fQuadtreeCeiling; }
+    // Metres; every tile's tree is rebuilt (and its vertices in quadtree
+    // mode).
+    static void SetQuadtreeParameters(float fTolerance, float fCeiling);
+    bool BuildQuadtree();
+    int RebuildQuadtree();
+    const QUADTREE* GetQuadtree() const { return m_pQuadtree.get(); }
+    static void OpenQuadtreeDialog(HWND hOwner);
+    static void CloseQuadtreeDialog();
+
+    // The terrain manager window, which shows the slot grid from above.
+    static void ToggleTerrainManager(HWND hParent);
+    static int IsTerrainManagerOpen();
 
     // Shading: colour schemes, material, textures and the terrain effect.
     static int GetColorScheme() { return s_nColorScheme; }
@@ -206,6 +241,17 @@ public:
     // Mottling texture, gradient texture, terrain effect, vertex declaration.
     static void GetShadingObjects(void* pObjects[4]);
     static float GetMaxElevation();
+    // What terrain-coloured meshes draw with: the terrain's effect and the
+    // layer profile's textures in the stages its layer technique reads
+    // (three layers and the control texture); all null without a layer
+    // profile or an effect.
+    struct EffectResources {
+        ID3DXEffect* pEffect = nullptr;
+        IDirect3DTexture9* pStage[CTerrainLayerProfile::kLayerCount] = {};
+    };
+    static EffectResources GetEffectResources();
+    // The layer profile's placement on an effect's layer parameters.
+    static void SetLayerParameters(ID3DXEffect* pEffect);
 
     // The scene-object operations a tile answers.
     void DeleteDeviceObjects() override;
@@ -239,7 +285,6 @@ private:
     // A tile fading in blends with what lies behind it.
     bool IsFadingIn() const;
     bool BindTextureStages(IDirect3DDevice9* pDevice, int nViewMode);
-    static void SetLayerParameters(ID3DXEffect* pEffect);
     static const char* ChooseTechnique(int nViewMode, bool bNightVision);
     void DrawWithEffect(IDirect3DDevice9* pDevice, ID3DXEffect* pEffect, const D3DMATERIAL9* pMaterial,
                         const char* pszTechnique, int nLevel);
@@ -272,6 +317,7 @@ private:
     float m_fFadeStart = 0;
     float m_fBounds[4] = {0, 0, 0, 0};
     D3DXVECTOR2 m_vCorners[4];
+    std::unique_ptr<QUADTREE> m_pQuadtree;
 
     static CTerrain* s_pFirstTile;
     static CTerrain* s_pLastTile;
@@ -298,6 +344,11 @@ private:
 
     static CTerrainLayerProfile s_LayerProfile;
     static int s_bLayerProfileOn;
+    static std::string s_strLayerProfilePath;
+
+    static int s_bQuadtree;
+    static float s_fQuadtreeTolerance;
+    static float s_fQuadtreeCeiling;
 
     static D3DMATERIAL9 s_Material;
     static D3DMATERIAL9 s_LowResolutionMaterial;

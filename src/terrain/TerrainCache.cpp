@@ -69,6 +69,9 @@ void CTerrain::BuildMeshCache()
 {
     LogPrint("Caching terrain meshes", false);
     FreeMeshCache();
+    // The cache holds the blocks' own heights, never quadtree steps.
+    const int bQuadtree = s_bQuadtree;
+    s_bQuadtree = 0;
     const RECT first = {1, 1, 1 + kBlockSize, 1 + kBlockSize};
     CTerrain* pScratch = new CTerrain(&first);
     s_nBlocksAcross = 0;
@@ -91,6 +94,7 @@ void CTerrain::BuildMeshCache()
     }
     BuildBlockBounds();
     delete pScratch;
+    s_bQuadtree = bQuadtree;
     char text[64];
     std::snprintf(text, sizeof text, "%d terrain meshes cached", s_nCachedBlocks);
     LogPrint(text, false);

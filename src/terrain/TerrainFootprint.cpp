@@ -6,6 +6,8 @@
 #include "terrain/Terrain.h"
 
 #include "platform/win/Windows.h"
+#include "terrain/QuadtreeDialog.h"
+#include "terrain/TerrainManagerWindow.h"
 #include "view/Camera.h"
 #include "view/RangeFinder.h"
 
@@ -123,7 +125,11 @@ int CTerrain::UpdateViewFootprint(CCamera* pCamera)
         RebuildSlots(ox, oy);
     for (int i = 0; i < s_nSlotCount; ++i)
         RectangleVisible(&s_pSlots[i], &camera);
-    return AssignTilesToSlots(D3DXVECTOR3(camera._41, camera._42, camera._43));
+    const int changed = AssignTilesToSlots(D3DXVECTOR3(camera._41, camera._42, camera._43));
+    CTerrainManagerWindow::Repaint();
+    if (changed)
+        CQuadtreeDialog::RefreshStatistics();
+    return changed;
 }
 
 bool CTerrain::ComputeFootprint(const D3DXMATRIX& camera, float fFieldOfView)

@@ -55,7 +55,7 @@ int CTerrain::ChooseLevelOfDetail() const
     if (pCamera && pCamera->GetKind() == CCamera::kKindWindow)
         return kLevelCount - 1;
     const float increment = s_LayerProfile.LODIncrement;
-    if (!GetLevelOfDetail() || !(increment > 0))
+    if (!GetLevelOfDetail() || s_bQuadtree || !(increment > 0))
         return 0;
     const float level = std::clamp(m_fLODDistance / increment, 0.0f, float(kLevelCount - 1));
     return int(level);
@@ -76,7 +76,7 @@ bool CTerrain::IsFadingIn() const
 {
     // Fog hides a tile showing up; so do camera windows, which draw every
     // tile anew on their own cadence.
-    if (IsDistanceFogOn() || CCamera::GetCameraCount() != 1)
+    if (IsDistanceFogOn() || s_bQuadtree || CCamera::GetCameraCount() != 1)
         return false;
     // A tile not drawn in the last frame starts its fade when it is drawn.
     return m_nLastDrawnFrame < GetFrameCount() - 1 || GetTime() < m_fFadeStart + kFadeSeconds;
@@ -124,7 +124,7 @@ void CTerrain::Render(IDirect3DDevice9* pDevice)
     ID3DXEffect* pNightVision = GetNightVisionEffect();
     if ((viewMode == kViewModeNightVision || viewMode == kViewModeInfrared) && pNightVision)
         DrawWithEffect(pDevice, pNightVision, &s_Material, ChooseTechnique(viewMode, true), level);
-    else if (s_pEffect && GetUseVertexShaders())
+    else if (s_pEffect && GetUseVertexShaders() && !s_bQuadtree)
         DrawWithEffect(pDevice, s_pEffect,
                        viewMode == CCamera::kViewModeLowResolution ? &s_LowResolutionMaterial : &s_Material,
                        ChooseTechnique(viewMode, false), level);
@@ -179,6 +179,17 @@ const char* CTerrain::ChooseTechnique(int nViewMode, bool bNightVision)
     if (s_bLayerProfileOn)
         return b20 ? "CustomBitmap_2_0" : "CustomBitmap_1_1";
     return b20 ? "Gradient_2_0" : "Gradient_1_1";
+}
+
+CTerrain::EffectResources CTerrain::GetEffectResources()
+{
+    EffectResources resources;
+    if (!s_pEffect || !s_bLayerProfileOn || !s_pLayerTextures[0])
+        return resources;
+    resources.pEffect = s_pEffect;
+    for (int i = 0; i < CTerrainLayerProfile::kLayerCount; ++i)
+        resources.pStage[i] = s_pLayerTextures[i];
+    return resources;
 }
 
 void CTerrain::SetLayerParameters(ID3DXEffect* pEffect)

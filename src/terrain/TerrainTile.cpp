@@ -6,6 +6,7 @@
 #include "app/Log.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/win/MessageBox.h"
+#include "terrain/Quadtree.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,9 +38,11 @@ void ReleaseAndClear(T*& pObject)
     pObject = nullptr;
 }
 
-float RampCoordinate(float fMeters)
+// The water test takes the sample itself: a quadtree step over the coast
+// must not turn the shore into land.
+float RampCoordinate(float fSample, float fMeters)
 {
-    if (fMeters <= 0)
+    if (fSample <= 0)
         return kRampWater;
     const float t = fMeters * kRampLandSpan / CTerrain::GetGradientNormalizer() + kRampLowest;
     return std::max(std::min(t, kRampHighest), kRampLowest);
@@ -79,6 +82,10 @@ void CTerrain::OnLastTileDeleted()
     CloseDEMfile();
     delete[] s_pSlots;
     s_pSlots = nullptr;
+    s_strLayerProfilePath.clear();
+    if (IsTerrainManagerOpen())
+        ToggleTerrainManager(nullptr);
+    CloseQuadtreeDialog();
 }
 
 void CTerrain::SetUpTiles()
@@ -134,6 +141,8 @@ bool CTerrain::BuildElevationTable(const RECT* pBlock)
     m_vCorners[1] = D3DXVECTOR2(m_fBounds[0], m_fBounds[3]);
     m_vCorners[2] = D3DXVECTOR2(m_fBounds[2], m_fBounds[3]);
     m_vCorners[3] = D3DXVECTOR2(m_fBounds[2], m_fBounds[1]);
+    if (s_bQuadtree)
+        BuildQuadtree();
     return true;
 }
 
@@ -174,7 +183,10 @@ void CTerrain::FillVertexBuffer(void* pOut)
 {
     m_nLastDrawnFrame = 0;
     TERRAINVERTEX* pVertices = static_cast<TERRAINVERTEX*>(pOut);
-    if (s_bMeshCacheBuilt) {
+    const bool bQuadtree = s_bQuadtree != 0;
+    if (bQuadtree && !m_pQuadtree)
+        BuildQuadtree();
+    if (s_bMeshCacheBuilt && !bQuadtree) {
         const TERRAINVERTEX* pCached = nullptr;
         if (FindCachedBlock(&m_rcBlock, nullptr, &pCached)) {
             std::copy(pCached, pCached + m_nVertexCount, pVertices);
@@ -185,8 +197,13 @@ void CTerrain::FillVertexBuffer(void* pOut)
     const int tw = m_nTableWidth;
     const int th = m_nTableHeight;
     const float inverseCell = MetersToGrid(1.0f) * kVerticalScale;
+    // In quadtree mode each tree height sits over the sample it came from.
+    const float shift = bQuadtree ? 1.0f : 0.0f;
+    auto elevation = [&](int i, int k) {
+        return bQuadtree ? m_pQuadtree->GetElevation(float(i), float(k)) : m_Elevations[k * tw + i];
+    };
     auto position = [&](int i, int k) {
-        return D3DXVECTOR3(i - tw / 2.0f, k - th / 2.0f, m_Elevations[k * tw + i] * inverseCell);
+        return D3DXVECTOR3(i - tw / 2.0f + shift, k - th / 2.0f + shift, elevation(i, k) * inverseCell);
     };
     // Normals of the table's cells, not normalised: a vertex sums the up to
     // four cells around it, so the ring makes block edges agree with the
@@ -203,7 +220,6 @@ void CTerrain::FillVertexBuffer(void* pOut)
     for (int k = 1; k <= m_nHeight; ++k) {
         for (int i = 1; i <= m_nWidth; ++i) {
             TERRAINVERTEX& v = *pVertices++;
-            const float e = m_Elevations[k * tw + i];
             v.p = position(i, k);
             D3DXVECTOR3 sum(0, 0, 0);
             for (int ck = k - 1; ck <= k; ++ck)
@@ -211,10 +227,10 @@ void CTerrain::FillVertexBuffer(void* pOut)
                     if (ci < tw - 1 && ck < th - 1)
                         sum += cells[ck * (tw - 1) + ci];
             D3DXVec3Normalize(&v.n, &sum);
-            v.tu = RampCoordinate(e);
+            v.tu = RampCoordinate(m_Elevations[k * tw + i], elevation(i, k));
             v.tv = 0.5f;
-            v.bu = (i - 1) / float(m_nWidth - 1);
-            v.bv = (k - 1) / float(m_nHeight - 1);
+            v.bu = (i - 1) / float(m_nWidth - 1) + (bQuadtree ? 1.0f / m_nWidth : 0.0f);
+            v.bv = (k - 1) / float(m_nHeight - 1) + (bQuadtree ? 1.0f / m_nHeight : 0.0f);
         }
     }
 }

@@ -59,7 +59,8 @@ public:
     static CVehicle* GetPlayerVehicle(bool bIncludeClient);
 
     // The driving-physics step: t throttle minus brake, s steer and l lean,
-    // each -1..1, over the frame's elapsed simulation time.
+    // each -1..1, over the frame's elapsed simulation time (in several
+    // steps when the frame is long).
     void UpdateDrivingPhysics(float t, float s, float l, bool bReverse);
 
     // Accessors.
@@ -142,6 +143,7 @@ private:
     void RenderShadow(IDirect3DDevice9* pDevice);
 
     // The physics step's parts (VehiclePhysics.cpp).
+    void DrivingStep(float t, float s, float l, bool bReverse);
     struct StepState;
     void SumWheels(StepState* s);
     void ComputeForces(StepState* s, float t);

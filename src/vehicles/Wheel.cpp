@@ -72,10 +72,8 @@ CWheel::~CWheel()
     if (m_pVB)
         m_pVB->Release();
     m_pVB = nullptr;
-    if (s_nCount == 0 && s_pIB) {
-        s_pIB->Release();
-        s_pIB = nullptr;
-    }
+    if (s_nCount == 0)
+        ReleaseClassObjects();
     delete m_pThumpSound;
 }
 

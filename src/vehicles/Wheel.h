@@ -4,7 +4,7 @@
 // spring against the terrain, reads back compression, load, grip and how
 // deep the wheel sank into the ground, spins it, thumps on landings and
 // lays tyre tracks. Its own frame update and render slot do nothing; the
-// vehicle draws it as a 16-sided cylinder.
+// vehicle draws it as a 16-sided cylinder with its texture and a mud layer.
 //
 // Geometry comes from the owner's mesh bounding box B and the driving
 // dynamics: radius FrontWheelDiameter (or Rear) x B.z / 2, spring travel
@@ -16,6 +16,7 @@
 
 class CSound;
 class CVehicle;
+class ID3DXEffect;
 struct DRIVINGDYNAMICS;
 
 // One vertex of the wheel cylinder.
@@ -79,6 +80,9 @@ private:
     float GetBump() const;
     HRESULT CreateVertexBuffer(IDirect3DDevice9* pDevice);
     static HRESULT CreateIndexBuffer(IDirect3DDevice9* pDevice);
+    static HRESULT CreateTextures(IDirect3DDevice9* pDevice);
+    static void ReleaseClassObjects();
+    ID3DXEffect* ChooseEffect(int nViewMode) const;
 
     IDirect3DVertexBuffer9* m_pVB = nullptr;
     CSound* m_pThumpSound = nullptr;
@@ -111,4 +115,7 @@ private:
 
     static int s_nCount;
     static IDirect3DIndexBuffer9* s_pIB;
+    static IDirect3DTexture9* s_pWheelTexture;
+    static IDirect3DTexture9* s_pConvoyWheelTexture;
+    static IDirect3DTexture9* s_pMudTexture;
 };

@@ -2,6 +2,7 @@
 
 #include "aircraft/Finder.h"
 #include "app/MessageArchive.h"
+#include "scene/Ellipsoid.h"
 #include "scene/MathUtil.h"
 #include "scene/RegistrySettings.h"
 #include "terrain/Terrain.h"
@@ -26,6 +27,9 @@ constexpr float kDefaultChasePitch = 1.2566371f;
 constexpr float kDefaultChaseHeading = -1.8849558f;
 constexpr WORD kArchiveMessageCamera = 1;
 constexpr DWORD kArchiveArgumentObject = 3;
+// The main camera's identifier in message archives, the same in every run,
+// so that a recording of its path plays in any later run on the scenario.
+constexpr UUID kMainCameraUuid = {0x6d1c0a52, 0x3b7e, 0x4f29, {0x9a, 0x41, 0x2c, 0x58, 0xe0, 0x7b, 0x13, 0xd6}};
 
 enum SidePlane { kRight, kLeft, kTop, kBottom };
 
@@ -63,8 +67,14 @@ CCamera::CCamera(int nKind, int nMode, CGameObject* pTarget, int nViewMode,
     : CGameObject(0xFFFFFFFF), m_nKind(nKind)
 {
     LinkIntoList();
-    if (nKind == kKindMain)
+    if (nKind == kKindMain) {
+        // A main camera that stays behind a new one is no longer the one
+        // the recordings address.
+        if (s_pMainCamera)
+            s_pMainCamera->SetUUID(UUID{});
         s_pMainCamera = s_pCurrentCamera = this;
+        SetUUID(kMainCameraUuid);
+    }
 
     D3DXMatrixIdentity(&m_matPivot);
     D3DXMatrixIdentity(&m_matView);
@@ -106,6 +116,22 @@ CCamera::~CCamera()
 {
     UnlinkFromList();
     DeleteDeviceObjects();
+    // The marker may have gone first, when the whole scene is deleted.
+    if (CEllipsoid::IsLive(m_pPivotMarker))
+        delete m_pPivotMarker;
+}
+
+void CCamera::SetPivot(const D3DXMATRIX* pPivot)
+{
+    static constexpr float kPivotMarkerRadius = 0.75f;
+    m_matPivot = *pPivot;
+    if (!CEllipsoid::IsLive(m_pPivotMarker)) {
+        const D3DXVECTOR3 radii(kPivotMarkerRadius, kPivotMarkerRadius, kPivotMarkerRadius);
+        m_pPivotMarker = new CEllipsoid(&m_matPivot, radii, CEllipsoid::kKindPivot, nullptr);
+        return;
+    }
+    *m_pPivotMarker->GetWorldMatrix() = m_matPivot;
+    m_pPivotMarker->SetEnabled(1);
 }
 
 void CCamera::LinkIntoList()

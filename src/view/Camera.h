@@ -11,6 +11,7 @@
 #include "scene/GameObject.h"
 #include "view/ScreenRecords.h"
 
+class CEllipsoid;
 class QPainter;
 
 class CCamera : public CGameObject {
@@ -103,8 +104,11 @@ public:
     void SetGlidePoints(const D3DXVECTOR3* pStart, const D3DXVECTOR3* pEnd);
     const D3DXVECTOR3* GetGlideStart() const { return &m_vecGlideStart; }
     const D3DXVECTOR3* GetGlideEnd() const { return &m_vecGlideEnd; }
-    // The orbit pivot; the marker that shows it comes with the markers.
-    void SetPivot(const D3DXMATRIX* pPivot) { m_matPivot = *pPivot; }
+    // The orbit pivot. The first call makes the pivot marker there; until
+    // the glide places the marker and the modes switch it, each call also
+    // moves it to the pivot and shows it afresh.
+    void SetPivot(const D3DXMATRIX* pPivot);
+    CEllipsoid* GetPivotMarker() const { return m_pPivotMarker; }
     // 1 starts the glide toward the pivot, which the camera controls carry
     // out; until then the state is only kept.
     void SetMoveState(int nState) { m_nMoveState = nState; }
@@ -205,6 +209,7 @@ private:
     int m_nMoveState = 0;
     int m_nKind = kKindMain;
     float m_fWindowScale = 1.0f;
+    CEllipsoid* m_pPivotMarker = nullptr;
     IDirect3DTexture9* m_pWindowTexture = nullptr;
     IDirect3DVertexBuffer9* m_pWindowVB = nullptr;
     IDirect3DVertexBuffer9* m_pVignetteVB = nullptr;

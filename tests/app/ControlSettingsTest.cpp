@@ -133,8 +133,12 @@ TEST_F(ControlSettingsTest, controlsAreReadByIndexWhateverTheirNameAndTheLastOne
     EXPECT_EQ(50397184, settings.m_nJoyCode[7]);
     EXPECT_EQ('S', settings.m_wKeyCode[8]);
     EXPECT_EQ(0, settings.m_nJoyCode[8]) << "a missing JoyCode unbinds";
-    EXPECT_EQ('H', settings.m_wKeyCode[0]) << "no Index is action 0; the key code keeps its low 16 bits";
+    EXPECT_EQ(m_defaults.m_wKeyCode[0], settings.m_wKeyCode[0])
+        << "no Index is action 0; a key code too large for one is not wrapped into another key";
     EXPECT_EQ(m_defaults.m_wKeyCode[9], settings.m_wKeyCode[9]);
+    EXPECT_EQ(std::vector<std::string>{"ERROR: " + m_folder.File("UserControls.xml")
+                                       + ": KeyCode of control 0 is out of range; the default is used"},
+              testsupport::LogLines());
 }
 
 TEST_F(ControlSettingsTest, missingOrUnusableRootValuesKeepTheirDefaults)

@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -83,6 +87,51 @@ TEST_F(LogTest, theFileIsRewrittenAfterEveryLineAndHoldsOneLineAfterClear)
     ClearLog();
     LogPrint("after clear");
     EXPECT_EQ("after clear\r\n", ReadBytes(LogFile()));
+}
+
+TEST_F(LogTest, aWriteThatFailsLeavesThePreviousLogWholeAndIsReported)
+{
+    struct Case {
+        const char* what;
+        bool fullDisk; // else no new file can be made in the folder
+        const char* box;
+    } cases[] = {{"full disk", true, "Error writing to file"}, {"unwritable folder", false, "Error opening file"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWithScenario("Logfile=\"" + LogFile() + "\"");
+        LogPrint(std::string(200, 'a').c_str());
+        const std::string before = ReadBytes(LogFile());
+        ASSERT_EQ(202u, before.size());
+        MessageBoxService::ClearHistory();
+
+        rlimit previous{};
+        getrlimit(RLIMIT_FSIZE, &previous);
+        auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const std::string blocker = LogFile() + ".tmp" + std::to_string(getpid());
+        if (c.fullDisk) {
+            // Files of this process may not grow past 300 bytes.
+            rlimit small = previous;
+            small.rlim_cur = 300;
+            setrlimit(RLIMIT_FSIZE, &small);
+        } else {
+            // The folder refuses the new file: a folder holds its name
+            // (permission bits would not stop a test run as root).
+            std::filesystem::create_directory(blocker);
+        }
+        LogPrint(std::string(200, 'b').c_str());
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, oldHandler);
+        std::filesystem::remove(blocker);
+
+        EXPECT_EQ(before, ReadBytes(LogFile()));
+        ASSERT_EQ(1u, MessageBoxService::History().size());
+        EXPECT_EQ(c.box, MessageBoxService::History()[0].text);
+        EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(m_folder.Path()),
+                                   std::filesystem::directory_iterator()))
+            << "nothing but the scenario and the log is left behind";
+        ShutdownLog();
+        CScenario::Destroy();
+    }
 }
 
 TEST_F(LogTest, withoutALogfileAttributeNothingIsWritten)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -28,6 +29,11 @@ void WriteAll(const std::string& path, const std::vector<BYTE>& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void PutFloat(std::vector<BYTE>& bytes, std::size_t at, float value)
+{
+    std::memcpy(&bytes[at], &value, sizeof value);
 }
 
 WORD WordAt(const std::vector<BYTE>& bytes, std::size_t at)
@@ -109,7 +115,7 @@ TEST_F(MessageArchiveTest, aStartAndStopHoldsTheMagicTheForcedRecordAndTheEndRec
     EXPECT_EQ(14, WordAt(bytes, end + 12));
 }
 
-TEST_F(MessageArchiveTest, playbackDeliversForwardOnceAndBackwardInReverseToTheObjectOfTheRecord)
+TEST_F(MessageArchiveTest, playbackDeliversForwardOnceAndBackwardWhatWasInEffectBefore)
 {
     const std::string path = RecordThreeValues();
     ASSERT_EQ(1, CMessageArchive::Open(CMessageArchive::kModePlayback, path.c_str()));
@@ -122,10 +128,45 @@ TEST_F(MessageArchiveTest, playbackDeliversForwardOnceAndBackwardInReverseToTheO
     EXPECT_EQ((std::vector<float>{10, 20}), m_probe->played);
     m_probe->played.clear();
     Play(CMessageArchive::kStateRewind, 0.5f, 100);
-    EXPECT_EQ((std::vector<float>{20, 10}), m_probe->played);
+    EXPECT_EQ((std::vector<float>{10}), m_probe->played)
+        << "back over the record of 2 s, the one of 1 s is in effect; before 1 s none is";
     EXPECT_EQ(CMessageArchive::kModeClosed, CMessageArchive::GetMode())
         << "falling below the first record's time ends playback";
     EXPECT_EQ(CMessageArchive::kStateClosed, CMessageArchive::GetPlayState());
+}
+
+TEST_F(MessageArchiveTest, atEveryTimeTheLastRecordAtOrBeforeItIsInEffectWhicheverWayPlaybackCame)
+{
+    // Still for 30 s, then two moves, then still again until 60 s.
+    const std::string path = m_folder.File("sparse.evt");
+    ArchiveProbe::SetTime(0, 0);
+    m_probe->value = 0;
+    ASSERT_EQ(1, CMessageArchive::Open(CMessageArchive::kModeRecording, path.c_str()));
+    for (float t : {30.0f, 31.0f}) {
+        ArchiveProbe::SetTime(t, 1);
+        m_probe->value = t;
+        CMessageArchive::Tick();
+    }
+    ArchiveProbe::SetTime(60, 1);
+    CMessageArchive::Close();
+
+    ASSERT_EQ(1, CMessageArchive::Open(CMessageArchive::kModePlayback, path.c_str()));
+    CMessageArchive::SetPlayState(CMessageArchive::kStatePaused);
+    struct Case {
+        float time;
+        float inEffect;
+    };
+    const Case visits[] = {
+        {5, 0}, {29.9f, 0}, {30, 30}, {30.5f, 30}, {45, 31}, {21, 0}, {31, 31}, {30.99f, 30},
+        {0.5f, 0}, {59, 31}, {30, 30}, {29.99f, 0}, {31.5f, 31}, {0, 0},
+    };
+    for (const Case& visit : visits) {
+        CMessageArchive::SetPlaybackTime(visit.time);
+        CMessageArchive::Tick();
+        ASSERT_FALSE(m_probe->played.empty());
+        EXPECT_EQ(visit.inEffect, m_probe->played.back()) << "at " << visit.time;
+    }
+    EXPECT_EQ(CMessageArchive::kModePlayback, CMessageArchive::GetMode());
 }
 
 TEST_F(MessageArchiveTest, fastForwardRunsAtTwiceTheRateAndStopsAtTheEnd)
@@ -258,6 +299,11 @@ TEST_F(MessageArchiveTest, playbackOfADamagedArchiveStopsBeforeTheDamageWithALog
              b[at + 39] = 0;
          }},
         {"cut off in the middle", [](std::vector<BYTE>& b, std::size_t at) { b.resize(at + 50); }},
+        {"time that is no number", [](std::vector<BYTE>& b, std::size_t at) { PutFloat(b, at + 4, NAN); }},
+        {"infinite time", [](std::vector<BYTE>& b, std::size_t at) { PutFloat(b, at + 4, INFINITY); }},
+        {"matrix that is no number", [](std::vector<BYTE>& b, std::size_t at) { PutFloat(b, at + 28 + 20, NAN); }},
+        {"infinite field of view",
+         [](std::vector<BYTE>& b, std::size_t at) { PutFloat(b, at + 28 + 72, -INFINITY); }},
     };
     const std::string path = m_folder.File("damaged.evt");
     for (const Case& c : cases) {
@@ -274,6 +320,9 @@ TEST_F(MessageArchiveTest, playbackOfADamagedArchiveStopsBeforeTheDamageWithALog
         ASSERT_EQ(1u, testsupport::LogLines().size()) << c.what;
         EXPECT_EQ("ERROR: Archive file " + path + " is damaged after byte 128; only the records "
                   "before it play", testsupport::LogLines()[0]) << c.what;
+        // The time shown never comes from the damaged record.
+        CMessageArchive::SetPlayState(CMessageArchive::kStatePaused);
+        EXPECT_EQ("0:00", CMessageArchive::GetTimeText()) << c.what;
     }
 }
 

@@ -2,10 +2,13 @@
 // every object, damaged files, and the save dialog.
 #include "app/SceneFile.h"
 
+#include "app/Scenario.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/MessageBox.h"
 #include "scene/MeshObjectFixture.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -180,3 +183,43 @@ TEST_F(SceneFileTest, theSaveDialogProposesTheTerrainsNameAndACancelWritesNothin
     EXPECT_TRUE(CSceneFile::SaveWithDialog(nullptr));
     EXPECT_NE(std::string::npos, ReadText(chosen).find("<Scene>"));
 }
+
+namespace {
+
+TEST_F(SceneFileTest, theSaveDialogProposesTheScenariosSceneAndAsksBeforeReplacingItUnderAnyOfItsNames)
+{
+    const std::string existing = Write("town.mob", "<Scene/>");
+    const std::string folder = std::filesystem::path(existing).parent_path().string();
+    const std::string programName = folder + "\\Town.MOB";
+    const std::string scenario = Write("test.scn", "<Brelmora><Environment><Scenes><Scene Name=\"" + folder
+                                                       + "\\empty.mob\"/><Scene Name=\"" + programName
+                                                       + "\"/></Scenes></Environment></Brelmora>");
+    CScenario::Create(scenario.c_str());
+    EXPECT_EQ(programName, CSceneFile::DefaultFileName()) << "the scene the scenario loads last";
+
+    platform::FileDialogService::QueueAnswer(std::nullopt);
+    EXPECT_FALSE(CSceneFile::SaveWithDialog(nullptr));
+    ASSERT_EQ(1u, platform::FileDialogService::History().size());
+    EXPECT_EQ(existing, platform::FileDialogService::History()[0].proposed) << "as this system names it";
+
+    // Named the program's way, the answer is the same file: No asks again.
+    platform::MessageBoxService::ClearHistory();
+    platform::FileDialogService::QueueAnswer(folder + "\\TOWN.mob");
+    platform::FileDialogService::QueueAnswer(std::nullopt);
+    platform::MessageBoxService::QueueAnswer(IDNO);
+    EXPECT_FALSE(CSceneFile::SaveWithDialog(nullptr));
+    ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+    EXPECT_EQ("town.mob already exists.\nDo you want to replace it?", platform::MessageBoxService::History()[0].text);
+    EXPECT_EQ("<Scene/>", ReadText(existing));
+    ASSERT_EQ(3u, platform::FileDialogService::History().size());
+    EXPECT_EQ(existing, platform::FileDialogService::History()[2].proposed);
+
+    platform::FileDialogService::QueueAnswer(folder + "\\TOWN");
+    platform::MessageBoxService::QueueAnswer(IDYES);
+    EXPECT_TRUE(CSceneFile::SaveWithDialog(nullptr));
+    EXPECT_EQ(2u, platform::MessageBoxService::History().size());
+    EXPECT_NE(std::string::npos, ReadText(existing).find("<Scene>")) << "saved over the file the scenario reads";
+    CScenario::Destroy();
+}
+
+} // namespace

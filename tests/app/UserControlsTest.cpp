@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -242,6 +244,32 @@ TEST_F(UserControlsTest, bindingsComeFromTheFileAndGoBackToItAtTheEnd)
     ASSERT_EQ(S_OK, written.Load(CUserControls::kFileName));
     EXPECT_EQ('W', written.m_wKeyCode[7]);
     EXPECT_EQ('S', written.m_wKeyCode[8]);
+}
+
+TEST_F(UserControlsTest, aDamagedFileIsKeptUnlessTheUserSetsControlsOfTheirOwn)
+{
+    const std::string damaged = "<UserControls><Control Index=\"7\" KeyCode=\"87\"";
+    for (bool bUserSetsAKey : {false, true}) {
+        SCOPED_TRACE(bUserSetsAKey);
+        std::ofstream(CUserControls::kFileName) << damaged;
+        testsupport::StartEmptyLog();
+        Make();
+        EXPECT_EQ("UserControls.xml could not be read: the default controls are used and the file is kept as it is",
+                  testsupport::LogLines().at(1));
+        if (bUserSetsAKey)
+            m_pControls->GetSettings()->m_wKeyCode[8] = 'S';
+        delete m_pControls;
+        m_pControls = nullptr;
+        std::ifstream file(CUserControls::kFileName);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!bUserSetsAKey) {
+            EXPECT_EQ(damaged, text) << "the defaults that stood in are not saved over it";
+            continue;
+        }
+        CControlSettings written;
+        ASSERT_EQ(S_OK, written.Load(CUserControls::kFileName));
+        EXPECT_EQ('S', written.m_wKeyCode[8]);
+    }
 }
 
 TEST_F(UserControlsTest, withoutAFileOrAJoystickKeysStillWork)

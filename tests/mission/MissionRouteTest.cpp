@@ -302,6 +302,26 @@ INSTANTIATE_TEST_SUITE_P(
         ProjectionCase{"windowWiderThanTheRoute", 2000, 1100, 130, 10, 1e9f, 1000, 30, 0}),
     [](const testing::TestParamInfo<ProjectionCase>& info) { return std::string(info.param.name); });
 
+TEST_F(MissionRouteTest, aHintedProjectionKeepsToItsWindowOnARouteThatDoublesBack)
+{
+    // Out 100 units and back 4 units beside the way out: the point lies
+    // nearer the way back, but the hint puts it on the way out.
+    CGameObject::SetGameMode(1);
+    CMission* mission = Load(CMission::kTypeUav, 0, {{0, 0}, {100, 0}, {100, 4}, {0, 4}});
+    const float x = 20.0f, y = 2.5f;
+    float along = -1, cross = -1;
+    // The window (150 units either side of 20) is wider than the route but
+    // reaches only 66 units into the way back.
+    // (The resampled route rounds its corners, so the legs lie a little
+    // inside the waypoints' lines.)
+    mission->ProjectOntoRoute(x, y, &along, &cross, 20.0f, 150.0f);
+    EXPECT_NEAR(20.0f, along, 0.5f);
+    EXPECT_NEAR(2.5f, cross, 0.25f);
+    mission->ProjectOntoRoute(x, y, &along, &cross, -1, -1);
+    EXPECT_NEAR(184.0f, along, 0.5f); // no hint: the nearer leg
+    EXPECT_NEAR(1.5f, cross, 0.25f);
+}
+
 TEST_F(MissionRouteTest, aRaceCourseProjectsAcrossItsStartLine)
 {
     // Just short of the start, on the leg that closes the course.

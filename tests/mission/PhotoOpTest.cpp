@@ -239,7 +239,10 @@ TEST_F(PhotoOpTest, theFootprintFollowsTheThresholdAndThePosition)
     auto* p = new CPhotoOp(100, 100, 0, 1, 2, 1, 50);
     p->RotateAndRaise(0, 5);
     ASSERT_NE(nullptr, p->GetFootprint());
-    EXPECT_FLOAT_EQ(65, p->GetFootprint()->GetRadius());
+    D3DXVECTOR3 radii;
+    p->GetFootprint()->GetRadii(&radii);
+    EXPECT_FLOAT_EQ(65, radii.x);
+    EXPECT_FLOAT_EQ(65, radii.z);
     EXPECT_FLOAT_EQ(0, p->GetFootprint()->GetStartAngle()) << "a full circle without the window";
     EXPECT_NEAR(2 * D3DX_PI, p->GetFootprint()->GetEndAngle(), 1e-5);
     p->MoveTo(20, 30);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -181,6 +182,48 @@ TEST_F(MeshPropertiesTest, UnreadableFilesMakeNoRecordAndMissingXFileAsksOnce)
     ASSERT_EQ(1u, platform::MessageBoxService::History().size());
     EXPECT_EQ("No .X filename for mesh property", platform::MessageBoxService::History()[0].text);
     EXPECT_EQ("Probe", platform::MessageBoxService::History()[0].caption);
+}
+
+TEST_F(MeshPropertiesTest, AnUnreadableFileIsNotOverwrittenByTheNewRecordStandingInForIt)
+{
+    const std::string damaged = "<MeshProperties File=\"Crate.x\" ScalingFactor=\"3\"";
+    m_models.Write("Crate.smp", damaged);
+    CMeshProperties::LoadFile("Crate");
+    new CMeshProperties("Crate.x"); // what a scene using the mesh then makes
+    new CMeshProperties("Barrel.x");
+    CMeshProperties::DeleteAll();
+    EXPECT_EQ(damaged, m_models.Read("Crate.smp"));
+    EXPECT_TRUE(std::filesystem::exists(m_models.Models() / "Barrel.smp"));
+}
+
+TEST_F(MeshPropertiesTest, ValuesThatMakeNoSenseTakeTheDefaultWithOneLineNamingFileAndField)
+{
+    const struct {
+        const char* attributes;
+        const char* field;
+    } cases[] = {
+        {"ScalingFactor=\"inf\"", "ScalingFactor"},
+        {"ScalingFactor=\"-2\"", "ScalingFactor"},
+        {"Transform=\"nan,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1\"", "Transform"},
+        {"Class=\"99999999999\"", "Class"},
+        {"Class=\"-1\"", "Class"},
+        {"Brightness=\"nan\"", "Brightness"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        testsupport::StartEmptyLog();
+        CMeshProperties* record = Load(std::string("<MeshProperties File=\"Probe.x\" ") + c.attributes + "/>");
+        ASSERT_NE(nullptr, record);
+        EXPECT_EQ(1.0f, record->GetScalingFactor());
+        EXPECT_TRUE(IsIdentity(record->m_matTransform));
+        EXPECT_EQ(CMeshProperties::kDefaultClass, record->GetClass());
+        EXPECT_EQ(0.0f, record->m_fBrightness);
+        EXPECT_EQ(std::vector<std::string>{std::string("ERROR: Models\\Probe.smp: ") + c.field
+                                           + " makes no sense; the default is used"},
+                  testsupport::LogLines());
+        CMeshProperties::DeleteAll();
+        EXPECT_EQ(std::string::npos, m_models.Read("Probe.smp").find("nan")) << "nothing senseless is written back";
+    }
 }
 
 TEST_F(MeshPropertiesTest, NewRecordFromAnXFileIsWrittenUnderItsMeshName)

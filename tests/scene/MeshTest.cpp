@@ -157,12 +157,18 @@ TEST_F(MeshTest, OriginModesPlaceTheScaledBox)
 TEST_F(MeshTest, MissingOrMalformedFirstFileFailsTheRestoreAndIsTriedAgain)
 {
     m_models.Write("Broken.x", "xof 0303txt 0032\nMesh M { 3; 0;0;0;");
-    for (const char* file : {"Absent.x", "Broken.x"}) {
+    const struct {
+        const char* file;
+        const char* error; // what the user is told: the file and what is wrong with it
+    } cases[] = {{"Absent.x", "Failed to load the X file Models\\Absent.x: it is missing"},
+                 {"Broken.x", "Failed to load the X file Models\\Broken.x: it is damaged or not an X file"}};
+    for (const auto& c : cases) {
+        const char* file = c.file;
         CMesh* mesh = CMesh::Acquire(Record(file));
         EXPECT_TRUE(FAILED(mesh->RestoreDeviceObjects(m_device))) << file;
         EXPECT_EQ(nullptr, mesh->GetLodMesh(0));
         EXPECT_EQ(0u, mesh->GetMaterialCount());
-        EXPECT_STREQ("", mesh->GetLoadError());
+        EXPECT_STREQ(c.error, mesh->GetLoadError());
         mesh->Render(m_device, At(0, 10, 0), 0, 1);
         mesh->Release();
     }

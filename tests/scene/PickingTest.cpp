@@ -1,6 +1,7 @@
 #include "SceneProbe.h"
 
 #include "app/EditOptions.h"
+#include "routing/DijkstraNetwork.h"
 #include "scene/RegistrySettings.h"
 #include "view/Camera.h"
 
@@ -10,6 +11,17 @@
 namespace {
 
 using namespace scenetest;
+
+// The editing rules look into a route network, so the one picked here is a
+// real (empty) network that the ray hits at a given distance.
+class CPickableNetwork : public CDijkstraNetwork {
+public:
+    explicit CPickableNetwork(float fDistance) : CDijkstraNetwork(nullptr), m_fDistance(fDistance) {}
+    float Pick(const D3DXMATRIX*, const D3DXVECTOR3*) override { return m_fDistance; }
+
+private:
+    float m_fDistance;
+};
 
 class PickingTest : public SceneTest {
 protected:
@@ -71,7 +83,8 @@ TEST_F(PickingTest, kindsThatAreNotEditableArePickedOnlyWhenAnyObjectWillDo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        CProbe* p = MakeAt("p", 5, c.type);
+        CGameObject* p = c.type == OBJTYPE_DIJKSTRANETWORK ? static_cast<CGameObject*>(new CPickableNetwork(5))
+                                                           : MakeAt("p", 5, c.type);
         EXPECT_EQ(c.editable ? p : nullptr, Pick(false));
         EXPECT_EQ(p, Pick(true));
         EXPECT_EQ(c.editable ? 1 : 0, IsObjectTypeEditable(p));

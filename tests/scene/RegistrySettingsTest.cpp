@@ -1,5 +1,6 @@
 #include "platform/registry/Registry.h"
 #include "scene/RegistrySettings.h"
+#include "support/LogLines.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -150,6 +153,40 @@ TEST_F(RegistrySettingsTest, aDamagedLineLosesOnlyItself)
     EXPECT_EQ(1u, ReadRegistryDword("Sound", "Mute sound effects", 0));
     EXPECT_FLOAT_EQ(0.25f, ReadRegistryFloat("Sound", "Master volume", 1));
     EXPECT_EQ(3u, ReadRegistryDword("Sound", "Broken", 3));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RegistrySettingsTest, gatheredWritesReachTheFileOnlyWhenFlushedAndReadBackBefore)
+{
+    testsupport::StartEmptyLog();
+    BeginGatheringSettings();
+    for (DWORD i = 0; i < 50; ++i)
+        WriteRegistryDword("Main Window", "Left", i);
+    WriteRegistryString("Message archive", "File", "");
+    EXPECT_FALSE(std::filesystem::exists(platform::RegistryFilePath())) << "nothing written yet";
+    EXPECT_EQ(49u, ReadRegistryDword("Main Window", "Left", 7));
+    char buf[16] = "x";
+    EXPECT_EQ(0, ReadRegistryString("Message archive", "File", "default", buf, sizeof buf)) << "an empty text";
+
+    FlushGatheredSettings();
+    EXPECT_NE(std::string::npos, StoreText().find("dword\tLeft\t49\n"));
+
+    // A store that cannot be written keeps what was gathered, says so once,
+    // and writes it when it can again.
+    const std::string path = platform::RegistryFilePath();
+    std::filesystem::create_directory(path + ".tmp" + std::to_string(getpid()));
+    WriteRegistryDword("Main Window", "Left", 5);
+    FlushGatheredSettings();
+    FlushGatheredSettings();
+    EXPECT_EQ(std::vector<std::string>{"ERROR writing the settings file " + path}, testsupport::LogLines());
+    std::filesystem::remove(path + ".tmp" + std::to_string(getpid()));
+    EndGatheringSettings();
+    EXPECT_NE(std::string::npos, StoreText().find("dword\tLeft\t5\n"));
+    WriteRegistryDword("Main Window", "Left", 6);
+    EXPECT_NE(std::string::npos, StoreText().find("dword\tLeft\t6\n")) << "written through again";
 }
 
 } // namespace

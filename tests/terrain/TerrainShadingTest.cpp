@@ -5,6 +5,7 @@
 
 #include "environment/Lighting.h"
 #include "platform/gfx/effects/D3DXEffect.h"
+#include "terrain/TerrainLayerFiles.h"
 
 #include <cstdio>
 #include <fstream>
@@ -41,9 +42,9 @@ protected:
         for (int i = 0; i < CTerrainLayerProfile::kLayerCount; ++i)
             std::snprintf(profile.TextureFile[i], MAX_PATH, "%s",
                           WriteTexture("layer" + std::to_string(i) + ".tga").c_str());
-        CTerrain::SetLayerProfile(&profile);
+        std::snprintf(profile.SEMFilename, MAX_PATH, "%s", "ground.sem");
         const std::string tlp = m_folder.File("ground.tlp");
-        std::ofstream(tlp) << "<?xml version=\"1.0\"?><Globals SEMFilename=\"ground.sem\"/>";
+        ASSERT_TRUE(WriteTerrainLayerProfile(&profile, tlp.c_str()));
         ASSERT_TRUE(CTerrain::LoadLayerProfile(tlp.c_str()));
         ASSERT_EQ(1, CTerrain::IsLayerProfileOn());
     }
@@ -159,9 +160,9 @@ TEST_F(TerrainShadingTest, aProfileWhoseTextureIsMissingFallsBackToTheRamp)
     std::snprintf(profile.TextureFile[0], MAX_PATH, "%s", m_folder.File("missing.tga").c_str());
     for (int i = 1; i < CTerrainLayerProfile::kLayerCount; ++i)
         std::snprintf(profile.TextureFile[i], MAX_PATH, "%s", WriteTexture("t.tga").c_str());
-    CTerrain::SetLayerProfile(&profile);
+    std::snprintf(profile.SEMFilename, MAX_PATH, "%s", "ground.sem");
     const std::string tlp = m_folder.File("ground.tlp");
-    std::ofstream(tlp) << "<?xml version=\"1.0\"?><Globals SEMFilename=\"ground.sem\"/>";
+    ASSERT_TRUE(WriteTerrainLayerProfile(&profile, tlp.c_str()));
     EXPECT_TRUE(CTerrain::LoadLayerProfile(tlp.c_str()));
     EXPECT_EQ(0, CTerrain::IsLayerProfileOn());
     Camera(150, 150, 100, 1.5f);

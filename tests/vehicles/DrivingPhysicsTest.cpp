@@ -338,6 +338,42 @@ TEST_F(DrivingPhysics, theStepLaysTyreTracksOnlyWhileTheirLifetimeIsAboveZero)
     CTireTrack::SetLifetime(1.95f);
 }
 
+TEST_F(DrivingPhysics, aVehicleDrivenPastTheTerrainsEdgeRidesUprightOnTheClampedGroundAtAnyFrameRate)
+{
+    // Outside the grid the ground keeps the height of its nearest edge
+    // sample; a gentle rise across the grid makes the edges differ.
+    struct EdgeCase {
+        const char* what;
+        float x, y, heading;
+    };
+    const EdgeCase cases[] = {{"east", 60, 50, 0.0f},
+                              {"north", 50, 60, 1.5707964f},
+                              {"west", 40, 50, 3.1415927f},
+                              {"north-east corner", 60, 60, 0.7853982f}};
+    OpenGround(100, 2, [](int x, int y) { return 10.0f + 0.02f * float(x + y); });
+    for (const EdgeCase& c : cases) {
+        // From a fast machine's frame rate down to a struggling one's: long
+        // frames are driven in short steps, so the body never tips over.
+        for (float dt : {kDt, 1.0f / 15, 0.2f, 0.4f}) {
+            CVehicle* v = Place(VehicleRecord(), c.x, c.y, c.heading);
+            float lowest = 1e9f, leastUp = 1;
+            for (int n = 0; n < int(15 / dt); ++n) {
+                Step(v, 1, 0, 0, false, dt);
+                const D3DXVECTOR3 p = Position(v);
+                lowest = std::min(lowest, p.z - CTerrain::GetElevation(p.x, p.y));
+                leastUp = std::min(leastUp, v->GetWorldMatrix()->_33);
+            }
+            EXPECT_GT(leastUp, 0.9f) << c.what << ", dt " << dt;
+            const D3DXVECTOR3 p = Position(v);
+            EXPECT_TRUE(p.x < 0 || p.x > 99 || p.y < 0 || p.y > 99) << c.what << ": never left the grid";
+            EXPECT_GT(lowest, -0.5f) << c.what << ", dt " << dt;
+            EXPECT_NEAR(CTerrain::GetElevation(p.x, p.y), p.z, 3.0f) << c.what << ", dt " << dt;
+            EXPECT_FALSE(v->IsAirborne()) << c.what << ", dt " << dt;
+            delete v;
+        }
+    }
+}
+
 TEST_F(DrivingPhysics, theSameControlsOnTheSameGroundDriveTheSameCourseBitForBit)
 {
     OpenGround(200, 1, [](int x, int y) { return float(std::lround(3 * std::sin(x * 0.07) + 2 * std::cos(y * 0.05))); });

@@ -1,8 +1,10 @@
+#include "app/ArchiveProbe.h"
 #include "app/MessageArchive.h"
 #include "app/XmlDocument.h"
 #include "platform/gfx/D3D9.h"
 #include "platform/gfx/DeviceTestHooks.h"
 #include "scene/MathUtil.h"
+#include "support/LogLines.h"
 #include "support/TempFolder.h"
 #include "view/Camera.h"
 
@@ -297,6 +299,45 @@ TEST_F(CameraTest, anUnchangedCameraIsArchivedOnceAndReplaysMatrixAndFieldOfView
     EXPECT_FLOAT_EQ(0.785f, camera->GetFieldOfView());
     EXPECT_FLOAT_EQ(0.5f, camera->GetNear()) << "near and far are not replayed";
     EXPECT_EQ(0, camera->PlayArchiveMessage(2, payload.data()));
+}
+
+TEST_F(CameraTest, aPathRecordedInOneRunReplaysOnTheMainCameraOfTheNext)
+{
+    testsupport::TempFolder folder;
+    const std::string path = folder.File("path.evt");
+    std::vector<D3DXMATRIX> recorded;
+    {
+        CCamera* camera = LevelCamera();
+        ArchiveProbe::SetTime(0, 0);
+        ASSERT_EQ(1, CMessageArchive::Open(CMessageArchive::kModeRecording, path.c_str()));
+        for (int second = 1; second <= 4; ++second) {
+            ArchiveProbe::SetTime(float(second), 1);
+            D3DXMATRIX turn, at, frame;
+            D3DXMatrixRotationZ(&turn, 0.3f * float(second));
+            D3DXMatrixTranslation(&at, 10.0f * float(second), -5.0f, 2.0f + float(second));
+            camera->SetMatrix(D3DXMatrixMultiply(&frame, &turn, &at));
+            CMessageArchive::Tick();
+            recorded.push_back(*camera->GetWorldMatrix());
+        }
+        ArchiveProbe::SetTime(5, 1);
+        CMessageArchive::Close();
+    }
+    // The run ends; the next one makes its own main camera.
+    CGameObject::DeleteAll();
+    CCamera* replay = LevelCamera();
+    testsupport::StartEmptyLog();
+    ArchiveProbe::SetTime(0, 0);
+    ASSERT_EQ(1, CMessageArchive::Open(CMessageArchive::kModePlayback, path.c_str()));
+    CMessageArchive::SetPlayState(CMessageArchive::kStatePlaying);
+    for (int second = 1; second <= 4; ++second) {
+        ArchiveProbe::SetTime(float(second), 1);
+        CMessageArchive::Tick();
+        EXPECT_EQ(recorded[size_t(second - 1)], *replay->GetWorldMatrix()) << "at " << second << " s";
+    }
+    EXPECT_EQ(std::vector<std::string>{}, testsupport::LogLines());
+    CMessageArchive::Close();
+    CMessageArchive::SetPlayState(CMessageArchive::kStateClosed);
+    ArchiveProbe::SetTime(0, 0);
 }
 
 TEST_F(CameraTest, theDefaultChaseLooksFromBehindAndAbove)

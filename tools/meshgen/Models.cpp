@@ -56,7 +56,9 @@ XFrame Wheel(const std::string& corner, Vec3 at)
 {
     XFrame wheel = XFrame::At("Wheel_" + corner, at);
     XFrame hub = XFrame::At("Hub_" + corner, {0, 0, 0});
-    XMesh tyre = Mesh("Tyre_" + corner, {Colour(0.1f, 0.1f, 0.1f), Colour(0.6f, 0.6f, 0.6f)});
+    // A highlight of their own: the muddy truck's shader lights every
+    // surface with one, which without a power would be plain white.
+    XMesh tyre = Mesh("Tyre_" + corner, {Colour(0.1f, 0.1f, 0.1f, "", 0.1f), Colour(0.6f, 0.6f, 0.6f, "", 0.3f)});
     AddRound(&tyre, {0, -0.12f, 0}, {0, 0.12f, 0}, 0.56f, 0.56f, 16, 0);
     AddRound(&tyre, {0, -0.13f, 0}, {0, 0.13f, 0}, 0.25f, 0.25f, 8, 1);
     hub.meshes.push_back(tyre);
@@ -83,6 +85,8 @@ DemoModel Truck()
     frame.children.push_back(Wheel("RR", {-2.25f, 1.08f, 0.56f}));
     DemoModel model{"Truck", {frame}};
     model.recordClass = 13;
+    // Specular lighting with mud: the driven truck gets muddy.
+    model.flags = kDefaultRecordFlags | 0x200 | 0x20000;
     return model;
 }
 
@@ -141,7 +145,10 @@ DemoModel Barrier()
     AddBox(&mesh, {-1.3f, -0.05f, 0}, {-1.2f, 0.05f, 0.7f}, 1);
     AddBox(&mesh, {1.2f, -0.05f, 0}, {1.3f, 0.05f, 0.7f}, 1);
     frame.meshes.push_back(mesh);
-    return {"Barrier", {frame}};
+    DemoModel model{"Barrier", {frame}};
+    // Terrain-coloured: on a layered terrain it takes the ground's colours.
+    model.flags = kDefaultRecordFlags | 0x10000;
+    return model;
 }
 
 } // namespace
@@ -162,8 +169,10 @@ std::string RecordText(const DemoRecord& record)
 
 std::string RecordText(const DemoModel& model)
 {
+    const std::string flags =
+        model.flags == kDefaultRecordFlags ? "" : "\" Flags=\"" + std::to_string(model.flags);
     return "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<MeshProperties File=\"" + model.meshName +
-           ".x\" Class=\"" + std::to_string(model.recordClass) + "\"/>\n";
+           ".x\" Class=\"" + std::to_string(model.recordClass) + flags + "\"/>\n";
 }
 
 } // namespace meshgen

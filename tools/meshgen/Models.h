@@ -9,10 +9,16 @@
 
 namespace meshgen {
 
+// What a record without a "Flags" attribute gets.
+constexpr unsigned kDefaultRecordFlags = 0x80012;
+
 struct DemoModel {
     std::string meshName; // the record's name; the X file is this + ".x"
     std::vector<XFrame> frames;
     int recordClass = 6; // kind of scene object made from the record
+    // The record's drawing and behaviour flags; written only when they
+    // differ from what a record without them gets.
+    unsigned flags = kDefaultRecordFlags;
 };
 
 std::vector<DemoModel> DemoModels();

@@ -11,4 +11,13 @@ namespace platform {
 bool WriteFileAtomically(const std::string& path, const std::string& bytes,
                          bool createFolders = false);
 
+enum class ReplaceResult { kReplaced, kNotCreated, kNotWritten };
+
+// The same, telling a temporary file that could not be made (a missing or
+// unwritable folder) from one that could not be written (a full disk).
+// Without syncToDisk the data is not waited for: for a file rewritten very
+// often, where a power cut may cost its newest version but a failed write
+// still never costs the old one.
+ReplaceResult ReplaceFile(const std::string& path, const std::string& bytes, bool syncToDisk);
+
 } // namespace platform

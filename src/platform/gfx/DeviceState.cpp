@@ -133,6 +133,8 @@ void DeviceState::SetDefaults(UINT width, UINT height)
     streamOffset = streamStride = 0;
     indices.Reset(nullptr);
     effectPass = nullptr;
+    vertexShader.Reset(nullptr);
+    pixelShader.Reset(nullptr);
 }
 
 } // namespace platform::gfx

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/gfx/D3D9Structs.h"
+#include "platform/gfx/Direct3DShader9.h"
 #include "platform/gfx/RefCounted.h"
 #include "platform/gfx/VertexLayout.h"
 
@@ -44,6 +45,9 @@ struct DeviceState {
     RefPtr<IDirect3DSurface9> depthStencil;
     // The effect pass being drawn with, or null for the fixed-function path.
     const EffectPassBinding* effectPass = nullptr;
+    // Shaders set outside effects; null for the fixed-function stage.
+    RefPtr<IDirect3DVertexShader9> vertexShader;
+    RefPtr<IDirect3DPixelShader9> pixelShader;
 
     // The device's state after creation and after every reset.
     void SetDefaults(UINT width, UINT height);

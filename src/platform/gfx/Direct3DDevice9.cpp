@@ -411,8 +411,17 @@ HRESULT IDirect3DDevice9::Submit(const DrawCall& call)
 {
     if (call.primitiveCount == 0)
         return D3DERR_INVALIDCALL;
-    if (CanDraw())
+    if (!CanDraw())
+        return D3D_OK;
+    // Shaders set outside an effect draw as a pass of their own.
+    if (!m_state.effectPass && m_state.vertexShader) {
+        BindShaders();
+        m_state.effectPass = &m_shaderPass;
         m_backend->Draw(m_state, call);
+        m_state.effectPass = nullptr;
+        return D3D_OK;
+    }
+    m_backend->Draw(m_state, call);
     return D3D_OK;
 }
 

@@ -12,23 +12,23 @@
 #include "platform/gfx/DeviceState.h"
 #include "platform/gfx/DrawCall.h"
 #include "platform/gfx/Direct3DIndexBuffer9.h"
+#include "platform/gfx/Direct3DShader9.h"
 #include "platform/gfx/Direct3DSurface9.h"
 #include "platform/gfx/Direct3DTexture9.h"
 #include "platform/gfx/Direct3DVertexBuffer9.h"
 #include "platform/gfx/Direct3DVertexDeclaration9.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace platform::gfx {
 class GfxBackend;
 }
 
-// Assembled shaders are not offered; the type exists so that "no vertex
-// shader" (null) can be set as the program does.
-class IDirect3DVertexShader9;
-class IDirect3DPixelShader9;
 
 class IDirect3DDevice9 : public platform::gfx::RefCounted {
 public:
@@ -67,6 +67,10 @@ public:
         D3DMULTISAMPLE_TYPE multiSample, DWORD quality, BOOL discard, IDirect3DSurface9** surface,
         void* shared);
     HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements, IDirect3DVertexDeclaration9** declaration);
+    // From the code D3DXCompileShader made; fails when it is not code of
+    // the stage or its program does not build on this device.
+    HRESULT CreateVertexShader(const DWORD* function, IDirect3DVertexShader9** shader);
+    HRESULT CreatePixelShader(const DWORD* function, IDirect3DPixelShader9** shader);
 
     // Frame.
     HRESULT BeginScene();
@@ -99,6 +103,9 @@ public:
     HRESULT SetIndices(IDirect3DIndexBuffer9* indices);
     HRESULT SetVertexShader(IDirect3DVertexShader9* shader);
     HRESULT SetPixelShader(IDirect3DPixelShader9* shader);
+    // A named constant of a stage's shaders, as constant tables set it.
+    void SetShaderConstant(platform::gfx::ShaderStage stage, const std::string& name,
+        const std::vector<float>& values);
     void SetCursorPosition(int x, int y, DWORD flags) {}
 
     // Drawing.
@@ -135,6 +142,8 @@ private:
     HRESULT Submit(const platform::gfx::DrawCall& call);
     bool FitsBoundBuffers(const platform::gfx::DrawCall& call) const;
     UINT CurrentStride() const;
+    bool BuildsShader(const platform::gfx::GlslShader& shader);
+    void BindShaders();
     static std::uint32_t HighestIndex(const BYTE* indices, UINT count, UINT indexSize);
 
     std::unique_ptr<platform::gfx::GfxBackend> m_backend;
@@ -148,6 +157,11 @@ private:
     Cooperation m_cooperation = Cooperation::Ok;
     bool m_inScene = false;
     int m_resetCount = 0;
+    // What the bound shaders draw with, rebuilt at each of their draws.
+    std::map<std::string, std::vector<float>> m_vertexConstants;
+    std::map<std::string, std::vector<float>> m_pixelConstants;
+    std::vector<platform::gfx::EffectParameter> m_shaderParameters;
+    platform::gfx::EffectPassBinding m_shaderPass;
 };
 
 using LPDIRECT3DDEVICE9 = IDirect3DDevice9*;

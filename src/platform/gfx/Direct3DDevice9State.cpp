@@ -219,10 +219,21 @@ HRESULT IDirect3DDevice9::SetIndices(IDirect3DIndexBuffer9* indices)
 
 HRESULT IDirect3DDevice9::SetVertexShader(IDirect3DVertexShader9* shader)
 {
-    return shader ? D3DERR_INVALIDCALL : D3D_OK;
+    m_state.vertexShader.Reset(shader);
+    return D3D_OK;
 }
 
 HRESULT IDirect3DDevice9::SetPixelShader(IDirect3DPixelShader9* shader)
 {
-    return shader ? D3DERR_INVALIDCALL : D3D_OK;
+    m_state.pixelShader.Reset(shader);
+    return D3D_OK;
+}
+
+void IDirect3DDevice9::SetShaderConstant(platform::gfx::ShaderStage stage, const std::string& name,
+    const std::vector<float>& values)
+{
+    if (stage == platform::gfx::ShaderStage::Vertex)
+        m_vertexConstants[name] = values;
+    else if (stage == platform::gfx::ShaderStage::Pixel)
+        m_pixelConstants[name] = values;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 struct HKEY__ {
@@ -14,6 +15,9 @@ namespace {
 
 HKEY__ g_currentUser{""};
 std::mutex g_registryMutex;
+// While writes are deferred, the store with the changes not yet written.
+bool g_bDeferred = false;
+std::unique_ptr<platform::RegistryFile> g_pPending;
 
 std::string JoinPath(HKEY root, const char* subKey)
 {
@@ -28,6 +32,44 @@ std::string JoinPath(HKEY root, const char* subKey)
 
 bool IsValidKey(HKEY key) { return key && key != HKEY_CURRENT_USER; }
 
+// Under the mutex. A failed write keeps the changes for the next try.
+bool FlushPending()
+{
+    if (!g_pPending)
+        return true;
+    if (!g_pPending->Save())
+        return false;
+    g_pPending.reset();
+    return true;
+}
+
+// Under the mutex: the store as it stands, the gathered changes included.
+// Changes gathered for another file (the folder was switched) are written
+// first.
+template <class Action>
+auto WithStore(Action action)
+{
+    const std::string path = platform::RegistryFilePath();
+    if (g_pPending && g_pPending->GetPath() != path) {
+        FlushPending();
+        g_pPending.reset();
+    }
+    if (g_pPending)
+        return action(*g_pPending);
+    platform::RegistryFile file(path);
+    return action(file);
+}
+
+// Under the mutex, after file was changed: written now, or gathered.
+LONG Commit(platform::RegistryFile& file)
+{
+    if (!g_bDeferred)
+        return file.Save() ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    if (&file != g_pPending.get())
+        g_pPending = std::make_unique<platform::RegistryFile>(std::move(file));
+    return ERROR_SUCCESS;
+}
+
 } // namespace
 
 const HKEY HKEY_CURRENT_USER = &g_currentUser;
@@ -36,12 +78,14 @@ LONG RegCreateKeyEx(HKEY root, const char* subKey, HKEY* result)
 {
     std::lock_guard lock(g_registryMutex);
     std::string path = JoinPath(root, subKey);
-    platform::RegistryFile file(platform::RegistryFilePath());
-    if (!file.HasKey(path)) {
+    const LONG status = WithStore([&](platform::RegistryFile& file) {
+        if (file.HasKey(path))
+            return ERROR_SUCCESS;
         file.AddKey(path);
-        if (!file.Save())
-            return ERROR_ACCESS_DENIED;
-    }
+        return Commit(file);
+    });
+    if (status != ERROR_SUCCESS)
+        return status;
     *result = new HKEY__{path};
     return ERROR_SUCCESS;
 }
@@ -50,8 +94,7 @@ LONG RegOpenKeyEx(HKEY root, const char* subKey, HKEY* result)
 {
     std::lock_guard lock(g_registryMutex);
     std::string path = JoinPath(root, subKey);
-    platform::RegistryFile file(platform::RegistryFilePath());
-    if (!file.HasKey(path))
+    if (!WithStore([&](platform::RegistryFile& file) { return file.HasKey(path); }))
         return ERROR_FILE_NOT_FOUND;
     *result = new HKEY__{path};
     return ERROR_SUCCESS;
@@ -66,16 +109,17 @@ LONG RegSetValueEx(HKEY key, const char* valueName, DWORD type, const BYTE* data
         if (size != sizeof(DWORD))
             return ERROR_INVALID_HANDLE;
         value.bytes.assign(data, data + size);
-    } else {
+    } else if (size > 0) {
         // Stored without its terminating zero; a text cut short by size keeps
         // what fits.
         const char* text = reinterpret_cast<const char*>(data);
         value.bytes.assign(data, data + strnlen(text, size));
     }
     std::lock_guard lock(g_registryMutex);
-    platform::RegistryFile file(platform::RegistryFilePath());
-    file.SetValue(key->path, valueName ? valueName : "", value);
-    return file.Save() ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    return WithStore([&](platform::RegistryFile& file) {
+        file.SetValue(key->path, valueName ? valueName : "", value);
+        return Commit(file);
+    });
 }
 
 LONG RegQueryValueEx(HKEY key, const char* valueName, DWORD* type, BYTE* data, DWORD* size)
@@ -85,8 +129,10 @@ LONG RegQueryValueEx(HKEY key, const char* valueName, DWORD* type, BYTE* data, D
     platform::RegistryValue value;
     {
         std::lock_guard lock(g_registryMutex);
-        platform::RegistryFile file(platform::RegistryFilePath());
-        if (!file.GetValue(key->path, valueName ? valueName : "", &value))
+        const bool found = WithStore([&](platform::RegistryFile& file) {
+            return file.GetValue(key->path, valueName ? valueName : "", &value);
+        });
+        if (!found)
             return ERROR_FILE_NOT_FOUND;
     }
     DWORD needed = static_cast<DWORD>(value.bytes.size()) + (value.type == REG_SZ ? 1 : 0);
@@ -100,7 +146,9 @@ LONG RegQueryValueEx(HKEY key, const char* valueName, DWORD* type, BYTE* data, D
         return ERROR_SUCCESS;
     if (needed > room)
         return ERROR_MORE_DATA;
-    std::memcpy(data, value.bytes.data(), value.bytes.size());
+    // An empty text has no bytes to copy (and no buffer to copy from).
+    if (!value.bytes.empty())
+        std::memcpy(data, value.bytes.data(), value.bytes.size());
     if (value.type == REG_SZ)
         data[value.bytes.size()] = 0;
     return ERROR_SUCCESS;
@@ -115,6 +163,20 @@ LONG RegCloseKey(HKEY key)
 }
 
 namespace platform {
+
+void DeferRegistryWrites(bool bDefer)
+{
+    std::lock_guard lock(g_registryMutex);
+    g_bDeferred = bDefer;
+    if (!bDefer)
+        FlushPending();
+}
+
+bool FlushRegistryWrites()
+{
+    std::lock_guard lock(g_registryMutex);
+    return FlushPending();
+}
 
 std::string RegistryFilePath()
 {

@@ -6,7 +6,8 @@
 // The store is one text file of ours, "registry.txt", in the folder named by
 // the environment variable BRELMORA_CONFIG_DIR, else
 // $XDG_CONFIG_HOME/Fenzik/Brelmora, else ~/.config/Fenzik/Brelmora. It is
-// rewritten whole (a temporary file, then a rename) after every change.
+// rewritten whole (a temporary file, then a rename) after every change, or,
+// while writes are deferred, when they are flushed.
 // Does not offer: other roots, subkey enumeration, deleting keys or values,
 // other value types.
 #pragma once
@@ -44,5 +45,13 @@ namespace platform {
 
 // The file the registry lives in, as chosen from the environment now.
 std::string RegistryFilePath();
+
+// Deferred, changes are gathered in memory (and read back from there) until
+// FlushRegistryWrites, so a burst of settings costs one write of the file.
+// Ending the deferral flushes.
+void DeferRegistryWrites(bool bDefer);
+// Writes the gathered changes; false when the file could not be written,
+// in which case they stay gathered for the next flush.
+bool FlushRegistryWrites();
 
 } // namespace platform

@@ -29,6 +29,7 @@ public:
 
     // Writes the whole file or nothing.
     bool Save() const;
+    const std::string& GetPath() const { return m_path; }
 
 private:
     struct NamedValue {

@@ -1,11 +1,13 @@
 #include "platform/win/FileDialog.h"
 
+#include "platform/fs/Path.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -25,38 +27,32 @@ FileDialogState& State()
     return state;
 }
 
-// "Text (*.txt)\0*.txt\0\0" becomes Qt's "Text (*.txt) (*.txt)".
-QString QtFilter(const char* filter)
+// The program names files its own way ("Scenes\\town.mob", any case); the
+// dialog and the file system see the name it stands for here.
+std::string ToDialogName(const char* programName)
 {
-    QStringList parts;
-    while (filter && *filter) {
-        const char* pattern = filter + std::strlen(filter) + 1;
-        if (!*pattern)
-            break;
-        parts << QString::fromLatin1(filter) + " (" + QString::fromLatin1(pattern).replace(';', ' ') + ")";
-        filter = pattern + std::strlen(pattern) + 1;
-    }
-    return parts.join(";;");
+    return programName && *programName ? fs::ToNativePath(programName) : std::string();
 }
 
 enum class DialogKind { kOpen, kSave };
 
-std::optional<std::string> AskWithQt(const OPENFILENAME& ofn, DialogKind kind)
+std::optional<std::string> AskWithQt(const OPENFILENAME& ofn, DialogKind kind, const std::string& proposedName)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return std::nullopt;
     QWidget* owner = WidgetFromHandle(ofn.hwndOwner);
     QString title = QString::fromLatin1(ofn.lpstrTitle ? ofn.lpstrTitle : "");
-    QString proposed = QString::fromLatin1(ofn.lpstrFile ? ofn.lpstrFile : "");
+    QString proposed = QString::fromStdString(proposedName);
+    QString filter = QString::fromStdString(FileDialogFilter(ofn.lpstrFilter));
     QString chosen;
     if (kind == DialogKind::kOpen) {
         // Qt's open dialog only ever returns a file that exists.
-        chosen = QFileDialog::getOpenFileName(owner, title, proposed, QtFilter(ofn.lpstrFilter));
+        chosen = QFileDialog::getOpenFileName(owner, title, proposed, filter);
     } else {
-        QFileDialog::Options options;
-        if (!(ofn.Flags & OFN_OVERWRITEPROMPT))
-            options |= QFileDialog::DontConfirmOverwrite;
-        chosen = QFileDialog::getSaveFileName(owner, title, proposed, QtFilter(ofn.lpstrFilter), nullptr, options);
+        // The question about a file that exists comes after the answer, for
+        // every way of naming it.
+        chosen = QFileDialog::getSaveFileName(owner, title, proposed, filter, nullptr,
+                                              QFileDialog::DontConfirmOverwrite);
     }
     if (chosen.isEmpty())
         return std::nullopt;
@@ -73,6 +69,24 @@ void CopyOut(const std::string& text, char* buffer, DWORD size)
 }
 
 } // namespace
+
+std::string FileDialogFilter(const char* filter)
+{
+    std::string shown;
+    while (filter && *filter) {
+        const char* pattern = filter + std::strlen(filter) + 1;
+        if (!*pattern)
+            break;
+        std::string description = filter;
+        std::string patterns = std::string("(") + pattern + ")";
+        std::replace(patterns.begin(), patterns.end(), ';', ' ');
+        const bool named = description.size() >= patterns.size()
+            && description.compare(description.size() - patterns.size(), patterns.size(), patterns) == 0;
+        shown += (shown.empty() ? "" : ";;") + (named ? description : description + " " + patterns);
+        filter = pattern + std::strlen(pattern) + 1;
+    }
+    return shown;
+}
 
 void FileDialogService::SetScripted(bool scripted)
 {
@@ -93,7 +107,7 @@ void FileDialogService::ClearHistory() { State().history.clear(); }
 namespace platform {
 namespace {
 
-BOOL RunFileDialog(OPENFILENAME* ofn, DialogKind kind)
+std::optional<std::string> AskOnce(const OPENFILENAME& ofn, DialogKind kind, const std::string& proposed)
 {
     std::optional<std::string> answer;
     if (State().scripted) {
@@ -102,18 +116,49 @@ BOOL RunFileDialog(OPENFILENAME* ofn, DialogKind kind)
             State().answers.pop_front();
         }
     } else {
-        answer = AskWithQt(*ofn, kind);
+        answer = AskWithQt(ofn, kind, proposed);
     }
-    State().history.push_back({ofn->lpstrTitle ? ofn->lpstrTitle : "", ofn->lpstrFile ? ofn->lpstrFile : "",
-                               answer.value_or("")});
-    if (!answer)
-        return FALSE;
-    std::filesystem::path path(*answer);
-    if (!path.has_extension() && ofn->lpstrDefExt && *ofn->lpstrDefExt)
-        path += std::string(".") + ofn->lpstrDefExt;
-    CopyOut(path.string(), ofn->lpstrFile, ofn->nMaxFile);
-    CopyOut(path.filename().string(), ofn->lpstrFileTitle, ofn->nMaxFileTitle);
-    return TRUE;
+    State().history.push_back({ofn.lpstrTitle ? ofn.lpstrTitle : "", proposed, answer.value_or("")});
+    return answer;
+}
+
+// The chosen name as the program will use it: its own path conversion and
+// the default extension.
+std::filesystem::path ChosenPath(std::string answer, const OPENFILENAME& ofn)
+{
+    std::replace(answer.begin(), answer.end(), '\\', '/');
+    std::filesystem::path path(answer);
+    if (!path.has_extension() && ofn.lpstrDefExt && *ofn.lpstrDefExt)
+        path += std::string(".") + ofn.lpstrDefExt;
+    return ToDialogName(path.string().c_str());
+}
+
+bool MayReplace(const std::filesystem::path& path, const OPENFILENAME& ofn)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return true;
+    const std::string text = path.filename().string() + " already exists.\nDo you want to replace it?";
+    return MessageBox(ofn.hwndOwner, text.c_str(), "Confirm Save As", MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+BOOL RunFileDialog(OPENFILENAME* ofn, DialogKind kind)
+{
+    std::string proposed = ToDialogName(ofn->lpstrFile);
+    for (;;) {
+        const std::optional<std::string> answer = AskOnce(*ofn, kind, proposed);
+        if (!answer)
+            return FALSE;
+        const std::filesystem::path path = ChosenPath(*answer, *ofn);
+        // No to the question asks for another name, as the dialog would.
+        if (kind == DialogKind::kSave && (ofn->Flags & OFN_OVERWRITEPROMPT) && !MayReplace(path, *ofn)) {
+            proposed = path.string();
+            continue;
+        }
+        CopyOut(path.string(), ofn->lpstrFile, ofn->nMaxFile);
+        CopyOut(path.filename().string(), ofn->lpstrFileTitle, ofn->nMaxFileTitle);
+        return TRUE;
+    }
 }
 
 } // namespace

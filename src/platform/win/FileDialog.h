@@ -2,9 +2,11 @@
 //
 // Offers: GetOpenFileName and GetSaveFileName with the program's
 // OPENFILENAME record (filter pairs separated by NULs, file and title
-// buffers, title, default extension, overwrite prompt); a scripted mode for
-// tests, which answers both from one queue of file names (an empty queue
-// cancels) and keeps a history.
+// buffers, title, default extension, overwrite prompt); names in the
+// program's form (backslashes, any case) are converted to this system's
+// both ways, and a save over a file that exists asks first, however the
+// file was named; a scripted mode for tests, which answers both from one
+// queue of file names (an empty queue cancels) and keeps a history.
 // Does not offer (yet): multiple selection, hooks.
 #pragma once
 
@@ -46,6 +48,10 @@ struct FileDialogRecord {
     std::string proposed;
     std::string answer; // empty for a cancel
 };
+
+// The filter pairs as the dialog lists them: "Text (*.txt)" for both
+// "Text (*.txt)" and "Text" with the pattern "*.txt"; ";;" between pairs.
+std::string FileDialogFilter(const char* filter);
 
 class FileDialogService {
 public:

@@ -116,7 +116,6 @@ void FrameWindow::PlaceAt(const QRect& geometry, bool move, bool size)
 
 void FrameWindow::SetStyles(DWORD style, DWORD exStyle)
 {
-    const bool wasVisible = isVisible();
     m_style = style;
     m_exStyle = exStyle;
     Qt::WindowFlags flags = windowFlags();
@@ -124,10 +123,12 @@ void FrameWindow::SetStyles(DWORD style, DWORD exStyle)
     flags.setFlag(Qt::WindowStaysOnTopHint, (exStyle & WS_EX_TOPMOST) != 0);
     if (flags == windowFlags())
         return;
-    // Qt hides a window whose flags change.
-    setWindowFlags(flags);
-    if (wasVisible)
-        show();
+    // Through the widget, new flags hide the window and take the device's
+    // surface out of it for good (the view turns grey); the window system
+    // takes them on the window as it is.
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle())
+        window->setFlags(flags);
 }
 
 void FrameWindow::ApplyMinimumSize()

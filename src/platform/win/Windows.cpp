@@ -326,7 +326,9 @@ BOOL DestroyIcon(HICON hIcon)
 
 BOOL DrawIcon(QPainter* pPainter, int x, int y, HICON hIcon)
 {
-    if (!pPainter || !hIcon)
+    // Pixmaps need the GUI application; a program without one (a batch
+    // tool, a test) draws no icon rather than stopping.
+    if (!pPainter || !hIcon || !QGuiApplication::instance())
         return FALSE;
     constexpr int kIconSize = 32;
     hIcon->Get().paint(pPainter, x, y, kIconSize, kIconSize);

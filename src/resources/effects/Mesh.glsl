@@ -23,7 +23,9 @@ void VertexMain()
     oD1 = vec4(Specular(N, world));
     oFog = Fog((matWorldView * inPosition).z);
     oT0 = inTex0;
-    oT1 = inTex1;
+    // The mud lies on the surface the way the body's own texture does: the
+    // meshes carry one set of texture coordinates.
+    oT1 = inTex0;
 }
 
 //! pixel Mud

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -65,6 +66,26 @@ protected:
     static void RegDeleteSetting(const char* value) { WriteRegistryString(kSection, value, ""); }
 
     static CLaunchPage* Page() { return CFlightManagerDialog::GetLaunchPage(); }
+
+    // The keyboard over a box's whole text.
+    static void Type(QSpinBox* box, const QString& text)
+    {
+        box->selectAll();
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + c.digitValue(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+        }
+    }
+    static void Key(QSpinBox* box, int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+    }
+    static void Leave(QSpinBox* box)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    }
 
     std::unique_ptr<QWidget> m_main;
     CCamera* m_camera = nullptr;
@@ -135,7 +156,7 @@ TEST_F(FlightManagerTest, launchingFromWaypointKWithStopAfterNFliesFromKToKPlusN
     Page()->GetStartIndex()->stepBy(2);
     EXPECT_EQ(mission->GetWaypoint(2), Page()->GetStartingWaypoint());
     EXPECT_EQ(3, Page()->GetStopCount()->maximum());
-    Page()->GetStartIndex()->setValue(0); // typed: the start stays where the arrows put it
+    Page()->GetStartIndex()->setValue(0); // not the user's: the start stays where the arrows put it
     if (!Page()->GetStopAfter()->isChecked())
         Page()->GetStopAfter()->click();
     Page()->GetStopCount()->setValue(3);
@@ -162,6 +183,43 @@ TEST_F(FlightManagerTest, launchingFromWaypointKWithStopAfterNFliesFromKToKPlusN
     // Past the stop the flight is gone.
     Step((mission->GetWaypoint(5)->GetDistance() - mission->GetWaypoint(2)->GetDistance()) / (3 * kCruise) + 0.5);
     EXPECT_FALSE(CFlight::AnyFlights());
+}
+
+TEST_F(FlightManagerTest, aNumberTypedIntoABoxActsOnEnterOrLeavingItAndIsWhatTheLaunchUses)
+{
+    Unset();
+    CMission* mission = SixWaypoints();
+    CFlight::OpenFlightManager(mission->GetFirstWaypoint());
+    ASSERT_NE(nullptr, Page());
+    QSpinBox* start = Page()->GetStartIndex();
+    start->stepBy(4);
+    ASSERT_EQ(mission->GetWaypoint(4), Page()->GetStartingWaypoint());
+
+    Type(start, "0");
+    EXPECT_EQ(mission->GetWaypoint(4), Page()->GetStartingWaypoint()) << "nothing acts while the user types";
+    Key(start, Qt::Key_Return);
+    EXPECT_EQ(mission->GetWaypoint(0), Page()->GetStartingWaypoint());
+    EXPECT_EQ(5, Page()->GetStopCount()->maximum());
+
+    Type(start, "3");
+    Leave(start);
+    EXPECT_EQ(mission->GetWaypoint(3), Page()->GetStartingWaypoint());
+    EXPECT_EQ(2, Page()->GetStopCount()->maximum());
+    Leave(start);
+    EXPECT_EQ(mission->GetWaypoint(3), Page()->GetStartingWaypoint()) << "leaving without typing changes nothing";
+
+    if (!Page()->GetStopAfter()->isChecked())
+        Page()->GetStopAfter()->click();
+    QSpinBox* stop = Page()->GetStopCount();
+    Type(stop, "1");
+    Leave(stop);
+    EXPECT_EQ("3", start->text().toStdString());
+    EXPECT_EQ("1", stop->text().toStdString());
+    Page()->GetLaunchButton()->click();
+    CFlight* flight = CFlight::GetFirstFlight();
+    ASSERT_NE(nullptr, flight);
+    EXPECT_FLOAT_EQ(mission->GetWaypoint(3)->GetDistance(), flight->GetStartDistance());
+    EXPECT_FLOAT_EQ(mission->GetWaypoint(4)->GetDistance(), flight->GetStopDistance());
 }
 
 TEST_F(FlightManagerTest, choosingAnotherMissionStartsAtItsFirstWaypointAndAZeroStopMeansNone)

@@ -36,13 +36,17 @@ protected:
 
     std::string LogFile() const { return m_folder.File("run.log"); }
     std::string ErrorFile() const { return m_folder.File("stderr.txt"); }
+    // The behaviour engine beside the program writes every call it answers.
+    std::string EngineJournal() const { return m_folder.File("engine.txt"); }
 
     // The scenario is started from the folder that holds its data.
     pid_t Start(const std::string& scenario, const std::string& folder)
     {
         std::filesystem::remove(LogFile());
+        std::filesystem::remove(EngineJournal());
         std::vector<std::string> env = {"BRELMORA_CONFIG_DIR=" + m_folder.File("config"),
-                                        "BRELMORA_SCRIPTED_ANSWERS=ok"};
+                                        "BRELMORA_SCRIPTED_ANSWERS=ok",
+                                        "BRELMORA_SIMBION_JOURNAL=" + EngineJournal()};
         for (char** e = environ; *e; ++e)
             if (std::string(*e).rfind("BRELMORA_", 0) != 0)
                 env.push_back(*e);
@@ -109,6 +113,10 @@ TEST_F(ProgramRunTest, theDemoOfEachModeStartsItsSceneAndKeepsRunning)
         ASSERT_TRUE(seen) << ReadText(ErrorFile());
         const std::string& log = *seen;
         EXPECT_EQ(c.speech, log.find("SAPI failed to initialize") != std::string::npos) << log;
+        for (const char* failure : {"Failed to load Simbion DLL", "Initilization Error", "Entity creation error",
+                                    "Error setting behavior"})
+            EXPECT_EQ(std::string::npos, log.find(failure)) << log;
+        EXPECT_NE(std::string::npos, ReadText(EngineJournal()).find("AI_Update")) << ReadText(EngineJournal());
         // Frames go on: the program is still there a moment later.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         int status = 0;
@@ -116,6 +124,25 @@ TEST_F(ProgramRunTest, theDemoOfEachModeStartsItsSceneAndKeepsRunning)
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
     }
+}
+
+TEST_F(ProgramRunTest, aWindowSavedFarOffTheScreenStartsInsideItAndTheProgramRunsOn)
+{
+    // Stored as 2147483648 and 4294967295, the corners read back as the
+    // most negative number and -1: a window wider than any back buffer.
+    std::ofstream(m_folder.File("config/registry.txt"))
+        << "[Software\\\\Fenzik\\\\Brelmora\\\\Main Window]\n"
+           "dword\tLeft\t2147483648\ndword\tTop\t2147483648\n"
+           "dword\tRight\t4294967295\ndword\tBottom\t4294967295\n";
+    pid_t pid = Start(DemoWithLog("plemwick.scn"), std::string(BRELMORA_SOURCE_DIR) + "/data/demo");
+    ASSERT_TRUE(WaitForLog("Direct Sound initialization failed", "Direct Sound initialized successfully"))
+        << ReadText(ErrorFile());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    int status = 0;
+    EXPECT_EQ(0, waitpid(pid, &status, WNOHANG)) << "still running; " << ReadText(ErrorFile());
+    EXPECT_EQ(std::string::npos, ReadText(LogFile()).find("Could not reset")) << ReadText(LogFile());
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
 }
 
 TEST_F(ProgramRunTest, aTerrainOfAnUnknownKindEndsTheProgramWithExitCodeOne)

@@ -8,10 +8,15 @@
 #include "app/CommandIds.h"
 #include "app/ControlsDialog.h"
 #include "app/MessageService.h"
+#include "meshgen/Shapes.h"
+#include "meshgen/XModel.h"
 #include "mission/Mission.h"
+#include "mission/Waypoint.h"
 #include "scene/MeshProperties.h"
 #include "scene/ModelsFolder.h"
 #include "scene/Text.h"
+#include "terrain/Terrain.h"
+#include "vehicles/Vehicle.h"
 #include "view/Camera.h"
 
 #include <algorithm>
@@ -209,6 +214,71 @@ TEST_F(CommandMenuTest, cameraModeKeysFollowTheirTargetRules)
     EXPECT_TRUE(app.GetCommandState(cmd::kChaseFixed) & CTalvex::kCommandTicked);
     CFlight::DeleteAll();
     CMission::DeleteAll(-1);
+    CMeshProperties::DeleteAll();
+}
+
+// A ground vehicle of an 8 x 4 x 3 box at (300, 300), its record and X
+// file in the models folder of the test.
+CVehicle* BoxVehicle()
+{
+    meshgen::XFrame frame = meshgen::XFrame::At("Body", {0, 0, 0});
+    meshgen::XMesh mesh;
+    mesh.name = "BodyMesh";
+    mesh.materials = {meshgen::XMaterial{}};
+    meshgen::AddBox(&mesh, {-4, -2, 0}, {4, 2, 3}, 0);
+    frame.meshes.push_back(mesh);
+    std::ofstream("Models/Box.x") << meshgen::WriteXText({frame});
+    auto* record = new CMeshProperties("Box.x");
+    record->SetClass(OBJTYPE_VEHICLE);
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, 300, 300, CTerrain::GetElevation(300, 300));
+    return new CVehicle(&world, record, nullptr);
+}
+
+TEST_F(CommandMenuTest, inGameModeZeroTheCameraModeKeysChaseThePlayersVehicleWhenNothingIsSelected)
+{
+    Make(0);
+    scenetest::ModelsFolder models;
+    CVehicle* vehicle = BoxVehicle();
+    ASSERT_EQ(vehicle, CVehicle::GetPlayerVehicle(true));
+    CGameObject::SetSelected(nullptr);
+    CCamera* camera = CCamera::GetMainCamera();
+    camera->SetMode(cmd::kFlywheel, nullptr);
+    Type(Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(cmd::kChaseAnimated, camera->GetMode());
+    EXPECT_EQ(vehicle, camera->GetTarget());
+    CVehicle::DeleteAll();
+    CMeshProperties::DeleteAll();
+}
+
+TEST_F(CommandMenuTest, closingLetsTheVehiclesGoAndReleaseTheirCoursesBeforeTheMissionsAreAskedAbout)
+{
+    CTalvex& app = Make(1);
+    scenetest::ModelsFolder models;
+    auto* course = new CMission();
+    new CWaypoint(200, 200, course);
+    new CWaypoint(400, 200, course);
+    course->SetModified(true);
+    CVehicle* vehicle = BoxVehicle();
+    ASSERT_TRUE(vehicle->AssignRaceCourse(course));
+    ASSERT_EQ(1, course->GetUserCount());
+
+    // Cancelled at the course's prompt: the vehicle is gone already and the
+    // course, still open, is held by nobody.
+    MessageBoxService::QueueAnswer(IDCANCEL);
+    SendMessage(app.GetHwnd(), WM_CLOSE, 0, 0);
+    QApplication::processEvents();
+    ASSERT_TRUE(IsWindow(app.GetHwnd()));
+    EXPECT_EQ(0, CVehicle::GetCount());
+    ASSERT_EQ(course, CMission::GetFirstMission());
+    EXPECT_EQ(0, course->GetUserCount());
+
+    // Past the prompt the course is freed and nothing reaches it afterwards.
+    MessageBoxService::QueueAnswer(IDNO);
+    SendMessage(app.GetHwnd(), WM_CLOSE, 0, 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(IsWindow(app.GetHwnd()));
+    EXPECT_EQ(nullptr, CMission::GetFirstMission());
     CMeshProperties::DeleteAll();
 }
 

@@ -81,7 +81,7 @@ TEST_F(ConsoleCommandsTest, anExplosionOfSizeTenGoesOffAtThePivotWhenThereIsOne)
     EXPECT_EQ(nullptr, CExplosion::GetFirst());
     D3DXMATRIX at;
     D3DXMatrixTranslation(&at, 12, 34, 5);
-    new CEllipsoid(CEllipsoid::kKindPivot, &at, 1.0f, nullptr);
+    new CEllipsoid(&at, D3DXVECTOR3(1, 1, 1), CEllipsoid::kKindPivot, nullptr);
     EXPECT_EQ(Lines{}, Run("Explosion extra words"));
     CExplosion* explosion = CExplosion::GetFirst();
     ASSERT_NE(nullptr, explosion);

@@ -2,6 +2,7 @@
 // buttons, and the word kept in the registry.
 #include "app/EditOptions.h"
 #include "app/EditOptionsDialog.h"
+#include "routing/DijkstraNetwork.h"
 #include "scene/GameObject.h"
 #include "scene/RegistrySettings.h"
 #include "support/TempFolder.h"
@@ -32,6 +33,11 @@ private:
 
 int Editable(int type)
 {
+    // A route network is looked at as one, so it must be a real one.
+    if (type == OBJTYPE_DIJKSTRANETWORK) {
+        CDijkstraNetwork network(nullptr);
+        return IsObjectTypeEditable(&network);
+    }
     Stand object(static_cast<OBJECTTYPE>(type));
     return IsObjectTypeEditable(&object);
 }

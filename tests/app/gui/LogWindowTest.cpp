@@ -1,6 +1,7 @@
 #include "app/Log.h"
 #include "app/LogWindow.h"
 #include "app/Scenario.h"
+#include "app/Timer.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/Window.h"
 #include "scene/GameObject.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +120,32 @@ TEST_F(LogWindowTest, opensAtTheTopRightOfTheMainViewAndReopensWhereItWas)
     CreateLogWindow(nullptr);
     ASSERT_TRUE(IsLogWindowOpen());
     EXPECT_EQ(QRect(20, 30, 350, 250), Console()->geometry());
+}
+
+TEST_F(LogWindowTest, movingOrSizingTheConsoleHoldsTheSimulationUntilItStandsStill)
+{
+    CTimer timer;
+    CreateLogWindow(nullptr);
+    QApplication::processEvents();
+    ASSERT_FALSE(CTimer::GetMasterTimer()->IsStopped()) << "opening the console is no move";
+    const auto settle = [] {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 400)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    Console()->move(Console()->pos() - QPoint(40, 30));
+    QApplication::processEvents();
+    EXPECT_TRUE(CTimer::GetMasterTimer()->IsStopped());
+    settle();
+    EXPECT_FALSE(CTimer::GetMasterTimer()->IsStopped());
+
+    Console()->resize(Console()->size() + QSize(50, 40));
+    QApplication::processEvents();
+    EXPECT_TRUE(CTimer::GetMasterTimer()->IsStopped());
+    settle();
+    EXPECT_FALSE(CTimer::GetMasterTimer()->IsStopped());
+    CloseConsole();
 }
 
 TEST_F(LogWindowTest, withoutAnyWindowNothingOpens)

@@ -122,11 +122,32 @@ public:
     }
 };
 
+// A camera window is dragged as a camera, so the one clicked here is a real
+// one, hit like a ball.
+class CCameraBall : public CCamera {
+public:
+    explicit CCameraBall(const D3DXVECTOR3& at) : CCamera(kKindWindow, kModeDefault, nullptr, 0, Place(at)) {}
+    float Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir) override
+    {
+        D3DXVECTOR3 centre;
+        return SphereDistance(*GetPosition(&centre), 1.0f, pRayFrame, pRayDir);
+    }
+
+private:
+    static const D3DXMATRIX* Place(const D3DXVECTOR3& at)
+    {
+        static D3DXMATRIX world;
+        return D3DXMatrixTranslation(&world, at.x, at.y, at.z);
+    }
+};
+
 // Kinds whose clicks reach their own class are made of that class.
 CGameObject* NewPickable(OBJECTTYPE type, const D3DXVECTOR3& at)
 {
     if (type == OBJTYPE_PHOTOOP)
         return new CPhotoOpBall(at);
+    if (type == OBJTYPE_CAMERA)
+        return new CCameraBall(at);
     return new CBall(type, at);
 }
 

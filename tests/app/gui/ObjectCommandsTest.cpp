@@ -42,7 +42,7 @@ protected:
         world._41 = x;
         world._42 = y;
         world._43 = z;
-        return new CEllipsoid(CEllipsoid::kKindPivot, &world, 0.75f, nullptr);
+        return new CEllipsoid(&world, D3DXVECTOR3(0.75f, 0.75f, 0.75f), CEllipsoid::kKindPivot, nullptr);
     }
 };
 

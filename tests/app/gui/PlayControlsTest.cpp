@@ -170,13 +170,14 @@ TEST_F(PlayControlsTest, playbackThroughTheControlsDeliversForwardOncePausesStep
     Press(CPlayControls::kStepBackButton);
     Press(CPlayControls::kStepBackButton);
     Frame(0, 1.0f);
-    EXPECT_EQ((std::vector<float>{10, 20, 30, 30}), m_probe->played) << "stepping back over it";
+    EXPECT_EQ((std::vector<float>{10, 20, 30, 20}), m_probe->played)
+        << "stepping back over it brings back the one before";
 
     Press(CPlayControls::kRewindButton);
     EXPECT_EQ("d-eedddeo", Looks());
     for (int i = 0; i < 20 && CMessageArchive::GetMode() == CMessageArchive::kModePlayback; ++i)
         Frame(0, 0.25f);
-    EXPECT_EQ((std::vector<float>{10, 20, 30, 30, 20, 10}), m_probe->played);
+    EXPECT_EQ((std::vector<float>{10, 20, 30, 20, 10}), m_probe->played);
     EXPECT_EQ(CMessageArchive::kModeClosed, CMessageArchive::GetMode())
         << "below the first record's time playback ends";
     EXPECT_EQ("ee-oddded", Looks());
@@ -217,7 +218,7 @@ TEST_F(PlayControlsTest, scrubbingMovesThePlaybackTimeAndTheNextFrameDeliversWha
     slider->triggerAction(QAbstractSlider::SliderPageStepSub); // a fifth back, to 2.5 s
     EXPECT_FLOAT_EQ(2.5f, CMessageArchive::GetPlaybackTime());
     Frame(0, 0.1f);
-    EXPECT_EQ((std::vector<float>{10, 20, 30, 30}), m_probe->played);
+    EXPECT_EQ((std::vector<float>{10, 20, 30, 20}), m_probe->played) << "what was in effect at 2.5 s";
     EXPECT_EQ(500, slider->value()) << "the frame puts the thumb where the time is";
 }
 
@@ -258,16 +259,28 @@ TEST_F(PlayControlsTest, recordingOverAFileThatExistsAsksFirstAndNoLeavesItUntou
     std::filesystem::current_path(previous);
 }
 
-TEST_F(PlayControlsTest, aFileThatWillNotOpenIsShownAndThePlayStateStays)
+TEST_F(PlayControlsTest, aFileThatWillNotOpenOrHoldsNoRecordIsShownAndThePlayStateStays)
 {
+    const std::string headerOnly = m_folder.File("header only.evt");
+    std::ofstream(headerOnly, std::ios::binary) << "TALVEX_MESSAGE_ARCHIVE";
+    const char* kOpenFailure = "Error opening archive file";
+    const char* kNoRecords = "The archive file holds no records to play.";
     struct Case {
         Button button;
         std::string name;
+        const char* text;
+        std::string logLine;
     };
     const Case cases[] = {
-        {CPlayControls::kPlayButton, m_folder.File("missing.evt")},
-        {CPlayControls::kFastForwardButton, m_folder.File("missing.evt")},
-        {CPlayControls::kRecordButton, m_folder.File("no folder/run.evt")},
+        {CPlayControls::kPlayButton, m_folder.File("missing.evt"), kOpenFailure,
+         "ERROR opening archive file " + m_folder.File("missing.evt")},
+        {CPlayControls::kFastForwardButton, m_folder.File("missing.evt"), kOpenFailure,
+         "ERROR opening archive file " + m_folder.File("missing.evt")},
+        {CPlayControls::kRecordButton, m_folder.File("no folder/run.evt"), kOpenFailure,
+         "ERROR opening archive file " + m_folder.File("no folder/run.evt")},
+        {CPlayControls::kPlayButton, headerOnly, kNoRecords, "The archive file " + headerOnly + " holds no records"},
+        {CPlayControls::kFastForwardButton, headerOnly, kNoRecords,
+         "The archive file " + headerOnly + " holds no records"},
     };
     for (const Case& c : cases) {
         platform::MessageBoxService::ClearHistory();
@@ -275,12 +288,13 @@ TEST_F(PlayControlsTest, aFileThatWillNotOpenIsShownAndThePlayStateStays)
         Press(c.button);
         ASSERT_EQ(1u, platform::MessageBoxService::History().size()) << c.name;
         const platform::MessageBoxRecord& box = platform::MessageBoxService::History()[0];
-        EXPECT_EQ("Error opening archive file", box.text);
+        EXPECT_EQ(c.text, box.text);
         EXPECT_EQ(c.name, box.caption);
         EXPECT_EQ(MB_OK | MB_ICONWARNING, box.type);
         EXPECT_EQ("ee-oddded", Looks()) << c.name;
+        EXPECT_EQ(CMessageArchive::kModeClosed, CMessageArchive::GetMode()) << c.name;
         const std::vector<std::string> lines = testsupport::LogLines();
-        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "ERROR opening archive file " + c.name));
+        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), c.logLine)) << c.name;
     }
 }
 

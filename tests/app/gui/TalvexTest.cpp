@@ -8,6 +8,7 @@
 #include "app/AppMessages.h"
 #include "app/MessageService.h"
 #include "app/Scenario.h"
+#include "app/Sound.h"
 #include "app/Talvex.h"
 #include "app/WinMain.h"
 #include "mission/PhotoOp.h"
@@ -140,8 +141,10 @@ TEST_F(TalvexTest, eachModeStartsItsSceneOnTheFirstFrameWithItsTitleAndStartUpLi
         Frame();
         Frame();
         EXPECT_EQ(presents + 2, Presents());
-        // Exactly one of the two, whatever sound output the machine has.
+        // Exactly one of the two, and the silent stand-in is no success.
         EXPECT_NE(Logged("Direct Sound initialized successfully"), Logged("Direct Sound initialization failed"));
+        EXPECT_EQ(platform::audio::IsSilentDevice(CSound::GetDirectSound()),
+                  Logged("Direct Sound initialization failed"));
         EXPECT_EQ(mode >= 1 && mode <= 3, Logged("SAPI failed to initialize"));
         // The compass is hidden where the game has no use for it.
         EXPECT_EQ(mode != 0 && mode != 4, CCompass::IsShown());

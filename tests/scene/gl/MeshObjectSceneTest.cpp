@@ -100,11 +100,13 @@ TEST(MeshObjectSceneTest, aLoadedSceneShowsItsPropsThroughItsCamera)
         D3DXVECTOR3 clip;
         D3DXVec3TransformCoord(&clip, &p, &viewProj);
         const int x = int((clip.x + 1) / 2 * kWidth), y = int((1 - clip.y) / 2 * kHeight);
-        return pixels[size_t(y) * kWidth + size_t(x)];
+        // A point outside the picture checks nothing: that is a fault of the test.
+        EXPECT_TRUE(x >= 0 && x < int(kWidth) && y >= 0 && y < int(kHeight)) << x << ", " << y;
+        return x >= 0 && x < int(kWidth) && y >= 0 && y < int(kHeight) ? pixels[size_t(y) * kWidth + size_t(x)] : 0;
     };
     for (const D3DXVECTOR3& prop : {D3DXVECTOR3(-3, 0, 0.5f), D3DXVECTOR3(0, 0, 0.45f), D3DXVECTOR3(5, 2, 1.5f)})
         EXPECT_FALSE(gltest::ColorNear(pixelAt(prop), kSky)) << prop.x;
-    EXPECT_TRUE(gltest::ColorNear(pixelAt(D3DXVECTOR3(0, 0, 6)), kSky));
+    EXPECT_TRUE(gltest::ColorNear(pixelAt(D3DXVECTOR3(0, 0, 3.5f)), kSky));
     const std::vector<std::string> lines = testsupport::LogLines();
     EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(),
                                [](const std::string& line) { return line.find("\"Light\"") != std::string::npos; }));

@@ -1,9 +1,16 @@
 // Terrain tiles on OpenGL: the colour of lit ground on every drawing path,
-// and seams between tiles at different levels of detail.
+// seams between tiles at different levels of detail, the ground a low
+// camera sees, and meshes that take the ground's colours.
 #include "environment/Lighting.h"
+#include "meshgen/Shapes.h"
+#include "meshgen/XModel.h"
 #include "platform/gl/GlTestDevice.h"
 #include "resources/TerrainTextures.h"
+#include "scene/MeshObject.h"
+#include "scene/MeshProperties.h"
+#include "scene/ModelsFolder.h"
 #include "semgen/SemWriter.h"
+#include "semgen/Shapes.h"
 #include "support/TempFolder.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
@@ -11,7 +18,11 @@
 #include <QImage>
 
 #include <cmath>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <set>
 #include <string>
 
 using gltest::ColorNear;
@@ -203,6 +214,149 @@ TEST_F(TerrainPixelsTest, tilesAtDifferentLevelsMeetWithoutCracks)
     for (D3DCOLOR c : pixels)
         holes += (c & 0xFFFFFF) == (kMagenta & 0xFFFFFF) ? 1 : 0;
     EXPECT_EQ(0, holes);
+}
+
+// A steady slope seen from above: along a row its colour climbs the ramp
+// pixel by pixel; in quadtree mode it is a few flat steps, each of one
+// colour.
+TEST_F(TerrainPixelsTest, quadtreeModeShowsTheSlopeAsFlatSteps)
+{
+    Open(semgen::MakeGrid(302, 302, 1.0f, [](int col, int) { return float(col); }));
+    // 150 above the ground under it.
+    LookDown(150, 150, 300);
+    auto rowColours = [&](const std::vector<D3DCOLOR>& pixels, int* pLongestRun) {
+        const UINT row = kHeight / 2;
+        std::set<D3DCOLOR> colours;
+        int run = 1;
+        *pLongestRun = 1;
+        for (UINT x = 0; x < kWidth; ++x) {
+            colours.insert(pixels[row * kWidth + x]);
+            run = x > 0 && pixels[row * kWidth + x] == pixels[row * kWidth + x - 1] ? run + 1 : 1;
+            *pLongestRun = std::max(*pLongestRun, run);
+        }
+        return colours.size();
+    };
+    int smoothRun = 0, stepRun = 0;
+    const std::size_t smooth = rowColours(Draw(), &smoothRun);
+    EXPECT_GT(smooth, 20u);
+    CTerrain::SetQuadtreeParameters(100.0f, 10000.0f);
+    ASSERT_EQ(1, CTerrain::ToggleQuadtree());
+    const std::size_t steps = rowColours(Draw(), &stepRun);
+    EXPECT_EQ(0, CTerrain::ToggleQuadtree());
+    CTerrain::SetQuadtreeParameters(30.0f, 10000.0f);
+    EXPECT_LE(steps, 12u);
+    EXPECT_GE(stepRun, 30);
+}
+
+// Two crates flagged terrain-coloured on a terrain whose first layer is
+// stretched once over the grid, red on its west half and blue on its east:
+// each crate takes the colour of the ground where it stands, as a plain
+// crate does not.
+TEST_F(TerrainPixelsTest, aTerrainColouredCrateTakesTheLayersColourWhereItStands)
+{
+    Open(semgen::MakeGrid(201, 201, 1.0f, [](int, int) { return 50.0f; }));
+    CGameObject::SetTerrainMottling(1);
+    // 2 x 2 texels, rows from the top: red and blue side by side; the
+    // control layer is black, so the first layer alone shows.
+    auto writeLayer = [this](const std::string& name, const unsigned char west[4], const unsigned char east[4]) {
+        const std::string path = folder.File(name);
+        std::ofstream out(path, std::ios::binary);
+        const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 0x28};
+        out.write(reinterpret_cast<const char*>(header), sizeof header);
+        for (int row = 0; row < 2; ++row) {
+            out.write(reinterpret_cast<const char*>(west), 4);
+            out.write(reinterpret_cast<const char*>(east), 4);
+        }
+        return path;
+    };
+    const unsigned char red[4] = {0, 0, 0xFF, 0xFF}, blue[4] = {0xFF, 0, 0, 0xFF}, black[4] = {0, 0, 0, 0xFF};
+    CTerrainLayerProfile profile;
+    for (int i = 0; i < CTerrainLayerProfile::kLayerCount; ++i) {
+        const bool control = i == CTerrainLayerProfile::kControlLayer;
+        std::snprintf(profile.TextureFile[i], MAX_PATH, "%s",
+                      writeLayer("layer" + std::to_string(i) + ".tga", control ? black : red, control ? black : blue)
+                          .c_str());
+        profile.MapOneToOne[i] = 1;
+    }
+    CTerrain::SetLayerProfile(&profile);
+    const std::string tlp = folder.File("ground.tlp");
+    std::ofstream(tlp) << "<?xml version=\"1.0\"?><Globals SEMFilename=\"ground.sem\"/>";
+    ASSERT_TRUE(CTerrain::LoadLayerProfile(tlp.c_str()));
+    ASSERT_NE(nullptr, CTerrain::GetEffectResources().pEffect);
+
+    scenetest::ModelsFolder models;
+    CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
+    meshgen::XFrame frame = meshgen::XFrame::At("Crate", {0, 0, 0});
+    meshgen::XMesh mesh;
+    mesh.name = "CrateMesh";
+    mesh.materials = {meshgen::XMaterial{}};
+    meshgen::AddBox(&mesh, {-2, -2, 0}, {2, 2, 4}, 0);
+    frame.meshes.push_back(mesh);
+    models.Write("Crate.x", meshgen::WriteXText({frame}));
+    auto* chameleon = new CMeshProperties("Crate.x");
+    chameleon->m_dwFlags = CMeshProperties::kDefaultFlags | CMeshProperties::kChameleon;
+    models.Write("Plain.x", meshgen::WriteXText({frame}));
+    auto* plain = new CMeshProperties("Plain.x");
+    struct Place {
+        float x;
+        CMeshProperties* record;
+        bool red, blue;
+    };
+    const Place places[] = {{40, chameleon, true, false}, {160, chameleon, false, true}, {100, plain, false, false}};
+    for (const Place& place : places) {
+        const D3DXVECTOR3 at(place.x, 100, CTerrain::GetElevation(place.x, 100));
+        new CMeshObject(&at, place.record);
+    }
+    LookDown(100, 100, 170);
+    const std::vector<D3DCOLOR> pixels = Draw();
+    // Straight down from 116 units over the crates' tops: x runs across the
+    // picture from right to left, 160 pixels for 2 tan(0.3925) x 116 x 4 / 3
+    // units.
+    const float unitsPerPixel = 2 * std::tan(0.785f / 2) * 116 * 4 / 3 / kWidth;
+    for (const Place& place : places) {
+        const int col = int(kWidth / 2 - (place.x - 100) / unitsPerPixel);
+        const D3DCOLOR c = pixels[(kHeight / 2) * kWidth + UINT(col)];
+        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        EXPECT_EQ(place.red, r > g + 40 && r > b + 40) << place.x << ": " << std::hex << c;
+        EXPECT_EQ(place.blue, b > g + 40 && b > r + 40) << place.x << ": " << std::hex << c;
+    }
+    CGameObject::DeleteAll();
+    CMeshProperties::DeleteAll();
+    CTerrain::ResetLayerProfile();
+    CGameObject::SetMainWindow(nullptr);
+}
+
+// A camera a few metres over the demo terrain's racing start, looking level
+// in each direction, with the block cache on and off: every pixel below the
+// horizon is ground, the near blocks included.
+TEST_F(TerrainPixelsTest, aLowCameraLookingLevelSeesGroundAllTheWayBelowTheHorizon)
+{
+    semgen::ElevationGrid grid;
+    ASSERT_TRUE(semgen::MakeShape("demo", &grid));
+    constexpr D3DCOLOR kMagenta = 0xFFFF00FF;
+    for (int cache : {1, 0}) {
+        CTerrain::SetMeshCacheOption(cache);
+        CTerrain::CloseDEMfile();
+        Open(grid);
+        for (int heading = 0; heading < 8; ++heading) {
+            const float a = heading * 0.7853982f;
+            const float x = 380, y = 720, z = CTerrain::GetElevation(x, y) + 3.0f;
+            CCamera* camera = CCamera::GetMainCamera() ? CCamera::GetMainCamera() : new CCamera;
+            // Right, up (world z) and forward rows, level.
+            D3DXMATRIX frame(-std::sin(a), std::cos(a), 0, 0, 0, 0, 1, 0, std::cos(a), std::sin(a), 0, 0, x, y, z, 1);
+            camera->UpdateProjectionMatrix();
+            camera->SetMatrix(&frame);
+            const std::vector<D3DCOLOR> pixels = Draw(kMagenta);
+            // Eight rows under the horizon the rays meet the ground within
+            // some fifty units, hills or not.
+            int holes = 0;
+            for (UINT row = kHeight / 2 + 8; row < kHeight; ++row)
+                for (UINT col = 0; col < kWidth; ++col)
+                    holes += (pixels[row * kWidth + col] & 0xFFFFFF) == (kMagenta & 0xFFFFFF) ? 1 : 0;
+            EXPECT_EQ(0, holes) << "cache " << cache << ", heading " << heading;
+        }
+    }
+    CTerrain::SetMeshCacheOption(1);
 }
 
 } // namespace

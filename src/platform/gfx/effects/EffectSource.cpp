@@ -54,23 +54,9 @@ bool ParameterOf(const std::smatch& m, EffectParameter& parameter)
 
 bool ReadCommon(const std::string& text, EffectSource& effect, std::string& error)
 {
-    static const std::regex declaration(
-        R"(uniform\s+(\w+)\s+(\w+)\s*(\[\s*(\d+)\s*\])?\s*(=\s*([^;]*))?;)");
     std::string stripped;
-    auto begin = text.cbegin();
-    std::smatch m;
-    while (std::regex_search(begin, text.cend(), m, declaration)) {
-        EffectParameter parameter;
-        if (!ParameterOf(m, parameter)) {
-            error = "unknown parameter type " + m[1].str();
-            return false;
-        }
-        effect.parameters.push_back(parameter);
-        stripped.append(begin, m[0].first);
-        stripped += "uniform " + m[1].str() + " " + m[2].str() + (m[3].matched ? m[3].str() : "") + ";";
-        begin = m[0].second;
-    }
-    stripped.append(begin, text.cend());
+    if (!EffectSource::ReadParameters(text, effect.parameters, stripped, error))
+        return false;
     effect.common += stripped;
     return true;
 }
@@ -111,6 +97,28 @@ bool ReadPass(std::istringstream& words, EffectTechniqueSource& technique, std::
 }
 
 } // namespace
+
+bool EffectSource::ReadParameters(const std::string& text, std::vector<EffectParameter>& parameters,
+    std::string& stripped, std::string& error)
+{
+    static const std::regex declaration(
+        R"(uniform\s+(\w+)\s+(\w+)\s*(\[\s*(\d+)\s*\])?\s*(=\s*([^;]*))?;)");
+    auto begin = text.cbegin();
+    std::smatch m;
+    while (std::regex_search(begin, text.cend(), m, declaration)) {
+        EffectParameter parameter;
+        if (!ParameterOf(m, parameter)) {
+            error = "unknown parameter type " + m[1].str();
+            return false;
+        }
+        parameters.push_back(parameter);
+        stripped.append(begin, m[0].first);
+        stripped += "uniform " + m[1].str() + " " + m[2].str() + (m[3].matched ? m[3].str() : "") + ";";
+        begin = m[0].second;
+    }
+    stripped.append(begin, text.cend());
+    return true;
+}
 
 bool EffectSource::Parse(const std::string& text, EffectSource& effect, std::string& error)
 {

@@ -44,6 +44,11 @@ struct EffectSource {
 
     // False, with a message, when the text does not hold together.
     static bool Parse(const std::string& text, EffectSource& effect, std::string& error);
+    // The uniforms declared in GLSL text, appended to parameters; stripped
+    // receives the text without their initialisers. False, with a message,
+    // for a uniform of a type we do not bind.
+    static bool ReadParameters(const std::string& text, std::vector<EffectParameter>& parameters,
+        std::string& stripped, std::string& error);
 };
 
 } // namespace platform::gfx

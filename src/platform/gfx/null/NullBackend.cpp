@@ -51,6 +51,9 @@ void NullBackend::Draw(const DeviceState& state, const DrawCall& call)
     for (DWORD i = 0; i < D3DMAXSTAGES; ++i)
         draw.textures[i] = state.stages[i].texture.Get();
     draw.target = state.renderTarget.Get();
+    draw.material = state.material;
+    draw.vertexShader = state.vertexShader.Get();
+    draw.pixelShader = state.pixelShader.Get();
     if (state.effectPass) {
         draw.effect = state.effectPass->effectName;
         draw.technique = state.effectPass->techniqueName;

@@ -10,6 +10,8 @@
 #include <string>
 
 class IDirect3DDevice9;
+class IDirect3DVertexShader9;
+class IDirect3DPixelShader9;
 #include <vector>
 
 namespace platform::gfx {
@@ -26,6 +28,9 @@ struct RecordedDraw {
     std::string effect;     // the effect's name; empty for the fixed-function path
     std::string technique;
     std::string pass;
+    D3DMATERIAL9 material;
+    const IDirect3DVertexShader9* vertexShader;  // set outside effects
+    const IDirect3DPixelShader9* pixelShader;
     DWORD renderState[D3DRS_COUNT];
 };
 

@@ -1,0 +1,79 @@
+// The host's start, its frame step and its end.
+#include "simbion/SimbionInterface.h"
+
+#include "app/Log.h"
+#include "simbion/AppBehaviorCallbacks.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kProjectFile = "HelloWorld.sim";
+constexpr const char* kEntityName = "Entity";
+constexpr const char* kMainBehavior = "Main";
+constexpr int32_t kUpdateFreq = 50;
+
+// Failed checks of parameter values go to the log, not over the 3-D view.
+void ReportToLog(const char* pszSource, const char* pszCondition)
+{
+    const std::string line = std::string(pszSource) + ": failed check: " + pszCondition;
+    LogPrint(line.c_str(), false);
+}
+
+} // namespace
+
+CSimbionInterface::CSimbionInterface()
+{
+    AI_Param::SetReportFunction(ReportToLog);
+    m_pCallbacks = new CAppBehaviorCallbacks();
+    m_bFailed = !Start();
+}
+
+CSimbionInterface::~CSimbionInterface()
+{
+    // A failed start leaves the engine alone: it may not even be there.
+    if (!m_bFailed)
+        Terminate();
+}
+
+bool CSimbionInterface::Start()
+{
+    // Kept for the whole run, like the callbacks: the engine may hold it.
+    ENGINECONFIG* config = new ENGINECONFIG();
+    config->pszProjectFile = kProjectFile;
+    config->bDebugOutput = 0;
+    const int code = Initialize(m_pCallbacks, config);
+    if (code != 0) {
+        LogPrint(code == kLoadFailed ? "Failed to load Simbion DLL" : "Initilization Error", false);
+        return false;
+    }
+    const char* name = kEntityName;
+    m_nEntity = MakeEntity(&name);
+    if (m_nEntity == -1) {
+        LogPrint("Entity creation error", false);
+        return false;
+    }
+    const char* behavior = kMainBehavior;
+    const AI_ParamList noParams;
+    if (SetBehavior(&m_nEntity, &behavior, &noParams) != 0) {
+        LogPrint("Error setting behavior", false);
+        return false;
+    }
+    SetUpdateFreq(kUpdateFreq, &m_nEntity);
+    return true;
+}
+
+void CSimbionInterface::FrameMove(HWND hMainWindow)
+{
+    m_pCallbacks->SetNotifyWindow(hMainWindow);
+    Update();
+    if (IsEntityFinished(&m_nEntity))
+        RestartMain();
+}
+
+void CSimbionInterface::RestartMain()
+{
+    const char* behavior = kMainBehavior;
+    const AI_ParamList noParams;
+    SetBehavior(&m_nEntity, &behavior, &noParams);
+}
