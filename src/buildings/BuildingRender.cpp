@@ -67,6 +67,12 @@ void CBuilding::Render(IDirect3DDevice9* pDevice)
     pDevice->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
 }
 
+bool CBuilding::GetOpaqueDrawDistance(float* pfDistance)
+{
+    *pfDistance = GetDistanceToCamera(m_vBoundCenter);
+    return true;
+}
+
 void CBuilding::RenderTextured(IDirect3DDevice9* pDevice, ID3DXEffect* pEffect, const char* pszTechnique)
 {
     // The colour swatch of the second coordinate multiplies the tile, except

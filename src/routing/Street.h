@@ -169,6 +169,7 @@ public:
     bool HitTest(const POINT* pPixel, const D3DXVECTOR2* pWorldPoint) override;
     void InvalidateDeviceObjects() override { DeleteDeviceObjects(); }
     void Render(IDirect3DDevice9* pDevice) override;
+    bool GetOpaqueDrawDistance(float* pfDistance) override;
     HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
     void SaveToFile(CXmlDocument* pDoc, XMLNODE parent) override;
     void GetMapExtent(float* pMinX, float* pMaxX, float* pMinY, float* pMaxY) override;

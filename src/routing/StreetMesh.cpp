@@ -201,6 +201,13 @@ void CStreet::Render(IDirect3DDevice9* pDevice)
     }
 }
 
+bool CStreet::GetOpaqueDrawDistance(float* pfDistance)
+{
+    // The strip's vertices are in world units: its bounds say where it is.
+    *pfDistance = GetDistanceToCamera(m_vBoundingCenter);
+    return true;
+}
+
 void CStreet::RenderWithEffect(IDirect3DDevice9* pDevice, ID3DXEffect* pEffect, const char* pszTechnique,
                                float fRange)
 {

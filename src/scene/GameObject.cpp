@@ -227,11 +227,16 @@ void CGameObject::SetColor(D3DCOLOR color)
 
 float CGameObject::GetDistanceToCamera()
 {
+    return GetDistanceToCamera(D3DXVECTOR3(m_matWorld._41, m_matWorld._42, m_matWorld._43));
+}
+
+float CGameObject::GetDistanceToCamera(const D3DXVECTOR3& point)
+{
     CCamera* pCamera = CCamera::GetCurrentCamera();
     if (!pCamera)
         return 0;
     const D3DXMATRIX* pEye = pCamera->GetWorldMatrix();
-    D3DXVECTOR3 offset(m_matWorld._41 - pEye->_41, m_matWorld._42 - pEye->_42, m_matWorld._43 - pEye->_43);
+    D3DXVECTOR3 offset(point.x - pEye->_41, point.y - pEye->_42, point.z - pEye->_43);
     return D3DXVec3Length(&offset);
 }
 

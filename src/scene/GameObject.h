@@ -80,6 +80,13 @@ public:
     // Opaque drawing; transparent parts queue themselves with QueueTransparent.
     virtual void Render(IDirect3DDevice9* pDevice) = 0;
     virtual void RenderTransparent(IDirect3DDevice9* pDevice) {}
+    // The opaque pass draws nearest first, so that the depth test rejects
+    // what lies behind instead of shading it again. An object whose opaque
+    // drawing does not depend on what was drawn before it gives its distance
+    // from the current camera and returns true. The others (anything that
+    // blends in this pass) keep their list order and draw after the sorted
+    // ones.
+    virtual bool GetOpaqueDrawDistance(float* pfDistance) { return false; }
     virtual HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) = 0;
     // Appends the object's element to a scene file.
     virtual void SaveToFile(CXmlDocument* pDoc, XMLNODE parent) {}
@@ -131,6 +138,8 @@ public:
     void GetReferencePoint(D3DXVECTOR3* pOut) const { *pOut = m_vReferencePoint; }
     // 0 when there is no camera.
     float GetDistanceToCamera();
+    // From the current camera to a point; 0 when there is no camera.
+    static float GetDistanceToCamera(const D3DXVECTOR3& point);
     bool IsSphereInView(const D3DXVECTOR3* pCenter, float fRadius);
 
     // The all-object passes; each walks the global list from head to tail.
@@ -246,6 +255,7 @@ private:
     static void CreateSharedEffects(IDirect3DDevice9* pDevice);
     static void CreateVertexDeclaration(IDirect3DDevice9* pDevice);
     static void ReleaseSharedDeviceObjects();
+    static void RenderOpaquePass(IDirect3DDevice9* pDevice);
     static void RenderTransparentQueue(IDirect3DDevice9* pDevice);
     static void HandleCollision(CGameObject* pObject, CGameObject* pOther, CGameObject*& pNext);
 

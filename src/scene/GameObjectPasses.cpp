@@ -5,6 +5,8 @@
 #include "environment/ShadowVolume.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 IDirect3DDevice9* CGameObject::s_pDevice = nullptr;
 CGameObject::TransparentEntry* CGameObject::s_pTransparentQueue = nullptr;
@@ -34,8 +36,7 @@ void CGameObject::RenderAll(IDirect3DDevice9* pDevice)
     s_nTransparentCount = 0;
     s_pTransparentQueue = new TransparentEntry[std::max(s_nTransparentCapacity, 1)];
 
-    for (CGameObject* p = s_pHead; p; p = p->m_pNext)
-        p->Render(pDevice);
+    RenderOpaquePass(pDevice);
     if (s_bShowShadows)
         CShadowVolume::RenderAll(pDevice);
     RenderTransparentQueue(pDevice);
@@ -43,6 +44,31 @@ void CGameObject::RenderAll(IDirect3DDevice9* pDevice)
     delete[] s_pTransparentQueue;
     s_pTransparentQueue = nullptr;
     s_nTransparentCount = s_nTransparentCapacity = 0;
+}
+
+void CGameObject::RenderOpaquePass(IDirect3DDevice9* pDevice)
+{
+    std::vector<std::pair<float, CGameObject*>> nearestFirst;
+    std::vector<CGameObject*> inListOrder;
+    nearestFirst.reserve(std::size_t(s_nObjectCount));
+    for (CGameObject* p = s_pHead; p; p = p->m_pNext) {
+        float fDistance = 0;
+        if (p->GetOpaqueDrawDistance(&fDistance))
+            nearestFirst.emplace_back(fDistance, p);
+        else
+            inListOrder.push_back(p);
+    }
+    CGameObject* pLastListed = s_pTail;
+    std::stable_sort(nearestFirst.begin(), nearestFirst.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : nearestFirst)
+        entry.second->Render(pDevice);
+    for (CGameObject* p : inListOrder)
+        p->Render(pDevice);
+    // Objects made while drawing (a vehicle's exhaust) join the list at its
+    // tail and draw in this pass too.
+    for (CGameObject* p = pLastListed ? pLastListed->m_pNext : s_pHead; p; p = p->m_pNext)
+        p->Render(pDevice);
 }
 
 void CGameObject::RenderTransparentQueue(IDirect3DDevice9* pDevice)

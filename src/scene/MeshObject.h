@@ -98,6 +98,7 @@ public:
     bool HitTest(const POINT* pPixel, const D3DXVECTOR2* pWorldPoint) override;
     void InvalidateDeviceObjects() override { DeleteDeviceObjects(); }
     void Render(IDirect3DDevice9* pDevice) override;
+    bool GetOpaqueDrawDistance(float* pfDistance) override;
     void RenderTransparent(IDirect3DDevice9* pDevice) override;
     HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
     void SaveToFile(CXmlDocument* pDoc, XMLNODE parent) override;

@@ -202,6 +202,17 @@ void CMeshObject::Render(IDirect3DDevice9* pDevice)
     m_pMesh->Render(pDevice, GetWorldMatrix(), GetRenderFlags(), 1.0f);
 }
 
+bool CMeshObject::GetOpaqueDrawDistance(float* pfDistance)
+{
+    // Alpha-tested meshes blend their edges in the opaque pass, and a
+    // see-through object only queues itself: both keep the list order.
+    if (m_fOpacity < 1.0f || !m_pMesh || (GetRecordFlags() & CMeshProperties::kAlphaTest))
+        return false;
+    UpdateBoundingSphere(false);
+    *pfDistance = GetDistanceToCamera(m_vWorldCenter);
+    return true;
+}
+
 void CMeshObject::RenderTransparent(IDirect3DDevice9* pDevice)
 {
     if (m_fOpacity <= 0 || !m_pMesh)

@@ -258,6 +258,7 @@ public:
     OBJECTTYPE GetType() override { return OBJTYPE_TERRAIN; }
     void InvalidateDeviceObjects() override;
     void Render(IDirect3DDevice9* pDevice) override;
+    bool GetOpaqueDrawDistance(float* pfDistance) override;
     HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
 
 private:
@@ -281,6 +282,8 @@ private:
     static HRESULT RestoreShadingObjects(IDirect3DDevice9* pDevice);
     static HRESULT RestoreIndexBuffers(IDirect3DDevice9* pDevice, int nWidth, int nHeight);
     float UpdateFade();
+    // A tile fading in blends with what lies behind it.
+    bool IsFadingIn() const;
     bool BindTextureStages(IDirect3DDevice9* pDevice, int nViewMode);
     static const char* ChooseTechnique(int nViewMode, bool bNightVision);
     void DrawWithEffect(IDirect3DDevice9* pDevice, ID3DXEffect* pEffect, const D3DMATERIAL9* pMaterial,

@@ -67,11 +67,26 @@ float CTerrain::UpdateFade()
     if (m_nLastDrawnFrame < frame - 1)
         m_fFadeStart = GetTime();
     m_nLastDrawnFrame = frame;
+    if (!IsFadingIn())
+        return 1.0f;
+    return std::clamp(1.0f - ((m_fFadeStart + kFadeSeconds) - GetTime()) / kFadeSeconds, 0.0f, 1.0f);
+}
+
+bool CTerrain::IsFadingIn() const
+{
     // Fog hides a tile showing up; so do camera windows, which draw every
     // tile anew on their own cadence.
     if (IsDistanceFogOn() || s_bQuadtree || CCamera::GetCameraCount() != 1)
-        return 1.0f;
-    return std::clamp(1.0f - ((m_fFadeStart + kFadeSeconds) - GetTime()) / kFadeSeconds, 0.0f, 1.0f);
+        return false;
+    // A tile not drawn in the last frame starts its fade when it is drawn.
+    return m_nLastDrawnFrame < GetFrameCount() - 1 || GetTime() < m_fFadeStart + kFadeSeconds;
+}
+
+bool CTerrain::GetOpaqueDrawDistance(float* pfDistance)
+{
+    // The tile's world matrix sits on its centre.
+    *pfDistance = GetDistanceToCamera();
+    return !(m_dwFlags & kFlagDrawn) || !IsFadingIn();
 }
 
 void CTerrain::Render(IDirect3DDevice9* pDevice)

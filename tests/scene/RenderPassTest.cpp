@@ -19,6 +19,30 @@ TEST_F(RenderPassTest, transparentObjectsAreDrawnFarToNearAfterEveryOpaqueOne)
               journal);
 }
 
+// Objects that may go anywhere draw nearest first (equal distances in list
+// order); those that depend on what was drawn before them keep the list
+// order after them; the transparent queue still comes last, far to near.
+TEST_F(RenderPassTest, theOpaquePassDrawsNearestFirstAndKeepsTheOthersInListOrder)
+{
+    struct Entry {
+        const char* name;
+        std::optional<float> opaque;
+        std::optional<float> queued;
+    };
+    const Entry entries[] = {{"far", 90.0f, {}},       {"blendsA", {}, {}}, {"near", 5.0f, {}},
+                             {"glass", {}, 30.0f},     {"mid", 40.0f, {}},  {"blendsB", {}, {}},
+                             {"midTwin", 40.0f, 60.0f}, {"label", {}, -0.1f}};
+    for (const Entry& e : entries) {
+        CProbe* p = Make(e.name);
+        p->opaqueDistance = e.opaque;
+        if (e.queued)
+            p->onRender = [d = *e.queued](CProbe* self) { self->QueueTransparent(d); };
+    }
+    CGameObject::RenderAll(device.Get());
+    EXPECT_EQ((Names{"near", "mid", "midTwin", "far", "blendsA", "glass", "blendsB", "label"}), Calls("render"));
+    EXPECT_EQ((Names{"midTwin", "glass", "label"}), Calls("transparent"));
+}
+
 TEST_F(RenderPassTest, anObjectQueuedTwiceIsDrawnTwice)
 {
     CProbe* a = Make("a");

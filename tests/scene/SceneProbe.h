@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     BOUNDINGVOLUME volume;
     bool bHasVolume = false;
     float fPickDistance = FLT_MAX;
+    // Set: the probe may be drawn anywhere in the opaque pass, sorted by it.
+    std::optional<float> opaqueDistance;
     bool bHitOnMap = false;
     bool bContainsPoint = false;
     float afExtent[4] = {FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX};
@@ -55,6 +58,12 @@ public:
         Note("render");
         if (onRender)
             onRender(this);
+    }
+    bool GetOpaqueDrawDistance(float* pfDistance) override
+    {
+        if (opaqueDistance)
+            *pfDistance = *opaqueDistance;
+        return opaqueDistance.has_value();
     }
     void RenderTransparent(IDirect3DDevice9*) override
     {

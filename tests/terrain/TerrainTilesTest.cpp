@@ -3,6 +3,7 @@
 // device-object lifecycle.
 #include "TerrainFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -240,6 +241,43 @@ TEST_F(TerrainTilesTest, aTileThatShowsUpFadesIn)
     tile->Render(m_device);
     EXPECT_EQ(0u, Recorder().Draws()[0].renderState[D3DRS_ALPHABLENDENABLE]) << "fog hides the arrival instead";
     CGameObject::FrameMoveAll(0, 0, 1.0f);
+}
+
+// Tiles are the main overdraw: they draw nearest first, except while they
+// fade in, when each blends with what lies behind it and keeps list order.
+TEST_F(TerrainTilesTest, tilesDrawNearestFirstUnlessTheyAreFadingIn)
+{
+    OpenFlat(1001, 1001, 20.0f);
+    Camera(550, 550, 100, 0.3f);
+    // The fixed-function path hands the tile's place to the device.
+    CGameObject::SetUseVertexShaders(0);
+    auto tileDistances = [&] {
+        std::vector<float> distances;
+        for (const auto& draw : Recorder().Draws())
+            distances.push_back(std::hypot(draw.world._41 - 550, draw.world._42 - 550, draw.world._43 - 100));
+        return distances;
+    };
+    std::vector<float> listOrder;
+    for (CTerrain* p = CTerrain::GetFirstTile(); p; p = p->GetNextTile())
+        if (p->GetFlags() & CTerrain::kFlagDrawn)
+            listOrder.push_back(std::hypot(p->GetWorldMatrix()->_41 - 550, p->GetWorldMatrix()->_42 - 550, 100.0f));
+    ASSERT_GE(listOrder.size(), 4u);
+    ASSERT_FALSE(std::is_sorted(listOrder.begin(), listOrder.end())) << "the list order would prove nothing";
+
+    CGameObject::SetDistanceFog(0);
+    CGameObject::IncrementFrameCount();
+    Recorder().ClearRecords();
+    CGameObject::RenderAll(m_device);
+    EXPECT_EQ(listOrder, tileDistances()) << "fading in";
+
+    CGameObject::SetDistanceFog(1);
+    CGameObject::IncrementFrameCount();
+    Recorder().ClearRecords();
+    CGameObject::RenderAll(m_device);
+    const std::vector<float> drawn = tileDistances();
+    EXPECT_EQ(listOrder.size(), drawn.size());
+    EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end()));
+    CGameObject::SetUseVertexShaders(1);
 }
 
 TEST_F(TerrainTilesTest, aDeviceResetRebuildsTheTilesBuffers)

@@ -2,22 +2,9 @@
 // Scene objects lit by the sun and the placed lights: plain, normal-mapped,
 // tyre dirt sprites and shadow volumes.
 //! common
-uniform mat4 matWorld;
-uniform mat4 matWorldView;
-uniform mat4 matWorldViewProj;
-uniform mat4 matInverseWorld;
+//! include SceneUniforms
 uniform mat4 matProj;
-uniform vec4 vecLight;
 uniform vec4 vecLightPosition;
-uniform vec4 vecEyePoint;
-uniform vec4 TotalAmbient;
-uniform vec4 TotalDiffuse;
-uniform vec4 materialDiffuse;
-uniform vec4 materialEmissive;
-uniform vec4 materialSpecular;
-uniform float fSpecularPower;
-uniform float fFogEnd = 300.0;
-uniform float fRcpFogEndMinusFogStart = 0.006414368;
 uniform float fViewportHeight;
 uniform float fYViewAngle = 0.785;
 uniform int nNumAdditionalLightSources;

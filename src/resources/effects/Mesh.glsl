@@ -1,20 +1,8 @@
 //! effect Mesh 962
 // Meshes with their texture and, on vehicles, mud over it.
 //! common
-uniform mat4 matWorld;
-uniform mat4 matWorldView;
-uniform mat4 matWorldViewProj;
-uniform mat4 matInverseWorld;
-uniform vec4 vecLight;
-uniform vec4 vecEyePoint;
-uniform vec4 TotalAmbient;
-uniform vec4 TotalDiffuse;
-uniform vec4 materialEmissive;
-uniform vec4 materialSpecular;
-uniform float fSpecularPower;
+//! include SceneUniforms
 uniform float fMudIntensity;
-uniform float fFogEnd = 300.0;
-uniform float fRcpFogEndMinusFogStart = 0.006414368;
 uniform int nNumAdditionalLightSources;
 uniform vec4 vecAdditionalLightSourcePos[2];
 uniform vec4 vecAdditionalLightSourceColor[2];

@@ -2,20 +2,7 @@
 // The night-vision (green) and infrared (grey) looks: every night-vision
 // program adds half grey to the lighting and ends with the green conversion.
 //! common
-uniform mat4 matWorld;
-uniform mat4 matWorldView;
-uniform mat4 matWorldViewProj;
-uniform mat4 matInverseWorld;
-uniform vec4 vecLight;
-uniform vec4 vecEyePoint;
-uniform vec4 TotalAmbient;
-uniform vec4 TotalDiffuse;
-uniform vec4 materialDiffuse;
-uniform vec4 materialEmissive;
-uniform vec4 materialSpecular;
-uniform float fSpecularPower;
-uniform float fFogEnd = 300.0;
-uniform float fRcpFogEndMinusFogStart = 0.006414368;
+//! include SceneUniforms
 uniform float fViewportHeight;
 uniform float fYViewAngle = 0.785;
 uniform float fScaleX[4];

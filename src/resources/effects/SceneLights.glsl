@@ -1,6 +1,7 @@
 //! library SceneLights
 // Fog, the sun and the placed lights, as every lit scene effect computes
-// them. Needs the effect's lighting uniforms declared before it.
+// them. Needs SceneUniforms and the effect's additional-light arrays declared
+// before it.
 float Fog(float z) { return clamp((fFogEnd - z) * fRcpFogEndMinusFogStart, 0.0, 1.0); }
 vec4 Directional(vec3 N) { return max(dot(N, -vecLight.xyz) * TotalDiffuse, 0.0); }
 float Specular(vec3 N, vec3 worldPosition)

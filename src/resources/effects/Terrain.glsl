@@ -4,20 +4,7 @@
 // comes from the texture stages) or by the layer profile's textures blended
 // by its control texture (CustomBitmap, CustomBitmapWithGradient).
 //! common
-uniform mat4 matWorld;
-uniform mat4 matWorldView;
-uniform mat4 matWorldViewProj;
-uniform mat4 matInverseWorld;
-uniform vec4 vecLight;
-uniform vec4 vecEyePoint;
-uniform vec4 TotalAmbient;
-uniform vec4 TotalDiffuse;
-uniform vec4 materialDiffuse;
-uniform vec4 materialEmissive;
-uniform vec4 materialSpecular;
-uniform float fSpecularPower;
-uniform float fFogEnd = 300.0;
-uniform float fRcpFogEndMinusFogStart = 0.006414368;
+//! include SceneUniforms
 uniform float fScaleX[4];
 uniform float fScaleY[4];
 uniform float fOffsetX[4];
