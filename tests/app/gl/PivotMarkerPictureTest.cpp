@@ -1,7 +1,8 @@
 // The camera's pivot marker in the demo, through the whole program on
 // OpenGL: a middle click on the ground shows the marker there, it fades
-// out within a second, and "Show pivot ellipsoid" off hides it. The
-// pictures are written to /tmp for a person to look at.
+// out within a second, and "Show pivot ellipsoid" off hides it. The camera
+// glides to orbit the clicked point first, so pictures are compared once it
+// has arrived. The pictures are written to /tmp for a person to look at.
 #include "aircraft/gl/DemoPictureFixture.h"
 #include "app/CommandIds.h"
 #include "app/MessageService.h"
@@ -36,6 +37,23 @@ protected:
         SendMessage(m_app->GetHwnd(), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(at.x, at.y));
         SendMessage(m_app->GetHwnd(), WM_MBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     }
+    // The click, then frames until the camera's glide to the clicked point
+    // has ended (it takes 0.4 s); the marker is still well visible then.
+    void ClickAndArrive(POINT at)
+    {
+        MiddleClick(at);
+        for (int i = 0; i < 5; ++i)
+            Frame(0.1);
+    }
+    // Where a point of the world shows in the main camera's picture.
+    static POINT Project(const D3DXVECTOR3& p, const Picture& picture)
+    {
+        CCamera* camera = CCamera::GetMainCamera();
+        const D3DXMATRIX viewProj = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();
+        D3DXVECTOR3 clip;
+        D3DXVec3TransformCoord(&clip, &p, &viewProj);
+        return POINT{LONG((clip.x + 1) / 2 * picture.width), LONG((1 - clip.y) / 2 * picture.height)};
+    }
     // How many pixels of a square about the point differ between pictures.
     static int Changed(const Picture& a, const Picture& b, POINT at, int half)
     {
@@ -49,36 +67,37 @@ protected:
 
 TEST_F(PivotMarkerPictureTest, aMiddleClickShowsThePivotFadingAndTheSwitchHidesIt)
 {
-    const Picture before = Start();
-    ASSERT_FALSE(before.pixels.empty());
+    const Picture first = Start();
+    ASSERT_FALSE(first.pixels.empty());
     ASSERT_EQ(nullptr, CEllipsoid::FindPivot());
-    const POINT middle{LONG(before.width / 2), LONG(before.height * 2 / 3)};
-
-    MiddleClick(middle);
+    ClickAndArrive(POINT{LONG(first.width / 2), LONG(first.height * 2 / 3)});
     CEllipsoid* pivot = CEllipsoid::FindPivot();
     ASSERT_NE(nullptr, pivot) << "the click made the marker";
-    // Held still, so that only the marker changes the picture.
-    CCamera::GetMainCamera()->SetMoveState(0);
     const Picture shown = Frame(0.02);
     WritePng("/tmp/brelmora_pivot_shown.png", shown);
-    EXPECT_GT(Changed(before, shown, middle, 3), 15) << "the marker stands where the click met the ground";
+    const D3DXMATRIX* pAt = pivot->GetWorldMatrix();
+    const POINT marker = Project(D3DXVECTOR3(pAt->_41, pAt->_42, pAt->_43), shown);
+    CEllipsoid::SetShowPivot(0);
+    const Picture bare = Frame(0.02);
+    CEllipsoid::SetShowPivot(1);
+    EXPECT_GT(Changed(bare, shown, marker, 3), 15) << "the marker stands where the click met the ground";
 
     const float shownAt = CGameObject::GetTime();
     Frame(0.6);
     const Picture gone = Frame(0.6);
     ASSERT_GT(CGameObject::GetTime(), shownAt + 1) << "the simulation runs";
     WritePng("/tmp/brelmora_pivot_faded.png", gone);
-    EXPECT_EQ(0, Changed(before, gone, middle, 3)) << "faded out after a second";
+    EXPECT_EQ(0, Changed(bare, gone, marker, 3)) << "faded out after a second";
 
     pivot->SetEnabled(1);
     SendMessage(m_app->GetHwnd(), WM_COMMAND, cmd::kShowPivot, 0);
     EXPECT_EQ(0, CEllipsoid::GetShowPivot());
     const Picture hidden = Frame(0.02);
-    EXPECT_EQ(0, Changed(before, hidden, middle, 3)) << "Ctrl+P hides it";
+    EXPECT_EQ(0, Changed(bare, hidden, marker, 3)) << "Ctrl+P hides it";
     EXPECT_EQ(pivot, CEllipsoid::FindPivot()) << "hidden, the marker is still found";
     SendMessage(m_app->GetHwnd(), WM_COMMAND, cmd::kShowPivot, 0);
     pivot->SetEnabled(1);
-    EXPECT_GT(Changed(before, Frame(0.02), middle, 3), 15);
+    EXPECT_GT(Changed(bare, Frame(0.02), marker, 3), 15);
 }
 
 TEST_F(PivotMarkerPictureTest, aPhotoOpsFootprintTintsTheGroundInItsBearingWindow)
@@ -86,13 +105,12 @@ TEST_F(PivotMarkerPictureTest, aPhotoOpsFootprintTintsTheGroundInItsBearingWindo
     const Picture before = Start();
     ASSERT_FALSE(before.pixels.empty());
     // The ground point under the lower middle of the view, from a click.
-    const POINT middle{LONG(before.width / 2), LONG(before.height * 2 / 3)};
-    MiddleClick(middle);
+    ClickAndArrive(POINT{LONG(before.width / 2), LONG(before.height * 2 / 3)});
     ASSERT_NE(nullptr, CEllipsoid::FindPivot());
-    CCamera::GetMainCamera()->SetMoveState(0);
     CEllipsoid::SetShowPivot(0);
     const D3DXMATRIX at = *CEllipsoid::FindPivot()->GetWorldMatrix();
     const Picture bare = Frame(0.02);
+    const POINT middle = Project(D3DXVECTOR3(at._41, at._42, at._43), bare);
 
     // A sector of the whole turn but for a quarter, as a right drag or the
     // properties dialog shows it.
@@ -105,13 +123,8 @@ TEST_F(PivotMarkerPictureTest, aPhotoOpsFootprintTintsTheGroundInItsBearingWindo
     EXPECT_GT(Changed(bare, shown, middle, 3), 15) << "the sector covers its centre";
     // Ground 3 units out: inside the window at 135 degrees, in the gap at
     // 315 degrees (the gap faces the camera here, so nothing covers it).
-    CCamera* camera = CCamera::GetMainCamera();
-    const D3DXMATRIX viewProj = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();
     auto project = [&](float bearing) {
-        const D3DXVECTOR3 p(at._41 + 3 * std::cos(bearing), at._42 + 3 * std::sin(bearing), at._43);
-        D3DXVECTOR3 clip;
-        D3DXVec3TransformCoord(&clip, &p, &viewProj);
-        return POINT{LONG((clip.x + 1) / 2 * shown.width), LONG((1 - clip.y) / 2 * shown.height)};
+        return Project(D3DXVECTOR3(at._41 + 3 * std::cos(bearing), at._42 + 3 * std::sin(bearing), at._43), shown);
     };
     EXPECT_GT(Changed(bare, shown, project(2.36f), 2), 15) << "inside the window";
     EXPECT_EQ(0, Changed(bare, shown, project(5.5f), 2)) << "in the gap";
