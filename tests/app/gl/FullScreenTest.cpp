@@ -51,12 +51,20 @@ protected:
         ASSERT_EQ(UINT(client.bottom), drawn.height);
         const POINT quarters[] = {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}};
         // The display server shows a presented frame in its own time, later
-        // on a loaded machine: look again for a while before judging.
+        // on a loaded machine, and other tests' windows on the same display
+        // may cover ours: raise it, draw again and look again for a while
+        // before judging.
         int matches = 0;
         std::set<D3DCOLOR> colours;
         QElapsedTimer patience;
         patience.start();
-        do {
+        for (bool first = true;; first = false) {
+            if (!first) {
+                if (matches == int(std::size(quarters)) || patience.elapsed() > 5000)
+                    break;
+                SetWindowPos(m_app->GetHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                drawn = Frame(0.05);
+            }
             Pump(50);
             const QImage shown = Shown();
             ASSERT_EQ(int(drawn.width), shown.width());
@@ -66,7 +74,7 @@ protected:
                 matches += Near(shown.pixel(x, y), drawn.At(x, y)) ? 1 : 0;
                 colours.insert(drawn.At(x, y));
             }
-        } while (matches < int(std::size(quarters)) && patience.elapsed() < 3000);
+        }
         EXPECT_EQ(int(std::size(quarters)), matches) << "the screen shows what the device drew";
         EXPECT_GT(colours.size(), 2u) << "a scene, not a plain colour";
     }
