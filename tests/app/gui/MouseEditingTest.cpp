@@ -514,8 +514,10 @@ TEST_F(MouseEditingTest, screenAlignedAndCursorFollowingDragsMoveInScreenTerms)
     EXPECT_NEAR(at.y - 5 * k, aligned->moves[0].y, 1e-4f);
     delete aligned;
 
-    // Cursor-following: to the client point itself.
-    auto* follower = new CBall(OBJTYPE_CAMERA, at, 1 | 8);
+    // Cursor-following, chosen by the edit flags alone (camera windows use
+    // it): to the client point itself. The probe claims no type that the
+    // program would take it for and cast to.
+    auto* follower = new CBall(OBJTYPE_PARTICLESYSTEM, at, 1 | 8);
     Send(WM_LBUTTONDOWN, MK_LBUTTON, Centre());
     Send(WM_MOUSEMOVE, MK_LBUTTON, POINT{123, 45});
     ASSERT_EQ(1u, follower->moves.size());
