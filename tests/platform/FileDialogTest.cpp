@@ -22,7 +22,7 @@ TEST(FileDialogTest, aFilterShowsEachDescriptionWithItsPatternsOnce)
     const Case cases[] = {
         {"Mission (*.mis)\0*.mis\0", 23, "Mission (*.mis)"},
         {"Mission file\0*.mis\0", 20, "Mission file (*.mis)"},
-        {"Scene (*.mob)\0*.mob\0Any file (*.*)\0*.*\0", 41, "Scene (*.mob);;Any file (*.*)"},
+        {"Scene (*.mob)\0*.mob\0Any file (*.*)\0*.*\0", 40, "Scene (*.mob);;Any file (*.*)"},
         {"Pictures\0*.bmp;*.png\0", 22, "Pictures (*.bmp *.png)"},
         {"Pictures (*.bmp)\0*.bmp;*.png\0", 30, "Pictures (*.bmp) (*.bmp *.png)"},
         {"", 1, ""},
