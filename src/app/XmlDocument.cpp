@@ -1,12 +1,10 @@
 #include "app/XmlDocument.h"
 
-#include "app/Log.h"
 #include "app/XmlTextForms.h"
 #include "platform/fs/Path.h"
 #include "platform/xml/Dom.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -337,19 +335,6 @@ D3DXVECTOR3 CXmlDocument::GetVector3Attribute(XMLNODE node, const char* pszName)
 D3DXMATRIX CXmlDocument::GetMatrixAttribute(XMLNODE node, const char* pszName)
 {
     return ReadXmlMatrix(OrEmpty(AttributeText(node, pszName)));
-}
-
-D3DXMATRIX CXmlDocument::GetPlacementMatrixAttribute(XMLNODE node, const char* pszName)
-{
-    // Far beyond the largest terrain, in grid units: such a value is damage.
-    constexpr float kWorldReach = 1e6f;
-    D3DXMATRIX matrix = GetMatrixAttribute(node, pszName);
-    const float* pfValues = &matrix._11;
-    if (std::all_of(pfValues, pfValues + 16, [](float f) { return std::isfinite(f) && std::fabs(f) <= kWorldReach; }))
-        return matrix;
-    LogPrint(("ERROR: " + m_strPath + ": " + pszName + " is not a placement in the world; the identity is used").c_str());
-    D3DXMatrixIdentity(&matrix);
-    return matrix;
 }
 
 GUID CXmlDocument::GetGuidAttribute(XMLNODE node, const char* pszName)
