@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,10 +17,10 @@ namespace {
 constexpr int kStartButton = 1105;
 constexpr int kCancelButton = 1106;
 
-// Closing the window is cancelling.
-class AnalyzeMissionWindow : public QWidget {
+// Closing the window, or Esc, is cancelling; Enter starts.
+class AnalyzeMissionWindow : public QDialog {
 public:
-    explicit AnalyzeMissionWindow(QWidget* pParent) : QWidget(pParent, Qt::Dialog) {}
+    explicit AnalyzeMissionWindow(QWidget* pParent) : QDialog(pParent) { setModal(false); }
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override
@@ -27,6 +28,7 @@ protected:
         pEvent->ignore();
         CAnalyzeMissionDialog::Cancel();
     }
+    void reject() override { CAnalyzeMissionDialog::Cancel(); }
 };
 
 } // namespace
@@ -53,6 +55,7 @@ void CAnalyzeMissionDialog::Open()
     auto* start = new QPushButton("Start analysis", s_pDialog);
     start->setObjectName(QString::number(kStartButton));
     start->setEnabled(s_nMask != 0);
+    start->setDefault(true);
     auto* cancel = new QPushButton("Cancel", s_pDialog);
     cancel->setObjectName(QString::number(kCancelButton));
     buttons->addWidget(start);

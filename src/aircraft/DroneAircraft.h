@@ -146,7 +146,8 @@ public:
     static int GetShowLocalPath() { return s_bShowLocalPath; }
     static void SetShowLocalPath(int bOn) { s_bShowLocalPath = bOn; }
     static int GetHazardFlags() { return s_nHazardFlags; }
-    static void SetHazardFlags(int nFlags) { s_nHazardFlags = nFlags; }
+    // The Turbulence page's check box follows the turbulence bit.
+    static void SetHazardFlags(int nFlags);
     static float GetComJammingLevel() { return s_fComJammingLevel; }
     static void SetComJammingLevel(float fLevel) { s_fComJammingLevel = fLevel; }
     static float GetTurbulenceIntensity() { return s_fTurbulenceIntensity; }

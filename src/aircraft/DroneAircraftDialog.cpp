@@ -5,6 +5,9 @@
 
 #include "aircraft/AircraftInfoDialog.h"
 #include "aircraft/AircraftPage.h"
+#include "aircraft/TurbulencePage.h"
+
+#include <QCheckBox>
 
 namespace {
 
@@ -85,4 +88,11 @@ bool CDroneAircraft::IsShownOnAircraftPage() const
 {
     const CAircraftPage* page = CAircraftInfoDialog::GetPage();
     return page && page->GetAircraft() == this;
+}
+
+void CDroneAircraft::SetHazardFlags(int nFlags)
+{
+    s_nHazardFlags = nFlags;
+    if (CTurbulencePage* page = CAircraftInfoDialog::GetTurbulencePage())
+        page->GetEnableBox()->setChecked((nFlags & kHazardTurbulence) != 0);
 }

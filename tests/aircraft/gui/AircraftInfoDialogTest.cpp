@@ -5,9 +5,11 @@
 
 #include "aircraft/AircraftInfoDialog.h"
 #include "aircraft/AircraftPage.h"
+#include "aircraft/TurbulencePage.h"
 #include "platform/win/Window.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
@@ -186,6 +188,20 @@ TEST_F(AircraftInfoDialogTest, failureBoxesSetTheFlagsAndFollowThem)
     EXPECT_TRUE(Page()->GetButton(1108)->isChecked());
     EXPECT_FALSE(Page()->GetButton(1198)->isChecked());
     EXPECT_FALSE(Page()->GetButton(1109)->isChecked());
+}
+
+TEST_F(AircraftInfoDialogTest, theTurbulenceBoxAndTheHazardBitFollowEachOther)
+{
+    CDroneAircraft::SetHazardFlags(0);
+    CDroneAircraft::OpenAircraftDialog(AircraftOf(Launch(Straight()))[0]);
+    QAbstractButton* box = CAircraftInfoDialog::GetTurbulencePage()->GetEnableBox();
+    box->click();
+    EXPECT_EQ(CDroneAircraft::kHazardTurbulence, CDroneAircraft::GetHazardFlags());
+    CDroneAircraft::SetHazardFlags(CDroneAircraft::kHazardGpsJamming);
+    EXPECT_FALSE(box->isChecked());
+    CDroneAircraft::SetHazardFlags(CDroneAircraft::kHazardTurbulence | CDroneAircraft::kHazardGpsJamming);
+    EXPECT_TRUE(box->isChecked());
+    CDroneAircraft::SetHazardFlags(0);
 }
 
 TEST_F(AircraftInfoDialogTest, viewButtonsSetTheCameraModeAndFollowTheCameraCommands)
