@@ -1,0 +1,136 @@
+#include "view/FlywheelDialog.h"
+
+#include "app/AppMessages.h"
+#include "app/MessageService.h"
+#include "platform/win/Window.h"
+#include "view/Camera.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMoveEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QWidget>
+
+namespace {
+
+// Each trackbar spans its setting from offset to offset + span.
+struct Trackbar {
+    const char* label;
+    float CCamera::FLYWHEELSETTINGS::*field;
+    float offset;
+    float span;
+};
+const Trackbar kTrackbars[CFlywheelDialog::kTrackbarCount] = {
+    {"Free Look", &CCamera::FLYWHEELSETTINGS::fFreeLook, 0.01f, 0.49f},
+    {"Swing About", &CCamera::FLYWHEELSETTINGS::fSwingAbout, 0.1f, 3.4f},
+    {"Come To Rest", &CCamera::FLYWHEELSETTINGS::fComeToRest, 0.9f, 0.10000002f},
+    {"Zoom Intensity", &CCamera::FLYWHEELSETTINGS::fZoomIntensity, 0.05f, 0.35f},
+    {"Initial Velocity", &CCamera::FLYWHEELSETTINGS::fInitialVelocity, 5.0f, 75.0f},
+    {"Strafe", &CCamera::FLYWHEELSETTINGS::fStrafe, 1.0f, 74.0f},
+};
+constexpr int kMaxPosition = 100;
+
+// The main view is drawn again whenever the user moves the dialog, so that
+// it leaves no trail while the simulation is paused.
+class FlywheelDialogWidget : public QWidget {
+public:
+    explicit FlywheelDialogWidget(QWidget* pParent) : QWidget(pParent, Qt::Dialog) {}
+
+protected:
+    void moveEvent(QMoveEvent* event) override
+    {
+        QWidget::moveEvent(event);
+        if (!isVisible() || event->oldPos() == event->pos())
+            return;
+        if (HWND hMain = CGameObject::GetMainWindow())
+            SendMessage(hMain, WM_APP_RENDER_FRAME, 0, 0);
+    }
+};
+
+} // namespace
+
+QWidget* CFlywheelDialog::s_pDialog = nullptr;
+
+int CFlywheelDialog::PositionOf(int nIndex, float fValue)
+{
+    const Trackbar& bar = kTrackbars[nIndex];
+    return int((fValue - bar.offset) / bar.span * kMaxPosition);
+}
+
+float CFlywheelDialog::ValueOf(int nIndex, int nPosition)
+{
+    const Trackbar& bar = kTrackbars[nIndex];
+    return bar.offset + bar.span * float(nPosition) / kMaxPosition;
+}
+
+QSlider* CFlywheelDialog::GetTrackbar(int nIndex)
+{
+    if (!s_pDialog || nIndex < 0 || nIndex >= kTrackbarCount)
+        return nullptr;
+    return s_pDialog->findChild<QSlider*>(QString::number(kTrackbarIds[nIndex]));
+}
+
+void CFlywheelDialog::Show(HWND hParent)
+{
+    if (s_pDialog)
+        return;
+    QWidget* pParent = platform::WidgetFromHandle(hParent);
+    s_pDialog = new FlywheelDialogWidget(pParent);
+    s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
+    s_pDialog->setObjectName(QString::number(kDialogId));
+    s_pDialog->setWindowTitle("Flywheel Settings");
+    auto* layout = new QGridLayout(s_pDialog);
+    for (int i = 0; i < kTrackbarCount; ++i) {
+        layout->addWidget(new QLabel(kTrackbars[i].label, s_pDialog), i, 0);
+        auto* slider = new QSlider(Qt::Horizontal, s_pDialog);
+        slider->setObjectName(QString::number(kTrackbarIds[i]));
+        slider->setRange(0, kMaxPosition);
+        slider->setSingleStep(0);
+        slider->setPageStep(1);
+        layout->addWidget(slider, i, 1);
+        QObject::connect(slider, &QSlider::valueChanged, s_pDialog, [i](int p) { OnTrackbar(i, p); });
+    }
+    auto* restore = new QPushButton("Restore Defaults", s_pDialog);
+    restore->setObjectName(QString::number(kRestoreDefaultsButton));
+    layout->addWidget(restore, kTrackbarCount, 1, Qt::AlignRight);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    QObject::connect(restore, &QPushButton::clicked, s_pDialog, &OnRestoreDefaults);
+    QObject::connect(s_pDialog, &QObject::destroyed, [] { s_pDialog = nullptr; });
+    Init();
+    // Shown first: the frame to place by is known only once the window exists.
+    s_pDialog->show();
+    if (pParent) {
+        const QRect parent = pParent->frameGeometry();
+        const QRect frame = s_pDialog->frameGeometry();
+        s_pDialog->move(parent.right() + 1 - frame.width(), parent.bottom() + 1 - frame.height());
+    }
+}
+
+void CFlywheelDialog::Close()
+{
+    if (s_pDialog)
+        s_pDialog->close();
+}
+
+void CFlywheelDialog::Init()
+{
+    for (int i = 0; i < kTrackbarCount; ++i) {
+        QSlider* slider = GetTrackbar(i);
+        // Placing a thumb is not the user's choice of a value.
+        const QSignalBlocker quiet(slider);
+        slider->setValue(PositionOf(i, CCamera::s_FlywheelSettings.*kTrackbars[i].field));
+    }
+}
+
+void CFlywheelDialog::OnTrackbar(int nIndex, int nPosition)
+{
+    CCamera::s_FlywheelSettings.*kTrackbars[nIndex].field = ValueOf(nIndex, nPosition);
+}
+
+void CFlywheelDialog::OnRestoreDefaults()
+{
+    CCamera::s_FlywheelSettings = CCamera::kDefaultFlywheelSettings;
+    Init();
+}
