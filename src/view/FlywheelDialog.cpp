@@ -1,13 +1,11 @@
 #include "view/FlywheelDialog.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/ToolWindow.h"
 #include "platform/win/Window.h"
 #include "view/Camera.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QMoveEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -31,23 +29,6 @@ const Trackbar kTrackbars[CFlywheelDialog::kTrackbarCount] = {
     {"Strafe", &CCamera::FLYWHEELSETTINGS::fStrafe, 1.0f, 74.0f},
 };
 constexpr int kMaxPosition = 100;
-
-// The main view is drawn again whenever the user moves the dialog, so that
-// it leaves no trail while the simulation is paused.
-class FlywheelDialogWidget : public QWidget {
-public:
-    explicit FlywheelDialogWidget(QWidget* pParent) : QWidget(pParent, Qt::Dialog) {}
-
-protected:
-    void moveEvent(QMoveEvent* event) override
-    {
-        QWidget::moveEvent(event);
-        if (!isVisible() || event->oldPos() == event->pos())
-            return;
-        if (HWND hMain = CGameObject::GetMainWindow())
-            SendMessage(hMain, WM_APP_RENDER_FRAME, 0, 0);
-    }
-};
 
 } // namespace
 
@@ -77,8 +58,8 @@ void CFlywheelDialog::Show(HWND hParent)
     if (s_pDialog)
         return;
     QWidget* pParent = platform::WidgetFromHandle(hParent);
-    s_pDialog = new FlywheelDialogWidget(pParent);
-    s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* window = new CToolWindow(pParent);
+    s_pDialog = window;
     s_pDialog->setObjectName(QString::number(kDialogId));
     s_pDialog->setWindowTitle("Flywheel Settings");
     auto* layout = new QGridLayout(s_pDialog);
@@ -99,13 +80,7 @@ void CFlywheelDialog::Show(HWND hParent)
     QObject::connect(restore, &QPushButton::clicked, s_pDialog, &OnRestoreDefaults);
     QObject::connect(s_pDialog, &QObject::destroyed, [] { s_pDialog = nullptr; });
     Init();
-    // Shown first: the frame to place by is known only once the window exists.
-    s_pDialog->show();
-    if (pParent) {
-        const QRect parent = pParent->frameGeometry();
-        const QRect frame = s_pDialog->frameGeometry();
-        s_pDialog->move(parent.right() + 1 - frame.width(), parent.bottom() + 1 - frame.height());
-    }
+    window->ShowInParentCorner();
 }
 
 void CFlywheelDialog::Close()
