@@ -13,6 +13,9 @@
 #include "environment/Light.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
+#include "routing/ConvoyVehicle.h"
+#include "routing/DynamicConvoyVehicle.h"
+#include "routing/PathFollower.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
 #include "scene/Ellipsoid.h"
@@ -130,7 +133,7 @@ int CTalvex::GetObjectCommandState(int nCommand, bool* pbKnown)
     case cmd::kSecondaryMission: return State(!scriptEditing && CDroneAircraft::GetSelectedAircraft());
     // Flight results come with the aircraft work: none exist yet.
     case cmd::kFlightResults: return State(false);
-    case cmd::kScrubMissions: return State(CFlight::AnyFlights());
+    case cmd::kScrubMissions: return State(CFlight::AnyFlights() || CPathFollower::GetFirst());
     case cmd::kShowMissionPath: return State(true, CMission::GetShowMissions());
     case cmd::kShowLocalPath: return State(aircraft, CDroneAircraft::GetShowLocalPath());
     case cmd::kShowWaypoints: return State(IsStandalone(), !CWaypoint::GetHideWaypoints());
@@ -203,7 +206,11 @@ bool CTalvex::RunObjectCommand(int nCommand)
         return true;
     }
     case cmd::kAnalyzeMission: CFlight::OpenAnalyzeMissionDialog(); return true;
-    case cmd::kScrubMissions: CFlight::DeleteAll(); return true;
+    case cmd::kScrubMissions:
+        CConvoyVehicle::DeleteAll(nullptr);
+        CDynamicConvoyVehicle::DeleteAll();
+        CFlight::DeleteAll();
+        return true;
     case cmd::kShowMissionPath:
         if (CMission::GetCurrentMission())
             CMission::SetShowMissions(!CMission::GetShowMissions());
