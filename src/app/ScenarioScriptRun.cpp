@@ -134,7 +134,7 @@ void CScenario::LaunchConvoy(SCRIPTEVENT& event)
         return;
     if (event.nLegs == 0) {
         if (CMission* pMission = CMission::FindByPath(event.pszMissionName))
-            event.pLaunched = CConvoyManifest::Launch(pManifest, pMission);
+            event.pLaunched = pManifest->Launch(pMission);
         return;
     }
     if (event.bUnroutable)
@@ -155,7 +155,7 @@ void CScenario::LaunchConvoy(SCRIPTEVENT& event)
     }
     auto* pFollower = new CPathFollower(route.data(), int(route.size()), pManifest->GetSpeed(), "Scripted convoy");
     event.pLaunched = pFollower;
-    CConvoyManifest::PopulatePath(pManifest, pFollower);
+    pManifest->PopulatePath(pFollower);
 }
 
 void CScenario::AdvanceScript()

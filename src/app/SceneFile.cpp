@@ -15,6 +15,7 @@
 #include "mission/RFSource.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
+#include "routing/PathFollower.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
 #include "routing/Tiny.h"
@@ -115,6 +116,9 @@ void CSceneFile::Clear()
     // that the later calls would delete under them.
     CSnapshot::DeleteAll();
     CFlight::DeleteAll();
+    // Convoys before the lights and mesh objects: their trucks own
+    // headlights and wheels.
+    CPathFollower::DeleteAll();
     CRoadsideBomb::DeleteAll();
     CLight::DeleteAll();
     CStreet::DeleteAll();

@@ -26,6 +26,7 @@
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
 #include "scene/Mesh.h"
+#include "routing/ConvoyManifest.h"
 #include "scene/MeshProperties.h"
 #include "scene/RegistrySettings.h"
 #include "scene/Text.h"
@@ -74,6 +75,7 @@ CTalvex::CTalvex()
     platform::SRand(unsigned(std::time(nullptr)));
     m_bEditAllowed = CScenario::IsEditAllowed() != 0;
     CMeshProperties::LoadAll();
+    CConvoyManifest::LoadAll();
     CreateDisplayObjects();
     LoadEditOptions();
     LoadCommandResources();
@@ -268,7 +270,9 @@ HRESULT CTalvex::Cleanup()
     CMidiPlayer::ShutdownDirectMusic();
     CSound::ShutdownDirectSound();
     CCaptureModule::Shutdown();
-    // Each record writes its file back.
+    // Each manifest and each record writes its file back; the manifests
+    // name their records.
+    CConvoyManifest::DeleteAll();
     CMeshProperties::DeleteAll();
     ShutdownLog();
     // The control settings are written when the input devices go.

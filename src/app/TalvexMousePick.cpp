@@ -12,6 +12,8 @@
 #include "mission/PhotoOp.h"
 #include "mission/Waypoint.h"
 #include "platform/math/NumberText.h"
+#include "routing/ConvoyVehicle.h"
+#include "routing/PathFollower.h"
 #include "routing/Street.h"
 #include "scene/GameObject.h"
 #include "view/Camera.h"
@@ -140,8 +142,13 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
         SelectAndRefresh(pObject);
         static_cast<CStreet*>(pObject)->OnClick(1);
         break;
-    case OBJTYPE_SNAPSHOT:
     case OBJTYPE_CONVOYVEHICLE:
+        CGameObject::SetSelected(pObject);
+        // In the data-fusion view a truck stands for its convoy.
+        if (MainViewMode() == 1)
+            CPathFollower::Select(static_cast<CConvoyVehicle*>(pObject)->GetPathFollower());
+        break;
+    case OBJTYPE_SNAPSHOT:
     case OBJTYPE_CAMERA: CGameObject::SetSelected(pObject); break;
     case OBJTYPE_WAYPOINT: {
         // A mission that flights or vehicles use stays as it is.

@@ -15,6 +15,9 @@
 #include "environment/Light.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
+#include "routing/ConvoyVehicle.h"
+#include "routing/DynamicConvoyVehicle.h"
+#include "routing/PathFollower.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
 #include "scene/Ellipsoid.h"
@@ -136,7 +139,7 @@ int CTalvex::GetObjectCommandState(int nCommand, bool* pbKnown)
     case cmd::kFlightResults:
         return State((CFlightResult::Any() || CFlightResultsDialog::IsOpen()) && aircraft,
                      CFlightResultsDialog::IsOpen());
-    case cmd::kScrubMissions: return State(CFlight::AnyFlights());
+    case cmd::kScrubMissions: return State(CFlight::AnyFlights() || CPathFollower::GetFirst());
     case cmd::kShowMissionPath: return State(true, CMission::GetShowMissions());
     case cmd::kShowLocalPath: return State(aircraft, CDroneAircraft::GetShowLocalPath());
     case cmd::kShowWaypoints: return State(IsStandalone(), !CWaypoint::GetHideWaypoints());
@@ -219,7 +222,11 @@ bool CTalvex::RunObjectCommand(int nCommand)
         else
             CFlightResultsDialog::Show(m_hWnd);
         return true;
-    case cmd::kScrubMissions: CFlight::DeleteAll(); return true;
+    case cmd::kScrubMissions:
+        CConvoyVehicle::DeleteAll(nullptr);
+        CDynamicConvoyVehicle::DeleteAll();
+        CFlight::DeleteAll();
+        return true;
     case cmd::kShowMissionPath:
         if (CMission::GetCurrentMission())
             CMission::SetShowMissions(!CMission::GetShowMissions());

@@ -11,6 +11,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
 #include "scene/GameObject.h"
+#include "routing/PathFollower.h"
 #include "scene/RegistrySettings.h"
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
@@ -212,6 +213,20 @@ void CTalvex::OnVoiceCommand(WPARAM wCommand, LPARAM)
 {
     static const char* const kWords[] = {"Left", "Right", "Forward", "Back", "Faster",
                                          "Slower", "Stop", "Straight", "Nine-line change"};
-    if (wCommand < sizeof kWords / sizeof kWords[0])
-        LogPrint(kWords[wCommand], false);
+    if (wCommand >= sizeof kWords / sizeof kWords[0])
+        return;
+    LogPrint(kWords[wCommand], false);
+    CPathFollower* pFollower = CPathFollower::GetSelected();
+    if (!pFollower)
+        return;
+    switch (wCommand) {
+    case 0: pFollower->Turn(CPathFollower::kTurnLeft); break;
+    case 1: pFollower->Turn(CPathFollower::kTurnRight); break;
+    case 2: pFollower->Start(); break;
+    case 4: pFollower->ScaleSpeed(CPathFollower::kFasterFactor); break;
+    case 5: pFollower->ScaleSpeed(CPathFollower::kSlowerFactor); break;
+    case 6: pFollower->Stop(); break;
+    case 7: pFollower->Turn(CPathFollower::kTurnStraight); break;
+    default: break;
+    }
 }

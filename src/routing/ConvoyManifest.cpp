@@ -1,25 +1,57 @@
+// CConvoyManifest: the list, lookups and launching. Reading and writing the
+// files live in ConvoyManifestFile.cpp.
 #include "routing/ConvoyManifest.h"
 
+#include "app/Log.h"
+#include "app/ScriptEvent.h"
+#include "app/Timer.h"
+#include "routing/ConvoyVehicle.h"
+#include "routing/DynamicConvoyVehicle.h"
+#include "routing/PathFollower.h"
 #include "scene/ClassList.h"
+#include "scene/GameObject.h"
+#include "scene/MeshProperties.h"
 
 #include <strings.h>
 
 CConvoyManifest* CConvoyManifest::s_pFirst = nullptr;
+int CConvoyManifest::s_nCount = 0;
+CConvoyManifest* CConvoyManifest::s_pCurrent = nullptr;
 
-CConvoyManifest::CConvoyManifest(const char* pszName, float fSpeed) : m_strName(pszName ? pszName : ""), m_fSpeed(fSpeed)
+CConvoyManifest::CConvoyManifest() : m_strName(kDefaultName), m_bValid(true) { Link(); }
+
+CConvoyManifest::CConvoyManifest(const char* pszName, float fSpeed)
+    : m_strName(pszName ? pszName : ""), m_fSpeed(fSpeed), m_bValid(true)
+{
+    Link();
+}
+
+CConvoyManifest::CConvoyManifest(const char* pszPath)
+{
+    Link();
+    Read(pszPath);
+}
+
+void CConvoyManifest::Link()
 {
     AppendToClassList(&s_pFirst, this, &CConvoyManifest::m_pNext);
+    ++s_nCount;
 }
 
 CConvoyManifest::~CConvoyManifest()
 {
     RemoveFromClassList(&s_pFirst, this, &CConvoyManifest::m_pNext);
+    --s_nCount;
+    if (s_pCurrent == this)
+        s_pCurrent = s_pFirst;
 }
 
 void CConvoyManifest::DeleteAll()
 {
-    while (s_pFirst)
+    while (s_pFirst) {
+        s_pFirst->Save();
         delete s_pFirst;
+    }
 }
 
 CConvoyManifest* CConvoyManifest::FindByName(const char* pszName)
@@ -30,6 +62,41 @@ CConvoyManifest* CConvoyManifest::FindByName(const char* pszName)
     return nullptr;
 }
 
-CPathFollower* CConvoyManifest::Launch(CConvoyManifest*, CMission*) { return nullptr; }
+CPathFollower* CConvoyManifest::Launch(CMission* pMission)
+{
+    const std::string name = m_strName + " " + FormatScriptTime(CGameObject::GetTime());
+    auto* pFollower = new CPathFollower(pMission, m_fSpeed, name.c_str());
+    PopulatePath(pFollower);
+    return pFollower;
+}
 
-void CConvoyManifest::PopulatePath(CConvoyManifest*, CPathFollower*) {}
+void CConvoyManifest::PopulatePath(CPathFollower* pFollower)
+{
+    // Loading the members' meshes costs no simulation time.
+    CTimer::StopMaster();
+    const int n = GetMemberCount();
+    for (int i = 0; i < n; ++i)
+        PopulateMember(m_Members[size_t(i)], pFollower, float(n - 1 - i) * m_fSpacing);
+    CTimer::StartMaster();
+}
+
+void CConvoyManifest::PopulateMember(const CONVOYMEMBER& member, CPathFollower* pFollower, float fOffset)
+{
+    auto* pRecord = member.nType == CONVOYMEMBER::kMesh ? static_cast<CMeshProperties*>(member.pProperties) : nullptr;
+    const int nClass = pRecord ? pRecord->GetClass() : -1;
+    if (nClass == kClassConvoyVehicle) {
+        new CConvoyVehicle(pRecord, pFollower, fOffset);
+        return;
+    }
+    if (nClass == kClassDynamicConvoyVehicle && pFollower->GetMission()) {
+        new CDynamicConvoyVehicle(pRecord, pFollower, m_fSpeed, fOffset);
+        return;
+    }
+    // Walking figures come with their own work; until then they are left
+    // out like any member that cannot drive on this route.
+    std::string line = "ERROR: CConvoyManifest could not include \"";
+    line += pRecord ? pRecord->GetMeshName() : "";
+    line += "\" in convoy";
+    LogPrint(line.c_str());
+    CreateLogWindow(nullptr);
+}

@@ -1,41 +1,99 @@
-// A convoy manifest: a named list of vehicles with the convoy's Speed (grid
-// units per second) and spacing, kept in the "Convoy" folder.
-//
-// First version: the manifests as the scenario script looks them up by
-// name, with their speed; none is read from files yet, and launching makes
-// a path follower without vehicles. Reading and writing the files, the
-// vehicles and the dialogs come with the convoys' own work. Main thread
-// only.
+// Convoy manifests: named recipes for convoys. A manifest lists its members
+// front first (each a mesh-properties record, or an animated-mesh record
+// for a walking figure), the convoy's speed in route units per second and
+// the route distance between its members. Every manifest is one XML file
+// "Convoy\<name>.cvy" under the working directory: all are read at start
+// in name order and written back, each whole, when they are deleted at
+// exit. Launching one makes a path follower and one member object per
+// entry. Main thread only.
 #pragma once
 
+#include "app/XmlDocument.h"
+
 #include <string>
+#include <vector>
 
 class CMission;
 class CPathFollower;
 
+struct CONVOYMEMBER {
+    static constexpr int kAnimatedMesh = 0;
+    static constexpr int kMesh = 1;
+
+    int nFlags = 0;
+    int nType = kMesh;
+    // kAnimatedMesh: the animated-mesh record; kMesh: the CMeshProperties.
+    void* pProperties = nullptr;
+};
+
 class CConvoyManifest {
 public:
+    static constexpr const char* kFolder = "Convoy";
+    static constexpr float kDefaultSpeed = 1.125f;
+    static constexpr float kDefaultSpacing = 6.0f;
+    static constexpr const char* kDefaultName = "Convoy";
+    // Mesh-properties classes that can join a convoy.
+    static constexpr int kClassConvoyVehicle = 20;
+    static constexpr int kClassDynamicConvoyVehicle = 26;
+
+    // The default manifest: "Convoy", 1.125, 6.0, no members.
+    CConvoyManifest();
+    // Reads one file ("Convoy\Trucks.cvy"); IsValid tells whether it read.
+    explicit CConvoyManifest(const char* pszPath);
+    // A manifest made in memory, with the default spacing.
     CConvoyManifest(const char* pszName, float fSpeed);
     ~CConvoyManifest();
     CConvoyManifest(const CConvoyManifest&) = delete;
     CConvoyManifest& operator=(const CConvoyManifest&) = delete;
 
+    // Every "Convoy\*.cvy" in name order; the default manifest when none
+    // reads. Returns the head, which becomes current.
+    static CConvoyManifest* LoadAll();
+    // Writes each manifest back, then deletes it.
     static void DeleteAll();
+    static CConvoyManifest* GetFirst() { return s_pFirst; }
+    CConvoyManifest* GetNext() const { return m_pNext; }
+    static int GetCount() { return s_nCount; }
+    static CConvoyManifest* GetCurrent() { return s_pCurrent; }
+    static void SetCurrent(CConvoyManifest* pManifest) { s_pCurrent = pManifest; }
     // Compared without regard to case; null when none has the name.
     static CConvoyManifest* FindByName(const char* pszName);
 
-    const char* GetName() const { return m_strName.c_str(); }
-    float GetSpeed() const { return m_fSpeed; }
+    // Writes "Convoy\<name>.cvy" whole; false when it could not be written.
+    bool Save() const;
 
-    // A new path follower along the mission's route; first version: none.
-    static CPathFollower* Launch(CConvoyManifest* pManifest, CMission* pMission);
-    // The manifest's vehicles on the follower; first version: none.
-    static void PopulatePath(CConvoyManifest* pManifest, CPathFollower* pFollower);
+    const char* GetName() const { return m_strName.c_str(); }
+    DWORD GetFlags() const { return m_dwFlags; }
+    float GetSpeed() const { return m_fSpeed; }
+    float GetSpacing() const { return m_fSpacing; }
+    void SetSpacing(float fSpacing) { m_fSpacing = fSpacing; }
+    bool IsValid() const { return m_bValid; }
+    int GetMemberCount() const { return int(m_Members.size()); }
+    const CONVOYMEMBER& GetMember(int i) const { return m_Members[size_t(i)]; }
+    void AddMember(const CONVOYMEMBER& member) { m_Members.push_back(member); }
+
+    // A new path follower on the mission's route, named after the manifest
+    // and the simulation time, with the members on it.
+    CPathFollower* Launch(CMission* pMission);
+    // One member object per entry on the follower; members that cannot
+    // drive there are left out with a log line.
+    void PopulatePath(CPathFollower* pFollower);
 
 private:
-    std::string m_strName;
-    float m_fSpeed;
+    void Link();
+    void Read(const char* pszPath);
+    bool ReadMembers(CXmlDocument* pDoc, XMLNODE root, const char* pszPath);
+    void PopulateMember(const CONVOYMEMBER& member, CPathFollower* pFollower, float fOffset);
+
     CConvoyManifest* m_pNext = nullptr;
+    DWORD m_dwFlags = 0;
+    std::string m_strName;
+    float m_fSpeed = kDefaultSpeed;
+    float m_fSpacing = kDefaultSpacing;
+    bool m_bValid = false;
+    std::vector<CONVOYMEMBER> m_Members;
 
     static CConvoyManifest* s_pFirst;
+    static int s_nCount;
+    static CConvoyManifest* s_pCurrent;
 };

@@ -1,12 +1,15 @@
-// A path follower: the leader of a convoy driving along a route of street
-// segments at a speed, which its vehicles follow.
+// A path follower: the invisible leader of one convoy. It owns the route
+// its members drive along (street segments, or a mission's route when it is
+// the mission's child), the convoy's speed with its start/stop ramp and
+// speed factor, and its name, and it answers where a member stands and
+// which way it faces at a distance along the route. The members attach
+// themselves as children and hold references; the last release deletes
+// the follower. It does not move by itself.
 //
-// First version: the follower as the scenario script uses it, in the class
-// list, with its own copy of the route, its speed, its name and the time
-// since its launch, from which it knows how far along the route it is. It
-// has no vehicles, draws nothing and does not drive by itself; steering,
-// the convoy vehicles and the routing window's messages come with the
-// convoys' own work. Main thread only.
+// One follower is the selected one: the spoken convoy commands act on it
+// and its trucks draw highlighted. The route ribbon and the schema strip
+// are drawn by their own work; here the follower draws nothing. Main
+// thread only.
 #pragma once
 
 #include "routing/PathSegment.h"
@@ -15,35 +18,102 @@
 #include <string>
 #include <vector>
 
+class CMission;
+
 class CPathFollower : public CGameObject {
 public:
+    // Start and Stop reach full speed or a stand in this time (real time).
+    static constexpr DWORD kRampMilliseconds = 1000;
+    static constexpr float kFasterFactor = 1.25f;
+    static constexpr float kSlowerFactor = 0.8f;
+    // Turn directions.
+    static constexpr int kTurnLeft = 0;
+    static constexpr int kTurnRight = 1;
+    static constexpr int kTurnStraight = 2;
+    // Trucks and walkers round right-angle corners on this radius.
+    static constexpr float kCornerRadius = 3.0f;
+
+    // A street route: a copy of the caller's segments. A null name is
+    // "Convoy".
     CPathFollower(const PATHSEGMENT* pSegments, int nCount, float fSpeed, const char* pszName);
+    // A mission route: the follower becomes the mission's child and user.
+    CPathFollower(CMission* pMission, float fSpeed, const char* pszName);
     ~CPathFollower() override;
 
+    // The class list; a new follower becomes the selected one.
     static void DeleteAll();
     static CPathFollower* GetFirst() { return s_pFirst; }
     CPathFollower* GetNextFollower() const { return m_pNextFollower; }
+    static int GetCount() { return s_nCount; }
+    static CPathFollower* GetSelected() { return s_pSelected; }
+    // Null clears the selection; a follower not in the list is ignored.
+    static void Select(CPathFollower* pFollower);
 
+    // Members hold references; the release of the last one deletes the
+    // follower.
+    void AddRef() { ++m_nRefCount; }
+    void Release();
+    int GetRefCount() const { return m_nRefCount; }
+
+    const char* GetNameText() const { return m_strName.c_str(); }
+    CMission* GetMission() const { return m_pMission; }
+    float GetLength() const;
     const std::vector<PATHSEGMENT>& GetSegments() const { return m_Segments; }
-    float GetSpeed() const { return m_fSpeed; }
-    float GetTimeSinceLaunch() const { return m_fTimeSinceLaunch; }
-    // Along the route, never beyond its end.
-    float GetDistanceTravelled() const;
+    int GetSegmentCount() const { return int(m_Segments.size()); }
+    // Null outside 0 .. count - 1.
+    const PATHSEGMENT* GetSegment(int i) const;
+    float GetBaseSpeed() const { return m_fBaseSpeed; }
+    float GetSpeedFactor() const { return m_fSpeedFactor; }
+    bool IsRunning() const { return m_bRunning; }
+    // Base speed times factor times the ramp of the last Start or Stop.
+    float GetSpeed() const;
+    float GetTimeOffset() const { return m_fTimeOffset; }
 
+    // The world matrix at route distance d: heading along the route, height
+    // 0 (the caller puts it on the ground); right-angle junctions are
+    // rounded on radius r. 0, with pMatrix untouched, off the route.
+    int GetMatrixAtDistance(float d, D3DXMATRIX* pMatrix, float r) const;
+
+    // The convoy commands.
+    void Start();
+    void Stop();
+    void ScaleSpeed(float fFactor) { m_fSpeedFactor *= fFactor; }
+    // Left, right or straight on at the next junction where that differs
+    // from the route; 1 when the route changed.
+    int Turn(int nDirection);
+    // Replaces the route from segment B on by N and the cheapest way from
+    // N's end back to the old destination; 0 when B is not in the route.
+    int Replan(const PATHSEGMENT& B, const PATHSEGMENT& N);
+
+    // The scene-object operations.
     OBJECTTYPE GetType() override { return OBJTYPE_PATHFOLLOWER; }
+    // Copies the name, cut to fit; 0 when it fitted, else the size needed.
     int GetName(char* buf, int size) override;
-    void SetTimeOffset(float fSeconds) override { m_fTimeSinceLaunch = fSeconds; }
+    void SetTimeOffset(float fSeconds) override { m_fTimeOffset = fSeconds; }
+    // The mission is going: so is its convoy.
+    void OnParentDeleted(CGameObject* pParent) override;
     void DeleteDeviceObjects() override {}
     void InvalidateDeviceObjects() override {}
     void Render(IDirect3DDevice9*) override {}
     HRESULT RestoreDeviceObjects(IDirect3DDevice9*) override { return S_OK; }
 
 private:
+    void CommonConstruction(float fSpeed, const char* pszName);
+    int TurnAtJunction(int i, int nDirection);
+    float RampFraction() const;
+
     std::vector<PATHSEGMENT> m_Segments;
-    float m_fSpeed;
+    CMission* m_pMission = nullptr;
+    int m_nRefCount = 0;
     std::string m_strName;
-    float m_fTimeSinceLaunch = 0;
+    float m_fBaseSpeed = 0;
+    float m_fSpeedFactor = 1.0f;
+    DWORD m_dwRampStart = 0;
+    bool m_bRunning = true;
+    float m_fTimeOffset = 0;
     CPathFollower* m_pNextFollower = nullptr;
 
     static CPathFollower* s_pFirst;
+    static int s_nCount;
+    static CPathFollower* s_pSelected;
 };

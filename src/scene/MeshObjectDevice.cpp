@@ -4,6 +4,7 @@
 
 #include "environment/ShadowVolume.h"
 #include "platform/win/MessageBox.h"
+#include "routing/PathFollower.h"
 #include "scene/Mesh.h"
 #include "scene/MeshProperties.h"
 #include "view/Camera.h"
@@ -149,9 +150,10 @@ IDirect3DIndexBuffer9* CMeshObject::GetShadowIndexBuffer(int nSource)
 
 DWORD CMeshObject::GetRenderFlags()
 {
-    // Bit 1 marks a vehicle of the selected convoy; convoys come with the
-    // routing work and draw themselves.
-    return GetSpecularEnabled() ? 1u : 0u;
+    // Bit 1 marks a truck of the selected convoy.
+    const bool bSelectedConvoy = GetType() == OBJTYPE_CONVOYVEHICLE && GetParent() &&
+                                 GetParent() == CPathFollower::GetSelected();
+    return (GetSpecularEnabled() ? 1u : 0u) | (bSelectedConvoy ? 2u : 0u);
 }
 
 void CMeshObject::UpdateProximityOpacity()

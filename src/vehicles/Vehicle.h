@@ -89,6 +89,9 @@ public:
     CWheel* GetWheel(int i) const { return m_pWheel[i]; }
     CLight* GetHeadlight() const { return m_pHeadlight; }
     DRIVINGDYNAMICS* GetDrivingDynamics() const { return m_pDynamics; }
+    // The waypoint of the mission the vehicle heads for.
+    CWaypoint* GetCurrentWaypoint() const { return m_pCurrentWaypoint; }
+    void SetCurrentWaypoint(CWaypoint* pWaypoint) { m_pCurrentWaypoint = pWaypoint; }
 
     // Race course.
     bool AssignRaceCourse(CMission* pCourse);

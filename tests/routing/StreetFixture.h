@@ -25,6 +25,29 @@
 
 namespace routingtest {
 
+inline CStreet* MakeStreet(float x1, float y1, float x2, float y2, float width = 2, const char* name = nullptr)
+{
+    const D3DXVECTOR2 start(x1, y1), end(x2, y2);
+    return new CStreet(&start, &end, width, name);
+}
+
+// k streets along x at y = 10, 20, ... and k along y at x = 10, 20, ...,
+// each reaching 5 beyond the outer ones: k x k crossings 10 apart.
+inline void MakeGrid(int k, std::vector<CStreet*>* pAlongX = nullptr, std::vector<CStreet*>* pAlongY = nullptr)
+{
+    const float fEnd = 10.0f * float(k) + 5;
+    for (int i = 1; i <= k; ++i) {
+        CStreet* p = MakeStreet(5, 10.0f * float(i), fEnd, 10.0f * float(i));
+        if (pAlongX)
+            pAlongX->push_back(p);
+    }
+    for (int i = 1; i <= k; ++i) {
+        CStreet* p = MakeStreet(10.0f * float(i), 5, 10.0f * float(i), fEnd);
+        if (pAlongY)
+            pAlongY->push_back(p);
+    }
+}
+
 class StreetTest : public testing::Test {
 protected:
     void SetUp() override
@@ -47,29 +70,16 @@ protected:
 
     static CStreet* Street(float x1, float y1, float x2, float y2, float width = 2, const char* name = nullptr)
     {
-        const D3DXVECTOR2 start(x1, y1), end(x2, y2);
-        return new CStreet(&start, &end, width, name);
+        return MakeStreet(x1, y1, x2, y2, width, name);
     }
     static CRoadsideBomb* Bomb(float x, float y, float size, float age)
     {
         const D3DXVECTOR2 at(x, y);
         return new CRoadsideBomb(&at, size, age);
     }
-    // k streets along x at y = 10, 20, ... and k along y at x = 10, 20, ...,
-    // each reaching 5 beyond the outer ones: k x k crossings 10 apart.
     static void Grid(int k, std::vector<CStreet*>* pAlongX = nullptr, std::vector<CStreet*>* pAlongY = nullptr)
     {
-        const float fEnd = 10.0f * float(k) + 5;
-        for (int i = 1; i <= k; ++i) {
-            CStreet* p = Street(5, 10.0f * float(i), fEnd, 10.0f * float(i));
-            if (pAlongX)
-                pAlongX->push_back(p);
-        }
-        for (int i = 1; i <= k; ++i) {
-            CStreet* p = Street(10.0f * float(i), 5, 10.0f * float(i), fEnd);
-            if (pAlongY)
-                pAlongY->push_back(p);
-        }
+        MakeGrid(k, pAlongX, pAlongY);
     }
     // A 100 x 100 grid of cells of the size in metres; a grid unit is one
     // cell, so heights in grid units are metres / cell size.

@@ -105,9 +105,13 @@ TEST_F(DemoModelsTest, EveryRecordLoadsItsMeshFacingOutwardWithItsTextures)
         EXPECT_STREQ("", mesh->GetLoadError());
         EXPECT_EQ(0, BackwardFaces(mesh->GetLodMesh(0)));
         // Standing on the ground: the default origin puts the bottom at 0.
+        // The convoy truck and its wheel keep their modelled origin, where
+        // their hub and ground frames were placed.
         D3DXVECTOR3 min, max;
         mesh->GetBoundingBox(&min, &max);
-        EXPECT_NEAR(0.0f, min.z, 1e-5f);
+        if ((record->GetFlags() & CMeshProperties::kOriginMask) != CMeshProperties::kOriginNative) {
+            EXPECT_NEAR(0.0f, min.z, 1e-5f);
+        }
         EXPECT_GT(max.z, 0.1f);
         mesh->Release();
     }
@@ -121,13 +125,29 @@ TEST_F(DemoModelsTest, TheRecordsTheProgramAsksForExistWithTheirClass)
     struct Case {
         const char* name;
         int recordClass;
-    } cases[] = {{"DroneAircraft", 6}, {"truck", 13}, {"MaverickMissile", 6}, {"Brick0", 6}, {"Brick1", 6},
-                 {"Crate", 6}};
+    } cases[] = {{"DroneAircraft", 6}, {"truck", 13}, {"MaverickMissile", 6}, {"Brick0", 6},
+                 {"Brick1", 6},        {"Crate", 6},  {"ConvoyTruck", 20},    {"ConvoyVehicleWheel", 6}};
     for (const Case& c : cases) {
         CMeshProperties* record = CMeshProperties::GetByMeshName(c.name);
         ASSERT_NE(nullptr, record) << c.name;
         EXPECT_EQ(c.recordClass, record->GetClass()) << c.name;
     }
+}
+
+TEST_F(DemoModelsTest, TheConvoyTruckHasItsGroundReferenceHeadlightAndFourHubsAboveTheGround)
+{
+    CMesh* mesh = CMesh::Acquire(CMeshProperties::GetByMeshName("ConvoyTruck"));
+    ASSERT_EQ(D3D_OK, mesh->RestoreDeviceObjects(m_device));
+    D3DXVECTOR3 ground, light, hub;
+    ASSERT_TRUE(mesh->GetFramePosition("GroundReference", &ground));
+    ASSERT_TRUE(mesh->GetFramePosition("Headlight", &light));
+    for (const char* name : {"LeftFrontHub", "RightFrontHub", "LeftRearHub", "RightRearHub"}) {
+        ASSERT_TRUE(mesh->GetFramePosition(name, &hub)) << name;
+        EXPECT_NEAR(0.56f, hub.z - ground.z, 1e-4) << name;
+    }
+    EXPECT_GT(light.x, 2.9f) << "at the front of the cab";
+    mesh->Release();
+    EXPECT_NE(nullptr, CMeshProperties::GetByXFileName("ConvoyVehicleWheel.x"));
 }
 
 TEST_F(DemoModelsTest, TruckHasAWheelAndAHubFrameAtEachCorner)

@@ -66,13 +66,7 @@ protected:
                             DWORD flags = CMeshProperties::kDefaultFlags)
     {
         meshgen::XFrame frame = meshgen::XFrame::At("Body", {0, 0, 0});
-        meshgen::XMesh mesh;
-        mesh.name = "BodyMesh";
-        meshgen::XMaterial grey;
-        grey.diffuse = {0.5f, 0.5f, 0.5f, 1};
-        mesh.materials = {grey};
-        meshgen::AddBox(&mesh, min, max, 0);
-        frame.meshes.push_back(mesh);
+        frame.meshes.push_back(meshgen::GreyBox("BodyMesh", min, max));
         m_models.Write(xFile, meshgen::WriteXText({frame}));
         auto* record = new CMeshProperties(xFile.c_str());
         record->m_dwFlags = flags;

@@ -86,11 +86,9 @@ void ScaleFrame(XFrame* frame, float s)
 // units and scaled back to metres by its record.
 constexpr float kTruckUnitsPerMetre = 16;
 
-// A 6 m cargo truck; its wheels sit where the default driving dynamics put
-// them for its box.
-DemoModel Truck()
+// The truck's body alone: cab, windscreen, chassis, bed sides and tailgate.
+XMesh TruckBody()
 {
-    XFrame frame = XFrame::At("Truck", {0, 0, 0});
     XMesh body = Mesh("TruckBody", {Colour(1, 1, 1, "Olive.png", 0.2f), Colour(0.2f, 0.25f, 0.3f, "", 0.8f)});
     AddBox(&body, {1.4f, -1.2f, 0.7f}, {3.0f, 1.2f, 2.6f}, 0);     // cab
     AddBox(&body, {2.9f, -1.0f, 1.7f}, {3.02f, 1.0f, 2.4f}, 1);    // windscreen
@@ -98,7 +96,15 @@ DemoModel Truck()
     AddBox(&body, {-3.0f, -1.2f, 1.1f}, {1.3f, -1.1f, 2.8f}, 0);   // sides
     AddBox(&body, {-3.0f, 1.1f, 1.1f}, {1.3f, 1.2f, 2.8f}, 0);
     AddBox(&body, {-3.0f, -1.1f, 1.1f}, {-2.9f, 1.1f, 2.8f}, 0);   // tailgate
-    frame.meshes.push_back(body);
+    return body;
+}
+
+// A 6 m cargo truck; its wheels sit where the default driving dynamics put
+// them for its box.
+DemoModel Truck()
+{
+    XFrame frame = XFrame::At("Truck", {0, 0, 0});
+    frame.meshes.push_back(TruckBody());
     frame.children.push_back(Wheel("FL", {2.25f, -1.08f, 0.56f}));
     frame.children.push_back(Wheel("FR", {2.25f, 1.08f, 0.56f}));
     frame.children.push_back(Wheel("RL", {-2.25f, -1.08f, 0.56f}));
@@ -110,6 +116,42 @@ DemoModel Truck()
     // exhaust and headlights.
     model.flags = kDefaultRecordFlags | 0x200 | 0x20000 | 0x40000;
     model.scalingFactor = 1 / kTruckUnitsPerMetre;
+    return model;
+}
+
+// The convoy truck: the body without wheels, which are objects of their own
+// placed at the four hub frames; the ground reference under the body and a
+// headlight at the front of the cab. Left is -y.
+DemoModel ConvoyTruck()
+{
+    XFrame frame = XFrame::At("ConvoyTruck", {0, 0, 0});
+    frame.meshes.push_back(TruckBody());
+    frame.children.push_back(XFrame::At("GroundReference", {0, 0, 0}));
+    frame.children.push_back(XFrame::At("Headlight", {3.05f, 0, 1.4f}));
+    frame.children.push_back(XFrame::At("LeftFrontHub", {2.25f, -1.08f, 0.56f}));
+    frame.children.push_back(XFrame::At("RightFrontHub", {2.25f, 1.08f, 0.56f}));
+    frame.children.push_back(XFrame::At("LeftRearHub", {-2.25f, -1.08f, 0.56f}));
+    frame.children.push_back(XFrame::At("RightRearHub", {-2.25f, 1.08f, 0.56f}));
+    DemoModel model{"ConvoyTruck", {frame}};
+    model.recordClass = 20;
+    // Native origin, so that the frames stay where they were modelled;
+    // free rotation; carried along its route, it takes part in no
+    // collisions.
+    model.flags = 0x11;
+    return model;
+}
+
+// The convoy trucks' shared wheel: 1 unit across along x, its axle along y.
+DemoModel ConvoyVehicleWheel()
+{
+    XFrame frame = XFrame::At("ConvoyVehicleWheel", {0, 0, 0});
+    XMesh tyre = Mesh("ConvoyTyre", {Colour(0.1f, 0.1f, 0.1f, "", 0.1f), Colour(0.6f, 0.6f, 0.6f, "", 0.3f)});
+    AddRound(&tyre, {0, -0.12f, 0}, {0, 0.12f, 0}, 0.5f, 0.5f, 16, 0);
+    AddRound(&tyre, {0, -0.13f, 0}, {0, 0.13f, 0}, 0.22f, 0.22f, 8, 1);
+    frame.meshes.push_back(tyre);
+    DemoModel model{"ConvoyVehicleWheel", {frame}};
+    // Native origin: centred on its hub.
+    model.flags = 0x11;
     return model;
 }
 
@@ -178,11 +220,16 @@ DemoModel Barrier()
 
 std::vector<DemoModel> DemoModels()
 {
-    return {Crate(),         DroneAircraft(), Truck(), Missile(), Brick("Brick0", 0.4f), Brick("Brick1", 0.2f),
-            Barrel(),        Tree(),          Barrier()};
+    return {Crate(),  DroneAircraft(), Truck(),   Missile(), Brick("Brick0", 0.4f), Brick("Brick1", 0.2f),
+            Barrel(), Tree(),          Barrier(), ConvoyTruck(), ConvoyVehicleWheel()};
 }
 
-std::vector<DemoRecord> DemoExtraRecords() { return {{"ParkedTruck", "Truck.x", 6, 1 / kTruckUnitsPerMetre}}; }
+std::vector<DemoRecord> DemoExtraRecords()
+{
+    // The driven convoy vehicle is the truck under the full driving physics.
+    return {{"ParkedTruck", "Truck.x", 6, 1 / kTruckUnitsPerMetre},
+            {"DrivenTruck", "Truck.x", 26, 1 / kTruckUnitsPerMetre}};
+}
 
 namespace {
 

@@ -34,7 +34,8 @@ struct DemoRecord {
     float scalingFactor = 1;
 };
 
-// Trucks parked in the demo scene are plain props, not vehicles.
+// Trucks parked in the demo scene are plain props, not vehicles; the
+// convoys' driven truck is a driven convoy vehicle.
 std::vector<DemoRecord> DemoExtraRecords();
 
 // The ".smp" record of a model: its X file, defaults for everything else.

@@ -97,4 +97,15 @@ void AddPlate(XMesh* mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d, float thickness, int 
     }
 }
 
+XMesh GreyBox(const std::string& name, Vec3 min, Vec3 max)
+{
+    XMesh mesh;
+    mesh.name = name;
+    XMaterial grey;
+    grey.diffuse = {0.5f, 0.5f, 0.5f, 1};
+    mesh.materials = {grey};
+    AddBox(&mesh, min, max, 0);
+    return mesh;
+}
+
 } // namespace meshgen

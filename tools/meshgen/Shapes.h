@@ -3,6 +3,8 @@
 
 #include "meshgen/XModel.h"
 
+#include <string>
+
 namespace meshgen {
 
 // An axis-aligned box from min to max, each side textured once, or tiled
@@ -16,5 +18,8 @@ void AddRound(XMesh* mesh, Vec3 base, Vec3 top, float baseRadius, float topRadiu
 // A flat plate through the points a, b, c, d (clockwise seen from the front)
 // given thickness along its normal: wings, fins and tail planes.
 void AddPlate(XMesh* mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d, float thickness, int material);
+
+// A mesh of one mid-grey box from min to max, as tests and benchmarks use.
+XMesh GreyBox(const std::string& name, Vec3 min, Vec3 max);
 
 } // namespace meshgen

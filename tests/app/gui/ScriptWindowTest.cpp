@@ -13,6 +13,8 @@
 #include "mission/Mission.h"
 #include "platform/win/FileDialog.h"
 #include "routing/ConvoyManifest.h"
+#include "routing/ConvoyVehicle.h"
+#include "routing/DynamicConvoyVehicle.h"
 #include "routing/DijkstraNetwork.h"
 #include "routing/PathFollower.h"
 #include "routing/Street.h"
@@ -64,6 +66,10 @@ protected:
 
     void TearDown() override
     {
+        // The manifests a test made go without being written into the
+        // demo's folder; the demo's own are written back at exit.
+        for (const char* name : {"Quick", "Parked", "Supply"})
+            delete CConvoyManifest::FindByName(name);
         TalvexFixture::TearDown();
         CConvoyManifest::DeleteAll();
         // The program keeps its control settings beside the scenario; a test
@@ -180,8 +186,41 @@ TEST_F(ScriptWindowTest, endTimesAndLengthCountOnlyWhatIsFound)
     auto* follower = static_cast<CPathFollower*>(Event(5)->pLaunched);
     ASSERT_NE(nullptr, follower);
     EXPECT_EQ(2u, follower->GetSegments().size());
-    EXPECT_FLOAT_EQ(2.0f, follower->GetSpeed());
-    EXPECT_NEAR(T() - 25, follower->GetTimeSinceLaunch(), 1e-4);
+    EXPECT_FLOAT_EQ(2.0f, follower->GetBaseSpeed());
+    EXPECT_NEAR(T() - 25, follower->GetTimeOffset(), 1e-4);
+}
+
+TEST_F(ScriptWindowTest, theDemosTrucksDriveAndScrubbingBackMovesThemBack)
+{
+    Start();
+    ASSERT_NE(nullptr, CConvoyManifest::FindByName("Trucks")) << "the demo's manifests are generated at build time";
+    Open();
+    Pause();
+    Arrows(0, 50);
+    Frame(0.05);
+    auto* follower = static_cast<CPathFollower*>(Event(3)->pLaunched);
+    ASSERT_NE(nullptr, follower);
+    CConvoyVehicle* rear = nullptr;
+    int trucks = 0;
+    for (CConvoyVehicle* p = CConvoyVehicle::GetFirst(); p; p = p->GetNextConvoyVehicle())
+        if (p->GetPathFollower() == follower && ++trucks && p->GetRouteOffset() == 0)
+            rear = p;
+    EXPECT_EQ(3, trucks);
+    ASSERT_NE(nullptr, rear);
+    const float at50 = rear->GetDistance();
+    EXPECT_NEAR(follower->GetBaseSpeed() * 5, at50, 1e-3);
+    int wheels = 0;
+    for (int i = 0; i < CConvoyVehicle::kWheelCount; ++i)
+        wheels += rear->GetWheel(i) != nullptr;
+    EXPECT_EQ(4, wheels) << "the demo truck has its wheels";
+    Arrows(0, 47);
+    Frame(0.05);
+    EXPECT_NEAR(follower->GetBaseSpeed() * 2, rear->GetDistance(), 1e-3) << "the script's time puts it back";
+    // The mixed convoy drives its mission with its driven truck.
+    Arrows(0, 55);
+    Frame(0.05);
+    EXPECT_NE(nullptr, Event(4)->pLaunched);
+    EXPECT_EQ(1, CDynamicConvoyVehicle::GetCount());
 }
 
 TEST_F(ScriptWindowTest, convoyLegsOffTheStreetsAreReportedOnceAndLaunchNothing)
@@ -220,7 +259,7 @@ TEST_F(ScriptWindowTest, openingClearsTheSceneAndLaunchesWhatIsDueAtZero)
     EXPECT_EQ("0:00", Window()->GetTimeText()->text().toStdString());
     const float recon = 20 + Mission(kTownRecon)->GetDuration();
     EXPECT_FLOAT_EQ(std::max({Mission(kCircuit)->GetDuration(), recon, 330.0f}), L());
-    EXPECT_EQ(FLT_MAX, Event(3)->fEndTime) << "the demo has no convoy manifests";
+    EXPECT_FLOAT_EQ(45 + 90 / 4.0f, Event(3)->fEndTime) << "the trucks' 90 units of legs at 4 units a second";
     EXPECT_EQ(nullptr, Event(3)->pLaunched);
     // The menu command does nothing while the window is open.
     CScriptWindow* window = Window();
@@ -312,7 +351,7 @@ TEST_F(ScriptWindowTest, closingDeletesWhatTheScriptLaunchedAndKeepsTheEvents)
     Close();
     EXPECT_EQ(0, CFlight::GetCount());
     EXPECT_EQ(0, ThreatCloudCount());
-    EXPECT_EQ(4, CScenario::GetEventCount());
+    EXPECT_EQ(5, CScenario::GetEventCount());
     EXPECT_EQ(1, CScenario::GetScriptState());
     Open();
     EXPECT_EQ(QPoint(300, 200), Window()->pos());
@@ -330,7 +369,8 @@ TEST_F(ScriptWindowTest, theListNamesEveryKindAndEditScriptShowsIt)
     EXPECT_EQ((std::vector<std::string>{"0:00 Launch mission \"Missions\\Circuit.mis\"",
                                         "0:20 Launch mission \"Missions\\TownRecon.mis\"",
                                         "0:30 Threat cloud at Market Street and Chapel Street",
-                                        "0:45 Convoy \"Supply\" on streets"}),
+                                        "0:45 Convoy \"Trucks\" on streets",
+                                        "0:50 Convoy \"Mixed\" on mission \"Missions\\ConvoyRoute.mis\""}),
               ListLines());
     EXPECT_FALSE(Window()->GetEditButton()->isEnabled());
     EXPECT_FALSE(Window()->GetDeleteButton()->isEnabled());
@@ -384,9 +424,10 @@ TEST_F(ScriptWindowTest, saveStopsTheScriptAndWritesEveryKindBack)
     for (const char* part : {"<LaunchMission Time=\"0\" Name=\"Missions\\Circuit.mis\"/>",
                              "<LaunchMission Time=\"20\" Name=\"Missions\\TownRecon.mis\"/>",
                              "<ThreatCloud Time=\"30\" Coords=\"485,490,0\" Speed=\"0.5\"/>",
-                             "<LaunchConvoy Time=\"45\" ManifestName=\"Supply\">",
+                             "<LaunchConvoy Time=\"45\" ManifestName=\"Trucks\">",
                              "<PathSegment StartCoords=\"460,490\" EndCoords=\"520,490\"/>",
-                             "<PathSegment StartCoords=\"520,490\" EndCoords=\"520,520\"/>"}) {
+                             "<PathSegment StartCoords=\"520,490\" EndCoords=\"520,520\"/>",
+                             "<LaunchConvoy Time=\"50\" ManifestName=\"Mixed\" MissionName=\"Missions\\ConvoyRoute.mis\"/>"}) {
         SCOPED_TRACE(part);
         EXPECT_NE(std::string::npos, original.find(part));
         EXPECT_NE(std::string::npos, text.find(part));
@@ -403,8 +444,9 @@ TEST_F(ScriptWindowTest, launchFlightWithTheWindowOpenAddsASelectedEventInstead)
     CFlight::OpenFlightManager(nullptr);
     ASSERT_NE(nullptr, CFlightManagerDialog::GetLaunchPage());
     CFlightManagerDialog::GetLaunchPage()->Launch();
-    ASSERT_EQ(5, CScenario::GetEventCount());
-    const SCRIPTEVENT* added = Event(4);
+    ASSERT_EQ(6, CScenario::GetEventCount());
+    // After the mixed convoy, which starts at 50 too.
+    const SCRIPTEVENT* added = Event(5);
     EXPECT_FLOAT_EQ(50.0f, added->fStartTime);
     EXPECT_STREQ(CMission::GetCurrentMission()->GetPath(), added->pszName);
     EXPECT_EQ(added->nSerial, Window()->GetList()->selectedItems().first()->data(Qt::UserRole).toInt());
@@ -446,7 +488,7 @@ TEST_F(ScriptWindowTest, eventTimeMovesAnEventKeepingItsDuration)
     EXPECT_TRUE(Window()->isEnabled());
     EXPECT_TRUE(CScenario::IsChanged());
     const int moved = CScenario::FindEventBySerial(serial);
-    ASSERT_EQ(3, moved) << "sorted after the convoy at 45 s";
+    ASSERT_EQ(4, moved) << "sorted after the convoys at 45 and 50 s";
     EXPECT_FLOAT_EQ(3725.0f, Event(moved)->fStartTime);
     EXPECT_FLOAT_EQ(3725.0f + duration, Event(moved)->fEndTime);
     EXPECT_EQ("1:02:05 Launch mission \"Missions\\TownRecon.mis\"", Selected());

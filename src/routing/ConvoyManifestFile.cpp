@@ -1,0 +1,139 @@
+// The manifest files: reading them all at start, one file into a manifest,
+// and writing a manifest back.
+#include "routing/ConvoyManifest.h"
+
+#include "app/Log.h"
+#include "platform/fs/Path.h"
+#include "scene/MeshProperties.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <strings.h>
+
+namespace {
+
+constexpr const char* kMissingName = "*** Name missing ***";
+
+bool HasCvyExtension(const std::filesystem::path& path)
+{
+    return strcasecmp(path.extension().string().c_str(), ".cvy") == 0;
+}
+
+void LogWithPath(const char* pszFormat, const char* pszPath)
+{
+    char line[1024];
+    std::snprintf(line, sizeof line, pszFormat, pszPath);
+    LogPrint(line);
+    CreateLogWindow(nullptr);
+}
+
+// "Convoy\Trucks.cvy" gives "Trucks".
+std::string NameFromPath(const std::string& path)
+{
+    const size_t slash = path.find_last_of('\\');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+} // namespace
+
+CConvoyManifest* CConvoyManifest::LoadAll()
+{
+    std::error_code error;
+    std::vector<std::string> files;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(platform::fs::ToNativePath(kFolder), error)) {
+        if (entry.is_regular_file(error) && HasCvyExtension(entry.path()))
+            files.push_back(entry.path().filename().string());
+    }
+    // A fixed order, so that every run lists and finds the same manifests.
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        auto* pManifest = new CConvoyManifest((std::string(kFolder) + "\\" + file).c_str());
+        // Not rewritten at exit: the file stays as it was.
+        if (!pManifest->IsValid())
+            delete pManifest;
+    }
+    if (!s_pFirst)
+        new CConvoyManifest();
+    s_pCurrent = s_pFirst;
+    return s_pFirst;
+}
+
+void CConvoyManifest::Read(const char* pszPath)
+{
+    auto pDoc = std::make_unique<CXmlDocument>();
+    if (pDoc->Load(pszPath) != S_OK) {
+        LogWithPath("ERROR: Failed to open convoy manifest \"%s\"", pszPath);
+        return;
+    }
+    XMLNODE root = pDoc->GetRootElement();
+    if (!root || root == INVALID_XMLNODE) {
+        LogWithPath("ERROR: Convoy manifest file \"%s\" invalid format", pszPath);
+        return;
+    }
+    m_strName = NameFromPath(pszPath);
+    m_dwFlags = DWORD(pDoc->GetIntAttribute(root, "Flags", 0));
+    m_fSpeed = pDoc->GetFloatAttribute(root, "Speed", 0);
+    m_fSpacing = pDoc->GetFloatAttribute(root, "Spacing", 0);
+    m_bValid = ReadMembers(pDoc.get(), root, pszPath);
+    pDoc->ReleaseNode(root);
+}
+
+bool CConvoyManifest::ReadMembers(CXmlDocument* pDoc, XMLNODE root, const char* pszPath)
+{
+    for (XMLNODE node = pDoc->FindChild(root, nullptr); node && node != INVALID_XMLNODE;) {
+        CONVOYMEMBER member;
+        member.nFlags = pDoc->GetIntAttribute(node, "Flags", 0);
+        member.nType = pDoc->GetIntAttribute(node, "Type", 0);
+        char* pszText = pDoc->GetStringAttribute(node, "Name", kMissingName);
+        const std::string name = pszText ? pszText : kMissingName;
+        delete[] pszText;
+        // Walking figures' records come with the animated meshes: until
+        // then a type-0 member finds none.
+        if (member.nType == CONVOYMEMBER::kMesh)
+            member.pProperties = CMeshProperties::GetByMeshName(name.c_str());
+        XMLNODE next = pDoc->GetNextSibling(node);
+        pDoc->ReleaseNode(node);
+        node = next;
+        if (!member.pProperties) {
+            char line[1024];
+            std::snprintf(line, sizeof line, "Can't find properties for \"%s\" in convoy manifest \"%s\"", name.c_str(),
+                          pszPath);
+            LogPrint(line);
+            CreateLogWindow(nullptr);
+            if (node && node != INVALID_XMLNODE)
+                pDoc->ReleaseNode(node);
+            m_Members.clear();
+            return false;
+        }
+        m_Members.push_back(member);
+    }
+    return true;
+}
+
+bool CConvoyManifest::Save() const
+{
+    CXmlDocument doc;
+    XMLNODE root = doc.AddElement(nullptr, "Convoy", nullptr);
+    if (!root || root == INVALID_XMLNODE)
+        return false;
+    doc.SetIntAttribute(root, "Flags", int(m_dwFlags));
+    doc.SetFloatAttribute(root, "Speed", m_fSpeed);
+    doc.SetFloatAttribute(root, "Spacing", m_fSpacing);
+    for (const CONVOYMEMBER& member : m_Members) {
+        XMLNODE element = doc.AddElement(root, "Member", nullptr);
+        doc.SetIntAttribute(element, "Flags", member.nFlags);
+        doc.SetIntAttribute(element, "Type", member.nType);
+        const auto* pRecord =
+            member.nType == CONVOYMEMBER::kMesh ? static_cast<const CMeshProperties*>(member.pProperties) : nullptr;
+        doc.SetAttribute(element, "Name", pRecord ? pRecord->GetMeshName() : kMissingName);
+        doc.ReleaseNode(element);
+    }
+    doc.ReleaseNode(root);
+    const std::string path = std::string(kFolder) + "\\" + m_strName + ".cvy";
+    return doc.Save(path.c_str()) == S_OK;
+}

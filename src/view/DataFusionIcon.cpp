@@ -1,0 +1,3 @@
+#include "view/DataFusionIcon.h"
+
+CGameObject* CDataFusionIcon::Create(const char*, CGameObject*) { return nullptr; }

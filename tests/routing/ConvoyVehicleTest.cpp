@@ -1,0 +1,145 @@
+#include "ConvoyFixture.h"
+
+#include "app/Log.h"
+#include "environment/Light.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace routingtest;
+
+class ConvoyVehicleTest : public ConvoyTest {
+protected:
+    // Along y = 10 from x = 10 to x = 30: 20 units.
+    CPathFollower* Straight(float speed = 10.0f)
+    {
+        MakeGrid(3, &m_x, &m_y);
+        return Follower({PATHSEGMENT(m_x[0], 0, 2)}, speed);
+    }
+    static int CountLogged(const std::string& line)
+    {
+        const std::vector<std::string> lines = testsupport::LogLines();
+        return int(std::count(lines.begin(), lines.end(), line));
+    }
+    static int WheelCount(CConvoyVehicle* truck)
+    {
+        int n = 0;
+        for (int i = 0; i < CConvoyVehicle::kWheelCount; ++i)
+            n += truck->GetWheel(i) != nullptr;
+        return n;
+    }
+
+    std::vector<CStreet*> m_x, m_y;
+};
+
+TEST_F(ConvoyVehicleTest, aTruckDrivesAlongItsRouteOnTheStreetSurface)
+{
+    CPathFollower* follower = Straight();
+    WheelRecord();
+    auto* truck = new CConvoyVehicle(TruckRecord(), follower, 0);
+    EXPECT_EQ(follower, truck->GetPathFollower());
+    EXPECT_EQ(1, follower->GetRefCount());
+    EXPECT_EQ(4, WheelCount(truck));
+    ASSERT_NE(nullptr, truck->GetHeadlight());
+    Step(0.5f);
+    EXPECT_NEAR(5, truck->GetDistance(), 1e-4);
+    EXPECT_NEAR(15, Where(truck).x, 1e-3);
+    EXPECT_NEAR(10, Where(truck).y, 1e-3);
+    EXPECT_NEAR(CStreet::kSurfaceHeight, truck->GetWorldMatrix()->_43, 1e-3) << "on the street, flat ground";
+    // The headlight shines forward from the front of the cab.
+    const D3DXMATRIX& light = *truck->GetHeadlight()->GetWorldMatrix();
+    EXPECT_NEAR(17, light._41, 1e-3);
+    EXPECT_NEAR(1 + CStreet::kSurfaceHeight, light._43, 1e-3);
+    EXPECT_NEAR(1, light._31, 1e-4) << "its z axis is the truck's x axis";
+    // Each wheel sits on its hub and turned by distance / radius.
+    CConvoyVehicleWheel* wheel = truck->GetWheel(1);
+    ASSERT_NE(nullptr, wheel);
+    EXPECT_FLOAT_EQ(0.5f, wheel->GetRadius());
+    EXPECT_FLOAT_EQ(1.0f, wheel->GetScale());
+    const float spin = wheel->GetSpinAngle();
+    Step(0.1f);
+    EXPECT_NEAR(spin + 1.0f / 0.5f, wheel->GetSpinAngle(), 1e-4);
+    EXPECT_NEAR(6 + 10 + 1.5f, Where(wheel).x, 1e-3) << "RightFrontHub";
+    EXPECT_NEAR(11, Where(wheel).y, 1e-3);
+}
+
+TEST_F(ConvoyVehicleTest, aStoppedConvoyTurnsNoWheel)
+{
+    CPathFollower* follower = Straight();
+    WheelRecord();
+    auto* truck = new CConvoyVehicle(TruckRecord(), follower, 2);
+    follower->Stop();
+    platform::SteppedClock::AdvanceMilliseconds(1000);
+    std::vector<float> spins;
+    for (int i = 0; i < 4; ++i)
+        spins.push_back(truck->GetWheel(i)->GetSpinAngle());
+    for (int k = 0; k < 5; ++k)
+        Step();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(spins[size_t(i)], truck->GetWheel(i)->GetSpinAngle());
+    EXPECT_FLOAT_EQ(2, truck->GetDistance());
+}
+
+TEST_F(ConvoyVehicleTest, wheelsNeedTheGroundReferenceTheWheelMeshAndHeightAboveTheGround)
+{
+    CPathFollower* follower = Straight();
+    TruckFrames noGround;
+    noGround.groundReference = false;
+    EXPECT_EQ(0, WheelCount(new CConvoyVehicle(TruckRecord("NoGround.x", noGround), follower, 0)))
+        << "hub frames alone make no wheels";
+    testsupport::StartEmptyLog();
+    auto* withoutMesh = new CConvoyVehicle(TruckRecord(), follower, 0);
+    EXPECT_EQ(0, WheelCount(withoutMesh));
+    EXPECT_EQ(4, CountLogged("ERROR: Can't find mesh for convoy vehicle wheel"));
+    WheelRecord();
+    TruckFrames flat;
+    flat.hubHeight = 0;
+    auto* flatHubs = new CConvoyVehicle(TruckRecord("Flat.x", flat), follower, 0);
+    EXPECT_EQ(0, WheelCount(flatHubs)) << "a wheel without radius could not turn";
+    Step();
+    EXPECT_TRUE(flatHubs->IsActive()) << "the truck drives without wheels";
+}
+
+TEST_F(ConvoyVehicleTest, theRearTrucksEndEndsTheConvoyWhileTrucksAheadWaitInvisible)
+{
+    CPathFollower* follower = Straight();
+    auto* front = new CConvoyVehicle(TruckRecord(), follower, 12);
+    auto* rear = new CConvoyVehicle(TruckRecord(), follower, 0);
+    EXPECT_EQ(2, follower->GetRefCount());
+    Step(0.5f);
+    EXPECT_TRUE(front->IsActive());
+    Step(0.5f);
+    EXPECT_FALSE(front->IsActive()) << "past the end at 22";
+    EXPECT_FALSE(front->IsChildVisible(nullptr));
+    const int draws = int(m_device.Recorder().DrawCount());
+    front->Render(m_device.Get());
+    EXPECT_EQ(draws, int(m_device.Recorder().DrawCount()));
+    EXPECT_EQ(1, CPathFollower::GetCount());
+    for (int i = 0; i < 9; ++i)
+        Step(0.1f);
+    EXPECT_TRUE(rear->IsActive());
+    Step(0.2f);
+    EXPECT_EQ(0, CPathFollower::GetCount());
+    EXPECT_EQ(0, CConvoyVehicle::GetCount());
+}
+
+TEST_F(ConvoyVehicleTest, theLastReleaseDeletesTheFollowerAndDeletingTheFollowerDeletesItsTrucks)
+{
+    CPathFollower* follower = Straight();
+    CMeshProperties* record = TruckRecord();
+    auto* a = new CConvoyVehicle(record, follower, 6);
+    new CConvoyVehicle(record, follower, 0);
+    delete a;
+    EXPECT_EQ(1, CPathFollower::GetCount());
+    EXPECT_EQ(1, follower->GetRefCount());
+    delete follower;
+    EXPECT_EQ(0, CConvoyVehicle::GetCount());
+    CPathFollower* second = Follower({PATHSEGMENT(m_x[1], 0, 2)});
+    auto* b = new CConvoyVehicle(record, second, 0);
+    CConvoyVehicle::DeleteAll(nullptr);
+    EXPECT_EQ(0, CPathFollower::GetCount()) << "the last truck's release";
+    (void)b;
+}
+
+} // namespace
