@@ -312,6 +312,7 @@ void GlBackend::Draw(const DeviceState& state, const DrawCall& call)
     statistics.program = FixedVertexStage(state) ? std::string("ff") : state.effectPass->vertexKey;
     statistics.pretransformed = key.pretransformed != 0;
     statistics.blended = state.rs[D3DRS_ALPHABLENDENABLE] != 0;
+    statistics.atFarDepth = state.viewport.MinZ >= 1.0f;
     m_statistics.End(statistics);
 }
 
