@@ -67,9 +67,15 @@ double SecondsPerFrame(CTimedTalvex* app, int frames)
 }
 
 // Sums of the counted work of a few frames, per pass. A frame starts with
-// the sky; the first depth clear starts the scene, whose draws are told
-// apart by program (the first part of an effect's program name) and by
-// blending; pre-transformed draws are overlays; the present is its own.
+// the sky, unless the sky comes inside the scene at the far depth; the
+// first depth clear starts the scene, whose draws are told apart by program
+// (the first part of an effect's program name) and by blending;
+// pre-transformed draws are overlays; the present is its own. "pixels run"
+// are the pixel-program invocations the driver counts (Mesa's software
+// rasteriser counts 16 for every 4 x 4 block of a triangle it shades,
+// however few of its pixels the triangle covers); "written" the samples
+// that passed the depth and stencil tests; both per pixel of the back
+// buffer.
 class CPassTally {
 public:
     void Add(const DrawStatistics& s)
@@ -84,7 +90,7 @@ public:
             pass = "clears";
         } else if (s.pretransformed) {
             pass = "overlays";
-        } else if (!m_inScene) {
+        } else if (!m_inScene || s.atFarDepth) {
             pass = "sky";
         } else if (s.blended) {
             pass = "transparent";
@@ -93,6 +99,7 @@ public:
         }
         Totals& t = m_passes[pass];
         t.fragments += s.fragments;
+        t.written += s.samplesPassed;
         t.vertices += s.vertices;
         t.primitives += s.primitives;
         t.seconds += s.seconds;
@@ -101,12 +108,13 @@ public:
     }
     void Print(int frames, double pixels) const
     {
-        std::printf("%-28s %10s %12s %12s %12s %8s\n", "pass (per frame)", "ms", "pixels run", "vertices",
-            "primitives", "calls");
+        std::printf("%-28s %10s %12s %12s %12s %12s %8s\n", "pass (per frame)", "ms", "pixels run", "written",
+            "vertices", "primitives", "calls");
         Totals sum;
         for (const auto& [name, t] : m_passes) {
             PrintRow(name, t, frames, pixels);
             sum.fragments += t.fragments;
+            sum.written += t.written;
             sum.vertices += t.vertices;
             sum.primitives += t.primitives;
             sum.seconds += t.seconds;
@@ -119,18 +127,19 @@ public:
 
 private:
     struct Totals {
-        double fragments = 0, vertices = 0, primitives = 0, seconds = 0;
+        double fragments = 0, written = 0, vertices = 0, primitives = 0, seconds = 0;
         int calls = 0;
     };
     void PrintRow(const std::string& name, const Totals& t, int frames, double pixels) const
     {
         if (!m_counted) {
-            std::printf("%-28s %10.2f %12s %12s %12s %8.1f\n", name.c_str(), 1000 * t.seconds / frames, "n/a", "n/a",
-                "n/a", double(t.calls) / frames);
+            std::printf("%-28s %10.2f %12s %12s %12s %12s %8.1f\n", name.c_str(), 1000 * t.seconds / frames, "n/a",
+                "n/a", "n/a", "n/a", double(t.calls) / frames);
             return;
         }
-        std::printf("%-28s %10.2f %12.2f %12.0f %12.0f %8.1f\n", name.c_str(), 1000 * t.seconds / frames,
-            t.fragments / frames / pixels, t.vertices / frames, t.primitives / frames, double(t.calls) / frames);
+        std::printf("%-28s %10.2f %12.2f %12.2f %12.0f %12.0f %8.1f\n", name.c_str(), 1000 * t.seconds / frames,
+            t.fragments / frames / pixels, t.written / frames / pixels, t.vertices / frames, t.primitives / frames,
+            double(t.calls) / frames);
     }
 
     std::map<std::string, Totals> m_passes;

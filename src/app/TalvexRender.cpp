@@ -13,6 +13,7 @@
 #include "platform/math/NumberText.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
+#include "scene/RenderAllOverBackground.h"
 #include "scene/Text.h"
 #include "terrain/Terrain.h"
 #include "view/CaptureModule.h"
@@ -65,6 +66,13 @@ void CTalvex::RenderCameraView(IDirect3DDevice9* pDevice)
         camera->GetViewMode() == CCamera::kViewModeLowResolution) {
         pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | stencil, GetSkyClearColor(),
                        1.0f, 0);
+    } else if (CHorizon::CanRenderBehindScene()) {
+        // The sky comes after the opaque objects, where they left the far
+        // depth: it looks the same and costs only the pixels it shows.
+        pDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER | stencil, 0, 1.0f, 0);
+        CHorizon::SetSceneStates(pDevice);
+        RenderAllOverBackground(pDevice, &CHorizon::RenderHorizonBehindScene);
+        return;
     } else {
         CHorizon::RenderHorizon();
         pDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER | stencil, 0, 1.0f, 0);

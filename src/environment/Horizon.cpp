@@ -58,6 +58,18 @@ void CHorizon::RenderHorizon()
         s_pHorizon->Draw(pDevice);
 }
 
+bool CHorizon::CanRenderBehindScene()
+{
+    return s_pHorizon && CGameObject::GetDevice() && s_pHorizon->IsComplete();
+}
+
+void CHorizon::RenderHorizonBehindScene()
+{
+    IDirect3DDevice9* pDevice = CGameObject::GetDevice();
+    if (s_pHorizon && pDevice)
+        s_pHorizon->Draw(pDevice, true);
+}
+
 int CHorizon::GetSkyBitmap() { return s_pHorizon ? s_pHorizon->m_nSkyBitmap : 0; }
 
 void CHorizon::SetSkyBitmap(int nSkyBitmap)
@@ -105,7 +117,7 @@ void CHorizon::SetSkylineMaterial(IDirect3DDevice9* pDevice)
     SetEmissive(pDevice, float((c >> 16) & 0xFF) / 255, float((c >> 8) & 0xFF) / 255, float(c & 0xFF) / 255);
 }
 
-void CHorizon::Draw(IDirect3DDevice9* pDevice)
+void CHorizon::Draw(IDirect3DDevice9* pDevice, bool bBehindScene)
 {
     if (!IsComplete()) {
         // A sky without its picture or geometry (a failed restore, or a
@@ -123,8 +135,21 @@ void CHorizon::Draw(IDirect3DDevice9* pDevice)
     pDevice->SetTransform(D3DTS_WORLD, &world);
     SetDomeMaterial(pDevice);
     pDevice->SetRenderState(D3DRS_FOGENABLE, FALSE);
-    pDevice->SetRenderState(D3DRS_ZENABLE, FALSE);
     pDevice->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    // Behind the scene every point of the sky lies at the far depth, and is
+    // drawn only where the depth is still the cleared one.
+    D3DVIEWPORT9 viewport{};
+    DWORD zFunc = D3DCMP_LESSEQUAL;
+    pDevice->GetViewport(&viewport);
+    pDevice->GetRenderState(D3DRS_ZFUNC, &zFunc);
+    if (bBehindScene) {
+        D3DVIEWPORT9 far = viewport;
+        far.MinZ = far.MaxZ = 1.0f;
+        pDevice->SetViewport(&far);
+        pDevice->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    }
+    pDevice->SetRenderState(D3DRS_ZENABLE, bBehindScene ? TRUE : FALSE);
+    SetTextureStages(pDevice);
 
     pDevice->SetStreamSource(0, m_objects.pDomeVB, 0, kSkyStride);
     pDevice->SetIndices(m_objects.pDomeIB);
@@ -148,6 +173,30 @@ void CHorizon::Draw(IDirect3DDevice9* pDevice)
     pDevice->SetTexture(0, CGameObject::IsDistanceFogOn() ? m_objects.pFogTexture : m_objects.pSkylineTexture);
     pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, kSkylineVertices, 0, kSkylineIndices / 3);
 
+    if (bBehindScene) {
+        pDevice->SetViewport(&viewport);
+        pDevice->SetRenderState(D3DRS_ZFUNC, zFunc);
+    }
+    SetSceneStates(pDevice);
+}
+
+void CHorizon::SetTextureStages(IDirect3DDevice9* pDevice)
+{
+    // The picture lit by the material, in one stage: behind the scene the
+    // sky comes after objects that set stages of their own.
+    pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    pDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    pDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
+    pDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    pDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    pDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+    pDevice->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
+    pDevice->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    pDevice->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+}
+
+void CHorizon::SetSceneStates(IDirect3DDevice9* pDevice)
+{
     pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
     pDevice->SetRenderState(D3DRS_ZENABLE, TRUE);

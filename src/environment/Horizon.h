@@ -3,7 +3,9 @@
 // pinching at the zenith, and a skyline band in the fog or skyline colour
 // that covers the horizon and fades into the sky above it. The dome is
 // centred on the current camera and keeps its heading while the camera
-// turns; it ignores depth, so it always lies behind everything else.
+// turns; it ignores depth, so it always lies behind everything else. Drawn
+// after the opaque scene instead, it fills only what the scene left at the
+// far depth, which looks the same and spares the covered pixels.
 #pragma once
 
 #include "scene/GameObject.h"
@@ -25,6 +27,14 @@ public:
     static CHorizon* GetHorizon() { return s_pHorizon; }
     // Nothing when there is no horizon or no device.
     static void RenderHorizon();
+    // Whether the horizon can be drawn behind an opaque scene: it exists and
+    // is complete (an incomplete one clears the view, which must come first).
+    static bool CanRenderBehindScene();
+    // The horizon where the depth is still the far one, for
+    // CGameObject::RenderAll after the opaque objects.
+    static void RenderHorizonBehindScene();
+    // The states the horizon leaves for the scene drawn after it.
+    static void SetSceneStates(IDirect3DDevice9* pDevice);
     // The sky picture's resource number; 0 when there is no horizon.
     static int GetSkyBitmap();
     // Nothing when there is no horizon; rebuilds only the sky and polar
@@ -34,11 +44,13 @@ public:
     // The camera's view and projection are already on the device. A horizon
     // missing any of its textures or buffers clears the view to the sky
     // colour instead.
-    void Draw(IDirect3DDevice9* pDevice);
+    void Draw(IDirect3DDevice9* pDevice, bool bBehindScene = false);
 
     // The polar cap's picture from a sky picture (pixels 0xAARRGGBB, top row
     // first): kPolarSize rows counted from the bottom, each texel 0x00RRGGBB.
     static std::vector<DWORD> SamplePolarImage(const DWORD* pSky, int nWidth, int nHeight);
+    // The texture stages the horizon draws with.
+    static void SetTextureStages(IDirect3DDevice9* pDevice);
 
     // Everything the horizon builds on the device; null until built.
     struct DeviceObjects {

@@ -3,6 +3,7 @@
 #include "scene/GameObject.h"
 
 #include "environment/ShadowVolume.h"
+#include "scene/RenderAllOverBackground.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,6 +26,20 @@ void CGameObject::FrameMoveAll(float fTime, float fElapsedTime, float fTimeRate)
         pObject = s_pFrameMoveNext;
     }
     s_pFrameMoveNext = nullptr;
+}
+
+namespace {
+
+// Set by RenderAllOverBackground for the pass it runs.
+void (*s_pfnBackground)() = nullptr;
+
+} // namespace
+
+void RenderAllOverBackground(IDirect3DDevice9* pDevice, void (*pfnBackground)())
+{
+    s_pfnBackground = pfnBackground;
+    CGameObject::RenderAll(pDevice);
+    s_pfnBackground = nullptr;
 }
 
 void CGameObject::RenderAll(IDirect3DDevice9* pDevice)
@@ -63,6 +78,11 @@ void CGameObject::RenderOpaquePass(IDirect3DDevice9* pDevice)
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : nearestFirst)
         entry.second->Render(pDevice);
+    // Everything drawn so far is opaque: nothing of it blends with what
+    // lies behind, so the background may come now, only where nothing
+    // covers it. The objects after it may blend with it.
+    if (s_pfnBackground)
+        s_pfnBackground();
     for (CGameObject* p : inListOrder)
         p->Render(pDevice);
     // Objects made while drawing (a vehicle's exhaust) join the list at its

@@ -1,5 +1,7 @@
 #include "SceneProbe.h"
 
+#include "scene/RenderAllOverBackground.h"
+
 namespace {
 
 using namespace scenetest;
@@ -41,6 +43,26 @@ TEST_F(RenderPassTest, theOpaquePassDrawsNearestFirstAndKeepsTheOthersInListOrde
     CGameObject::RenderAll(device.Get());
     EXPECT_EQ((Names{"near", "mid", "midTwin", "far", "blendsA", "glass", "blendsB", "label"}), Calls("render"));
     EXPECT_EQ((Names{"midTwin", "glass", "label"}), Calls("transparent"));
+}
+
+// The background (the sky) comes once the nearest-first objects, which are
+// opaque and write their depth, have drawn, and before those that may blend
+// with it; a pass without it has none.
+TEST_F(RenderPassTest, theBackgroundComesBetweenTheNearestFirstObjectsAndTheOthers)
+{
+    static Journal* s_journal = nullptr;
+    s_journal = &journal;
+    Make("blends");
+    Make("far")->opaqueDistance = 90.0f;
+    CProbe* glass = Make("glass");
+    glass->onRender = [](CProbe* self) { self->QueueTransparent(30); };
+    Make("near")->opaqueDistance = 5.0f;
+    RenderAllOverBackground(device.Get(), [] { s_journal->push_back("sky"); });
+    EXPECT_EQ((Names{"near.render", "far.render", "sky", "blends.render", "glass.render", "glass.transparent"}),
+              journal);
+    journal.clear();
+    CGameObject::RenderAll(device.Get());
+    EXPECT_EQ((Names{"near.render", "far.render", "blends.render", "glass.render", "glass.transparent"}), journal);
 }
 
 TEST_F(RenderPassTest, anObjectQueuedTwiceIsDrawnTwice)

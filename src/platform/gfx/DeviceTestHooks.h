@@ -21,9 +21,12 @@ struct DrawStatistics {
     enum class Kind { Draw, Clear, Present } kind = Kind::Draw;
     std::string program;  // the effect pass's vertex program, or "ff"
     bool pretransformed = false, blended = false;
+    bool atFarDepth = false;  // the viewport puts every point at the far depth (the sky behind the scene)
     DWORD clearFlags = 0;
     bool counted = false;  // false: the driver has no pipeline statistics
     std::uint64_t fragments = 0, vertices = 0, primitives = 0;
+    // Samples that passed the depth and stencil tests: the pixels written.
+    std::uint64_t samplesPassed = 0;
     double seconds = 0;
 };
 

@@ -413,8 +413,9 @@ HRESULT IDirect3DDevice9::Submit(const DrawCall& call)
         return D3DERR_INVALIDCALL;
     if (!CanDraw())
         return D3D_OK;
-    // Shaders set outside an effect draw as a pass of their own.
-    if (!m_state.effectPass && m_state.vertexShader) {
+    // Shaders set outside an effect draw as a pass of their own; a stage
+    // without one is the fixed function's.
+    if (!m_state.effectPass && (m_state.vertexShader || m_state.pixelShader)) {
         BindShaders();
         m_state.effectPass = &m_shaderPass;
         m_backend->Draw(m_state, call);

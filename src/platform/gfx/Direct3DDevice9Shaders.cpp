@@ -11,9 +11,6 @@ using platform::gfx::EffectParameter;
 using platform::gfx::GlslShader;
 using platform::gfx::ShaderStage;
 
-// A vertex program that only places the vertex, to build a pixel shader with.
-const char* const kPlacingVertex = "void VertexMain() { SetClipPosition(inPosition); }\n";
-
 template <class Shader>
 HRESULT MakeShader(IDirect3DDevice9* device, const DWORD* function, ShaderStage stage, Shader** shader,
     bool (IDirect3DDevice9::*builds)(const GlslShader&))
@@ -66,8 +63,8 @@ bool IDirect3DDevice9::BuildsShader(const GlslShader& shader)
         pass.vertexKey = shader.Key();
         pass.vertexSource = shader.Source();
     } else {
-        pass.vertexKey = "placing";
-        pass.vertexSource = kPlacingVertex;
+        // Built with the fixed-function vertex stage, which feeds it when no
+        // vertex shader is set.
         pass.pixelKey = shader.Key();
         pass.pixelSource = shader.Source();
     }
@@ -89,13 +86,16 @@ void IDirect3DDevice9::BindShaders()
     const IDirect3DVertexShader9* vertex = m_state.vertexShader.Get();
     const IDirect3DPixelShader9* pixel = m_state.pixelShader.Get();
     m_shaderParameters.clear();
-    AddSetUniforms(*vertex, m_vertexConstants, m_shaderParameters);
+    if (vertex)
+        AddSetUniforms(*vertex, m_vertexConstants, m_shaderParameters);
     if (pixel)
         AddSetUniforms(*pixel, m_pixelConstants, m_shaderParameters);
-    // The texts are copied only when the shaders change.
-    if (m_shaderPass.vertexKey != vertex->Key()) {
-        m_shaderPass.vertexKey = vertex->Key();
-        m_shaderPass.vertexSource = vertex->Source();
+    // The texts are copied only when the shaders change; an empty key leaves
+    // the stage to the fixed function.
+    const std::string vertexKey = vertex ? vertex->Key() : std::string();
+    if (m_shaderPass.vertexKey != vertexKey) {
+        m_shaderPass.vertexKey = vertexKey;
+        m_shaderPass.vertexSource = vertex ? vertex->Source() : std::string();
     }
     const std::string pixelKey = pixel ? pixel->Key() : std::string();
     if (m_shaderPass.pixelKey != pixelKey) {

@@ -2,11 +2,10 @@
 // D3DXCompileShader). A vertex shader is a program body with
 // `void VertexMain()` writing the device's outputs (SetClipPosition, oD0,
 // oD1, oT0 to oT3, oFog); a pixel shader one with `vec4 PixelMain()` reading
-// them, and the stages' textures as samp0 to samp3. A vertex shader runs
-// with the fixed-function texture stages, or with a pixel shader; a pixel
-// shader set without a vertex shader is not used yet (the fixed-function
-// vertex stage cannot feed it), and the draw is fixed-function. Their
-// uniforms take the values that constant tables set on the device by name.
+// them, and the stages' textures as samp0 to samp3. Either one runs with
+// the fixed-function emulation of the other stage, which writes and reads
+// the same outputs. Their uniforms take the values that constant tables set
+// on the device by name.
 #pragma once
 
 #include "platform/gfx/EffectPassBinding.h"

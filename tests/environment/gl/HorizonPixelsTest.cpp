@@ -1,13 +1,16 @@
 // The horizon drawn on OpenGL: the sky picture's colour for the heading the
 // camera looks at, unchanged by moving and a quarter of the picture further
 // after a quarter turn; the skyline in the fog colour with fog and in the
-// skyline colour without; the night-vision and infrared tints; and the same
-// picture after a device reset. Each picture is also written to /tmp.
+// skyline colour without; the night-vision and infrared tints; the same
+// picture after a device reset; and the same picture when the sky is drawn
+// behind an opaque scene instead of first. Each picture is also written to
+// /tmp.
 #include "environment/Horizon.h"
 #include "environment/Lighting.h"
 #include "environment/SkyImage.h"
 #include "platform/gl/GlTestDevice.h"
 #include "scene/GameObject.h"
+#include "scene/RenderAllOverBackground.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 
@@ -43,6 +46,46 @@ void WritePng(const std::string& path, const std::vector<D3DCOLOR>& pixels)
     }
     stbi_write_png(path.c_str(), int(kWidth), int(kHeight), 4, rgba.data(), int(kWidth) * 4);
 }
+
+// A screen rectangle at a depth, as a scene object: opaque ones draw
+// nearest first and write their depth; a translucent one blends with what
+// lies behind it in the list order.
+class CScreenRectangle : public CGameObject {
+public:
+    CScreenRectangle(float left, float top, float right, float bottom, float z, D3DCOLOR color, bool opaque)
+        : CGameObject(color), m_left(left), m_top(top), m_right(right), m_bottom(bottom), m_z(z), m_color(color),
+          m_opaque(opaque)
+    {
+    }
+    void DeleteDeviceObjects() override {}
+    void InvalidateDeviceObjects() override {}
+    HRESULT RestoreDeviceObjects(IDirect3DDevice9*) override { return S_OK; }
+    bool GetOpaqueDrawDistance(float* pfDistance) override
+    {
+        *pfDistance = m_z;
+        return m_opaque;
+    }
+    void Render(IDirect3DDevice9* pDevice) override
+    {
+        pDevice->SetTexture(0, nullptr);
+        pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+        pDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        pDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+        pDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+        pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, m_opaque ? FALSE : TRUE);
+        pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        pDevice->SetRenderState(D3DRS_ZWRITEENABLE, m_opaque ? TRUE : FALSE);
+        gltest::DrawScreenQuad(pDevice, m_left, m_top, m_right, m_bottom, m_color, m_z);
+        pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        pDevice->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    }
+
+private:
+    float m_left, m_top, m_right, m_bottom, m_z;
+    D3DCOLOR m_color;
+    bool m_opaque;
+};
 
 class HorizonPixelsTest : public testing::Test {
 protected:
@@ -103,6 +146,33 @@ protected:
         return Channels(pixels[(kHeight / 2 + rowsDown) * kWidth + kWidth / 2]);
     }
 
+    // The whole view with the scene objects: the sky drawn first, or behind
+    // the opaque scene.
+    std::vector<D3DCOLOR> DrawScene(const std::string& picture, bool skyBehind)
+    {
+        IDirect3DDevice9* device = m_device->Get();
+        device->SetTransform(D3DTS_VIEW, m_camera->GetViewMatrix());
+        device->SetTransform(D3DTS_PROJECTION, m_camera->GetProjectionMatrix());
+        // What the last frame left: the sky must cover it wherever the
+        // scene does not.
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFF00FF, 1.0f, 0);
+        device->BeginScene();
+        if (skyBehind) {
+            EXPECT_TRUE(CHorizon::CanRenderBehindScene());
+            device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+            CHorizon::SetSceneStates(device);
+            RenderAllOverBackground(device, &CHorizon::RenderHorizonBehindScene);
+        } else {
+            CHorizon::RenderHorizon();
+            device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+            CGameObject::RenderAll(device);
+        }
+        device->EndScene();
+        const std::vector<D3DCOLOR> pixels = m_device->Read();
+        WritePng("/tmp/horizon_" + picture + ".png", pixels);
+        return pixels;
+    }
+
     std::unique_ptr<GlDevice> m_device;
     D3DSURFACE_DESC m_backBuffer{};
     CCamera* m_camera = nullptr;
@@ -157,6 +227,32 @@ TEST_F(HorizonPixelsTest, nightVisionTintsTheDomeGreenAtNightAndInfraredBlacksIt
     const Rgb infrared = Probe("infrared");
     EXPECT_EQ(0, infrared.r + infrared.g + infrared.b);
     m_camera->SetViewMode(0);
+}
+
+TEST_F(HorizonPixelsTest, drawnBehindAnOpaqueSceneTheSkyLooksAsIfDrawnFirst)
+{
+    // Two opaque rectangles, the nearer one drawn first, and a translucent
+    // one over both of them and the sky, across the skyline.
+    new CScreenRectangle(0, 70, 100, 120, 0.6f, 0xFF208020, true);
+    new CScreenRectangle(40, 80, 160, 110, 0.3f, 0xFF806020, true);
+    new CScreenRectangle(20, 20, 140, 100, 0.1f, 0x80FF0000, false);
+    Look({0, 0, 0}, 90, 5);
+    for (int fog : {1, 0}) {
+        CGameObject::SetDistanceFog(fog);
+        const std::string name = fog ? "fog" : "nofog";
+        const std::vector<D3DCOLOR> first = DrawScene("scene_sky_first_" + name, false);
+        const std::vector<D3DCOLOR> behind = DrawScene("scene_sky_behind_" + name, true);
+        int differing = 0;
+        for (std::size_t i = 0; i < first.size(); ++i)
+            differing += gltest::ColorNear(first[i], behind[i], 1) ? 0 : 1;
+        EXPECT_EQ(0, differing) << "fog " << fog;
+        // Not trivially alike: the sky, the rectangles and the blend all show.
+        EXPECT_TRUE(gltest::ColorNear(behind[115 * kWidth + 10], 0xFF208020, 1));
+        EXPECT_TRUE(gltest::ColorNear(behind[105 * kWidth + 150], 0xFF806020, 1));
+        EXPECT_FALSE(gltest::ColorNear(behind[10 * kWidth + 10], 0xFFFF00FF, 40)) << "the sky covers the rest";
+        const Rgb blendOverSky = Channels(behind[30 * kWidth + 80]);
+        EXPECT_GE(blendOverSky.r, 128);
+    }
 }
 
 TEST_F(HorizonPixelsTest, afterADeviceResetTheSkyLooksAsBefore)

@@ -268,12 +268,17 @@ vec4 PixelShader()
         const char* name;
         std::string vertex, pixel;
         D3DCOLOR centre;
+        bool fixedVertex;
     } steps[] = {
-        {"green_vertex", folder.File("green.vsh"), "", 0xFF00FF00},
-        {"blue_pixel", "", folder.File("blue.psh"), 0xFF0000FF},
+        {"green_vertex", folder.File("green.vsh"), "", 0xFF00FF00, false},
+        {"blue_pixel", "", folder.File("blue.psh"), 0xFF0000FF, false},
+        // The pixel shader alone, over the fixed-function vertex stage.
+        {"blue_pixel_fixed_vertex", "", folder.File("blue.psh"), 0xFF0000FF, true},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
+        if (s.fixedVertex)
+            CEllipsoid::UseDefaultVertexShader();
         ClearLog();
         if (!s.vertex.empty())
             CEllipsoid::LoadVertexShaderFile(s.vertex.c_str());

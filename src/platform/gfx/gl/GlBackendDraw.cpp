@@ -50,6 +50,13 @@ GLenum BlendOp(DWORD op)
     }
 }
 
+// No pass, or a pass with a pixel shader alone: the vertices go through the
+// fixed-function vertex stage.
+bool FixedVertexStage(const DeviceState& state)
+{
+    return !state.effectPass || state.effectPass->vertexKey.empty();
+}
+
 void ColorValue(D3DCOLOR color, float out[4])
 {
     out[0] = ((color >> 16) & 0xFF) / 255.0f;
@@ -66,11 +73,14 @@ GlProgram* GlBackend::ProgramFor(const DeviceState& state, const GlFixedFunction
     const bool single = hooks.singleFixedFunctionProgram;
     const bool flat = state.rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
     const EffectPassBinding* pass = state.effectPass;
-    const bool fixedVertex = !pass;
+    const bool fixedVertex = FixedVertexStage(state);
     const bool fixedPixel = !pass || pass->pixelKey.empty();
+    // A pass's own programs depend on the state only through the epilogue.
+    const std::string keyName = single ? std::string("single")
+        : fixedVertex || fixedPixel   ? key.Id()
+                                      : key.EpilogueId();
     const std::string name = (fixedVertex ? std::string("ff") : pass->vertexKey) + "|" +
-        (fixedPixel ? std::string("ff") : pass->pixelKey) + "|" +
-        (single ? std::string("single") : fixedPixel ? key.Id() : key.EpilogueId()) + (flat ? "|flat" : "") +
+        (fixedPixel ? std::string("ff") : pass->pixelKey) + "|" + keyName + (flat ? "|flat" : "") +
         (hooks.flatPixelPrograms ? "|floor" : "");
     auto found = m_programs.find(name);
     if (found == m_programs.end()) {
@@ -249,7 +259,7 @@ void GlBackend::SetFixedFunctionUniforms(const DeviceState& state, GlProgram& pr
     u1f("dev_alphaRef", float(rs[D3DRS_ALPHAREF] & 0xFF));
     u1f("dev_pointSizeMin", std::max(state.RenderStateFloat(D3DRS_POINTSIZE_MIN), 1.0f));
     u1f("dev_pointSizeMax", std::min(state.RenderStateFloat(D3DRS_POINTSIZE_MAX), m_maxPointSize));
-    if (state.effectPass)
+    if (!FixedVertexStage(state))
         u1f("dev_pointSizeMax", m_maxPointSize);
     ColorValue(rs[D3DRS_TEXTUREFACTOR], color);
     u4f("ff_textureFactor", color);
@@ -299,9 +309,10 @@ void GlBackend::Draw(const DeviceState& state, const DrawCall& call)
     m_statistics.Begin();
     Issue(state, call, key);
     DrawStatistics statistics;
-    statistics.program = state.effectPass ? state.effectPass->vertexKey : "ff";
+    statistics.program = FixedVertexStage(state) ? std::string("ff") : state.effectPass->vertexKey;
     statistics.pretransformed = key.pretransformed != 0;
     statistics.blended = state.rs[D3DRS_ALPHABLENDENABLE] != 0;
+    statistics.atFarDepth = state.viewport.MinZ >= 1.0f;
     m_statistics.End(statistics);
 }
 
@@ -316,7 +327,7 @@ void GlBackend::Issue(const DeviceState& state, const DrawCall& call, const GlFi
     SetFixedFunctionUniforms(state, *program, key);
     if (state.effectPass)
         SetEffectUniforms(*state.effectPass, *program);
-    else
+    if (FixedVertexStage(state))
         SetVertexUniforms(state, *program);
     BindTextures(state, *program);
     if (!BindVertices(state, call))

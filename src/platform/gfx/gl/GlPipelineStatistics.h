@@ -1,7 +1,8 @@
 // Counts what one piece of work costs on the OpenGL backend, for the
 // benchmarks: the pixel-program and vertex-program invocations and the
-// primitives (where the driver has pipeline-statistics queries) and the
-// time until the work finished.
+// primitives (where the driver has pipeline-statistics queries), the
+// samples that passed the depth and stencil tests, and the time until the
+// work finished.
 #pragma once
 
 #include "platform/gfx/DeviceTestHooks.h"
@@ -26,7 +27,7 @@ public:
 private:
     QOpenGLFunctions_3_3_Core* m_gl = nullptr;
     bool m_driverCounts = false;
-    unsigned m_queries[3] = {};
+    unsigned m_queries[4] = {};
     std::chrono::steady_clock::time_point m_start;
 };
 
