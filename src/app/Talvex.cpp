@@ -16,7 +16,9 @@
 #include "environment/SkyObject.h"
 #include "environment/Light.h"
 #include "environment/Lighting.h"
+#include "environment/LightingManager.h"
 #include "environment/ParticleSystem.h"
+#include "environment/ShadowVolume.h"
 #include "mission/Mission.h"
 #include "platform/math/Random.h"
 #include "platform/win/Process.h"
@@ -159,6 +161,7 @@ HRESULT CTalvex::RestoreDeviceObjects()
     HoldNamedMeshes();
     CParticleSystem::RestoreStaticDeviceObjects(m_pd3dDevice);
     CEllipsoid::RestoreStaticDeviceObjects(m_pd3dDevice);
+    CLight::RestoreStaticDeviceObjects(m_pd3dDevice);
     CCamera::RestoreStaticDeviceObjects(m_pd3dDevice);
     if (CCamera* camera = CCamera::GetCurrentCamera()) {
         camera->UpdateProjectionMatrix();
@@ -231,8 +234,10 @@ HRESULT CTalvex::InvalidateDeviceObjects()
     CEllipsoid::InvalidateStaticDeviceObjects();
     CText::InvalidateStaticDeviceObjects();
     CMesh::InvalidateStaticDeviceObjects();
+    CLight::InvalidateStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();
     CParticleSystem::InvalidateStaticDeviceObjects();
+    CShadowVolume::InvalidateStaticDeviceObjects();
     ReleaseNamedMeshes();
     return S_OK;
 }
@@ -243,8 +248,10 @@ HRESULT CTalvex::DeleteDeviceObjects()
     CEllipsoid::InvalidateStaticDeviceObjects();
     CText::InvalidateStaticDeviceObjects();
     CMesh::DeleteStaticDeviceObjects();
+    CLight::InvalidateStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();
     CParticleSystem::InvalidateStaticDeviceObjects();
+    CShadowVolume::InvalidateStaticDeviceObjects();
     ReleaseNamedMeshes();
     return S_OK;
 }
@@ -259,6 +266,7 @@ HRESULT CTalvex::Cleanup()
     CCamera::DeleteAll();
     CScenario::Destroy();
     CCaptureModule::SaveSettings();
+    CloseLightingManager();
     CMessageArchive::Close();
     DeleteScene();
     CSound::DeleteAll();

@@ -31,7 +31,9 @@ DemoModel Crate()
     XMesh mesh = Mesh("CrateMesh", {Colour(1, 1, 1, "Crate.png")});
     AddBox(&mesh, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 1}, 0);
     frame.meshes.push_back(mesh);
-    return {"Crate", {frame}};
+    DemoModel model{"Crate", {frame}};
+    model.flags = kDefaultRecordFlags | kCastsShadowFlag;
+    return model;
 }
 
 // A small fixed-wing aircraft: fuselage, straight wing, tailplane, fin and a
@@ -86,7 +88,7 @@ DemoModel Truck()
     DemoModel model{"Truck", {frame}};
     model.recordClass = 13;
     // Specular lighting with mud: the driven truck gets muddy.
-    model.flags = kDefaultRecordFlags | 0x200 | 0x20000;
+    model.flags = kDefaultRecordFlags | 0x200 | 0x20000 | kCastsShadowFlag;
     return model;
 }
 
@@ -124,7 +126,9 @@ DemoModel Barrel()
     XMesh mesh = Mesh("BarrelMesh", {Colour(1, 1, 1, "Barrel.png", 0.3f)});
     AddRound(&mesh, {0, 0, 0}, {0, 0, 0.9f}, 0.3f, 0.3f, 16, 0);
     frame.meshes.push_back(mesh);
-    return {"Barrel", {frame}};
+    DemoModel model{"Barrel", {frame}};
+    model.flags = kDefaultRecordFlags | kCastsShadowFlag;
+    return model;
 }
 
 DemoModel Tree()
@@ -159,20 +163,30 @@ std::vector<DemoModel> DemoModels()
             Barrel(),        Tree(),          Barrier()};
 }
 
-std::vector<DemoRecord> DemoExtraRecords() { return {{"ParkedTruck", "Truck.x", 6}}; }
+std::vector<DemoRecord> DemoExtraRecords()
+{
+    return {{"ParkedTruck", "Truck.x", 6, kDefaultRecordFlags | kCastsShadowFlag}};
+}
+
+namespace {
+
+std::string FlagsText(unsigned flags)
+{
+    return flags == kDefaultRecordFlags ? "" : "\" Flags=\"" + std::to_string(flags);
+}
+
+} // namespace
 
 std::string RecordText(const DemoRecord& record)
 {
     return "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<MeshProperties File=\"" + record.xFile +
-           "\" Class=\"" + std::to_string(record.recordClass) + "\"/>\n";
+           "\" Class=\"" + std::to_string(record.recordClass) + FlagsText(record.flags) + "\"/>\n";
 }
 
 std::string RecordText(const DemoModel& model)
 {
-    const std::string flags =
-        model.flags == kDefaultRecordFlags ? "" : "\" Flags=\"" + std::to_string(model.flags);
     return "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<MeshProperties File=\"" + model.meshName +
-           ".x\" Class=\"" + std::to_string(model.recordClass) + flags + "\"/>\n";
+           ".x\" Class=\"" + std::to_string(model.recordClass) + FlagsText(model.flags) + "\"/>\n";
 }
 
 } // namespace meshgen

@@ -11,6 +11,8 @@ namespace meshgen {
 
 // What a record without a "Flags" attribute gets.
 constexpr unsigned kDefaultRecordFlags = 0x80012;
+// The record's mesh casts stencil shadows.
+constexpr unsigned kCastsShadowFlag = 0x800000;
 
 struct DemoModel {
     std::string meshName; // the record's name; the X file is this + ".x"
@@ -28,6 +30,7 @@ struct DemoRecord {
     std::string meshName;
     std::string xFile;
     int recordClass;
+    unsigned flags = kDefaultRecordFlags;
 };
 
 // Trucks parked in the demo scene are plain props, not vehicles.
