@@ -161,9 +161,10 @@ void CShadowVolume::FrameMove()
             CMeshProperties* pProperties = pMeshObject->GetProperties();
             m_nCasting = pProperties ? int(pProperties->GetFlags() & CMeshProperties::kCastsShadow) : 0;
         }
-    } else if (type == OBJTYPE_WAYPOINT && GetGameMode() == 0) {
-        // The waypoint's marker stands at the waypoint until the mission
-        // drawing gives it a frame of its own.
+    } else if (type == OBJTYPE_WAYPOINT) {
+        // In game mode 0 the shadow is the course gate's.
+        if (auto* pWaypoint = dynamic_cast<CWaypoint*>(m_pOwner); pWaypoint && GetGameMode() == 0)
+            pWaypoint->GetGateMatrix(GetWorldMatrix());
         m_nCasting = CWaypoint::GetHideWaypoints() ? 0 : 1;
     }
 }

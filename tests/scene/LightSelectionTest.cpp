@@ -124,8 +124,8 @@ TEST_F(LightSelectionTest, anEntryCarriesColourDirectionAndConeAsTheEffectsTakeT
     D3DXMATRIX world;
     D3DXMatrixRotationY(&world, D3DX_PI / 2); // z axis along +x
     world._41 = 1, world._42 = 2, world._43 = 3;
-    CLight* spot = new CLight(&world, CLight::kKindSpot, 0x00336699, 40, D3DX_PI / 3, CLight::kFlagOn,
-                              CLight::kFalloffOuterEdge);
+    new CLight(&world, CLight::kKindSpot, 0x00336699, 40, D3DX_PI / 3, CLight::kFlagOn,
+               CLight::kFalloffOuterEdge);
     MakeLight(1, 2, 3);
 
     ASSERT_EQ(2, Select(5, 2, 3, 1));
