@@ -53,16 +53,21 @@ void BM_ReextrudeTownAsTheSunTurns(benchmark::State& state)
     }
     platform::MessageBoxService::SetScripted(true);
     NullSceneDevice device;
+    CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
     CTerrain::OpenDEMfile("Terrain/demo.sem");
     LoadTownBuildings();
-    MakeCamera(D3DXVECTOR3(500, 499, 600), D3DXVECTOR3(500, 500, 24))->BeginRender();
+    MakeCamera(D3DXVECTOR3(500, 499, 300), D3DXVECTOR3(500, 500, 24))->BeginRender();
     CShadowVolume::RenderAll(device.Get());
     for (auto _ : state) {
         MatrixRotateWorldAxes(GetLightDirectionMatrix(), 0, 0, 0.01f);
         CShadowVolume::RenderAll(device.Get());
     }
-    state.counters["volumes"] = double(CShadowVolume::GetCount());
+    int ready = 0;
+    for (CShadowVolume* p = CShadowVolume::GetFirst(); p; p = p->GetNextVolume())
+        ready += p->IsReady();
+    state.counters["volumes"] = double(ready);
     CloseScene();
+    CGameObject::SetMainWindow(nullptr);
 }
 
 void BM_TownFrame(benchmark::State& state)
@@ -80,6 +85,7 @@ void BM_TownFrame(benchmark::State& state)
         return;
     }
     const int shadows = int(state.range(0)); // 0 none, 1 the sun, 2 the sun and the lamps
+    CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
     CGameObject::RestoreAllDeviceObjects(device);
     CEllipsoid::RestoreStaticDeviceObjects(device);
     CLight::RestoreStaticDeviceObjects(device);
@@ -105,6 +111,7 @@ void BM_TownFrame(benchmark::State& state)
     CloseScene();
     CGameObject::DeleteAllDeviceObjects();
     CGameObject::RestoreAllDeviceObjects(nullptr);
+    CGameObject::SetMainWindow(nullptr);
 }
 
 } // namespace

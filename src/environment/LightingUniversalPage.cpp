@@ -88,10 +88,12 @@ void CLightingUniversalPage::Build()
     grid->addWidget(m_controls.Find(924), 0, 3, 8, 1);
     auto* colors = new QGridLayout;
     const int colorRows[2][7] = {{1155, 1145, 1146, 1147, 1076, 1148, 1149}, {1156, 1150, 1151, 1152, 1077, 1153, 1154}};
+    for (int c = 0; c < 3; ++c)
+        colors->addWidget(m_controls.Find(1157 + c), 0, 1 + c);
     for (int r = 0; r < 2; ++r) {
-        colors->addWidget(m_controls.Find(colorRows[r][0]), r, 0);
+        colors->addWidget(m_controls.Find(colorRows[r][0]), r + 1, 0);
         for (int c = 0; c < 3; ++c)
-            colors->addWidget(m_controls.Find(colorRows[r][2 + 2 * c]), r, 1 + c);
+            colors->addWidget(m_controls.Find(colorRows[r][2 + 2 * c]), r + 1, 1 + c);
     }
     grid->addLayout(colors, 8, 3, 3, 1);
     auto* frame = m_controls.Add(1569, new QGroupBox("Lighting direction", m_pPage));
