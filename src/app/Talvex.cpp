@@ -4,6 +4,7 @@
 
 #include "aircraft/Finder.h"
 #include "aircraft/Flight.h"
+#include "aircraft/FlightResultsDialog.h"
 #include "app/EditOptions.h"
 #include "app/Log.h"
 #include "app/LogWindow.h"
@@ -110,7 +111,7 @@ void CTalvex::CreateDisplayObjects()
         new CSkyObject(CSkyObject::kMarker, skyDistance);
     new CCompass();
     if (CGameObject::GetGameMode() == 0)
-        CFinder::SetFieldOfView(CCamera::GetMainCamera()->GetFieldOfView());
+        new CFinder(CCamera::GetMainCamera()->GetFieldOfView());
 }
 
 void CTalvex::ReadWindowRectangle()
@@ -269,6 +270,7 @@ HRESULT CTalvex::Cleanup()
     CloseLightingManager();
     CMessageArchive::Close();
     DeleteScene();
+    CFlightResultsDialog::Shutdown();
     CSound::DeleteAll();
     CMidiPlayer::DeleteAll();
     CMidiPlayer::ShutdownDirectMusic();

@@ -181,7 +181,7 @@ void CTalvex::RunCameraModeCommand(int nCommand)
     if (!target && nCommand == cmd::kChaseFixed)
         return;
     camera->SetMode(mode, target);
-    if (const int button = ViewButtonOf(mode))
+    if (const int button = ViewButtonOf(nCommand))
         CDroneAircraft::CheckViewButton(button);
     m_nLastCameraCommand = mode;
 }

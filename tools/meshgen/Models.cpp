@@ -2,6 +2,8 @@
 
 #include "meshgen/Shapes.h"
 
+#include <cstdio>
+
 namespace meshgen {
 namespace {
 
@@ -68,6 +70,24 @@ XFrame Wheel(const std::string& corner, Vec3 at)
     return wheel;
 }
 
+// Multiplies every position below a frame by s: its meshes' vertices and its
+// children's offsets (normals keep their direction).
+void ScaleFrame(XFrame* frame, float s)
+{
+    for (int axis = 12; axis < 15; ++axis)
+        frame->matrix[size_t(axis)] *= s;
+    for (XMesh& mesh : frame->meshes)
+        for (Vec3& p : mesh.positions)
+            p = p * s;
+    for (XFrame& child : frame->children)
+        ScaleFrame(&child, s);
+}
+
+// The vehicle code places the exhaust pipes and the headlight at fixed points
+// of the model, in units of about 1/16 m; the truck is modelled in those
+// units and scaled back to metres by its record.
+constexpr float kTruckUnitsPerMetre = 16;
+
 // A 6 m cargo truck; its wheels sit where the default driving dynamics put
 // them for its box.
 DemoModel Truck()
@@ -85,10 +105,13 @@ DemoModel Truck()
     frame.children.push_back(Wheel("FR", {2.25f, 1.08f, 0.56f}));
     frame.children.push_back(Wheel("RL", {-2.25f, -1.08f, 0.56f}));
     frame.children.push_back(Wheel("RR", {-2.25f, 1.08f, 0.56f}));
+    ScaleFrame(&frame, kTruckUnitsPerMetre);
     DemoModel model{"Truck", {frame}};
     model.recordClass = 13;
-    // Specular lighting with mud: the driven truck gets muddy.
-    model.flags = kDefaultRecordFlags | 0x200 | 0x20000 | kCastsShadowFlag;
+    // Specular lighting with mud: the driven truck gets muddy; it has an
+    // exhaust and headlights, and casts a stencil shadow.
+    model.flags = kDefaultRecordFlags | 0x200 | 0x20000 | 0x40000 | kCastsShadowFlag;
+    model.scalingFactor = 1 / kTruckUnitsPerMetre;
     return model;
 }
 
@@ -165,7 +188,7 @@ std::vector<DemoModel> DemoModels()
 
 std::vector<DemoRecord> DemoExtraRecords()
 {
-    return {{"ParkedTruck", "Truck.x", 6, kDefaultRecordFlags | kCastsShadowFlag}};
+    return {{"ParkedTruck", "Truck.x", 6, 1 / kTruckUnitsPerMetre, kDefaultRecordFlags | kCastsShadowFlag}};
 }
 
 namespace {
@@ -175,18 +198,29 @@ std::string FlagsText(unsigned flags)
     return flags == kDefaultRecordFlags ? "" : "\" Flags=\"" + std::to_string(flags);
 }
 
+std::string ScalingText(float scalingFactor)
+{
+    if (scalingFactor == 1)
+        return "";
+    char text[32];
+    std::snprintf(text, sizeof text, "\" ScalingFactor=\"%g", double(scalingFactor));
+    return text;
+}
+
 } // namespace
 
 std::string RecordText(const DemoRecord& record)
 {
     return "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<MeshProperties File=\"" + record.xFile +
-           "\" Class=\"" + std::to_string(record.recordClass) + FlagsText(record.flags) + "\"/>\n";
+           "\" Class=\"" + std::to_string(record.recordClass) + FlagsText(record.flags) +
+           ScalingText(record.scalingFactor) + "\"/>\n";
 }
 
 std::string RecordText(const DemoModel& model)
 {
     return "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<MeshProperties File=\"" + model.meshName +
-           ".x\" Class=\"" + std::to_string(model.recordClass) + FlagsText(model.flags) + "\"/>\n";
+           ".x\" Class=\"" + std::to_string(model.recordClass) + FlagsText(model.flags) +
+           ScalingText(model.scalingFactor) + "\"/>\n";
 }
 
 } // namespace meshgen

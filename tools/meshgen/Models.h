@@ -21,6 +21,9 @@ struct DemoModel {
     // The record's drawing and behaviour flags; written only when they
     // differ from what a record without them gets.
     unsigned flags = kDefaultRecordFlags;
+    // The record's "ScalingFactor": world units per model unit. Written only
+    // when it is not 1.
+    float scalingFactor = 1;
 };
 
 std::vector<DemoModel> DemoModels();
@@ -30,6 +33,7 @@ struct DemoRecord {
     std::string meshName;
     std::string xFile;
     int recordClass;
+    float scalingFactor = 1;
     unsigned flags = kDefaultRecordFlags;
 };
 
