@@ -3,6 +3,8 @@
 // 1280 x 720 on OpenGL (Mesa's software rasteriser under Xvfb). Run from the
 // repository root after a build, which generates the demo's atlas and town.
 // Never fails on timing.
+#include "DemoTown.h"
+#include "GlBenchDevice.h"
 #include "buildings/Building.h"
 #include "buildings/BuildingMeshWriter.h"
 #include "platform/gfx/D3D9.h"
@@ -22,18 +24,6 @@
 namespace {
 
 constexpr int kBuildings = 1000;
-
-// The demo folder holds the atlas the generator reads.
-struct DemoFolder {
-    std::filesystem::path previous = std::filesystem::current_path();
-    bool ok = std::filesystem::exists("data/demo/BuildingTextures.xml");
-    DemoFolder()
-    {
-        if (ok)
-            std::filesystem::current_path("data/demo");
-    }
-    ~DemoFolder() { std::filesystem::current_path(previous); }
-};
 
 std::vector<BldgDesc> RandomDescriptions()
 {
@@ -78,26 +68,6 @@ void BM_GenerateBuildingGeometry(benchmark::State& state)
         double(triangles) / double(kBuildings) / double(state.iterations());
 }
 
-// The town's buildings alone; the props and streets of the scene are not
-// measured here.
-void LoadTownBuildings()
-{
-    CXmlDocument doc;
-    if (doc.Load("Scenes/demotown.mob") != S_OK)
-        return;
-    XMLNODE root = doc.GetRootElement();
-    for (XMLNODE node = doc.FindChild(root, "Building"); node != INVALID_XMLNODE;) {
-        char name[32] = "";
-        doc.CopyNodeName(node, name, sizeof name);
-        if (std::string(name) == "Building")
-            CBuilding::LoadFromXml(&doc, node);
-        XMLNODE next = doc.GetNextSibling(node);
-        doc.ReleaseNode(node);
-        node = next;
-    }
-    doc.ReleaseNode(root);
-}
-
 void BM_DemoTownFrame(benchmark::State& state)
 {
     DemoFolder folder;
@@ -105,18 +75,9 @@ void BM_DemoTownFrame(benchmark::State& state)
         state.SkipWithError("no demo town: build first, run from the repository root");
         return;
     }
-    platform::gfx::DeviceTestHooks::Reset();
-    platform::gfx::DeviceTestHooks::Get().backend = platform::gfx::BackendKind::OpenGL;
-    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 1280;
-    pp.BackBufferHeight = 720;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    IDirect3DDevice9* device = nullptr;
-    if (FAILED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, 0x40, &pp, &device))) {
-        d3d->Release();
+    GlBenchDevice gl;
+    IDirect3DDevice9* device = gl.Get();
+    if (!device) {
         state.SkipWithError("no device (OpenGL needs a display)");
         return;
     }
@@ -142,15 +103,7 @@ void BM_DemoTownFrame(benchmark::State& state)
         for (CBuilding* b = CBuilding::GetFirstBuilding(); b; b = b->GetNextBuilding())
             b->Render(device);
         device->EndScene();
-        device->Present(nullptr, nullptr, nullptr, nullptr);
-        // Waits for the frame, so the time includes the drawing.
-        IDirect3DSurface9* backBuffer = nullptr;
-        IDirect3DSurface9* pixel = nullptr;
-        device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
-        device->CreateOffscreenPlainSurface(1280, 720, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &pixel, nullptr);
-        device->GetRenderTargetData(backBuffer, pixel);
-        pixel->Release();
-        backBuffer->Release();
+        gl.PresentAndWait();
     }
     state.counters["buildings"] = double(CBuilding::GetCount());
     CGameObject::DeleteAll();
@@ -158,8 +111,6 @@ void BM_DemoTownFrame(benchmark::State& state)
     CGameObject::RestoreAllDeviceObjects(nullptr);
     CGameObject::SetMainWindow(nullptr);
     CTerrain::CloseDEMfile();
-    device->Release();
-    d3d->Release();
 }
 
 } // namespace

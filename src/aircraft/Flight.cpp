@@ -77,9 +77,8 @@ CFlight::CFlight(CMission* pMission) : CGameObject(0xFFFFFFFF)
     m_dDistance = m_fStartDistance;
     pMission->GetMatrixAtDistance(m_fStartDistance, GetWorldMatrix());
     CreateAircraft(nullptr);
-    m_pLight = new CLight(GetWorldMatrix(), kLightFlags, 0xFFFFFFFF, kLightRange, kLightCone, CLight::kKindSpot,
-                          nullptr);
-    m_pLight->SetFalloffType(CLight::kFalloffOuterEdge);
+    m_pLight = new CLight(GetWorldMatrix(), CLight::kKindSpot, 0xFFFFFFFF, kLightRange, kLightCone, kLightFlags,
+                          CLight::kFalloffOuterEdge);
     m_pLight->SetViewModeOneOnly(true);
     RefreshFlightsList();
 }

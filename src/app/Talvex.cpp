@@ -17,7 +17,9 @@
 #include "environment/SkyObject.h"
 #include "environment/Light.h"
 #include "environment/Lighting.h"
+#include "environment/LightingManager.h"
 #include "environment/ParticleSystem.h"
+#include "environment/ShadowVolume.h"
 #include "mission/Mission.h"
 #include "platform/math/Random.h"
 #include "platform/win/Process.h"
@@ -162,6 +164,7 @@ HRESULT CTalvex::RestoreDeviceObjects()
     HoldNamedMeshes();
     CParticleSystem::RestoreStaticDeviceObjects(m_pd3dDevice);
     CEllipsoid::RestoreStaticDeviceObjects(m_pd3dDevice);
+    CLight::RestoreStaticDeviceObjects(m_pd3dDevice);
     CCamera::RestoreStaticDeviceObjects(m_pd3dDevice);
     if (CCamera* camera = CCamera::GetCurrentCamera()) {
         camera->UpdateProjectionMatrix();
@@ -234,8 +237,10 @@ HRESULT CTalvex::InvalidateDeviceObjects()
     CEllipsoid::InvalidateStaticDeviceObjects();
     CText::InvalidateStaticDeviceObjects();
     CMesh::InvalidateStaticDeviceObjects();
+    CLight::InvalidateStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();
     CParticleSystem::InvalidateStaticDeviceObjects();
+    CShadowVolume::InvalidateStaticDeviceObjects();
     ReleaseNamedMeshes();
     return S_OK;
 }
@@ -246,8 +251,10 @@ HRESULT CTalvex::DeleteDeviceObjects()
     CEllipsoid::InvalidateStaticDeviceObjects();
     CText::InvalidateStaticDeviceObjects();
     CMesh::DeleteStaticDeviceObjects();
+    CLight::InvalidateStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();
     CParticleSystem::InvalidateStaticDeviceObjects();
+    CShadowVolume::InvalidateStaticDeviceObjects();
     ReleaseNamedMeshes();
     return S_OK;
 }
@@ -262,6 +269,7 @@ HRESULT CTalvex::Cleanup()
     CCamera::DeleteAll();
     CScenario::Destroy();
     CCaptureModule::SaveSettings();
+    CloseLightingManager();
     CMessageArchive::Close();
     DeleteScene();
     CFlightResultsDialog::Shutdown();

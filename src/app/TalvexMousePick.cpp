@@ -8,6 +8,8 @@
 #include "app/UserControls.h"
 #include "buildings/Building.h"
 #include "editors/MissionPlanner.h"
+#include "environment/Light.h"
+#include "environment/LightingManager.h"
 #include "mission/Mission.h"
 #include "mission/PhotoOp.h"
 #include "mission/Waypoint.h"
@@ -120,9 +122,12 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
     case OBJTYPE_RFSOURCE:
     case OBJTYPE_ROADSIDEBOMB:
     case OBJTYPE_TREE:
-    case OBJTYPE_LIGHT:
     case OBJTYPE_PARTICLESYSTEM:
     case OBJTYPE_WHEELCHAIR: SelectAndRefresh(pObject); break;
+    case OBJTYPE_LIGHT:
+        SelectAndRefresh(pObject);
+        OpenLightingManager(m_hWnd, static_cast<CLight*>(pObject));
+        break;
     case OBJTYPE_MESHOBJECT:
     case OBJTYPE_VEHICLE:
     case OBJTYPE_APPLETREE:

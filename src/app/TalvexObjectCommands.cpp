@@ -13,6 +13,7 @@
 #include "app/Scenario.h"
 #include "editors/MissionPlanner.h"
 #include "environment/Light.h"
+#include "environment/LightingManager.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "routing/ConvoyVehicle.h"
@@ -45,6 +46,8 @@ constexpr float kPi = 3.14159f;
 constexpr float kLightCone = 1.5708f;
 constexpr float kLightRange = 50.0f;
 constexpr D3DCOLOR kLightColor = 0xFFFFFF;
+// A light the user places does everything a light can.
+constexpr DWORD kAllLightFlags = 0xFFFFFFFF;
 
 int State(bool bEnabled, bool bTicked = false) { return (bEnabled ? kEnabled : 0) | (bTicked ? kTicked : 0); }
 
@@ -166,7 +169,7 @@ int CTalvex::GetObjectCommandState(int nCommand, bool* pbKnown)
     case cmd::kRunScript: return State(CScenario::GetScriptState() == 1, scriptEditing);
     case cmd::kTerrainManager: return State(IsStandalone(), CTerrain::IsTerrainManagerOpen() != 0);
     case cmd::kQuadtree: return State(aircraft, CTerrain::IsQuadtreeEnabled() != 0);
-    case cmd::kLightingControls: return State(true);
+    case cmd::kLightingControls: return State(true, IsLightingManagerOpen() != 0);
     case cmd::kShowConsole: return State(true, IsLogWindowOpen());
     case cmd::kWaypoint:
         return State(mission && mission->GetWaypointCount() > 0 && !mission->IsInUse());
@@ -292,13 +295,18 @@ bool CTalvex::RunObjectCommand(int nCommand)
     case cmd::kSelectHudImage: CWarthog::SelectHudTexture(); return true;
     case cmd::kTerrainManager: CTerrain::ToggleTerrainManager(m_hWnd); return true;
     case cmd::kQuadtree: ToggleQuadtreeView(); return true;
+    case cmd::kLightingControls:
+        if (IsLightingManagerOpen())
+            CloseLightingManager();
+        else
+            OpenLightingManager(m_hWnd, nullptr);
+        return true;
     // Their dialogs, windows and objects come with their own parts of the
     // program; the commands are known and do nothing until then.
     case cmd::kPreviewMission:
     case cmd::kShowSceneSchema:
     case cmd::kComJamming:
     case cmd::kConvoyRouting:
-    case cmd::kLightingControls:
     case cmd::kDeleteObject:
     case cmd::kCreateAnimatedMesh:
     case cmd::kCreateAppleTree:
@@ -354,7 +362,8 @@ void CTalvex::CreateLight(const D3DXMATRIX* pPivot)
     turn._43 = pPivot->_43 + kLightHeight;
     D3DXMatrixRotationX(&flip, kPi);
     D3DXMatrixMultiply(&world, &flip, &turn);
-    auto* light = new CLight(&world, 0, kLightColor, kLightRange, kLightCone, -1, nullptr);
+    auto* light = new CLight(&world, CLight::kKindPoint, kLightColor, kLightRange, kLightCone, kAllLightFlags,
+                             CLight::kFalloffSquared);
     CGameObject::SetSelected(light);
     CLight::SetShowLights(true);
     CMissionPlanner::Refresh();

@@ -2,6 +2,7 @@
 // the quadtree elevation view.
 #include "app/Talvex.h"
 
+#include "environment/LightingManager.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 
@@ -89,6 +90,7 @@ int CTalvex::ToggleQuadtreeView()
     }
     if (CCamera* camera = CCamera::GetMainCamera())
         camera->UpdateProjectionMatrix();
+    RefreshLightingUniversalPage();
     Pause(false);
     return on;
 }

@@ -2,6 +2,7 @@
 // of its neighbours that a scene's look depends on.
 #include "environment/Horizon.h"
 #include "environment/Lighting.h"
+#include "environment/LightingManager.h"
 #include "scene/GameObject.h"
 #include "terrain/Terrain.h"
 
@@ -58,4 +59,10 @@ void LoadLightingFromFile(CXmlDocument* pDoc, XMLNODE element)
     CTerrain::SetColorScheme(colorScheme);
     CHorizon::SetSkyBitmap(horizon);
     CGameObject::SetDistanceFog(fog);
+    // An open lighting manager shows the new settings on its Universal page.
+    if (IsLightingManagerOpen()) {
+        const HWND hParent = CLightingManager::Get()->GetParent();
+        CloseLightingManager();
+        OpenLightingManager(hParent, nullptr);
+    }
 }

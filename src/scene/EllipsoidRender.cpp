@@ -5,6 +5,7 @@
 #include "aircraft/DroneAircraft.h"
 #include "platform/gfx/effects/D3DXConstantTable.h"
 #include "scene/ShaderParameters.h"
+#include "scene/StencilVolumeDraw.h"
 
 #include <algorithm>
 
@@ -167,29 +168,5 @@ void CEllipsoid::RenderStencilVolume()
     pDevice->SetMaterial(&kSelectedAircraft);
     pDevice->SetTexture(0, nullptr);
     pDevice->SetTransform(D3DTS_WORLD, &world);
-    // The colour buffer keeps its values: the source counts for nothing.
-    pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
-    pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-    pDevice->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-    pDevice->SetRenderState(D3DRS_ZENABLE, TRUE);
-    pDevice->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
-    pDevice->SetRenderState(D3DRS_STENCILENABLE, TRUE);
-    pDevice->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
-    // Back faces behind the scene count up, front faces behind it count
-    // down: what is left marks the scene inside the volume.
-    pDevice->SetRenderState(D3DRS_STENCILZFAIL, D3DSTENCILOP_INCR);
-    pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
-    DrawShape(pDevice);
-    pDevice->SetRenderState(D3DRS_STENCILZFAIL, D3DSTENCILOP_DECR);
-    pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-    DrawShape(pDevice);
-    pDevice->SetRenderState(D3DRS_STENCILZFAIL, D3DSTENCILOP_KEEP);
-    pDevice->SetRenderState(D3DRS_STENCILENABLE, FALSE);
-    pDevice->SetRenderState(D3DRS_STENCILREF, 0);
-    pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    pDevice->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-    pDevice->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
+    DrawStencilVolume(pDevice, [&] { DrawShape(pDevice); });
 }

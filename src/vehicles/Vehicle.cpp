@@ -244,8 +244,8 @@ void CVehicle::CreateHeadlight()
     if (!(GetProperties()->GetFlags() & CMeshProperties::kExhaustHeadlights) || GetType() != OBJTYPE_VEHICLE)
         return;
     const D3DXMATRIX frame = CycledForward(*GetWorldMatrix());
-    m_pHeadlight = new CLight(&frame, CLight::kFlagOn, 0xFFFFFFFF, kHeadlightRange, kHeadlightCone,
-                              CLight::kKindSpot, nullptr);
+    m_pHeadlight = new CLight(&frame, CLight::kKindSpot, 0xFFFFFFFF, kHeadlightRange, kHeadlightCone,
+                              CLight::kFlagOn, CLight::kFalloffSquared);
     PlaceHeadlight();
 }
 

@@ -4,6 +4,7 @@
 // wheel, the convoy wheel and a mud layer over either).
 #include "vehicles/Wheel.h"
 
+#include "environment/ShadowVolume.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/win/MessageBox.h"
@@ -77,6 +78,10 @@ HRESULT CWheel::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
         if (FAILED(hr))
             return hr;
     }
+    // The wheel's own stencil shadow, a child that goes with the wheel.
+    if (!m_pShadowVolume)
+        m_pShadowVolume = new CShadowVolume(GetWorldMatrix(), kVertexCount, kTriangleCount, this, m_fBoundingRadius,
+                                            CShadowVolume::kMaskOwnGeometry);
     const D3DXMATRIX& m = *GetWorldMatrix();
     m_vLastTrackPoint = m_vContactPoint = D3DXVECTOR3(m._41, m._42, m._43);
     return S_OK;

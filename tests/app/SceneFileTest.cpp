@@ -3,6 +3,7 @@
 #include "app/SceneFile.h"
 
 #include "app/Scenario.h"
+#include "environment/Light.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "scene/MeshObjectFixture.h"
@@ -83,8 +84,10 @@ TEST_F(SceneFileTest, eachElementGoesToItsClassWhateverTheCaseOfItsName)
     EXPECT_STREQ("Barrel", barrel->GetProperties()->GetMeshName());
     EXPECT_EQ(1, barrel->GetWorldMatrix()->_12);
     EXPECT_EQ(-20, m_camera->GetWorldMatrix()->_42);
-    // Lights are skipped, said once; the comment is an unknown node.
-    EXPECT_EQ(1, CountLines("\"Light\""));
+    // Each light element is a light; the comment is an unknown node.
+    ASSERT_EQ(2, CLight::GetCount());
+    EXPECT_EQ(50, CLight::GetFirstLight()->GetRange());
+    EXPECT_EQ(6, CLight::GetFirstLight()->GetNext()->GetWorldMatrix()->_43);
     EXPECT_EQ(1, CountLines("ERROR: Unknown object node name \"#comment\""));
 }
 

@@ -18,7 +18,7 @@ protected:
     {
         D3DXMATRIX world;
         D3DXMatrixTranslation(&world, x, y, z);
-        CLight* light = new CLight(&world, flags, 0x00FFFFFF, range, D3DX_PI / 2, kind, nullptr);
+        CLight* light = new CLight(&world, kind, 0x00FFFFFF, range, D3DX_PI / 2, flags, CLight::kFalloffSquared);
         light->SetFalloffType(falloff);
         return light;
     }
@@ -124,8 +124,8 @@ TEST_F(LightSelectionTest, anEntryCarriesColourDirectionAndConeAsTheEffectsTakeT
     D3DXMATRIX world;
     D3DXMatrixRotationY(&world, D3DX_PI / 2); // z axis along +x
     world._41 = 1, world._42 = 2, world._43 = 3;
-    CLight* spot = new CLight(&world, CLight::kFlagOn, 0x00336699, 40, D3DX_PI / 3, CLight::kKindSpot, nullptr);
-    spot->SetFalloffType(CLight::kFalloffOuterEdge);
+    new CLight(&world, CLight::kKindSpot, 0x00336699, 40, D3DX_PI / 3, CLight::kFlagOn,
+               CLight::kFalloffOuterEdge);
     MakeLight(1, 2, 3);
 
     ASSERT_EQ(2, Select(5, 2, 3, 1));

@@ -198,7 +198,7 @@ TEST_F(ShaderParametersTest, aConstantTableTakesTheTwelveStandardValuesAndNothin
          "vecAdditionalLightSourcePos[0]"});
     D3DXMATRIX at;
     D3DXMatrixTranslation(&at, 0, 0, 0);
-    new CLight(&at, CLight::kFlagOn, 0xFFFFFF, 100, 1, 0, nullptr);
+    new CLight(&at, 0, 0xFFFFFF, 100, 1, CLight::kFlagOn, CLight::kFalloffSquared);
     effect->SetFloat("fSpecularPower", -3);
 
     SetShaderParameters(&material, &world, &scale, table, effect, 1000, nullptr);
@@ -222,7 +222,7 @@ TEST_F(ShaderParametersTest, theFirstSixteenQualifyingLightsAreCountedAndTheEffe
     for (int i = 0; i < 20; ++i) {
         D3DXMATRIX at;
         D3DXMatrixTranslation(&at, 10 + static_cast<float>(i), 20, 5);
-        new CLight(&at, CLight::kFlagOn, 0x00112233, 100, 1, 0, nullptr);
+        new CLight(&at, 0, 0x00112233, 100, 1, CLight::kFlagOn, CLight::kFalloffSquared);
     }
     Bind();
     EXPECT_EQ(16, Int("nNumAdditionalLightSources"));
@@ -257,7 +257,7 @@ TEST_F(ShaderParametersTest, aSpotlightSendsItsAxisAndHalfConeWhileAPointLightPo
         D3DXMatrixRotationX(&turn, D3DX_PI / 2);
         D3DXMatrixTranslation(&at, 10, 25, 5);
         at = turn * at;
-        (new CLight(&at, CLight::kFlagOn, 0xFFFFFF, 100, 0.8f, c.kind, nullptr))->SetFalloffType(c.falloff);
+        new CLight(&at, c.kind, 0xFFFFFF, 100, 0.8f, CLight::kFlagOn, c.falloff);
         Bind();
         ASSERT_EQ(1, Int("nNumAdditionalLightSources"));
         EXPECT_TRUE(Near(Vector("vecAdditionalLightSourceDirection[0]"), c.direction));

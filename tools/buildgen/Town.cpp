@@ -96,6 +96,33 @@ void Decorate(BldgDesc& d)
     d.ComputeHeights();
 }
 
+// A placed light hanging at (x, y, z) and shining down, with every flag:
+// on, halo, icon, pickable, editable, on the map, saved, casting shadows.
+void AddLight(CXmlDocument& doc, XMLNODE root, float x, float y, float z, int type, float range, float angle)
+{
+    constexpr int kAllFlags = 0x1FF;
+    const D3DXMATRIX down(1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, x, y, z, 1);
+    XMLNODE e = doc.AddElement(root, "Light", nullptr);
+    doc.SetMatrixAttribute(e, "Matrix", &down);
+    doc.SetIntAttribute(e, "Flags", kAllFlags);
+    doc.SetIntAttribute(e, "Type", type);
+    doc.SetFloatAttribute(e, "Angle", angle);
+    doc.SetFloatAttribute(e, "Range", range);
+    doc.SetIntAttribute(e, "Color", 0x0080E0FF); // a warm white
+    doc.SetIntAttribute(e, "Falloff", 0);
+    doc.ReleaseNode(e);
+}
+
+// Two street lamps on the square and a spotlight over the crates, the
+// ground being 24 up there.
+void AddLamps(CXmlDocument& doc, XMLNODE root)
+{
+    constexpr int kPoint = 0, kSpot = 1;
+    AddLight(doc, root, 496, 500, 31, kPoint, 16, 1.5708f);
+    AddLight(doc, root, 506, 511, 31, kPoint, 16, 1.5708f);
+    AddLight(doc, root, 495, 506, 34, kSpot, 20, 1.0472f);
+}
+
 } // namespace
 
 int WriteTown(unsigned seed)
@@ -135,6 +162,7 @@ int WriteTown(unsigned seed)
             ++nWritten;
         }
     }
+    AddLamps(doc, root);
     doc.ReleaseNode(root);
     return doc.Save("Scenes/demotown.mob") == S_OK ? nWritten : -1;
 }

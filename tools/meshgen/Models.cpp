@@ -33,7 +33,9 @@ DemoModel Crate()
     XMesh mesh = Mesh("CrateMesh", {Colour(1, 1, 1, "Crate.png")});
     AddBox(&mesh, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 1}, 0);
     frame.meshes.push_back(mesh);
-    return {"Crate", {frame}};
+    DemoModel model{"Crate", {frame}};
+    model.flags = kDefaultRecordFlags | kCastsShadowFlag;
+    return model;
 }
 
 // A small fixed-wing aircraft: fuselage, straight wing, tailplane, fin and a
@@ -113,8 +115,8 @@ DemoModel Truck()
     DemoModel model{"Truck", {frame}};
     model.recordClass = 13;
     // Specular lighting with mud: the driven truck gets muddy; it has an
-    // exhaust and headlights.
-    model.flags = kDefaultRecordFlags | 0x200 | 0x20000 | 0x40000;
+    // exhaust and headlights, and casts a stencil shadow.
+    model.flags = kDefaultRecordFlags | 0x200 | 0x20000 | 0x40000 | kCastsShadowFlag;
     model.scalingFactor = 1 / kTruckUnitsPerMetre;
     return model;
 }
@@ -189,7 +191,9 @@ DemoModel Barrel()
     XMesh mesh = Mesh("BarrelMesh", {Colour(1, 1, 1, "Barrel.png", 0.3f)});
     AddRound(&mesh, {0, 0, 0}, {0, 0, 0.9f}, 0.3f, 0.3f, 16, 0);
     frame.meshes.push_back(mesh);
-    return {"Barrel", {frame}};
+    DemoModel model{"Barrel", {frame}};
+    model.flags = kDefaultRecordFlags | kCastsShadowFlag;
+    return model;
 }
 
 DemoModel Tree()
@@ -227,11 +231,16 @@ std::vector<DemoModel> DemoModels()
 std::vector<DemoRecord> DemoExtraRecords()
 {
     // The driven convoy vehicle is the truck under the full driving physics.
-    return {{"ParkedTruck", "Truck.x", 6, 1 / kTruckUnitsPerMetre},
-            {"DrivenTruck", "Truck.x", 26, 1 / kTruckUnitsPerMetre}};
+    return {{"ParkedTruck", "Truck.x", 6, 1 / kTruckUnitsPerMetre, kDefaultRecordFlags | kCastsShadowFlag},
+            {"DrivenTruck", "Truck.x", 26, 1 / kTruckUnitsPerMetre, kDefaultRecordFlags | kCastsShadowFlag}};
 }
 
 namespace {
+
+std::string FlagsText(unsigned flags)
+{
+    return flags == kDefaultRecordFlags ? "" : "\" Flags=\"" + std::to_string(flags);
+}
 
 std::string ScalingText(float scalingFactor)
 {
@@ -247,16 +256,15 @@ std::string ScalingText(float scalingFactor)
 std::string RecordText(const DemoRecord& record)
 {
     return "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<MeshProperties File=\"" + record.xFile +
-           "\" Class=\"" + std::to_string(record.recordClass) + ScalingText(record.scalingFactor) + "\"/>\n";
+           "\" Class=\"" + std::to_string(record.recordClass) + FlagsText(record.flags) +
+           ScalingText(record.scalingFactor) + "\"/>\n";
 }
 
 std::string RecordText(const DemoModel& model)
 {
-    const std::string flags =
-        model.flags == kDefaultRecordFlags ? "" : "\" Flags=\"" + std::to_string(model.flags);
     return "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<MeshProperties File=\"" + model.meshName +
-           ".x\" Class=\"" + std::to_string(model.recordClass) + flags + ScalingText(model.scalingFactor) +
-           "\"/>\n";
+           ".x\" Class=\"" + std::to_string(model.recordClass) + FlagsText(model.flags) +
+           ScalingText(model.scalingFactor) + "\"/>\n";
 }
 
 } // namespace meshgen

@@ -11,6 +11,8 @@ namespace meshgen {
 
 // What a record without a "Flags" attribute gets.
 constexpr unsigned kDefaultRecordFlags = 0x80012;
+// The record's mesh casts stencil shadows.
+constexpr unsigned kCastsShadowFlag = 0x800000;
 
 struct DemoModel {
     std::string meshName; // the record's name; the X file is this + ".x"
@@ -32,6 +34,7 @@ struct DemoRecord {
     std::string xFile;
     int recordClass;
     float scalingFactor = 1;
+    unsigned flags = kDefaultRecordFlags;
 };
 
 // Trucks parked in the demo scene are plain props, not vehicles; the

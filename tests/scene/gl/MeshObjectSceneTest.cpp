@@ -6,6 +6,7 @@
 #include "scene/ModelsFolder.h"
 
 #include "app/SceneFile.h"
+#include "environment/Light.h"
 #include "environment/Lighting.h"
 #include "meshgen/Models.h"
 #include "meshgen/Textures.h"
@@ -107,9 +108,8 @@ TEST(MeshObjectSceneTest, aLoadedSceneShowsItsPropsThroughItsCamera)
     for (const D3DXVECTOR3& prop : {D3DXVECTOR3(-3, 0, 0.5f), D3DXVECTOR3(0, 0, 0.45f), D3DXVECTOR3(5, 2, 1.5f)})
         EXPECT_FALSE(gltest::ColorNear(pixelAt(prop), kSky)) << prop.x;
     EXPECT_TRUE(gltest::ColorNear(pixelAt(D3DXVECTOR3(0, 0, 3.5f)), kSky));
-    const std::vector<std::string> lines = testsupport::LogLines();
-    EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(),
-                               [](const std::string& line) { return line.find("\"Light\"") != std::string::npos; }));
+    // The light element is read as a light, which lights nothing here (no flags).
+    EXPECT_EQ(1, CLight::GetCount());
 
     CMesh::DeleteStaticDeviceObjects();
     CGameObject::DeleteAll();

@@ -1,0 +1,165 @@
+#include "environment/LightingManager.h"
+
+#include "app/AppMessages.h"
+#include "app/AxisControl.h"
+#include "environment/Light.h"
+#include "environment/LightingLayersPage.h"
+#include "environment/LightingLightPage.h"
+#include "environment/LightingUniversalPage.h"
+#include "platform/win/DialogProc.h"
+#include "platform/win/Window.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+CLightingManager* CLightingManager::s_pOpen = nullptr;
+
+// The dialog's window: closing it destroys the manager.
+class CLightingManager::Dialog : public QDialog {
+public:
+    explicit Dialog(QWidget* pParent) : QDialog(pParent, Qt::Tool) { setWindowTitle("Lighting manager"); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        // After this event: the manager deletes this window.
+        QMetaObject::invokeMethod(this, [] { CloseLightingManager(); }, Qt::QueuedConnection);
+    }
+};
+
+CLightingManager::CLightingManager(HWND hParent) : m_hParent(hParent)
+{
+    QWidget* parent = hParent ? platform::WidgetFromHandle(hParent) : nullptr;
+    m_pDialog = new Dialog(parent);
+    auto* layout = new QVBoxLayout(m_pDialog);
+    m_pTabs = new QTabBar(m_pDialog);
+    for (const char* name : {"Universal", "Light", "Layers"})
+        m_pTabs->addTab(name);
+    layout->addWidget(m_pTabs);
+    auto* area = new QWidget(m_pDialog);
+    auto* stack = new QVBoxLayout(area);
+    m_pUniversal = new CLightingUniversalPage(area);
+    m_pLightPage = new CLightingLightPage(area);
+    m_pLayers = new CLightingLayersPage(area);
+    for (QWidget* page : {m_pUniversal->GetWidget(), m_pLightPage->GetWidget(), m_pLayers->GetWidget()}) {
+        stack->addWidget(page);
+        platform::SetDialogProc(platform::HandleFromWidget(page), &PageProc);
+    }
+    layout->addWidget(area);
+    QObject::connect(m_pTabs, &QTabBar::currentChanged, m_pDialog, [this](int tab) { OnTabChanged(tab); });
+    // At the top-left corner of the parent's client area.
+    if (parent)
+        m_pDialog->move(parent->mapToGlobal(QPoint(0, 0)));
+}
+
+CLightingManager::~CLightingManager()
+{
+    for (QWidget* page : {m_pUniversal->GetWidget(), m_pLightPage->GetWidget(), m_pLayers->GetWidget()})
+        platform::SetDialogProc(platform::HandleFromWidget(page), nullptr);
+    // The window first: the direction controls go with their windows.
+    delete m_pDialog;
+    delete m_pUniversal;
+    delete m_pLightPage;
+    delete m_pLayers;
+}
+
+LRESULT CLightingManager::PageProc(HWND hWnd, UINT uMsg, WPARAM, LPARAM lParam)
+{
+    if (uMsg != WM_APP_AXIS_DRAG || !s_pOpen)
+        return 0;
+    const auto* info = reinterpret_cast<const AXISDRAGINFO*>(lParam);
+    if (hWnd == platform::HandleFromWidget(s_pOpen->m_pUniversal->GetWidget()))
+        s_pOpen->m_pUniversal->TurnSun(info->fHorizontalAngle, info->fVerticalAngle);
+    else if (hWnd == platform::HandleFromWidget(s_pOpen->m_pLightPage->GetWidget()))
+        s_pOpen->m_pLightPage->TurnLight(info->fHorizontalAngle, info->fVerticalAngle);
+    return 0;
+}
+
+int CLightingManager::GetShownPage() const
+{
+    if (m_pLightPage->GetWidget()->isVisibleTo(m_pDialog))
+        return kTabLight;
+    return m_pLayers->GetWidget()->isVisibleTo(m_pDialog) ? kTabLayers : kTabUniversal;
+}
+
+void CLightingManager::Show(int nPage)
+{
+    m_pUniversal->GetWidget()->setVisible(nPage == kTabUniversal);
+    m_pLightPage->GetWidget()->setVisible(nPage == kTabLight);
+    m_pLayers->GetWidget()->setVisible(nPage == kTabLayers);
+    // A page shown again shows the values of now.
+    if (nPage == kTabUniversal)
+        m_pUniversal->Fill();
+    else if (nPage == kTabLight)
+        m_pLightPage->Fill();
+}
+
+void CLightingManager::SelectTab(int nTab)
+{
+    m_bSelecting = true;
+    m_pTabs->setCurrentIndex(nTab);
+    m_bSelecting = false;
+}
+
+void CLightingManager::OnTabChanged(int nTab)
+{
+    if (m_bSelecting)
+        return;
+    if (nTab == kTabLight && !m_pLightPage->GetLight()) {
+        // Nothing to show: the tab goes back, the page on view stays.
+        SelectTab(m_nLastOtherTab);
+        return;
+    }
+    if (nTab != kTabLight)
+        m_nLastOtherTab = nTab;
+    Show(nTab);
+}
+
+int IsLightingManagerOpen() { return CLightingManager::Get() ? 1 : 0; }
+
+void OpenLightingManager(HWND hParent, CLight* pLight)
+{
+    CLightingManager* manager = CLightingManager::s_pOpen;
+    if (!manager) {
+        manager = CLightingManager::s_pOpen = new CLightingManager(hParent);
+        manager->m_pLightPage->SetLight(pLight);
+    } else {
+        manager->m_pLightPage->SetLight(pLight);
+    }
+    const int tab = pLight ? CLightingManager::kTabLight : CLightingManager::kTabUniversal;
+    manager->SelectTab(tab);
+    manager->Show(tab);
+    manager->m_pDialog->show();
+}
+
+void CloseLightingManager()
+{
+    delete CLightingManager::s_pOpen;
+    CLightingManager::s_pOpen = nullptr;
+}
+
+void RefreshLightingUniversalPage()
+{
+    if (CLightingManager* manager = CLightingManager::Get())
+        manager->GetUniversalPage()->RefreshCheckStates();
+}
+
+void DetachLightFromLightingManager(CLight* pLight)
+{
+    CLightingManager* manager = CLightingManager::Get();
+    if (!manager || manager->GetLightPage()->GetLight() != pLight)
+        return;
+    manager->SelectTab(CLightingManager::kTabUniversal);
+    manager->Show(CLightingManager::kTabUniversal);
+    manager->GetLightPage()->SetLight(nullptr);
+}
+
+void RefreshLightingDirectionControl(CLight* pLight)
+{
+    CLightingManager* manager = CLightingManager::Get();
+    if (manager && manager->GetLightPage()->GetLight() == pLight)
+        manager->GetLightPage()->RepaintDirection();
+}
