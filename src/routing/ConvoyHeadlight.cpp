@@ -10,7 +10,8 @@ CLight* CreateConvoyHeadlight(CMeshObject* pVehicle, float fRange, float fConeAn
         return nullptr;
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
-    return new CLight(&identity, CLight::kFlagOn, 0xFFFFFFFF, fRange, fConeAngle, CLight::kKindSpot, nullptr);
+    return new CLight(&identity, CLight::kKindSpot, 0xFFFFFFFF, fRange, fConeAngle, CLight::kFlagOn,
+                      CLight::kFalloffSquared);
 }
 
 void PlaceConvoyHeadlight(CLight* pLight, const D3DXMATRIX& vehicleWorld, const D3DXVECTOR3& position)
