@@ -12,7 +12,11 @@
 #include "app/MidiPlayer.h"
 #include "app/Sound.h"
 #include "app/console/ConsoleCommands.h"
+#include "environment/DustVoxel.h"
+#include "environment/Explosion.h"
+#include "environment/ExplosionVoxel.h"
 #include "environment/Horizon.h"
+#include "environment/Shockwave.h"
 #include "environment/SkyObject.h"
 #include "environment/Light.h"
 #include "environment/Lighting.h"
@@ -158,6 +162,9 @@ HRESULT CTalvex::RestoreDeviceObjects()
     CText::RestoreStaticDeviceObjcts(m_pd3dDevice);
     HoldNamedMeshes();
     CParticleSystem::RestoreStaticDeviceObjects(m_pd3dDevice);
+    CDustVoxel::RestoreStaticDeviceObjects(m_pd3dDevice);
+    CExplosionVoxel::RestoreStaticDeviceObjects(m_pd3dDevice);
+    CShockwave::RestoreStaticDeviceObjects(m_pd3dDevice);
     CEllipsoid::RestoreStaticDeviceObjects(m_pd3dDevice);
     CCamera::RestoreStaticDeviceObjects(m_pd3dDevice);
     if (CCamera* camera = CCamera::GetCurrentCamera()) {
@@ -168,6 +175,13 @@ HRESULT CTalvex::RestoreDeviceObjects()
     ApplyDirectionalLight();
     ApplyAmbientLight();
     return S_OK;
+}
+
+void CTalvex::ReleaseEffectDeviceObjects()
+{
+    CDustVoxel::InvalidateStaticDeviceObjects();
+    CExplosionVoxel::InvalidateStaticDeviceObjects();
+    CShockwave::InvalidateStaticDeviceObjects();
 }
 
 void CTalvex::SetFixedDeviceState()
@@ -233,6 +247,7 @@ HRESULT CTalvex::InvalidateDeviceObjects()
     CMesh::InvalidateStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();
     CParticleSystem::InvalidateStaticDeviceObjects();
+    ReleaseEffectDeviceObjects();
     ReleaseNamedMeshes();
     return S_OK;
 }
@@ -245,6 +260,7 @@ HRESULT CTalvex::DeleteDeviceObjects()
     CMesh::DeleteStaticDeviceObjects();
     CCamera::InvalidateStaticDeviceObjects();
     CParticleSystem::InvalidateStaticDeviceObjects();
+    ReleaseEffectDeviceObjects();
     ReleaseNamedMeshes();
     return S_OK;
 }
@@ -303,5 +319,7 @@ void CTalvex::DeleteScene()
     CFlight::CloseFlightManager();
     CVehicle::DeleteAll();
     CMission::DeleteAll(-1);
+    // An explosion owns its flash light.
+    CExplosion::DeleteAll();
     CGameObject::DeleteAll();
 }
