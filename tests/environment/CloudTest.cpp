@@ -354,3 +354,49 @@ TEST_F(CloudEditTest, theMapIconIsHitWithinEighteenPixelsOfWhereItWasLastDrawn)
 }
 
 } // namespace
+
+namespace {
+
+class CloudDrawTest : public CloudTest {
+protected:
+    platform::gfx::RecordedDraw DrawOnce(CCloudVoxel* p)
+    {
+        m_device.Recorder().ClearRecords();
+        p->RenderTransparent(m_device.Get());
+        EXPECT_EQ(1u, m_device.Recorder().Draws().size());
+        return m_device.Recorder().Draws().empty() ? platform::gfx::RecordedDraw{} : m_device.Recorder().Draws()[0];
+    }
+};
+
+TEST_F(CloudDrawTest, puffsUseTheSensorViewsTechniquesAndBlackPuffsSubtract)
+{
+    CCamera* camera = Camera({50, 0, 10});
+    VoxelDesc black;
+    black.Flags = 1;
+    CCloud* plume = Plume(black, 0.5f, {50, 50, 10});
+    Step(10.6f, 0.6f);
+    CCloudVoxel* puff = plume->GetFirstVoxel();
+    ASSERT_NE(nullptr, puff);
+    const struct {
+        int viewMode;
+        const char* effect;
+        const char* technique;
+    } cases[] = {{0, "", ""}, {2, "NightVision", "DefaultTransparency_2_0"}, {3, "NightVision", "ExplosionInfrared"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.viewMode);
+        camera->SetViewMode(c.viewMode);
+        const platform::gfx::RecordedDraw draw = DrawOnce(puff);
+        EXPECT_EQ(c.effect, draw.effect);
+        EXPECT_EQ(c.technique, draw.technique);
+        EXPECT_EQ(D3DPT_TRIANGLEFAN, draw.type);
+        EXPECT_EQ(1.0f, draw.material.Emissive.r) << "the black material";
+        if (c.viewMode == 0) {
+            EXPECT_EQ(DWORD(D3DTOP_SUBTRACT), draw.colorOp[0]);
+        }
+    }
+    DWORD op = 0;
+    m_device->GetTextureStageState(0, D3DTSS_COLOROP, &op);
+    EXPECT_EQ(DWORD(D3DTOP_MODULATE), op);
+}
+
+} // namespace
