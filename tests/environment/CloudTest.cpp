@@ -353,22 +353,7 @@ TEST_F(CloudEditTest, theMapIconIsHitWithinEighteenPixelsOfWhereItWasLastDrawn)
     EXPECT_STREQ("Plume", name);
 }
 
-} // namespace
-
-namespace {
-
-class CloudDrawTest : public CloudTest {
-protected:
-    platform::gfx::RecordedDraw DrawOnce(CCloudVoxel* p)
-    {
-        m_device.Recorder().ClearRecords();
-        p->RenderTransparent(m_device.Get());
-        EXPECT_EQ(1u, m_device.Recorder().Draws().size());
-        return m_device.Recorder().Draws().empty() ? platform::gfx::RecordedDraw{} : m_device.Recorder().Draws()[0];
-    }
-};
-
-TEST_F(CloudDrawTest, puffsUseTheSensorViewsTechniquesAndBlackPuffsSubtract)
+TEST_F(CloudTest, puffsUseTheSensorViewsTechniquesAndBlackPuffsSubtract)
 {
     CCamera* camera = Camera({50, 0, 10});
     VoxelDesc black;

@@ -28,13 +28,6 @@ protected:
     }
     static CDustVoxel* Dust(D3DXVECTOR3 at, VoxelDesc desc = VoxelDesc()) { return new CDustVoxel(&at, &desc); }
     static bool Alive(CGameObject* p) { return CGameObject::IsAlive(p) != 0; }
-    platform::gfx::RecordedDraw DrawOnce(CDustVoxel* p)
-    {
-        m_device.Recorder().ClearRecords();
-        p->RenderTransparent(m_device.Get());
-        EXPECT_EQ(1u, m_device.Recorder().Draws().size());
-        return m_device.Recorder().Draws().empty() ? platform::gfx::RecordedDraw{} : m_device.Recorder().Draws()[0];
-    }
 };
 
 TEST_F(DustVoxelTest, aFinalOpacityOfZeroEndsWithTheLifeAndANegativeOneEarlier)

@@ -173,11 +173,9 @@ TEST_F(ExplosionTest, viewModeOneDrawsNoVoxelAndTheSensorViewsUseTheNightVisionT
         SCOPED_TRACE(c.viewMode);
         camera->SetViewMode(c.viewMode);
         for (int kind : {CExplosionVoxel::kSpark, CExplosionVoxel::kSmoke, CExplosionVoxel::kFlame}) {
-            m_device.Recorder().ClearRecords();
-            Voxels(kind)[0]->RenderTransparent(m_device.Get());
-            ASSERT_EQ(1u, m_device.Recorder().Draws().size());
-            EXPECT_EQ(c.effect, m_device.Recorder().Draws()[0].effect);
-            EXPECT_EQ(c.technique, m_device.Recorder().Draws()[0].technique);
+            const platform::gfx::RecordedDraw draw = DrawOnce(Voxels(kind)[0]);
+            EXPECT_EQ(c.effect, draw.effect);
+            EXPECT_EQ(c.technique, draw.technique);
         }
     }
     // In view mode 1 a voxel is not even moved to its place.
@@ -200,12 +198,10 @@ TEST_F(ExplosionTest, smokeIsBlackAndFlamesKeepTheirColoursInTheNormalView)
     CExplosionVoxel* smoke = new CExplosionVoxel(&at, &up, 1.0f, 2.0f, 2.0f, 0.0f, 0.0f);
     CExplosionVoxel* flame = new CExplosionVoxel(&at, 1.0f, 2.0f, &up, 2.0f, 0.0f, 0.0f);
     for (auto [voxel, op] : {std::pair{smoke, D3DTOP_SUBTRACT}, std::pair{flame, D3DTOP_MODULATE}}) {
-        m_device.Recorder().ClearRecords();
         voxel->Advance();
-        voxel->RenderTransparent(m_device.Get());
-        ASSERT_EQ(1u, m_device.Recorder().Draws().size());
-        EXPECT_EQ(DWORD(op), m_device.Recorder().Draws()[0].colorOp[0]);
-        EXPECT_EQ(CExplosionVoxel::GetAtlas(), m_device.Recorder().Draws()[0].textures[0]);
+        const platform::gfx::RecordedDraw draw = DrawOnce(voxel);
+        EXPECT_EQ(DWORD(op), draw.colorOp[0]);
+        EXPECT_EQ(CExplosionVoxel::GetAtlas(), draw.textures[0]);
     }
     CExplosionVoxel::InvalidateStaticDeviceObjects();
 }

@@ -75,6 +75,15 @@ protected:
         return camera;
     }
 
+    // Draws the object's transparent part once and returns its one draw.
+    platform::gfx::RecordedDraw DrawOnce(CGameObject* p)
+    {
+        m_device.Recorder().ClearRecords();
+        p->RenderTransparent(m_device.Get());
+        EXPECT_EQ(1u, m_device.Recorder().Draws().size());
+        return m_device.Recorder().Draws().empty() ? platform::gfx::RecordedDraw{} : m_device.Recorder().Draws()[0];
+    }
+
     template <class T>
     static int CountObjects()
     {
