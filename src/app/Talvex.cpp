@@ -4,6 +4,7 @@
 
 #include "aircraft/Finder.h"
 #include "aircraft/Flight.h"
+#include "aircraft/FlightResultsDialog.h"
 #include "app/EditOptions.h"
 #include "app/Log.h"
 #include "app/LogWindow.h"
@@ -112,7 +113,7 @@ void CTalvex::CreateDisplayObjects()
         new CSkyObject(CSkyObject::kMarker, skyDistance);
     new CCompass();
     if (CGameObject::GetGameMode() == 0)
-        CFinder::SetFieldOfView(CCamera::GetMainCamera()->GetFieldOfView());
+        new CFinder(CCamera::GetMainCamera()->GetFieldOfView());
 }
 
 void CTalvex::ReadWindowRectangle()
@@ -277,6 +278,7 @@ HRESULT CTalvex::Cleanup()
     CCaptureModule::SaveSettings();
     CMessageArchive::Close();
     DeleteScene();
+    CFlightResultsDialog::Shutdown();
     CSound::DeleteAll();
     CMidiPlayer::DeleteAll();
     CMidiPlayer::ShutdownDirectMusic();

@@ -5,6 +5,8 @@
 
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/Flight.h"
+#include "aircraft/FlightResult.h"
+#include "aircraft/FlightResultsDialog.h"
 #include "app/CommandIds.h"
 #include "app/EditOptions.h"
 #include "app/Log.h"
@@ -128,9 +130,13 @@ int CTalvex::GetObjectCommandState(int nCommand, bool* pbKnown)
     case cmd::kAnalyzeMission:
         return State(!CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog() && !CFlight::AnyFlights()
                      && !scriptEditing && aircraft && mission && mission->GetWaypointCount() > 1);
-    case cmd::kSecondaryMission: return State(!scriptEditing && CDroneAircraft::GetSelectedAircraft());
-    // Flight results come with the aircraft work: none exist yet.
-    case cmd::kFlightResults: return State(false);
+    case cmd::kSecondaryMission: {
+        const CDroneAircraft* shown = CDroneAircraft::GetSelectedAircraft();
+        return State(!scriptEditing && shown && !shown->IsOnOrbitMission());
+    }
+    case cmd::kFlightResults:
+        return State((CFlightResult::Any() || CFlightResultsDialog::IsOpen()) && aircraft,
+                     CFlightResultsDialog::IsOpen());
     case cmd::kScrubMissions: return State(CFlight::AnyFlights());
     case cmd::kShowMissionPath: return State(true, CMission::GetShowMissions());
     case cmd::kShowLocalPath: return State(aircraft, CDroneAircraft::GetShowLocalPath());
@@ -204,6 +210,16 @@ bool CTalvex::RunObjectCommand(int nCommand)
         return true;
     }
     case cmd::kAnalyzeMission: CFlight::OpenAnalyzeMissionDialog(); return true;
+    case cmd::kSecondaryMission:
+        if (CDroneAircraft* shown = CDroneAircraft::GetSelectedAircraft())
+            shown->AssignSecondaryMission();
+        return true;
+    case cmd::kFlightResults:
+        if (CFlightResultsDialog::IsOpen())
+            CFlightResultsDialog::Close();
+        else
+            CFlightResultsDialog::Show(m_hWnd);
+        return true;
     case cmd::kScrubMissions: CFlight::DeleteAll(); return true;
     case cmd::kShowMissionPath:
         if (CMission::GetCurrentMission())
@@ -273,8 +289,6 @@ bool CTalvex::RunObjectCommand(int nCommand)
     // Their dialogs, windows and objects come with their own parts of the
     // program; the commands are known and do nothing until then.
     case cmd::kPreviewMission:
-    case cmd::kSecondaryMission:
-    case cmd::kFlightResults:
     case cmd::kShowSceneSchema:
     case cmd::kComJamming:
     case cmd::kConvoyRouting:

@@ -54,14 +54,29 @@ void CCamera::RunMode()
     case kModeStrafe:
         UpdateStrafe();
         break;
+    case kModeTransition:
+        UpdateTransition();
+        break;
+    case kModeImpactSwing:
+        UpdateImpactSwing();
+        break;
+    case kModeBellyView:
+        UpdateBellyView();
+        break;
+    case kModeDriverRearView:
+        UpdateDriverView(TRUE);
+        break;
     case kModeAnimatedChase:
         UpdateAnimatedChase();
         break;
     case kModeFixedChase:
         UpdateFixedChase();
         break;
+    case kModeDriverFirstPerson:
+        UpdateDriverView(FALSE);
+        break;
     case kModeDriverThirdPerson:
-        UpdateDriverThirdPerson();
+        UpdateInertiaChase();
         break;
     default:
         break;
