@@ -7,9 +7,10 @@
 
 // wParam: the previous selection, lParam: the new one; either may be null.
 constexpr UINT WM_APP_SELECTION_CHANGED = 0x810C;
-// From the cloud dialog to its opener. lParam: the new plume or cloud.
-constexpr UINT WM_APP_PLUME_CREATED = 0x8119;
-constexpr UINT WM_APP_CLOUD_CREATED = 0x811A;
+// From the cloud dialog to its opener, after it selected the new cloud.
+// lParam: the new static cloud or plume.
+constexpr UINT WM_APP_STATIC_CLOUD_CREATED = 0x8119;
+constexpr UINT WM_APP_PLUME_CREATED = 0x811A;
 // lParam: the chosen mesh-properties record; wParam 1 places the object at
 // the pivot marker.
 constexpr UINT WM_APP_MESH_CHOSEN = 0x811E;

@@ -8,6 +8,7 @@
 #include "app/SplashScreen.h"
 #include "buildings/Building.h"
 #include "environment/Cloud.h"
+#include "environment/Explosion.h"
 #include "environment/Light.h"
 #include "environment/Lighting.h"
 #include "environment/ParticleSystem.h"
@@ -110,7 +111,7 @@ void CSceneFile::SkipElement(CXmlDocument* pDoc, XMLNODE element)
 
 void CSceneFile::Clear()
 {
-    // Convoys, animated figures, explosions, trees and threat clouds join
+    // Convoys, animated figures, trees and threat clouds join
     // this order as their classes arrive. Photos are only marked deleted and
     // fade away. Flights go before the rest: they own lights and aircraft
     // that the later calls would delete under them.
@@ -120,6 +121,8 @@ void CSceneFile::Clear()
     // headlights and wheels.
     CPathFollower::DeleteAll();
     CRoadsideBomb::DeleteAll();
+    // An explosion owns its flash light; its voxels finish on their own.
+    CExplosion::DeleteAll();
     CLight::DeleteAll();
     CStreet::DeleteAll();
     CBuilding::DeleteAll();

@@ -13,7 +13,11 @@
 #include "app/MidiPlayer.h"
 #include "app/Sound.h"
 #include "app/console/ConsoleCommands.h"
+#include "environment/DustVoxel.h"
+#include "environment/Explosion.h"
+#include "environment/ExplosionVoxel.h"
 #include "environment/Horizon.h"
+#include "environment/Shockwave.h"
 #include "environment/SkyObject.h"
 #include "environment/Light.h"
 #include "environment/Lighting.h"
@@ -163,6 +167,9 @@ HRESULT CTalvex::RestoreDeviceObjects()
     CText::RestoreStaticDeviceObjcts(m_pd3dDevice);
     HoldNamedMeshes();
     CParticleSystem::RestoreStaticDeviceObjects(m_pd3dDevice);
+    CDustVoxel::RestoreStaticDeviceObjects(m_pd3dDevice);
+    CExplosionVoxel::RestoreStaticDeviceObjects(m_pd3dDevice);
+    CShockwave::RestoreStaticDeviceObjects(m_pd3dDevice);
     CEllipsoid::RestoreStaticDeviceObjects(m_pd3dDevice);
     CLight::RestoreStaticDeviceObjects(m_pd3dDevice);
     CCamera::RestoreStaticDeviceObjects(m_pd3dDevice);
@@ -174,6 +181,13 @@ HRESULT CTalvex::RestoreDeviceObjects()
     ApplyDirectionalLight();
     ApplyAmbientLight();
     return S_OK;
+}
+
+void CTalvex::ReleaseEffectDeviceObjects()
+{
+    CDustVoxel::InvalidateStaticDeviceObjects();
+    CExplosionVoxel::InvalidateStaticDeviceObjects();
+    CShockwave::InvalidateStaticDeviceObjects();
 }
 
 void CTalvex::SetFixedDeviceState()
@@ -241,6 +255,7 @@ HRESULT CTalvex::InvalidateDeviceObjects()
     CCamera::InvalidateStaticDeviceObjects();
     CParticleSystem::InvalidateStaticDeviceObjects();
     CShadowVolume::InvalidateStaticDeviceObjects();
+    ReleaseEffectDeviceObjects();
     ReleaseNamedMeshes();
     return S_OK;
 }
@@ -255,6 +270,7 @@ HRESULT CTalvex::DeleteDeviceObjects()
     CCamera::InvalidateStaticDeviceObjects();
     CParticleSystem::InvalidateStaticDeviceObjects();
     CShadowVolume::InvalidateStaticDeviceObjects();
+    ReleaseEffectDeviceObjects();
     ReleaseNamedMeshes();
     return S_OK;
 }
@@ -317,5 +333,7 @@ void CTalvex::DeleteScene()
     CFlight::CloseFlightManager();
     CVehicle::DeleteAll();
     CMission::DeleteAll(-1);
+    // An explosion owns its flash light.
+    CExplosion::DeleteAll();
     CGameObject::DeleteAll();
 }

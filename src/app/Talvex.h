@@ -140,6 +140,8 @@ private:
     void SaveSettings();
     void DeleteScene();
     void HoldNamedMeshes();
+    // The effects' class-wide device objects: dust, explosions, shock waves.
+    static void ReleaseEffectDeviceObjects();
     void ReleaseNamedMeshes();
     // Commands.
     void LoadCommandResources();

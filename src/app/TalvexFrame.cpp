@@ -8,6 +8,7 @@
 #include "app/Scenario.h"
 #include "app/Sound.h"
 #include "editors/MissionPlanner.h"
+#include "environment/Explosion.h"
 #include "platform/time/Clock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
@@ -119,6 +120,7 @@ void CTalvex::StartScene()
     // Loading is not simulation time.
     CTimer::StopMaster();
     OpenTerrain();
+    CExplosion::LoadSound();
 
     if (CCamera* camera = CCamera::GetMainCamera()) {
         D3DXVECTOR3 center;

@@ -12,6 +12,7 @@
 #include "app/Log.h"
 #include "app/Scenario.h"
 #include "editors/MissionPlanner.h"
+#include "environment/Cloud.h"
 #include "environment/Light.h"
 #include "environment/LightingManager.h"
 #include "mission/Mission.h"
@@ -311,9 +312,14 @@ bool CTalvex::RunObjectCommand(int nCommand)
     case cmd::kCreateAnimatedMesh:
     case cmd::kCreateAppleTree:
     case cmd::kCreateMeshObject:
-    case cmd::kCreatePlume:
     case cmd::kCreateRFSource:
     case cmd::kThreatCloud: return true;
+    case cmd::kCreatePlume: {
+        D3DXVECTOR3 at;
+        if (GetPivotPosition(&at))
+            CCloud::ShowCreateDialog(m_hWnd, &at);
+        return true;
+    }
     case cmd::kThreat: {
         D3DXVECTOR3 at;
         if (GetPivotPosition(&at)) {

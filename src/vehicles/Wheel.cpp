@@ -2,6 +2,7 @@
 #include "vehicles/Wheel.h"
 
 #include "app/Sound.h"
+#include "environment/DustVoxel.h"
 #include "scene/DrivingDynamics.h"
 #include "scene/MathUtil.h"
 #include "scene/MeshProperties.h"
@@ -262,6 +263,28 @@ float CWheel::Spin(float d, bool bContact, float* pSpray)
     return d;
 }
 
+void CWheel::RaiseDust(float fDust)
+{
+    VoxelDesc desc;
+    desc.LifeSpan = 0.5f + 1.25f * fDust;
+    desc.InitialOpacity = 0.7f;
+    desc.FinalOpacity = 0;
+    desc.OpacityWeight = 0.3f;
+    desc.InitialRadius = m_fRadius;
+    desc.FinalRadius = 10 * m_fRadius * desc.LifeSpan / 1.75f;
+    desc.RadiusWeight = 1;
+    desc.InitialSpinRate = 0.2f;
+    desc.FinalSpinRate = 0;
+    desc.SpinRateWeight = 0.5f;
+    desc.InitialRiseRate = 1;
+    desc.FinalRiseRate = 0;
+    desc.RiseRateWeight = 0.3f;
+    desc.WindVelocity = D3DXVECTOR3(10, 0, 0);
+    const D3DXMATRIX* w = GetWorldMatrix();
+    const D3DXVECTOR3 position(w->_41, w->_42, w->_43);
+    new CDustVoxel(&position, &desc);
+}
+
 void CWheel::ThrowDebris(float d, float fSpray, bool bContact, const D3DXVECTOR3& F, float fBottom)
 {
     const bool bVehicle = m_pOwner->GetType() == OBJTYPE_VEHICLE;
@@ -271,8 +294,7 @@ void CWheel::ThrowDebris(float d, float fSpray, bool bContact, const D3DXVECTOR3
         const float fDust =
             std::clamp((fSpray + GetBump() + 0.4f * s) * CMeshProperties::GetDustIntensity(), 0.0f, 1.0f);
         if (fDust > 0) {
-            // The dust puff itself belongs to the environment's voxels; the
-            // spray and the mud follow it.
+            RaiseDust(fDust);
             m_fRolled = 0;
             if (m_bDriven && now - m_fLastSprayTime > kSprayInterval) {
                 const D3DXVECTOR3 vDirection(F.x, F.y, 0);

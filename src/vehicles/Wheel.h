@@ -76,6 +76,8 @@ private:
     void MeasureCompression(float fCompression);
     void Land(bool bContact);
     float Spin(float fDistance, bool bContact, float* pSpray);
+    // A dust voxel at the wheel, as big and long-lived as the dust is thick.
+    void RaiseDust(float fDust);
     void ThrowDebris(float fDistance, float fSpray, bool bContact, const D3DXVECTOR3& F, float fBottom);
     float GetBump() const;
     HRESULT CreateVertexBuffer(IDirect3DDevice9* pDevice);

@@ -11,3 +11,6 @@ make() { sox -q -n -r 22050 -b 16 -c 1 "$out/$1" "${@:2}"; }
 make Charging.wav synth 1.2 sine 200-1200 fade 0.05 1.2 0.1 vol 0.5
 make Click.wav synth 0.03 square 1000 fade 0 0.03 0.02 vol 0.5
 make Snap.wav synth 0.12 whitenoise fade 0 0.12 0.1 vol 0.6
+
+# An explosion: a burst of low rumble that dies away over two seconds.
+make Explosion.wav synth 2.2 brownnoise fade 0 2.2 1.9 lowpass 600 gain -n -1 vol 0.9

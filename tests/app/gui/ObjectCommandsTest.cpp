@@ -8,6 +8,8 @@
 #include "aircraft/FlightResultsDialog.h"
 #include "app/CommandIds.h"
 #include "app/MessageService.h"
+#include "environment/Cloud.h"
+#include "environment/CloudDialog.h"
 #include "environment/Light.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
@@ -288,6 +290,27 @@ TEST_F(ObjectCommandsTest, secondaryMissionNeedsAnAircraftShownInItsDialog)
     CDroneAircraft::CloseAircraftDialog();
     EXPECT_FALSE(Enabled(cmd::kSecondaryMission));
     delete aircraft;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ObjectCommandsTest, plumeOpensTheCloudDialogForThePivotsPlace)
+{
+    Make(1);
+    Pivot(20, 30, 5);
+    Command(cmd::kCreatePlume);
+    ASSERT_TRUE(CCloud::IsCreateDialogOpen());
+    CCloudDialog::OnCommand(CCloudDialog::kCreatePlume);
+    CCloud* plume = CCloud::GetFirst();
+    ASSERT_NE(nullptr, plume);
+    D3DXVECTOR3 at;
+    plume->GetCoords(&at);
+    EXPECT_FLOAT_EQ(20.0f, at.x);
+    EXPECT_FLOAT_EQ(30.0f, at.y);
+    EXPECT_EQ(plume, CGameObject::GetSelected());
+    EXPECT_FALSE(CCloud::IsCreateDialogOpen());
 }
 
 } // namespace

@@ -48,8 +48,10 @@ void NullBackend::Draw(const DeviceState& state, const DrawCall& call)
     draw.fromMemory = call.userVertices != nullptr;
     draw.fvf = state.fvf;
     draw.world = state.world;
-    for (DWORD i = 0; i < D3DMAXSTAGES; ++i)
+    for (DWORD i = 0; i < D3DMAXSTAGES; ++i) {
         draw.textures[i] = state.stages[i].texture.Get();
+        draw.colorOp[i] = state.stages[i].tss[D3DTSS_COLOROP];
+    }
     draw.target = state.renderTarget.Get();
     draw.material = state.material;
     draw.vertexShader = state.vertexShader.Get();

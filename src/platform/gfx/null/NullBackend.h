@@ -24,6 +24,7 @@ struct RecordedDraw {
     DWORD fvf;
     D3DMATRIX world;
     const IDirect3DTexture9* textures[D3DMAXSTAGES];
+    DWORD colorOp[D3DMAXSTAGES];
     const IDirect3DSurface9* target;
     std::string effect;     // the effect's name; empty for the fixed-function path
     std::string technique;

@@ -1,0 +1,251 @@
+#include "environment/CloudDialog.h"
+
+#include "app/AppMessages.h"
+#include "app/MessageService.h"
+#include "editors/MissionPlanner.h"
+#include "environment/Cloud.h"
+#include "platform/win/Window.h"
+#include "scene/VoxelDesc.h"
+#include "terrain/Terrain.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr float kRadiansToDegrees = 57.295776f;
+constexpr float kThreeQuarterTurn = 4.712389f;
+constexpr float kPi = 3.14159265f;
+constexpr int kBlackFlag = 0x1;
+constexpr int kFieldSize = 40;
+
+// What the dialog keeps between openings, for the whole run.
+struct DialogState {
+    HWND hParent = nullptr;
+    D3DXVECTOR3 point{0, 0, 0};
+    float fCloudRadius = 30;
+    float fCloudAltitude = 30;
+    int nCloudPuffs = 100;
+    float fPeriod = 0.5f;
+    VoxelDesc desc;
+};
+
+DialogState& State()
+{
+    static DialogState state;
+    return state;
+}
+
+QWidget* s_pDialog = nullptr;
+
+std::string Format(float f)
+{
+    char text[kFieldSize];
+    std::snprintf(text, sizeof text, "%g", double(f));
+    return text;
+}
+
+QLineEdit* Field(int nControl)
+{
+    return s_pDialog ? s_pDialog->findChild<QLineEdit*>(QString::number(nControl)) : nullptr;
+}
+
+// The field's number, or the kept value when it does not read as one.
+template <class T>
+T Read(int nControl, T kept, const char* pszFormat)
+{
+    QLineEdit* field = Field(nControl);
+    if (!field)
+        return kept;
+    const std::string text = field->text().left(kFieldSize - 1).toStdString();
+    T value{};
+    return std::sscanf(text.c_str(), pszFormat, &value) == 1 ? value : kept;
+}
+
+float ReadFloat(int nControl, float fKept) { return Read(nControl, fKept, "%g"); }
+int ReadInt(int nControl, int nKept) { return Read(nControl, nKept, "%d"); }
+
+class CloudDialogWidget : public QWidget {
+public:
+    explicit CloudDialogWidget(QWidget* pParent) : QWidget(pParent, Qt::Dialog)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle("Create new cloud");
+        m_pLayout = new QGridLayout(this);
+        const DialogState& s = State();
+        const VoxelDesc& d = s.desc;
+        AddField(CCloudDialog::kCloudRadius, "Cloud radius: (World units)", Format(s.fCloudRadius));
+        AddField(CCloudDialog::kCloudAltitude, "AGL altitude: (World units)", Format(s.fCloudAltitude));
+        AddField(CCloudDialog::kCloudPuffs, "Cloud puffs:", std::to_string(s.nCloudPuffs));
+        AddButton(CCloudDialog::kCreateStaticCloud, "Create static cloud");
+        AddField(CCloudDialog::kPuffPeriod, "Puff period: (Seconds between puffs)", Format(s.fPeriod));
+        AddField(CCloudDialog::kPuffLifetime, "Puff lifetime: (Seconds)", Format(d.LifeSpan));
+        AddField(CCloudDialog::kMaxRandomVelocity, "Max random velocity: (World units/sec)",
+                 Format(D3DXVec3Length(&d.RandomVelocity)));
+        AddField(CCloudDialog::kWindDirection, "Wind direction: (Degrees)",
+                 std::to_string(CCloudDialog::WindDegrees(d.WindVelocity)));
+        AddField(CCloudDialog::kWindVelocity, "Wind velocity: (World units/sec)",
+                 Format(D3DXVec3Length(&d.WindVelocity)));
+        AddTriple("Opacity: (Alpha value)", CCloudDialog::kPlumeOpacityInitial, d.InitialOpacity, d.FinalOpacity,
+                  d.OpacityWeight);
+        AddTriple("Radius: (World units)", CCloudDialog::kPlumeRadiusInitial, d.InitialRadius, d.FinalRadius,
+                  d.RadiusWeight);
+        AddTriple("Spin: (Radians/sec)", CCloudDialog::kPlumeSpinInitial, d.InitialSpinRate, d.FinalSpinRate,
+                  d.SpinRateWeight);
+        AddTriple("Rise: (World units/sec)", CCloudDialog::kPlumeRiseInitial, d.InitialRiseRate, d.FinalRiseRate,
+                  d.RiseRateWeight);
+        auto* black = new QCheckBox("Black plume", this);
+        black->setObjectName(QString::number(CCloudDialog::kBlackPlume));
+        black->setChecked((d.Flags & kBlackFlag) != 0);
+        m_pLayout->addWidget(black, m_nRow++, 1);
+        AddButton(CCloudDialog::kCreatePlume, "Create plume");
+        AddButton(CCloudDialog::kCancel, "Cancel");
+    }
+    ~CloudDialogWidget() override
+    {
+        if (s_pDialog == this)
+            s_pDialog = nullptr;
+    }
+
+private:
+    void AddField(int nControl, const char* pszLabel, const std::string& value, int nColumn = 1)
+    {
+        if (nColumn == 1)
+            m_pLayout->addWidget(new QLabel(pszLabel, this), m_nRow, 0);
+        auto* field = new QLineEdit(QString::fromStdString(value), this);
+        field->setObjectName(QString::number(nControl));
+        field->setMaxLength(kFieldSize - 1);
+        m_pLayout->addWidget(field, m_nRow, nColumn);
+        if (nColumn == 1)
+            ++m_nRow;
+    }
+    // Initial, final and weight side by side; their controls are numbered
+    // in that order.
+    void AddTriple(const char* pszLabel, int nFirst, float fInitial, float fFinal, float fWeight)
+    {
+        m_pLayout->addWidget(new QLabel(pszLabel, this), m_nRow, 0);
+        AddField(nFirst, "", Format(fInitial), 1);
+        AddField(nFirst + 1, "", Format(fFinal), 2);
+        AddField(nFirst + 2, "", Format(fWeight), 3);
+        ++m_nRow;
+    }
+    void AddButton(int nControl, const char* pszText)
+    {
+        auto* button = new QPushButton(pszText, this);
+        button->setObjectName(QString::number(nControl));
+        QObject::connect(button, &QPushButton::clicked, this, [nControl] { CCloudDialog::OnCommand(nControl); });
+        m_pLayout->addWidget(button, m_nRow++, 1);
+    }
+
+    QGridLayout* m_pLayout;
+    int m_nRow = 0;
+};
+
+} // namespace
+
+void CCloudDialog::Show(HWND hParent, const D3DXVECTOR3* pPoint)
+{
+    if (s_pDialog)
+        return;
+    State().hParent = hParent;
+    State().point = *pPoint;
+    s_pDialog = new CloudDialogWidget(platform::WidgetFromHandle(hParent));
+    s_pDialog->show();
+}
+
+void CCloudDialog::Close()
+{
+    // Closing deletes the widget later; the next opening must not wait.
+    QWidget* pDialog = s_pDialog;
+    s_pDialog = nullptr;
+    if (pDialog)
+        pDialog->close();
+}
+
+QWidget* CCloudDialog::GetWidget() { return s_pDialog; }
+
+int CCloudDialog::WindDegrees(const D3DXVECTOR3& wind)
+{
+    // Rounded, not truncated: a direction typed in whole degrees comes back
+    // a hair under it after the trip through the wind vector.
+    const float fDegrees = 360.0f - std::atan2(wind.y, wind.x) * kRadiansToDegrees + 270.0f;
+    return int(std::lround(fDegrees)) % 360;
+}
+
+D3DXVECTOR3 CCloudDialog::WindFromDegrees(float fDegrees, float fSpeed)
+{
+    const float a = kThreeQuarterTurn - fDegrees / 180.0f * kPi;
+    return D3DXVECTOR3(fSpeed * std::cos(a), fSpeed * std::sin(a), 0);
+}
+
+void CCloudDialog::ReadBack()
+{
+    DialogState& s = State();
+    VoxelDesc& d = s.desc;
+    s.fCloudRadius = std::max(ReadFloat(kCloudRadius, s.fCloudRadius), 1.0f);
+    s.fCloudAltitude = std::max(ReadFloat(kCloudAltitude, s.fCloudAltitude), 0.0f);
+    s.nCloudPuffs = ReadInt(kCloudPuffs, s.nCloudPuffs);
+    s.fPeriod = std::max(ReadFloat(kPuffPeriod, s.fPeriod), CCloud::kMinimumPeriod);
+    d.LifeSpan = std::max(ReadFloat(kPuffLifetime, d.LifeSpan), 1.0f);
+    d.RandomVelocity = D3DXVECTOR3(ReadFloat(kMaxRandomVelocity, D3DXVec3Length(&d.RandomVelocity)), 0, 0);
+    const float fSpeed = std::max(ReadFloat(kWindVelocity, D3DXVec3Length(&d.WindVelocity)), 0.0f);
+    const float fDegrees = ReadFloat(kWindDirection, float(WindDegrees(d.WindVelocity)));
+    d.WindVelocity = WindFromDegrees(fDegrees, fSpeed);
+    d.InitialOpacity = std::clamp(ReadFloat(kPlumeOpacityInitial, d.InitialOpacity), 0.0f, 1.0f);
+    d.FinalOpacity = std::clamp(ReadFloat(kPlumeOpacityFinal, d.FinalOpacity), 0.0f, 1.0f);
+    d.OpacityWeight = std::max(ReadFloat(kPlumeOpacityWeight, d.OpacityWeight), 0.01f);
+    d.InitialRadius = std::max(ReadFloat(kPlumeRadiusInitial, d.InitialRadius), 0.1f);
+    d.FinalRadius = std::max(ReadFloat(kPlumeRadiusFinal, d.FinalRadius), 0.1f);
+    d.RadiusWeight = std::max(ReadFloat(kPlumeRadiusWeight, d.RadiusWeight), 0.01f);
+    d.InitialSpinRate = ReadFloat(kPlumeSpinInitial, d.InitialSpinRate);
+    d.FinalSpinRate = ReadFloat(kPlumeSpinFinal, d.FinalSpinRate);
+    d.SpinRateWeight = std::max(ReadFloat(kPlumeSpinWeight, d.SpinRateWeight), 0.01f);
+    d.InitialRiseRate = ReadFloat(kPlumeRiseInitial, d.InitialRiseRate);
+    d.FinalRiseRate = ReadFloat(kPlumeRiseFinal, d.FinalRiseRate);
+    d.RiseRateWeight = std::max(ReadFloat(kPlumeRiseWeight, d.RiseRateWeight), 0.01f);
+    if (auto* black = s_pDialog->findChild<QCheckBox*>(QString::number(kBlackPlume)))
+        d.Flags = black->isChecked() ? (d.Flags | kBlackFlag) : (d.Flags & ~kBlackFlag);
+}
+
+void CCloudDialog::OnCommand(int nControl)
+{
+    if (!s_pDialog)
+        return;
+    const DialogState& s = State();
+    if (nControl == kCreateStaticCloud) {
+        ReadBack();
+        const float z = CTerrain::GetElevation(s.point.x, s.point.y) + s.fCloudAltitude;
+        const D3DXVECTOR3 centre(s.point.x, s.point.y, z);
+        Created(new CCloud(&centre, s.nCloudPuffs, s.fCloudRadius), WM_APP_STATIC_CLOUD_CREATED);
+    } else if (nControl == kCreatePlume) {
+        ReadBack();
+        const D3DXVECTOR3 base(s.point.x, s.point.y, CTerrain::GetElevation(s.point.x, s.point.y));
+        Created(new CCloud(&base, s.fPeriod, &s.desc), WM_APP_PLUME_CREATED);
+    } else if (nControl == kCancel) {
+        Close();
+    }
+}
+
+void CCloudDialog::Created(CCloud* pCloud, UINT uMessage)
+{
+    CGameObject::SetSelected(pCloud);
+    CMissionPlanner::Refresh();
+    if (State().hParent)
+        SendMessage(State().hParent, uMessage, 0, reinterpret_cast<LPARAM>(pCloud));
+    Close();
+}
+
+void CCloud::ShowCreateDialog(HWND hParent, const D3DXVECTOR3* pPoint) { CCloudDialog::Show(hParent, pPoint); }
+
+void CCloud::CloseCreateDialog() { CCloudDialog::Close(); }
+
+bool CCloud::IsCreateDialogOpen() { return CCloudDialog::GetWidget() != nullptr; }
