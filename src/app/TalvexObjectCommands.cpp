@@ -120,13 +120,16 @@ int CTalvex::GetObjectCommandState(int nCommand, bool* pbKnown)
     *pbKnown = true;
     switch (nCommand) {
     case cmd::kPreviewMission:
-        return State(!CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog() && !CFlight::AnyFlights()
-                     && aircraft && mission && mission->GetWaypointCount() > 1);
+        return State(!CFlight::GetFlightManagerPage() && !CWaypoint::IsPropertiesDialogOpen()
+                         && !CFlight::GetAnalyzeMissionDialog() && !CFlight::AnyFlights() && aircraft
+                         && CMission::CanPreview(),
+                     CMission::IsPreviewOpen());
     case cmd::kFlightManager:
-        return State(aircraft && !CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog());
+        return State(aircraft && !CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog()
+                     && !CMission::IsPreviewOpen());
     case cmd::kAnalyzeMission:
         return State(!CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog() && !CFlight::AnyFlights()
-                     && !scriptEditing && aircraft && mission && mission->GetWaypointCount() > 1);
+                     && !CMission::IsPreviewOpen() && !scriptEditing && aircraft && CMission::CanPreview());
     case cmd::kSecondaryMission: return State(!scriptEditing && CDroneAircraft::GetSelectedAircraft());
     // Flight results come with the aircraft work: none exist yet.
     case cmd::kFlightResults: return State(false);
@@ -271,7 +274,7 @@ bool CTalvex::RunObjectCommand(int nCommand)
     case cmd::kQuadtree: ToggleQuadtreeView(); return true;
     // Their dialogs, windows and objects come with their own parts of the
     // program; the commands are known and do nothing until then.
-    case cmd::kPreviewMission:
+    case cmd::kPreviewMission: CMission::TogglePreview(); return true;
     case cmd::kSecondaryMission:
     case cmd::kFlightResults:
     case cmd::kShowSceneSchema:

@@ -2,12 +2,16 @@
 
 std::vector<std::uint8_t> MakeTgaImage(int size, const std::function<TgaTexel(int x, int y)>& texel)
 {
-    const auto lo = std::uint8_t(size & 0xFF);
-    const auto hi = std::uint8_t(size >> 8);
-    std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, lo, hi, lo, hi, 32, 0x28};
-    bytes.reserve(bytes.size() + std::size_t(size) * std::size_t(size) * 4);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
+    return MakeTgaImage(size, size, texel);
+}
+
+std::vector<std::uint8_t> MakeTgaImage(int width, int height, const std::function<TgaTexel(int x, int y)>& texel)
+{
+    std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, std::uint8_t(width & 0xFF),
+        std::uint8_t(width >> 8), std::uint8_t(height & 0xFF), std::uint8_t(height >> 8), 32, 0x28};
+    bytes.reserve(bytes.size() + std::size_t(width) * std::size_t(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             const TgaTexel t = texel(x, y);
             bytes.insert(bytes.end(), {t.b, t.g, t.r, t.a});
         }

@@ -12,6 +12,7 @@ struct TgaTexel {
 };
 
 std::vector<std::uint8_t> MakeTgaImage(int size, const std::function<TgaTexel(int x, int y)>& texel);
+std::vector<std::uint8_t> MakeTgaImage(int width, int height, const std::function<TgaTexel(int x, int y)>& texel);
 
 // A fixed hash, not the program's random generator, so that a texture is
 // the same whatever was drawn before it.

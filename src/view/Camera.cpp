@@ -261,6 +261,23 @@ void CCamera::UpdateDriverThirdPerson()
     UpdateViewMatrix();
 }
 
+void CCamera::UpdateDriverView()
+{
+    if (!m_pTarget) {
+        SetMode(kModeDefault, nullptr);
+        return;
+    }
+    // First version of the driver's seat: the target's own camera frame
+    // when it has one, else its frame looking along its forward (x) axis.
+    // Raising the eye by the target's kind comes with the camera work.
+    D3DXMATRIX* world = GetWorldMatrix();
+    if (!m_pTarget->GetCameraMatrix(world)) {
+        *world = *m_pTarget->GetWorldMatrix();
+        CycleMatrixRowsForward(world);
+    }
+    UpdateViewMatrix();
+}
+
 void CCamera::SetTarget(CGameObject* pTarget)
 {
     // Hanging the camera under its target lets the target's deletion reach

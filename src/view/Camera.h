@@ -183,6 +183,7 @@ public:
 private:
     static int ModeOfViewButton(int nMode);
     void UpdateDriverThirdPerson();
+    void UpdateDriverView();
     void UpdateAnimatedChase();
     void RunMode();
     void UpdateFlywheel();

@@ -63,6 +63,9 @@ void CCamera::RunMode()
     case kModeDriverThirdPerson:
         UpdateDriverThirdPerson();
         break;
+    case kModeDriverFirstPerson:
+        UpdateDriverView();
+        break;
     default:
         break;
     }
