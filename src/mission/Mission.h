@@ -184,6 +184,7 @@ public:
     void RenderTransparent(IDirect3DDevice9* pDevice) override;
     int GetSplineVertexCount() const { return m_nSplineVertices; }
     int GetTubeRingCount() const { return m_nTubeRings; }
+    IDirect3DVertexBuffer9* GetTubeVertexBuffer() const { return m_pTubeVB; }
 
     // The planner map: legs and waypoint symbols of UAV, CAS and convoy
     // missions (an orbit never shows there). The all-object map pass draws
