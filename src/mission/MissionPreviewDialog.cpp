@@ -5,6 +5,7 @@
 #include "mission/TrackbarScroll.h"
 #include "platform/win/Window.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSlider>
@@ -68,6 +69,9 @@ float CMissionPreviewDialog::PositionToAngle(int nPosition)
 void CMissionPreviewDialog::Open(CMission* pMission, HWND hParent)
 {
     Close();
+    // Without a widget application the preview runs without its dialog.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
     s_pMission = pMission;
     QWidget* parent = platform::WidgetFromHandle(hParent);
     s_pDialog = new MissionPreviewWidget(parent);

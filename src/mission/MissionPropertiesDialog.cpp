@@ -9,6 +9,7 @@
 #include "mission/Waypoint.h"
 #include "platform/win/Window.h"
 
+#include <QApplication>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -54,7 +55,8 @@ void CWaypoint::RefreshPropertiesPages() { CMissionPropertiesDialog::RefreshPage
 
 void CMissionPropertiesDialog::Open(CWaypoint* pWaypoint, HWND hParent)
 {
-    if (s_pDialog)
+    // Without a widget application there is nothing to show it in.
+    if (s_pDialog || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     s_pWaypoint = pWaypoint;
     QWidget* parent = platform::WidgetFromHandle(hParent);

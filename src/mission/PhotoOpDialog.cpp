@@ -5,6 +5,7 @@
 #include "mission/TrackbarScroll.h"
 #include "platform/win/Window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -90,7 +91,9 @@ float CPhotoOpDialog::PositionToAngle(int nPosition)
 
 void CPhotoOpDialog::Show(CPhotoOp* pPhotoOp)
 {
-    if (s_pDialog && s_pPhotoOp == pPhotoOp)
+    // Without a widget application (a program run without windows) there
+    // is nothing to show the dialog in.
+    if ((s_pDialog && s_pPhotoOp == pPhotoOp) || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     Close();
     Build(pPhotoOp);
