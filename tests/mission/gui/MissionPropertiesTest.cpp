@@ -2,12 +2,15 @@
 // applies its change to the waypoint or mission at once.
 #include "mission/MissionFixture.h"
 
+#include "app/AppMessages.h"
+#include "app/AxisControl.h"
 #include "mission/AcceleratedSpinBox.h"
 #include "mission/CasWaypointPage.h"
 #include "mission/ConvoyWaypointPage.h"
 #include "mission/MissionPage.h"
 #include "mission/MissionPropertiesDialog.h"
 #include "mission/UavWaypointPage.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
 
 #include <QCheckBox>
@@ -182,6 +185,23 @@ TEST_F(MissionPropertiesTest, theDialogFollowsAnotherWaypointAndClosesWithTheOne
     EXPECT_TRUE(CWaypoint::IsPropertiesDialogOpen()) << "it shows another waypoint";
     delete mission->GetFirstWaypoint();
     EXPECT_FALSE(CWaypoint::IsPropertiesDialogOpen());
+}
+
+TEST_F(MissionPropertiesTest, theCasPageRollsTheWaypointByTheAxisControlsSidewaysDrag)
+{
+    CMission* mission = Load(CMission::kTypeCas, 0, {{5, 5, 100}, {50, 5, 100}});
+    CWaypoint* w = mission->GetFirstWaypoint();
+    w->ShowPropertiesDialog(platform::HandleFromWidget(&m_main));
+    CCasWaypointPage* page = CMissionPropertiesDialog::GetCasPage();
+    ASSERT_TRUE(page->isVisible());
+    ASSERT_NE(nullptr, page->GetAxisControl());
+    mission->SetModified(false);
+    AXISDRAGINFO info{1654, w->GetWorldMatrix(), 0.25f, -0.5f};
+    platform::SendWindowMessage(platform::HandleFromWidget(page), WM_APP_AXIS_DRAG, 0, LPARAM(&info));
+    EXPECT_FLOAT_EQ(0.25f, w->GetRollAngle()) << "the vertical angle is not used";
+    EXPECT_TRUE(mission->IsModified());
+    page->GetLaunchMissile()->click();
+    EXPECT_EQ(CWaypoint::kFlagLaunchMissile, w->GetFlags());
 }
 
 TEST_F(MissionPropertiesTest, upDownsStepFasterTheLongerTheyAreHeld)
