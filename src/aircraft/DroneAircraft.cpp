@@ -74,6 +74,7 @@ CDroneAircraft::CDroneAircraft(CMeshProperties* pProperties, const ALTITUDEBUFFE
     m_nSerialNumber = s_nSerialCounter++;
     LinkIntoAircraftList();
     Attach(pFlight);
+    s_fNextPageRefresh = 0;
     const CWaypoint* w = pFlight->GetMission()->GetWaypointAtDistance(pFlight->GetDistance());
     const int nType = w ? w->GetFormationType() : 0;
     const float fSpacing = w ? CTerrain::MetersToGrid(w->GetFormationSpacing()) : 0;
@@ -88,6 +89,9 @@ CDroneAircraft::CDroneAircraft(CMeshProperties* pProperties, const ALTITUDEBUFFE
     m_vPhase = RandomVector(0.0f, 1.0f) * kTwoPi;
     m_vAmplitude = RandomVector(0.2f, 0.7f);
     m_vFrequency = RandomVector(0.06f, 0.2f);
+    // The mesh object restored its own part while it was built.
+    if (IDirect3DDevice9* pDevice = GetDevice(); pDevice && GetMesh())
+        RestoreAircraftDeviceObjects(pDevice);
 }
 
 CDroneAircraft::~CDroneAircraft()
@@ -95,8 +99,11 @@ CDroneAircraft::~CDroneAircraft()
     --s_nCount;
     (m_pPrevAircraft ? m_pPrevAircraft->m_pNextAircraft : s_pHead) = m_pNextAircraft;
     (m_pNextAircraft ? m_pNextAircraft->m_pPrevAircraft : s_pTail) = m_pPrevAircraft;
+    if (IsShownOnAircraftPage())
+        CloseAircraftDialog();
     if (s_pSelectedAircraft == this)
         s_pSelectedAircraft = nullptr;
+    ReleaseAircraftDeviceObjects();
     FreeLocalPath();
 }
 
@@ -190,6 +197,8 @@ int CDroneAircraft::Update()
         UpdateBidding();
         CheckPhotoOps();
     }
+    if (IsShownOnAircraftPage())
+        RefreshAircraftPage(0);
     return 1;
 }
 

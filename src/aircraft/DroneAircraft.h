@@ -13,9 +13,12 @@
 // flies, at most once per 30 s of flight time while it stays fulfilled. It
 // can leave its flight for a communications orbit of its own.
 //
-// GPS navigation and position reports, bidding, turbulence and the
-// aircraft's own drawing are first versions that change nothing yet; the
-// aircraft draws through the mesh-object path. Main thread only.
+// The aircraft draws its mesh tinted by its violations or its selection,
+// at actual size on request, with a ghost at its ideal point and the line
+// of its local path; on the scene schema it is a small turned symbol. The
+// modeless "Aircraft information" dialog shows one aircraft at a time.
+// GPS navigation and position reports, bidding and turbulence are first
+// versions that change nothing yet. Main thread only.
 #pragma once
 
 #include "aircraft/AltitudeBuffer.h"
@@ -25,6 +28,7 @@
 
 class CFlight;
 class CMeshProperties;
+class QWidget;
 
 class CDroneAircraft : public CMeshObject {
 public:
@@ -62,7 +66,6 @@ public:
     CFlight* GetFlight() const { return m_pFlight; }
     int GetIndex() const { return m_nIndex; }
     int GetFailureFlags() const { return m_nFailureFlags; }
-    void SetFailureFlags(int nFlags) { m_nFailureFlags = nFlags; }
     int GetViolationFlags() const { return m_nViolationFlags; }
     float GetAccumulatedDeviation() const { return m_fAccumulatedDeviation; }
     double GetRouteDistance() const { return m_dRouteDistance; }
@@ -104,12 +107,32 @@ public:
     CDroneAircraft* GetNextAircraft() const { return m_pNextAircraft; }
     static int GetCount() { return s_nCount; }
     static CDroneAircraft* FindBySerialNumber(int nSerialNumber);
-    static CDroneAircraft* GetSelectedAircraft() { return s_pSelectedAircraft; }
     // The aircraft the information dialog shows; null when it shows none.
+    static CDroneAircraft* GetSelectedAircraft() { return s_pSelectedAircraft; }
     static void SetSelectedAircraft(CDroneAircraft* pAircraft) { s_pSelectedAircraft = pAircraft; }
-    // Ticks a view button (1001, 1046, 1048 or 1160) of the aircraft page.
-    // First version: the aircraft information dialog does not exist yet.
-    static void CheckViewButton(int) {}
+
+    // The "Aircraft information" dialog. Opening for another aircraft
+    // retargets the open dialog, keeping its frame and tab.
+    static void OpenAircraftDialog(CDroneAircraft* pAircraft);
+    static void CloseAircraftDialog();
+    // The Aircraft page, or null while the dialog is closed.
+    static QWidget* GetAircraftPage();
+    // Ticks one view button (1001, 1046, 1047, 1048 or 1160) of the page.
+    static void CheckViewButton(int nControl);
+    // Rewrites the page's read-outs at most twice per simulation second,
+    // at once when a violation bit changed, or when forced.
+    static void RefreshAircraftPage(int bForced);
+    // True while the Aircraft page shows this aircraft.
+    bool IsShownOnAircraftPage() const;
+    // Every aircraft's failure check boxes follow its flags.
+    void SetFailureFlags(int nFlags);
+    // The symbols of every aircraft on the scene schema: view is the world
+    // rectangle (left, top, right, bottom), pTarget its pixels.
+    static void RenderSchemaAll(IDirect3DDevice9* pDevice, const float view[4], const RECT* pTarget);
+    void RenderSchema(IDirect3DDevice9* pDevice, const float view[4], const RECT* pTarget);
+    IDirect3DVertexBuffer9* GetLocalPathVertexBuffer() const { return m_pLocalPathVB; }
+    IDirect3DVertexBuffer9* GetSchemaVertexBuffer() const { return m_pAircraftSchemaVB; }
+    static IDirect3DTexture9* GetSchemaTexture() { return s_pSchemaTexture; }
 
     // Class-wide display, hazard and jamming settings.
     static int GetShowIdealPoints() { return s_bShowIdealPoints; }
@@ -123,7 +146,8 @@ public:
     static int GetShowLocalPath() { return s_bShowLocalPath; }
     static void SetShowLocalPath(int bOn) { s_bShowLocalPath = bOn; }
     static int GetHazardFlags() { return s_nHazardFlags; }
-    static void SetHazardFlags(int nFlags) { s_nHazardFlags = nFlags; }
+    // The Turbulence page's check box follows the turbulence bit.
+    static void SetHazardFlags(int nFlags);
     static float GetComJammingLevel() { return s_fComJammingLevel; }
     static void SetComJammingLevel(float fLevel) { s_fComJammingLevel = fLevel; }
     static float GetTurbulenceIntensity() { return s_fTurbulenceIntensity; }
@@ -137,6 +161,10 @@ public:
     // click on the map finds one where an icon was never drawn.
     void DrawMapIcon(QPainter*, const int[2], const float[4]) override {}
     bool HitTest(const POINT*, const D3DXVECTOR2*) override { return false; }
+    void Render(IDirect3DDevice9* pDevice) override;
+    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
+    void DeleteDeviceObjects() override;
+    void InvalidateDeviceObjects() override { DeleteDeviceObjects(); }
 
 private:
     // A point of the local path: its distance along the path and its frame.
@@ -200,6 +228,18 @@ private:
     void CheckPhotoOps();
     void RebuildAltitudeBufferForOrbit();
 
+    static void UpdateAllNavigation();
+
+    // Drawing.
+    void DrawMeshScaled(IDirect3DDevice9* pDevice, const D3DXMATRIX& world, float fScale,
+                        const D3DMATERIAL9& material);
+    void DrawLocalPath(IDirect3DDevice9* pDevice);
+    HRESULT CreateLocalPathBuffer(IDirect3DDevice9* pDevice);
+    HRESULT CreateSchemaBuffer(IDirect3DDevice9* pDevice);
+    void ReleaseLocalPathBuffer();
+    void ReleaseAircraftDeviceObjects();
+    HRESULT RestoreAircraftDeviceObjects(IDirect3DDevice9* pDevice);
+
     // First versions of what later work fills in.
     void UpdateNavigation(bool bForced);
     bool GetUncertaintyRadii(D3DXVECTOR3* pRadii) const;
@@ -240,6 +280,11 @@ private:
     int m_bBidding = 0;
     double m_dConsensusDistance = -1.0;
     float m_fQuality = -1.0f;
+    IDirect3DVertexBuffer9* m_pLocalPathVB = nullptr;
+    int m_nLocalPathVertices = 0;
+    IDirect3DVertexBuffer9* m_pAircraftSchemaVB = nullptr;
+    // Whether this aircraft counts among the schema texture's holders.
+    bool m_bHoldsSchemaTexture = false;
 
     static CDroneAircraft* s_pHead;
     static CDroneAircraft* s_pTail;
@@ -254,4 +299,10 @@ private:
     static int s_nHazardFlags;
     static float s_fComJammingLevel;
     static float s_fTurbulenceIntensity;
+    static IDirect3DTexture9* s_pSchemaTexture;
+    // The Aircraft page's next refresh, in simulation seconds, and the
+    // violation bits its lamps show.
+    static float s_fNextPageRefresh;
+    static int s_nShownViolations;
+    static int s_nSchemaTextureHolders;
 };

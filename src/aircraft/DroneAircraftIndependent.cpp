@@ -158,6 +158,7 @@ float CDroneAircraft::GetLocalPathStartDistance(float fProjected) const
 int CDroneAircraft::BuildLocalPath()
 {
     FreeLocalPath();
+    ReleaseLocalPathBuffer();
     const D3DXMATRIX start = *GetWorldMatrix();
     const float t = m_pFlight->GetTimerReading();
     const CMission* pMission = m_pFlight->GetMission();
@@ -190,6 +191,9 @@ int CDroneAircraft::BuildLocalPath()
     const D3DXVECTOR2 run(end._41 - start._41, end._42 - start._42);
     path.fLength = D3DXVec2Length(&run);
     FillLocalPathSamples(start, end);
+    // The drawn line follows the new path while it is shown.
+    if (s_bShowLocalPath && GetDevice())
+        CreateLocalPathBuffer(GetDevice());
     path.fFlown = 0;
     path.fReplanTime += kPathSeconds;
     return 1;

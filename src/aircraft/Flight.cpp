@@ -2,6 +2,8 @@
 
 #include "aircraft/AltitudeBuffer.h"
 #include "aircraft/DroneAircraft.h"
+#include "aircraft/FlightResult.h"
+#include "aircraft/FlightResultsDialog.h"
 #include "app/ProgressDialog.h"
 #include "app/Timer.h"
 #include "editors/MissionPlanner.h"
@@ -210,6 +212,11 @@ bool CFlight::IsOrbitMission() const { return m_pMission && m_pMission->GetMissi
 
 void CFlight::AddResult()
 {
-    // The flight results list comes with its own dialog; until then a
-    // finished independent flight leaves no result behind.
+    float fResult = 0;
+    for (CGameObject* child = GetFirstChild(-1); child; child = child->GetNextSibling())
+        if (child->GetType() == OBJTYPE_DRONEAIRCRAFT)
+            fResult += static_cast<CDroneAircraft*>(child)->GetAccumulatedDeviation();
+    const float fTo = m_fStopDistance > 0 ? m_fStopDistance : m_pMission->GetLength();
+    CFlightResult::Add(m_fStartDistance, fTo, m_nBiddingMode, fResult);
+    CFlightResultsDialog::Show(GetMainWindow());
 }

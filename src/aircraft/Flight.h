@@ -102,10 +102,16 @@ public:
     static void CloseFlightManager();
     // Refills the flights page when it exists.
     static void RefreshFlightsList();
-    // The mission analysis. First version: the dialog does not exist yet,
-    // so it is never open and opening it does nothing.
-    static void OpenAnalyzeMissionDialog() {}
-    static HWND GetAnalyzeMissionDialog() { return nullptr; }
+    // The mission analysis: a flight of the current mission's aircraft is
+    // stepped along the whole route a grid unit at a time, with no time
+    // passing, and the violations chosen in the "Analyze mission" dialog
+    // are written into the mission's coverage. Opening the dialog does
+    // nothing while it or the flight manager is open.
+    static void OpenAnalyzeMissionDialog();
+    static HWND GetAnalyzeMissionDialog();
+    static void AnalyzeMission();
+    // One grid unit of the analysis; false once the route is done.
+    bool AnalyzeStep();
 
     // Scene-object operations.
     // True inside the symbol's box where the map last drew it.

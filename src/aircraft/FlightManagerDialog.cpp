@@ -1,5 +1,6 @@
 #include "aircraft/FlightManagerDialog.h"
 
+#include "aircraft/DialogPlacement.h"
 #include "aircraft/Flight.h"
 #include "aircraft/FlightsPage.h"
 #include "aircraft/LaunchPage.h"
@@ -76,9 +77,7 @@ void CFlightManagerDialog::Place(QWidget* pParent)
 {
     s_pDialog->adjustSize();
     if (s_ptLast.x == INT_MAX && pParent) {
-        const QPoint corner = pParent->mapToGlobal(pParent->rect().bottomRight());
-        const QRect frame = s_pDialog->frameGeometry();
-        s_ptLast = {corner.x() + 1 - frame.width(), corner.y() + 1 - frame.height()};
+        s_ptLast = BottomRightPlacement(pParent, s_pDialog);
     }
     if (s_ptLast.x != INT_MAX)
         s_pDialog->move(s_ptLast.x, s_ptLast.y);

@@ -80,6 +80,12 @@ public:
     // The photo dialog comes with the viewer's work; until then it is never
     // open.
     static HWND GetPhotoDialog() { return nullptr; }
+    // Opening it for the current photo, laying it out along the bottom of
+    // the main window and closing it (which clears the current photo) do
+    // nothing until the dialog exists.
+    static void OpenPhotoDialog() {}
+    static void LayoutPhotoDialog(HWND) {}
+    static void ClosePhotoDialog() {}
     // Marks every photo deleted, undoing their red flags.
     static void DeleteAll();
     // Marks the current photo deleted, undoing its red flag.

@@ -4,6 +4,7 @@
 
 #include "aircraft/Finder.h"
 #include "aircraft/Flight.h"
+#include "aircraft/FlightResultsDialog.h"
 #include "app/EditOptions.h"
 #include "app/Log.h"
 #include "app/LogWindow.h"
@@ -108,7 +109,7 @@ void CTalvex::CreateDisplayObjects()
         new CSkyObject(CSkyObject::kMarker, skyDistance);
     new CCompass();
     if (CGameObject::GetGameMode() == 0)
-        CFinder::SetFieldOfView(CCamera::GetMainCamera()->GetFieldOfView());
+        new CFinder(CCamera::GetMainCamera()->GetFieldOfView());
 }
 
 void CTalvex::ReadWindowRectangle()
@@ -261,6 +262,7 @@ HRESULT CTalvex::Cleanup()
     CCaptureModule::SaveSettings();
     CMessageArchive::Close();
     DeleteScene();
+    CFlightResultsDialog::Shutdown();
     CSound::DeleteAll();
     CMidiPlayer::DeleteAll();
     CMidiPlayer::ShutdownDirectMusic();

@@ -137,14 +137,14 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kExit: Exit(); return true;
     case cmd::kEllipsoidShader: CEllipsoid::ShowShaderDialog(); return true;
     case cmd::kParticleEditor: CParticleSystem::ShowEditorDialog(); return true;
+    case cmd::kFlywheelSettings: CCamera::ShowFlywheelSettingsDialog(m_hWnd); return true;
     // Known commands whose dialogs and objects come with their own parts of
-    // the program (networking, attract and race mode, flywheel settings,
-    // the photo viewer's first photo, speech toggles, the test missile, the
-    // physics dialog); X and Page Up do nothing at all.
+    // the program (networking, attract and race mode, the photo viewer's
+    // first photo, speech toggles, the test missile, the physics dialog); X
+    // and Page Up do nothing at all.
     case cmd::kNetworking:
     case cmd::kAttractMode:
     case cmd::kRaceMode:
-    case cmd::kFlywheelSettings:
     case cmd::kSpeechEnable:
     case cmd::kSpeechHypothesis:
     case cmd::kHelp:
@@ -181,7 +181,7 @@ void CTalvex::RunCameraModeCommand(int nCommand)
     if (!target && nCommand == cmd::kChaseFixed)
         return;
     camera->SetMode(mode, target);
-    if (const int button = ViewButtonOf(mode))
+    if (const int button = ViewButtonOf(nCommand))
         CDroneAircraft::CheckViewButton(button);
     m_nLastCameraCommand = mode;
 }

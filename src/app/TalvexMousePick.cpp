@@ -2,6 +2,7 @@
 // object under the cursor.
 #include "app/Talvex.h"
 
+#include "aircraft/DroneAircraft.h"
 #include "aircraft/Flight.h"
 #include "app/Log.h"
 #include "app/UserControls.h"
@@ -68,7 +69,9 @@ void CTalvex::OnLeftButtonDown(WPARAM, int x, int y)
     ComputePickRay(x, y);
     CGameObject* pHit = CGameObject::PickObject(camera->GetWorldMatrix(), &m_vPickRay, false);
     if (!pHit) {
-        camera->SetMode(CCamera::kModeDefault, nullptr);
+        // While an aircraft's information is open the view stays on it.
+        if (!CDroneAircraft::GetAircraftPage())
+            camera->SetMode(CCamera::kModeDefault, nullptr);
         if (CGameObject::GetSelected())
             SelectAndRefresh(nullptr);
         return;
@@ -122,8 +125,11 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
     case OBJTYPE_VEHICLE:
     case OBJTYPE_APPLETREE:
         // The low-resolution view is for watching convoys, not for editing.
-        if (MainViewMode() == 0)
+        if (MainViewMode() == 0) {
             SelectAndRefresh(pObject);
+            // The object's properties take the aircraft dialog's place.
+            CDroneAircraft::CloseAircraftDialog();
+        }
         break;
     case OBJTYPE_PHOTOOP:
         SelectAndRefresh(pObject);
@@ -153,7 +159,12 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
         CGameObject::SetSelected(pObject);
         LogPosition(pObject);
         break;
-    default: break; // aircraft among them: they are never selected
+    case OBJTYPE_DRONEAIRCRAFT:
+        // Shown in its information dialog, never selected.
+        if (auto* pAircraft = dynamic_cast<CDroneAircraft*>(pObject))
+            CDroneAircraft::OpenAircraftDialog(pAircraft);
+        break;
+    default: break;
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/Flight.h"
+#include "aircraft/FlightResult.h"
+#include "aircraft/FlightResultsDialog.h"
 #include "app/CommandIds.h"
 #include "app/EditOptions.h"
 #include "app/Log.h"
@@ -130,9 +132,13 @@ int CTalvex::GetObjectCommandState(int nCommand, bool* pbKnown)
     case cmd::kAnalyzeMission:
         return State(!CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog() && !CFlight::AnyFlights()
                      && !CMission::IsPreviewOpen() && !scriptEditing && aircraft && CMission::CanPreview());
-    case cmd::kSecondaryMission: return State(!scriptEditing && CDroneAircraft::GetSelectedAircraft());
-    // Flight results come with the aircraft work: none exist yet.
-    case cmd::kFlightResults: return State(false);
+    case cmd::kSecondaryMission: {
+        const CDroneAircraft* shown = CDroneAircraft::GetSelectedAircraft();
+        return State(!scriptEditing && shown && !shown->IsOnOrbitMission());
+    }
+    case cmd::kFlightResults:
+        return State((CFlightResult::Any() || CFlightResultsDialog::IsOpen()) && aircraft,
+                     CFlightResultsDialog::IsOpen());
     case cmd::kScrubMissions: return State(CFlight::AnyFlights());
     case cmd::kShowMissionPath: return State(true, CMission::GetShowMissions());
     case cmd::kShowLocalPath: return State(aircraft, CDroneAircraft::GetShowLocalPath());
@@ -206,6 +212,16 @@ bool CTalvex::RunObjectCommand(int nCommand)
         return true;
     }
     case cmd::kAnalyzeMission: CFlight::OpenAnalyzeMissionDialog(); return true;
+    case cmd::kSecondaryMission:
+        if (CDroneAircraft* shown = CDroneAircraft::GetSelectedAircraft())
+            shown->AssignSecondaryMission();
+        return true;
+    case cmd::kFlightResults:
+        if (CFlightResultsDialog::IsOpen())
+            CFlightResultsDialog::Close();
+        else
+            CFlightResultsDialog::Show(m_hWnd);
+        return true;
     case cmd::kScrubMissions: CFlight::DeleteAll(); return true;
     case cmd::kShowMissionPath:
         if (CMission::GetCurrentMission())
@@ -272,11 +288,9 @@ bool CTalvex::RunObjectCommand(int nCommand)
     case cmd::kSelectHudImage: CWarthog::SelectHudTexture(); return true;
     case cmd::kTerrainManager: CTerrain::ToggleTerrainManager(m_hWnd); return true;
     case cmd::kQuadtree: ToggleQuadtreeView(); return true;
+    case cmd::kPreviewMission: CMission::TogglePreview(); return true;
     // Their dialogs, windows and objects come with their own parts of the
     // program; the commands are known and do nothing until then.
-    case cmd::kPreviewMission: CMission::TogglePreview(); return true;
-    case cmd::kSecondaryMission:
-    case cmd::kFlightResults:
     case cmd::kShowSceneSchema:
     case cmd::kComJamming:
     case cmd::kConvoyRouting:

@@ -122,13 +122,17 @@ void CGameObject::InvalidateAllDeviceObjects()
 
 void CGameObject::DeleteAllDeviceObjects()
 {
-    // An object may go with its device objects.
+    // An object may go with its device objects, or take another with it (a
+    // camera its pivot marker): the walk borrows the update pass's cursor,
+    // which every destructor moves on, and gives it back.
+    CGameObject* const pUpdateNext = s_pFrameMoveNext;
     CGameObject* p = s_pHead;
     while (p) {
-        CGameObject* pNext = p->m_pNext;
+        s_pFrameMoveNext = p->m_pNext;
         p->DeleteDeviceObjects();
-        p = pNext;
+        p = s_pFrameMoveNext;
     }
+    s_pFrameMoveNext = pUpdateNext;
     ReleaseSharedDeviceObjects();
     // The device goes next; objects made after this must not reach it.
     s_pDevice = nullptr;

@@ -1,36 +1,17 @@
 #include "vehicles/MudShaderDialog.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/ToolWindow.h"
 #include "platform/win/Window.h"
 #include "scene/GameObject.h"
 #include "scene/Mesh.h"
 #include "vehicles/Vehicle.h"
 
-#include <QMoveEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
-
-// The dialog's window: the main view is drawn again whenever the user
-// moves it, so that it leaves no trail while the simulation is paused.
-class MudDialogWidget : public QWidget {
-public:
-    explicit MudDialogWidget(QWidget* pParent) : QWidget(pParent, Qt::Dialog) {}
-
-protected:
-    void moveEvent(QMoveEvent* event) override
-    {
-        QWidget::moveEvent(event);
-        if (!isVisible() || event->oldPos() == event->pos())
-            return;
-        if (HWND hMain = CGameObject::GetMainWindow())
-            SendMessage(hMain, WM_APP_RENDER_FRAME, 0, 0);
-    }
-};
 
 // The selected object when it is a ground vehicle; with nothing selected,
 // the player's vehicle. Anything else selected takes no mud.
@@ -57,8 +38,8 @@ void CMudShaderDialog::Show(HWND hParent)
         return;
     }
     QWidget* pParent = platform::WidgetFromHandle(hParent);
-    s_pDialog = new MudDialogWidget(pParent);
-    s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* window = new CToolWindow(pParent);
+    s_pDialog = window;
     s_pDialog->setObjectName(QString::number(kDialogId));
     s_pDialog->setWindowTitle("Mud Shader Dialog");
     auto* layout = new QVBoxLayout(s_pDialog);
@@ -79,13 +60,7 @@ void CMudShaderDialog::Show(HWND hParent)
         s_pTrackbar = nullptr;
         s_pReload = nullptr;
     });
-    // Shown first: the frame to place by is known only once the window exists.
-    s_pDialog->show();
-    if (pParent) {
-        const QRect parent = pParent->frameGeometry();
-        const QRect frame = s_pDialog->frameGeometry();
-        s_pDialog->move(parent.right() + 1 - frame.width(), parent.bottom() + 1 - frame.height());
-    }
+    window->ShowInParentCorner();
 }
 
 void CMudShaderDialog::Close()

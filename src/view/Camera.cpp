@@ -37,7 +37,8 @@ enum SidePlane { kRight, kLeft, kTop, kBottom };
 // neither drawn nor picked.
 bool ViewerInsideTarget(int nMode)
 {
-    return nMode == 273 || nMode == 7 || nMode == 4 || nMode == 0 || nMode == 6;
+    return nMode == CCamera::kModeDriverFirstPerson || nMode == CCamera::kModeDriverRearView ||
+           nMode == CCamera::kModeBellyView || nMode == CCamera::kModeFreeLook || nMode == CCamera::kModeRest;
 }
 
 // Row 0 of the plane matrix holds its direction, row 1 its normal, each as
@@ -72,6 +73,8 @@ CCamera::CCamera(int nKind, int nMode, CGameObject* pTarget, int nViewMode,
     }
 
     D3DXMatrixIdentity(&m_matPivot);
+    D3DXMatrixIdentity(&m_matTransitionStart);
+    D3DXMatrixIdentity(&m_matTransitionEnd);
     D3DXMatrixIdentity(&m_matView);
     D3DXMatrixIdentity(&m_matProj);
     for (D3DXMATRIX& plane : m_matSidePlane)
@@ -111,9 +114,6 @@ CCamera::~CCamera()
 {
     UnlinkFromList();
     DeleteDeviceObjects();
-    // The marker may have gone first, when the whole scene is deleted.
-    if (CEllipsoid::IsLive(m_pPivotMarker))
-        delete m_pPivotMarker;
 }
 
 void CCamera::SetPivot(const D3DXMATRIX* pPivot)
@@ -241,41 +241,6 @@ void CCamera::SetMode(int nMode, CGameObject* pTarget)
         const D3DXVECTOR3 ahead = MatrixRow(world, 3) + MatrixRow(world, 2);
         SetOrientation(&ahead);
     }
-}
-
-void CCamera::UpdateDriverThirdPerson()
-{
-    if (!m_pTarget) {
-        SetMode(kModeDefault, nullptr);
-        return;
-    }
-    // First version of the driver's chase: behind and above the target's
-    // chase frame, looking just over it.
-    constexpr float kBehind = 20.0f, kAbove = 7.0f, kLookAbove = 2.0f;
-    D3DXMATRIX chase;
-    m_pTarget->GetChaseCameraMatrix(&chase);
-    const D3DXVECTOR3 at = MatrixRow(chase, 3), ahead = MatrixRow(chase, 0);
-    const D3DXVECTOR3 eye = at - ahead * kBehind + D3DXVECTOR3(0, 0, kAbove);
-    const D3DXVECTOR3 target = at + D3DXVECTOR3(0, 0, kLookAbove);
-    BuildLookMatrix(GetWorldMatrix(), &eye, &target);
-    UpdateViewMatrix();
-}
-
-void CCamera::UpdateDriverView()
-{
-    if (!m_pTarget) {
-        SetMode(kModeDefault, nullptr);
-        return;
-    }
-    // First version of the driver's seat: the target's own camera frame
-    // when it has one, else its frame looking along its forward (x) axis.
-    // Raising the eye by the target's kind comes with the camera work.
-    D3DXMATRIX* world = GetWorldMatrix();
-    if (!m_pTarget->GetCameraMatrix(world)) {
-        *world = *m_pTarget->GetWorldMatrix();
-        CycleMatrixRowsForward(world);
-    }
-    UpdateViewMatrix();
 }
 
 void CCamera::SetTarget(CGameObject* pTarget)

@@ -74,12 +74,21 @@ public:
     // ride with a target. The view-button identifiers stand for their modes.
     static constexpr int kModeFreeLook = 0;
     static constexpr int kModeStrafe = 1;
+    // The timed moves and where they come to rest.
+    static constexpr int kModeTransition = 2;
+    static constexpr int kModeImpactSwing = 3;
+    static constexpr int kModeBellyView = 4;
+    static constexpr int kModePhotoView = 5;
+    static constexpr int kModeRest = 6;
+    static constexpr int kModeDriverRearView = 7;
     static constexpr int kModeAnimatedChase = 204;
     static constexpr int kModeFixedChase = 205;
     static constexpr int kModeDriverFirstPerson = 273;
     static constexpr int kModeDriverThirdPerson = 289;
-    // The move state of a camera gliding its view onto the orbit pivot.
+    // The move state of a camera gliding its view onto the orbit pivot, and
+    // the one an overhead flight leaves behind.
     static constexpr int kMoveStateGlide = 1;
+    static constexpr int kMoveStateOverhead = 2;
     // A camera never goes lower or higher above the ground below it.
     static constexpr float kMinHeightAboveGround = 1.0f;
     static constexpr float kMaxHeightAboveGround = 300.0f;
@@ -107,6 +116,24 @@ public:
     static const FLYWHEELSETTINGS kDefaultFlywheelSettings;
     static void LoadFlywheelSettings();
     static void SaveFlywheelSettings();
+    // The modeless "Flywheel Settings" dialog; only raised while it is open.
+    static void ShowFlywheelSettingsDialog(HWND hParent);
+
+    // Timed moves. A transition flies the camera from one frame to another
+    // in an eased flight that takes longer the further it goes; the caller
+    // then selects mode 2. It ends in mode 5 (a photo is selected) or 6.
+    void BeginTransition(const D3DXMATRIX* pFrom, const D3DXMATRIX* pTo);
+    // Flies the main camera to look straight down on the rectangle (left,
+    // top, right, bottom in grid units), all of it in the window. 0 without
+    // a main camera.
+    static int FlyToOverheadView(const FRECT* pRect);
+    int ComputeOverheadMatrix(const FRECT* pRect);
+    const D3DXMATRIX* GetOverheadMatrix() const { return &m_matOverhead; }
+    float GetTransitionDuration() const { return m_fTransitionDuration; }
+    // After a strong impact, the inertia chase is thrown aside 20 units,
+    // holds there looking at the target, and resumes after 2.25 s. Only in
+    // mode 289 with a target.
+    void BeginImpactSwing(float x, float y, float z);
 
     // Matrices and field of view.
     void SetMatrix(const D3DXMATRIX* pWorld);
@@ -182,15 +209,22 @@ public:
 
 private:
     static int ModeOfViewButton(int nMode);
-    void UpdateDriverThirdPerson();
-    void UpdateDriverView();
     void UpdateAnimatedChase();
+    void UpdateInertiaChase();
+    void UpdateBellyView();
+    void UpdateDriverView(BOOL bRear);
+    void UpdateTransition();
+    void EndTransition();
+    void UpdateImpactSwing();
     void RunMode();
     void UpdateFlywheel();
     void UpdateFreeLook();
     void UpdateStrafe();
     void UpdateGlide();
     void UpdateFixedChase();
+    // The eye on the chase direction from the centre, at the chase distance,
+    // raised over hills that would hide the look point; it looks there.
+    void RideChaseFrame(const D3DXMATRIX& centre, const D3DXVECTOR3& look);
     // The user's turn of the chase direction and change of its distance.
     void UpdateChaseControls(BOOL bAllowRotate);
     // The eye raised about the look point, at the same distance, until the
@@ -267,7 +301,15 @@ private:
     D3DXVECTOR2 m_vecGrabPoint{0, 0};
     int m_nViewMode = 0;
     int m_bGrabEdge[4] = {0, 0, 0, 0}; // left, right, top, bottom
+    D3DXMATRIX m_matTransitionStart;
+    D3DXMATRIX m_matTransitionEnd;
+    D3DXVECTOR3 m_vecTransitionDelta{0, 0, 0};
+    D3DXVECTOR3 m_vecImpactVelocity{0, 0, 0};
     float m_fTransitionDuration = 0;
+    float m_fTransitionTime = 0;
+    float m_fTransitionPrevTime = 0;
+    float m_fTransitionPitch = 0;
+    float m_fTransitionYaw = 0;
     float m_fChaseDistance = 0;
     float m_fChaseStartTime = 0;
     float m_fFieldOfView = 0.785f;
@@ -315,6 +357,14 @@ private:
 // that looks along the object's x axis. Translation and the fourth column
 // are kept.
 void CycleMatrixRowsForward(D3DXMATRIX* m);
+
+// Moves m's eye (row 3) to p; the axes stay.
+inline void SetMatrixPosition(D3DXMATRIX* m, const D3DXVECTOR3& p)
+{
+    m->_41 = p.x;
+    m->_42 = p.y;
+    m->_43 = p.z;
+}
 
 // In place: the new first row is the old third, the second the old first
 // and the third the old second (a pose turned from a camera's axes).

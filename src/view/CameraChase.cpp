@@ -10,7 +10,7 @@
 #include "terrain/Terrain.h"
 
 #include <algorithm>
-
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -21,9 +21,9 @@ struct ViewButton {
     int nMode;
 };
 constexpr ViewButton kViewButtons[] = {{1001, CCamera::kModeDefault},
-                                       {1046, 205},
-                                       {1047, 4},
-                                       {1048, 273},
+                                       {1046, CCamera::kModeFixedChase},
+                                       {1047, CCamera::kModeBellyView},
+                                       {1048, CCamera::kModeDriverFirstPerson},
                                        {1160, CCamera::kModeAnimatedChase}};
 
 // The chase path's frequencies (radians per second) and the phase it starts
@@ -32,8 +32,6 @@ constexpr float kChaseFrequencyX = 0.1302f;
 constexpr float kChaseFrequencyY = 0.23f;
 constexpr float kChaseFrequencyZ = 0.17f;
 constexpr float kChasePhase = 11.0f;
-// The eye stays this far above the ground so it never looks from inside a hill.
-constexpr float kGroundClearance = 2.0f;
 // Keys change the chase distance by this many units a second, within these bounds.
 constexpr float kChaseDistanceRate = 20.0f;
 constexpr float kMinChaseDistance = 1.0f;
@@ -53,13 +51,6 @@ constexpr int kGameModeMission = 4;
 
 bool IsSet(INPUTFLAGS flags, INPUTFLAGS any) { return (flags & any) != 0; }
 
-void PlaceEye(D3DXMATRIX* world, const D3DXVECTOR3& eye)
-{
-    world->_41 = eye.x;
-    world->_42 = eye.y;
-    world->_43 = eye.z;
-}
-
 } // namespace
 
 int CCamera::ModeOfViewButton(int nMode)
@@ -77,19 +68,15 @@ void CCamera::UpdateAnimatedChase()
         return;
     }
     m_matPivot = *m_pTarget->GetWorldMatrix();
-    const D3DXVECTOR3 target(m_matPivot._41, m_matPivot._42, m_matPivot._43);
+    const D3DXVECTOR3 target = MatrixRow(m_matPivot, 3);
+    // The path is its own: the keys only zoom and change the distance.
+    UpdateChaseControls(FALSE);
     const float t = GetTime() - m_fChaseStartTime + kChasePhase;
     const float d = m_fChaseDistance;
     D3DXVECTOR3 eye(target.x + std::sin(kChaseFrequencyX * t) * d, target.y + std::sin(kChaseFrequencyY * t) * d,
                     target.z + (std::sin(kChaseFrequencyZ * t) + 1.0f) * 0.2f * d + 0.1f);
-    const float ground = CTerrain::GetElevation(eye.x, eye.y) + kGroundClearance;
-    if (eye.z < ground)
-        eye.z = ground;
-    D3DXMATRIX world = *GetWorldMatrix();
-    world._41 = eye.x;
-    world._42 = eye.y;
-    world._43 = eye.z;
-    *GetWorldMatrix() = world;
+    ClearLineOfSight(&eye, &eye, &target);
+    SetMatrixPosition(GetWorldMatrix(), eye);
     SetOrientation(&target);
 }
 
@@ -98,12 +85,32 @@ void CCamera::UpdateFixedChase()
     const D3DXMATRIX source = m_pTarget ? *m_pTarget->GetWorldMatrix() : m_matPivot;
     MatrixLevelFromMatrix(&m_matPivot, &source);
     UpdateChaseControls(TRUE);
+    RideChaseFrame(m_matPivot, MatrixRow(m_matPivot, 3) + m_vecTargetOffset);
+}
+
+void CCamera::UpdateInertiaChase()
+{
+    if (!m_pTarget) {
+        SetMode(kModeDefault, nullptr);
+        return;
+    }
+    UpdateChaseControls(TRUE);
+    // The target's chase frame follows its heading with a lag of its own.
+    D3DXMATRIX centre;
+    if (m_pTarget->GetChaseCameraMatrix(&centre) == FLT_MAX) {
+        SetMode(kModeDefault, nullptr);
+        return;
+    }
+    RideChaseFrame(centre, MatrixRow(centre, 3));
+}
+
+void CCamera::RideChaseFrame(const D3DXMATRIX& centre, const D3DXVECTOR3& look)
+{
     D3DXMATRIX frame;
-    D3DXMatrixMultiply(&frame, &m_matChase, &m_matPivot);
+    D3DXMatrixMultiply(&frame, &m_matChase, &centre);
     D3DXVECTOR3 eye = MatrixRow(frame, 3) + MatrixRow(frame, 2) * m_fChaseDistance;
-    const D3DXVECTOR3 look = MatrixRow(m_matPivot, 3) + m_vecTargetOffset;
     ClearLineOfSight(&eye, &eye, &look);
-    PlaceEye(GetWorldMatrix(), eye);
+    SetMatrixPosition(GetWorldMatrix(), eye);
     SetOrientation(&look);
 }
 

@@ -16,6 +16,7 @@
 #include "scene/RegistrySettings.h"
 #include "terrain/Terrain.h"
 #include "vehicles/Vehicle.h"
+#include "view/FlywheelDialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -282,3 +283,5 @@ void CCamera::UpdateStrafe()
     Translate(world, slide);
     UpdateViewMatrix();
 }
+
+void CCamera::ShowFlywheelSettingsDialog(HWND hParent) { CFlywheelDialog::Show(hParent); }

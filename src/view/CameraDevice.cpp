@@ -6,6 +6,7 @@
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/MessageBox.h"
 #include "resources/SensorTextures.h"
+#include "scene/Ellipsoid.h"
 #include "scene/MathUtil.h"
 #include "scene/RegistrySettings.h"
 
@@ -372,6 +373,11 @@ void CCamera::DeleteDeviceObjects()
     ReleaseAndClear(m_pWindowTexture);
     ReleaseAndClear(m_pWindowVB);
     ReleaseAndClear(m_pVignetteVB);
+    // The marker is made again by the next middle click. It may have gone
+    // first, when the whole scene is deleted.
+    if (CEllipsoid::IsLive(m_pPivotMarker))
+        delete m_pPivotMarker;
+    m_pPivotMarker = nullptr;
 }
 
 void CCamera::InvalidateDeviceObjects() { DeleteDeviceObjects(); }

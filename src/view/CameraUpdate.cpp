@@ -54,17 +54,29 @@ void CCamera::RunMode()
     case kModeStrafe:
         UpdateStrafe();
         break;
+    case kModeTransition:
+        UpdateTransition();
+        break;
+    case kModeImpactSwing:
+        UpdateImpactSwing();
+        break;
+    case kModeBellyView:
+        UpdateBellyView();
+        break;
+    case kModeDriverRearView:
+        UpdateDriverView(TRUE);
+        break;
     case kModeAnimatedChase:
         UpdateAnimatedChase();
         break;
     case kModeFixedChase:
         UpdateFixedChase();
         break;
-    case kModeDriverThirdPerson:
-        UpdateDriverThirdPerson();
-        break;
     case kModeDriverFirstPerson:
-        UpdateDriverView();
+        UpdateDriverView(FALSE);
+        break;
+    case kModeDriverThirdPerson:
+        UpdateInertiaChase();
         break;
     default:
         break;

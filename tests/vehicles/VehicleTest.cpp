@@ -3,6 +3,8 @@
 #include "app/SceneFile.h"
 #include "environment/Light.h"
 #include "environment/ParticleSystem.h"
+#include "meshgen/Models.h"
+#include "meshgen/Textures.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "scene/DrivingDynamics.h"
@@ -350,6 +352,30 @@ TEST_F(Vehicle, onlyARecordWithExhaustAndHeadlightsGivesAHeadlightThatLeadsTheVe
     EXPECT_EQ(nullptr, CLight::GetFirstLight());
 }
 
+// A camera 20 units behind the vehicle and above it, looking at it, so that
+// drawing the vehicle runs its exhaust.
+void WatchFromBehind(CVehicle* v, float heading)
+{
+    D3DXMATRIX view, eye;
+    const D3DXMATRIX& world = *v->GetWorldMatrix();
+    const D3DXVECTOR3 at(world._41, world._42, world._43);
+    const D3DXVECTOR3 from(at.x - 20 * std::cos(heading), at.y - 20 * std::sin(heading), at.z + 10), up(0, 0, 1);
+    D3DXMatrixLookAtLH(&view, &from, &at, &up);
+    D3DXMatrixInverse(&eye, nullptr, &view);
+    auto* camera = new CCamera;
+    camera->SetMatrix(&eye);
+    camera->UpdateProjectionMatrix();
+    camera->BeginRender();
+}
+
+std::vector<CParticleSystem*> Puffs()
+{
+    std::vector<CParticleSystem*> systems;
+    for (CParticleSystem* p = CParticleSystem::GetFirstParticleSystem(); p; p = p->GetNextParticleSystem())
+        systems.push_back(p);
+    return systems;
+}
+
 TEST_F(Vehicle, anExhaustVehicleDrawnPuffsFromBothPipesEveryQuarterSecondWhileIdling)
 {
     CMeshProperties* record = VehicleRecord("Smoky.x");
@@ -357,25 +383,11 @@ TEST_F(Vehicle, anExhaustVehicleDrawnPuffsFromBothPipesEveryQuarterSecondWhileId
     record->m_fScalingFactor = 0.1f;
     CVehicle* v = Place(record, 60, 50, 0.5f);
     *v->GetVelocity() = D3DXVECTOR3(1, 2, 0);
-    // A camera 20 units behind and above, looking at it.
-    D3DXMATRIX view, eye;
-    const D3DXVECTOR3 from(60 - 20 * std::cos(0.5f), 50 - 20 * std::sin(0.5f), 10), at = Position(v), up(0, 0, 1);
-    D3DXMatrixLookAtLH(&view, &from, &at, &up);
-    D3DXMatrixInverse(&eye, nullptr, &view);
-    auto* camera = new CCamera;
-    camera->SetMatrix(&eye);
-    camera->UpdateProjectionMatrix();
-    camera->BeginRender();
-    const auto puffs = [] {
-        std::vector<CParticleSystem*> systems;
-        for (CParticleSystem* p = CParticleSystem::GetFirstParticleSystem(); p; p = p->GetNextParticleSystem())
-            systems.push_back(p);
-        return systems;
-    };
+    WatchFromBehind(v, 0.5f);
     m_time += 0.01f;
     CGameObject::FrameMoveAll(m_time, 0.01f, 1);
     v->Render(m_device.Get());
-    const std::vector<CParticleSystem*> first = puffs();
+    const std::vector<CParticleSystem*> first = Puffs();
     ASSERT_EQ(2u, first.size());
     const D3DXVECTOR3 forward = Forward(v), lateral = Lateral(v);
     for (int i = 0; i < 2; ++i) {
@@ -398,7 +410,44 @@ TEST_F(Vehicle, anExhaustVehicleDrawnPuffsFromBothPipesEveryQuarterSecondWhileId
         m_time += step.dt;
         CGameObject::FrameMoveAll(m_time, step.dt, 1);
         v->Render(m_device.Get());
-        EXPECT_EQ(step.puffs, puffs().size()) << step.dt;
+        EXPECT_EQ(step.puffs, Puffs().size()) << step.dt;
+    }
+    CParticleSystem::DeleteAll();
+}
+
+// The pipes are fixed points of the model; the demo truck's record scales
+// them to its own tailgate, so its puffs leave from behind it, not from
+// tens of metres away.
+TEST_F(Vehicle, theDemoTrucksExhaustLeavesJustBehindItsTailgate)
+{
+    ASSERT_TRUE(meshgen::WriteTextures(m_models.Models().string()));
+    for (const meshgen::DemoModel& model : meshgen::DemoModels()) {
+        if (model.meshName != "Truck")
+            continue;
+        m_models.Write("Truck.x", meshgen::WriteXText(model.frames));
+        m_models.Write("Truck.smp", meshgen::RecordText(model));
+    }
+    CMeshProperties::LoadAll();
+    CMeshProperties* record = CMeshProperties::GetByMeshName("Truck");
+    ASSERT_NE(nullptr, record);
+    CVehicle* v = Place(record, 60, 50, 0.5f);
+    WatchFromBehind(v, 0.5f);
+    m_time += 0.01f;
+    CGameObject::FrameMoveAll(m_time, 0.01f, 1);
+    v->Render(m_device.Get());
+    const std::vector<CParticleSystem*> puffs = Puffs();
+    ASSERT_EQ(2u, puffs.size());
+    const D3DXVECTOR3 forward = Forward(v), lateral = Lateral(v);
+    for (CParticleSystem* puff : puffs) {
+        const D3DXMATRIX& m = *puff->GetWorldMatrix();
+        const D3DXVECTOR3 offset = D3DXVECTOR3(m._41, m._42, m._43) - Position(v);
+        // The tailgate stands 3 m behind the truck's middle; its box is
+        // 2.4 m wide and its bed 0.7 to 2.8 m above the ground.
+        EXPECT_GT(D3DXVec3Dot(&offset, &forward), -3.5f);
+        EXPECT_LT(D3DXVec3Dot(&offset, &forward), -3.0f);
+        EXPECT_LT(std::fabs(D3DXVec3Dot(&offset, &lateral)), 1.2f);
+        EXPECT_GT(offset.z, 0.7f);
+        EXPECT_LT(offset.z, 2.8f);
     }
     CParticleSystem::DeleteAll();
 }

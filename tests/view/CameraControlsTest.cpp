@@ -1,11 +1,9 @@
 // The main camera flown through the real user controls on a stepped clock:
 // scripted keys, mouse buttons and wheel notches in, the world matrix out.
-#include "app/UserControlsFixture.h"
-#include "platform/gfx/D3D9.h"
-#include "platform/gfx/DeviceTestHooks.h"
+#include "view/CameraFixture.h"
+
 #include "scene/Ellipsoid.h"
 #include "scene/MathUtil.h"
-#include "view/Camera.h"
 
 #include <gtest/gtest.h>
 
@@ -16,91 +14,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-// A target that can stand in for a vehicle (it has a chase frame of its
-// own), a crate, or a street; it also sets the simulation clock.
-class CStandIn : public CGameObject {
-public:
-    CStandIn(OBJECTTYPE type, bool bChaseFrame) : CGameObject(0xFFFFFFFF), m_type(type), m_bChaseFrame(bChaseFrame) {}
-    static void SetClock(float fTime, float fElapsed) { SetSimulationTime(fTime, fElapsed, 1); }
-    OBJECTTYPE GetType() override { return m_type; }
-    bool StartChaseCamera() override { return m_bChaseFrame; }
-    void DeleteDeviceObjects() override {}
-    void InvalidateDeviceObjects() override {}
-    void Render(IDirect3DDevice9*) override {}
-    HRESULT RestoreDeviceObjects(IDirect3DDevice9*) override { return S_OK; }
-
-private:
-    OBJECTTYPE m_type;
-    bool m_bChaseFrame;
-};
-
-D3DXVECTOR3 Eye(CCamera* camera) { return MatrixRow(*camera->GetWorldMatrix(), 3); }
-D3DXVECTOR3 Ahead(CCamera* camera) { return MatrixRow(*camera->GetWorldMatrix(), 2); }
-
-class CameraControlsTest : public UserControlsFixture {
-protected:
-    void SetUp() override
-    {
-        UserControlsFixture::SetUp();
-        platform::gfx::DeviceTestHooks::Reset();
-        platform::gfx::DeviceTestHooks::Get().backend = platform::gfx::BackendKind::Null;
-        m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 800;
-        pp.BackBufferHeight = 600;
-        pp.Windowed = TRUE;
-        ASSERT_EQ(D3D_OK, m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
-                                               D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_device));
-        CGameObject::RestoreAllDeviceObjects(m_device);
-        Make()->SetJoystickActive(false);
-        CCamera::s_FlywheelSettings = CCamera::kDefaultFlywheelSettings;
-        m_nSavedGameMode = CGameObject::GetGameMode();
-        CGameObject::SetGameMode(2);
-        m_camera = LevelCamera(10);
-    }
-    void TearDown() override
-    {
-        CGameObject::SetGameMode(m_nSavedGameMode);
-        CStandIn::SetClock(0, 0);
-        UserControlsFixture::TearDown();
-        CGameObject::RestoreAllDeviceObjects(nullptr);
-        m_device->Release();
-        m_d3d->Release();
-    }
-
-    // A main camera at (0, 0, height) looking along +y, level, up +z; its
-    // right (the screen's) is -x.
-    static CCamera* LevelCamera(float height, int kind = CCamera::kKindMain)
-    {
-        auto* camera = new CCamera(kind);
-        D3DXMATRIX frame(-1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, height, 1);
-        camera->SetMatrix(&frame);
-        return camera;
-    }
-    // One frame of dt seconds for every camera.
-    void Step(float dt = kFrame)
-    {
-        m_fTime += dt;
-        CGameObject::IncrementFrameCount();
-        CStandIn::SetClock(m_fTime, dt);
-        CCamera::FrameMoveAll();
-    }
-    void StepFor(float seconds)
-    {
-        const int frames = static_cast<int>(std::lround(seconds / kFrame));
-        for (int i = 0; i < frames; ++i)
-            Step();
-    }
-    static void Notch(int delta) { CUserControls::OnMouseMessage(nullptr, WM_MOUSEWHEEL, WPARAM(delta) << 16, 0); }
-
-    IDirect3D9* m_d3d = nullptr;
-    IDirect3DDevice9* m_device = nullptr;
-    CCamera* m_camera = nullptr;
-    float m_fTime = 0;
-    int m_nSavedGameMode = 0;
-};
+using namespace cameratest;
 
 // Each key over one second: where the eye goes and where the view turns.
 TEST_F(CameraControlsTest, eachKeyMovesOrTurnsTheCameraAtItsRate)
@@ -434,6 +348,8 @@ TEST_F(CameraControlsTest, aChaseTurnTooSteepIsUndoneButTheDistanceChangeStays)
 } // namespace
 
 namespace {
+
+using namespace cameratest;
 
 TEST_F(CameraControlsTest, flywheelSettingsSurviveARestartAndMissingOnesTakeTheDefaults)
 {

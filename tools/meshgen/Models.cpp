@@ -2,6 +2,8 @@
 
 #include "meshgen/Shapes.h"
 
+#include <cstdio>
+
 namespace meshgen {
 namespace {
 
@@ -66,6 +68,24 @@ XFrame Wheel(const std::string& corner, Vec3 at)
     return wheel;
 }
 
+// Multiplies every position below a frame by s: its meshes' vertices and its
+// children's offsets (normals keep their direction).
+void ScaleFrame(XFrame* frame, float s)
+{
+    for (int axis = 12; axis < 15; ++axis)
+        frame->matrix[size_t(axis)] *= s;
+    for (XMesh& mesh : frame->meshes)
+        for (Vec3& p : mesh.positions)
+            p = p * s;
+    for (XFrame& child : frame->children)
+        ScaleFrame(&child, s);
+}
+
+// The vehicle code places the exhaust pipes and the headlight at fixed points
+// of the model, in units of about 1/16 m; the truck is modelled in those
+// units and scaled back to metres by its record.
+constexpr float kTruckUnitsPerMetre = 16;
+
 // A 6 m cargo truck; its wheels sit where the default driving dynamics put
 // them for its box.
 DemoModel Truck()
@@ -83,10 +103,13 @@ DemoModel Truck()
     frame.children.push_back(Wheel("FR", {2.25f, 1.08f, 0.56f}));
     frame.children.push_back(Wheel("RL", {-2.25f, -1.08f, 0.56f}));
     frame.children.push_back(Wheel("RR", {-2.25f, 1.08f, 0.56f}));
+    ScaleFrame(&frame, kTruckUnitsPerMetre);
     DemoModel model{"Truck", {frame}};
     model.recordClass = 13;
-    // Specular lighting with mud: the driven truck gets muddy.
-    model.flags = kDefaultRecordFlags | 0x200 | 0x20000;
+    // Specular lighting with mud: the driven truck gets muddy; it has an
+    // exhaust and headlights.
+    model.flags = kDefaultRecordFlags | 0x200 | 0x20000 | 0x40000;
+    model.scalingFactor = 1 / kTruckUnitsPerMetre;
     return model;
 }
 
@@ -159,12 +182,25 @@ std::vector<DemoModel> DemoModels()
             Barrel(),        Tree(),          Barrier()};
 }
 
-std::vector<DemoRecord> DemoExtraRecords() { return {{"ParkedTruck", "Truck.x", 6}}; }
+std::vector<DemoRecord> DemoExtraRecords() { return {{"ParkedTruck", "Truck.x", 6, 1 / kTruckUnitsPerMetre}}; }
+
+namespace {
+
+std::string ScalingText(float scalingFactor)
+{
+    if (scalingFactor == 1)
+        return "";
+    char text[32];
+    std::snprintf(text, sizeof text, "\" ScalingFactor=\"%g", double(scalingFactor));
+    return text;
+}
+
+} // namespace
 
 std::string RecordText(const DemoRecord& record)
 {
     return "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<MeshProperties File=\"" + record.xFile +
-           "\" Class=\"" + std::to_string(record.recordClass) + "\"/>\n";
+           "\" Class=\"" + std::to_string(record.recordClass) + ScalingText(record.scalingFactor) + "\"/>\n";
 }
 
 std::string RecordText(const DemoModel& model)
@@ -172,7 +208,8 @@ std::string RecordText(const DemoModel& model)
     const std::string flags =
         model.flags == kDefaultRecordFlags ? "" : "\" Flags=\"" + std::to_string(model.flags);
     return "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<MeshProperties File=\"" + model.meshName +
-           ".x\" Class=\"" + std::to_string(model.recordClass) + flags + "\"/>\n";
+           ".x\" Class=\"" + std::to_string(model.recordClass) + flags + ScalingText(model.scalingFactor) +
+           "\"/>\n";
 }
 
 } // namespace meshgen

@@ -19,6 +19,9 @@ struct DemoModel {
     // The record's drawing and behaviour flags; written only when they
     // differ from what a record without them gets.
     unsigned flags = kDefaultRecordFlags;
+    // The record's "ScalingFactor": world units per model unit. Written only
+    // when it is not 1.
+    float scalingFactor = 1;
 };
 
 std::vector<DemoModel> DemoModels();
@@ -28,6 +31,7 @@ struct DemoRecord {
     std::string meshName;
     std::string xFile;
     int recordClass;
+    float scalingFactor = 1;
 };
 
 // Trucks parked in the demo scene are plain props, not vehicles.

@@ -8,6 +8,7 @@
 #include "platform/gfx/DeviceTestHooks.h"
 #include "platform/time/Clock.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Window.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
 #include "scene/RegistrySettings.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,7 @@ namespace {
 
 constexpr int kModeFree = 0;
 constexpr int kModeFlywheel = 868;
+constexpr int kModeOrbit = 205;
 
 D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]); }
 
@@ -161,6 +164,26 @@ protected:
         Pump(300);
     }
 
+    // Runs xdotool on the main window, given the keyboard focus first.
+    void Keys(const std::string& arguments)
+    {
+        const auto window = platform::WidgetFromHandle(m_app->GetHwnd())->winId();
+        const std::string command =
+            "xdotool windowfocus --sync " + std::to_string(window) + " " + arguments;
+        ASSERT_EQ(0, std::system(command.c_str())) << command;
+        Pump(100);
+    }
+
+    // Frames of 50 ms on the stepped clock, the window's events between them.
+    void RunFor(float seconds)
+    {
+        for (int i = 0; i < int(std::lround(seconds / 0.05f)); ++i) {
+            platform::SteppedClock::Advance(0.05);
+            ASSERT_EQ(S_OK, m_app->RenderFrame());
+            QApplication::processEvents();
+        }
+    }
+
     static int SelectionMessages()
     {
         const auto& recorded = CMessageService::GetRecorded();
@@ -173,7 +196,7 @@ protected:
 };
 
 // One test: they would fight over the one pointer side by side.
-TEST_F(MouseRealEventsTest, aClickSelectsADragMovesAndADoubleClickIsOnePressAndTheJump)
+TEST_F(MouseRealEventsTest, aClickSelectsADragMovesADoubleClickJumpsAndTheCameraOrbitsAndFlies)
 {
     auto* ball = new CBall(OBJTYPE_MESHOBJECT, D3DXVECTOR3(32, 20, 20), 1);
     Pointer("click 1");
@@ -208,6 +231,28 @@ TEST_F(MouseRealEventsTest, aClickSelectsADragMovesAndADoubleClickIsOnePressAndT
     EXPECT_EQ(1, SelectionMessages());
     EXPECT_EQ(ball, CGameObject::GetSelected());
     EXPECT_EQ(ball, CCamera::GetMainCamera()->GetTarget());
+
+    // The view glides onto the clicked ball, then orbits it from where the
+    // eye was.
+    CCamera* camera = CCamera::GetMainCamera();
+    const D3DXVECTOR3 eye = Row(*camera->GetWorldMatrix(), 3);
+    RunFor(0.5f);
+    EXPECT_EQ(0, camera->GetMoveState());
+    EXPECT_EQ(kModeOrbit, camera->GetMode());
+    D3DXVECTOR3 toBall = D3DXVECTOR3(32, 20, 20) - eye;
+    D3DXVec3Normalize(&toBall, &toBall);
+    const D3DXVECTOR3 ahead = Row(*camera->GetWorldMatrix(), 2), now = Row(*camera->GetWorldMatrix(), 3);
+    EXPECT_NEAR(1, D3DXVec3Dot(&ahead, &toBall), 1e-3f) << "looking at the ball";
+    EXPECT_NEAR(eye.y, now.y, 0.05f) << "from the same eye";
+
+    // Up held flies the free camera forward.
+    LookAlongY();
+    Keys("keydown Up");
+    RunFor(0.25f);
+    Keys("keyup Up");
+    RunFor(0.05f);
+    EXPECT_GT(Row(*camera->GetWorldMatrix(), 3).y, 2 + 5) << "forward along +y";
+    EXPECT_EQ(kModeFlywheel, camera->GetMode());
 }
 
 } // namespace

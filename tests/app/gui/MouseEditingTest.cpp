@@ -4,6 +4,7 @@
 // and the cursor shape.
 #include "TalvexFixture.h"
 
+#include "aircraft/DroneAircraft.h"
 #include "aircraft/Flight.h"
 #include "buildings/AtlasFolder.h"
 #include "buildings/Building.h"
@@ -386,6 +387,27 @@ TEST_F(MouseEditingTest, anAircraftIsFollowedByTheCameraInItsModeOnlyWhileFlight
     EXPECT_EQ(aircraft, Camera()->GetTarget());
     EXPECT_EQ(kModeOrbit, Camera()->GetMode());
     EXPECT_EQ(nullptr, CGameObject::GetSelected());
+}
+
+TEST_F(MouseEditingTest, aClickedAircraftOpensItsInformationWhichKeepsTheCameraOnEmptyGround)
+{
+    Make();
+    auto* aircraft = new CDroneAircraft(7);
+    D3DXMatrixTranslation(aircraft->GetWorldMatrix(), 32, 20, 20);
+    Camera()->SetMode(kModeOrbit, nullptr);
+    Click(Centre());
+    EXPECT_EQ(aircraft, CDroneAircraft::GetSelectedAircraft());
+    ASSERT_NE(nullptr, CDroneAircraft::GetAircraftPage());
+    EXPECT_EQ(nullptr, CGameObject::GetSelected()) << "an aircraft is shown, never selected";
+
+    // Empty ground while the dialog is open: the camera stays as it is.
+    aircraft->GetWorldMatrix()->_41 = 1000;
+    Click(Centre());
+    EXPECT_EQ(kModeOrbit, Camera()->GetMode());
+    CDroneAircraft::CloseAircraftDialog();
+    Click(Centre());
+    EXPECT_EQ(kModeFlywheel, Camera()->GetMode());
+    delete aircraft;
 }
 
 TEST_F(MouseEditingTest, inLowResolutionARightClickSelectsBuildingsPhotoOpsAndStreetsOnly)

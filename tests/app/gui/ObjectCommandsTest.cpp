@@ -3,6 +3,9 @@
 // observer's toggle, the new waypoint's place and the display toggles.
 #include "TalvexFixture.h"
 
+#include "aircraft/DroneAircraft.h"
+#include "aircraft/FlightResult.h"
+#include "aircraft/FlightResultsDialog.h"
 #include "app/CommandIds.h"
 #include "app/MessageService.h"
 #include "environment/Light.h"
@@ -281,6 +284,37 @@ TEST_F(ObjectCommandsTest, eachDisplayToggleFlipsItsFlagAndTicksWhileItIsSet)
     Make(0);
     for (int id : {cmd::kShowLocalPath, cmd::kTurbulence, cmd::kGpsJamming, cmd::kComJamming})
         EXPECT_FALSE(Enabled(id)) << id;
+}
+
+TEST_F(ObjectCommandsTest, viewFlightResultsTogglesTheDialogOnceAResultExists)
+{
+    Make(1);
+    EXPECT_FALSE(Enabled(cmd::kFlightResults));
+    CFlightResult::Add(0, 100, 0, 1.5f);
+    EXPECT_TRUE(Enabled(cmd::kFlightResults));
+    EXPECT_FALSE(Ticked(cmd::kFlightResults));
+    Command(cmd::kFlightResults);
+    EXPECT_TRUE(CFlightResultsDialog::IsOpen());
+    EXPECT_TRUE(Ticked(cmd::kFlightResults));
+    // Open, it stays offered even once its results are gone.
+    CFlightResult::DeleteAll();
+    EXPECT_TRUE(Enabled(cmd::kFlightResults));
+    Command(cmd::kFlightResults);
+    EXPECT_FALSE(CFlightResultsDialog::IsOpen());
+    EXPECT_FALSE(Enabled(cmd::kFlightResults));
+    CFlightResultsDialog::Shutdown();
+}
+
+TEST_F(ObjectCommandsTest, secondaryMissionNeedsAnAircraftShownInItsDialog)
+{
+    Make(1);
+    EXPECT_FALSE(Enabled(cmd::kSecondaryMission));
+    auto* aircraft = new CDroneAircraft(3);
+    CDroneAircraft::OpenAircraftDialog(aircraft);
+    EXPECT_TRUE(Enabled(cmd::kSecondaryMission));
+    CDroneAircraft::CloseAircraftDialog();
+    EXPECT_FALSE(Enabled(cmd::kSecondaryMission));
+    delete aircraft;
 }
 
 } // namespace

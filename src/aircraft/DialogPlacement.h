@@ -1,0 +1,11 @@
+// Where the aircraft dialogs first open: in the bottom-right corner of the
+// main window's client area, the dialog's frame inside it.
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+class QWidget;
+
+// The top-left corner, in screen pixels, that puts pDialog's frame into
+// pParent's bottom-right corner.
+POINT BottomRightPlacement(const QWidget* pParent, const QWidget* pDialog);

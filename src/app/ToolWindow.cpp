@@ -1,0 +1,32 @@
+#include "app/ToolWindow.h"
+
+#include "app/AppMessages.h"
+#include "app/MessageService.h"
+#include "scene/GameObject.h"
+
+#include <QMoveEvent>
+
+CToolWindow::CToolWindow(QWidget* pParent) : QWidget(pParent, Qt::Dialog)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void CToolWindow::ShowInParentCorner()
+{
+    show();
+    QWidget* pParent = parentWidget();
+    if (!pParent)
+        return;
+    const QRect parent = pParent->frameGeometry();
+    const QRect frame = frameGeometry();
+    move(parent.right() + 1 - frame.width(), parent.bottom() + 1 - frame.height());
+}
+
+void CToolWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (!isVisible() || event->oldPos() == event->pos())
+        return;
+    if (HWND hMain = CGameObject::GetMainWindow())
+        SendMessage(hMain, WM_APP_RENDER_FRAME, 0, 0);
+}

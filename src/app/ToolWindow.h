@@ -1,0 +1,19 @@
+// A small modeless window over the main view (the mud and flywheel
+// dialogs): it deletes itself when closed, opens with its frame's
+// bottom-right corner on its parent's, and has the main view drawn again
+// whenever the user moves it, so that it leaves no trail while the
+// simulation is paused.
+#pragma once
+
+#include <QWidget>
+
+class CToolWindow : public QWidget {
+public:
+    explicit CToolWindow(QWidget* pParent);
+
+    // Shown first: the frame to place by is known only once the window exists.
+    void ShowInParentCorner();
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+};
