@@ -160,6 +160,7 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
         CMission* pMission = static_cast<CWaypoint*>(pObject)->GetMission();
         if (pMission && pMission->IsInUse())
             break;
+        static_cast<CWaypoint*>(pObject)->ShowPropertiesDialog(m_hWnd);
         CGameObject::SetSelected(pObject);
         if (pMission)
             CMission::MakeCurrent(pMission);

@@ -129,13 +129,16 @@ int CTalvex::GetObjectCommandState(int nCommand, bool* pbKnown)
     *pbKnown = true;
     switch (nCommand) {
     case cmd::kPreviewMission:
-        return State(!CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog() && !CFlight::AnyFlights()
-                     && aircraft && mission && mission->GetWaypointCount() > 1);
+        return State(!CFlight::GetFlightManagerPage() && !CWaypoint::IsPropertiesDialogOpen()
+                         && !CFlight::GetAnalyzeMissionDialog() && !CFlight::AnyFlights() && aircraft
+                         && CMission::CanPreview(),
+                     CMission::IsPreviewOpen());
     case cmd::kFlightManager:
-        return State(aircraft && !CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog());
+        return State(aircraft && !CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog()
+                     && !CMission::IsPreviewOpen());
     case cmd::kAnalyzeMission:
         return State(!CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog() && !CFlight::AnyFlights()
-                     && !scriptEditing && aircraft && mission && mission->GetWaypointCount() > 1);
+                     && !CMission::IsPreviewOpen() && !scriptEditing && aircraft && CMission::CanPreview());
     case cmd::kSecondaryMission: {
         const CDroneAircraft* shown = CDroneAircraft::GetSelectedAircraft();
         return State(!scriptEditing && shown && !shown->IsOnOrbitMission());
@@ -302,9 +305,9 @@ bool CTalvex::RunObjectCommand(int nCommand)
         else
             OpenLightingManager(m_hWnd, nullptr);
         return true;
+    case cmd::kPreviewMission: CMission::TogglePreview(); return true;
     // Their dialogs, windows and objects come with their own parts of the
     // program; the commands are known and do nothing until then.
-    case cmd::kPreviewMission:
     case cmd::kShowSceneSchema:
     case cmd::kComJamming:
     case cmd::kConvoyRouting:

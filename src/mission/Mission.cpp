@@ -85,6 +85,9 @@ void CMission::CommonConstructorLogic()
 
 CMission::~CMission()
 {
+    if (s_pPreviewMission == this)
+        StopPreview();
+    DeleteDeviceObjects();
     RemoveFromList();
     while (m_pLastWaypoint)
         delete m_pLastWaypoint; // unlinks itself from the chain

@@ -173,13 +173,35 @@ public:
     // Fades the waypoints less than 100 grid units ahead of s.
     void FadeWaypointsAhead(float s);
 
-    // Scene-object operations. The route line and tube are drawn by the
-    // mission drawing; until then a mission has no device objects.
+    // Drawing: the route line coloured by coverage in the 3-D scene and, for
+    // UAV missions in the low-resolution view, a translucent tube under the
+    // route down to the ground showing how far the first flight has got.
     OBJECTTYPE GetType() override { return OBJTYPE_MISSION; }
-    void DeleteDeviceObjects() override {}
+    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
+    void DeleteDeviceObjects() override;
     void InvalidateDeviceObjects() override { DeleteDeviceObjects(); }
-    void Render(IDirect3DDevice9* pDevice) override {}
-    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override { return S_OK; }
+    void Render(IDirect3DDevice9* pDevice) override;
+    void RenderTransparent(IDirect3DDevice9* pDevice) override;
+    int GetSplineVertexCount() const { return m_nSplineVertices; }
+    int GetTubeRingCount() const { return m_nTubeRings; }
+    IDirect3DVertexBuffer9* GetTubeVertexBuffer() const { return m_pTubeVB; }
+
+    // The planner map: legs and waypoint symbols of UAV, CAS and convoy
+    // missions (an orbit never shows there). The all-object map pass draws
+    // missions through DrawOnMap too; DrawAllOnMap draws the missions alone.
+    static void DrawAllOnMap(QPainter* pPainter, const int size[2], const float view[4]);
+    void DrawOnMap(QPainter* pPainter, const int size[2], const float view[4]) override;
+
+    // The preview flies the camera along the current mission's route.
+    static void TogglePreview();
+    static bool IsPreviewOpen() { return s_pPreviewMission != nullptr; }
+    static bool CanPreview();
+    static CMission* GetPreviewMission() { return s_pPreviewMission; }
+    static float GetPreviewDistance() { return s_fPreviewDistance; }
+    void FrameMove() override;
+    void SetPreviewSpeed(float fSpeed) { m_fPreviewSpeed = fSpeed; }
+    void SetPreviewAngle(float fAngle) { m_fPreviewAngle = fAngle; }
+    void SetMissionType(int nType) { m_nType = nType; }
 
 private:
     void CommonConstructorLogic();
@@ -207,6 +229,14 @@ private:
     int NeighbourSample(int n, float x, float y) const;
     int ProjectOntoPair(int a, int b, float x, float y, float* pAlong, float* pCross) const;
 
+    // Drawing.
+    HRESULT CreateRouteBuffers(IDirect3DDevice9* pDevice, int nSamples);
+    void FillRouteBuffers(BYTE* pSpline, BYTE* pTubeVertices, BYTE* pTubeIndices);
+    void AddTubeRing(float d, BYTE* pTubeVertices, BYTE* pTubeIndices);
+    void DrawTube(IDirect3DDevice9* pDevice);
+    static void StopPreview();
+    void StepPreview();
+
     CMission* m_pPrevMission = nullptr;
     CMission* m_pNextMission = nullptr;
     float m_fPreviewSpeed = 20.0f;
@@ -223,6 +253,12 @@ private:
     std::string m_strErrorText;
     std::string m_strPath;
     bool m_bModified = false;
+    IDirect3DVertexBuffer9* m_pSplineVB = nullptr;
+    IDirect3DVertexBuffer9* m_pTubeVB = nullptr;
+    IDirect3DIndexBuffer9* m_pTubeIB = nullptr;
+    int m_nSplineVertices = 0;
+    int m_nTubeRings = 0;
+    D3DMATERIAL9 m_TubeMaterial;
 
     static int s_nMissionCount;
     static CMission* s_pFirstMission;
@@ -232,4 +268,7 @@ private:
     static int s_nOrbitCounter;
     static float s_fComOrbitRadius;
     static bool s_bShowMissions;
+    static IDirect3DTexture9* s_pSplineTexture;
+    static CMission* s_pPreviewMission;
+    static float s_fPreviewDistance;
 };

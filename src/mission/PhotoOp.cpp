@@ -2,6 +2,7 @@
 #include "mission/PhotoOp.h"
 
 #include "buildings/Building.h"
+#include "mission/PhotoOpDialog.h"
 #include "mission/PhotoOpOwner.h"
 #include "platform/win/MessageBox.h"
 #include "scene/Ellipsoid.h"
@@ -72,6 +73,8 @@ void CPhotoOp::CommonConstructorLogic()
 
 CPhotoOp::~CPhotoOp()
 {
+    if (CPhotoOpDialog::GetPhotoOp() == this)
+        CPhotoOpDialog::Close();
     ReleaseOwnDeviceObjects();
     delete m_pFootprint;
     m_pFootprint = nullptr;

@@ -66,8 +66,25 @@ public:
     // Moves the photo-op onto its rebuilt face.
     void UpdatePlacement(const D3DXMATRIX* pWorld, const D3DXVECTOR2* pSize);
     const D3DXVECTOR2& GetFaceSize() const { return m_vFaceSize; }
-    // The properties dialog comes with its own work.
-    void ShowPropertiesDialog() {}
+    // The "Photo-op properties" dialog, one at a time: opened on this
+    // photo-op unless it already shows it.
+    void ShowPropertiesDialog();
+
+    // What the properties dialog edits; each changes the value alone, the
+    // dialog redraws the sector or rebuilds the frustum as needed.
+    void SetFlags(DWORD dwFlags) { m_dwFlags = dwFlags; }
+    void SetStartAngle(float fAngle) { m_fStartAngle = fAngle; }
+    void SetEndAngle(float fAngle) { m_fEndAngle = fAngle; }
+    void SetMagnificationFactor(float fFactor) { m_fMagnification = fFactor; }
+    // The stored threshold, also while the distance is unlimited.
+    float GetStoredDistanceThreshold() const { return m_fDistanceThreshold; }
+    void SetDistanceThreshold(float fThreshold) { m_fDistanceThreshold = fThreshold; }
+    float GetXAngle() const { return m_fXAngle; }
+    float GetYAngle() const { return m_fYAngle; }
+    void SetFrustumAngles(float fXAngle, float fYAngle);
+    // Builds the frustum again from the current size, angles and threshold.
+    void RebuildFrustum();
+    void DeleteFootprint();
 
     // Whether a photo taken from pPosition would show this photo-op.
     bool IsSatisfiedFrom(const D3DXVECTOR3* pPosition) const;

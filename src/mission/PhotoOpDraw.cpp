@@ -3,6 +3,7 @@
 // the frustum of an owned photo-op while its properties dialog shows it.
 #include "mission/PhotoOp.h"
 
+#include "mission/PhotoOpDialog.h"
 #include "platform/win/MessageBox.h"
 #include "view/Camera.h"
 #include "view/ScreenRecords.h"
@@ -325,9 +326,13 @@ void CPhotoOp::Render(IDirect3DDevice9* pDevice)
     const CCamera* camera = CCamera::GetCurrentCamera();
     if (!camera || camera->GetViewMode() != CCamera::kViewModeLowResolution)
         return;
-    // The frustum shows with the properties dialog, which comes with its
-    // own work; until then owned photo-ops draw nothing.
-    if (IsOwned() || !s_pEyeballVB || !s_pEyeballIB)
+    // An owned photo-op shows its frustum only while its dialog is open.
+    if (IsOwned()) {
+        if (CPhotoOpDialog::GetPhotoOp() == this && m_pFrustumVB)
+            QueueTransparent(GetDistanceToCamera());
+        return;
+    }
+    if (!s_pEyeballVB || !s_pEyeballIB)
         return;
     const D3DXVECTOR3 center(GetWorldMatrix()->_41, GetWorldMatrix()->_42, GetWorldMatrix()->_43);
     if (!IsSphereInView(&center, 0.5f))

@@ -2,6 +2,7 @@
 // threshold, picking it in the low-resolution view and its planner icon.
 #include "mission/PhotoOp.h"
 
+#include "mission/PhotoOpDialog.h"
 #include "scene/Ellipsoid.h"
 #include "view/Camera.h"
 
@@ -43,6 +44,31 @@ void CPhotoOp::RotateAndRaise(float, float fDz)
     m_fDistanceThreshold = std::clamp(kThresholdPerDrag * fDz + m_fDistanceThreshold, kMinDistanceThreshold,
                                       kMaxDistanceThreshold);
     UpdateFootprint();
+    CPhotoOpDialog::UpdateDistanceControls(this);
+}
+
+void CPhotoOp::ShowPropertiesDialog() { CPhotoOpDialog::Show(this); }
+
+void CPhotoOp::SetFrustumAngles(float fXAngle, float fYAngle)
+{
+    m_fXAngle = fXAngle;
+    m_fYAngle = fYAngle;
+}
+
+void CPhotoOp::RebuildFrustum()
+{
+    if (m_pFrustumVB) {
+        m_pFrustumVB->Release();
+        m_pFrustumVB = nullptr;
+    }
+    if (IDirect3DDevice9* pDevice = GetDevice())
+        RestoreDeviceObjects(pDevice);
+}
+
+void CPhotoOp::DeleteFootprint()
+{
+    delete m_pFootprint;
+    m_pFootprint = nullptr;
 }
 
 float CPhotoOp::Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir)

@@ -1,6 +1,7 @@
 #include "mission/Waypoint.h"
 
 #include "mission/Mission.h"
+#include "mission/MissionPropertiesDialog.h"
 #include "terrain/Terrain.h"
 
 #include <cfloat>
@@ -63,9 +64,13 @@ CWaypoint::CWaypoint(CXmlDocument* pDoc, XMLNODE element, CMission* pMission) : 
 
 CWaypoint::~CWaypoint()
 {
+    if (IsPropertiesDialogOpen() && CMissionPropertiesDialog::GetWaypoint() == this)
+        ClosePropertiesDialog();
     --s_nWaypointCount;
     if (s_nWaypointCount == 0)
         DeleteDeviceObjects();
+    else
+        RebuildSearchAreaVertexBuffer(nullptr); // releases the band only
     m_pMission->RemoveWaypoint(this);
 }
 
@@ -146,6 +151,7 @@ void CWaypoint::MoveTo(float x, float y)
     world->_41 = x;
     world->_42 = y;
     world->_43 = GroundZ();
+    RebuildSearchAreaVertexBuffer(GetDevice());
     RouteChanged();
 }
 
@@ -205,4 +211,33 @@ int CWaypoint::GetName(char* buf, int size)
         return needed;
     std::memcpy(buf, name, static_cast<size_t>(needed));
     return 0;
+}
+
+void CWaypoint::ApplyToAllWaypoints()
+{
+    for (CWaypoint* p = m_pMission->GetFirstWaypoint(); p; p = p->m_pNext) {
+        if (p == this)
+            continue;
+        p->m_fFormationSpacing = m_fFormationSpacing;
+        p->m_fMetersAboveTerrain = m_fMetersAboveTerrain;
+        p->m_nFormationType = m_nFormationType;
+        p->m_fDistanceTolerance = m_fDistanceTolerance;
+        p->m_fAltitudeTolerance = m_fAltitudeTolerance;
+        p->m_fSpacingTolerance = m_fSpacingTolerance;
+        p->m_dwFlags = (p->m_dwFlags & ~kFlagHugTerrain) | (m_dwFlags & kFlagHugTerrain);
+    }
+}
+
+bool CWaypoint::LowerTolerances()
+{
+    bool bLowered = false;
+    if (m_fAltitudeTolerance > m_fMetersAboveTerrain) {
+        m_fAltitudeTolerance = m_fMetersAboveTerrain;
+        bLowered = true;
+    }
+    if (m_fSpacingTolerance > m_fFormationSpacing) {
+        m_fSpacingTolerance = m_fFormationSpacing;
+        bLowered = true;
+    }
+    return bLowered;
 }

@@ -11,6 +11,7 @@
 #include "scene/GameObject.h"
 
 class CMission;
+class CShadowVolume;
 
 class CWaypoint : public CGameObject {
 public:
@@ -64,6 +65,27 @@ public:
     // Grid units.
     D3DXVECTOR2 GetSearchAreaSize() const { return m_vSearchAreaSize; }
 
+    // The edited values in the units the properties dialog shows: metres
+    // and radians. Setting them changes nothing else; the dialog rebuilds
+    // the route and marks the mission as each edit needs.
+    float GetDistanceToleranceMeters() const { return m_fDistanceTolerance; }
+    float GetAltitudeToleranceMeters() const { return m_fAltitudeTolerance; }
+    float GetSpacingToleranceMeters() const { return m_fSpacingTolerance; }
+    void SetMetersAboveTerrain(float fMeters) { m_fMetersAboveTerrain = fMeters; }
+    void SetFormationType(int nType) { m_nFormationType = nType; }
+    void SetFormationSpacing(float fMeters) { m_fFormationSpacing = fMeters; }
+    void SetDistanceTolerance(float fMeters) { m_fDistanceTolerance = fMeters; }
+    void SetAltitudeTolerance(float fMeters) { m_fAltitudeTolerance = fMeters; }
+    void SetSpacingTolerance(float fMeters) { m_fSpacingTolerance = fMeters; }
+    void SetRollAngle(float fRadians) { m_fRollAngle = fRadians; }
+    // Every other waypoint of the mission takes this one's height,
+    // formation, tolerances and "Hug terrain" bit, and nothing else.
+    void ApplyToAllWaypoints();
+    // A tolerance may not exceed what it is a tolerance of: the height
+    // tolerance is lowered to the height, the lane tolerance to the spacing.
+    // True when either was lowered.
+    bool LowerTolerances();
+
     // Appends the "Waypoint" element of a mission file.
     void Save(CXmlDocument* pDoc, XMLNODE parent) const;
 
@@ -88,12 +110,42 @@ public:
     // The mission's file name.
     int GetName(char* buf, int size) override;
 
-    // Markers, ground shadows, search-area bands and course gates are drawn
-    // by the mission drawing; until then a waypoint has no device objects.
-    void DeleteDeviceObjects() override {}
+    // The 3-D presence: outside the racing game a flat wedge along the route
+    // with a soft ground shadow and, with the search area on, a yellow band
+    // round it; in the racing game a course gate.
+    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
+    void DeleteDeviceObjects() override;
     void InvalidateDeviceObjects() override { DeleteDeviceObjects(); }
-    void Render(IDirect3DDevice9* pDevice) override {}
-    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override { return S_OK; }
+    void Render(IDirect3DDevice9* pDevice) override;
+    void RenderTransparent(IDirect3DDevice9* pDevice) override;
+    void DrawMarker(IDirect3DDevice9* pDevice);
+    void DrawGate(IDirect3DDevice9* pDevice);
+    // The band round the search area, one grid unit wide inside its edge;
+    // none without the search-area flag.
+    HRESULT RebuildSearchAreaVertexBuffer(IDirect3DDevice9* pDevice);
+    int GetSearchAreaVertexCount() const { return m_pSearchAreaVB ? m_nSearchAreaVertexCount : 0; }
+    // Grid units; the band follows at the next rebuild.
+    void SetSearchAreaSize(const D3DXVECTOR2& size) { m_vSearchAreaSize = size; }
+    // What the stencil shadow is cast from: the marker outside the racing
+    // game, the gate in it.
+    IDirect3DVertexBuffer9* GetShadowVertexBuffer(int nSource) override;
+    IDirect3DIndexBuffer9* GetShadowIndexBuffer(int nSource) override;
+    CShadowVolume* GetShadowVolume() const { return m_pShadowVolume; }
+
+    // The "Mission properties" dialog, one at a time: opened on this
+    // waypoint, or moved to it when open.
+    void ShowPropertiesDialog(HWND hParent);
+    static bool IsPropertiesDialogOpen();
+    static void ClosePropertiesDialog();
+    // Refreshes the visible waypoint page when it shows this waypoint.
+    void RefreshPropertiesPages();
+
+    // The planner map: the pixel of the last map drawing, the symbol there,
+    // and the hit test against it.
+    void UpdateMapPixel(const int size[2], const float view[4]);
+    POINT GetMapPixel() const { return m_ptMap; }
+    void DrawMapSymbol(QPainter* pPainter);
+    bool HitTest(const POINT* pPixel, const D3DXVECTOR2* pWorldPoint) override;
 
 private:
     friend class CMission; // keeps the chain links, distance and frame
@@ -105,6 +157,14 @@ private:
     void RestoreIfDeviceExists();
     void RouteChanged();
     float GroundZ() const;
+    const D3DMATERIAL9* MarkerMaterial();
+    void SetMarkerTransform(IDirect3DDevice9* pDevice);
+    void DrawMarkerGeometry(IDirect3DDevice9* pDevice, const D3DMATERIAL9* pMaterial);
+    void DrawSearchArea(IDirect3DDevice9* pDevice);
+    void DrawGroundShadow(IDirect3DDevice9* pDevice);
+    HRESULT CreateSharedDeviceObjects(IDirect3DDevice9* pDevice);
+    void CreateShadowVolume();
+    static void ReleaseSharedDeviceObjects();
 
     D3DMATERIAL9 m_SelectedMaterial;
     D3DMATERIAL9 m_CoveredMaterial;
@@ -122,8 +182,19 @@ private:
     float m_fSpacingTolerance = 0;
     float m_fRollAngle = 0; // radians
     D3DXVECTOR2 m_vSearchAreaSize;
+    POINT m_ptMap{-1000, -1000};
     DWORD m_dwFlags = 0;
+    IDirect3DVertexBuffer9* m_pSearchAreaVB = nullptr;
+    int m_nSearchAreaVertexCount = 0;
+    CShadowVolume* m_pShadowVolume = nullptr;
 
     static int s_nWaypointCount;
     static bool s_bHideWaypoints;
+    static IDirect3DVertexBuffer9* s_pMarkerVB;
+    static IDirect3DIndexBuffer9* s_pMarkerIB;
+    static IDirect3DTexture9* s_pShadowTexture;
+    static IDirect3DTexture9* s_pGateTexture;
+    static IDirect3DVertexBuffer9* s_pShadowVB;
+    static IDirect3DVertexBuffer9* s_pGateVB;
+    static IDirect3DIndexBuffer9* s_pGateIB;
 };

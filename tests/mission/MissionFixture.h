@@ -92,9 +92,10 @@ protected:
         return new CMission(WriteText(name, text).c_str());
     }
 
-    CMission* Load(int type, unsigned flags, const std::vector<WaypointText>& waypoints)
+    CMission* Load(int type, unsigned flags, const std::vector<WaypointText>& waypoints,
+                   const std::string& name = "test.mis")
     {
-        return LoadText(MissionText(type, flags, waypoints));
+        return LoadText(MissionText(type, flags, waypoints), name);
     }
 
     testsupport::TempFolder m_folder;

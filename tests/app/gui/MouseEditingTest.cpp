@@ -355,12 +355,15 @@ TEST_F(MouseEditingTest, aWaypointIsPickedOnlyWhileItsMissionIsNotInUse)
     mission->AddUser();
     Click(Centre());
     EXPECT_EQ(nullptr, CGameObject::GetSelected());
+    EXPECT_FALSE(CWaypoint::IsPropertiesDialogOpen());
 
     mission->ReleaseUser();
     CMission::MakeCurrent(nullptr);
     Click(Centre());
     EXPECT_EQ(waypoint, CGameObject::GetSelected());
     EXPECT_EQ(mission, CMission::GetCurrentMission());
+    EXPECT_TRUE(CWaypoint::IsPropertiesDialogOpen()) << "the click opens its properties";
+    CWaypoint::ClosePropertiesDialog();
 }
 
 TEST_F(MouseEditingTest, anAircraftIsFollowedByTheCameraInItsModeOnlyWhileFlightsExist)

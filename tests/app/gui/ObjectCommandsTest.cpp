@@ -236,6 +236,33 @@ TEST_F(ObjectCommandsTest, f1PlacesTheNewWaypointSixUnitsAlongItsReference)
     }
 }
 
+TEST_F(ObjectCommandsTest, vPreviewsTheCurrentMissionAndThePreviewGreysFlightsAndAnalysis)
+{
+    Make(1);
+    EXPECT_FALSE(Enabled(cmd::kPreviewMission)) << "no mission";
+    auto* mission = new CMission();
+    new CWaypoint(10.0f, 20.0f, mission);
+    EXPECT_FALSE(Enabled(cmd::kPreviewMission)) << "one waypoint";
+    new CWaypoint(10.0f, 60.0f, mission);
+    mission->RebuildSpline();
+    ASSERT_TRUE(Enabled(cmd::kPreviewMission));
+    EXPECT_TRUE(Enabled(cmd::kFlightManager));
+    EXPECT_TRUE(Enabled(cmd::kAnalyzeMission));
+
+    Command(cmd::kPreviewMission);
+    EXPECT_TRUE(CMission::IsPreviewOpen());
+    EXPECT_TRUE(Ticked(cmd::kPreviewMission));
+    EXPECT_FALSE(Enabled(cmd::kFlightManager));
+    EXPECT_FALSE(Enabled(cmd::kAnalyzeMission));
+    Command(cmd::kPreviewMission);
+    EXPECT_FALSE(CMission::IsPreviewOpen());
+    EXPECT_FALSE(Ticked(cmd::kPreviewMission));
+
+    mission->GetFirstWaypoint()->ShowPropertiesDialog(m_app->GetHwnd());
+    EXPECT_FALSE(Enabled(cmd::kPreviewMission)) << "while the mission properties are open";
+    CWaypoint::ClosePropertiesDialog();
+}
+
 TEST_F(ObjectCommandsTest, eachDisplayToggleFlipsItsFlagAndTicksWhileItIsSet)
 {
     Make(2);

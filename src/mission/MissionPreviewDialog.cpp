@@ -1,0 +1,145 @@
+#include "mission/MissionPreviewDialog.h"
+
+#include "editors/MissionPlanner.h"
+#include "mission/Mission.h"
+#include "mission/TrackbarScroll.h"
+#include "platform/win/Window.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QWidget>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr float kMinSpeed = 0.1f;
+constexpr float kSpeedSpan = 29.9f;
+constexpr float kMaxAngle = 1.5f;
+constexpr int kPageSize = 100;
+
+int Clamped(float fPosition)
+{
+    // A value from a file may lie outside what the trackbar can show.
+    return std::clamp(int(fPosition), 0, CMissionPreviewDialog::kTrackbarRange);
+}
+
+} // namespace
+
+// The dialog's window: however it closes, its place is remembered.
+class MissionPreviewWidget : public QWidget {
+public:
+    explicit MissionPreviewWidget(QWidget* pParent) : QWidget(pParent, Qt::Tool) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        CMissionPreviewDialog::Remember(pos().x(), pos().y());
+        QWidget::closeEvent(event);
+    }
+};
+
+QWidget* CMissionPreviewDialog::s_pDialog = nullptr;
+QSlider* CMissionPreviewDialog::s_pSpeed = nullptr;
+QSlider* CMissionPreviewDialog::s_pAngle = nullptr;
+CMission* CMissionPreviewDialog::s_pMission = nullptr;
+// Not placed yet in this run.
+POINT CMissionPreviewDialog::s_ptLast = {INT_MAX, INT_MAX};
+
+int CMissionPreviewDialog::SpeedToPosition(float fSpeed)
+{
+    return Clamped((fSpeed - kMinSpeed) / kSpeedSpan * float(kTrackbarRange));
+}
+
+float CMissionPreviewDialog::PositionToSpeed(int nPosition)
+{
+    return float(nPosition) / float(kTrackbarRange) * kSpeedSpan + kMinSpeed;
+}
+
+int CMissionPreviewDialog::AngleToPosition(float fAngle) { return Clamped(fAngle / kMaxAngle * float(kTrackbarRange)); }
+
+float CMissionPreviewDialog::PositionToAngle(int nPosition)
+{
+    return float(nPosition) / float(kTrackbarRange) * kMaxAngle;
+}
+
+void CMissionPreviewDialog::Open(CMission* pMission, HWND hParent)
+{
+    Close();
+    // Without a widget application the preview runs without its dialog.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    s_pMission = pMission;
+    QWidget* parent = platform::WidgetFromHandle(hParent);
+    s_pDialog = new MissionPreviewWidget(parent);
+    s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
+    s_pDialog->setWindowTitle("Mission Preview");
+    auto* layout = new QGridLayout(s_pDialog);
+    s_pSpeed = new QSlider(Qt::Horizontal, s_pDialog);
+    s_pAngle = new QSlider(Qt::Horizontal, s_pDialog);
+    s_pSpeed->setObjectName("958");
+    s_pAngle->setObjectName("959");
+    layout->addWidget(new QLabel("Speed", s_pDialog), 0, 0);
+    layout->addWidget(s_pSpeed, 0, 1);
+    layout->addWidget(new QLabel("Angle", s_pDialog), 1, 0);
+    layout->addWidget(s_pAngle, 1, 1);
+    for (QSlider* slider : {s_pSpeed, s_pAngle}) {
+        slider->setRange(0, kTrackbarRange);
+        slider->setMinimumWidth(160);
+    }
+    s_pSpeed->setValue(SpeedToPosition(pMission->GetPreviewSpeed()));
+    s_pAngle->setValue(AngleToPosition(pMission->GetPreviewAngle()));
+    trackbar::ConnectScroll(s_pSpeed, kPageSize, [](int code, int position) { OnScroll(true, code, position); });
+    trackbar::ConnectScroll(s_pAngle, kPageSize, [](int code, int position) { OnScroll(false, code, position); });
+    QObject::connect(s_pDialog, &QObject::destroyed, [] {
+        s_pDialog = nullptr;
+        s_pSpeed = nullptr;
+        s_pAngle = nullptr;
+        s_pMission = nullptr;
+    });
+    s_pDialog->show();
+    Place(parent);
+}
+
+void CMissionPreviewDialog::OnScroll(bool bSpeed, int nCode, int nPosition)
+{
+    if (!s_pMission)
+        return;
+    if (bSpeed)
+        s_pMission->SetPreviewSpeed(PositionToSpeed(nPosition));
+    else
+        s_pMission->SetPreviewAngle(PositionToAngle(nPosition));
+    // While the thumb is dragged the value follows it; the change counts
+    // once it is let go.
+    if (nCode == trackbar::kThumbTrack)
+        return;
+    s_pMission->SetModified(true);
+    CMissionPlanner::Refresh();
+}
+
+void CMissionPreviewDialog::Place(QWidget* pParent)
+{
+    s_pDialog->adjustSize();
+    if (s_ptLast.x == INT_MAX && pParent) {
+        // The bottom-right corner of the parent's client area.
+        const QRect client(pParent->mapToGlobal(QPoint(0, 0)), pParent->size());
+        const QRect frame = s_pDialog->frameGeometry();
+        s_ptLast = {client.right() + 1 - frame.width(), client.bottom() + 1 - frame.height()};
+    }
+    if (s_ptLast.x != INT_MAX)
+        s_pDialog->move(s_ptLast.x, s_ptLast.y);
+}
+
+void CMissionPreviewDialog::Close()
+{
+    if (!s_pDialog)
+        return;
+    // Deleted at once: a preview started right after must find no dialog.
+    Remember(s_pDialog->pos().x(), s_pDialog->pos().y());
+    delete s_pDialog;
+}
+
+void CMissionPreviewDialog::Remember(int x, int y) { s_ptLast = {x, y}; }

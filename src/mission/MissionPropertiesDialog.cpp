@@ -1,0 +1,168 @@
+#include "mission/MissionPropertiesDialog.h"
+
+#include "editors/MissionPlanner.h"
+#include "mission/CasWaypointPage.h"
+#include "mission/ConvoyWaypointPage.h"
+#include "mission/Mission.h"
+#include "mission/MissionPage.h"
+#include "mission/UavWaypointPage.h"
+#include "mission/Waypoint.h"
+#include "platform/win/Window.h"
+
+#include <QApplication>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <climits>
+
+// The dialog's window: however it closes, its place is remembered.
+class MissionPropertiesWidget : public QWidget {
+public:
+    explicit MissionPropertiesWidget(QWidget* pParent) : QWidget(pParent, Qt::Tool) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        CMissionPropertiesDialog::Remember(pos().x(), pos().y());
+        QWidget::closeEvent(event);
+    }
+};
+
+QWidget* CMissionPropertiesDialog::s_pDialog = nullptr;
+QTabBar* CMissionPropertiesDialog::s_pTabs = nullptr;
+CUavWaypointPage* CMissionPropertiesDialog::s_pUavPage = nullptr;
+CCasWaypointPage* CMissionPropertiesDialog::s_pCasPage = nullptr;
+CConvoyWaypointPage* CMissionPropertiesDialog::s_pConvoyPage = nullptr;
+CMissionPage* CMissionPropertiesDialog::s_pMissionPage = nullptr;
+CWaypoint* CMissionPropertiesDialog::s_pWaypoint = nullptr;
+// Not placed yet in this run.
+POINT CMissionPropertiesDialog::s_ptLast = {INT_MAX, INT_MAX};
+
+void CWaypoint::ShowPropertiesDialog(HWND hParent)
+{
+    if (CMissionPropertiesDialog::IsOpen())
+        CMissionPropertiesDialog::Retarget(this);
+    else
+        CMissionPropertiesDialog::Open(this, hParent);
+}
+
+bool CWaypoint::IsPropertiesDialogOpen() { return CMissionPropertiesDialog::IsOpen(); }
+
+void CWaypoint::ClosePropertiesDialog() { CMissionPropertiesDialog::Close(); }
+
+void CWaypoint::RefreshPropertiesPages() { CMissionPropertiesDialog::RefreshPages(this); }
+
+void CMissionPropertiesDialog::Open(CWaypoint* pWaypoint, HWND hParent)
+{
+    // Without a widget application there is nothing to show it in.
+    if (s_pDialog || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    s_pWaypoint = pWaypoint;
+    QWidget* parent = platform::WidgetFromHandle(hParent);
+    s_pDialog = new MissionPropertiesWidget(parent);
+    s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
+    s_pDialog->setWindowTitle("Mission properties");
+    s_pDialog->setObjectName("541");
+    auto* layout = new QVBoxLayout(s_pDialog);
+    s_pTabs = new QTabBar(s_pDialog);
+    s_pTabs->setObjectName("1651");
+    s_pTabs->addTab("Waypoint");
+    s_pTabs->addTab("Mission");
+    layout->addWidget(s_pTabs);
+    s_pUavPage = new CUavWaypointPage(s_pDialog);
+    s_pCasPage = new CCasWaypointPage(s_pDialog);
+    s_pConvoyPage = new CConvoyWaypointPage(s_pDialog);
+    s_pMissionPage = new CMissionPage(s_pDialog);
+    for (QWidget* page : {static_cast<QWidget*>(s_pUavPage), static_cast<QWidget*>(s_pCasPage),
+                          static_cast<QWidget*>(s_pConvoyPage), static_cast<QWidget*>(s_pMissionPage)}) {
+        page->hide();
+        layout->addWidget(page);
+    }
+    layout->addStretch();
+    QObject::connect(s_pTabs, &QTabBar::currentChanged, s_pDialog, [](int tab) { ShowPageOfTab(tab); });
+    QObject::connect(s_pDialog, &QObject::destroyed, [] { Forget(); });
+    ShowPageOfTab(kTabWaypoint);
+    s_pDialog->show();
+    Place(parent);
+}
+
+void CMissionPropertiesDialog::ShowPageOfTab(int nTab)
+{
+    if (!s_pDialog || !s_pWaypoint)
+        return;
+    // The type is read here, so a type changed on the mission page shows
+    // its own waypoint page at the next change of tab.
+    const int type = s_pWaypoint->GetMission()->GetMissionType();
+    const bool waypointTab = nTab == kTabWaypoint;
+    s_pUavPage->setVisible(waypointTab && type == CMission::kTypeUav);
+    s_pCasPage->setVisible(waypointTab && type == CMission::kTypeCas);
+    s_pConvoyPage->setVisible(waypointTab && type == CMission::kTypeConvoy);
+    s_pMissionPage->setVisible(nTab == kTabMission);
+    s_pDialog->adjustSize();
+}
+
+void CMissionPropertiesDialog::Retarget(CWaypoint* pWaypoint)
+{
+    if (!s_pDialog || pWaypoint == s_pWaypoint)
+        return;
+    s_pWaypoint = pWaypoint;
+    RefreshPages(pWaypoint);
+    s_pMissionPage->Update();
+    s_pCasPage->ShowMatrixOf(pWaypoint);
+}
+
+void CMissionPropertiesDialog::MoveTo(CWaypoint* pWaypoint)
+{
+    if (!s_pDialog || !pWaypoint)
+        return;
+    s_pWaypoint = pWaypoint;
+    CGameObject::SetSelected(pWaypoint);
+    RefreshPages(pWaypoint);
+    CMissionPlanner::Refresh();
+    s_pCasPage->ShowMatrixOf(pWaypoint);
+}
+
+void CMissionPropertiesDialog::RefreshPages(CWaypoint* pWaypoint)
+{
+    if (!s_pDialog || pWaypoint != s_pWaypoint)
+        return;
+    for (CWaypointPage* page : {static_cast<CWaypointPage*>(s_pUavPage), static_cast<CWaypointPage*>(s_pCasPage),
+                                static_cast<CWaypointPage*>(s_pConvoyPage)}) {
+        if (page->isVisible())
+            page->Refresh();
+    }
+}
+
+void CMissionPropertiesDialog::Place(QWidget* pParent)
+{
+    s_pDialog->adjustSize();
+    if (s_ptLast.x != INT_MAX) {
+        s_pDialog->move(s_ptLast.x, s_ptLast.y);
+    } else if (pParent) {
+        const QRect frame = pParent->frameGeometry();
+        s_pDialog->move(frame.left(), frame.bottom() + 1 - s_pDialog->frameGeometry().height());
+    }
+}
+
+void CMissionPropertiesDialog::Close()
+{
+    if (!s_pDialog)
+        return;
+    Remember(s_pDialog->pos().x(), s_pDialog->pos().y());
+    // At once: the waypoint that closes it is going away.
+    delete s_pDialog;
+}
+
+void CMissionPropertiesDialog::Forget()
+{
+    s_pDialog = nullptr;
+    s_pTabs = nullptr;
+    s_pUavPage = nullptr;
+    s_pCasPage = nullptr;
+    s_pConvoyPage = nullptr;
+    s_pMissionPage = nullptr;
+    s_pWaypoint = nullptr;
+}
+
+void CMissionPropertiesDialog::Remember(int x, int y) { s_ptLast = {x, y}; }

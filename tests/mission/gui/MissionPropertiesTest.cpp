@@ -1,0 +1,222 @@
+// The "Mission properties" dialog driven as a user would: each control
+// applies its change to the waypoint or mission at once.
+#include "mission/MissionFixture.h"
+
+#include "app/AppMessages.h"
+#include "app/AxisControl.h"
+#include "mission/AcceleratedSpinBox.h"
+#include "mission/CasWaypointPage.h"
+#include "mission/ConvoyWaypointPage.h"
+#include "mission/MissionPage.h"
+#include "mission/MissionPropertiesDialog.h"
+#include "mission/UavWaypointPage.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QWidget>
+
+namespace {
+
+using namespace missiontest;
+
+class MissionPropertiesTest : public MissionTest {
+protected:
+    void SetUp() override
+    {
+        MissionTest::SetUp();
+        m_main.resize(800, 600);
+        CGameObject::SetMainWindow(platform::HandleFromWidget(&m_main));
+    }
+    void TearDown() override
+    {
+        CWaypoint::ClosePropertiesDialog();
+        MissionTest::TearDown();
+        CGameObject::SetMainWindow(nullptr);
+    }
+    CUavWaypointPage* Open(CWaypoint* w)
+    {
+        w->ShowPropertiesDialog(platform::HandleFromWidget(&m_main));
+        return CMissionPropertiesDialog::GetUavPage();
+    }
+
+    QWidget m_main;
+};
+
+TEST_F(MissionPropertiesTest, theAltitudeTrackbarRunsFrom1000AtTheTopTo30)
+{
+    CMission* mission = Load(CMission::kTypeUav, 0, {{5, 5, 200}, {50, 5, 200}});
+    CUavWaypointPage* page = Open(mission->GetFirstWaypoint());
+    ASSERT_TRUE(page->isVisible());
+    QSlider* altitude = page->GetAltitudeTrackbar();
+    EXPECT_EQ(830, altitude->value()) << "1030 - 200";
+    struct Case {
+        int position;
+        float meters;
+        const char* text;
+    };
+    for (const Case& c : {Case{30, 1000, "1000 meters AGL"}, Case{1000, 30, "30 meters AGL"}}) {
+        altitude->setSliderDown(true);
+        altitude->setSliderPosition(c.position);
+        altitude->setSliderDown(false);
+        EXPECT_FLOAT_EQ(c.meters, mission->GetFirstWaypoint()->GetMetersAboveTerrain());
+        EXPECT_EQ(c.text, page->GetAltitudeText()->text());
+    }
+    EXPECT_TRUE(mission->IsModified());
+    EXPECT_EQ(1000, CUavWaypointPage::AltitudeToPosition(-50.0f)) << "out of range is clamped";
+}
+
+TEST_F(MissionPropertiesTest, applyToAllCopiesExactlyTheFormationHeightTolerancesAndHugging)
+{
+    const unsigned others = CWaypoint::kFlagSearchArea | CWaypoint::kFlagLeaveAircraft | CWaypoint::kFlagRun;
+    CMission* mission = Load(CMission::kTypeUav, 0, {{5, 5, 300, CWaypoint::kFlagHugTerrain}, {50, 5, 80, others, 0.4f}});
+    CWaypoint* source = mission->GetFirstWaypoint();
+    source->SetFormationType(CWaypoint::kFormationFlock);
+    source->SetFormationSpacing(120);
+    source->SetDistanceTolerance(7);
+    source->SetAltitudeTolerance(8);
+    source->SetSpacingTolerance(9);
+    CUavWaypointPage* page = Open(source);
+    page->GetApplyToAll()->click();
+    const CWaypoint* target = mission->GetWaypoint(1);
+    EXPECT_FLOAT_EQ(300, target->GetMetersAboveTerrain());
+    EXPECT_EQ(CWaypoint::kFormationFlock, target->GetFormationType());
+    EXPECT_FLOAT_EQ(120, target->GetFormationSpacing());
+    EXPECT_FLOAT_EQ(7, target->GetDistanceToleranceMeters());
+    EXPECT_FLOAT_EQ(8, target->GetAltitudeToleranceMeters());
+    EXPECT_FLOAT_EQ(9, target->GetSpacingToleranceMeters());
+    EXPECT_EQ(others | CWaypoint::kFlagHugTerrain, target->GetFlags()) << "its other flags stay";
+    EXPECT_FLOAT_EQ(0.4f, target->GetRollAngle());
+    EXPECT_TRUE(mission->IsModified());
+}
+
+TEST_F(MissionPropertiesTest, theNeighbourButtonsWalkTheRouteAndStopAtItsEnds)
+{
+    CMission* mission = Load(CMission::kTypeUav, 0, {{5, 5, 100}, {30, 5, 200}, {50, 5, 300}});
+    CUavWaypointPage* page = Open(mission->GetFirstWaypoint());
+    EXPECT_FALSE(page->GetPreviousButton()->isEnabled());
+    page->GetNextButton()->click();
+    page->GetNextButton()->click();
+    EXPECT_EQ(mission->GetWaypoint(2), CMissionPropertiesDialog::GetWaypoint());
+    EXPECT_EQ(mission->GetWaypoint(2), CGameObject::GetSelected());
+    EXPECT_EQ(730, page->GetAltitudeTrackbar()->value());
+    EXPECT_FALSE(page->GetNextButton()->isEnabled());
+    page->GetPreviousButton()->click();
+    EXPECT_EQ(mission->GetWaypoint(1), CMissionPropertiesDialog::GetWaypoint());
+}
+
+TEST_F(MissionPropertiesTest, aRefreshLowersTolerancesAboveTheirLimits)
+{
+    CMission* mission = Load(CMission::kTypeUav, 0, {{5, 5, 40}, {50, 5, 40}});
+    CWaypoint* w = mission->GetFirstWaypoint();
+    w->SetAltitudeTolerance(90);
+    w->SetFormationSpacing(50);
+    w->SetSpacingTolerance(70);
+    CUavWaypointPage* page = Open(w);
+    EXPECT_FLOAT_EQ(40, w->GetAltitudeToleranceMeters());
+    EXPECT_FLOAT_EQ(50, w->GetSpacingToleranceMeters());
+    EXPECT_TRUE(mission->IsModified());
+    EXPECT_EQ(40, page->GetHeightTolerance()->maximum());
+}
+
+TEST_F(MissionPropertiesTest, searchAreaSizesChangeTheBandWithoutMarkingTheMission)
+{
+    CMission* mission = Load(CMission::kTypeUav, 0, {{5, 5, 100, CWaypoint::kFlagSearchArea}, {50, 5}});
+    CUavWaypointPage* page = Open(mission->GetFirstWaypoint());
+    mission->SetModified(false);
+    page->GetSearchAreaX()->setValue(2000);
+    EXPECT_FLOAT_EQ(200.0f, mission->GetFirstWaypoint()->GetSearchAreaSize().x);
+    EXPECT_FALSE(mission->IsModified());
+    page->GetSearchArea()->click();
+    EXPECT_EQ(0u, mission->GetFirstWaypoint()->GetFlags() & CWaypoint::kFlagSearchArea);
+    EXPECT_TRUE(mission->IsModified());
+}
+
+TEST_F(MissionPropertiesTest, aTypeChangeShowsItsPageAtTheNextTabChange)
+{
+    CMission* mission = Load(CMission::kTypeUav, 0, {{5, 5}, {50, 5}});
+    Open(mission->GetFirstWaypoint());
+    QTabBar* tabs = CMissionPropertiesDialog::GetTabBar();
+    tabs->setCurrentIndex(CMissionPropertiesDialog::kTabMission);
+    CMissionPage* missionPage = CMissionPropertiesDialog::GetMissionPage();
+    ASSERT_TRUE(missionPage->isVisible());
+    EXPECT_TRUE(missionPage->GetTypeButton(CMission::kTypeUav)->isChecked());
+    EXPECT_FALSE(missionPage->GetHideAll()->isEnabled()) << "outside the racing game";
+    missionPage->GetTypeButton(CMission::kTypeConvoy)->click();
+    EXPECT_EQ(CMission::kTypeConvoy, mission->GetMissionType());
+    EXPECT_FALSE(missionPage->GetAircraft()->isEnabled());
+    tabs->setCurrentIndex(CMissionPropertiesDialog::kTabWaypoint);
+    EXPECT_TRUE(CMissionPropertiesDialog::GetConvoyPage()->isVisible());
+    EXPECT_FALSE(CMissionPropertiesDialog::GetUavPage()->isVisible());
+}
+
+TEST_F(MissionPropertiesTest, anOrbitHasNoWaypointPageAndTheConvoyPageSetsTheAnimation)
+{
+    CMission* orbit = Load(CMission::kTypeComOrbit, 0, {{5, 5}, {50, 5}}, "orbit.mis");
+    Open(orbit->GetFirstWaypoint());
+    EXPECT_FALSE(CMissionPropertiesDialog::GetUavPage()->isVisible());
+    EXPECT_FALSE(CMissionPropertiesDialog::GetCasPage()->isVisible());
+    EXPECT_FALSE(CMissionPropertiesDialog::GetConvoyPage()->isVisible());
+    CWaypoint::ClosePropertiesDialog();
+
+    CMission* convoy = Load(CMission::kTypeConvoy, 0, {{5, 5}, {50, 5}});
+    Open(convoy->GetFirstWaypoint());
+    QComboBox* animation = CMissionPropertiesDialog::GetConvoyPage()->GetAnimation();
+    EXPECT_EQ("Walk", animation->currentText());
+    animation->setCurrentIndex(animation->findText("Run"));
+    emit animation->activated(animation->currentIndex());
+    EXPECT_EQ(CWaypoint::kFlagRun, convoy->GetFirstWaypoint()->GetFlags() & CWaypoint::kFlagAnimationMask);
+}
+
+TEST_F(MissionPropertiesTest, theDialogFollowsAnotherWaypointAndClosesWithTheOneItShows)
+{
+    CMission* mission = Load(CMission::kTypeUav, 0, {{5, 5, 100}, {50, 5, 200}});
+    Open(mission->GetFirstWaypoint());
+    mission->GetWaypoint(1)->ShowPropertiesDialog(platform::HandleFromWidget(&m_main));
+    EXPECT_EQ(mission->GetWaypoint(1), CMissionPropertiesDialog::GetWaypoint());
+    EXPECT_EQ(830, CMissionPropertiesDialog::GetUavPage()->GetAltitudeTrackbar()->value());
+    delete mission->GetFirstWaypoint();
+    EXPECT_TRUE(CWaypoint::IsPropertiesDialogOpen()) << "it shows another waypoint";
+    delete mission->GetFirstWaypoint();
+    EXPECT_FALSE(CWaypoint::IsPropertiesDialogOpen());
+}
+
+TEST_F(MissionPropertiesTest, theCasPageRollsTheWaypointByTheAxisControlsSidewaysDrag)
+{
+    CMission* mission = Load(CMission::kTypeCas, 0, {{5, 5, 100}, {50, 5, 100}});
+    CWaypoint* w = mission->GetFirstWaypoint();
+    w->ShowPropertiesDialog(platform::HandleFromWidget(&m_main));
+    CCasWaypointPage* page = CMissionPropertiesDialog::GetCasPage();
+    ASSERT_TRUE(page->isVisible());
+    ASSERT_NE(nullptr, page->GetAxisControl());
+    mission->SetModified(false);
+    AXISDRAGINFO info{1654, w->GetWorldMatrix(), 0.25f, -0.5f};
+    platform::SendWindowMessage(platform::HandleFromWidget(page), WM_APP_AXIS_DRAG, 0, LPARAM(&info));
+    EXPECT_FLOAT_EQ(0.25f, w->GetRollAngle()) << "the vertical angle is not used";
+    EXPECT_TRUE(mission->IsModified());
+    page->GetLaunchMissile()->click();
+    EXPECT_EQ(CWaypoint::kFlagLaunchMissile, w->GetFlags());
+}
+
+TEST_F(MissionPropertiesTest, upDownsStepFasterTheLongerTheyAreHeld)
+{
+    CAcceleratedSpinBox tolerance({1, 10, 100}, nullptr);
+    CAcceleratedSpinBox area({500, 1000}, nullptr);
+    struct Case {
+        qint64 ms;
+        int tolerance;
+        int area;
+    };
+    for (const Case& c : {Case{0, 1, 500}, Case{999, 1, 500}, Case{1000, 10, 1000}, Case{2500, 100, 1000}}) {
+        EXPECT_EQ(c.tolerance, tolerance.StepAfter(c.ms)) << c.ms;
+        EXPECT_EQ(c.area, area.StepAfter(c.ms)) << c.ms;
+    }
+}
+
+} // namespace
