@@ -109,13 +109,14 @@ void CSceneFile::SkipElement(CXmlDocument* pDoc, XMLNODE element)
 
 void CSceneFile::Clear()
 {
-    // Convoys, animated figures, explosions, trees and threat clouds join
+    // Convoys, explosions, trees and threat clouds join
     // this order as their classes arrive. Photos are only marked deleted and
     // fade away. Flights go before the rest: they own lights and aircraft
     // that the later calls would delete under them.
     CSnapshot::DeleteAll();
     CFlight::DeleteAll();
     CRoadsideBomb::DeleteAll();
+    CAnimatedMeshObject::DeleteAll();
     CLight::DeleteAll();
     CStreet::DeleteAll();
     CBuilding::DeleteAll();
@@ -126,6 +127,8 @@ void CSceneFile::Clear()
     CAppleTree::DeleteAll();
     // Particle systems too, or every load would add to the ones there are.
     CParticleSystem::DeleteAll();
+    // Figures that the deletions above made (none today) go too.
+    CAnimatedMeshObject::DeleteAll();
 }
 
 bool CSceneFile::Load(const char* pszPath, HWND hOwner)

@@ -25,6 +25,7 @@
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
 #include "scene/Mesh.h"
+#include "scene/AnimatedMeshProperties.h"
 #include "scene/MeshProperties.h"
 #include "scene/RegistrySettings.h"
 #include "scene/Text.h"
@@ -73,6 +74,7 @@ CTalvex::CTalvex()
     platform::SRand(unsigned(std::time(nullptr)));
     m_bEditAllowed = CScenario::IsEditAllowed() != 0;
     CMeshProperties::LoadAll();
+    CAnimatedMeshProperties::LoadAll();
     CreateDisplayObjects();
     LoadEditOptions();
     LoadCommandResources();
@@ -268,6 +270,7 @@ HRESULT CTalvex::Cleanup()
     CCaptureModule::Shutdown();
     // Each record writes its file back.
     CMeshProperties::DeleteAll();
+    CAnimatedMeshProperties::DeleteAll();
     ShutdownLog();
     // The control settings are written when the input devices go.
     delete m_pUserControls;

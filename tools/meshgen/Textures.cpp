@@ -93,7 +93,19 @@ Rgb Stripes(int x, int y)
     return ((x + y) / 16) % 2 ? Rgb{220, 220, 220} : Rgb{200, 30, 30};
 }
 
+// Woven cloth, light enough for the material colours to show through.
+Rgb Cloth(int x, int y)
+{
+    const int v = (x % 4 == 0 || y % 4 == 0) ? 205 : 235;
+    return {v, v, v};
+}
+
 } // namespace
+
+bool WriteWalkerTexture(const std::string& path)
+{
+    return Write(path, 64, Cloth);
+}
 
 bool WriteTextures(const std::string& folder)
 {

@@ -7,5 +7,7 @@ namespace meshgen {
 
 // Writes every texture into the folder; false when one cannot be written.
 bool WriteTextures(const std::string& folder);
+// The animated walking figure's cloth.
+bool WriteWalkerTexture(const std::string& path);
 
 } // namespace meshgen
