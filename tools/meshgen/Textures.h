@@ -9,5 +9,7 @@ namespace meshgen {
 bool WriteTextures(const std::string& folder);
 // The animated walking figure's cloth.
 bool WriteWalkerTexture(const std::string& path);
+// The animated figures' map icons, normal (495) and selected (496).
+bool WriteFigureIcons(const std::string& folder);
 
 } // namespace meshgen

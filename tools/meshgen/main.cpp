@@ -1,6 +1,7 @@
-// meshgen FOLDER [ANIMATED]: writes the demo models (X files), their textures
-// (PNG) and their records (".smp") into the folder, and the animated figure
-// with its texture, skinning effect and record (".amp") into ANIMATED.
+// meshgen FOLDER [ANIMATED ICONS]: writes the demo models (X files), their
+// textures (PNG) and their records (".smp") into the folder; the animated
+// figure with its texture, skinning effect and record (".amp") into ANIMATED
+// and the animated figures' map icons into ICONS.
 #include "meshgen/Models.h"
 #include "meshgen/SkinnedModels.h"
 #include "meshgen/Textures.h"
@@ -21,8 +22,8 @@ bool WriteText(const std::string& path, const std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "Usage: meshgen FOLDER [ANIMATED]\n");
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "Usage: meshgen FOLDER [ANIMATED ICONS]\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -44,8 +45,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (argc == 3 && !meshgen::WriteAnimatedMeshes(argv[2])) {
-        std::fprintf(stderr, "meshgen: cannot write the animated meshes into %s\n", argv[2]);
+    if (argc == 4 && (!meshgen::WriteAnimatedMeshes(argv[2]) || !meshgen::WriteFigureIcons(argv[3]))) {
+        std::fprintf(stderr, "meshgen: cannot write the animated meshes into %s and %s\n", argv[2], argv[3]);
         return 1;
     }
     return 0;
