@@ -111,7 +111,7 @@ void CSceneFile::SkipElement(CXmlDocument* pDoc, XMLNODE element)
 
 void CSceneFile::Clear()
 {
-    // Convoys, animated figures, trees and threat clouds join
+    // Trees and threat clouds join
     // this order as their classes arrive. Photos are only marked deleted and
     // fade away. Flights go before the rest: they own lights and aircraft
     // that the later calls would delete under them.
@@ -123,6 +123,7 @@ void CSceneFile::Clear()
     CRoadsideBomb::DeleteAll();
     // An explosion owns its flash light; its voxels finish on their own.
     CExplosion::DeleteAll();
+    CAnimatedMeshObject::DeleteAll();
     CLight::DeleteAll();
     CStreet::DeleteAll();
     CBuilding::DeleteAll();
@@ -133,6 +134,8 @@ void CSceneFile::Clear()
     CAppleTree::DeleteAll();
     // Particle systems too, or every load would add to the ones there are.
     CParticleSystem::DeleteAll();
+    // Figures that the deletions above made (none today) go too.
+    CAnimatedMeshObject::DeleteAll();
 }
 
 bool CSceneFile::Load(const char* pszPath, HWND hOwner)

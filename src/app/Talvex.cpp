@@ -28,11 +28,12 @@
 #include "platform/math/Random.h"
 #include "platform/win/Process.h"
 #include "platform/win/Window.h"
+#include "routing/ConvoyManifest.h"
+#include "scene/AnimatedMeshProperties.h"
 #include "scene/Ellipsoid.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
 #include "scene/Mesh.h"
-#include "routing/ConvoyManifest.h"
 #include "scene/MeshProperties.h"
 #include "scene/RegistrySettings.h"
 #include "scene/Text.h"
@@ -81,6 +82,7 @@ CTalvex::CTalvex()
     platform::SRand(unsigned(std::time(nullptr)));
     m_bEditAllowed = CScenario::IsEditAllowed() != 0;
     CMeshProperties::LoadAll();
+    CAnimatedMeshProperties::LoadAll();
     CConvoyManifest::LoadAll();
     CreateDisplayObjects();
     LoadEditOptions();
@@ -298,6 +300,7 @@ HRESULT CTalvex::Cleanup()
     // name their records.
     CConvoyManifest::DeleteAll();
     CMeshProperties::DeleteAll();
+    CAnimatedMeshProperties::DeleteAll();
     ShutdownLog();
     // The control settings are written when the input devices go.
     delete m_pUserControls;

@@ -2,6 +2,7 @@
 // subsets in material order, frames with their local matrices, and refusal
 // of files that are missing or broken.
 #include "NullDevice.h"
+#include "TestAllocator.h"
 
 #include "platform/d3dx/D3DX.h"
 #include "support/TempFolder.h"
@@ -14,6 +15,7 @@
 #include <vector>
 
 using nulltest::NullDevice;
+using Allocator = nulltest::TestAllocator;
 
 namespace {
 
@@ -58,40 +60,6 @@ std::vector<Vertex> Vertices(ID3DXMesh* mesh)
     mesh->UnlockVertexBuffer();
     return out;
 }
-
-class Allocator : public ID3DXAllocateHierarchy {
-public:
-    HRESULT CreateFrame(const char* name, D3DXFRAME** frame) override
-    {
-        *frame = new D3DXFRAME{};
-        (*frame)->Name = new char[std::strlen(name) + 1];
-        std::strcpy((*frame)->Name, name);
-        return S_OK;
-    }
-    HRESULT CreateMeshContainer(const char*, const D3DXMESHDATA* data, const D3DXMATERIAL*, const D3DXEFFECTINSTANCE*,
-        DWORD materials, const DWORD*, ID3DXSkinInfo*, D3DXMESHCONTAINER** container) override
-    {
-        *container = new D3DXMESHCONTAINER{};
-        (*container)->MeshData = *data;
-        (*container)->NumMaterials = materials;
-        data->pMesh->AddRef();
-        return S_OK;
-    }
-    HRESULT DestroyFrame(D3DXFRAME* frame) override
-    {
-        delete[] frame->Name;
-        delete frame;
-        ++destroyed;
-        return S_OK;
-    }
-    HRESULT DestroyMeshContainer(D3DXMESHCONTAINER* container) override
-    {
-        container->MeshData.pMesh->Release();
-        delete container;
-        return S_OK;
-    }
-    int destroyed = 0;
-};
 
 } // namespace
 

@@ -219,6 +219,13 @@ TEST(XFileReader, DamagedFilesAreRefusedWhole)
         {"nonsense number", "xof 0303txt 0032\nMesh M { 3; 0.0;--1;0.0;"},
         {"frames nested without end", deep},
         {"binary list cut short", Binary().Name("Mesh").Open().Integer(3).Bytes() + std::string("\x07\x00\x09\x00\x00\x00", 6)},
+        {"bone weight past the vertices",
+         mesh + " SkinWeights { \"B\"; 1; 3; 1.0; 1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;; } }"},
+        {"bone weights cut short", mesh + " SkinWeights { \"B\"; 2; 0, 1; 1.0; } }"},
+        {"rotation key of three values", "xof 0303txt 0032\nAnimationSet S { Animation { { F } "
+                                         "AnimationKey { 0; 1; 0;3;1,0,0;;; } } }"},
+        {"unknown key type", "xof 0303txt 0032\nAnimationSet S { Animation { { F } AnimationKey { 7; 1; 0;1;1;;; } } }"},
+        {"ticks per second of zero", "xof 0303txt 0032\nAnimTicksPerSecond { 0; }"},
         {"binary name longer than the file", Binary().Bytes() + std::string("\x01\x00\xff\xff\x00\x00M", 7)},
     };
     for (const Case& c : cases) {
@@ -232,11 +239,62 @@ TEST(XFileReader, DamagedFilesAreRefusedWhole)
 TEST(XFileReader, TheFuzzSeedsOfWholeFilesRead)
 {
     const std::string folder = std::string(BRELMORA_SOURCE_DIR) + "/tests/fuzz/corpus/x/";
-    for (const char* seed : {"plain.x", "materials.x", "frames.x", "binary.x"}) {
+    for (const char* seed : {"plain.x", "materials.x", "frames.x", "binary.x", "skinned_animated.x", "skinned_bar.x"}) {
         std::ifstream in(folder + seed, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         XFileScene scene;
         EXPECT_TRUE(Read(bytes, &scene)) << seed;
         EXPECT_FALSE(Meshes(scene).empty()) << seed;
     }
+}
+
+TEST(XFileReader, SkinWeightsFollowTheVerticesTheyNamedAndAnimationsKeepTheirKeys)
+{
+    const std::string folder = std::string(BRELMORA_SOURCE_DIR) + "/tests/fuzz/corpus/x/";
+    std::ifstream in(folder + "skinned_animated.x", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    XFileScene scene;
+    ASSERT_TRUE(Read(bytes, &scene));
+    const auto meshes = Meshes(scene);
+    ASSERT_EQ(1u, meshes.size());
+    const XFileMesh& tri = *meshes[0];
+    ASSERT_EQ(2u, tri.bones.size());
+    EXPECT_EQ("A", tri.bones[0].frameName);
+    EXPECT_EQ("B", tri.bones[1].frameName);
+    EXPECT_FLOAT_EQ(-1.0f, tri.bones[1].offset._41);
+    // Each weight names the vertex at the position the file gave it.
+    for (const auto& bone : tri.bones)
+        for (const auto& [vertex, weight] : bone.weights) {
+            const float x = tri.positions[vertex].x;
+            EXPECT_FLOAT_EQ(bone.frameName == "A" ? (x == 0 ? 1.0f : 0.5f) : (x == 2 ? 1.0f : 0.5f), weight) << x;
+        }
+
+    EXPECT_DOUBLE_EQ(100.0, scene.ticksPerSecond);
+    ASSERT_EQ(1u, scene.animationSets.size());
+    const auto& set = scene.animationSets[0];
+    EXPECT_EQ("Swing", set.name);
+    ASSERT_EQ(2u, set.animations.size());
+    EXPECT_EQ("B", set.animations[0].frameName);
+    ASSERT_EQ(3u, set.animations[0].rotations.size());
+    EXPECT_EQ(50u, set.animations[0].rotations[1].first);
+    // Stored w, x, y, z in the file; x, y, z, w in the quaternion.
+    EXPECT_FLOAT_EQ(0.7071f, set.animations[0].rotations[1].second.w);
+    EXPECT_FLOAT_EQ(0.7071f, set.animations[0].rotations[1].second.z);
+    EXPECT_EQ(1u, set.animations[0].translations.size());
+    EXPECT_EQ(2u, set.animations[1].matrices.size());
+}
+
+TEST(XFileReader, TemplateDeclarationsInEveryFormAreSkipped)
+{
+    const std::string text = "xof 0303txt 0032\n"
+                             "template Open { <00000000-0000-0000-0000-000000000001> DWORD n; [...] }\n"
+                             "template Shut { <00000000-0000-0000-0000-000000000002> [Material <3D82AB4D-62DA-11cf-AB39-0020AF71E433>, "
+                             "TextureFilename] }\n"
+                             "// a comment\n"
+                             "Header { 1; 0; 1; }\n"
+                             "Mesh M { 3; 0.0;0.0;0.0;, 0.0;1.0;0.0;, 1.0;0.0;0.0;; 1; 3;0,1,2;; }\n";
+    XFileScene scene;
+    ASSERT_TRUE(Read(text, &scene));
+    EXPECT_EQ(1u, Meshes(scene).size());
+    EXPECT_TRUE(scene.animationSets.empty());
 }

@@ -93,7 +93,44 @@ Rgb Stripes(int x, int y)
     return ((x + y) / 16) % 2 ? Rgb{220, 220, 220} : Rgb{200, 30, 30};
 }
 
+// Woven cloth, light enough for the material colours to show through.
+Rgb Cloth(int x, int y)
+{
+    const int v = (x % 4 == 0 || y % 4 == 0) ? 205 : 235;
+    return {v, v, v};
+}
+
 } // namespace
+
+// A standing figure on a clear ground, 32 pixels square: head, body, arms
+// and legs in the colour given, with a dark outline.
+bool WriteFigureIcon(const std::string& path, Rgb colour)
+{
+    constexpr int kSize = 32;
+    auto inFigure = [](int x, int y) {
+        const int dx = x - 16, dy = y - 7;
+        return dx * dx + dy * dy <= 16 ||                        // head
+               (x >= 13 && x <= 19 && y >= 12 && y <= 21) ||     // body
+               (y >= 13 && y <= 15 && x >= 7 && x <= 25) ||      // arms
+               (y >= 22 && y <= 30 && ((x >= 13 && x <= 15) || (x >= 17 && x <= 19))); // legs
+    };
+    std::vector<std::uint8_t> rgba(kSize * kSize * 4, 0);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            std::uint8_t* p = &rgba[std::size_t(y * kSize + x) * 4];
+            if (inFigure(x, y)) {
+                p[0] = std::uint8_t(colour.r), p[1] = std::uint8_t(colour.g), p[2] = std::uint8_t(colour.b), p[3] = 255;
+            } else if (inFigure(x - 1, y) || inFigure(x + 1, y) || inFigure(x, y - 1) || inFigure(x, y + 1)) {
+                p[3] = 255; // the outline
+            }
+        }
+    return stbi_write_png(path.c_str(), kSize, kSize, 4, rgba.data(), kSize * 4) != 0;
+}
+
+bool WriteWalkerTexture(const std::string& path)
+{
+    return Write(path, 64, Cloth);
+}
 
 bool WriteTextures(const std::string& folder)
 {
@@ -108,6 +145,11 @@ bool WriteTextures(const std::string& folder)
         if (!Write(folder + "/" + t.name, 64, t.pixel))
             return false;
     return true;
+}
+
+bool WriteFigureIcons(const std::string& folder)
+{
+    return WriteFigureIcon(folder + "/495.png", {60, 200, 90}) && WriteFigureIcon(folder + "/496.png", {255, 220, 40});
 }
 
 } // namespace meshgen

@@ -7,5 +7,9 @@ namespace meshgen {
 
 // Writes every texture into the folder; false when one cannot be written.
 bool WriteTextures(const std::string& folder);
+// The animated walking figure's cloth.
+bool WriteWalkerTexture(const std::string& path);
+// The animated figures' map icons, normal (495) and selected (496).
+bool WriteFigureIcons(const std::string& folder);
 
 } // namespace meshgen

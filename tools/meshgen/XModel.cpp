@@ -111,6 +111,23 @@ void Faces(const std::vector<std::array<int, 3>>& faces, const std::string& inde
         out);
 }
 
+// Every vertex takes at most four bones, every face at most twelve.
+void WriteSkin(const XMesh& mesh, const std::string& in, std::string* out)
+{
+    *out += in + "XSkinMeshHeader {\n" + in + " 4;\n" + in + " 12;\n" + in + " " +
+            std::to_string(mesh.skin.size()) + ";\n" + in + "}\n";
+    for (const XSkinWeights& bone : mesh.skin) {
+        *out += in + "SkinWeights {\n" + in + " \"" + bone.bone + "\";\n";
+        WriteList(bone.vertices, in + " ", [](int v) { return std::to_string(v); }, out);
+        for (std::size_t i = 0; i < bone.weights.size(); ++i)
+            *out += in + " " + Number(bone.weights[i]) + (i + 1 < bone.weights.size() ? ",\n" : ";\n");
+        *out += in + " ";
+        for (int i = 0; i < 16; ++i)
+            *out += Number(bone.offset[i]) + (i < 15 ? "," : ";;\n");
+        *out += in + "}\n";
+    }
+}
+
 void WriteMesh(const XMesh& mesh, const std::string& indent, std::string* out)
 {
     const std::string in = indent + " ";
@@ -127,7 +144,10 @@ void WriteMesh(const XMesh& mesh, const std::string& indent, std::string* out)
     WriteList(mesh.faceMaterials, in + " ", [](int m) { return std::to_string(m); }, out);
     for (const XMaterial& m : mesh.materials)
         WriteMaterial(m, in + " ", out);
-    *out += in + "}\n" + indent + "}\n";
+    *out += in + "}\n";
+    if (!mesh.skin.empty())
+        WriteSkin(mesh, in, out);
+    *out += indent + "}\n";
 }
 
 void WriteFrame(const XFrame& frame, const std::string& indent, std::string* out)
@@ -150,6 +170,39 @@ std::string WriteXText(const std::vector<XFrame>& roots)
     std::string out = "xof 0303txt 0032\n";
     for (const XFrame& frame : roots)
         WriteFrame(frame, "", &out);
+    return out;
+}
+
+std::string WriteXText(const std::vector<XFrame>& roots, const std::vector<XAnimationSet>& sets, int ticksPerSecond)
+{
+    std::string out = WriteXText(roots);
+    out += "AnimTicksPerSecond {\n " + std::to_string(ticksPerSecond) + ";\n}\n";
+    for (const XAnimationSet& set : sets) {
+        out += "AnimationSet " + set.name + " {\n";
+        for (const XFrameAnimation& a : set.animations) {
+            out += " Animation {\n  { " + a.frame + " }\n";
+            if (!a.rotations.empty()) {
+                out += "  AnimationKey {\n   0;\n   " + std::to_string(a.rotations.size()) + ";\n";
+                for (std::size_t i = 0; i < a.rotations.size(); ++i) {
+                    const auto& [time, q] = a.rotations[i];
+                    out += "   " + std::to_string(time) + ";4;" + Number(q[0]) + "," + Number(q[1]) + "," +
+                           Number(q[2]) + "," + Number(q[3]) + (i + 1 < a.rotations.size() ? ";;,\n" : ";;;\n");
+                }
+                out += "  }\n";
+            }
+            if (!a.translations.empty()) {
+                out += "  AnimationKey {\n   2;\n   " + std::to_string(a.translations.size()) + ";\n";
+                for (std::size_t i = 0; i < a.translations.size(); ++i) {
+                    const auto& [time, v] = a.translations[i];
+                    out += "   " + std::to_string(time) + ";3;" + Number(v.x) + "," + Number(v.y) + "," +
+                           Number(v.z) + (i + 1 < a.translations.size() ? ";;,\n" : ";;;\n");
+                }
+                out += "  }\n";
+            }
+            out += " }\n";
+        }
+        out += "}\n";
+    }
     return out;
 }
 

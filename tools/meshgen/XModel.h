@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace meshgen {
@@ -33,6 +34,15 @@ struct XMaterial {
     std::string texture; // file name in "Models", empty for none
 };
 
+// The vertices one bone moves, with their weights, and the matrix that takes
+// the mesh's space into the bone's (row vectors).
+struct XSkinWeights {
+    std::string bone;
+    std::vector<int> vertices;
+    std::vector<float> weights;
+    std::array<float, 16> offset{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
 struct XMesh {
     std::string name;
     std::vector<Vec3> positions;
@@ -41,6 +51,7 @@ struct XMesh {
     std::vector<std::array<int, 3>> faces;
     std::vector<int> faceMaterials; // one per face
     std::vector<XMaterial> materials;
+    std::vector<XSkinWeights> skin; // empty for a rigid mesh
 
     // A flat quad a b c d (around its edge) with texture corners (0,0) (1,0)
     // (1,1) (0,1) scaled by the repeat counts; its front looks along outward.
@@ -61,7 +72,23 @@ struct XFrame {
     static XFrame At(const std::string& name, Vec3 translation);
 };
 
+// The keys of one frame in one animation set: rotations as quaternions
+// (w, x, y, z) and translations, each at a time in ticks.
+struct XFrameAnimation {
+    std::string frame;
+    std::vector<std::pair<int, std::array<float, 4>>> rotations;
+    std::vector<std::pair<int, Vec3>> translations;
+};
+
+struct XAnimationSet {
+    std::string name;
+    std::vector<XFrameAnimation> animations;
+};
+
 // The text X file of a model whose frames are the roots.
 std::string WriteXText(const std::vector<XFrame>& roots);
+// The same with the model's animation sets, their key times counted in
+// ticksPerSecond.
+std::string WriteXText(const std::vector<XFrame>& roots, const std::vector<XAnimationSet>& sets, int ticksPerSecond);
 
 } // namespace meshgen

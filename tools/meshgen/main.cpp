@@ -1,6 +1,9 @@
-// meshgen FOLDER: writes the demo models (X files), their textures (PNG) and
-// their records (".smp") into the folder.
+// meshgen FOLDER [ANIMATED ICONS]: writes the demo models (X files), their
+// textures (PNG) and their records (".smp") into the folder; the animated
+// figure with its texture, skinning effect and record (".amp") into ANIMATED
+// and the animated figures' map icons into ICONS.
 #include "meshgen/Models.h"
+#include "meshgen/SkinnedModels.h"
 #include "meshgen/Textures.h"
 
 #include <cstdio>
@@ -19,8 +22,8 @@ bool WriteText(const std::string& path, const std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "Usage: meshgen FOLDER\n");
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "Usage: meshgen FOLDER [ANIMATED ICONS]\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -41,6 +44,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "meshgen: cannot write %s\n", record.meshName.c_str());
             return 1;
         }
+    }
+    if (argc == 4 && (!meshgen::WriteAnimatedMeshes(argv[2]) || !meshgen::WriteFigureIcons(argv[3]))) {
+        std::fprintf(stderr, "meshgen: cannot write the animated meshes into %s and %s\n", argv[2], argv[3]);
+        return 1;
     }
     return 0;
 }

@@ -4,12 +4,11 @@
 // container, so it can keep data of its own beside them.
 #pragma once
 
+#include "platform/d3dx/D3DXAnimationController.h"
 #include "platform/d3dx/D3DXMesh.h"
+#include "platform/d3dx/D3DXSkinInfo.h"
 
-// Skinning, effect instances and the animation controller are not offered:
-// the loader passes null for them.
-class ID3DXSkinInfo;
-class ID3DXAnimationController;
+// Effect instances are not offered: the loader passes null for them.
 struct D3DXEFFECTINSTANCE;
 
 struct D3DXMATERIAL {
@@ -55,3 +54,13 @@ public:
 protected:
     ~ID3DXAllocateHierarchy() = default;
 };
+
+// The frame of that exact name in the tree under root (root, its siblings'
+// trees, its children's), or null.
+D3DXFRAME* D3DXFrameFind(const D3DXFRAME* root, const char* name);
+// A sphere around every vertex of every container's mesh, each placed by its
+// frames' matrices in the tree's present pose. Fails when there are none.
+HRESULT D3DXFrameCalculateBoundingSphere(const D3DXFRAME* root, D3DXVECTOR3* center, float* radius);
+// Registers the matrix of every named frame as the controller's output.
+HRESULT D3DXFrameRegisterNamedMatrices(D3DXFRAME* root, ID3DXAnimationController* controller);
+UINT D3DXFrameNumNamedMatrices(const D3DXFRAME* root);

@@ -82,12 +82,27 @@ HRESULT D3DXDeclaratorFromFVF(DWORD fvf, D3DVERTEXELEMENT9 declaration[MAX_FVF_D
         declaration[n++] = {0, offset, type, D3DDECLMETHOD_DEFAULT, usage, index};
         offset = WORD(offset + TypeSize(type));
     };
-    switch (fvf & D3DFVF_POSITION_MASK) {
+    const DWORD position = fvf & D3DFVF_POSITION_MASK;
+    switch (position) {
     case 0: break;
     case D3DFVF_XYZ: add(D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0); break;
     case D3DFVF_XYZW: add(D3DDECLTYPE_FLOAT4, D3DDECLUSAGE_POSITION, 0); break;
     case D3DFVF_XYZRHW: add(D3DDECLTYPE_FLOAT4, D3DDECLUSAGE_POSITIONT, 0); break;
-    default: return D3DERR_INVALIDCALL; // blend weights are not offered
+    default: {
+        // XYZB1 to XYZB5: blend values after the position, the last of them
+        // the four bone indices when LASTBETA_UBYTE4 is set.
+        if (position < D3DFVF_XYZB1 || position > D3DFVF_XYZB5)
+            return D3DERR_INVALIDCALL;
+        add(D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0);
+        const int betas = int(position - D3DFVF_XYZRHW) / 2;
+        const bool indexed = (fvf & D3DFVF_LASTBETA_UBYTE4) != 0;
+        const int weights = indexed ? betas - 1 : betas;
+        if (weights > 0)
+            add(FloatType(std::min(weights, 4)), D3DDECLUSAGE_BLENDWEIGHT, 0);
+        if (indexed)
+            add(D3DDECLTYPE_UBYTE4, D3DDECLUSAGE_BLENDINDICES, 0);
+        break;
+    }
     }
     if (fvf & D3DFVF_NORMAL)
         add(D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL, 0);
@@ -257,6 +272,19 @@ HRESULT ID3DXMesh::DrawSubset(DWORD attribId)
         m_device->SetStreamSource(0, m_pVB, 0, m_stride);
         m_device->SetIndices(m_pIB);
         m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, m_vertices, range.FaceStart * 3, range.FaceCount);
+    }
+    return D3D_OK;
+}
+
+HRESULT ID3DXMesh::UpdateSemantics(const D3DVERTEXELEMENT9* declaration)
+{
+    if (!declaration || D3DXGetDeclVertexSize(declaration, 0) > m_stride)
+        return D3DERR_INVALIDCALL;
+    m_elements = ElementsOf(declaration);
+    m_fvf = 0;
+    if (m_pDeclaration) {
+        m_pDeclaration->Release();
+        m_pDeclaration = nullptr;
     }
     return D3D_OK;
 }

@@ -57,6 +57,10 @@ public:
     // Draws the faces of the range with that attribute; nothing when none.
     HRESULT DrawSubset(DWORD attribId);
 
+    // Describes the same vertex bytes anew (a changed element type, for
+    // one); the declaration must fit in the vertex size.
+    HRESULT UpdateSemantics(const D3DVERTEXELEMENT9* declaration);
+
     // Copies into a new layout: elements the source lacks are zero (a
     // position's w is 1), elements the target lacks are dropped.
     HRESULT CloneMeshFVF(DWORD options, DWORD fvf, IDirect3DDevice9* device, ID3DXMesh** clone) const;

@@ -4,6 +4,7 @@
 #include "platform/d3dx/XFileMeshBuilder.h"
 #include "platform/d3dx/XFileReader.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,47 @@ std::vector<D3DXMATERIAL> MaterialRecords(const XFileScene& scene)
     for (const auto& m : scene.materials)
         records.push_back({m.material, m.textureFileName.empty() ? nullptr : const_cast<char*>(m.textureFileName.c_str())});
     return records;
+}
+
+// The bones of the frame's meshes, by frame name, over the merged mesh's
+// vertices (each mesh's follow the one before); null without bones.
+ID3DXSkinInfo* MakeSkinInfo(const std::vector<platform::d3dx::XFileMesh>& meshes)
+{
+    std::vector<ID3DXSkinInfo::Bone> bones;
+    DWORD base = 0;
+    for (const auto& mesh : meshes) {
+        for (const auto& bone : mesh.bones) {
+            auto it = std::find_if(bones.begin(), bones.end(), [&](const auto& b) { return b.name == bone.frameName; });
+            if (it == bones.end()) {
+                bones.push_back({bone.frameName, bone.offset, {}, {}});
+                it = bones.end() - 1;
+            }
+            for (const auto& [vertex, weight] : bone.weights) {
+                it->vertices.push_back(base + vertex);
+                it->weights.push_back(weight);
+            }
+        }
+        base += DWORD(mesh.positions.size());
+    }
+    return bones.empty() ? nullptr : new ID3DXSkinInfo(base, std::move(bones));
+}
+
+// The file's animation sets on the hierarchy's named frames; null for a file
+// without animation.
+ID3DXAnimationController* MakeController(XFileScene& scene, D3DXFRAME* root)
+{
+    if (scene.animationSets.empty())
+        return nullptr;
+    constexpr UINT kTracks = 2, kEvents = 30;
+    auto* controller = new ID3DXAnimationController(D3DXFrameNumNamedMatrices(root),
+        UINT(scene.animationSets.size()), kTracks, kEvents);
+    D3DXFrameRegisterNamedMatrices(root, controller);
+    for (auto& set : scene.animationSets) {
+        auto* animationSet = new ID3DXAnimationSet(std::move(set), scene.ticksPerSecond);
+        controller->RegisterAnimationSet(animationSet);
+        animationSet->Release();
+    }
+    return controller;
 }
 
 // The frame's own meshes, merged into one container placed by the frame.
@@ -35,9 +77,12 @@ HRESULT AddContainer(const XFileFrame& source, const XFileScene& scene, DWORD op
         return hr;
     const std::vector<D3DXMATERIAL> materials = MaterialRecords(scene);
     const D3DXMESHDATA data{D3DXMESHTYPE_MESH, mesh};
+    ID3DXSkinInfo* skin = MakeSkinInfo(source.meshes);
     hr = allocator->CreateMeshContainer(source.meshes.front().name.c_str(), &data,
         materials.empty() ? nullptr : materials.data(), nullptr, DWORD(materials.size()),
-        static_cast<const DWORD*>(adjacency->GetBufferPointer()), nullptr, &frame->pMeshContainer);
+        static_cast<const DWORD*>(adjacency->GetBufferPointer()), skin, &frame->pMeshContainer);
+    if (skin)
+        skin->Release();
     adjacency->Release();
     mesh->Release();
     return hr;
@@ -81,7 +126,10 @@ HRESULT D3DXLoadMeshHierarchyFromXA(const char* file, DWORD options, IDirect3DDe
     if (FAILED(hr)) {
         D3DXFrameDestroy(*rootFrame, allocator);
         *rootFrame = nullptr;
+        return hr;
     }
+    if (animationController)
+        *animationController = MakeController(scene, *rootFrame);
     return hr;
 }
 

@@ -6,7 +6,9 @@
 // declared). The materials come back as D3DXMATERIAL records with their
 // texture names; a file without materials gives none.
 // D3DXLoadMeshHierarchyFromXA keeps the frames and puts each frame's meshes
-// in mesh containers. Failures: D3DXERR_INVALIDDATA for a missing file and
+// in mesh containers, with the skin of their bones when they have one; the
+// file's animation sets come back in a controller (two tracks) whose
+// outputs are the named frames' matrices, or null when the file has none. Failures: D3DXERR_INVALIDDATA for a missing file and
 // for one that is not a well-formed X file, nothing logged.
 #pragma once
 

@@ -184,6 +184,13 @@ XToken XFileLexer::ReadText()
     }
     case '"':
         return ReadTextString();
+    case '.':
+        // The open form of a template declaration, [...].
+        if (m_size - m_pos >= 3 && m_data[m_pos + 1] == '.' && m_data[m_pos + 2] == '.') {
+            m_pos += 3;
+            return XToken::Separator;
+        }
+        return ReadTextNumber();
     default:
         if (IsNameStart(c))
             return ReadTextWord();

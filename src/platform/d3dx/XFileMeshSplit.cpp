@@ -21,6 +21,23 @@ bool NormalsFit(const std::vector<std::vector<std::uint32_t>>& faces,
     return true;
 }
 
+const std::vector<std::pair<std::uint32_t, float>>& NoInfluences()
+{
+    static const std::vector<std::pair<std::uint32_t, float>> none;
+    return none;
+}
+
+// Each position's bone influences, as (bone, weight).
+std::vector<std::vector<std::pair<std::uint32_t, float>>> InfluencesByPosition(
+    const std::vector<XFileBone>& bones, std::size_t positions)
+{
+    std::vector<std::vector<std::pair<std::uint32_t, float>>> influences(bones.empty() ? 0 : positions);
+    for (std::size_t b = 0; b < bones.size(); ++b)
+        for (const auto& [position, weight] : bones[b].weights)
+            influences[position].push_back({std::uint32_t(b), weight});
+    return influences;
+}
+
 } // namespace
 
 bool XFileParser::AddMesh(const FileMesh& mesh, XFileFrame* frame)
@@ -36,11 +53,17 @@ bool XFileParser::AddMesh(const FileMesh& mesh, XFileFrame* frame)
     m_materials.insert(m_materials.end(), mesh.materials.begin(), mesh.materials.end());
     m_anyMaterials = m_anyMaterials || hasMaterials;
 
+    const auto influences = InfluencesByPosition(mesh.bones, mesh.positions.size());
     const std::size_t splits = hasMaterials ? mesh.materials.size() : 1;
     for (std::size_t m = 0; m < splits; ++m) {
         XFileMesh out;
         out.name = mesh.name;
         out.material = base + std::uint32_t(m);
+        out.bones.resize(mesh.bones.size());
+        for (std::size_t b = 0; b < mesh.bones.size(); ++b) {
+            out.bones[b].frameName = mesh.bones[b].frameName;
+            out.bones[b].offset = mesh.bones[b].offset;
+        }
         std::unordered_map<std::uint64_t, std::uint32_t> vertices;
         auto vertex = [&](std::size_t f, std::size_t k) {
             const std::uint32_t p = mesh.faces[f][k];
@@ -54,6 +77,8 @@ bool XFileParser::AddMesh(const FileMesh& mesh, XFileFrame* frame)
                     out.texCoords.push_back(mesh.texCoords[p]);
                 if (!mesh.colors.empty())
                     out.colors.push_back(mesh.colors[p]);
+                for (const auto& [bone, weight] : influences.empty() ? NoInfluences() : influences[p])
+                    out.bones[bone].weights.push_back({at->second, weight});
             }
             return at->second;
         };

@@ -48,6 +48,16 @@ bool XFileParser::NextCount(std::uint32_t* value)
     return true;
 }
 
+// A value such as a key's time, which says nothing of the data to come.
+bool XFileParser::NextInteger(std::uint32_t* value)
+{
+    double d = 0;
+    if (!NextNumber(&d) || d < 0 || d != std::floor(d) || d > 4294967295.0)
+        return false;
+    *value = std::uint32_t(d);
+    return true;
+}
+
 // After the object's type: an optional name, an optional identifier, the brace.
 bool XFileParser::OpenObject(std::string* name)
 {
@@ -61,6 +71,29 @@ bool XFileParser::OpenObject(std::string* name)
     if (m_lexer.Peek() == XToken::Guid)
         m_lexer.Next();
     return m_lexer.Next() == XToken::OpenBrace;
+}
+
+bool XFileParser::ParseBody(const std::function<bool(const std::string&)>& onChild,
+    const std::function<bool()>& onReference)
+{
+    for (XToken token = m_lexer.Peek(); token != XToken::CloseBrace; token = m_lexer.Peek()) {
+        if (token == XToken::Separator) {
+            m_lexer.Next();
+            continue;
+        }
+        if (token == XToken::OpenBrace && onReference) {
+            if (!onReference())
+                return false;
+            continue;
+        }
+        if (token != XToken::Name)
+            return false;
+        m_lexer.Next();
+        if (!onChild(m_lexer.Text()))
+            return false;
+    }
+    m_lexer.Next();
+    return true;
 }
 
 bool XFileParser::SkipObject()
@@ -103,17 +136,20 @@ bool XFileParser::ParseMatrix(D3DXMATRIX* matrix)
     return CloseObject();
 }
 
-bool XFileParser::ParseTextureFilename(std::string* name)
+bool XFileParser::NextString(std::string* text)
 {
-    if (!OpenObject(nullptr))
-        return false;
     XToken token = m_lexer.Next();
     while (token == XToken::Separator)
         token = m_lexer.Next();
     if (token != XToken::String)
         return false;
-    *name = m_lexer.Text();
-    return CloseObject();
+    *text = m_lexer.Text();
+    return true;
+}
+
+bool XFileParser::ParseTextureFilename(std::string* name)
+{
+    return OpenObject(nullptr) && NextString(name) && CloseObject();
 }
 
 bool XFileParser::ParseMaterial(XFileMaterial* material)
@@ -135,38 +171,38 @@ bool XFileParser::ParseMaterial(XFileMaterial* material)
     // The file's specular and emissive colours have no alpha of their own.
     m.Specular.a = m.Emissive.a = 1;
     m.Ambient = {0, 0, 0, 1};
-    for (XToken token = m_lexer.Peek(); token != XToken::CloseBrace; token = m_lexer.Peek()) {
-        if (token == XToken::Separator) {
-            m_lexer.Next();
-            continue;
-        }
-        if (token != XToken::Name)
-            return false;
-        m_lexer.Next();
-        const bool ok = m_lexer.Text() == "TextureFilename" ? ParseTextureFilename(&material->textureFileName)
-                                                            : SkipObject();
-        if (!ok)
-            return false;
-    }
-    m_lexer.Next();
+    const bool ok = ParseBody([&](const std::string& word) {
+        return word == "TextureFilename" ? ParseTextureFilename(&material->textureFileName) : SkipObject();
+    });
+    if (!ok)
+        return false;
     if (!name.empty())
         m_namedMaterials[name] = *material;
     return true;
 }
 
-// { Name }, { <identifier> } or both: a material declared earlier.
-bool XFileParser::ParseMaterialReference(XFileMaterial* material)
+// { Name }, { <identifier> } or both: an object declared elsewhere.
+bool XFileParser::ParseReference(std::string* name)
 {
     m_lexer.Next();
-    std::string name;
+    name->clear();
     if (m_lexer.Peek() == XToken::Name) {
         m_lexer.Next();
-        name = m_lexer.Text();
+        *name = m_lexer.Text();
     }
     if (m_lexer.Peek() == XToken::Guid)
         m_lexer.Next();
+    return m_lexer.Next() == XToken::CloseBrace;
+}
+
+// A material declared earlier.
+bool XFileParser::ParseMaterialReference(XFileMaterial* material)
+{
+    std::string name;
+    if (!ParseReference(&name))
+        return false;
     const auto found = m_namedMaterials.find(name);
-    if (m_lexer.Next() != XToken::CloseBrace || found == m_namedMaterials.end())
+    if (found == m_namedMaterials.end())
         return false;
     *material = found->second;
     return true;
@@ -182,31 +218,25 @@ bool XFileParser::ParseMaterialList(FileMesh* mesh)
         if (!NextCount(&index) || index >= materials)
             return false;
     mesh->materials.clear();
-    for (XToken token = m_lexer.Peek(); token != XToken::CloseBrace; token = m_lexer.Peek()) {
-        XFileMaterial material;
-        if (token == XToken::Separator) {
-            m_lexer.Next();
-            continue;
-        }
-        if (token == XToken::OpenBrace) {
+    const bool ok = ParseBody(
+        [&](const std::string& word) {
+            if (word != "Material")
+                return SkipObject();
+            XFileMaterial material;
+            if (!ParseMaterial(&material))
+                return false;
+            mesh->materials.push_back(material);
+            return true;
+        },
+        [&] {
+            XFileMaterial material;
             if (!ParseMaterialReference(&material))
                 return false;
             mesh->materials.push_back(material);
-            continue;
-        }
-        if (token != XToken::Name)
-            return false;
-        m_lexer.Next();
-        if (m_lexer.Text() != "Material") {
-            if (!SkipObject())
-                return false;
-            continue;
-        }
-        if (!ParseMaterial(&material))
-            return false;
-        mesh->materials.push_back(material);
-    }
-    m_lexer.Next();
+            return true;
+        });
+    if (!ok)
+        return false;
     // Materials beyond the count are not used by any face.
     if (mesh->materials.size() < materials)
         return false;
@@ -285,31 +315,19 @@ bool XFileParser::ParseMesh(FileMesh* mesh)
             return false;
     if (!ParseFaces(&mesh->faces, count))
         return false;
-    for (XToken token = m_lexer.Peek(); token != XToken::CloseBrace; token = m_lexer.Peek()) {
-        if (token == XToken::Separator) {
-            m_lexer.Next();
-            continue;
-        }
-        if (token != XToken::Name)
-            return false;
-        m_lexer.Next();
-        const std::string word = m_lexer.Text();
-        bool ok;
+    return ParseBody([&](const std::string& word) {
         if (word == "MeshNormals")
-            ok = ParseNormals(mesh);
-        else if (word == "MeshTextureCoords")
-            ok = ParseTexCoords(mesh);
-        else if (word == "MeshVertexColors")
-            ok = ParseColors(mesh);
-        else if (word == "MeshMaterialList")
-            ok = ParseMaterialList(mesh);
-        else
-            ok = SkipObject();
-        if (!ok)
-            return false;
-    }
-    m_lexer.Next();
-    return true;
+            return ParseNormals(mesh);
+        if (word == "MeshTextureCoords")
+            return ParseTexCoords(mesh);
+        if (word == "MeshVertexColors")
+            return ParseColors(mesh);
+        if (word == "MeshMaterialList")
+            return ParseMaterialList(mesh);
+        if (word == "SkinWeights")
+            return ParseSkinWeights(mesh);
+        return SkipObject();
+    });
 }
 
 bool XFileParser::ParseChild(const std::string& word, XFileFrame* frame, int depth)
@@ -335,19 +353,7 @@ bool XFileParser::ParseFrameBody(XFileFrame* frame, int depth)
 {
     if (depth > kMaxFrameDepth)
         return false;
-    for (XToken token = m_lexer.Peek(); token != XToken::CloseBrace; token = m_lexer.Peek()) {
-        if (token == XToken::Separator) {
-            m_lexer.Next();
-            continue;
-        }
-        if (token != XToken::Name)
-            return false;
-        m_lexer.Next();
-        if (!ParseChild(m_lexer.Text(), frame, depth))
-            return false;
-    }
-    m_lexer.Next();
-    return true;
+    return ParseBody([&](const std::string& word) { return ParseChild(word, frame, depth); });
 }
 
 bool XFileParser::ParseTopLevel(const std::string& word, XFileFrame* root)
@@ -358,6 +364,10 @@ bool XFileParser::ParseTopLevel(const std::string& word, XFileFrame* root)
         XFileMaterial unused;
         return ParseMaterial(&unused);
     }
+    if (word == "AnimTicksPerSecond")
+        return ParseTicksPerSecond(&m_ticksPerSecond);
+    if (word == "AnimationSet")
+        return ParseAnimationSet(&m_animationSets);
     return ParseChild(word, root, 0);
 }
 
@@ -378,6 +388,8 @@ bool XFileParser::Parse(XFileScene* scene)
         root = std::move(root->children.front());
     scene->materials = std::move(m_materials);
     scene->root = std::move(root);
+    scene->animationSets = std::move(m_animationSets);
+    scene->ticksPerSecond = m_ticksPerSecond;
     return true;
 }
 

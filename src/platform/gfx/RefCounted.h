@@ -28,6 +28,15 @@ private:
     DWORD m_references = 1;
 };
 
+// Releases the object, if any, and forgets it.
+template <class T>
+void SafeRelease(T*& object)
+{
+    if (object)
+        object->Release();
+    object = nullptr;
+}
+
 // Holds one reference for as long as it points at an object.
 template <class T>
 class RefPtr {

@@ -78,6 +78,14 @@ const char* ResourceBitmapPath(int resourceId, char* buffer, int size)
     return buffer;
 }
 
+const char* ResourceIconPath(int resourceId, char* buffer, int size)
+{
+    std::snprintf(buffer, size_t(size), "%s/icons/%d.png", ResourceFolder(), resourceId);
+    if (std::filesystem::exists(buffer))
+        return buffer;
+    return ResourceBitmapPath(resourceId, buffer, size);
+}
+
 } // namespace platform
 
 using platform::Find;
@@ -312,7 +320,7 @@ int GetSystemMetrics(int index)
 HICON LoadIcon(HINSTANCE, int resourceId)
 {
     char path[MAX_PATH];
-    if (!*platform::ResourceBitmapPath(resourceId, path, MAX_PATH))
+    if (!*platform::ResourceIconPath(resourceId, path, MAX_PATH))
         return nullptr;
     // Until DestroyIcon; most icons live as long as the program.
     return new HICON__{QString::fromLocal8Bit(path), nullptr};

@@ -114,5 +114,8 @@ WNDPROC FindWindowProc(HWND hWnd);
 const char* ResourceFolder();
 // "<folder>/bitmaps/<id>.png"; empty when there is no such file.
 const char* ResourceBitmapPath(int resourceId, char* buffer, int size);
+// "<folder>/icons/<id>.png" when there is such a file (icons and bitmaps
+// number apart), else the bitmap of that id; empty when neither exists.
+const char* ResourceIconPath(int resourceId, char* buffer, int size);
 
 } // namespace platform

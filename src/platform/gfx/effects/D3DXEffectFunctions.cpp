@@ -25,9 +25,14 @@ HRESULT D3DXCreateEffect(LPDIRECT3DDEVICE9 device, const void* data, UINT length
     if (!device || !data || !effect)
         return D3DERR_INVALIDCALL;
     *effect = nullptr;
+    std::vector<std::pair<std::string, std::string>> macros;
+    for (auto* m = static_cast<const D3DXMACRO*>(defines); m && m->Name; ++m)
+        macros.emplace_back(m->Name, m->Definition ? m->Definition : "1");
+    const std::string text = platform::gfx::EffectSource::ApplyMacros(
+        std::string(static_cast<const char*>(data), length), macros);
     platform::gfx::EffectSource source;
     std::string error;
-    if (!platform::gfx::EffectSource::Parse(std::string(static_cast<const char*>(data), length), source, error))
+    if (!platform::gfx::EffectSource::Parse(text, source, error))
         return Fail(errors, error);
     *effect = new ID3DXEffect(device, std::move(source));
     return D3D_OK;

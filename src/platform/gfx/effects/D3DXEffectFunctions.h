@@ -10,6 +10,13 @@
 // information either way.
 constexpr DWORD D3DXSHADER_DEBUG = 0x1;
 
+// A compile-time value for an effect: the list ends with a null Name. An
+// effect declares the macros it takes, with their defaults (EffectSource.h).
+struct D3DXMACRO {
+    const char* Name;
+    const char* Definition;
+};
+
 HRESULT D3DXCreateEffect(LPDIRECT3DDEVICE9 device, const void* data, UINT length, const void* defines,
     void* include, DWORD flags, void* pool, LPD3DXEFFECT* effect, LPD3DXBUFFER* errors);
 HRESULT D3DXCreateEffectFromResourceA(LPDIRECT3DDEVICE9 device, HMODULE module, const char* resource,

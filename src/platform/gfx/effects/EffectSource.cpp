@@ -120,6 +120,37 @@ bool EffectSource::ReadParameters(const std::string& text, std::vector<EffectPar
     return true;
 }
 
+std::string EffectSource::ApplyMacros(const std::string& text,
+    const std::vector<std::pair<std::string, std::string>>& macros)
+{
+    static const std::regex directive(R"(^//!\s*macro\s+(\w+)\s+(\S+))");
+    std::vector<std::pair<std::regex, std::string>> values;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (!std::regex_search(line, m, directive))
+            continue;
+        std::string value = m[2];
+        for (const auto& [name, given] : macros)
+            if (name == m[1])
+                value = given;
+        values.emplace_back(std::regex("\\b" + m[1].str() + "\\b"), value);
+    }
+    if (values.empty())
+        return text;
+    std::string result;
+    std::istringstream again(text);
+    while (std::getline(again, line)) {
+        // The directives keep their names, so the text stays readable.
+        if (!std::regex_search(line, directive))
+            for (const auto& [name, value] : values)
+                line = std::regex_replace(line, name, value);
+        result += line + "\n";
+    }
+    return result;
+}
+
 bool EffectSource::Parse(const std::string& text, EffectSource& effect, std::string& error)
 {
     std::istringstream lines(text);
@@ -141,6 +172,8 @@ bool EffectSource::Parse(const std::string& text, EffectSource& effect, std::str
         std::istringstream words(line.substr(3));
         std::string directive;
         words >> directive;
+        if (directive == "macro")
+            continue;
         if (directive == "include") {
             std::string name;
             words >> name;

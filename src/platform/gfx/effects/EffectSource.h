@@ -7,6 +7,8 @@
 //   //! pixel <name>            a pixel program: vec4 PixelMain()
 //   //! technique <name>
 //   //! pass <name> vertex=<v> [pixel=<p>] [shader=1.1|2.0] [define=NAME=VALUE]... [state=STATE:VALUE]...
+//   //! macro <NAME> <value>    a value its creator may replace: every NAME in
+//                              the text stands for it (uniform initialisers too)
 // A pass without a pixel program leaves the colour to the texture stages.
 #pragma once
 
@@ -42,6 +44,10 @@ struct EffectSource {
     std::vector<EffectTechniqueSource> techniques;
     std::vector<EffectParameter> parameters;
 
+    // The text with each macro's name replaced by its value: the value given
+    // in macros (name, value) when there is one, else the text's own default.
+    static std::string ApplyMacros(const std::string& text,
+        const std::vector<std::pair<std::string, std::string>>& macros);
     // False, with a message, when the text does not hold together.
     static bool Parse(const std::string& text, EffectSource& effect, std::string& error);
     // The uniforms declared in GLSL text, appended to parameters; stripped
