@@ -138,7 +138,8 @@ TEST_F(MissionDrawTest, aWaypointDrawsItsMarkerItsBandAndQueuesItsShadow)
     EXPECT_EQ(2, Count(draws, D3DPT_TRIANGLEFAN, 2)) << "two ground shadows";
 
     CGameObject::SetShowShadows(1);
-    EXPECT_EQ(0, Count(RenderScene(0), D3DPT_TRIANGLEFAN, 2)) << "stencil shadows replace the soft ones";
+    // The one fan left is the stencil pass's darkening quad.
+    EXPECT_EQ(1, Count(RenderScene(0), D3DPT_TRIANGLEFAN, 2)) << "stencil shadows replace the soft ones";
     CGameObject::SetShowShadows(0);
 
     CWaypoint::SetHideWaypoints(true);
