@@ -1,11 +1,13 @@
 #include "mission/UavWaypointPage.h"
 
+#include "app/EditOptions.h"
 #include "editors/MissionPlanner.h"
 #include "mission/AcceleratedSpinBox.h"
 #include "mission/Mission.h"
 #include "mission/TrackbarScroll.h"
 #include "mission/Waypoint.h"
 #include "terrain/Terrain.h"
+#include "view/Camera.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -270,6 +272,11 @@ void CUavWaypointPage::RefreshFields(CWaypoint* pWaypoint)
 {
     if (pWaypoint->LowerTolerances())
         Modified(pWaypoint);
+    if (GetFollowDraggedObjects()) {
+        D3DXVECTOR3 position;
+        pWaypoint->GetPosition(&position);
+        CCamera::GoHome(&position);
+    }
     m_bRefreshing = true;
     const float height = pWaypoint->GetMetersAboveTerrain();
     m_pAltitude->setValue(AltitudeToPosition(height));

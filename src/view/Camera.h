@@ -189,6 +189,9 @@ public:
     void MoveToHomeView();
     static void SetHomePoint(const D3DXVECTOR3* pPoint) { s_vecHomePoint = *pPoint; }
     static const D3DXVECTOR3* GetHomePoint() { return &s_vecHomePoint; }
+    // Leaves any photo and puts the main camera, flying freely, in the home
+    // view of the point.
+    static void GoHome(const D3DXVECTOR3* pPoint);
 
     // Scene file.
     static void LoadFromFile(CXmlDocument* pDoc, XMLNODE element);

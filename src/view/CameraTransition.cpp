@@ -131,6 +131,16 @@ int CCamera::ComputeOverheadMatrix(const FRECT* pRect)
     return 1;
 }
 
+void CCamera::GoHome(const D3DXVECTOR3* pPoint)
+{
+    CSnapshot::ClosePhotoDialog();
+    SetHomePoint(pPoint);
+    if (CCamera* camera = s_pMainCamera) {
+        camera->SetMode(kModeDefault, nullptr);
+        camera->MoveToHomeView();
+    }
+}
+
 int CCamera::FlyToOverheadView(const FRECT* pRect)
 {
     CCamera* camera = s_pMainCamera;

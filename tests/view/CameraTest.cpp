@@ -236,6 +236,20 @@ TEST_F(CameraTest, homeViewLooksDownOnTheHomePoint)
     CCamera::SetHomePoint(&origin);
 }
 
+TEST_F(CameraTest, goingHomeTakesTheMainCameraOutOfAChaseToTheHomeViewOfThePoint)
+{
+    CCamera* camera = new CCamera(CCamera::kKindMain, CCamera::kModeFixedChase);
+    ASSERT_EQ(camera, CCamera::GetMainCamera());
+    D3DXVECTOR3 home(500, 400, 30);
+    CCamera::GoHome(&home);
+    EXPECT_EQ(CCamera::kModeDefault, camera->GetMode());
+    EXPECT_EQ(home, *CCamera::GetHomePoint());
+    const D3DXMATRIX& frame = *camera->GetWorldMatrix();
+    EXPECT_EQ(D3DXVECTOR3(500, 510, 135), D3DXVECTOR3(frame._41, frame._42, frame._43));
+    D3DXVECTOR3 origin(0, 0, 0);
+    CCamera::SetHomePoint(&origin);
+}
+
 TEST_F(CameraTest, theLastCameraElementOfASceneWins)
 {
     new CCamera(CCamera::kKindMain, 205);
