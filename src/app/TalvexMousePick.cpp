@@ -110,6 +110,8 @@ void CTalvex::StartDrag(CGameObject* pObject, int x, int y)
     m_fDragScale = D3DXVec3Dot(&offset, &axis) * m_fPixelScale;
 }
 
+// Objects are told apart by their type code; each is cast only after it is
+// known to be of that class, since other objects may report the same code.
 void CTalvex::ApplyLeftClick(CGameObject* pObject)
 {
     switch (pObject->GetType()) {
@@ -126,7 +128,8 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
     case OBJTYPE_WHEELCHAIR: SelectAndRefresh(pObject); break;
     case OBJTYPE_LIGHT:
         SelectAndRefresh(pObject);
-        OpenLightingManager(m_hWnd, static_cast<CLight*>(pObject));
+        if (auto* pLight = dynamic_cast<CLight*>(pObject))
+            OpenLightingManager(m_hWnd, pLight);
         break;
     case OBJTYPE_MESHOBJECT:
     case OBJTYPE_VEHICLE:
@@ -140,27 +143,30 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
         break;
     case OBJTYPE_PHOTOOP:
         SelectAndRefresh(pObject);
-        if (MainViewMode() == 0)
-            static_cast<CPhotoOp*>(pObject)->ShowPropertiesDialog();
+        if (auto* pPhotoOp = dynamic_cast<CPhotoOp*>(pObject); pPhotoOp && MainViewMode() == 0)
+            pPhotoOp->ShowPropertiesDialog();
         break;
     case OBJTYPE_STREET:
         SelectAndRefresh(pObject);
-        static_cast<CStreet*>(pObject)->OnClick(1);
+        if (auto* pStreet = dynamic_cast<CStreet*>(pObject))
+            pStreet->OnClick(1);
         break;
     case OBJTYPE_CONVOYVEHICLE:
         CGameObject::SetSelected(pObject);
-        // In the data-fusion view a truck stands for its convoy.
-        if (MainViewMode() == 1)
-            CPathFollower::Select(static_cast<CConvoyVehicle*>(pObject)->GetPathFollower());
+        // In the data-fusion view a truck stands for its convoy; an object
+        // of that type that is not a convoy truck has no convoy to select.
+        if (auto* pTruck = dynamic_cast<CConvoyVehicle*>(pObject); pTruck && MainViewMode() == 1)
+            CPathFollower::Select(pTruck->GetPathFollower());
         break;
     case OBJTYPE_SNAPSHOT:
     case OBJTYPE_CAMERA: CGameObject::SetSelected(pObject); break;
     case OBJTYPE_WAYPOINT: {
+        auto* pWaypoint = dynamic_cast<CWaypoint*>(pObject);
         // A mission that flights or vehicles use stays as it is.
-        CMission* pMission = static_cast<CWaypoint*>(pObject)->GetMission();
-        if (pMission && pMission->IsInUse())
+        CMission* pMission = pWaypoint ? pWaypoint->GetMission() : nullptr;
+        if (!pWaypoint || (pMission && pMission->IsInUse()))
             break;
-        static_cast<CWaypoint*>(pObject)->ShowPropertiesDialog(m_hWnd);
+        pWaypoint->ShowPropertiesDialog(m_hWnd);
         CGameObject::SetSelected(pObject);
         if (pMission)
             CMission::MakeCurrent(pMission);
