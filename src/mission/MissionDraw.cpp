@@ -5,6 +5,7 @@
 #include "mission/Mission.h"
 
 #include "aircraft/Flight.h"
+#include "mission/PntVertex.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/win/MessageBox.h"
@@ -32,13 +33,6 @@ struct SPLINEVERTEX {
 static_assert(sizeof(SPLINEVERTEX) == 16, "spline vertices are 16 bytes");
 constexpr DWORD kSplineFvf = D3DFVF_XYZ | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE1(0);
 
-struct PNTVERTEX {
-    D3DXVECTOR3 p;
-    D3DXVECTOR3 n;
-    float u, v;
-};
-static_assert(sizeof(PNTVERTEX) == 32, "tube vertices are 32 bytes");
-constexpr DWORD kTubeFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 
 constexpr int kRingVertices = 10;
 constexpr int kRingIndices = 30;
@@ -129,7 +123,7 @@ HRESULT CMission::CreateRouteBuffers(IDirect3DDevice9* pDevice, int nSamples)
         DeleteDeviceObjects();
         return Report("Failed to lock vertex buffer for spline", hr);
     }
-    hr = pDevice->CreateVertexBuffer(n * kRingVertices * sizeof(PNTVERTEX), 0, kTubeFvf, D3DPOOL_DEFAULT, &m_pTubeVB,
+    hr = pDevice->CreateVertexBuffer(n * kRingVertices * sizeof(PNTVERTEX), 0, kPntFvf, D3DPOOL_DEFAULT, &m_pTubeVB,
                                      nullptr);
     if (FAILED(hr)) {
         m_pTubeVB = nullptr;
@@ -280,7 +274,7 @@ void CMission::DrawTube(IDirect3DDevice9* pDevice)
     D3DXMatrixIdentity(&identity);
     ID3DXEffect* pEffect = GetParticleEffect();
     if (!pEffect) {
-        pDevice->SetFVF(kTubeFvf);
+        pDevice->SetFVF(kPntFvf);
         pDevice->SetVertexShader(nullptr);
         pDevice->SetTransform(D3DTS_WORLD, &identity);
         pDevice->SetMaterial(&m_TubeMaterial);

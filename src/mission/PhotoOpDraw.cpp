@@ -4,6 +4,7 @@
 #include "mission/PhotoOp.h"
 
 #include "mission/PhotoOpDialog.h"
+#include "mission/PntVertex.h"
 #include "platform/win/MessageBox.h"
 #include "view/Camera.h"
 #include "view/ScreenRecords.h"
@@ -22,7 +23,6 @@ IDirect3DTexture9* CPhotoOp::s_pFrustumTexture = nullptr;
 namespace {
 
 constexpr const char* kRestoreCaption = "CPhotoOp::RestoreDeviceObjects()";
-constexpr DWORD kPntFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 constexpr int kEyeballVertices = 212;
 constexpr int kEyeballTriangles = 400;
 constexpr int kFrustumVertices = 20;
@@ -30,13 +30,6 @@ constexpr int kFrustumIndices = 30;
 // The frustum's depth when the distance is unlimited.
 constexpr float kUnlimitedFrustumDepth = 50.0f;
 constexpr UINT kTextureSize = 64;
-
-struct PNTVERTEX {
-    D3DXVECTOR3 p;
-    D3DXVECTOR3 n;
-    float u, v;
-};
-static_assert(sizeof(PNTVERTEX) == 32, "mesh and frustum vertices are 32 bytes");
 
 
 HRESULT Report(const char* pszText, HRESULT hr)

@@ -5,6 +5,7 @@
 
 #include "environment/ShadowVolume.h"
 #include "mission/Mission.h"
+#include "mission/PntVertex.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/win/MessageBox.h"
@@ -39,13 +40,6 @@ struct PNVERTEX {
 };
 constexpr DWORD kMarkerFvf = D3DFVF_XYZ | D3DFVF_NORMAL;
 
-struct PNTVERTEX {
-    D3DXVECTOR3 p;
-    D3DXVECTOR3 n;
-    float u, v;
-};
-static_assert(sizeof(PNTVERTEX) == 32, "textured vertices are 32 bytes");
-constexpr DWORD kPntFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 
 constexpr int kMarkerVertices = 18;
 constexpr int kMarkerTriangles = 8;
