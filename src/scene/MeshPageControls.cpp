@@ -16,6 +16,8 @@ namespace meshpage {
 
 namespace {
 
+constexpr int kTrackbarLength = 100;
+
 template <class T> T* Named(T* pControl, QBoxLayout* pLayout, int nId)
 {
     pControl->setObjectName(QString::number(nId));
@@ -56,6 +58,11 @@ QSlider* AddTrackbar(QWidget* pPage, QBoxLayout* pLayout, int nId, Qt::Orientati
     slider->setRange(0, nMax);
     // A vertical track bar has its minimum at the top.
     slider->setInvertedAppearance(orientation == Qt::Vertical);
+    // Long enough that a fine setting can be found by dragging.
+    if (orientation == Qt::Vertical)
+        slider->setMinimumHeight(kTrackbarLength);
+    else
+        slider->setMinimumWidth(kTrackbarLength);
     trackbar::ConnectScroll(slider, 1, [onScroll](int, int nPosition) { onScroll(nPosition); });
     return slider;
 }

@@ -128,13 +128,15 @@ void CMeshPositionPage::BuildOrientation()
         QObject::connect(AddRadio(this, layout, origin.id, origin.text), &QRadioButton::clicked, this,
                          [this, mode] { OnOrigin(mode); });
     }
+    // The caption stands in when the program has no icon of that id.
     const struct {
         int id;
         int icon;
+        const char* caption;
         float ax, ay, az;
-    } turns[] = {{1203, kIconTurn, kQuarterTurn, 0, 0},  {1204, kIconTurnBack, -kQuarterTurn, 0, 0},
-                 {1205, kIconTurn, 0, -kQuarterTurn, 0}, {1206, kIconTurnBack, 0, kQuarterTurn, 0},
-                 {1207, kIconTurn, 0, 0, -kQuarterTurn}, {1208, kIconTurnBack, 0, 0, kQuarterTurn}};
+    } turns[] = {{1203, kIconTurn, "X+", kQuarterTurn, 0, 0},  {1204, kIconTurnBack, "X-", -kQuarterTurn, 0, 0},
+                 {1205, kIconTurn, "Y-", 0, -kQuarterTurn, 0}, {1206, kIconTurnBack, "Y+", 0, kQuarterTurn, 0},
+                 {1207, kIconTurn, "Z-", 0, 0, -kQuarterTurn}, {1208, kIconTurnBack, "Z+", 0, 0, kQuarterTurn}};
     auto* row = new QHBoxLayout;
     layout->addLayout(row);
     for (const auto& turn : turns) {
@@ -142,6 +144,8 @@ void CMeshPositionPage::BuildOrientation()
         char path[512];
         if (*platform::ResourceIconPath(turn.icon, path, sizeof path))
             button->setIcon(QIcon(QString::fromLocal8Bit(path)));
+        else
+            button->setText(turn.caption);
         const float ax = turn.ax, ay = turn.ay, az = turn.az;
         QObject::connect(button, &QPushButton::clicked, this, [this, ax, ay, az] { OnRotate(ax, ay, az); });
     }
