@@ -7,6 +7,7 @@
 #include "app/Log.h"
 #include "app/MessageService.h"
 #include "app/Scenario.h"
+#include "editors/MissionPlanner.h"
 #include "mission/Mission.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
@@ -157,6 +158,10 @@ bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pRe
         return true;
     case WM_APP_TAKE_PHOTO:
         TakePhoto(reinterpret_cast<CGameObject*>(wParam), reinterpret_cast<CGameObject*>(lParam));
+        return true;
+    // The planner makes the figure, at the pivot marker.
+    case WM_APP_ANIMATED_MESH_CHOSEN:
+        CMissionPlanner::OnAnimatedMeshChosen(true, reinterpret_cast<CAnimatedMeshProperties*>(lParam));
         return true;
     case WM_APP_ZOOM_TO_RECT: OnZoomToRect(reinterpret_cast<const SCHEMAVIEW*>(lParam)); return true;
     case WM_APP_SPEECH_EVENT:
