@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -29,6 +30,7 @@ namespace {
 
 constexpr float kQuarterTurn = 1.5707964f;
 constexpr int kUpDownRest = 50;
+constexpr int kUpDownWidth = 22;
 constexpr int kScaleMiddle = 250;
 constexpr float kScaleStepsPerE = 25.0f;
 
@@ -159,6 +161,10 @@ void CAnimatedMeshMeshPage::BuildBoxGroup()
         updown->setObjectName(QString::number(face.nControl));
         updown->setRange(0, 100);
         updown->setValue(kUpDownRest);
+        // Arrows only: the position is no value the author sets.
+        if (auto* text = updown->findChild<QLineEdit*>())
+            text->hide();
+        updown->setFixedWidth(kUpDownWidth);
         const int id = face.nControl;
         QObject::connect(updown, &QSpinBox::valueChanged, this, [this, id](int position) { OnBoxStep(id, position); });
         layout->addWidget(new QLabel(face.pszLabel, group), i / 2, (i % 2) * 2);
@@ -256,6 +262,10 @@ void CAnimatedMeshMeshPage::OnBoxStep(int nControl, int nPosition)
     if (auto* updown = Control<QSpinBox>(nControl)) {
         const QSignalBlocker quiet(updown);
         updown->setValue(kUpDownRest);
+        // Arrows only: the position is no value the author sets.
+        if (auto* text = updown->findChild<QLineEdit*>())
+            text->hide();
+        updown->setFixedWidth(kUpDownWidth);
     }
     RebuildBox();
     if (HWND main = CGameObject::GetMainWindow())

@@ -149,6 +149,10 @@ void CNewAnimatedMeshDialog::OnOk()
     const char* failure = nullptr;
     if (name.empty())
         failure = "Properties name missing";
+    else if (name.find_first_of("\\/:") != std::string::npos)
+        // The name becomes the record's file name in "AnimatedMeshes": a
+        // folder in it would write the record somewhere else at exit.
+        failure = "Properties name invalid";
     else if (CAnimatedMeshProperties::GetByName(name.c_str(), 0))
         failure = "Duplicate properties name";
     else if (mesh.empty())

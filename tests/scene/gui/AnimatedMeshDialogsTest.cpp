@@ -225,6 +225,8 @@ TEST_F(AnimatedMeshDialogsTest, theNewDialogChecksNameDuplicateMeshAndEffectInTh
     const Case cases[] = {
         {"", "", "", "Properties name missing"},
         {".AMP", "a.x", "a.fx", "Properties name missing"},
+        {"..\\Scenes\\town", "a.x", "a.fx", "Properties name invalid"},
+        {"../up", "a.x", "a.fx", "Properties name invalid"},
         {"bAR.amp", "", "", "Duplicate properties name"},
         {"BAR", "a.x", "a.fx", "Duplicate properties name"},
         {"Fresh", "", "", "Mesh file name invalid"},
