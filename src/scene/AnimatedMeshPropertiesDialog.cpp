@@ -1,6 +1,7 @@
 #include "scene/AnimatedMeshPropertiesDialog.h"
 
 #include "aircraft/DialogPlacement.h"
+#include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
 #include "scene/AnimatedMeshMeshPage.h"
 #include "scene/AnimatedMeshObject.h"
@@ -9,17 +10,17 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include <climits>
 
 QWidget* CAnimatedMeshPropertiesDialog::s_pDialog = nullptr;
 QTabBar* CAnimatedMeshPropertiesDialog::s_pTabs = nullptr;
 CAnimatedMeshMeshPage* CAnimatedMeshPropertiesDialog::s_pMeshPage = nullptr;
 QWidget* CAnimatedMeshPropertiesDialog::s_pInstancePage = nullptr;
 CAnimatedMeshObject* CAnimatedMeshPropertiesDialog::s_pObject = nullptr;
-POINT CAnimatedMeshPropertiesDialog::s_ptLast = {INT_MAX, INT_MAX};
+POINT CAnimatedMeshPropertiesDialog::s_ptLast = platform::kNotPlaced;
 
 // The dialog's window: however it goes, its place is remembered and the
-// dialog is forgotten.
+// dialog is forgotten. It goes with its figure without being closed, so
+// its place is taken as it is destroyed, not as it closes.
 class CAnimatedMeshPropertiesDialog::Widget : public QWidget {
 public:
     explicit Widget(QWidget* pParent) : QWidget(pParent, Qt::Tool)
@@ -82,7 +83,7 @@ void CAnimatedMeshPropertiesDialog::Open(CAnimatedMeshObject* pObject)
 
 void CAnimatedMeshPropertiesDialog::Place()
 {
-    if (s_ptLast.x != INT_MAX || s_ptLast.y != INT_MAX) {
+    if (platform::IsPlaced(s_ptLast)) {
         s_pDialog->move(s_ptLast.x, s_ptLast.y);
         return;
     }
@@ -110,4 +111,4 @@ void CAnimatedMeshPropertiesDialog::CloseFor(const CAnimatedMeshObject* pObject)
         Close();
 }
 
-void CAnimatedMeshPropertiesDialog::ForgetLastPosition() { s_ptLast = POINT{INT_MAX, INT_MAX}; }
+void CAnimatedMeshPropertiesDialog::ForgetLastPosition() { s_ptLast = platform::kNotPlaced; }
