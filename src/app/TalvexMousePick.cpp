@@ -17,6 +17,8 @@
 #include "routing/ConvoyVehicle.h"
 #include "routing/PathFollower.h"
 #include "routing/Street.h"
+#include "scene/AnimatedMeshObject.h"
+#include "scene/AnimatedMeshPropertiesDialog.h"
 #include "scene/GameObject.h"
 #include "scene/MeshPropertiesDialog.h"
 #include "view/Camera.h"
@@ -121,6 +123,10 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
         ClickBuildingFace(pObject, 1);
         break;
     case OBJTYPE_ANIMATEDMESH:
+        SelectAndRefresh(pObject);
+        if (auto* pFigure = dynamic_cast<CAnimatedMeshObject*>(pObject))
+            ShowAnimatedMeshPropertiesDialog(pFigure);
+        break;
     case OBJTYPE_CLOUD:
     case OBJTYPE_RFSOURCE:
     case OBJTYPE_ROADSIDEBOMB:

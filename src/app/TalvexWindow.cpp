@@ -165,6 +165,10 @@ bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pRe
     case WM_APP_TAKE_PHOTO:
         TakePhoto(reinterpret_cast<CGameObject*>(wParam), reinterpret_cast<CGameObject*>(lParam));
         return true;
+    // The planner makes the figure, at the pivot marker.
+    case WM_APP_ANIMATED_MESH_CHOSEN:
+        CMissionPlanner::OnAnimatedMeshChosen(true, reinterpret_cast<CAnimatedMeshProperties*>(lParam));
+        return true;
     case WM_APP_ZOOM_TO_RECT: OnZoomToRect(reinterpret_cast<const SCHEMAVIEW*>(lParam)); return true;
     case WM_APP_SPEECH_EVENT:
         if (GetSpeechEnabled() && m_pSpeechDialogue)

@@ -7,6 +7,8 @@
 
 #include "platform/win/WinTypes.h"
 
+class CAnimatedMeshProperties;
+
 class CMissionPlanner {
 public:
     // What RefreshFor's callers pass: a flight changed the mission's location.
@@ -21,4 +23,9 @@ public:
     static void Refresh();
     // Repaints the planner for a change of the given kind (0 any).
     static void RefreshFor(int nWhat);
+    // The answer to WM_APP_ANIMATED_MESH_CHOSEN: a generic animated mesh of
+    // the record, at the pivot marker when bAtPivot (the camera turns to
+    // it). False when there is nowhere to put it. So far only the pivot:
+    // the map's click point comes with the planner window.
+    static bool OnAnimatedMeshChosen(bool bAtPivot, CAnimatedMeshProperties* pRecord);
 };

@@ -23,7 +23,10 @@
 #include "platform/win/Menu.h"
 #include "platform/win/MessageQueue.h"
 #include "routing/Street.h"
+#include "scene/AnimatedMeshFolder.h"
+#include "scene/AnimatedMeshPropertiesDialog.h"
 #include "scene/GameObject.h"
+#include "scene/GenericAnimatedMesh.h"
 #include "scene/MathUtil.h"
 #include "meshgen/Shapes.h"
 #include "meshgen/XModel.h"
@@ -827,6 +830,36 @@ TEST_F(MouseEditingTest, aMiddleClickOnAnObjectOrbitsItButNotACameraAndAStreetOn
     EXPECT_EQ(nullptr, Camera()->GetTarget());
     EXPECT_EQ(street, CGameObject::GetSelected());
     EXPECT_FLOAT_EQ(0.0f, Row(*Camera()->GetPivotMatrix(), 3).z);
+}
+
+TEST_F(MouseEditingTest, anAnimatedFigureIsOrbitedAtItsMiddleAndAClickOpensItsProperties)
+{
+    scenetest::AnimatedMeshFolder folder;
+    folder.WriteBarRecord("Bar");
+    Make();
+    Look(D3DXVECTOR3(32, 10, 20), D3DXVECTOR3(32, 30, 0));
+    const D3DXVECTOR3 feet(32, 20, 10);
+    CGenericAnimatedMesh* figure = CGenericAnimatedMesh::Create(&feet, CAnimatedMeshProperties::GetByName("Bar", 0));
+    ASSERT_NE(nullptr, figure);
+    const float radius = figure->GetAnimatedMesh()->GetScaledRadius();
+    ASSERT_GT(radius, 0.1f);
+
+    // Its origin is at its feet: the camera orbits a point its radius up.
+    Send(WM_MBUTTONDOWN, MK_MBUTTON, Centre());
+    Send(WM_MBUTTONUP, 0, Centre());
+    EXPECT_EQ(kModeOrbit, Camera()->GetMode());
+    EXPECT_EQ(figure, Camera()->GetTarget());
+    ExpectNear(feet + D3DXVECTOR3(0, 0, radius), Row(*Camera()->GetPivotMatrix(), 3));
+    ExpectNear(D3DXVECTOR3(0, 0, radius), *Camera()->GetTargetOffset());
+
+    Camera()->SetMode(kModeFlywheel, nullptr);
+    CGameObject::SetSelected(nullptr);
+    Click(Centre());
+    EXPECT_EQ(figure, CGameObject::GetSelected());
+    EXPECT_EQ(figure, GetAnimatedMeshPropertiesObject());
+    // The figures go before their records.
+    CAnimatedMeshObject::DeleteAll();
+    EXPECT_EQ(nullptr, GetAnimatedMeshPropertiesObject());
 }
 
 // The double click.

@@ -13,16 +13,22 @@
 #include "environment/Light.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
-#include "routing/RoadsideBomb.h"
-#include "scene/Ellipsoid.h"
-#include "scene/MeshSelectionDialog.h"
 #include "platform/win/Window.h"
+#include "routing/RoadsideBomb.h"
+#include "scene/AnimatedMeshFolder.h"
+#include "scene/AnimatedMeshSelectionDialog.h"
+#include "scene/Ellipsoid.h"
+#include "scene/GenericAnimatedMesh.h"
+#include "scene/MeshSelectionDialog.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
 #include "view/HeldMap.h"
 #include "view/Romad.h"
 #include "view/Warthog.h"
 #include "wheelchair/Wheelchair.h"
+
+#include <QPushButton>
+#include <QWidget>
 
 #include <cmath>
 
@@ -355,6 +361,30 @@ TEST_F(ObjectCommandsTest, plumeOpensTheCloudDialogForThePivotsPlace)
     EXPECT_FLOAT_EQ(30.0f, at.y);
     EXPECT_EQ(plume, CGameObject::GetSelected());
     EXPECT_FALSE(CCloud::IsCreateDialogOpen());
+}
+
+TEST_F(ObjectCommandsTest, animatedMeshOpensTheSelectionAndTheChosenFigureStandsAtThePivotSelected)
+{
+    scenetest::AnimatedMeshFolder folder;
+    folder.WriteBarRecord("Bar");
+    Make(1);
+    Pivot(20, 30, 5);
+    ASSERT_TRUE(Enabled(cmd::kCreateAnimatedMesh));
+    Command(cmd::kCreateAnimatedMesh);
+    QWidget* selection = CAnimatedMeshSelectionDialog::GetWidget();
+    ASSERT_NE(nullptr, selection);
+    EXPECT_EQ(m_app->GetHwnd(), CAnimatedMeshSelectionDialog::GetNotifyWindow());
+    selection->findChild<QPushButton*>(QString::number(CAnimatedMeshSelectionDialog::kCreate))->click();
+
+    auto* figure = dynamic_cast<CGenericAnimatedMesh*>(CAnimatedMeshObject::GetFirst());
+    ASSERT_NE(nullptr, figure);
+    EXPECT_STREQ("Bar", figure->GetProperties()->GetName());
+    EXPECT_FLOAT_EQ(20.0f, figure->GetWorldMatrix()->_41);
+    EXPECT_FLOAT_EQ(30.0f, figure->GetWorldMatrix()->_42);
+    EXPECT_EQ(figure, CGameObject::GetSelected());
+    EXPECT_EQ(nullptr, CAnimatedMeshSelectionDialog::GetWidget());
+    // The figures go before their records.
+    CAnimatedMeshObject::DeleteAll();
 }
 
 } // namespace
