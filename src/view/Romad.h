@@ -9,6 +9,8 @@
 
 #include "scene/GameObject.h"
 
+#include <cfloat>
+
 class CLight;
 class CSound;
 
@@ -64,7 +66,9 @@ private:
     void UpdateWorldMatrix();
     static void LoadSounds();
 
-    float m_fHitTime = 0;
+    // Never hit yet: an observer made within the first second of the
+    // simulation must not flash.
+    float m_fHitTime = -FLT_MAX;
     float m_fStrideDistance = 0;
     float m_fPitch = 0;
     float m_fEyeHeight = kEyeHeight;

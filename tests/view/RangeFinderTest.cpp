@@ -3,6 +3,9 @@
 // stepped clock.
 #include "ObserverFixture.h"
 
+#include "platform/gfx/DeviceTestHooks.h"
+#include "scene/Text.h"
+
 #include <cfloat>
 #include <string>
 
@@ -414,6 +417,88 @@ TEST_F(RangeFinderTest, theAnglesShowAsDashesWhenTiltedTooFarAndTheElevationHasI
     EXPECT_EQ("E-150", LedLine());
     Aim(0, -0.4f);
     EXPECT_EQ("E----", LedLine()) << "beyond 300 mils";
+}
+
+TEST_F(RangeFinderTest, theDisplayIsLaidOutForLandscapeAndPortraitScreens)
+{
+    struct Row {
+        UINT width, height;
+        float glyphLeft, lineTop; // the first glyph's corner
+        float eyepiece[4];        // left, top, right, bottom
+        float secondBar[4];
+        float lamps[4][2];        // multiple, decimal point, ready, battery
+    } rows[] = {
+        {800, 600, 325, 498, {100, 0, 700, 600}, {700, 0, 800, 600}, {{280, 498}, {457, 498}, {505, 498}, {400, 528}}},
+        {600, 800, 225, 610, {0, 100, 600, 700}, {0, 700, 600, 800}, {{180, 610}, {357, 610}, {405, 610}, {300, 640}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.width);
+        m_backBuffer.Width = row.width;
+        m_backBuffer.Height = row.height;
+        Raise();
+        const SCREENVERTEX* text = Vertices(CRangeFinder::GetTextBuffer());
+        EXPECT_FLOAT_EQ(row.glyphLeft, text[0].x);
+        EXPECT_FLOAT_EQ(row.lineTop, text[0].y);
+        EXPECT_FLOAT_EQ(row.glyphLeft + 30, text[1].x) << "a glyph is a twentieth of the smaller side";
+        EXPECT_FLOAT_EQ(row.glyphLeft + 34.5f, text[6].x) << "with a gap of 0.15 glyphs";
+        for (int q = 0; q < 4; ++q) {
+            EXPECT_FLOAT_EQ(row.lamps[q][0], text[36 + q * 6].x) << "lamp " << q;
+            EXPECT_FLOAT_EQ(row.lamps[q][1], text[36 + q * 6].y) << "lamp " << q;
+        }
+        const SCREENVERTEX* eye = Vertices(CRangeFinder::GetEyepieceBuffer());
+        EXPECT_FLOAT_EQ(row.eyepiece[0], eye[0].x);
+        EXPECT_FLOAT_EQ(row.eyepiece[1], eye[0].y);
+        EXPECT_FLOAT_EQ(row.eyepiece[2], eye[2].x);
+        EXPECT_FLOAT_EQ(row.eyepiece[3], eye[2].y);
+        const SCREENVERTEX* bars = Vertices(CRangeFinder::GetEdgesBuffer());
+        EXPECT_FLOAT_EQ(row.secondBar[0], bars[6].x);
+        EXPECT_FLOAT_EQ(row.secondBar[1], bars[6].y);
+        EXPECT_FLOAT_EQ(row.secondBar[2], bars[8].x);
+        EXPECT_FLOAT_EQ(row.secondBar[3], bars[8].y);
+        CRangeFinder::Destroy();
+    }
+}
+
+TEST_F(RangeFinderTest, theOverlayDrawsFiveLayersAndNamesTheStateUnlessSwitchedOff)
+{
+    Raise();
+    const auto overlay = [this]() {
+        CText::DeleteAll();
+        m_device.Recorder().ClearRecords();
+        CRangeFinder::RenderOverlay();
+        return m_device.Recorder().Draws().size();
+    };
+    EXPECT_EQ(5u, overlay());
+    EXPECT_EQ(0, CText::GetCount()) << "no caption at OFF";
+    KnobDown(1);
+    overlay();
+    ASSERT_EQ(1, CText::GetCount());
+    EXPECT_STREQ("Current Display State: Software Version", CText::GetFirstLabel()->GetText());
+    EXPECT_EQ(0xFFFFFF00u, CText::GetFirstLabel()->GetColor());
+    EXPECT_FLOAT_EQ(580.0f, CText::GetFirstLabel()->GetY());
+    CText::DeleteAll();
+}
+
+TEST_F(RangeFinderTest, aRestoreThatFailsPartWayLeavesNothingHalfMade)
+{
+    Raise();
+    CRangeFinder::GetRangeFinder()->InvalidateDeviceObjects();
+    // Every lock fails: the eyepiece's buffer is made, and then its lock
+    // fails.
+    platform::MessageBoxService::ClearHistory();
+    platform::gfx::DeviceTestHooks::Get().failingLocks = 100;
+    EXPECT_TRUE(FAILED(CRangeFinder::GetRangeFinder()->RestoreDeviceObjects(m_device.Get())));
+    platform::gfx::DeviceTestHooks::Get().failingLocks = 0;
+    ASSERT_FALSE(platform::MessageBoxService::History().empty());
+    EXPECT_EQ("Failed to lock vertex buffer", platform::MessageBoxService::History().back().text);
+    EXPECT_EQ("CRangeFinder::RestoreDeviceObjects()", platform::MessageBoxService::History().back().caption);
+    EXPECT_EQ(nullptr, CRangeFinder::GetEyepieceBuffer()) << "the next restore starts over";
+    EXPECT_EQ(nullptr, CRangeFinder::GetDialBuffer());
+    m_device.Recorder().ClearRecords();
+    CRangeFinder::RenderOverlay();
+    EXPECT_EQ(0u, m_device.Recorder().Draws().size());
+    EXPECT_EQ(S_OK, CRangeFinder::GetRangeFinder()->RestoreDeviceObjects(m_device.Get()));
+    EXPECT_NE(nullptr, CRangeFinder::GetTextBuffer());
 }
 
 } // namespace
