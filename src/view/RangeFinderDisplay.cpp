@@ -348,17 +348,19 @@ void CRangeFinder::RenderOverlay()
     pDevice->SetVertexShader(nullptr);
     pDevice->SetFVF(SCREENVERTEX::FVF);
     // The LED line's brightness is its vertices' alpha: it must reach the
-    // blend, not only the texture's.
+    // blend, not only the texture's. These are the standing stage states,
+    // which the sky behind the scene leaves otherwise.
+    pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    pDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    pDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
     pDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
     pDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    pDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    pDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
     DrawBuffer(pDevice, s_pEyepieceTexture, s_pEyepieceVB, D3DPT_TRIANGLEFAN, 2);
     DrawBuffer(pDevice, s_pEyepieceTexture, s_pEdgesVB, D3DPT_TRIANGLELIST, 4);
     DrawBuffer(pDevice, s_pGlyphTexture, s_pTextVB, D3DPT_TRIANGLELIST, 20);
     DrawBuffer(pDevice, s_pDialTexture, s_pDialVB, D3DPT_TRIANGLEFAN, 2);
     DrawBuffer(pDevice, s_pControlsTexture, s_pControlsVB, D3DPT_TRIANGLELIST, 4);
-    pDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-    pDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
     if (s_nKnob != kKnobOff && s_pStates) {
         const Layout l = GetLayout();
         char szCaption[128];
