@@ -19,6 +19,7 @@
 #include "terrain/Terrain.h"
 #include "vehicles/Vehicle.h"
 #include "view/Camera.h"
+#include "view/HeldMap.h"
 
 namespace {
 
@@ -227,13 +228,18 @@ void CTalvex::OnZoomToRect(const SCHEMAVIEW* pView)
     camera->SetOrientation(&ground);
 }
 
-void CTalvex::OnVoiceCommand(WPARAM wCommand, LPARAM)
+void CTalvex::OnVoiceCommand(WPARAM wCommand, LPARAM lParam)
 {
     static const char* const kWords[] = {"Left", "Right", "Forward", "Back", "Faster",
                                          "Slower", "Stop", "Straight", "Nine-line change"};
     if (wCommand >= sizeof kWords / sizeof kWords[0])
         return;
     LogPrint(kWords[wCommand], false);
+    // Paging the held brief needs no convoy.
+    if (wCommand == 8) {
+        CHeldMap::SelectPage(int(lParam));
+        return;
+    }
     CPathFollower* pFollower = CPathFollower::GetSelected();
     if (!pFollower)
         return;

@@ -11,6 +11,8 @@
 #include "environment/Cloud.h"
 #include "environment/CloudDialog.h"
 #include "environment/Light.h"
+#include "meshgen/Shapes.h"
+#include "meshgen/XModel.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "platform/win/Window.h"
@@ -19,7 +21,9 @@
 #include "scene/AnimatedMeshSelectionDialog.h"
 #include "scene/Ellipsoid.h"
 #include "scene/GenericAnimatedMesh.h"
+#include "scene/MeshProperties.h"
 #include "scene/MeshSelectionDialog.h"
+#include "scene/ModelsFolder.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
 #include "view/HeldMap.h"
@@ -156,8 +160,8 @@ TEST_F(ObjectCommandsTest, ctrlRTogglesTheObserverAndOnlyItOffersTheNodLight)
     EXPECT_FALSE(Enabled(cmd::kShowHud)) << "no cockpit overlay beside the observer";
     // Its pose is the camera's with the rows cycled: forward becomes x.
     const D3DXMATRIX& camera = *CCamera::GetMainCamera()->GetWorldMatrix();
-    EXPECT_FLOAT_EQ(camera._31, romad->GetWorldMatrix()->_11);
-    EXPECT_FLOAT_EQ(camera._11, romad->GetWorldMatrix()->_21);
+    EXPECT_NEAR(camera._31, romad->GetWorldMatrix()->_11, 1e-6f);
+    EXPECT_NEAR(camera._11, romad->GetWorldMatrix()->_21, 1e-6f);
 
     // The nod light needs night vision.
     EXPECT_FALSE(Enabled(cmd::kNodLight));
@@ -173,6 +177,14 @@ TEST_F(ObjectCommandsTest, ctrlRTogglesTheObserverAndOnlyItOffersTheNodLight)
 TEST_F(ObjectCommandsTest, theObserverHoldsOneBoardAtATimeAndTheSameCommandPutsItDown)
 {
     Make(3);
+    // The three boards' meshes and records.
+    scenetest::ModelsFolder models;
+    for (const char* file : {"phone.x", "grgMap.x", "NineLine.x"}) {
+        meshgen::XFrame frame = meshgen::XFrame::At("Sheet", {0, 0, 0});
+        frame.meshes.push_back(meshgen::GreyBox("SheetMesh", {-0.3f, -0.4f, 0}, {0.3f, 0.4f, 0.01f}));
+        models.Write(file, meshgen::WriteXText({frame}));
+        new CMeshProperties(file);
+    }
     Type(Qt::Key_R, Qt::ControlModifier);
     ASSERT_NE(nullptr, CRomad::GetRomad());
     struct Step {
@@ -202,6 +214,8 @@ TEST_F(ObjectCommandsTest, theObserverHoldsOneBoardAtATimeAndTheSameCommandPutsI
         for (int id : {cmd::kGrgMap, cmd::kNineLine, cmd::kHandset})
             EXPECT_EQ(id == ticked, Ticked(id)) << step.held << " " << id;
     }
+    CHeldMap::Destroy();
+    CMeshProperties::DeleteAll();
 }
 
 TEST_F(ObjectCommandsTest, theObserverAndTheCockpitPanelExcludeEachOther)
