@@ -8,6 +8,7 @@
 #include "aircraft/PhotoDialog.h"
 #include "aircraft/Snapshot.h"
 #include "app/AppMessages.h"
+#include "app/MessageService.h"
 #include "app/Scenario.h"
 #include "app/Talvex.h"
 #include "app/UserControls.h"
