@@ -32,6 +32,11 @@ void CSnapshot::OpenPhotoDialog()
         return;
     auto* dialog = new CPhotoDialog(platform::WidgetFromHandle(GetMainWindow()));
     s_hPhotoDialog = platform::HandleFromWidget(dialog);
+    // Should the main window take the bar with it, no handle to it stays.
+    QObject::connect(dialog, &QObject::destroyed, [hDialog = s_hPhotoDialog] {
+        if (s_hPhotoDialog == hDialog)
+            s_hPhotoDialog = nullptr;
+    });
     LayoutPhotoDialog(s_hPhotoDialog);
     FillAircraftList();
     if (dialog->AircraftList()->count() > 0)

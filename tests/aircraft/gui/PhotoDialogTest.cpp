@@ -277,4 +277,13 @@ TEST_F(PhotoDialogTest, theXLeavesTheViewerAndClosesTheBar)
     EXPECT_FLOAT_EQ(-80.0f, m_camera->GetFlywheelSpeed());
 }
 
+TEST_F(PhotoDialogTest, aBarTakenAwayWithItsMainWindowLeavesNoHandleBehind)
+{
+    ASSERT_NE(nullptr, Open(Take(1)));
+    delete Dialog();
+    EXPECT_EQ(nullptr, CSnapshot::GetPhotoDialog());
+    CSnapshot::ClosePhotoDialog();
+    CSnapshot::RefreshPhotoDialog(CSnapshot::GetFirst());
+}
+
 } // namespace
