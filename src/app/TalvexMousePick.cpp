@@ -3,6 +3,7 @@
 #include "app/Talvex.h"
 
 #include "aircraft/DroneAircraft.h"
+#include "aircraft/Snapshot.h"
 #include "aircraft/Flight.h"
 #include "app/Log.h"
 #include "app/UserControls.h"
@@ -69,7 +70,9 @@ void CTalvex::OnLeftButtonDown(WPARAM, int x, int y)
     CCamera* camera = CCamera::GetMainCamera();
     if (!camera)
         return;
-    if (camera->GetMode() == kCameraModeTransition) {
+    // The photo viewer and a scripted flight own the view: a click only
+    // holds the mouse.
+    if (camera->GetMode() == kCameraModeTransition || CSnapshot::GetPhotoDialog()) {
         CaptureMouse();
         return;
     }
@@ -168,6 +171,12 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
             CPathFollower::Select(pTruck->GetPathFollower());
         break;
     case OBJTYPE_SNAPSHOT:
+        if (auto* pPhoto = dynamic_cast<CSnapshot*>(pObject)) {
+            pPhoto->Show();
+            CSnapshot::SetCurrent(pPhoto);
+        }
+        CGameObject::SetSelected(pObject);
+        break;
     case OBJTYPE_CAMERA: CGameObject::SetSelected(pObject); break;
     case OBJTYPE_WAYPOINT: {
         auto* pWaypoint = dynamic_cast<CWaypoint*>(pObject);

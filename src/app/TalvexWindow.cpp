@@ -3,6 +3,7 @@
 #include "app/Talvex.h"
 
 #include "aircraft/Flight.h"
+#include "aircraft/Snapshot.h"
 #include "app/AppMessages.h"
 #include "app/Log.h"
 #include "app/MessageService.h"
@@ -96,6 +97,13 @@ LRESULT CTalvex::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         if (wParam == VK_TAB)
             UpdateCursor();
         break;
+    // The photo dialog lies along the photo on screen: it moves with the
+    // window, and a new size would leave it astray.
+    case WM_MOVE:
+        if (HWND hDialog = CSnapshot::GetPhotoDialog())
+            CSnapshot::LayoutPhotoDialog(hDialog);
+        break;
+    case WM_SIZE: CSnapshot::ClosePhotoDialog(); break;
     default: break;
     }
     return CAppFramework::WindowProc(hWnd, uMsg, wParam, lParam);
