@@ -12,6 +12,7 @@
 #include "environment/LightingManager.h"
 #include "mission/Mission.h"
 #include "mission/PhotoOp.h"
+#include "mission/RFSource.h"
 #include "mission/Waypoint.h"
 #include "platform/math/NumberText.h"
 #include "routing/ConvoyVehicle.h"
@@ -121,7 +122,6 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
         break;
     case OBJTYPE_ANIMATEDMESH:
     case OBJTYPE_CLOUD:
-    case OBJTYPE_RFSOURCE:
     case OBJTYPE_ROADSIDEBOMB:
     case OBJTYPE_TREE:
     case OBJTYPE_PARTICLESYSTEM:
@@ -140,6 +140,11 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
             // The object's properties take the aircraft dialog's place.
             CDroneAircraft::CloseAircraftDialog();
         }
+        break;
+    case OBJTYPE_RFSOURCE:
+        SelectAndRefresh(pObject);
+        if (auto* pSource = dynamic_cast<CRFSource*>(pObject))
+            pSource->ShowPropertiesDialog();
         break;
     case OBJTYPE_PHOTOOP:
         SelectAndRefresh(pObject);

@@ -8,6 +8,7 @@
 #include "app/MessageService.h"
 #include "app/Scenario.h"
 #include "mission/Mission.h"
+#include "mission/RFSource.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
 #include "scene/GameObject.h"
@@ -181,8 +182,10 @@ bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pRe
 
 void CTalvex::OnSelectionChanged(CGameObject*, CGameObject* pSelected)
 {
-    // Clearing the selection lets go of a dragged object. The properties
-    // dialogs that follow the selection come with their own parts.
+    // An open RF source dialog follows the selection to another source.
+    if (auto* pSource = dynamic_cast<CRFSource*>(pSelected); pSource && CRFSource::GetPropertiesDialog())
+        pSource->ShowPropertiesDialog();
+    // Clearing the selection lets go of a dragged object.
     if (!pSelected) {
         m_pDragObject = nullptr;
         m_bRightDrag = false;
