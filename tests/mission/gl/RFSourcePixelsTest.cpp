@@ -2,15 +2,13 @@
 // its own ribbon, and one that does not draws none. The pictures are
 // written to /tmp for a person to look at.
 #include "mission/MissionFixture.h"
+#include "mission/gl/ScenePicture.h"
 #include "platform/gl/GlTestDevice.h"
 
 #include "environment/Lighting.h"
 #include "mission/RFSource.h"
 #include "view/Camera.h"
 
-#include <stb/stb_image_write.h>
-
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,20 +45,8 @@ protected:
     }
     std::vector<D3DCOLOR> Draw(const char* name)
     {
-        IDirect3DDevice9* d = m_device.Get();
-        m_camera->BeginRender();
-        d->SetTransform(D3DTS_PROJECTION, m_camera->GetProjectionMatrix());
-        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
-        d->BeginScene();
-        CGameObject::RenderAll(d);
-        d->EndScene();
-        std::vector<D3DCOLOR> pixels = m_device.Read();
-        std::vector<std::uint8_t> rgba;
-        for (D3DCOLOR c : pixels)
-            rgba.insert(rgba.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255});
-        stbi_write_png((std::string("/tmp/brelmora_rfsources_") + name + ".png").c_str(), int(kSize), int(kSize), 4,
-                       rgba.data(), int(kSize) * 4);
-        return pixels;
+        return DrawScene(m_device, m_camera, kSize, kBackground,
+                         std::string("/tmp/brelmora_rfsources_") + name + ".png");
     }
     // The picture's column of a world point.
     float Column(const D3DXVECTOR3& p) const
