@@ -1,16 +1,19 @@
 #include "aircraft/DroneAircraft.h"
 
 #include "aircraft/Flight.h"
+#include "aircraft/PositionReport.h"
+#include "aircraft/PositionSample.h"
 #include "app/Timer.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
+#include "scene/Ellipsoid.h"
 #include "scene/MathUtil.h"
 #include "scene/MeshProperties.h"
+#include "scene/RayPick.h"
 #include "terrain/Terrain.h"
 
-#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -105,6 +108,9 @@ CDroneAircraft::~CDroneAircraft()
         s_pSelectedAircraft = nullptr;
     ReleaseAircraftDeviceObjects();
     FreeLocalPath();
+    DeleteEllipsoids();
+    CPositionSample::DeleteTrail(this);
+    CPositionReport::DeleteAll(this);
 }
 
 void CDroneAircraft::LinkIntoAircraftList()
@@ -161,13 +167,8 @@ void CDroneAircraft::OnParentDeleted(CGameObject*) { delete this; }
 
 float CDroneAircraft::Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir)
 {
-    const D3DXVECTOR3 origin(pRayFrame->_41, pRayFrame->_42, pRayFrame->_43);
     const D3DXMATRIX* world = GetWorldMatrix();
-    const D3DXVECTOR3 position(world->_41, world->_42, world->_43);
-    const D3DXVECTOR3 toAircraft = position - origin;
-    const float d = D3DXVec3Length(&toAircraft);
-    const D3DXVECTOR3 miss = origin + *pRayDir * d - position;
-    return D3DXVec3Length(&miss) <= kPickRadius ? d : FLT_MAX;
+    return PickPointAlongRay(pRayFrame, pRayDir, D3DXVECTOR3(world->_41, world->_42, world->_43), kPickRadius);
 }
 
 CDroneAircraft* CDroneAircraft::FindBySerialNumber(int nSerialNumber)
@@ -205,15 +206,21 @@ int CDroneAircraft::Update()
 void CDroneAircraft::SetShowAircraftEllipsoids(int bOn)
 {
     s_bShowAircraftEllipsoids = bOn;
-    if (bOn)
-        for (CDroneAircraft* p = s_pHead; p; p = p->m_pNextAircraft)
+    for (CDroneAircraft* p = s_pHead; p; p = p->m_pNextAircraft) {
+        if (bOn)
             p->UpdateNavigation(true);
+        else if (p->m_pOwnEllipsoid)
+            p->m_pOwnEllipsoid->SetEnabled(0);
+    }
 }
 
 void CDroneAircraft::SetShowVirtualLeaderEllipsoids(int bOn)
 {
     s_bShowVirtualLeaderEllipsoids = bOn;
-    if (bOn)
-        for (CDroneAircraft* p = s_pHead; p; p = p->m_pNextAircraft)
+    for (CDroneAircraft* p = s_pHead; p; p = p->m_pNextAircraft) {
+        if (bOn)
             p->UpdateNavigation(true);
+        else if (p->m_pLeaderEllipsoid)
+            p->m_pLeaderEllipsoid->SetEnabled(0);
+    }
 }

@@ -17,8 +17,12 @@
 // at actual size on request, with a ghost at its ideal point and the line
 // of its local path; on the scene schema it is a small turned symbol. The
 // modeless "Aircraft information" dialog shows one aircraft at a time.
-// GPS navigation and position reports, bidding and turbulence are first
-// versions that change nothing yet. Main thread only.
+// Once a second an aircraft may take a GPS fix; every 8 s it broadcasts a
+// position report predicted from its fixes to every other aircraft whose
+// link is not broken. The reports carry the progress bidding, by which the
+// aircraft of a flight with independent calculations agree on the flight's
+// distance, and are shown as uncertainty ellipsoids. Formation flight is
+// shaken by turbulence gusts while that hazard is on. Main thread only.
 #pragma once
 
 #include "aircraft/AltitudeBuffer.h"
@@ -26,8 +30,11 @@
 
 #include <vector>
 
+class CEllipsoid;
 class CFlight;
 class CMeshProperties;
+class CPositionReport;
+class CPositionSample;
 class QWidget;
 
 class CDroneAircraft : public CMeshObject {
@@ -58,6 +65,25 @@ public:
     explicit CDroneAircraft(int nSerialNumber);
     ~CDroneAircraft() override;
 
+    // The trail of GPS fixes and the list of reports heard, each held by
+    // its two ends.
+    struct Trail {
+        CPositionSample* pNewest = nullptr;
+        CPositionSample* pOldest = nullptr;
+    };
+    struct Reports {
+        CPositionReport* pFirst = nullptr;
+        CPositionReport* pLast = nullptr;
+    };
+    // The turbulence model's settings, class-wide.
+    struct TurbulenceSettings {
+        float fEventRate = 0.0270671f;
+        float fAttackRate = 0.353294f;
+        float fDecayRate = 0.527589f;
+        float fMaxAngle = 0.1f;
+        float fMaxDisplacement = 0.01f;
+    };
+
     // 1 when the aircraft moved, 0 when the route has no place for it; a 0
     // ends the whole flight.
     int Update();
@@ -75,6 +101,8 @@ public:
     float GetLateralOffset() const { return m_fLateralOffset; }
     float GetInsErrorFactor() const { return m_fInsErrorFactor; }
     float GetTurnRadius() const { return m_fTurnRadius; }
+    // The flight's timer reading; 0 outside a flight.
+    float GetFlightTime() const;
     const D3DXVECTOR3* GetFlockVector() const { return &m_vFlock; }
     bool IsIdealPointShown() const { return m_bIdealPoint != 0; }
     const D3DXMATRIX* GetIdealPointMatrix() const { return &m_matIdealPoint; }
@@ -93,6 +121,65 @@ public:
     bool ExtendAltitudeBuffer(float fDistance);
     float GetBufferedAltitude(float fDistance) const { return m_AltitudeBuffer.Read(fDistance); }
     const ALTITUDEBUFFER* GetAltitudeBuffer() const { return &m_AltitudeBuffer; }
+
+    // Navigation and position reports.
+    Trail& GetTrail() { return m_Trail; }
+    const Trail& GetTrail() const { return m_Trail; }
+    Reports& GetReports() { return m_Reports; }
+    const Reports& GetReports() const { return m_Reports; }
+    // One step: a GPS fix when due, a broadcast when due, and the
+    // ellipsoids refreshed when due or forced, then placed.
+    void UpdateNavigation(bool bForced);
+    // The smallest radii of the fixes grown with their age; false without
+    // fixes.
+    bool GetUncertaintyRadii(D3DXVECTOR3* pRadii) const;
+    void BroadcastPositionReport();
+    void ReceivePositionReport(const CDroneAircraft* pSender, float fTime, const D3DXVECTOR3* pPosition,
+                               const D3DXVECTOR3* pVelocity, const D3DXVECTOR3* pRadii, double dRouteDistance,
+                               float fRate);
+    // Where pHolder believes this aircraft is at its own flight time: its
+    // last report dead-reckoned. False when pHolder has no report of it.
+    bool GetReportedMatrix(D3DXMATRIX* pOut, const CDroneAircraft* pHolder) const;
+    // The predicted matrix, or the level form of the world matrix without
+    // a prediction.
+    void GetPredictedMatrix(D3DXMATRIX* pOut) const;
+    // Whether this aircraft's uncertainty ellipsoid may touch one of the
+    // others it has reports of.
+    bool IsCollisionPossible() const;
+    CEllipsoid* GetOwnEllipsoid() const { return m_pOwnEllipsoid; }
+    CEllipsoid* GetLeaderEllipsoid() const { return m_pLeaderEllipsoid; }
+
+    // Progress bidding.
+    void SetBidding(int bOn);
+    int GetBidding() const { return m_bBidding; }
+    float GetBiddingStartTime() const { return m_fBiddingStartTime; }
+    double GetConsensusDistance() const { return m_dConsensusDistance; }
+    float GetQuality() const { return m_fQuality; }
+    // The quality of this aircraft's information; the consensus of its bids
+    // by its flight's bidding mode goes to *pConsensus, left alone in mode 0
+    // or without bids.
+    float ComputeConsensusDistance(double* pConsensus) const;
+    void UpdateBidding();
+    // Whether a quality closes a phase fSinceStart seconds after it began:
+    // the threshold falls from 1 to 0 over 5 s.
+    static bool ClosesPhase(float fQuality, float fSinceStart);
+    // One bid in the log; a negative index logs the winning bid.
+    static void LogBid(int nIndex, float fTime, float fDistance, float fQuality);
+
+    // Turbulence.
+    static void LoadTurbulenceSettings();
+    static void SaveTurbulenceSettings();
+    static TurbulenceSettings& GetTurbulenceSettings() { return s_Turbulence; }
+    // Ramps the intensity toward the hazard's state over fElapsed seconds.
+    static void UpdateTurbulenceIntensity(float fElapsed);
+    static void SetTurbulenceIntensity(float fIntensity) { s_fTurbulenceIntensity = fIntensity; }
+    void UpdateTurbulence();
+    // Moves a value toward its target at the attack rate; once there the
+    // target returns to 0 and the value decays with the half-life.
+    void ApproachTurbulenceTarget(float* pValue, float* pTarget, float fMaximum) const;
+    float GetNextGustTime() const { return m_fNextGustTime; }
+    const float* GetTurbulenceTargets() const { return m_afTurbulenceTarget; }
+    const float* GetTurbulenceValues() const { return m_afTurbulence; }
 
     // The three ways of moving.
     int FlyFormation();
@@ -240,11 +327,18 @@ private:
     void ReleaseAircraftDeviceObjects();
     HRESULT RestoreAircraftDeviceObjects(IDirect3DDevice9* pDevice);
 
-    // First versions of what later work fills in.
-    void UpdateNavigation(bool bForced);
-    bool GetUncertaintyRadii(D3DXVECTOR3* pRadii) const;
-    void UpdateBidding();
-    void UpdateTurbulence();
+    const D3DXMATRIX* World() const { return const_cast<CDroneAircraft*>(this)->GetWorldMatrix(); }
+    // Navigation steps.
+    void TakeGpsFix(float t);
+    bool CanTakeFix() const;
+    bool CanUseLink() const;
+    void RefreshOwnEllipsoid(float t);
+    void RefreshLeaderEllipsoid(float t);
+    void PlaceOwnEllipsoid(float t);
+    void PlaceLeaderEllipsoid(float t);
+    void StartBiddingInFlight(int bOn);
+    bool HasBid() const;
+    void DeleteEllipsoids();
 
     CDroneAircraft* m_pPrevAircraft = nullptr;
     CDroneAircraft* m_pNextAircraft = nullptr;
@@ -273,6 +367,15 @@ private:
     D3DXVECTOR3 m_vAmplitude{0, 0, 0};
     D3DXVECTOR3 m_vFrequency{0, 0, 0};
     D3DXVECTOR3 m_vFlock{0, 0, 0};
+    Trail m_Trail;
+    Reports m_Reports;
+    CEllipsoid* m_pOwnEllipsoid = nullptr;
+    CEllipsoid* m_pLeaderEllipsoid = nullptr;
+    // Turbulence: three angles (roll, pitch, heading), then three
+    // displacements, and their targets.
+    float m_fNextGustTime = 0;
+    float m_afTurbulence[6] = {};
+    float m_afTurbulenceTarget[6] = {};
     float m_fNextGpsTime = 0;
     float m_fNextBroadcastTime = 0;
     float m_fNextEllipsoidTime = -1.0f;
@@ -299,6 +402,7 @@ private:
     static int s_nHazardFlags;
     static float s_fComJammingLevel;
     static float s_fTurbulenceIntensity;
+    static TurbulenceSettings s_Turbulence;
     static IDirect3DTexture9* s_pSchemaTexture;
     // The Aircraft page's next refresh, in simulation seconds, and the
     // violation bits its lamps show.

@@ -183,7 +183,10 @@ int CDroneAircraft::FlyFormation()
     ApplyBank(fAngle * kTurnToBank);
     MeasureTurnRadius();
     ApplyPermutations(dt);
+    // The first aircraft of all ramps the intensity, once per step.
     if (this == s_pHead)
+        UpdateTurbulenceIntensity(GetElapsedTime());
+    if (s_fTurbulenceIntensity > 0)
         UpdateTurbulence();
     CheckFormationViolations(frames);
     LookAheadAltitudeBuffer();

@@ -63,6 +63,8 @@ public:
     int GetSerialNumber() const { return m_nSerialNumber; }
     float GetDistance() const { return static_cast<float>(m_dDistance); }
     double GetExactDistance() const { return m_dDistance; }
+    // The distance the flight's aircraft agreed on by bidding.
+    void SetDistance(double dDistance) { m_dDistance = dDistance; }
     CMission* GetMission() const { return m_pMission; }
     bool IsOrbitMission() const;
     // Adds the flight's result to the flight results.

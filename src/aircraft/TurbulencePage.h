@@ -1,19 +1,38 @@
-// The "Turbulence" page of the "Aircraft information" dialog. So far only
-// its "Enable turbulence" check box (1464), which switches the turbulence
-// hazard; the model's settings and their trackbars come with the
-// turbulence model itself.
+// The "Turbulence" page of the "Aircraft information" dialog: the
+// "Enable turbulence" check box (1464), which switches the turbulence
+// hazard, and a trackbar and label for each of the model's five settings.
+// Changes take effect at once; the settings are saved when the program
+// ends.
 #pragma once
 
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
+class QSlider;
 
 class CTurbulencePage : public QWidget {
 public:
+    static constexpr int kRange = 500;
+    // The settings in the order of the page's arrays.
+    enum Setting { kEventRate, kAttackRate, kDecayRate, kMaxDisplacement, kMaxAngle, kSettings };
+
     explicit CTurbulencePage(QWidget* pParent);
 
     QCheckBox* GetEnableBox() const { return m_pEnable; }
+    QSlider* GetTrackbar(Setting s) const { return m_apTrackbars[s]; }
+    QLabel* GetLabel(Setting s) const { return m_apLabels[s]; }
+    // Rewrites the five labels from the settings.
+    void ShowTurbulenceValues();
+
+    // Trackbar position p (0 to 500) and the setting's value v.
+    static float PositionToValue(Setting s, int p);
+    static int ValueToPosition(Setting s, float v);
 
 private:
+    static float& SettingOf(Setting s);
+
     QCheckBox* m_pEnable;
+    QSlider* m_apTrackbars[kSettings] = {};
+    QLabel* m_apLabels[kSettings] = {};
 };

@@ -2,6 +2,7 @@
 // clean-up.
 #include "app/Talvex.h"
 
+#include "aircraft/DroneAircraft.h"
 #include "aircraft/Finder.h"
 #include "aircraft/Flight.h"
 #include "aircraft/FlightResultsDialog.h"
@@ -24,6 +25,7 @@
 #include "environment/LightingManager.h"
 #include "environment/ParticleSystem.h"
 #include "environment/ShadowVolume.h"
+#include "mission/ComJammingDialog.h"
 #include "mission/Mission.h"
 #include "platform/math/Random.h"
 #include "platform/win/Process.h"
@@ -80,6 +82,7 @@ CTalvex::CTalvex()
     CGameObject::SetBackBufferDesc(&m_d3dsdBackBuffer);
     new CCamera(CCamera::kKindMain, CCamera::kModeDefault, nullptr, 0, nullptr, nullptr, nullptr, 0.0f);
     CCamera::LoadFlywheelSettings();
+    CDroneAircraft::LoadTurbulenceSettings();
     platform::SRand(unsigned(std::time(nullptr)));
     m_bEditAllowed = CScenario::IsEditAllowed() != 0;
     CMeshProperties::LoadAll();
@@ -285,6 +288,8 @@ HRESULT CTalvex::Cleanup()
     m_pSimbion = nullptr;
     SaveSettings();
     CCamera::SaveFlywheelSettings();
+    CDroneAircraft::SaveTurbulenceSettings();
+    CComJammingDialog::Close();
     CCamera::DeleteAll();
     CScenario::Destroy();
     CCaptureModule::SaveSettings();

@@ -13,6 +13,7 @@
 #include "environment/LightingManager.h"
 #include "mission/Mission.h"
 #include "mission/PhotoOp.h"
+#include "mission/RFSource.h"
 #include "mission/Waypoint.h"
 #include "platform/math/NumberText.h"
 #include "routing/ConvoyVehicle.h"
@@ -131,7 +132,6 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
             ShowAnimatedMeshPropertiesDialog(pFigure);
         break;
     case OBJTYPE_CLOUD:
-    case OBJTYPE_RFSOURCE:
     case OBJTYPE_ROADSIDEBOMB:
     case OBJTYPE_TREE:
     case OBJTYPE_PARTICLESYSTEM:
@@ -152,6 +152,11 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
             if (auto* pMeshObject = dynamic_cast<CMeshObject*>(pObject))
                 CMeshPropertiesDialog::Open(m_hWnd, pMeshObject);
         }
+        break;
+    case OBJTYPE_RFSOURCE:
+        SelectAndRefresh(pObject);
+        if (auto* pSource = dynamic_cast<CRFSource*>(pObject))
+            pSource->ShowPropertiesDialog();
         break;
     case OBJTYPE_PHOTOOP:
         SelectAndRefresh(pObject);

@@ -15,7 +15,9 @@
 #include "environment/Cloud.h"
 #include "environment/Light.h"
 #include "environment/LightingManager.h"
+#include "mission/ComJammingDialog.h"
 #include "mission/Mission.h"
+#include "mission/RFSource.h"
 #include "mission/Waypoint.h"
 #include "routing/ConvoyVehicle.h"
 #include "routing/DynamicConvoyVehicle.h"
@@ -310,12 +312,17 @@ bool CTalvex::RunObjectCommand(int nCommand)
     case cmd::kPreviewMission: CMission::TogglePreview(); return true;
     // Their dialogs, windows and objects come with their own parts of the
     // program; the commands are known and do nothing until then.
+    case cmd::kComJamming: CComJammingDialog::Open(m_hWnd); return true;
+    case cmd::kCreateRFSource: {
+        D3DXVECTOR3 at;
+        if (GetPivotPosition(&at))
+            SelectNew(new CRFSource(at.x, at.y, CRFSource::kDefaultRadius, CRFSource::kComJammer));
+        return true;
+    }
     case cmd::kShowSceneSchema:
-    case cmd::kComJamming:
     case cmd::kConvoyRouting:
     case cmd::kDeleteObject:
     case cmd::kCreateAppleTree:
-    case cmd::kCreateRFSource:
     case cmd::kThreatCloud: return true;
     case cmd::kCreateMeshObject: ShowMeshSelectionDialog(m_hWnd); return true;
     case cmd::kCreateAnimatedMesh: ShowAnimatedMeshSelectionDialog(m_hWnd); return true;

@@ -10,6 +10,7 @@
 #include "app/Scenario.h"
 #include "editors/MissionPlanner.h"
 #include "mission/Mission.h"
+#include "mission/RFSource.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
 #include "scene/GameObject.h"
@@ -201,6 +202,9 @@ bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pRe
 
 void CTalvex::OnSelectionChanged(CGameObject* pPrevious, CGameObject* pSelected)
 {
+    // An open RF source dialog follows the selection to another source.
+    if (auto* pSource = dynamic_cast<CRFSource*>(pSelected); pSource && CRFSource::GetPropertiesDialog())
+        pSource->ShowPropertiesDialog();
     // Clearing the selection lets go of a dragged object.
     if (!pSelected) {
         m_pDragObject = nullptr;

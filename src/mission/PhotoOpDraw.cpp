@@ -3,9 +3,9 @@
 // the frustum of an owned photo-op while its properties dialog shows it.
 #include "mission/PhotoOp.h"
 
+#include "mission/DeviceBufferFill.h"
 #include "mission/PhotoOpDialog.h"
 #include "mission/PntVertex.h"
-#include "platform/win/MessageBox.h"
 #include "view/Camera.h"
 #include "view/ScreenRecords.h"
 
@@ -32,11 +32,7 @@ constexpr float kUnlimitedFrustumDepth = 50.0f;
 constexpr UINT kTextureSize = 64;
 
 
-HRESULT Report(const char* pszText, HRESULT hr)
-{
-    MessageBox(nullptr, pszText, kRestoreCaption, MB_OK | MB_ICONERROR);
-    return hr;
-}
+HRESULT Report(const char* pszText, HRESULT hr) { return ReportDeviceFailure(kRestoreCaption, pszText, hr); }
 
 // The pictures behind the three textures, as colours at (u, v) in 0..1.
 D3DCOLOR EyeballColor(float, float v)
@@ -144,13 +140,7 @@ void FillFrustum(PNTVERTEX* p, float w, float h, float d, float xAngle, float yA
 template <typename Buffer, typename Fill>
 HRESULT FillBuffer(Buffer* pBuffer, const char* pszLockText, Fill fill)
 {
-    void* pData = nullptr;
-    const HRESULT hr = pBuffer->Lock(0, 0, &pData, 0);
-    if (FAILED(hr))
-        return Report(pszLockText, hr);
-    fill(pData);
-    pBuffer->Unlock();
-    return S_OK;
+    return FillLockedBuffer(pBuffer, kRestoreCaption, pszLockText, fill);
 }
 
 template <typename T>

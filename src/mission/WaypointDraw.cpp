@@ -4,11 +4,11 @@
 #include "mission/Waypoint.h"
 
 #include "environment/ShadowVolume.h"
+#include "mission/DeviceBufferFill.h"
 #include "mission/Mission.h"
 #include "mission/PntVertex.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/gfx/effects/D3DXEffect.h"
-#include "platform/win/MessageBox.h"
 #include "resources/MissionTextures.h"
 #include "scene/Gizmo.h"
 #include "scene/ShaderParameters.h"
@@ -55,11 +55,6 @@ constexpr float kOrbitMarkerScale = 0.5f;
 constexpr float kGizmoSize = 3.0f;
 constexpr int kShadowSetting = 3;
 
-HRESULT Report(const char* pszCaption, const char* pszText, HRESULT hr)
-{
-    MessageBox(nullptr, pszText, pszCaption, MB_OK | MB_ICONERROR);
-    return hr;
-}
 
 template <typename T>
 void Release(T*& p)
@@ -69,17 +64,6 @@ void Release(T*& p)
     p = nullptr;
 }
 
-template <typename Buffer, typename Fill>
-HRESULT FillBuffer(Buffer* pBuffer, const char* pszCaption, const char* pszLockText, Fill fill)
-{
-    void* pData = nullptr;
-    const HRESULT hr = pBuffer->Lock(0, 0, &pData, 0);
-    if (FAILED(hr))
-        return Report(pszCaption, pszLockText, hr);
-    fill(pData);
-    pBuffer->Unlock();
-    return S_OK;
-}
 
 HRESULT MakeVertexBuffer(IDirect3DDevice9* pDevice, UINT nBytes, DWORD dwFvf, IDirect3DVertexBuffer9** ppVB,
                          const char* pszCaption, const char* pszText)
@@ -87,7 +71,7 @@ HRESULT MakeVertexBuffer(IDirect3DDevice9* pDevice, UINT nBytes, DWORD dwFvf, ID
     const HRESULT hr = pDevice->CreateVertexBuffer(nBytes, 0, dwFvf, D3DPOOL_DEFAULT, ppVB, nullptr);
     if (FAILED(hr)) {
         *ppVB = nullptr;
-        return Report(pszCaption, pszText, hr);
+        return ReportDeviceFailure(pszCaption, pszText, hr);
     }
     return S_OK;
 }
@@ -98,7 +82,7 @@ HRESULT MakeIndexBuffer(IDirect3DDevice9* pDevice, UINT nIndices, IDirect3DIndex
                                                   D3DPOOL_DEFAULT, ppIB, nullptr);
     if (FAILED(hr)) {
         *ppIB = nullptr;
-        return Report(kRestoreCaption, pszText, hr);
+        return ReportDeviceFailure(kRestoreCaption, pszText, hr);
     }
     return S_OK;
 }
@@ -112,7 +96,7 @@ HRESULT LoadTexture(IDirect3DDevice9* pDevice, const char* pszResource, IDirect3
                                                         filter, 0, nullptr, nullptr, ppTexture);
     if (FAILED(hr)) {
         *ppTexture = nullptr;
-        return Report(kRestoreCaption, pszText, hr);
+        return ReportDeviceFailure(kRestoreCaption, pszText, hr);
     }
     return S_OK;
 }
@@ -273,7 +257,7 @@ HRESULT CWaypoint::CreateSharedDeviceObjects(IDirect3DDevice9* pDevice)
         hr = MakeVertexBuffer(pDevice, kMarkerVertices * sizeof(PNVERTEX), kMarkerFvf, &s_pMarkerVB, kRestoreCaption,
                               "Failed to create vertex buffer for waypoint");
         if (SUCCEEDED(hr))
-            hr = FillBuffer(s_pMarkerVB, kRestoreCaption, "Failed to lock vertex buffer for waypoint",
+            hr = FillLockedBuffer(s_pMarkerVB, kRestoreCaption, "Failed to lock vertex buffer for waypoint",
                             [](void* p) { FillMarker(static_cast<PNVERTEX*>(p)); });
         if (FAILED(hr))
             return hr;
@@ -281,7 +265,7 @@ HRESULT CWaypoint::CreateSharedDeviceObjects(IDirect3DDevice9* pDevice)
     if (!s_pMarkerIB) {
         hr = MakeIndexBuffer(pDevice, 3 * kMarkerTriangles, &s_pMarkerIB, "Failed to create index buffer for waypoint");
         if (SUCCEEDED(hr))
-            hr = FillBuffer(s_pMarkerIB, kRestoreCaption, "Failed to lock Index buffer for waypoint",
+            hr = FillLockedBuffer(s_pMarkerIB, kRestoreCaption, "Failed to lock Index buffer for waypoint",
                             [](void* p) { FillMarkerIndices(static_cast<std::uint16_t*>(p)); });
         if (FAILED(hr))
             return hr;
@@ -297,7 +281,7 @@ HRESULT CWaypoint::CreateSharedDeviceObjects(IDirect3DDevice9* pDevice)
         hr = MakeVertexBuffer(pDevice, 4 * sizeof(PNTVERTEX), kPntFvf, &s_pShadowVB, kRestoreCaption,
                               "Failed to create vertex buffer for waypoint shadow");
         if (SUCCEEDED(hr))
-            hr = FillBuffer(s_pShadowVB, kRestoreCaption, "Failed to lock vertex buffer for waypoint shadow",
+            hr = FillLockedBuffer(s_pShadowVB, kRestoreCaption, "Failed to lock vertex buffer for waypoint shadow",
                             [](void* p) { FillShadowQuad(static_cast<PNTVERTEX*>(p)); });
         if (FAILED(hr))
             return hr;
@@ -306,7 +290,7 @@ HRESULT CWaypoint::CreateSharedDeviceObjects(IDirect3DDevice9* pDevice)
         hr = MakeVertexBuffer(pDevice, kGateVertices * sizeof(PNTVERTEX), kPntFvf, &s_pGateVB, kRestoreCaption,
                               "Failed to create vertex buffer for atv course gate");
         if (SUCCEEDED(hr))
-            hr = FillBuffer(s_pGateVB, kRestoreCaption, "Failed to lock vertex buffer for atv course gate",
+            hr = FillLockedBuffer(s_pGateVB, kRestoreCaption, "Failed to lock vertex buffer for atv course gate",
                             [](void* p) { FillGate(static_cast<PNTVERTEX*>(p)); });
         if (FAILED(hr))
             return hr;
@@ -315,7 +299,7 @@ HRESULT CWaypoint::CreateSharedDeviceObjects(IDirect3DDevice9* pDevice)
         hr = MakeIndexBuffer(pDevice, 3 * kGateTriangles, &s_pGateIB,
                              "Failed to create index buffer for atv course gate");
         if (SUCCEEDED(hr))
-            hr = FillBuffer(s_pGateIB, kRestoreCaption, "Failed to lock Index buffer for atv course gate",
+            hr = FillLockedBuffer(s_pGateIB, kRestoreCaption, "Failed to lock Index buffer for atv course gate",
                             [](void* p) { FillGateIndices(static_cast<std::uint16_t*>(p)); });
     }
     return hr;
@@ -360,7 +344,7 @@ HRESULT CWaypoint::RebuildSearchAreaVertexBuffer(IDirect3DDevice9* pDevice)
                                   "Failed to create vertex buffer for search area boundary");
     if (FAILED(hr))
         return hr;
-    hr = FillBuffer(m_pSearchAreaVB, kBandCaption, "Failed to lock vertex buffer for search area boundary",
+    hr = FillLockedBuffer(m_pSearchAreaVB, kBandCaption, "Failed to lock vertex buffer for search area boundary",
                     [&](void* p) {
                         auto* pVertex = static_cast<PNVERTEX*>(p);
                         for (const D3DXVECTOR2& point : outline) {

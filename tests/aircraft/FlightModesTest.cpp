@@ -40,7 +40,6 @@ TEST_F(FlightModesTest, inFormationLockTheSpeedFollowsTheTurnRatioAndSetsTheSpee
     // The outer slots of a corner fly faster than the route, the inner ones slower.
     EXPECT_EQ(CDroneAircraft::kViolationTooFast | CDroneAircraft::kViolationTooSlow,
               seen & (CDroneAircraft::kViolationTooFast | CDroneAircraft::kViolationTooSlow));
-    EXPECT_EQ(0, seen & CDroneAircraft::kViolationTurnRadius) << "no GPS trail yet, so no turn radius";
 }
 
 TEST_F(FlightModesTest, withoutFormationLockTheSpeedStaysWithinItsLimitsAndNoSpeedBitIsSet)

@@ -13,7 +13,9 @@
 #include "environment/Light.h"
 #include "meshgen/Shapes.h"
 #include "meshgen/XModel.h"
+#include "mission/ComJammingDialog.h"
 #include "mission/Mission.h"
+#include "mission/RFSource.h"
 #include "mission/Waypoint.h"
 #include "platform/win/Window.h"
 #include "routing/RoadsideBomb.h"
@@ -113,6 +115,24 @@ TEST_F(ObjectCommandsTest, aLightHangsAboveThePivotPointingDownAndBecomesTheSele
     EXPECT_NEAR(std::cos(0.5f), m._11, 1e-5f);
     EXPECT_NEAR(std::sin(0.5f), m._12, 1e-5f);
     EXPECT_NEAR(-1.0f, m._33, 1e-5f);
+}
+
+TEST_F(ObjectCommandsTest, anRFSourceStandsAtThePivotAsTheSelectedComJammerAndComJammingOpensItsDialog)
+{
+    Make(1);
+    Pivot(30.0f, 40.0f, 5.0f);
+    ASSERT_TRUE(Enabled(cmd::kCreateRFSource));
+    Command(cmd::kCreateRFSource);
+    CRFSource* source = CRFSource::GetFirst();
+    ASSERT_NE(nullptr, source);
+    EXPECT_EQ(source, CGameObject::GetSelected());
+    EXPECT_FLOAT_EQ(30.0f, source->GetWorldMatrix()->_41);
+    EXPECT_FLOAT_EQ(40.0f, source->GetWorldMatrix()->_42);
+    EXPECT_EQ(CRFSource::kDefaultRadius, source->GetRadius());
+    EXPECT_EQ(CRFSource::kComJammer, source->GetModeFlags());
+    Command(cmd::kComJamming);
+    EXPECT_TRUE(CComJammingDialog::IsOpen());
+    CComJammingDialog::Close();
 }
 
 TEST_F(ObjectCommandsTest, theViewModeDecidesBetweenThreatAndWheelchairOrPlume)

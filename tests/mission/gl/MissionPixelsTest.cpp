@@ -4,14 +4,13 @@
 // standing on a hill where it is picked. The pictures are written to /tmp
 // for a person to look at.
 #include "mission/MissionFixture.h"
+#include "mission/gl/ScenePicture.h"
 #include "platform/gl/GlTestDevice.h"
 
 #include "aircraft/Flight.h"
 #include "environment/Lighting.h"
 #include "scene/MeshProperties.h"
 #include "view/Camera.h"
-
-#include <stb/stb_image_write.h>
 
 #include <cfloat>
 #include <cstdlib>
@@ -71,20 +70,7 @@ protected:
     static bool Same(D3DCOLOR a, D3DCOLOR b) { return gltest::ColorNear(a, b); }
     std::vector<D3DCOLOR> Draw(const char* name)
     {
-        IDirect3DDevice9* d = m_device.Get();
-        m_camera->BeginRender();
-        d->SetTransform(D3DTS_PROJECTION, m_camera->GetProjectionMatrix());
-        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kGround, 1.0f, 0);
-        d->BeginScene();
-        CGameObject::RenderAll(d);
-        d->EndScene();
-        std::vector<D3DCOLOR> pixels = m_device.Read();
-        std::vector<std::uint8_t> rgba;
-        for (D3DCOLOR c : pixels)
-            rgba.insert(rgba.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255});
-        stbi_write_png((std::string("/tmp/brelmora_missions_") + name + ".png").c_str(), int(kSize), int(kSize), 4,
-                       rgba.data(), int(kSize) * 4);
-        return pixels;
+        return DrawScene(m_device, m_camera, kSize, kGround, std::string("/tmp/brelmora_missions_") + name + ".png");
     }
     POINT Pixel(float x, float y, float z) const
     {

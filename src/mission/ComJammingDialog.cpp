@@ -1,0 +1,79 @@
+#include "mission/ComJammingDialog.h"
+
+#include "aircraft/DroneAircraft.h"
+#include "mission/TrackbarScroll.h"
+#include "platform/win/Window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdio>
+
+QWidget* CComJammingDialog::s_pDialog = nullptr;
+QSlider* CComJammingDialog::s_pSlider = nullptr;
+QLabel* CComJammingDialog::s_pText = nullptr;
+
+int CComJammingDialog::LevelToPosition(float fLevel) { return kRange - static_cast<int>(fLevel * kRange); }
+
+float CComJammingDialog::PositionToLevel(int nPosition)
+{
+    return 1.0f - static_cast<float>(nPosition) / static_cast<float>(kRange);
+}
+
+void CComJammingDialog::ShowLevel(float fLevel)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d%%", static_cast<int>(fLevel * kRange));
+    s_pText->setText(QString::fromLatin1(text));
+}
+
+void CComJammingDialog::Open(HWND hParent)
+{
+    if (s_pDialog || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    QWidget* parent = platform::WidgetFromHandle(hParent);
+    s_pDialog = new QWidget(parent, Qt::Tool);
+    s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
+    s_pDialog->setWindowTitle("COM Jamming");
+    s_pDialog->setObjectName("357");
+    auto* layout = new QVBoxLayout(s_pDialog);
+    s_pSlider = new QSlider(Qt::Vertical, s_pDialog);
+    s_pSlider->setObjectName("1031");
+    s_pSlider->setRange(0, kRange);
+    s_pSlider->setTickPosition(QSlider::NoTicks);
+    // Qt puts a vertical slider's maximum at the top; the position counts
+    // from the top, so the slider shows it inverted.
+    s_pSlider->setInvertedAppearance(true);
+    s_pSlider->setInvertedControls(true);
+    const float fLevel = CDroneAircraft::GetComJammingLevel();
+    s_pSlider->setValue(LevelToPosition(fLevel));
+    s_pText = new QLabel(s_pDialog);
+    s_pText->setObjectName("1404");
+    ShowLevel(fLevel);
+    layout->addWidget(s_pSlider, 0, Qt::AlignHCenter);
+    layout->addWidget(s_pText, 0, Qt::AlignHCenter);
+    trackbar::ConnectScroll(s_pSlider, 1, [](int code, int position) {
+        if (code < trackbar::kPageUp || code > trackbar::kThumbTrack)
+            return;
+        const float fLevel = PositionToLevel(position);
+        ShowLevel(fLevel);
+        CDroneAircraft::SetComJammingLevel(fLevel);
+    });
+    QObject::connect(s_pDialog, &QObject::destroyed, [] {
+        s_pDialog = nullptr;
+        s_pSlider = nullptr;
+        s_pText = nullptr;
+    });
+    s_pDialog->show();
+    s_pDialog->adjustSize();
+    if (parent) {
+        const QRect frame = parent->frameGeometry();
+        const QRect own = s_pDialog->frameGeometry();
+        s_pDialog->move(frame.right() + 1 - own.width(), frame.bottom() + 1 - own.height());
+    }
+}
+
+void CComJammingDialog::Close() { delete s_pDialog; }
