@@ -13,6 +13,7 @@
 #include "app/MidiPlayer.h"
 #include "app/Sound.h"
 #include "app/console/ConsoleCommands.h"
+#include "editors/MissionPlanner.h"
 #include "environment/DustVoxel.h"
 #include "environment/Explosion.h"
 #include "environment/ExplosionVoxel.h"
@@ -286,6 +287,7 @@ HRESULT CTalvex::Cleanup()
     CCamera::SaveFlywheelSettings();
     CCamera::DeleteAll();
     CScenario::Destroy();
+    CMissionPlanner::Destroy();
     CCaptureModule::SaveSettings();
     CloseLightingManager();
     CMessageArchive::Close();

@@ -17,6 +17,7 @@
 #include "environment/LightingManager.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
+#include "platform/win/MessageQueue.h"
 #include "routing/ConvoyVehicle.h"
 #include "routing/DynamicConvoyVehicle.h"
 #include "routing/PathFollower.h"
@@ -312,6 +313,8 @@ bool CTalvex::RunObjectCommand(int nCommand)
     case cmd::kComJamming:
     case cmd::kConvoyRouting:
     case cmd::kDeleteObject:
+        platform::SendWindowMessage(CMissionPlanner::GetHwnd(), WM_COMMAND, cmd::kPlannerDelete, 0);
+        return true;
     case cmd::kCreateAnimatedMesh:
     case cmd::kCreateAppleTree:
     case cmd::kCreateMeshObject:

@@ -7,6 +7,7 @@
 #include "app/Log.h"
 #include "app/MessageService.h"
 #include "app/Scenario.h"
+#include "editors/MissionPlanner.h"
 #include "mission/Mission.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
@@ -168,6 +169,11 @@ bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pRe
     case WM_APP_OPEN_TERRAIN:
         if (wParam)
             OnTerrainLoaded(reinterpret_cast<const char*>(wParam));
+        return true;
+    // A mesh chosen here goes to the planner, placed at the pivot marker.
+    case WM_APP_MESH_CHOSEN:
+    case WM_APP_ANIMATED_MESH_CHOSEN:
+        platform::SendWindowMessage(CMissionPlanner::GetHwnd(), uMsg, 1, lParam);
         return true;
     case WM_APP_RELOAD_SCENE: {
         char scene[MAX_PATH];
