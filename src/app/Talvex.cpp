@@ -14,6 +14,7 @@
 #include "app/MidiPlayer.h"
 #include "app/Sound.h"
 #include "app/console/ConsoleCommands.h"
+#include "editors/MissionPlanner.h"
 #include "environment/DustVoxel.h"
 #include "environment/Explosion.h"
 #include "environment/ExplosionVoxel.h"
@@ -292,6 +293,7 @@ HRESULT CTalvex::Cleanup()
     CComJammingDialog::Close();
     CCamera::DeleteAll();
     CScenario::Destroy();
+    CMissionPlanner::Destroy();
     CCaptureModule::SaveSettings();
     CMeshPropertiesDialog::Close();
     CloseLightingManager();

@@ -121,6 +121,8 @@ void CTalvex::OnTerrainLoaded(const char* pszPath)
         return;
     }
     CMission::DeleteAll(kAllButUavMissions);
+    // A new planner for the new map, over an empty scene.
+    CMissionPlanner::Create(m_hWnd, pszPath, m_bEditAllowed);
     CTerrain::InvalidateAllTiles();
     if (CCamera* camera = CCamera::GetMainCamera()) {
         camera->SetMode(CCamera::kModeDefault, nullptr);

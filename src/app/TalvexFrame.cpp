@@ -106,6 +106,7 @@ HRESULT CTalvex::FrameMove()
     CCamera::FrameMoveAll();
     CGameObject::CollideAll();
     CScenario::FrameMove();
+    CMissionPlanner::RefreshIfDue();
     DrivePlayerVehicle();
     if (CGameObject::GetGameMode() == 0 && IsStandalone() && (m_dwInputFlags & INPUT_RESET_VEHICLE))
         ResetPlayerVehicle();
@@ -131,7 +132,7 @@ void CTalvex::StartScene()
     SetFocus(m_hWnd);
     DragAcceptFiles(m_hWnd, m_bEditAllowed);
 
-    CMissionPlanner::LoadScenarioMissions();
+    CMissionPlanner::Create(m_hWnd, nullptr, m_bEditAllowed);
     char scene[MAX_PATH];
     for (int i = 0; CScenario::GetSceneName(i, scene); ++i)
         LoadScene(scene);

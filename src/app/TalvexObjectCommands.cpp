@@ -19,6 +19,7 @@
 #include "mission/Mission.h"
 #include "mission/RFSource.h"
 #include "mission/Waypoint.h"
+#include "platform/win/MessageQueue.h"
 #include "routing/ConvoyVehicle.h"
 #include "routing/DynamicConvoyVehicle.h"
 #include "routing/PathFollower.h"
@@ -319,9 +320,11 @@ bool CTalvex::RunObjectCommand(int nCommand)
             SelectNew(new CRFSource(at.x, at.y, CRFSource::kDefaultRadius, CRFSource::kComJammer));
         return true;
     }
+    case cmd::kDeleteObject:
+        platform::SendWindowMessage(CMissionPlanner::GetHwnd(), WM_COMMAND, cmd::kPlannerDelete, 0);
+        return true;
     case cmd::kShowSceneSchema:
     case cmd::kConvoyRouting:
-    case cmd::kDeleteObject:
     case cmd::kCreateAppleTree:
     case cmd::kThreatCloud: return true;
     case cmd::kCreateMeshObject: ShowMeshSelectionDialog(m_hWnd); return true;

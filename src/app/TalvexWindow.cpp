@@ -167,17 +167,8 @@ bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pRe
         if (m_bActive && m_bReady && FAILED(RenderFrame()))
             SendMessage(m_hWnd, WM_CLOSE, 0, 0);
         return true;
-    case WM_APP_MESH_CHOSEN:
-        // The planner makes the object; from here it goes to the pivot.
-        if (HWND planner = CMissionPlanner::GetWindow())
-            *pResult = SendMessage(planner, uMsg, 1, lParam);
-        return true;
     case WM_APP_TAKE_PHOTO:
         TakePhoto(reinterpret_cast<CGameObject*>(wParam), reinterpret_cast<CGameObject*>(lParam));
-        return true;
-    // The planner makes the figure, at the pivot marker.
-    case WM_APP_ANIMATED_MESH_CHOSEN:
-        CMissionPlanner::OnAnimatedMeshChosen(true, reinterpret_cast<CAnimatedMeshProperties*>(lParam));
         return true;
     case WM_APP_ZOOM_TO_RECT: OnZoomToRect(reinterpret_cast<const SCHEMAVIEW*>(lParam)); return true;
     case WM_APP_SPEECH_EVENT:
@@ -189,6 +180,11 @@ bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pRe
     case WM_APP_OPEN_TERRAIN:
         if (wParam)
             OnTerrainLoaded(reinterpret_cast<const char*>(wParam));
+        return true;
+    // A mesh chosen here goes to the planner, placed at the pivot marker.
+    case WM_APP_MESH_CHOSEN:
+    case WM_APP_ANIMATED_MESH_CHOSEN:
+        *pResult = platform::SendWindowMessage(CMissionPlanner::GetHwnd(), uMsg, 1, lParam);
         return true;
     case WM_APP_RELOAD_SCENE: {
         char scene[MAX_PATH];

@@ -1,27 +1,316 @@
+// The planner's life: construction from a terrain path or the scenario,
+// destruction with the editable scene, the class-wide entry points and the
+// application messages sent to its window.
 #include "editors/MissionPlanner.h"
 
+#include "aircraft/Flight.h"
+#include "aircraft/Snapshot.h"
+#include "app/AppMessages.h"
+#include "app/InfoWindow.h"
 #include "app/Scenario.h"
+#include "app/Timer.h"
+#include "buildings/Building.h"
+#include "editors/PlannerWindow.h"
+#include "environment/Cloud.h"
+#include "environment/Explosion.h"
+#include "environment/Light.h"
 #include "mission/Mission.h"
-#include "platform/win/WinTypes.h"
+#include "mission/PhotoOp.h"
+#include "mission/RFSource.h"
+#include "platform/fs/Path.h"
+#include "platform/win/DialogProc.h"
+#include "platform/win/DropFiles.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Process.h"
+#include "platform/win/Window.h"
+#include "routing/DijkstraNetwork.h"
+#include "routing/PathFollower.h"
+#include "routing/RoadsideBomb.h"
+#include "routing/Street.h"
+#include "scene/AnimatedMeshObject.h"
+#include "scene/MeshObject.h"
+#include "wheelchair/AppleTree.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+const char kCaption[] = "CMissionPlanner::CMissionPlanner()";
+constexpr int kIconCourse = 336;
+constexpr int kIconMission = 349;
+constexpr int kIconWheelchair = 597;
+
+// The path with its last '.' and everything after it replaced.
+std::string ReplaceExtension(const std::string& path, const char* pszWith)
+{
+    return path.substr(0, path.rfind('.')) + pszWith;
+}
+
+QImage LoadBitmap(const std::string& path)
+{
+    return QImage(QString::fromStdString(platform::fs::ToNativePath(path)));
+}
+
+// A mission that does not load is dropped without a message.
+void LoadOrDiscard(const std::string& path)
+{
+    auto* mission = new CMission(path.c_str());
+    if (*mission->GetErrorText())
+        delete mission;
+}
+
+[[noreturn]] void Fail(const std::string& text)
+{
+    MessageBox(nullptr, text.c_str(), kCaption, MB_OK | MB_ICONERROR);
+    ExitProcess(1);
+}
+
+int IconForGameMode(int nMode)
+{
+    if (nMode == 0)
+        return kIconCourse;
+    return nMode == 4 ? kIconWheelchair : kIconMission;
+}
+
+} // namespace
+
+CMissionPlanner* CMissionPlanner::s_pPlanner = nullptr;
+bool CMissionPlanner::s_bShowMissionLocation = false;
+bool CMissionPlanner::s_bShowCameraLocation = false;
+bool CMissionPlanner::s_bCloneBuildings = true;
+double CMissionPlanner::s_fNextRefreshTime = 0;
+
+CMissionPlanner* CMissionPlanner::Create(HWND hOwner, const char* pszTerrainPath, bool bShow)
+{
+    Destroy();
+    s_pPlanner = new CMissionPlanner(hOwner, pszTerrainPath, bShow);
+    return s_pPlanner;
+}
+
+void CMissionPlanner::Destroy()
+{
+    // The objects deleted with the planner refresh it as they go: they must
+    // find no planner any more.
+    CMissionPlanner* planner = s_pPlanner;
+    s_pPlanner = nullptr;
+    delete planner;
+}
+
+CMissionPlanner::CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool bShow) : m_hOwner(hOwner)
+{
+    if (pszTerrainPath && !std::strchr(pszTerrainPath, '.'))
+        Fail("Argument path is not a valid terrain file name");
+    LoadMissions(pszTerrainPath);
+    LoadMap(pszTerrainPath);
+
+    m_pWindow = new CPlannerWindow(this);
+    m_pWindow->setWindowTitle("Mission Planner");
+    char iconPath[1024];
+    const int icon = IconForGameMode(CGameObject::GetGameMode());
+    if (*platform::ResourceIconPath(icon, iconPath, sizeof iconPath))
+        m_pWindow->setWindowIcon(QIcon(QString::fromUtf8(iconPath)));
+    platform::SetDialogProc(GetHwnd(), StaticWindowProc);
+    DragAcceptFiles(GetHwnd(), TRUE);
+    m_pRollover = new CInfoWindow(GetHwnd(), 0);
+    ShowToolName();
+    UpdateToolbar();
+
+    // The client area fits the map image, then grows by the two bars; the
+    // window sits at the screen's right edge.
+    const int toolbar = m_pWindow->PlaceToolbar(m_Map.width());
+    const int status = m_pWindow->PlaceStatusBar(m_Map.width(), m_Map.height());
+    m_pWindow->resize(m_Map.width(), m_Map.height() + toolbar + status);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : 0;
+    m_pWindow->move(std::max(0, screenWidth - m_pWindow->frameGeometry().width()), 0);
+    Layout(m_pWindow->width(), m_pWindow->height());
+    if (bShow) {
+        m_pWindow->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_pWindow->show();
+    }
+    UpdateTitle();
+}
+
+void CMissionPlanner::LoadMissions(const char* pszTerrainPath)
+{
+    if (pszTerrainPath)
+        LoadOrDiscard(ReplaceExtension(pszTerrainPath, ".mis"));
+    else
+        LoadScenarioMissions();
+    if (CMission::GetMissionCount() == 0)
+        new CMission();
+}
+
+void CMissionPlanner::LoadMap(const char* pszTerrainPath)
+{
+    char name[MAX_PATH] = "Map file missing";
+    if (pszTerrainPath)
+        m_strMapPath = ReplaceExtension(pszTerrainPath, ".bmp");
+    else
+        m_strMapPath = CScenario::GetMapName(name) ? name : "Map file missing";
+    m_Map = LoadBitmap(m_strMapPath);
+    if (m_Map.isNull())
+        Fail("Error loading map image:\n" + m_strMapPath);
+    m_Map = m_Map.convertToFormat(QImage::Format_RGB32);
+
+    std::string roads;
+    if (pszTerrainPath)
+        roads = ReplaceExtension(m_strMapPath, "Lines.bmp");
+    else if (CScenario::GetOverlayName(name))
+        roads = name;
+    if (!roads.empty())
+        m_Roads = LoadBitmap(roads).convertToFormat(QImage::Format_RGB32);
+    m_bShowRoads = !m_Roads.isNull();
+}
+
+CMissionPlanner::~CMissionPlanner()
+{
+    delete m_pRollover;
+    platform::SetDialogProc(GetHwnd(), nullptr);
+    delete m_pWindow;
+    m_pWindow = nullptr;
+    DeleteEditableObjects();
+}
+
+void CMissionPlanner::DeleteEditableObjects()
+{
+    CSnapshot::DeleteAll();
+    CFlight::DeleteAll();
+    CPathFollower::DeleteAll();
+    CRoadsideBomb::DeleteAll();
+    CAnimatedMeshObject::DeleteAll();
+    CExplosion::DeleteAll();
+    CLight::DeleteAll();
+    CStreet::DeleteAll();
+    CDijkstraNetwork::DeleteAllThreatClouds();
+    CBuilding::DeleteAll();
+    CMission::DeleteAll(-1);
+    CMeshObject::DeleteAll();
+    CPhotoOp::DeleteAll();
+    CCloud::DeleteAll();
+    CRFSource::DeleteAll();
+    CAppleTree::DeleteAll();
+}
+
+HWND CMissionPlanner::GetHwnd()
+{
+    return s_pPlanner && s_pPlanner->m_pWindow ? platform::HandleFromWidget(s_pPlanner->m_pWindow) : nullptr;
+}
+
+// The terrain editor fills the planner's client area once it exists.
+HWND CMissionPlanner::GetTerrainEditorHwnd() { return nullptr; }
+
+std::string CMissionPlanner::GetMapPath() { return s_pPlanner ? s_pPlanner->m_strMapPath : std::string(); }
+
+void CMissionPlanner::Enable(bool bEnable)
+{
+    if (!s_pPlanner)
+        return;
+    s_pPlanner->m_pWindow->setEnabled(bEnable);
+    if (bEnable)
+        s_pPlanner->m_pWindow->setFocus();
+}
+
+void CMissionPlanner::Show(bool bShow)
+{
+    if (s_pPlanner)
+        s_pPlanner->m_pWindow->setVisible(bShow);
+}
+
+void CMissionPlanner::Refresh()
+{
+    if (!s_pPlanner)
+        return;
+    s_pPlanner->UpdateToolbar();
+    s_pPlanner->Repaint();
+    s_pPlanner->UpdateTitle();
+}
+
+void CMissionPlanner::RefreshFor(int nWhat)
+{
+    if (!s_pPlanner)
+        return;
+    if (nWhat == 0 || (nWhat == kRefreshMissionLocation && s_bShowMissionLocation) ||
+        (nWhat == kRefreshCameraLocation && s_bShowCameraLocation))
+        s_pPlanner->Repaint();
+}
+
+void CMissionPlanner::RefreshIfDue()
+{
+    if (!s_pPlanner || double(CGameObject::GetTime()) < s_fNextRefreshTime)
+        return;
+    if ((CFlight::AnyFlights() && s_bShowMissionLocation) || s_bShowCameraLocation)
+        s_pPlanner->Repaint();
+}
+
+void CMissionPlanner::MarkMissionModified()
+{
+    if (CMission* mission = CMission::GetCurrentMission())
+        mission->SetModified(true);
+    if (s_pPlanner)
+        s_pPlanner->UpdateTitle();
+}
+
+std::string CMissionPlanner::GetTitle() const
+{
+    const int mode = CGameObject::GetGameMode();
+    std::string title = mode >= 1 && mode <= 3 ? "Mission Planner - " : "Course Editor - ";
+    const CMission* mission = CMission::GetCurrentMission();
+    if (!mission)
+        return title + "No mission open";
+    title += mission->GetFileName();
+    if (mission->IsModified())
+        title += "*";
+    return title;
+}
+
+void CMissionPlanner::UpdateTitle() { m_pWindow->setWindowTitle(QString::fromLatin1(GetTitle().c_str())); }
+
+LRESULT CMissionPlanner::StaticWindowProc(HWND, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return s_pPlanner ? s_pPlanner->WindowProc(uMsg, wParam, lParam) : 0;
+}
+
+LRESULT CMissionPlanner::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    switch (uMsg) {
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam) == 1);
+        return 0;
+    case WM_ENTERMENULOOP:
+    case WM_ENTERSIZEMOVE: CTimer::StopMaster(); return 0;
+    case WM_EXITMENULOOP:
+    case WM_EXITSIZEMOVE: CTimer::StartMaster(); return 0;
+    case WM_DROPFILES: {
+        auto drop = reinterpret_cast<HDROP>(wParam);
+        char path[MAX_PATH];
+        const UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i)
+            if (DragQueryFile(drop, i, path, sizeof path))
+                CMission::Open(GetHwnd(), path);
+        DragFinish(drop);
+        return 0;
+    }
+    case WM_APP_TERRAIN_EDITOR_CLOSED:
+        m_pWindow->setFocus();
+        Layout(m_nClientWidth, m_nClientHeight);
+        UpdateTitle();
+        return 0;
+    case WM_APP_STATIC_CLOUD_CREATED:
+    case WM_APP_PLUME_CREATED: OnCloudCreated(lParam); return 0;
+    case WM_APP_MESH_CHOSEN: return OnMeshChosen(wParam, lParam);
+    case WM_APP_ANIMATED_MESH_CHOSEN: return OnAnimatedMeshChosen(wParam, lParam);
+    default: return 0;
+    }
+}
 
 void CMissionPlanner::LoadScenarioMissions()
 {
     char name[MAX_PATH];
-    for (int i = 0; CScenario::GetMissionName(i, name); ++i) {
-        auto* pMission = new CMission(name);
-        if (*pMission->GetErrorText())
-            delete pMission;
-    }
-}
-
-HWND CMissionPlanner::GetWindow() { return nullptr; }
-
-void CMissionPlanner::Refresh()
-{
-    // Toolbar states, repaint and title come with the planner window.
-}
-
-void CMissionPlanner::RefreshFor(int)
-{
-    // Nothing to repaint until the planner window exists.
+    for (int i = 0; CScenario::GetMissionName(i, name); ++i)
+        LoadOrDiscard(name);
 }

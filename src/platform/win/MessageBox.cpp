@@ -17,6 +17,7 @@ struct MessageBoxState {
     bool scripted = false;
     std::deque<int> answers;
     std::vector<MessageBoxRecord> history;
+    int beeps = 0;
     std::function<void(const std::string&)> logSink;
 };
 
@@ -99,6 +100,13 @@ void MessageBoxService::ClearHistory()
 {
     std::lock_guard lock(State().mutex);
     State().history.clear();
+    State().beeps = 0;
+}
+
+int MessageBoxService::BeepCount()
+{
+    std::lock_guard lock(State().mutex);
+    return State().beeps;
 }
 
 void MessageBoxService::SetLogSink(std::function<void(const std::string&)> sink)
@@ -179,3 +187,14 @@ bool ScriptMessageBoxesFromEnvironment()
 }
 
 } // namespace platform
+
+BOOL MessageBeep(UINT)
+{
+    {
+        std::lock_guard lock(platform::State().mutex);
+        ++platform::State().beeps;
+    }
+    if (!platform::MessageBoxService::IsScripted() && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::beep();
+    return TRUE;
+}

@@ -1,6 +1,6 @@
 // Message boxes.
 //
-// Offers: MessageBox with the program's button and answer codes; every box is
+// Offers: MessageBeep; MessageBox with the program's button and answer codes; every box is
 // written to the log sink (the log installs itself there); a scripted mode for
 // tests, which answers from a queue instead of showing anything and keeps a
 // history of the boxes asked for.
@@ -31,7 +31,11 @@ constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
+constexpr UINT MB_ICONHAND = MB_ICONERROR;
+
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
+// The system sound of that kind; scripted mode only counts it.
+BOOL MessageBeep(UINT type);
 
 namespace platform {
 
@@ -50,7 +54,9 @@ public:
     static bool IsScripted();
     static void QueueAnswer(int answer);
     static const std::vector<MessageBoxRecord>& History();
+    // Also clears the beeps.
     static void ClearHistory();
+    static int BeepCount();
 
     // Where each box is reported as a line of text; standard error until the
     // log takes over.

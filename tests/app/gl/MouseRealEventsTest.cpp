@@ -13,6 +13,7 @@
 #include "scene/MathUtil.h"
 #include "scene/RegistrySettings.h"
 #include "semgen/SemWriter.h"
+#include "support/MapImage.h"
 #include "support/TempFolder.h"
 #include "view/CaptureModule.h"
 #include "view/Camera.h"
@@ -98,6 +99,7 @@ protected:
         semgen::WriteSemFile(m_folder.File("flat.sem"), semgen::MakeGrid(65, 65, 10.0f, [](int, int) { return 0.0f; }));
         const std::string path = m_folder.File("test.scn");
         std::ofstream(path) << "<Brelmora><Environment Edit=\"1\"><Terrain Name=\"" << m_folder.File("flat.sem")
+                            << "\"/><Map Name=\"" << testsupport::WriteMapImage(m_folder.File("map.bmp"))
                             << "\"/></Environment></Brelmora>";
         ASSERT_EQ(0, CScenario::Create(path.c_str()));
         CGameObject::SetGameMode(1);

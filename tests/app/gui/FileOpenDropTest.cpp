@@ -117,6 +117,7 @@ TEST_F(FileOpenDropTest, anElevationFileOfTheOpenOnesNameOnlyResetsTheLayerProfi
     // The same name in another folder and in other letters, and a new name.
     semgen::WriteSemFile(other.File("HILLS.SEM"), semgen::MakeGrid(33, 33, 10.0f, [](int, int) { return 3.0f; }));
     semgen::WriteSemFile(other.File("flat.sem"), semgen::MakeGrid(33, 33, 10.0f, [](int, int) { return 3.0f; }));
+    testsupport::WriteMapImage(other.File("flat.bmp"));
     const std::string opened = CTerrain::GetDEMFileName();
     const std::string title = app.GetWindowTitle();
     std::ofstream(m_folder.File("ground.tlp")) << "<Globals SEMFilename=\"hills.sem\"/>";

@@ -199,7 +199,8 @@ protected:
     {
         const std::string path = m_folder.File("test.scn");
         std::ofstream(path) << "<Brelmora><Environment Edit=\"" << (bEditAllowed ? 1 : 0) << "\"><Terrain Name=\""
-                            << m_folder.File("flat.sem") << "\"/></Environment></Brelmora>";
+                            << m_folder.File("flat.sem") << "\"/><Map Name=\""
+                            << testsupport::WriteMapImage(m_folder.File("map.bmp")) << "\"/></Environment></Brelmora>";
         EXPECT_EQ(0, CScenario::Create(path.c_str()));
         CGameObject::SetGameMode(1);
         m_app = new CTalvex();

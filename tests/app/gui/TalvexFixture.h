@@ -16,6 +16,7 @@
 #include "scene/GameObject.h"
 #include "scene/RegistrySettings.h"
 #include "semgen/SemWriter.h"
+#include "support/MapImage.h"
 #include "support/TempFolder.h"
 #include "view/CaptureModule.h"
 
@@ -55,6 +56,10 @@ protected:
         platform::MenuService::ClearHistory();
         semgen::WriteSemFile(m_folder.File("hills.sem"),
                              semgen::MakeGrid(65, 65, 10.0f, [](int c, int r) { return float(c + r); }));
+        // The planner's maps of the terrain opened as a file or through its
+        // layer profile.
+        testsupport::WriteMapImage(m_folder.File("hills.bmp"));
+        testsupport::WriteMapImage(m_folder.File("ground.bmp"));
     }
 
     void TearDown() override
@@ -88,7 +93,8 @@ protected:
         static const char* const kRoots[] = {"Plemwick", "Brelmora", "Tessivar", "Corvandel", "Wheelchair"};
         const std::string path = m_folder.File("test.scn");
         std::ofstream(path) << "<" << kRoots[mode] << "><Environment Edit=\"" << (edit ? 1 : 0)
-                            << "\"><Terrain Name=\"" << m_folder.File("hills.sem") << "\"/></Environment></"
+                            << "\"><Terrain Name=\"" << m_folder.File("hills.sem") << "\"/><Map Name=\""
+                            << testsupport::WriteMapImage(m_folder.File("map.bmp")) << "\"/></Environment></"
                             << kRoots[mode] << ">";
         EXPECT_EQ(0, CScenario::Create(path.c_str()));
         CGameObject::SetGameMode(mode);

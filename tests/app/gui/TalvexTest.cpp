@@ -87,6 +87,7 @@ protected:
         const std::string path = m_folder.File("test.scn");
         std::ofstream(path) << "<" << kRoots[mode] << "><Environment Edit=\"1\"><Terrain Name=\""
                             << (terrain.empty() ? m_folder.File("hills.sem") : terrain)
+                            << "\"/><Map Name=\"" << testsupport::WriteMapImage(m_folder.File("map.bmp"))
                             << "\"/></Environment></" << kRoots[mode] << ">";
         EXPECT_EQ(0, CScenario::Create(path.c_str()));
         CGameObject::SetGameMode(mode);

@@ -57,6 +57,7 @@ TEST_F(TerrainToolCommandsTest, aNewElevationFileFromTheLayerProfileBecomesTheTe
 {
     CTalvex& app = Make(1);
     semgen::WriteSemFile(m_folder.File("valley.sem"), semgen::MakeGrid(65, 65, 10.0f, [](int, int) { return 3.0f; }));
+    testsupport::WriteMapImage(m_folder.File("valley.bmp"));
     CTerrainLayerProfile working;
     platform::FileDialogService::QueueAnswer(m_folder.File("valley.sem"));
     ChooseSEMFile(app.GetHwnd(), &working);

@@ -65,6 +65,7 @@ protected:
     {
         const std::string path = m_folder.File("test.scn");
         std::ofstream(path) << "<Brelmora><Environment><Terrain Name=\"" << m_folder.File("hills.sem")
+                            << "\"/><Map Name=\"" << testsupport::WriteMapImage(m_folder.File("map.bmp"))
                             << "\"/></Environment></Brelmora>";
         EXPECT_EQ(0, CScenario::Create(path.c_str()));
         CGameObject::SetGameMode(1);
