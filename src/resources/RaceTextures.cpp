@@ -41,17 +41,22 @@ TgaTexel GateGlow(int, int y)
     return {255, 255, 255, Byte(alpha)};
 }
 
-// A round, lumpy clod: opaque in its middle, ragged at its edge.
-TgaTexel DirtClod(int x, int y)
+// Crumbs of earth scattered over a round patch with clear gaps between
+// them, so that a cloud of these sprites reads as a spray, not a blob.
+TgaTexel DirtCrumbs(int x, int y)
 {
-    constexpr int kSize = 64;
-    const double dx = (x + 0.5) / kSize * 2 - 1, dy = (y + 0.5) / kSize * 2 - 1;
-    const double r = std::hypot(dx, dy);
-    const std::uint32_t lump = TextureHash(std::uint32_t(x / 4), std::uint32_t(y / 4)) & 0xFF;
-    const double rim = 0.75 + lump / 255.0 * 0.25;
-    const double alpha = std::clamp((rim - r) / 0.2, 0.0, 1.0) * 255;
-    const std::uint32_t grain = TextureHash(std::uint32_t(x), std::uint32_t(y)) & 0x1F;
-    return {Byte(40 + grain), Byte(70 + grain), Byte(100 + grain), Byte(alpha)};
+    constexpr int kSize = 64, kCell = 8;
+    const int cx = x / kCell, cy = y / kCell;
+    const std::uint32_t h = TextureHash(std::uint32_t(cx), std::uint32_t(cy));
+    // One crumb in most cells, somewhere inside it, of 1.5 to 3.5 texels.
+    const double px = cx * kCell + 2 + (h & 3), py = cy * kCell + 2 + ((h >> 2) & 3);
+    const double radius = 1.5 + ((h >> 4) & 3) * 0.66;
+    const bool present = ((h >> 6) & 7) < 6;
+    const double d = std::hypot(x + 0.5 - px, y + 0.5 - py);
+    const double patch = std::hypot((x + 0.5) / kSize * 2 - 1, (y + 0.5) / kSize * 2 - 1);
+    const double alpha = present && patch < 0.9 ? std::clamp((radius - d) / 0.8, 0.0, 1.0) * 255 : 0;
+    const std::uint32_t grain = (h >> 9) & 0x1F;
+    return {Byte(30 + grain), Byte(60 + grain), Byte(95 + grain), Byte(alpha)};
 }
 
 const char* Register(unsigned nId, const std::vector<std::uint8_t>& image, bool* pRegistered)
@@ -81,7 +86,7 @@ const char* GateEffectTextureResource()
 
 const char* DirtTextureResource()
 {
-    static const std::vector<std::uint8_t> image = MakeTgaImage(64, DirtClod);
+    static const std::vector<std::uint8_t> image = MakeTgaImage(64, DirtCrumbs);
     static bool registered = false;
     return Register(kDirtResource, image, &registered);
 }
