@@ -86,6 +86,21 @@ TEST_F(VehicleSound, theEngineSpeedFractionIsTheInputOverTheGearsFactorAndNeverD
     }
 }
 
+TEST_F(VehicleSound, fromTheFifthGearOnTheFractionIsTheInputItself)
+{
+    CVehicle* v = Place(VehicleRecord(), 50, 50);
+    DRIVINGDYNAMICS* dd = v->GetDrivingDynamics();
+    // Six gears, none to shift down to: coasting sits in the sixth.
+    dd->ForwardGears = DRIVINGDYNAMICS::kMaxForwardGears;
+    for (float& f : dd->DownshiftSpeedFactor)
+        f = -1;
+    for (float& f : dd->UpshiftSpeedFactor)
+        f = 0.25f;
+    Step(v, 0);
+    ASSERT_GE(v->GetGear(), DRIVINGDYNAMICS::kGearSlots);
+    EXPECT_NEAR(0.3f, v->GetEngineSpeedFraction(0.3f), 1e-6f) << "no factor past the five stored";
+}
+
 TEST_F(VehicleSound, inReverseTheFractionIsTheInputOverReverseSpeedAndOneWhenThatIsZero)
 {
     CVehicle* v = Place(VehicleRecord(), 50, 50);
