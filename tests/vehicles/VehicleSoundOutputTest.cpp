@@ -50,13 +50,21 @@ TEST_F(VehicleSoundOutput, aNearbyBotLoopsAMotorRisingInPitchAndOneFarAwayIsSile
             f = 1.0f; // no gear change drops the pitch
         bot->AssignRaceCourse(course);
         Listener(30, 50 + 20 - c.cameraDistance);
-        // Simulation frames kept in step with the file output's real time.
+        // Simulation frames as long as the real time that passed, so the
+        // file output (mixed in real time) and the drive keep in step even
+        // on a loaded machine.
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        Clock::time_point last = start;
         float time = m_time;
-        for (int n = 0; n < 80; ++n) {
+        while (Clock::now() - start < std::chrono::seconds(4)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const Clock::time_point now = Clock::now();
+            const float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
             CGameObject::IncrementFrameCount();
-            time += 0.05f;
-            CGameObject::FrameMoveAll(time, 0.05f, 1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            time += dt;
+            CGameObject::FrameMoveAll(time, dt, 1);
         }
         EXPECT_GT(bot->GetForwardSpeedRatio(), 0.3f) << c.what << ": the bot sped up";
         CVehicle::DeleteAll();
@@ -69,8 +77,8 @@ TEST_F(VehicleSoundOutput, aNearbyBotLoopsAMotorRisingInPitchAndOneFarAwayIsSile
             continue;
         }
         EXPECT_GT(loudest, 0.05) << c.what;
-        const double early = testsupport::SoxStat(output, "Rough   frequency:", 0.2, 0.4, true);
-        const double late = testsupport::SoxStat(output, "Rough   frequency:", 3.0, 0.5, true);
+        const double early = testsupport::SoxStat(output, "Rough   frequency:", 0.1, 0.4, true);
+        const double late = testsupport::SoxStat(output, "Rough   frequency:", 2.8, 0.8, true);
         EXPECT_GT(early, 0) << c.what;
         EXPECT_GT(late, early * 1.3) << c.what << ": the pitch rises with the engine speed";
     }
