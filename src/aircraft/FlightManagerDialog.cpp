@@ -5,6 +5,7 @@
 #include "aircraft/FlightsPage.h"
 #include "aircraft/LaunchPage.h"
 #include "mission/Mission.h"
+#include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
 #include "scene/GameObject.h"
 
@@ -13,34 +14,19 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <climits>
-
-// The dialog's window: however it closes, its place is remembered.
-class FlightManagerWidget : public QWidget {
-public:
-    explicit FlightManagerWidget(QWidget* pParent) : QWidget(pParent, Qt::Dialog) {}
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        CFlightManagerDialog::Remember(pos().x(), pos().y());
-        QWidget::closeEvent(event);
-    }
-};
 
 QWidget* CFlightManagerDialog::s_pDialog = nullptr;
 QTabWidget* CFlightManagerDialog::s_pTabs = nullptr;
 CLaunchPage* CFlightManagerDialog::s_pLaunchPage = nullptr;
 CFlightsPage* CFlightManagerDialog::s_pFlightsPage = nullptr;
-// Not placed yet in this run.
-POINT CFlightManagerDialog::s_ptLast = {INT_MAX, INT_MAX};
+POINT CFlightManagerDialog::s_ptLast = platform::kNotPlaced;
 
 void CFlightManagerDialog::Open(CWaypoint* pStart)
 {
     if (s_pDialog || !pStart)
         return;
     QWidget* parent = platform::WidgetFromHandle(CGameObject::GetMainWindow());
-    s_pDialog = new FlightManagerWidget(parent);
+    s_pDialog = new platform::PlaceKeepingWindow(parent, Qt::Dialog, &s_ptLast);
     s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
     s_pDialog->setWindowTitle("Flight manager");
     auto* layout = new QVBoxLayout(s_pDialog);
@@ -76,10 +62,10 @@ void CFlightManagerDialog::OnTabChanged(int nTab)
 void CFlightManagerDialog::Place(QWidget* pParent)
 {
     s_pDialog->adjustSize();
-    if (s_ptLast.x == INT_MAX && pParent) {
+    if (!platform::IsPlaced(s_ptLast) && pParent) {
         s_ptLast = BottomRightPlacement(pParent, s_pDialog);
     }
-    if (s_ptLast.x != INT_MAX)
+    if (platform::IsPlaced(s_ptLast))
         s_pDialog->move(s_ptLast.x, s_ptLast.y);
 }
 
@@ -93,7 +79,7 @@ QWidget* CFlightManagerDialog::GetSelectedPage() { return s_pTabs ? s_pTabs->cur
 
 void CFlightManagerDialog::Remember(int x, int y) { s_ptLast = {x, y}; }
 
-void CFlightManagerDialog::Forget() { s_ptLast = {INT_MAX, INT_MAX}; }
+void CFlightManagerDialog::Forget() { s_ptLast = platform::kNotPlaced; }
 
 // The flight manager as the rest of the program sees it.
 

@@ -1,6 +1,7 @@
 #include "app/SoundDialog.h"
 
 #include "app/Sound.h"
+#include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
 
 #include <QAbstractSlider>
@@ -11,7 +12,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <climits>
 
 namespace {
 
@@ -19,24 +19,10 @@ constexpr int kSteps = 1000;
 
 } // namespace
 
-// The dialog's window: however it closes, its place is remembered.
-class SoundDialogWidget : public QWidget {
-public:
-    explicit SoundDialogWidget(QWidget* pParent) : QWidget(pParent, Qt::Dialog) {}
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        CSoundDialog::Remember(pos().x(), pos().y());
-        QWidget::closeEvent(event);
-    }
-};
-
 QWidget* CSoundDialog::s_pDialog = nullptr;
 QSlider* CSoundDialog::s_pSlider = nullptr;
 QCheckBox* CSoundDialog::s_pMute = nullptr;
-// Not placed yet in this run.
-POINT CSoundDialog::s_ptLast = {INT_MAX, INT_MAX};
+POINT CSoundDialog::s_ptLast = platform::kNotPlaced;
 
 void CSound::OpenSoundDialog(HWND hParent) { CSoundDialog::Open(hParent); }
 
@@ -45,7 +31,7 @@ void CSoundDialog::Open(HWND hParent)
     if (s_pDialog)
         return;
     QWidget* parent = platform::WidgetFromHandle(hParent);
-    s_pDialog = new SoundDialogWidget(parent);
+    s_pDialog = new platform::PlaceKeepingWindow(parent, Qt::Dialog, &s_ptLast);
     s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
     s_pDialog->setWindowTitle("Sound control");
     auto* layout = new QVBoxLayout(s_pDialog);
@@ -86,7 +72,7 @@ void CSoundDialog::OnSliderAction(int)
 void CSoundDialog::Place(QWidget* pParent)
 {
     s_pDialog->adjustSize();
-    if (s_ptLast.x != INT_MAX) {
+    if (platform::IsPlaced(s_ptLast)) {
         s_pDialog->move(s_ptLast.x, s_ptLast.y);
     } else if (pParent) {
         const QRect frame = pParent->frameGeometry();

@@ -18,6 +18,7 @@
 #include "routing/PathFollower.h"
 #include "routing/Street.h"
 #include "scene/GameObject.h"
+#include "scene/MeshPropertiesDialog.h"
 #include "view/Camera.h"
 
 #include <string>
@@ -139,6 +140,8 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
             SelectAndRefresh(pObject);
             // The object's properties take the aircraft dialog's place.
             CDroneAircraft::CloseAircraftDialog();
+            if (auto* pMeshObject = dynamic_cast<CMeshObject*>(pObject))
+                CMeshPropertiesDialog::Open(m_hWnd, pMeshObject);
         }
         break;
     case OBJTYPE_PHOTOOP:

@@ -24,6 +24,7 @@
 #include "routing/Street.h"
 #include "scene/Ellipsoid.h"
 #include "scene/GameObject.h"
+#include "scene/MeshSelectionDialog.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
@@ -314,9 +315,9 @@ bool CTalvex::RunObjectCommand(int nCommand)
     case cmd::kDeleteObject:
     case cmd::kCreateAnimatedMesh:
     case cmd::kCreateAppleTree:
-    case cmd::kCreateMeshObject:
     case cmd::kCreateRFSource:
     case cmd::kThreatCloud: return true;
+    case cmd::kCreateMeshObject: ShowMeshSelectionDialog(m_hWnd); return true;
     case cmd::kCreatePlume: {
         D3DXVECTOR3 at;
         if (GetPivotPosition(&at))

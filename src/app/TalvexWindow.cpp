@@ -7,10 +7,12 @@
 #include "app/Log.h"
 #include "app/MessageService.h"
 #include "app/Scenario.h"
+#include "editors/MissionPlanner.h"
 #include "mission/Mission.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
 #include "scene/GameObject.h"
+#include "scene/MeshPropertiesDialog.h"
 #include "routing/PathFollower.h"
 #include "scene/RegistrySettings.h"
 #include "speech/SpeechDialogue.h"
@@ -155,6 +157,11 @@ bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pRe
         if (m_bActive && m_bReady && FAILED(RenderFrame()))
             SendMessage(m_hWnd, WM_CLOSE, 0, 0);
         return true;
+    case WM_APP_MESH_CHOSEN:
+        // The planner makes the object; from here it goes to the pivot.
+        if (HWND planner = CMissionPlanner::GetWindow())
+            *pResult = SendMessage(planner, uMsg, 1, lParam);
+        return true;
     case WM_APP_TAKE_PHOTO:
         TakePhoto(reinterpret_cast<CGameObject*>(wParam), reinterpret_cast<CGameObject*>(lParam));
         return true;
@@ -179,14 +186,21 @@ bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pRe
     }
 }
 
-void CTalvex::OnSelectionChanged(CGameObject*, CGameObject* pSelected)
+void CTalvex::OnSelectionChanged(CGameObject* pPrevious, CGameObject* pSelected)
 {
-    // Clearing the selection lets go of a dragged object. The properties
-    // dialogs that follow the selection come with their own parts.
+    // Clearing the selection lets go of a dragged object.
     if (!pSelected) {
         m_pDragObject = nullptr;
         m_bRightDrag = false;
+        return;
     }
+    if (pSelected == pPrevious)
+        return;
+    // An open mesh-properties dialog follows the selection.
+    const OBJECTTYPE type = pSelected->GetType();
+    if (CMeshPropertiesDialog::IsOpen() && (type == OBJTYPE_MESHOBJECT || type == OBJTYPE_VEHICLE))
+        if (auto* pMeshObject = dynamic_cast<CMeshObject*>(pSelected))
+            CMeshPropertiesDialog::Open(m_hWnd, pMeshObject);
 }
 
 void CTalvex::OnZoomToRect(const SCHEMAVIEW* pView)

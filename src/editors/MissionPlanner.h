@@ -5,6 +5,8 @@
 // have no window to update until the planner exists.
 #pragma once
 
+#include "platform/win/WinTypes.h"
+
 class CMissionPlanner {
 public:
     // What RefreshFor's callers pass: a flight changed the mission's location.
@@ -13,6 +15,9 @@ public:
     // Loads every mission the scenario lists; one that fails to load is
     // dropped without a message. The last one loaded becomes current.
     static void LoadScenarioMissions();
+    // The planner's window, where the creation dialogs' choices go; null
+    // until the window exists.
+    static HWND GetWindow();
     static void Refresh();
     // Repaints the planner for a change of the given kind (0 any).
     static void RefreshFor(int nWhat);

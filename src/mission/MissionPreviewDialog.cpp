@@ -3,6 +3,7 @@
 #include "editors/MissionPlanner.h"
 #include "mission/Mission.h"
 #include "mission/TrackbarScroll.h"
+#include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -29,25 +29,11 @@ int Clamped(float fPosition)
 
 } // namespace
 
-// The dialog's window: however it closes, its place is remembered.
-class MissionPreviewWidget : public QWidget {
-public:
-    explicit MissionPreviewWidget(QWidget* pParent) : QWidget(pParent, Qt::Tool) {}
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        CMissionPreviewDialog::Remember(pos().x(), pos().y());
-        QWidget::closeEvent(event);
-    }
-};
-
 QWidget* CMissionPreviewDialog::s_pDialog = nullptr;
 QSlider* CMissionPreviewDialog::s_pSpeed = nullptr;
 QSlider* CMissionPreviewDialog::s_pAngle = nullptr;
 CMission* CMissionPreviewDialog::s_pMission = nullptr;
-// Not placed yet in this run.
-POINT CMissionPreviewDialog::s_ptLast = {INT_MAX, INT_MAX};
+POINT CMissionPreviewDialog::s_ptLast = platform::kNotPlaced;
 
 int CMissionPreviewDialog::SpeedToPosition(float fSpeed)
 {
@@ -74,7 +60,7 @@ void CMissionPreviewDialog::Open(CMission* pMission, HWND hParent)
         return;
     s_pMission = pMission;
     QWidget* parent = platform::WidgetFromHandle(hParent);
-    s_pDialog = new MissionPreviewWidget(parent);
+    s_pDialog = new platform::PlaceKeepingWindow(parent, Qt::Tool, &s_ptLast);
     s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
     s_pDialog->setWindowTitle("Mission Preview");
     auto* layout = new QGridLayout(s_pDialog);
@@ -123,13 +109,13 @@ void CMissionPreviewDialog::OnScroll(bool bSpeed, int nCode, int nPosition)
 void CMissionPreviewDialog::Place(QWidget* pParent)
 {
     s_pDialog->adjustSize();
-    if (s_ptLast.x == INT_MAX && pParent) {
+    if (!platform::IsPlaced(s_ptLast) && pParent) {
         // The bottom-right corner of the parent's client area.
         const QRect client(pParent->mapToGlobal(QPoint(0, 0)), pParent->size());
         const QRect frame = s_pDialog->frameGeometry();
         s_ptLast = {client.right() + 1 - frame.width(), client.bottom() + 1 - frame.height()};
     }
-    if (s_ptLast.x != INT_MAX)
+    if (platform::IsPlaced(s_ptLast))
         s_pDialog->move(s_ptLast.x, s_ptLast.y);
 }
 

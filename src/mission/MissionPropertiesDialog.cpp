@@ -7,6 +7,7 @@
 #include "mission/MissionPage.h"
 #include "mission/UavWaypointPage.h"
 #include "mission/Waypoint.h"
+#include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
 
 #include <QApplication>
@@ -14,20 +15,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <climits>
-
-// The dialog's window: however it closes, its place is remembered.
-class MissionPropertiesWidget : public QWidget {
-public:
-    explicit MissionPropertiesWidget(QWidget* pParent) : QWidget(pParent, Qt::Tool) {}
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        CMissionPropertiesDialog::Remember(pos().x(), pos().y());
-        QWidget::closeEvent(event);
-    }
-};
 
 QWidget* CMissionPropertiesDialog::s_pDialog = nullptr;
 QTabBar* CMissionPropertiesDialog::s_pTabs = nullptr;
@@ -36,8 +23,7 @@ CCasWaypointPage* CMissionPropertiesDialog::s_pCasPage = nullptr;
 CConvoyWaypointPage* CMissionPropertiesDialog::s_pConvoyPage = nullptr;
 CMissionPage* CMissionPropertiesDialog::s_pMissionPage = nullptr;
 CWaypoint* CMissionPropertiesDialog::s_pWaypoint = nullptr;
-// Not placed yet in this run.
-POINT CMissionPropertiesDialog::s_ptLast = {INT_MAX, INT_MAX};
+POINT CMissionPropertiesDialog::s_ptLast = platform::kNotPlaced;
 
 void CWaypoint::ShowPropertiesDialog(HWND hParent)
 {
@@ -60,7 +46,7 @@ void CMissionPropertiesDialog::Open(CWaypoint* pWaypoint, HWND hParent)
         return;
     s_pWaypoint = pWaypoint;
     QWidget* parent = platform::WidgetFromHandle(hParent);
-    s_pDialog = new MissionPropertiesWidget(parent);
+    s_pDialog = new platform::PlaceKeepingWindow(parent, Qt::Tool, &s_ptLast);
     s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
     s_pDialog->setWindowTitle("Mission properties");
     s_pDialog->setObjectName("541");
@@ -137,7 +123,7 @@ void CMissionPropertiesDialog::RefreshPages(CWaypoint* pWaypoint)
 void CMissionPropertiesDialog::Place(QWidget* pParent)
 {
     s_pDialog->adjustSize();
-    if (s_ptLast.x != INT_MAX) {
+    if (platform::IsPlaced(s_ptLast)) {
         s_pDialog->move(s_ptLast.x, s_ptLast.y);
     } else if (pParent) {
         const QRect frame = pParent->frameGeometry();

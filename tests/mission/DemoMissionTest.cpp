@@ -1,6 +1,7 @@
 #include "MissionFixture.h"
 
 #include <cmath>
+#include "BuildPaths.h"
 
 namespace {
 

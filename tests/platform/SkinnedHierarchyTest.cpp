@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include "BuildPaths.h"
 
 using nulltest::NullDevice;
 using Allocator = nulltest::TestAllocator;

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "BuildPaths.h"
 
 using platform::d3dx::ReadXFileFromMemory;
 using platform::d3dx::XFileFrame;

@@ -3,6 +3,7 @@
 #include "app/SceneFile.h"
 
 #include <cmath>
+#include "BuildPaths.h"
 
 namespace {
 

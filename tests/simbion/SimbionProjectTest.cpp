@@ -1,6 +1,7 @@
 #include "SimbionProject.h"
 
 #include <gtest/gtest.h>
+#include "BuildPaths.h"
 
 namespace {
 

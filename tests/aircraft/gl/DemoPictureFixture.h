@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "BuildPaths.h"
 
 namespace demopicture {
 

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
+#include "BuildPaths.h"
 
 extern char** environ;
 

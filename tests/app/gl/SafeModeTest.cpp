@@ -18,6 +18,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include "BuildPaths.h"
 
 extern char** environ;
 

@@ -25,7 +25,12 @@
 #include "routing/Street.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
+#include "meshgen/Shapes.h"
+#include "meshgen/XModel.h"
+#include "scene/MeshObject.h"
 #include "scene/MeshProperties.h"
+#include "scene/MeshPropertiesDialog.h"
+#include "scene/ModelsFolder.h"
 #include "scene/RegistrySettings.h"
 #include "semgen/SemWriter.h"
 #include "support/TempFolder.h"
@@ -298,6 +303,37 @@ TEST_F(MouseEditingTest, aLeftClickSelectsTheKindsThatTheViewModeAllows)
         EXPECT_EQ(c.bSelected ? static_cast<CGameObject*>(ball) : other, CGameObject::GetSelected());
         delete ball;
     }
+}
+
+TEST_F(MouseEditingTest, aClickedMeshObjectOpensItsPropertiesWhichThenFollowTheSelection)
+{
+    scenetest::ModelsFolder models;
+    meshgen::XFrame frame = meshgen::XFrame::At("Body", {0, 0, 0});
+    frame.meshes.push_back(meshgen::GreyBox("BodyMesh", {-1, -1, 0}, {1, 1, 2}));
+    models.Write("Box.x", meshgen::WriteXText({frame}));
+    Make();
+    Camera()->SetViewMode(0);
+    auto* record = new CMeshProperties("Box.x");
+    D3DXMATRIX at;
+    D3DXMatrixTranslation(&at, 32, 20, 19);
+    auto* clicked = new CMeshObject(&at, record);
+    D3DXMatrixTranslation(&at, 50, 60, 19);
+    auto* other = new CMeshObject(&at, record);
+
+    Click(PixelOf(D3DXVECTOR3(32, 20, 20)));
+    EXPECT_EQ(clicked, CGameObject::GetSelected());
+    EXPECT_TRUE(clicked->HasPropertiesDialog());
+    CGameObject::SetSelected(other);
+    EXPECT_TRUE(other->HasPropertiesDialog()) << "the open dialog follows the selection";
+    EXPECT_FALSE(clicked->HasPropertiesDialog());
+
+    // The records are written while their folder is still there.
+    CMeshPropertiesDialog::Close();
+    CGameObject::SetSelected(nullptr);
+    delete clicked;
+    delete other;
+    CMeshProperties::DeleteAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(MouseEditingTest, theNearestHitOfAnEditableKindIsPicked)

@@ -15,6 +15,8 @@
 #include "mission/Waypoint.h"
 #include "routing/RoadsideBomb.h"
 #include "scene/Ellipsoid.h"
+#include "scene/MeshSelectionDialog.h"
+#include "platform/win/Window.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
 #include "view/HeldMap.h"
@@ -64,6 +66,21 @@ TEST_F(ObjectCommandsTest, withoutAPivotMarkerNothingIsCreatedAndTheCreateComman
     EXPECT_EQ(nullptr, CLight::GetFirstLight());
     EXPECT_EQ(nullptr, CWheelchair::GetWheelchair());
     EXPECT_EQ(nullptr, CGameObject::GetSelected());
+}
+
+TEST_F(ObjectCommandsTest, meshObjectOpensTheMeshSelectionOnTheMainWindowOnce)
+{
+    Make(1);
+    Pivot(30.0f, 40.0f, 5.0f);
+    ASSERT_TRUE(Enabled(cmd::kCreateMeshObject));
+    Command(cmd::kCreateMeshObject);
+    const HWND dialog = GetMeshSelectionDialog();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(platform::WidgetFromHandle(m_app->GetHwnd()), platform::WidgetFromHandle(dialog)->parentWidget());
+    Command(cmd::kCreateMeshObject);
+    EXPECT_EQ(dialog, GetMeshSelectionDialog());
+    CloseMeshSelectionDialog();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(ObjectCommandsTest, aLightHangsAboveThePivotPointingDownAndBecomesTheSelection)

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "BuildPaths.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 
 #include "platform/gfx/gl/GlContext.h"
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -13,12 +15,38 @@
 
 namespace {
 
+// The display maps a window and copies presented frames to it on its own
+// time: on a busy machine that can take a while, so the checks wait for it.
+constexpr auto kDisplayPatience = std::chrono::seconds(5);
+
+void ShowAndWaitForExposure(QWindow& window)
+{
+    window.show();
+    const auto deadline = std::chrono::steady_clock::now() + kDisplayPatience;
+    while (!window.isExposed() && std::chrono::steady_clock::now() < deadline)
+        QGuiApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 // What the window shows in its middle, as the display has it.
 QRgb ShownInTheMiddle(QWindow& window)
 {
     QGuiApplication::processEvents();
     const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
     return shown.isNull() ? 0 : shown.pixel(shown.width() / 2, shown.height() / 2);
+}
+
+// Whether the window comes to show the colour in its middle; what it showed
+// last otherwise.
+bool ComesToShow(QWindow& window, D3DCOLOR color, QRgb* pShown)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kDisplayPatience;
+    do {
+        *pShown = ShownInTheMiddle(window) | 0xFF000000u;
+        if (gltest::ColorNear(*pShown, color))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 } // namespace
@@ -28,7 +56,7 @@ TEST(Present, TheBackBufferTakesTheWindowsSizeAndIsBlittedToIt)
     QWindow window;
     window.setSurfaceType(QSurface::OpenGLSurface);
     window.resize(120, 90);
-    window.show();
+    ShowAndWaitForExposure(window);
     HWND handle = reinterpret_cast<HWND>(&window);
     platform::gfx::SetPresentWindow(handle, &window);
 
@@ -68,7 +96,7 @@ TEST(Present, EachFrameReachesTheWindowAndDrawingGoesOnWhenTheWindowIsGone)
     auto window = std::make_unique<QWindow>();
     window->setSurfaceType(QSurface::OpenGLSurface);
     window->resize(64, 48);
-    window->show();
+    ShowAndWaitForExposure(*window);
     HWND handle = reinterpret_cast<HWND>(window.get());
     platform::gfx::SetPresentWindow(handle, window.get());
     gltest::GlDevice device;
@@ -76,7 +104,8 @@ TEST(Present, EachFrameReachesTheWindowAndDrawingGoesOnWhenTheWindowIsGone)
     for (D3DCOLOR color : {0xFF00FF00u, 0xFFFF0000u, 0xFF0000FFu}) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET, color, 1.0f, 0);
         ASSERT_EQ(D3D_OK, device->Present(nullptr, nullptr, handle, nullptr));
-        EXPECT_TRUE(gltest::ColorNear(ShownInTheMiddle(*window) | 0xFF000000u, color)) << std::hex << color;
+        QRgb shown = 0;
+        EXPECT_TRUE(ComesToShow(*window, color, &shown)) << std::hex << color << " shows " << shown;
     }
     platform::gfx::SetPresentWindow(handle, nullptr);
     window.reset();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+#include <QWidget>
+
+#include <climits>
+
+namespace platform {
+
+// Where a dialog stands before it was ever placed in this run.
+constexpr POINT kNotPlaced = {INT_MAX, INT_MAX};
+
+inline bool IsPlaced(const POINT& place) { return place.x != kNotPlaced.x; }
+
+// A dialog's window that, however it closes, leaves where it stood in the
+// dialog's remembered place, so that the next one opened comes up there.
+class PlaceKeepingWindow : public QWidget {
+public:
+    PlaceKeepingWindow(QWidget* pParent, Qt::WindowFlags flags, POINT* pPlace);
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+
+private:
+    POINT* m_pPlace;
+};
+
+} // namespace platform
