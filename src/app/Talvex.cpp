@@ -44,6 +44,9 @@
 #include "simbion/SimbionInterface.h"
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
+#include "vehicles/DirtEffect.h"
+#include "vehicles/GateEffect.h"
+#include "vehicles/TireTrack.h"
 #include "vehicles/Vehicle.h"
 #include "view/CaptureModule.h"
 #include "view/Camera.h"
@@ -180,6 +183,9 @@ HRESULT CTalvex::RestoreDeviceObjects()
     CEllipsoid::RestoreStaticDeviceObjects(m_pd3dDevice);
     CLight::RestoreStaticDeviceObjects(m_pd3dDevice);
     CCamera::RestoreStaticDeviceObjects(m_pd3dDevice);
+    CGateEffect::RestoreStaticDeviceObjects(m_pd3dDevice);
+    CTireTrack::RestoreStaticDeviceObjects(m_pd3dDevice);
+    CDirtEffect::RestoreStaticDeviceObjects(m_pd3dDevice);
     if (CCamera* camera = CCamera::GetCurrentCamera()) {
         camera->UpdateProjectionMatrix();
         camera->UpdateViewMatrix();
@@ -195,6 +201,9 @@ void CTalvex::ReleaseEffectDeviceObjects()
     CDustVoxel::InvalidateStaticDeviceObjects();
     CExplosionVoxel::InvalidateStaticDeviceObjects();
     CShockwave::InvalidateStaticDeviceObjects();
+    CGateEffect::InvalidateStaticDeviceObjects();
+    CTireTrack::InvalidateStaticDeviceObjects();
+    CDirtEffect::InvalidateStaticDeviceObjects();
 }
 
 void CTalvex::SetFixedDeviceState()

@@ -112,6 +112,9 @@ private:
     void OpenTerrain();
     // The player vehicle's physics step from the input axes, with force feedback.
     void DrivePlayerVehicle();
+    // Game mode 0, standalone: the reset key, the idle demonstration and
+    // the first input after it.
+    void ApplyIdleRules();
     void StartSound();
     void RenderTextOverlay();
     void RenderCameraView(IDirect3DDevice9* pDevice);

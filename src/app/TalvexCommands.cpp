@@ -23,6 +23,7 @@
 #include "view/CaptureModule.h"
 #include "vehicles/MudShaderDialog.h"
 #include "vehicles/PlayerVehicle.h"
+#include "vehicles/RaceRoster.h"
 #include "vehicles/Vehicle.h"
 #include "view/RangeFinder.h"
 #include "wheelchair/Wheelchair.h"
@@ -99,6 +100,14 @@ bool CTalvex::RunApplicationCommand(int nCommand)
             CWheelchair::Create(CTerrain::GetCenterPoint(&center), 0.0f);
         }
         return true;
+    case cmd::kAttractMode:
+        if (CGameObject::GetGameMode() == 0 && IsStandalone())
+            StartAttractMode();
+        return true;
+    case cmd::kRaceMode:
+        if (CGameObject::GetGameMode() == 0 && IsStandalone())
+            OpenRaceRoster();
+        return true;
     case cmd::kAdjustSound: CSound::OpenSoundDialog(m_hWnd); return true;
     case cmd::kChaseAnimated:
     case cmd::kChaseFixed:
@@ -145,12 +154,10 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kParticleEditor: CParticleSystem::ShowEditorDialog(); return true;
     case cmd::kFlywheelSettings: CCamera::ShowFlywheelSettingsDialog(m_hWnd); return true;
     // Known commands whose dialogs and objects come with their own parts of
-    // the program (networking, attract and race mode, speech toggles, the
-    // test missile, the physics dialog); X
+    // the program (networking, speech toggles, the test missile, the
+    // physics dialog); X
     // and Page Up do nothing at all.
     case cmd::kNetworking:
-    case cmd::kAttractMode:
-    case cmd::kRaceMode:
     case cmd::kSpeechEnable:
     case cmd::kSpeechHypothesis:
     case cmd::kHelp:

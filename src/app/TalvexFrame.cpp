@@ -108,8 +108,8 @@ HRESULT CTalvex::FrameMove()
     CScenario::FrameMove();
     CMissionPlanner::RefreshIfDue();
     DrivePlayerVehicle();
-    if (CGameObject::GetGameMode() == 0 && IsStandalone() && (m_dwInputFlags & INPUT_RESET_VEHICLE))
-        ResetPlayerVehicle();
+    if (CGameObject::GetGameMode() == 0 && IsStandalone())
+        ApplyIdleRules();
     if (m_pSpeechDialogue)
         m_pSpeechDialogue->PollPushToTalk();
     CMessageArchive::Tick();
@@ -157,6 +157,18 @@ void CTalvex::StartScene()
     CCaptureModule::LoadSettings();
     CTimer::StartMaster();
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
+}
+
+void CTalvex::ApplyIdleRules()
+{
+    // Long without input the course is shown off; the first input after
+    // that gives the user a vehicle of their own again.
+    if (m_dwInputFlags & INPUT_RESET_VEHICLE)
+        ResetPlayerVehicle();
+    if ((m_dwInputFlags & INPUT_IDLE) && !IsAttractModeRunning())
+        StartAttractMode();
+    if (m_dwInputFlags & INPUT_RESUMED)
+        ResetPlayerVehicle();
 }
 
 void CTalvex::DrivePlayerVehicle()

@@ -422,7 +422,8 @@ void CMissionPlanner::ShowProperties()
     switch (item->GetType()) {
     case OBJTYPE_ANIMATEDMESH:
     case OBJTYPE_TINY:
-        CAnimatedMeshPropertiesDialog::Open(static_cast<CAnimatedMeshObject*>(item), m_pWindow);
+        if (auto* pFigure = dynamic_cast<CAnimatedMeshObject*>(item))
+            CAnimatedMeshPropertiesDialog::Open(pFigure);
         break;
     case OBJTYPE_PHOTOOP: static_cast<CPhotoOp*>(item)->ShowPropertiesDialog(); break;
     case OBJTYPE_WAYPOINT: static_cast<CWaypoint*>(item)->ShowPropertiesDialog(GetHwnd()); break;

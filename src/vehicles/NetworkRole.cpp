@@ -8,6 +8,9 @@
 namespace {
 
 int g_nNetworkRole = kNetworkStandalone;
+int g_anSent[3] = {};
+
+void CountSent(int nMessage) { ++g_anSent[nMessage - kMessageNextGate]; }
 
 } // namespace
 
@@ -27,4 +30,17 @@ void FillWithBots()
 {
     // Filling with bots is switched off until the networking dialog can
     // switch it on.
+}
+
+void SendNextGate(CVehicle*) { CountSent(kMessageNextGate); }
+
+void SendGatesPassed(CVehicle*) { CountSent(kMessageGatesPassed); }
+
+void SendCollision(CVehicle*, float, const D3DXVECTOR3*) { CountSent(kMessageCollision); }
+
+int GetSentMessageCount(int nMessage)
+{
+    if (nMessage < kMessageNextGate || nMessage > kMessageCollision)
+        return 0;
+    return g_anSent[nMessage - kMessageNextGate];
 }

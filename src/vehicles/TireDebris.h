@@ -1,7 +1,7 @@
-// Bits of dirt and stone that a driven tyre throws up. First version: a
-// piece is placed by its frame (on the ground under the wheel) and goes at
-// its first frame update without being drawn; the flight and the drawing
-// come with the debris's own work.
+// Bits of dirt and stone that a driven tyre throws up behind it: a small
+// dark cube flung from the ground under the wheel that flies under gravity,
+// tumbles, and deletes itself when it falls below the height it started
+// from.
 #pragma once
 
 #include "scene/GameObject.h"
@@ -14,16 +14,21 @@ public:
     static int GetCount() { return s_nCount; }
     float GetSize() const { return m_fSize; }
     float GetSpeed() const { return m_fSpeed; }
+    float GetFloorHeight() const { return m_fFloor; }
 
-    void DeleteDeviceObjects() override {}
+    void DeleteDeviceObjects() override;
     void FrameMove() override;
-    void InvalidateDeviceObjects() override {}
-    void Render(IDirect3DDevice9* pDevice) override {}
-    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override { return S_OK; }
+    void InvalidateDeviceObjects() override { DeleteDeviceObjects(); }
+    void Render(IDirect3DDevice9* pDevice) override;
+    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
 
 private:
     float m_fSize;
     float m_fSpeed;
+    float m_fFloor;
+    D3DXVECTOR3 m_vAcceleration;
+    IDirect3DVertexBuffer9* m_pVB = nullptr;
 
     static int s_nCount;
+    static IDirect3DIndexBuffer9* s_pIB;
 };

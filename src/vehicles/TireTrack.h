@@ -1,9 +1,8 @@
-// Tyre tracks left by ground vehicles: the class-wide lifetime of a track
-// mark (kept with the vehicle tuning values in the registry) and the track
-// marks the wheels lay. First version: a mark is placed by its frame (rows:
-// the step along the ground, the tyre's width across it, the ground's up)
-// and goes at its first frame update without being drawn; fading marks come
-// with the tracks' own work.
+// Tyre tracks left by ground vehicles: one textured quad laid on the ground
+// under a wheel that fades out over the class-wide lifetime (kept with the
+// vehicle tuning values in the registry) and then deletes itself. The frame
+// gives the mark its size: rows the step along the ground, the tyre's width
+// across it, the ground's up.
 #pragma once
 
 #include "scene/GameObject.h"
@@ -19,17 +18,34 @@ public:
     static int GetCount() { return s_nCount; }
 
     float GetIntensity() const { return m_fIntensity; }
+    // Intensity / 2 within 0..1: the mark's opacity at its birth.
+    float GetPeakOpacity() const { return m_fPeakOpacity; }
+    float GetOpacity() { return GetMaterial()->Diffuse.a; }
+
+    static HRESULT RestoreStaticDeviceObjects(IDirect3DDevice9* pDevice);
+    static void InvalidateStaticDeviceObjects();
 
     ~CTireTrack() override;
-    void DeleteDeviceObjects() override {}
+    void DeleteDeviceObjects() override { InvalidateStaticDeviceObjects(); }
     void FrameMove() override;
-    void InvalidateDeviceObjects() override {}
-    void Render(IDirect3DDevice9* pDevice) override {}
-    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override { return S_OK; }
+    void InvalidateDeviceObjects() override { DeleteDeviceObjects(); }
+    void Render(IDirect3DDevice9* pDevice) override;
+    void RenderTransparent(IDirect3DDevice9*) override {}
+    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override { return RestoreStaticDeviceObjects(pDevice); }
 
 private:
+    void SetOpacity(float fOpacity);
+    void DrawQuad(IDirect3DDevice9* pDevice);
+
     float m_fIntensity;
+    D3DXVECTOR3 m_vCentre;
+    float m_fRadius;
+    float m_fBirthTime;
+    float m_fPeakOpacity;
 
     static float s_fLifetime;
     static int s_nCount;
+    static IDirect3DTexture9* s_pTexture;
+    static IDirect3DVertexBuffer9* s_pVB;
+    static IDirect3DVertexDeclaration9* s_pDeclaration;
 };

@@ -12,12 +12,14 @@
 #include "scene/MeshObject.h"
 
 class CLight;
+class QWidget;
 class CMission;
 class CPlayer;
 class CSound;
 class CWaypoint;
 class CWheel;
 struct DRIVINGDYNAMICS;
+struct WAYPOINTAHEAD;
 
 // One corner of the blended ground shadow.
 struct SHADOWVERTEX {
@@ -102,12 +104,28 @@ public:
 
     // Bot driver, gates and collisions.
     void DriveBot();
+    // The bot's controls for this step (throttle, steer, lean, each -1..1),
+    // which also move on the current waypoint and the target point.
+    void ComputeBotControls(float* pThrottle, float* pSteer, float* pLean);
+    const D3DXVECTOR3& GetTargetPoint() const { return m_vTargetPoint; }
     void UpdateCourseGates();
     void PlayCollisionSound(float fVolume);
 
     // Sounds.
     void UpdateEngineSound(float fInput);
     void UpdateSkidSound();
+    // One of the record's sound curves (ten points, read as samples at
+    // x = 0, 0.1, ... 0.9) at x: 0..1, stepping from sample to sample
+    // without smoothing.
+    static float EvaluateSoundCurve(const float* pCurve, float x, bool bSmooth);
+    // The engine speed as a fraction of the current gear's top, before
+    // clamping: the input over the gear's upshift factor (1 from the fifth
+    // gear on) or, in reverse, over ReverseSpeed; 1 when that is not above 0.
+    float GetEngineSpeedFraction(float fInput) const;
+    // Replaces sound 1 motor, 2 muffler, 3 skid, 4 collision or 5 course
+    // gate by the named file, which the record takes too; the editor page's
+    // file label (839..842) shows the name.
+    void ReloadSound(int nIndex, const char* pszName, QWidget* pPage);
     // 0 motor, 1 muffler, 2 skid, 3 collision, 4 course gate.
     CSound* GetSound(int n) const { return m_pSound[n]; }
     // The curve editor's preview: while on, the sound curve the caption
@@ -146,6 +164,15 @@ private:
     void DeleteWheels();
     void DeleteSounds();
     void PlaceHeadlight();
+    bool HeardFromMainCamera(float* pfVolume, float* pfPan);
+
+    // The race (VehicleRace.cpp).
+    D3DXVECTOR3 ComputeBotTarget(const D3DXVECTOR3& P, const WAYPOINTAHEAD& around);
+    bool HitGatePost(CWaypoint* pGate, const D3DXVECTOR3& C, D3DXVECTOR3* pPost);
+    // True when the vehicle crossed the gate (its next gate) this step.
+    bool PassGate(CMission* pCourse, CWaypoint* pGate, const D3DXVECTOR3& C);
+    void BounceOffPost(const D3DXVECTOR3& X, const D3DXVECTOR3& C);
+    static void SwingCamera(const D3DXVECTOR3& V);
     // Two exhaust puffs behind the vehicle when its interval has passed.
     void EmitExhaust();
     HRESULT CreateShadowBuffer(IDirect3DDevice9* pDevice);

@@ -1,21 +1,268 @@
-// A vehicle on a race course. First version of the bot driver, the gates
-// and the collision response: a course-driven vehicle runs the physics with
-// its controls at rest, the gate check only remembers where the vehicle
-// was, and collisions are the mesh object's; the control law, gate passing,
-// lap counting and the collision effects come with the racing work.
+// A vehicle on a race course: the bot driver's control law, the gates (posts
+// as obstacles, passing, laps, the gate flash and chime), the race progress
+// the standings sort by, and the response to hitting another moving object.
 #include "vehicles/Vehicle.h"
 
 #include "app/Sound.h"
+#include "environment/ParticleSystem.h"
 #include "mission/Mission.h"
+#include "mission/RouteSample.h"
 #include "mission/Waypoint.h"
+#include "scene/CollisionInfo.h"
+#include "scene/DrivingDynamics.h"
+#include "terrain/Terrain.h"
+#include "vehicles/GateEffect.h"
+#include "vehicles/NetworkRole.h"
+#include "vehicles/Player.h"
 #include "view/Camera.h"
 
-void CVehicle::DriveBot() { UpdateDrivingPhysics(0, 0, 0, false); }
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kTwoPi = 6.2831855f;
+// Posts stand this far either side of a gate's centre; a vehicle passes a
+// gate within the same distance of it.
+constexpr float kGateHalfWidth = 10.5f;
+// Airborne vehicles higher than this above the ground fly over gates.
+constexpr float kGateClearance = 25.0f;
+constexpr float kPostPushBack = 0.5f;
+constexpr float kGateFlashSize = 1.0f;
+constexpr float kGateFlashGrowth = 25.0f;
+constexpr float kGateFlashDecay = 40.0f;
+constexpr const char* kCollisionEffect = "Collision.par";
+
+D3DXVECTOR3 Row(const D3DXMATRIX& m, int r) { return D3DXVECTOR3(m.m[r][0], m.m[r][1], m.m[r][2]); }
+D3DXVECTOR2 Row2(const D3DXMATRIX& m, int r) { return D3DXVECTOR2(m.m[r][0], m.m[r][1]); }
+D3DXVECTOR3 Position(const D3DXMATRIX& m) { return Row(m, 3); }
+
+D3DXVECTOR3 Normalized(const D3DXVECTOR3& v)
+{
+    D3DXVECTOR3 out(0, 0, 0);
+    if (D3DXVec3Length(&v) > 0)
+        D3DXVec3Normalize(&out, &v);
+    return out;
+}
+
+D3DXVECTOR2 Normalized2(const D3DXVECTOR2& v)
+{
+    const float f = D3DXVec2Length(&v);
+    return f > 0 ? v / f : D3DXVECTOR2(0, 0);
+}
+
+float WrapAngle(float a)
+{
+    while (a > kPi)
+        a -= kTwoPi;
+    while (a < -kPi)
+        a += kTwoPi;
+    return a;
+}
+
+// The visible waypoint after pGate, wrapping; the search ends because it
+// starts from a visible gate (or returns null after one full round).
+CWaypoint* FollowingGate(CMission* pCourse, CWaypoint* pGate)
+{
+    CWaypoint* p = pGate;
+    do {
+        p = p->GetNext() ? p->GetNext() : pCourse->GetFirstWaypoint();
+        if (p->IsVisible())
+            return p;
+    } while (p != pGate);
+    return nullptr;
+}
+
+// The visible waypoint before pGate; the last visible one for the first.
+CWaypoint* GateBefore(CMission* pCourse, CWaypoint* pGate)
+{
+    CWaypoint* pBefore = nullptr;
+    CWaypoint* pLast = nullptr;
+    for (CWaypoint* p = pCourse->GetFirstWaypoint(); p; p = p->GetNext()) {
+        if (!p->IsVisible())
+            continue;
+        if (p == pGate && pBefore)
+            return pBefore;
+        pBefore = p;
+        pLast = p;
+    }
+    return pLast == pGate ? nullptr : pLast;
+}
+
+void FlashGate(CWaypoint* pGate)
+{
+    D3DXMATRIX frame = *pGate->GetWorldMatrix();
+    frame._43 -= CTerrain::MetersToGrid(pGate->GetMetersAboveTerrain());
+    new CGateEffect(&frame, kGateFlashSize, kGateFlashGrowth, kGateFlashDecay);
+}
+
+} // namespace
+
+void CVehicle::DriveBot()
+{
+    float t = 0, s = 0, l = 0;
+    ComputeBotControls(&t, &s, &l);
+    UpdateDrivingPhysics(t, s, l, false);
+}
+
+void CVehicle::ComputeBotControls(float* pThrottle, float* pSteer, float* pLean)
+{
+    CMission* pCourse = m_pRaceCourse;
+    const D3DXMATRIX& M = *GetWorldMatrix();
+    const D3DXVECTOR3 P = Position(M);
+    WAYPOINTAHEAD around{nullptr, nullptr, nullptr};
+    if (pCourse && pCourse->FindWaypointAhead(&P, m_pCurrentWaypoint, &around)) {
+        m_pCurrentWaypoint = around.pWaypoint;
+        m_vTargetPoint = ComputeBotTarget(P, around);
+    }
+    float t = 0, s = 0, l = 0;
+    if (!m_bAirborne) {
+        // Full throttle, never the brake, steering at the target.
+        const D3DXVECTOR2 h = Normalized2(Row2(M, 0));
+        const D3DXVECTOR2 u = Normalized2(D3DXVECTOR2(m_vTargetPoint.x - P.x, m_vTargetPoint.y - P.y));
+        const float fAngle = WrapAngle(std::atan2(u.y, u.x) - std::atan2(h.y, h.x));
+        const float fMaxSteer = m_pDynamics->SteeringAngle;
+        s = fMaxSteer > 0 ? std::clamp(fAngle / fMaxSteer, -1.0f, 1.0f) : (fAngle > 0 ? 1.0f : -1.0f);
+        t = 1;
+    } else {
+        // In the air steer rolls and lean pitches: level out before landing.
+        const D3DXVECTOR3 U = Row(M, 2);
+        const D3DXVECTOR3& w = *GetAngularVelocity();
+        const D3DXVECTOR3 L = Normalized(D3DXVECTOR3(M._21, M._22, 0));
+        s = std::clamp(-D3DXVec3Dot(&L, &U) * 12 + 2 * w.x, -1.0f, 1.0f);
+        const float fLevel = std::sqrt(M._11 * M._11 + M._12 * M._12);
+        const D3DXVECTOR3 F = Normalized(D3DXVECTOR3(M._11, M._12, fLevel / 6));
+        l = std::clamp(-D3DXVec3Dot(&F, &U) * 12 + 2 * w.y, -1.0f, 1.0f);
+    }
+    *pThrottle = t;
+    *pSteer = s;
+    *pLean = l;
+}
+
+D3DXVECTOR3 CVehicle::ComputeBotTarget(const D3DXVECTOR3& P, const WAYPOINTAHEAD& around)
+{
+    const D3DXVECTOR3 ahead = Position(*around.pWaypoint->GetWorldMatrix());
+    if (around.pWaypoint->IsVisible() || !around.pPrevious || !around.pNext)
+        return ahead;
+    // At a hidden waypoint the target slides on toward the next one as the
+    // vehicle closes in, so the bot cuts the corner smoothly.
+    const D3DXVECTOR3 previous = Position(*around.pPrevious->GetWorldMatrix());
+    const D3DXVECTOR3 next = Position(*around.pNext->GetWorldMatrix());
+    const D3DXVECTOR3 toPrevious = P - previous;
+    const D3DXVECTOR3 toAhead = ahead - P;
+    const float d1 = D3DXVec3Length(&toPrevious);
+    const float d2 = D3DXVec3Length(&toAhead);
+    const float c = d1 + d2 > 0 ? d1 / (d1 + d2) : 0.0f;
+    return ahead * (1 - c) + next * c;
+}
 
 void CVehicle::UpdateCourseGates()
 {
-    const D3DXMATRIX& m = *GetWorldMatrix();
-    m_vLastPosition = D3DXVECTOR2(m._41, m._42);
+    CMission* pCourse = CMission::GetCurrentMission();
+    if (!pCourse || GetNetworkRole() == kNetworkClient)
+        return;
+    UpdateBoundingSphere(false);
+    const D3DXVECTOR3 C = *GetWorldCenter();
+    bool bHit = false;
+    D3DXVECTOR3 X(0, 0, 0);
+    const bool bFlyingOver = m_bAirborne && C.z - CTerrain::GetElevation(C.x, C.y) > kGateClearance;
+    if (!bFlyingOver) {
+        for (CWaypoint* W = pCourse->GetFirstWaypoint(); W; W = W->GetNext()) {
+            if (!W->IsVisible())
+                continue;
+            if (HitGatePost(W, C, &X)) {
+                bHit = true;
+                break;
+            }
+            if (W == m_pNextGate && PassGate(pCourse, W, C))
+                break;
+        }
+    }
+    m_vLastPosition = D3DXVECTOR2(C.x, C.y);
+    if (bHit)
+        BounceOffPost(X, C);
+}
+
+bool CVehicle::HitGatePost(CWaypoint* pGate, const D3DXVECTOR3& C, D3DXVECTOR3* pPost)
+{
+    const D3DXMATRIX& G = *pGate->GetWorldMatrix();
+    const D3DXVECTOR2 Gp(G._41, G._42);
+    const D3DXVECTOR2 offset = Gp - D3DXVECTOR2(C.x, C.y);
+    if (D3DXVec2Length(&offset) >= GetRadius() + kGateHalfWidth)
+        return false;
+    const D3DXMATRIX& M = *GetWorldMatrix();
+    const D3DXVECTOR3 half = GetBoundingBoxSize() * 0.5f;
+    const D3DXVECTOR2 across = Row2(G, 1);
+    for (float side : {1.0f, -1.0f}) {
+        const D3DXVECTOR2 xy = Gp + side * kGateHalfWidth * across;
+        const D3DXVECTOR3 post(xy.x, xy.y, C.z);
+        const D3DXVECTOR3 d = post - C;
+        const D3DXVECTOR3 r0 = Normalized(Row(M, 0)), r1 = Normalized(Row(M, 1)), r2 = Normalized(Row(M, 2));
+        if (std::fabs(D3DXVec3Dot(&d, &r0)) < half.x && std::fabs(D3DXVec3Dot(&d, &r1)) < half.y &&
+            std::fabs(D3DXVec3Dot(&d, &r2)) < half.z) {
+            *pPost = post;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CVehicle::PassGate(CMission* pCourse, CWaypoint* pGate, const D3DXVECTOR3& C)
+{
+    const D3DXMATRIX& G = *pGate->GetWorldMatrix();
+    const D3DXVECTOR2 Gp(G._41, G._42);
+    const D3DXVECTOR2 centre(C.x, C.y);
+    const D3DXVECTOR2 offset = centre - Gp;
+    if (D3DXVec2Length(&offset) >= kGateHalfWidth)
+        return false;
+    const D3DXVECTOR2 through = Row2(G, 0);
+    const D3DXVECTOR2 fromBefore = m_vLastPosition - Gp;
+    const float fBefore = D3DXVec2Dot(&fromBefore, &through);
+    const float fAfter = D3DXVec2Dot(&offset, &through);
+    if (!(fBefore <= 0 && fAfter >= 0))
+        return false;
+    if (pGate == pCourse->GetFirstWaypoint()) {
+        ++m_nLapCount;
+        SendGatesPassed(this);
+    }
+    FlashGate(pGate);
+    m_pNextGate = FollowingGate(pCourse, pGate);
+    SendNextGate(this);
+    const bool bHeardHere = (!m_pOwner && !m_pRaceCourse) ||
+                            (m_pOwner && (m_pOwner->GetFlags() & CPlayer::kFlagLocal));
+    if (bHeardHere && m_pSound[4])
+        m_pSound[4]->Play(1.0f, 0.0f, 0);
+    return true;
+}
+
+void CVehicle::BounceOffPost(const D3DXVECTOR3& X, const D3DXVECTOR3& C)
+{
+    const D3DXVECTOR3 k = Normalized(D3DXVECTOR3(X.x - C.x, X.y - C.y, 0));
+    D3DXMATRIX& M = *GetWorldMatrix();
+    M._41 -= kPostPushBack * k.x;
+    M._42 -= kPostPushBack * k.y;
+    D3DXVECTOR3& V = *GetVelocity();
+    const D3DXVECTOR3 V0 = V;
+    const D3DXVECTOR3 heading = Normalized(D3DXVECTOR3(V0.x, V0.y, 0));
+    const float dp = D3DXVec3Dot(&k, &heading);
+    // A head-on hit stops the vehicle; a grazing one slows it a little.
+    if (dp > 0)
+        V *= 1 - dp;
+    const D3DXVECTOR3 at(X.x, X.y, M._43);
+    new CParticleSystem(&at, &V0, 1.0f, kCollisionEffect);
+    if (this == GetPlayerVehicle(true) && m_pDynamics->ForwardSpeed > 0 &&
+        D3DXVec3Length(&V0) / m_pDynamics->ForwardSpeed > 0.5f && dp > 0.85f)
+        SwingCamera(V0);
+    PlayCollisionSound(1.0f);
+    SendCollision(this, 1.0f, &X);
+    UpdateBoundingSphere(true);
+}
+
+void CVehicle::SwingCamera(const D3DXVECTOR3& V)
+{
+    if (CCamera* pCamera = CCamera::GetCurrentCamera())
+        pCamera->BeginImpactSwing(V.x, V.y, V.z);
 }
 
 void CVehicle::ResetGateProgress()
@@ -33,9 +280,67 @@ void CVehicle::ResetGateProgress()
     }
 }
 
-float CVehicle::GetRaceProgress() { return CMission::GetCurrentMission() ? float(m_nLapCount) : 0.0f; }
+float CVehicle::GetRaceProgress()
+{
+    CMission* pCourse = CMission::GetCurrentMission();
+    if (!pCourse)
+        return 0.0f;
+    const float fLaps = float(m_nLapCount);
+    // Without a next gate, or on a course with no length, only laps count.
+    const float Lc = pCourse->GetLength();
+    CWaypoint* n = m_pNextGate;
+    CWaypoint* p = n ? GateBefore(pCourse, n) : nullptr;
+    if (!n || !p || !(Lc > 0))
+        return fLaps;
+    const float dp = p->GetDistance();
+    float dn = n->GetDistance();
+    if (dn < dp)
+        dn += Lc;
+    const D3DXVECTOR3 P = Position(*GetWorldMatrix());
+    const D3DXVECTOR3 toP = P - Position(*p->GetWorldMatrix());
+    const D3DXVECTOR3 toN = P - Position(*n->GetWorldMatrix());
+    const float a = D3DXVec3Length(&toP);
+    const float b = D3DXVec3Length(&toN);
+    const float t = a + b > 0 ? a / (a + b) : 0.0f;
+    return fLaps + (dn * t + dp * (1 - t)) / Lc;
+}
 
-void CVehicle::OnCollision(CGameObject* pOther, COLLISIONINFO* pOwn) { CMeshObject::OnCollision(pOther, pOwn); }
+void CVehicle::OnCollision(CGameObject* pOther, COLLISIONINFO* pOwn)
+{
+    CMeshObject::OnCollision(pOther, pOwn);
+    const D3DXMATRIX& M = *GetWorldMatrix();
+    const D3DXVECTOR3 P = Position(M);
+    const D3DXVECTOR3 O = Position(*pOther->GetWorldMatrix());
+    const D3DXVECTOR3& V = *GetVelocity();
+    const D3DXVECTOR3 n = Normalized(O - P);
+    const D3DXVECTOR3 rv = V - *pOther->GetVelocity();
+    const float w = std::fabs(D3DXVec3Dot(&rv, &n));
+    const DRIVINGDYNAMICS& dd = *m_pDynamics;
+    const float fPush = w * GetElapsedTime() * 3 * dd.CollisionDisplacementReaction + 0.5f;
+
+    pOwn->matWorld = M;
+    const D3DXVECTOR3 moved = P - n * (fPush / 2);
+    pOwn->matWorld._41 = moved.x, pOwn->matWorld._42 = moved.y, pOwn->matWorld._43 = moved.z;
+    pOwn->vVelocity = V - rv * dd.CollisionVelocityReaction * 2;
+    // The lever arm runs from this vehicle to the other object, so the spin
+    // does not depend on where the scene lies from the origin.
+    const D3DXVECTOR3 arm = O - P;
+    const float ax = arm.x * M._11 + arm.y * M._12;
+    const float ay = arm.x * M._21 + arm.y * M._22;
+    pOwn->vAngularVelocity = *GetAngularVelocity();
+    pOwn->vAngularVelocity.z -= (rv.x * ay - rv.y * ax) * dd.CollisionVelocityReaction * 0.002f;
+
+    // Two vehicles meet twice in the collision pass; one of them makes the
+    // effects.
+    if (pOther->GetType() == OBJTYPE_VEHICLE && !(this < pOther))
+        return;
+    const D3DXVECTOR3 mid = (P + O) * 0.5f;
+    new CParticleSystem(&mid, &V, 1.0f, kCollisionEffect);
+    if (this == GetPlayerVehicle(true) && dd.ForwardSpeed > 0 && D3DXVec3Length(&V) / dd.ForwardSpeed > 0.5f)
+        SwingCamera(V);
+    PlayCollisionSound(1.0f);
+    SendCollision(this, 1.0f, &mid);
+}
 
 void CVehicle::PlayCollisionSound(float fVolume)
 {

@@ -235,7 +235,10 @@ std::vector<DemoRecord> DemoExtraRecords()
 {
     // The driven convoy vehicle is the truck under the full driving physics.
     return {{"ParkedTruck", "Truck.x", 6, 1 / kTruckUnitsPerMetre, kDefaultRecordFlags | kCastsShadowFlag},
-            {"DrivenTruck", "Truck.x", 26, 1 / kTruckUnitsPerMetre, kDefaultRecordFlags | kCastsShadowFlag}};
+            {"DrivenTruck", "Truck.x", 26, 1 / kTruckUnitsPerMetre, kDefaultRecordFlags | kCastsShadowFlag},
+            // Two more ground vehicles, so the race field has three bots.
+            {"RacerTruck", "Truck.x", 13, 1 / kTruckUnitsPerMetre, kDefaultRecordFlags | 0x200 | kCastsShadowFlag},
+            {"RallyTruck", "Truck.x", 13, 1 / kTruckUnitsPerMetre, kDefaultRecordFlags | 0x200 | kCastsShadowFlag}};
 }
 
 namespace {

@@ -18,3 +18,12 @@ make Explosion.wav synth 2.2 brownnoise fade 0 2.2 1.9 lowpass 600 gain -n -1 vo
 # The observer on foot: a footstep on gravel, and a shot heard close by.
 make Footstep.wav synth 0.15 brownnoise fade 0 0.15 0.12 lowpass 900 vol 0.7
 make Gunshot.wav synth 0.5 whitenoise fade 0 0.5 0.45 lowpass 3000 vol 0.9
+# The race vehicles. The motor and the muffler loop: whole cycles of their
+# tones fill each file, so the loop joins without a click. The skid loops
+# too; the collision, the gate chime and a wheel's landing play once.
+make Motor.wav synth 1.0 sawtooth 55 gain -8 lowpass 900 vol 0.8
+make Muffler.wav synth 1.0 square 40 gain -8 lowpass 300 vol 0.7
+make CarSkid.wav synth 1.0 pinknoise bandpass 2500 1000h vol 0.5
+make Collision.wav synth 0.6 brownnoise fade 0 0.6 0.5 lowpass 1200 gain -n -1 vol 0.9
+make CourseGate.wav synth 0.5 sine 880 fade 0 0.5 0.4 vol 0.5
+make thump.wav synth 0.15 sine 80-40 fade 0 0.15 0.12 vol 0.8

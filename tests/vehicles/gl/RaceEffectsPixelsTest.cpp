@@ -1,0 +1,178 @@
+// The race effects drawn on OpenGL: the gate flash's two columns stand at
+// the posts, 10.5 either side of the gate, through its vertex program and
+// through fixed function alike; tyre tracks and dirt show on the ground;
+// and the low-resolution view draws none of them.
+#include "platform/gl/GlTestDevice.h"
+#include "scene/ModelsFolder.h"
+
+#include "scene/GameObject.h"
+#include "semgen/SemWriter.h"
+#include "support/LogLines.h"
+#include "terrain/Terrain.h"
+#include "vehicles/DirtEffect.h"
+#include "vehicles/GateEffect.h"
+#include "vehicles/TireTrack.h"
+#include "view/Camera.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using gltest::GlDevice;
+
+namespace {
+
+constexpr UINT kWidth = 256;
+constexpr UINT kHeight = 192;
+constexpr D3DCOLOR kSky = 0xFF203040;
+constexpr float kGround = 50;
+
+int Brightness(D3DCOLOR c) { return int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF) + int(c & 0xFF); }
+
+class RaceEffectsPixelsTest : public testing::Test {
+protected:
+    void SetUp() override { Start(0x200); }
+    void TearDown() override { Stop(); }
+
+    void Start(DWORD shaderVersion)
+    {
+        platform::gfx::DeviceTestHooks::Reset();
+        m_device = std::make_unique<GlDevice>(kWidth, kHeight);
+        platform::gfx::DeviceTestHooks::Get().shaderVersion = shaderVersion;
+        ASSERT_NE(nullptr, m_device->Get());
+        CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
+        CGameObject::RestoreAllDeviceObjects(m_device->Get());
+        testsupport::StartEmptyLog();
+        const std::string ground = (m_models.Models().parent_path() / "ground.sem").string();
+        ASSERT_TRUE(semgen::WriteSemFile(ground, semgen::MakeGrid(201, 201, 1.0f, [](int, int) { return kGround; })));
+        ASSERT_TRUE(CTerrain::OpenDEMfile(ground.c_str()));
+        IDirect3DDevice9* device = m_device->Get();
+        ASSERT_EQ(S_OK, CGateEffect::RestoreStaticDeviceObjects(device));
+        ASSERT_EQ(S_OK, CTireTrack::RestoreStaticDeviceObjects(device));
+        CDirtEffect::RestoreStaticDeviceObjects(device);
+        device->SetRenderState(D3DRS_LIGHTING, TRUE);
+        device->SetRenderState(D3DRS_AMBIENT, 0xFF808080);
+        device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    }
+    void Stop()
+    {
+        CGameObject::DeleteAll();
+        CGateEffect::InvalidateStaticDeviceObjects();
+        CTireTrack::InvalidateStaticDeviceObjects();
+        CDirtEffect::InvalidateStaticDeviceObjects();
+        CTerrain::CloseDEMfile();
+        CGameObject::DeleteAllDeviceObjects();
+        CGameObject::RestoreAllDeviceObjects(nullptr);
+        CGameObject::SetMainWindow(nullptr);
+        m_device.reset();
+        platform::gfx::DeviceTestHooks::Reset();
+    }
+
+    CCamera* Look(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& up)
+    {
+        D3DXMATRIX view, world;
+        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+        D3DXMatrixInverse(&world, nullptr, &view);
+        CCamera* camera = CCamera::GetMainCamera() ? CCamera::GetMainCamera() : new CCamera;
+        camera->UpdateProjectionMatrix();
+        camera->SetMatrix(&world);
+        m_viewProj = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();
+        return camera;
+    }
+
+    std::vector<D3DCOLOR> Draw()
+    {
+        IDirect3DDevice9* device = m_device->Get();
+        CGameObject::IncrementFrameCount();
+        if (CCamera* camera = CCamera::GetMainCamera())
+            camera->BeginRender();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kSky, 1.0f, 0);
+        device->BeginScene();
+        CGameObject::RenderAll(device);
+        device->EndScene();
+        return m_device->Read();
+    }
+
+    D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, const D3DXVECTOR3& p) const
+    {
+        D3DXVECTOR3 clip;
+        D3DXVec3TransformCoord(&clip, &p, &m_viewProj);
+        const int x = int((clip.x + 1) / 2 * kWidth), y = int((1 - clip.y) / 2 * kHeight);
+        return pixels[size_t(y) * kWidth + size_t(x)];
+    }
+
+    // A gate at (100, 100) on the ground, facing +x: posts at y 89.5, 110.5.
+    static CGateEffect* Flash()
+    {
+        D3DXMATRIX gate;
+        D3DXMatrixTranslation(&gate, 100, 100, kGround);
+        return new CGateEffect(&gate, 1, 25, 40);
+    }
+
+    // Seen from 40 units before the gate, level with the columns' middle.
+    void LookThroughTheGate() { Look({60, 100, kGround + 10}, {100, 100, kGround + 10}, {0, 0, 1}); }
+
+    scenetest::ModelsFolder m_models;
+    std::unique_ptr<GlDevice> m_device;
+    D3DXMATRIX m_viewProj;
+};
+
+TEST_F(RaceEffectsPixelsTest, theFlashShowsTwoColumnsAtThePostsByProgramAndByFixedFunction)
+{
+    for (DWORD version : {DWORD(0x200), DWORD(0)}) {
+        if (version == 0) {
+            Stop();
+            Start(0);
+        }
+        EXPECT_EQ(version != 0, CGateEffect::IsVertexShaderUsable()) << std::hex << version;
+        Flash();
+        LookThroughTheGate();
+        const std::vector<D3DCOLOR> pixels = Draw();
+        const int sky = Brightness(kSky);
+        for (float y : {100 - CGateEffect::kPostOffset, 100 + CGateEffect::kPostOffset})
+            EXPECT_GT(Brightness(At(pixels, {100, y, kGround + 10})), sky + 150)
+                << "column at " << y << ", shader version " << std::hex << version;
+        EXPECT_EQ(kSky & 0xFFFFFF, At(pixels, {100, 100, kGround + 10}) & 0xFFFFFF) << "open between the posts";
+        EXPECT_EQ(kSky & 0xFFFFFF, At(pixels, {100, 100 - 14, kGround + 10}) & 0xFFFFFF) << "nothing outside";
+    }
+}
+
+TEST_F(RaceEffectsPixelsTest, theLowResolutionViewDrawsNoFlashTrackOrDirtButTheyStillAge)
+{
+    CCamera* camera = Look({60, 100, kGround + 12}, {85, 100, kGround}, {0, 0, 1});
+    camera->SetViewMode(CCamera::kViewModeLowResolution);
+    const std::vector<D3DCOLOR> empty = Draw();
+
+    Flash();
+    D3DXMATRIX mark;
+    D3DXMatrixScaling(&mark, 4, 4, 1);
+    mark._41 = 80, mark._42 = 100, mark._43 = kGround;
+    new CTireTrack(&mark, 4);
+    D3DXMATRIX wheel;
+    D3DXMatrixTranslation(&wheel, 85, 100, kGround);
+    const D3DXVECTOR3 still(0, 0, 0);
+    auto* dirt = new CDirtEffect(&wheel, &still, 0.99f);
+    *dirt->GetVelocity() = D3DXVECTOR3(0, 0, 0);
+    EXPECT_TRUE(Draw() == empty) << "nothing of them in mode 1";
+
+    camera->SetViewMode(0);
+    const std::vector<D3DCOLOR> shown = Draw();
+    const D3DXVECTOR3 trackPoint(80, 100, kGround + 0.1f);
+    const D3DXVECTOR3 postPoint(100, 100 + CGateEffect::kPostOffset, kGround + 5);
+    EXPECT_NE(At(shown, trackPoint) & 0xFFFFFF, kSky & 0xFFFFFF) << "the track shows outside mode 1";
+    EXPECT_NE(At(shown, postPoint) & 0xFFFFFF, kSky & 0xFFFFFF) << "the flash shows outside mode 1";
+
+    camera->SetViewMode(CCamera::kViewModeLowResolution);
+    const int flashes = CGateEffect::GetCount(), tracks = CTireTrack::GetCount();
+    float time = 0;
+    for (int n = 0; n < 60; ++n) {
+        time += 0.04f;
+        CGameObject::FrameMoveAll(time, 0.04f, 1);
+        Draw();
+    }
+    EXPECT_EQ(flashes - 1, CGateEffect::GetCount()) << "the flash aged out unseen";
+    EXPECT_EQ(tracks - 1, CTireTrack::GetCount()) << "and so did the track";
+}
+
+} // namespace
