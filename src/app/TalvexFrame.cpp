@@ -132,6 +132,7 @@ void CTalvex::StartScene()
     DragAcceptFiles(m_hWnd, m_bEditAllowed);
 
     CMissionPlanner::LoadScenarioMissions();
+    CMissionPlanner::CreateMapOverlay();
     char scene[MAX_PATH];
     for (int i = 0; CScenario::GetSceneName(i, scene); ++i)
         LoadScene(scene);

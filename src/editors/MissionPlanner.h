@@ -13,6 +13,9 @@ public:
     // Loads every mission the scenario lists; one that fails to load is
     // dropped without a message. The last one loaded becomes current.
     static void LoadScenarioMissions();
+    // The map overlay of the scene's terrain, from the map image beside it
+    // (the terrain's name with ".bmp"); nothing when there is no image.
+    static void CreateMapOverlay();
     static void Refresh();
     // Repaints the planner for a change of the given kind (0 any).
     static void RefreshFor(int nWhat);
