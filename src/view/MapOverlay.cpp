@@ -289,6 +289,18 @@ void CMapOverlay::DrawMarkers(IDirect3DDevice9* pDevice, float fBackBufferWidth)
     }
 }
 
+bool CMapOverlay::GetMarkerTriangle(int nIndex, D3DXVECTOR2 pOut[3]) const
+{
+    SCREENPOINTVERTEX* pVertices = nullptr;
+    IDirect3DVertexBuffer9* pBuffer = nIndex >= 0 && nIndex < kMarkerColors ? m_pMarkerVB[nIndex] : nullptr;
+    if (!pBuffer || FAILED(pBuffer->Lock(0, 0, reinterpret_cast<void**>(&pVertices), D3DLOCK_READONLY)))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        pOut[i] = D3DXVECTOR2(pVertices[i].x, pVertices[i].y);
+    pBuffer->Unlock();
+    return true;
+}
+
 bool CMapOverlay::DrawMarker(IDirect3DDevice9* pDevice, int nIndex, const D3DXMATRIX& frame, float fBackBufferWidth)
 {
     const RECT& r = m_rcScreen;

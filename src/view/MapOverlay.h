@@ -23,6 +23,8 @@ public:
     static void RefreshMissionSpline();
     HRESULT UpdateMissionSpline(IDirect3DDevice9* pDevice);
     int GetSplineVertexCount() const { return m_nSplineVertices; }
+    // Where a marker colour's arrow was last drawn: tip first.
+    bool GetMarkerTriangle(int nIndex, D3DXVECTOR2 pOut[3]) const;
 
     static bool IsShown() { return s_bShown; }
     // Returns the previous flag.
