@@ -41,6 +41,18 @@ enum Control {
     kCancel = 1134,
 };
 
+// The dialog stops the simulation while it is open; this runs it again,
+// once, however the dialog ends.
+bool s_bTimerStopped = false;
+
+void RestartTimerOnce()
+{
+    if (!s_bTimerStopped)
+        return;
+    s_bTimerStopped = false;
+    CTimer::StartMaster();
+}
+
 template <typename T>
 T* Find(QWidget* dialog, int id)
 {
@@ -139,6 +151,8 @@ void Start(QWidget* dialog)
     CCaptureModule::m_strFileName = Find<QLineEdit>(dialog, kOutputFile)->text().left(kMaxPath).toStdString();
     CCaptureModule::m_strEventQueue = Find<QLineEdit>(dialog, kEventQueue)->text().left(kMaxPath).toStdString();
     dialog->close();
+    // Before the fixed step: a timer on a fixed step ignores a restart.
+    RestartTimerOnce();
     CCaptureModule::StartCapture();
 }
 
@@ -211,6 +225,7 @@ void CCaptureModule::ShowDialog(HWND hParent)
     if (s_pDialog)
         return;
     CTimer::StopMaster();
+    s_bTimerStopped = true;
     auto* window = new CToolWindow(platform::WidgetFromHandle(hParent));
     s_pDialog = window;
     window->setObjectName(QString::number(kDialogId));
@@ -220,7 +235,7 @@ void CCaptureModule::ShowDialog(HWND hParent)
     // runs on; a closed dialog must never leave it paused.
     QObject::connect(window, &QObject::destroyed, [] {
         s_pDialog = nullptr;
-        CTimer::StartMaster();
+        RestartTimerOnce();
     });
     window->ShowInParentCorner();
 }
