@@ -240,15 +240,15 @@ TEST_F(MapOverlayTest, itIsQueuedOnlyWhenShownAndDrawingIntoTheBackBuffer)
     (void)overlay;
 }
 
-TEST_F(MapOverlayTest, theFirstOverlayOfARunIsShownOnlyOnARaceCourse)
+TEST_F(MapOverlayTest, onlyTheFirstOverlayOfARunSetsTheShownFlagByTheGameMode)
 {
-    // The suite's first overlay is made here only when this runs first, so
-    // this checks the later ones keep the user's choice instead.
+    // Whether this process has made an overlay before depends on how the
+    // tests are run; the one made after it certainly keeps the user's choice.
     OpenDevice(640, 480);
-    CMapOverlay::SetShown(false);
     CGameObject::SetGameMode(0);
     MakeOverlay(64, 64);
     CGameObject::DeleteAll();
+    CMapOverlay::SetShown(false);
     MakeOverlay(64, 64);
     EXPECT_FALSE(CMapOverlay::IsShown()) << "a later overlay keeps the flag";
 }
