@@ -51,6 +51,8 @@
 #include "view/CaptureModule.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
+#include "view/LogoOverlay.h"
+#include "view/Speedometer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -126,6 +128,8 @@ void CTalvex::CreateDisplayObjects()
     for (int i = 0; i < 4; ++i)
         new CSkyObject(CSkyObject::kMarker, skyDistance);
     new CCompass();
+    new CSpeedometer();
+    new CLogoOverlay();
     if (CGameObject::GetGameMode() == 0)
         new CFinder(CCamera::GetMainCamera()->GetFieldOfView());
 }

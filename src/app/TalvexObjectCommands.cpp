@@ -301,7 +301,7 @@ bool CTalvex::RunObjectCommand(int nCommand)
             CWarthog::Create(&start);
         }
         return true;
-    case cmd::kSelectHudImage: CWarthog::SelectHudTexture(); return true;
+    case cmd::kSelectHudImage: CWarthog::SelectImages(); return true;
     case cmd::kTerrainManager: CTerrain::ToggleTerrainManager(m_hWnd); return true;
     case cmd::kQuadtree: ToggleQuadtreeView(); return true;
     case cmd::kLightingControls:

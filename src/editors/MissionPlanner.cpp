@@ -18,10 +18,12 @@
 #include "mission/PhotoOp.h"
 #include "mission/RFSource.h"
 #include "platform/fs/Path.h"
+#include "platform/win/Bitmap.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/DropFiles.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
+#include "platform/win/WinTypes.h"
 #include "platform/win/Window.h"
 #include "routing/DijkstraNetwork.h"
 #include "routing/PathFollower.h"
@@ -29,10 +31,12 @@
 #include "routing/Street.h"
 #include "scene/AnimatedMeshObject.h"
 #include "scene/MeshObject.h"
+#include "view/MapOverlay.h"
 #include "wheelchair/AppleTree.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QScreen>
 
 #include <algorithm>
@@ -219,6 +223,30 @@ void CMissionPlanner::Show(bool bShow)
 {
     if (s_pPlanner)
         s_pPlanner->m_pWindow->setVisible(bShow);
+}
+
+void CMissionPlanner::CreateMapOverlay()
+{
+    char terrain[MAX_PATH] = "";
+    int cache = 1;
+    CScenario::GetTerrainName(terrain, &cache);
+    std::string image = terrain;
+    const std::size_t dot = image.find_last_of('.');
+    const std::size_t folder = image.find_last_of("\\/");
+    if (dot != std::string::npos && (folder == std::string::npos || dot > folder))
+        image.erase(dot);
+    image += ".bmp";
+    QImageReader reader(QString::fromStdString(platform::fs::ToNativePath(image)));
+    const QSize size = reader.size();
+    if (!size.isValid() || CMapOverlay::GetMapOverlay())
+        return;
+    BITMAP bitmap{};
+    bitmap.bmWidth = size.width();
+    bitmap.bmHeight = size.height();
+    bitmap.bmPlanes = 1;
+    bitmap.bmBitsPixel = 24;
+    bitmap.bmWidthBytes = (size.width() * 3 + 3) & ~3;
+    new CMapOverlay(&bitmap, image.c_str());
 }
 
 void CMissionPlanner::Refresh()

@@ -1,18 +1,122 @@
 #include "view/CaptureModule.h"
 
+#include "app/Log.h"
+#include "app/Timer.h"
+#include "scene/RegistrySettings.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kSection = "VideoCapture";
+constexpr DWORD kDefaultFlags = CCaptureModule::kFlagWindow | CCaptureModule::kFlagAntialias;
+constexpr int kNoLimit = 0x7FFFFFFF;
+constexpr int kPathSize = 261;
+
+std::string ReadPath(const char* valueName, const std::string& defaultText)
+{
+    char buffer[kPathSize];
+    ReadRegistryString(kSection, valueName, defaultText.c_str(), buffer, sizeof buffer);
+    return buffer;
+}
+
+void SetMasterFixedStep(float fStep)
+{
+    if (CTimer* master = CTimer::GetMasterTimer())
+        master->SetFixedTimeStep(fStep);
+}
+
+} // namespace
+
+DWORD CCaptureModule::m_dwFlags = 0;
+int CCaptureModule::m_nWidth = 0;
+int CCaptureModule::m_nHeight = 0;
+int CCaptureModule::m_nLengthSeconds = 0;
+std::string CCaptureModule::m_strFileName;
+std::string CCaptureModule::m_strEventQueue;
+
 int CCaptureModule::s_nState = CCaptureModule::kIdle;
 int CCaptureModule::s_nCapturedFrames = 0;
+int CCaptureModule::s_nFrameLimit = 0;
+int CCaptureModule::s_nFramesWritten = 0;
+int CCaptureModule::s_nStreamFrame = 0;
+std::int64_t CCaptureModule::s_nFileBytes = 0;
+int CCaptureModule::s_nFilePart = 1;
+std::int64_t CCaptureModule::s_nSplitThreshold = 2000000000;
+HICON CCaptureModule::s_hCursorIcon = nullptr;
+QWidget* CCaptureModule::s_pDialog = nullptr;
 
-void CCaptureModule::ProcessFrame()
+void CCaptureModule::LoadSettings()
 {
-    if (s_nState == kWindowVideo || s_nState == kDesktopVideo)
-        ++s_nCapturedFrames;
-    else if (s_nState == kSnapshotPending)
-        s_nState = kIdle;
+    m_dwFlags = ReadRegistryDword(kSection, "Flags", kDefaultFlags);
+    m_nWidth = int(ReadRegistryDword(kSection, "Width", kSnapshotWidth));
+    m_nHeight = int(ReadRegistryDword(kSection, "Height", kSnapshotHeight));
+    m_nLengthSeconds = int(ReadRegistryDword(kSection, "LengthSeconds", 30));
+    std::error_code error;
+    const std::string current = std::filesystem::current_path(error).string();
+    m_strFileName = ReadPath("FileName", current + "\\default.avi");
+    m_strEventQueue = ReadPath("EventQueue", "");
+    if (!s_hCursorIcon)
+        s_hCursorIcon = LoadIcon(nullptr, kPointerIcon);
+}
+
+void CCaptureModule::SaveSettings()
+{
+    CloseDialog();
+    WriteRegistryDword(kSection, "Flags", m_dwFlags);
+    WriteRegistryDword(kSection, "Width", DWORD(m_nWidth));
+    WriteRegistryDword(kSection, "Height", DWORD(m_nHeight));
+    WriteRegistryDword(kSection, "LengthSeconds", DWORD(m_nLengthSeconds));
+    WriteRegistryString(kSection, "FileName", m_strFileName.c_str());
+    WriteRegistryString(kSection, "EventQueue", m_strEventQueue.c_str());
 }
 
 void CCaptureModule::Shutdown()
 {
+    EndCapture();
+    if (s_hCursorIcon) {
+        DestroyIcon(s_hCursorIcon);
+        s_hCursorIcon = nullptr;
+    }
+}
+
+void CCaptureModule::RequestSnapshot()
+{
+    if (s_nState == kIdle)
+        s_nState = kSnapshotPending;
+}
+
+void CCaptureModule::ProcessFrame()
+{
+    if (s_nState == kSnapshotPending) {
+        const std::vector<std::uint8_t> image = CaptureFrame(kSnapshotWidth, kSnapshotHeight, true);
+        if (!image.empty())
+            SaveSnapshot(image);
+        s_nState = kIdle;
+    }
+    if (s_nState == kWindowVideo || s_nState == kDesktopVideo) {
+        ++s_nCapturedFrames;
+        const std::vector<std::uint8_t> image = CaptureFrame(m_nWidth & ~3, m_nHeight, s_nState == kWindowVideo);
+        if (!image.empty())
+            OutputFrameToAVI(image);
+    }
+}
+
+void CCaptureModule::StartCapture()
+{
+    s_nState = (m_dwFlags & kFlagWindow) ? kWindowVideo : kDesktopVideo;
+    s_nFrameLimit = (m_dwFlags & kFlagNoLimit) ? kNoLimit : m_nLengthSeconds * kFramesPerSecond;
+    s_nFramesWritten = 0;
+    s_nStreamFrame = 0;
+    s_nFileBytes = 0;
+    s_nFilePart = 1;
+    SetMasterFixedStep(kFrameStep);
+}
+
+void CCaptureModule::EndCapture()
+{
+    ReleaseFile();
     s_nState = kIdle;
-    s_nCapturedFrames = 0;
+    SetMasterFixedStep(0.0f);
+    LogPrint("End AVI capture");
 }

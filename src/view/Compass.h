@@ -1,10 +1,11 @@
-// The compass overlay, one per program.
-//
-// First version: the single object with its shown flag, which start-up and
-// the photo shot switch; its drawing comes with the instruments.
+// The compass in the lower-left corner of whatever is being rendered: a
+// card that turns with the current camera's heading under a fixed needle,
+// added to the picture. One per program; hidden while the range finder or
+// the cockpit panel exists.
 #pragma once
 
 #include "scene/GameObject.h"
+#include "view/ScreenQuad.h"
 
 class CCompass : public CGameObject {
 public:
@@ -16,12 +17,32 @@ public:
     static bool SetShown(bool bShown);
     static CCompass* GetCompass() { return s_pCompass; }
 
-    void DeleteDeviceObjects() override {}
-    void InvalidateDeviceObjects() override {}
-    void Render(IDirect3DDevice9*) override {}
-    HRESULT RestoreDeviceObjects(IDirect3DDevice9*) override { return S_OK; }
+    // Lays both quads out for the current render target and turns the card
+    // by the camera's heading.
+    void SetHeading(const D3DXMATRIX* pCameraMatrix);
+    const QUADLAYOUT& GetLayout() const { return m_Layout; }
+    float GetHeading() const { return m_fHeading; }
+
+    void DeleteDeviceObjects() override;
+    void InvalidateDeviceObjects() override { DeleteDeviceObjects(); }
+    void Render(IDirect3DDevice9* pDevice) override;
+    void RenderTransparent(IDirect3DDevice9* pDevice) override;
+    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
 
 private:
+    // The square for a target of the given size; false without a target.
+    bool LayOut(IDirect3DDevice9* pDevice);
+
+    IDirect3DVertexBuffer9* m_pCardVB = nullptr;
+    IDirect3DVertexBuffer9* m_pNeedleVB = nullptr;
+    IDirect3DTexture9* m_pTexture = nullptr;
+    float m_fHeading = 0.0f;
+    QUADLAYOUT m_Layout{};
+    // The target the layout was made for: a new size lays out again even
+    // when the heading stays.
+    float m_fTargetWidth = 0.0f;
+    float m_fTargetHeight = 0.0f;
+
     static CCompass* s_pCompass;
     static bool s_bShown;
 };

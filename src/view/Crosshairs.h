@@ -1,7 +1,5 @@
-// A marker of two crossed lines, placed through its world matrix.
-//
-// First version: the marker keeps its size, colour and shown flag; it
-// draws nothing yet, its drawing comes with the instruments' own work.
+// A marker of two crossed lines through the origin of its world matrix,
+// along its z and y axes, drawn unlit in its colour.
 #pragma once
 
 #include "scene/GameObject.h"
@@ -17,12 +15,13 @@ public:
     bool IsShown() const { return m_bShown; }
     void SetShown(bool bShown) { m_bShown = bShown; }
 
-    void DeleteDeviceObjects() override {}
-    void InvalidateDeviceObjects() override {}
-    void Render(IDirect3DDevice9*) override {}
-    HRESULT RestoreDeviceObjects(IDirect3DDevice9*) override { return S_OK; }
+    void DeleteDeviceObjects() override;
+    void InvalidateDeviceObjects() override { DeleteDeviceObjects(); }
+    void Render(IDirect3DDevice9* pDevice) override;
+    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
 
 private:
+    IDirect3DVertexBuffer9* m_pVB = nullptr;
     float m_fSize;
     D3DCOLOR m_Color;
     bool m_bShown = true;

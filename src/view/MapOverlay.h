@@ -1,21 +1,67 @@
-// The overlay map in a corner of the main view. So far only what the
-// missions and the command menu ask of it: a refresh of its line of the
-// current mission's route, which has nothing to rebuild until the overlay
-// itself is drawn, and its shown flag.
+// The terrain's map image in the top-right corner of the main view, with
+// the current mission's route drawn on it and one arrow per vehicle,
+// flight, camera or wheelchair, depending on the game mode. Made by the
+// mission planner once the map image is loaded; at most one exists. Drawn
+// only into the back buffer: never in camera windows nor sensor views.
 #pragma once
 
-class CMapOverlay {
+#include "platform/win/Bitmap.h"
+#include "scene/GameObject.h"
+
+#include <string>
+
+class CMapOverlay : public CGameObject {
 public:
+    static constexpr int kMarkerColors = 4;
+
+    CMapOverlay(const BITMAP* pImage, const char* pszImageFile);
+    ~CMapOverlay() override;
+
+    static CMapOverlay* GetMapOverlay() { return s_pMapOverlay; }
+    // Rebuilds the route line when the device and the overlay exist; the
+    // missions call it whenever the current mission or its route changes.
     static void RefreshMissionSpline();
+    HRESULT UpdateMissionSpline(IDirect3DDevice9* pDevice);
+    int GetSplineVertexCount() const { return m_nSplineVertices; }
+    // Where a marker colour's arrow was last drawn: tip first.
+    bool GetMarkerTriangle(int nIndex, D3DXVECTOR2 pOut[3]) const;
+
     static bool IsShown() { return s_bShown; }
     // Returns the previous flag.
-    static bool SetShown(bool bShown)
-    {
-        const bool previous = s_bShown;
-        s_bShown = bShown;
-        return previous;
-    }
+    static bool SetShown(bool bShown);
+
+    // The race standings' colour for a marker index: the overlay's hues,
+    // less transparent; black for a negative remainder.
+    static D3DCOLOR GetMarkerColor(int nIndex);
+    // The overlay's rectangle in back-buffer pixels; false without one.
+    static bool GetScreenRect(RECT* pOut);
+
+    void DeleteDeviceObjects() override;
+    void InvalidateDeviceObjects() override { DeleteDeviceObjects(); }
+    void Render(IDirect3DDevice9* pDevice) override;
+    void RenderTransparent(IDirect3DDevice9* pDevice) override;
+    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
 
 private:
+    void LayOutRect(int nWidth, int nHeight);
+    HRESULT CreateMarkerBuffers(IDirect3DDevice9* pDevice);
+    // The marker frames of the game mode, each with its colour index.
+    void DrawMarkers(IDirect3DDevice9* pDevice, float fBackBufferWidth);
+    // False when the marker's buffer could not be locked.
+    bool DrawMarker(IDirect3DDevice9* pDevice, int nIndex, const D3DXMATRIX& frame, float fBackBufferWidth);
+
+    IDirect3DVertexBuffer9* m_pVB = nullptr;
+    IDirect3DVertexBuffer9* m_pSplineVB = nullptr;
+    IDirect3DVertexBuffer9* m_pMarkerVB[kMarkerColors] = {};
+    IDirect3DTexture9* m_pTexture = nullptr;
+    int m_nSplineVertices = 0;
+    std::string m_strImageFile;
+    BITMAP m_bmImage;
+    RECT m_rcScreen{};
+    float m_fColumns = 0.0f;
+    float m_fRows = 0.0f;
+
+    static CMapOverlay* s_pMapOverlay;
     static bool s_bShown;
+    static bool s_bFirstCreation;
 };

@@ -236,11 +236,14 @@ TEST_F(TalvexTest, aPhotoFrameIsNeitherPresentedNorCapturedAndTheViewComesBack)
 {
     CTalvex& app = Make(1);
     Frame();
+    const testsupport::TempFolder folder;
+    CCaptureModule::m_strFileName = folder.File("photo.avi");
+    const int before = CCaptureModule::GetCapturedFrameCount();
     CCaptureModule::SetState(CCaptureModule::kWindowVideo);
     Frame();
     const int presents = Presents();
     const int captured = CCaptureModule::GetCapturedFrameCount();
-    EXPECT_EQ(1, captured);
+    EXPECT_EQ(before + 1, captured);
 
     auto* aircraft = new CDroneAircraft(17);
     D3DXMatrixTranslation(aircraft->GetWorldMatrix(), 10.0f, 10.0f, 50.0f);

@@ -1,0 +1,44 @@
+#include "view/LogoOverlay.h"
+
+#include "resources/InstrumentTextures.h"
+
+namespace {
+
+constexpr const char* kCaption = "CLogoOverlay::RestoreDeviceObjects()";
+constexpr D3DCOLOR kQuadColor = 0xFF606060;
+constexpr float kSizeShare = 0.1f;
+constexpr float kMargin = 10.0f;
+
+} // namespace
+
+CLogoOverlay::CLogoOverlay() : CGameObject(0xFFFFFFFF) {}
+
+CLogoOverlay::~CLogoOverlay()
+{
+    DeleteDeviceObjects();
+}
+
+HRESULT CLogoOverlay::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
+{
+    const D3DSURFACE_DESC* pDesc = GetBackBufferDesc();
+    if (m_pVB || !pDevice || !pDesc)
+        return S_OK;
+    CreateOverlayTexture(pDevice, LogoResource(), &m_pTexture);
+    const float side = float(pDesc->Height) * kSizeShare;
+    m_Layout = {float(pDesc->Width) - kMargin - side, float(pDesc->Height) - kMargin - side,
+                float(pDesc->Width) - kMargin, float(pDesc->Height) - kMargin};
+    SCREENVERTEX quad[4];
+    MakeTurnedQuad(quad, m_Layout, 0.0f, kQuadColor, 0.0f, 1.0f);
+    return CreateQuadBuffer(pDevice, 0, quad, &m_pVB, "Failed to create vertex buffer", "Failed to lock vertex buffer",
+                            kCaption);
+}
+
+void CLogoOverlay::DeleteDeviceObjects()
+{
+    ReleaseAll(&m_pVB, &m_pTexture);
+}
+
+void CLogoOverlay::RenderTransparent(IDirect3DDevice9* pDevice)
+{
+    DrawAdditiveQuads(pDevice, m_pTexture, m_pVB, nullptr);
+}

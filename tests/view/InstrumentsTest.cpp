@@ -1,0 +1,176 @@
+#include "platform/NullDevice.h"
+#include "platform/win/MessageBox.h"
+#include "view/Camera.h"
+#include "view/Compass.h"
+#include "view/Crosshairs.h"
+#include "view/Speedometer.h"
+#include "view/Warthog.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using platform::gfx::RecordedDraw;
+
+constexpr float kPi = 3.14159265f;
+
+class InstrumentsTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        CGameObject::DeleteAll();
+        CGameObject::RestoreAllDeviceObjects(nullptr);
+        CGameObject::SetBackBufferDesc(nullptr);
+        CGameObject::SetGameMode(1);
+        CCompass::SetShown(true);
+    }
+
+    void OpenDevice(UINT width, UINT height)
+    {
+        device = std::make_unique<nulltest::NullDevice>(width, height);
+        desc = D3DSURFACE_DESC{};
+        desc.Width = width;
+        desc.Height = height;
+        CGameObject::SetBackBufferDesc(&desc);
+        CGameObject::RestoreAllDeviceObjects(device->Get());
+    }
+
+    int DrawnFans()
+    {
+        device->Recorder().ClearRecords();
+        CGameObject::RenderAll(device->Get());
+        int fans = 0;
+        for (const RecordedDraw& d : device->Recorder().Draws())
+            fans += d.type == D3DPT_TRIANGLEFAN ? 1 : 0;
+        return fans;
+    }
+
+    std::unique_ptr<nulltest::NullDevice> device;
+    D3DSURFACE_DESC desc{};
+};
+
+D3DXMATRIX Looking(float x, float y)
+{
+    D3DXMATRIX m;
+    D3DXMatrixIdentity(&m);
+    m._31 = x, m._32 = y, m._33 = 0;
+    return m;
+}
+
+TEST_F(InstrumentsTest, theCompassIsAnEighthOfTheShorterSideWithAOnePercentMargin)
+{
+    const struct {
+        UINT width, height;
+    } cases[] = {{800, 600}, {600, 800}};
+    for (const auto& c : cases) {
+        OpenDevice(c.width, c.height);
+        auto* compass = new CCompass;
+        const QUADLAYOUT& r = compass->GetLayout();
+        EXPECT_FLOAT_EQ(6.0f, r.left) << c.width << " x " << c.height;
+        EXPECT_FLOAT_EQ(81.0f, r.right);
+        EXPECT_FLOAT_EQ(float(c.height) - 6.0f, r.bottom);
+        EXPECT_FLOAT_EQ(float(c.height) - 81.0f, r.top);
+        CGameObject::DeleteAll();
+    }
+}
+
+TEST_F(InstrumentsTest, theCardTurnsWithTheHeadingAndFollowsANewTargetSize)
+{
+    OpenDevice(800, 600);
+    auto* compass = new CCompass;
+    // One camera: the layout is redone only when something changed.
+    new CCamera;
+    ASSERT_EQ(1, CCamera::GetCameraCount());
+    const struct {
+        float x, y, heading;
+    } cases[] = {{1, 0, 0}, {0, 1, kPi / 2}, {-1, 0, kPi}};
+    for (const auto& c : cases) {
+        const D3DXMATRIX look = Looking(c.x, c.y);
+        compass->SetHeading(&look);
+        EXPECT_NEAR(c.heading, compass->GetHeading(), 1e-5f);
+    }
+    // Same heading, a smaller target (a sensor view's): laid out again for it.
+    IDirect3DTexture9* target = nullptr;
+    ASSERT_EQ(D3D_OK, device->Get()->CreateTexture(400, 300, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                                   D3DPOOL_DEFAULT, &target, nullptr));
+    IDirect3DSurface9* level = nullptr;
+    target->GetSurfaceLevel(0, &level);
+    device->Get()->SetRenderTarget(0, level);
+    const D3DXMATRIX same = Looking(-1, 0);
+    compass->SetHeading(&same);
+    EXPECT_FLOAT_EQ(300.0f - 3.0f, compass->GetLayout().bottom);
+    EXPECT_FLOAT_EQ(40.5f, compass->GetLayout().right);
+    level->Release();
+    target->Release();
+}
+
+TEST_F(InstrumentsTest, theCompassHidesWithItsFlagAndUnderTheCockpitPanel)
+{
+    OpenDevice(800, 600);
+    new CCompass;
+    EXPECT_EQ(2, DrawnFans()) << "needle and card";
+    CCompass::SetShown(false);
+    EXPECT_EQ(0, DrawnFans());
+    CCompass::SetShown(true);
+    D3DXMATRIX frame;
+    D3DXMatrixIdentity(&frame);
+    platform::MessageBoxService::SetScripted(true);
+    CWarthog::Create(&frame);
+    int compassFans = 0;
+    device->Recorder().ClearRecords();
+    CGameObject::RenderAll(device->Get());
+    for (const RecordedDraw& d : device->Recorder().Draws())
+        compassFans += d.type == D3DPT_TRIANGLEFAN && d.renderState[D3DRS_DESTBLEND] == D3DBLEND_ONE ? 1 : 0;
+    EXPECT_EQ(0, compassFans);
+    CWarthog::Destroy();
+    EXPECT_EQ(2, DrawnFans()) << "back once the panel goes";
+}
+
+TEST_F(InstrumentsTest, theSpeedometerNeedleSweepsFromLowerLeftOverTheTopToLowerRight)
+{
+    const struct {
+        float value, angle;
+    } cases[] = {{0, 3 * kPi / 4}, {60, 0}, {120, -3 * kPi / 4}, {150, -9 * kPi / 8}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(c.angle, CSpeedometer::NeedleAngle(c.value), 1e-5f) << c.value;
+
+    OpenDevice(800, 600);
+    auto* speedometer = new CSpeedometer;
+    CGameObject::RestoreAllDeviceObjects(device->Get());
+    const QUADLAYOUT& r = speedometer->GetLayout();
+    EXPECT_FLOAT_EQ(790.0f, r.right);
+    EXPECT_FLOAT_EQ(700.0f, r.left);
+    EXPECT_FLOAT_EQ(590.0f, r.bottom);
+    speedometer->SetSpeed(120.0f);
+    EXPECT_FLOAT_EQ(120.0f, speedometer->GetShownValue()) << "laid out, though 120 was the starting value";
+    // Without a player vehicle nothing is drawn, in any mode.
+    for (int mode : {0, 1, 4}) {
+        CGameObject::SetGameMode(mode);
+        EXPECT_EQ(0, DrawnFans()) << "mode " << mode;
+    }
+}
+
+TEST_F(InstrumentsTest, theCrossIsTwoUnlitLinesInItsFrame)
+{
+    OpenDevice(320, 240);
+    auto* cross = new CCrosshairs(1.0f, D3DCOLOR_ARGB(255, 0, 255, 0));
+    D3DXMatrixTranslation(cross->GetWorldMatrix(), 5, 6, 7);
+    device->Recorder().ClearRecords();
+    CGameObject::RenderAll(device->Get());
+    ASSERT_EQ(1u, device->Recorder().Draws().size());
+    const RecordedDraw& d = device->Recorder().Draws()[0];
+    EXPECT_EQ(D3DPT_LINELIST, d.type);
+    EXPECT_EQ(2u, d.primitiveCount);
+    EXPECT_FLOAT_EQ(1.0f, d.material.Emissive.g);
+    EXPECT_FLOAT_EQ(0.0f, d.material.Diffuse.g);
+    EXPECT_FLOAT_EQ(7.0f, d.world._43);
+    cross->SetShown(false);
+    device->Recorder().ClearRecords();
+    CGameObject::RenderAll(device->Get());
+    EXPECT_TRUE(device->Recorder().Draws().empty());
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+#include "app/Timer.h"
+#include "platform/win/FileDialog.h"
+#include "support/TempFolder.h"
+#include "view/CaptureModule.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename T>
+T* Control(int id)
+{
+    QWidget* dialog = CCaptureModule::GetDialog();
+    return dialog ? dialog->findChild<T*>(QString::number(id)) : nullptr;
+}
+
+void CloseAndSettle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+class CaptureDialogTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::FileDialogService::SetScripted(true);
+        CCaptureModule::m_dwFlags = CCaptureModule::kFlagWindow | CCaptureModule::kFlagAntialias;
+        CCaptureModule::m_nWidth = 640;
+        CCaptureModule::m_nHeight = 480;
+        CCaptureModule::m_nLengthSeconds = 30;
+        CCaptureModule::m_strFileName = folder.File("default.avi");
+        CCaptureModule::m_strEventQueue.clear();
+    }
+    void TearDown() override
+    {
+        CCaptureModule::CloseDialog();
+        CloseAndSettle();
+        CCaptureModule::EndCapture();
+    }
+
+    testsupport::TempFolder folder;
+    CTimer master;
+};
+
+TEST_F(CaptureDialogTest, theDialogPausesTheSimulationAndShowsTheSettings)
+{
+    CCaptureModule::ShowDialog(nullptr);
+    ASSERT_NE(nullptr, CCaptureModule::GetDialog());
+    EXPECT_EQ("Video Capture Parameters", CCaptureModule::GetDialog()->windowTitle());
+    EXPECT_TRUE(master.IsStopped());
+    EXPECT_TRUE(Control<QRadioButton>(1127)->isChecked());
+    EXPECT_FALSE(Control<QRadioButton>(1128)->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(1129)->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(1132)->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(990)->isChecked());
+    EXPECT_EQ(256, Control<QSpinBox>(1124)->minimum());
+    EXPECT_EQ(1280, Control<QSpinBox>(1124)->maximum());
+    EXPECT_EQ(960, Control<QSpinBox>(1126)->maximum());
+    EXPECT_EQ(600, Control<QSpinBox>(1130)->maximum());
+    // A second command while it is open opens nothing more.
+    QWidget* first = CCaptureModule::GetDialog();
+    CCaptureModule::ShowDialog(nullptr);
+    EXPECT_EQ(first, CCaptureModule::GetDialog());
+
+    Control<QPushButton>(1134)->click();
+    CloseAndSettle();
+    EXPECT_EQ(nullptr, CCaptureModule::GetDialog());
+    EXPECT_FALSE(master.IsStopped());
+    EXPECT_EQ(CCaptureModule::kIdle, CCaptureModule::GetState());
+}
+
+TEST_F(CaptureDialogTest, startTakesTheChoicesAndRecordsOnTheFixedStep)
+{
+    CCaptureModule::ShowDialog(nullptr);
+    Control<QRadioButton>(1128)->setChecked(true);
+    Control<QCheckBox>(1129)->click();
+    EXPECT_FALSE(Control<QSpinBox>(1130)->isEnabled()) << "no limit, no length";
+    Control<QCheckBox>(1132)->setChecked(false);
+    Control<QCheckBox>(990)->setChecked(true);
+    Control<QCheckBox>(989)->click();
+    EXPECT_TRUE(CCaptureModule::m_dwFlags & CCaptureModule::kFlagEvents) << "set at once";
+    Control<QSpinBox>(1124)->setValue(643);
+    Control<QLineEdit>(1123)->setText(QString::fromStdString(folder.File("take.avi")));
+    Control<QPushButton>(1133)->click();
+    CloseAndSettle();
+
+    EXPECT_EQ(CCaptureModule::kFlagNoLimit | CCaptureModule::kFlagPointer | CCaptureModule::kFlagEvents,
+              CCaptureModule::m_dwFlags);
+    EXPECT_EQ(643, CCaptureModule::m_nWidth);
+    EXPECT_EQ(folder.File("take.avi"), CCaptureModule::m_strFileName);
+    EXPECT_EQ(CCaptureModule::kDesktopVideo, CCaptureModule::GetState());
+    EXPECT_FALSE(master.IsStopped());
+    EXPECT_FLOAT_EQ(0.03333f, master.GetFixedTimeStep());
+    CCaptureModule::EndCapture();
+    EXPECT_EQ(0.0f, master.GetFixedTimeStep());
+}
+
+TEST_F(CaptureDialogTest, theOutputChooserReplacesTheNameOnlyWhenAFileIsChosen)
+{
+    CCaptureModule::ShowDialog(nullptr);
+    platform::FileDialogService::ClearHistory();
+    platform::FileDialogService::QueueAnswer(std::nullopt);
+    Control<QPushButton>(1523)->click();
+    EXPECT_EQ(folder.File("default.avi"), Control<QLineEdit>(1123)->text().toStdString());
+    platform::FileDialogService::QueueAnswer(folder.File("chosen.avi"));
+    Control<QPushButton>(1523)->click();
+    EXPECT_EQ(folder.File("chosen.avi"), Control<QLineEdit>(1123)->text().toStdString());
+    ASSERT_EQ(2u, platform::FileDialogService::History().size());
+    EXPECT_EQ("Video output file", platform::FileDialogService::History()[0].title);
+}
+
+} // namespace
