@@ -10,6 +10,7 @@
 #include "editors/MissionPlanner.h"
 #include "environment/Light.h"
 #include "environment/LightingManager.h"
+#include "environment/Tree.h"
 #include "mission/Mission.h"
 #include "mission/PhotoOp.h"
 #include "mission/Waypoint.h"
@@ -123,9 +124,13 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
     case OBJTYPE_CLOUD:
     case OBJTYPE_RFSOURCE:
     case OBJTYPE_ROADSIDEBOMB:
-    case OBJTYPE_TREE:
     case OBJTYPE_PARTICLESYSTEM:
     case OBJTYPE_WHEELCHAIR: SelectAndRefresh(pObject); break;
+    case OBJTYPE_TREE:
+        SelectAndRefresh(pObject);
+        if (auto* pTree = dynamic_cast<CTree*>(pObject))
+            CTree::ShowPropertiesDialog(pTree);
+        break;
     case OBJTYPE_LIGHT:
         SelectAndRefresh(pObject);
         if (auto* pLight = dynamic_cast<CLight*>(pObject))
