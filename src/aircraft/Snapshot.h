@@ -10,14 +10,19 @@
 // aircraft and photo-op supersedes it (it fades out and counts as
 // cleared); a photo marked deleted destroys itself when it has faded out.
 //
-// The viewer with its chips and judging, and the photo dialog, come with
-// their own work: here a photo has no chips, and the viewer's only state is
-// the current photo. Main thread only.
+// The viewer shows the current photo filling most of the window with the
+// photo dialog along its lower edge: the operator zooms, roams, drags chips
+// that arrive at full resolution, and judges it. On the scene schema each
+// photo not cleared shows the ground its camera saw. Main thread only.
 #pragma once
 
+#include "aircraft/ChipRect.h"
 #include "scene/GameObject.h"
 
 #include <ctime>
+#include <functional>
+
+struct FRECT;
 
 class CSnapshot : public CGameObject {
 public:
@@ -77,28 +82,96 @@ public:
     static bool GetShowSnapshots() { return s_bShowSnapshots; }
     // Returns the previous flag.
     static bool SetShowSnapshots(bool bShow);
-    // The photo dialog comes with the viewer's work; until then it is never
-    // open.
-    static HWND GetPhotoDialog() { return nullptr; }
-    // Opening it for the current photo, laying it out along the bottom of
-    // the main window and closing it (which clears the current photo) do
-    // nothing until the dialog exists.
-    static void OpenPhotoDialog() {}
-    static void LayoutPhotoDialog(HWND) {}
-    static void ClosePhotoDialog() {}
+    // The photo dialog: the bar along the lower edge of the photo in the
+    // viewer; null while closed.
+    static HWND GetPhotoDialog() { return s_hPhotoDialog; }
+    // Opens the bar for the current photo (nothing without one, or when it
+    // is open already).
+    static void OpenPhotoDialog();
+    // Places the bar under the photo as the viewer rectangle lies in the
+    // main window's client area, and its controls from its right end.
+    static void LayoutPhotoDialog(HWND hDialog);
+    // Closes the bar; the current photo becomes null, the camera keeps its
+    // mode.
+    static void ClosePhotoDialog();
+    // The bar's texts, lights and buttons for this photo.
+    static void RefreshPhotoDialog(CSnapshot* pPhoto);
+    // One entry for every aircraft that has a photo, "Debug" first.
+    static void FillAircraftList();
+    // A button of the bar, or its close: what its dialog procedure does
+    // with the control's command.
+    static void OnPhotoDialogCommand(int nControl);
+    // The aircraft list's choice, by the entry's text.
+    static void OnAircraftChosen(const char* pszEntry);
+    // Milliseconds since midnight of the photo's time stamp.
+    static int TimeOfDayMilliseconds(const CSnapshot* pPhoto);
+    // The two photos' targets lie less than 20 units apart.
+    static bool IsNearTarget(CSnapshot* pA, CSnapshot* pB);
+
     // Marks every photo deleted, undoing their red flags.
     static void DeleteAll();
-    // Marks the current photo deleted, undoing its red flag.
+    // Marks the current photo deleted, undoing its red flag, and shows its
+    // neighbour in the list.
     static void DeleteCurrent();
+
+    // The viewer. Show flies the current camera to where this photo fills
+    // 85 % of the window and makes it the current photo.
+    void Show();
+    // The camera frame facing the photo's front from that distance; sets
+    // the viewer rectangle.
+    void ComputeViewingMatrix(D3DXMATRIX* pOut, float fFieldOfView);
     // Leaves the viewer: photos cleared or marked deleted fade out, the
-    // others fade in.
+    // others fade in; the main camera goes to free flight, backing away
+    // from the photo when asked.
     static void ExitViewer(bool bBackAway);
-    // Photos in transfer: every image not yet complete.
+    // The viewer's input for one frame: zoom, pan, roam, step and drags.
+    void MouseWheelZoom();
+    // Shows the photo of that aircraft whose target is nearest to the
+    // current photo's.
+    static void ShowNearestOfAircraft(int nAircraftId);
+    static void SetTimeOfShowing(DWORD dwTime) { s_dwTimeOfShowing = dwTime; }
+    // Where the photo lies on screen in the viewer, in client pixels.
+    static RECT GetViewerRect() { return s_rcViewer; }
+    float GetZoom() const { return m_fZoom; }
+    float GetPanX() const { return m_fPanX; }
+    float GetPanY() const { return m_fPanY; }
+    // The visible part of the texture: left, top, right, bottom fractions.
+    FRECT GetTextureWindow() const;
+    bool IsDragRectShown() const { return m_bDragRectShown; }
+
+    // Chips. The first cell of the rectangle no chip covers moves its
+    // top-left corner there; false when every cell is covered.
+    bool FindUncoveredCell(RECT* pRect) const;
+    // Splits the rectangle of full-size pixels into chips that leave the
+    // existing ones alone.
+    void AddChips(const RECT& rect);
+    CHIPRECT* GetFirstChip() const { return m_pFirstChip; }
+    bool HasChips() const { return m_pFirstChip != nullptr; }
+    // Transfers in progress: images not complete and chips not received.
     static int CountTransfers();
+    void RenderAllDraggableRects(IDirect3DDevice9* pDevice);
 
     // The operator's verdict: a red flag raises the photo-op's red-flag
-    // count, taking one back lowers it.
+    // count, taking one back lowers it; clearing and flagging flash.
     void Judge(int nJudgement);
+    bool IsRedFlashOn() const { return m_bRedFlash; }
+    bool IsGreenFlashOn() const { return m_bGreenFlash; }
+    // The date and time of the capture, and its milliseconds.
+    const std::tm& GetTimeStamp() const { return m_TimeStamp; }
+    void SetTimeStamp(const std::tm& stamp, int nMilliseconds);
+
+    // Footprints on the scene schema: the ground each photo not cleared
+    // saw, drawn into the schema's texture. pView is the world rectangle
+    // the schema shows, pPixels where it lies in the target.
+    static void RenderSchemaAll(IDirect3DDevice9* pDevice, const FRECT* pView, const RECT* pPixels);
+    void RenderSchema(IDirect3DDevice9* pDevice, const FRECT* pView, const RECT* pPixels);
+    // The photo with a footprint corner nearest the schema point, within 10
+    // pixels; null when none.
+    static CSnapshot* FindNearestFootprint(const D3DXVECTOR2& point);
+    // Highlights that photo's footprint alone (none for a point far away).
+    static CSnapshot* HighlightNearestFootprint(const D3DXVECTOR2& point);
+    const D3DXVECTOR2* GetFootprintCorners() const { return m_vFootprint; }
+    bool IsFootprintHighlighted() const { return m_bFootprintHighlighted; }
 
     // Makes sure the full-size texture exists and holds the full-size copy.
     void CreateHighResHardwareTexture();
@@ -130,8 +203,23 @@ private:
     static void ReleaseSharedTextures();
     void ReleaseGpuObjects();
     void TransferStep(float fElapsed);
-    void Fade(float fElapsed);
+    void TransferChips(float fElapsed);
+    void Flash(float fElapsed);
+    // After its half turn: a cleared photo fades, the viewer moves on.
+    void EndFlash();
+    // False when the photo has faded out and destroyed itself.
+    bool Fade(float fElapsed);
     bool IsInViewer() const;
+    void WriteImage(void* pVertices) const;
+    bool UpdateImageBuffer();
+    void DragChips();
+    void MiddleButton(int dx, int dy);
+    void UpdateDragRect(int mx, int my);
+    void DrawChip(IDirect3DDevice9* pDevice, const CHIPRECT& chip, float scale);
+    void DeleteChips();
+    static CSnapshot* NearestUnjudged(CSnapshot* pFrom);
+    // The wanted photo whose target is nearest pFrom's.
+    static CSnapshot* NearestWhere(CSnapshot* pFrom, const std::function<bool(const CSnapshot*)>& wanted);
     bool DrawFront(IDirect3DDevice9* pDevice);
     bool DrawBack(IDirect3DDevice9* pDevice);
     void DrawGlow(IDirect3DDevice9* pDevice);
@@ -150,6 +238,13 @@ private:
     IDirect3DVertexBuffer9* m_pReductionVB = nullptr;
     IDirect3DVertexBuffer9* m_pGlowVB = nullptr;
     IDirect3DVertexBuffer9* m_pSchemaVB = nullptr;
+    IDirect3DVertexBuffer9* m_pCursorVB = nullptr;
+    IDirect3DVertexBuffer9* m_pDragRectVB = nullptr;
+    IDirect3DVertexBuffer9* m_pQuadVB = nullptr;
+    CHIPRECT* m_pFirstChip = nullptr;
+    CHIPRECT* m_pLastChip = nullptr;
+    D3DXVECTOR2 m_vFootprint[4] = {};
+    bool m_bFootprintHighlighted = false;
     float m_fWidth = 0;
     float m_fHeight = 0;
     float m_fFieldOfView;
@@ -159,6 +254,17 @@ private:
     D3DXMATRIX m_matCapture;
     // Local date and time of the capture.
     std::tm m_TimeStamp{};
+    int m_nMilliseconds = 0;
+    // The drag in window client pixels: left, top where it started.
+    RECT m_rcDrag{};
+    bool m_bDragRectShown = false;
+    float m_fZoom = 0;
+    float m_fPanX = 0;
+    float m_fPanY = 0;
+    float m_fLeftU = 0;
+    float m_fRightU = 1;
+    float m_fTopV = 0;
+    float m_fBottomV = 1;
     float m_fImageProgress = 0;
     float m_fImageReceived = 0;
     int m_nJudgement = kNotJudged;
@@ -170,6 +276,10 @@ private:
     bool m_bFadingOut = false;
     bool m_bFadingIn = false;
     bool m_bDeleted = false;
+    bool m_bRedFlash = false;
+    bool m_bGreenFlash = false;
+    float m_fRedPhase = 0;
+    float m_fGreenPhase = 0;
     bool m_bSeenFromFront = true;
     bool m_bCaptured = false;
 
@@ -182,4 +292,11 @@ private:
     static float s_fGlowPulse;
     static IDirect3DTexture9* s_pGlowTexture;
     static IDirect3DTexture9* s_pSchemaTexture;
+    static D3DMATERIAL9 s_RedFlashMaterial;
+    static D3DMATERIAL9 s_GreenFlashMaterial;
+    static HWND s_hPhotoDialog;
+    static RECT s_rcViewer;
+    static bool s_bLeftWasDown;
+    static DWORD s_dwTimeOfShowing;
+    static DWORD s_dwLastStepTime;
 };

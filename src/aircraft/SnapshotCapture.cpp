@@ -7,6 +7,7 @@
 #include "view/Camera.h"
 #include "view/ScreenRecords.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -39,9 +40,15 @@ bool CSnapshot::Capture()
     if (!pDevice || !CopyBackBuffer(pDevice) || !Reduce(pDevice))
         return false;
     PlaceBeforeCamera();
-    const std::time_t now = std::time(nullptr);
-    if (const std::tm* local = std::localtime(&now))
-        m_TimeStamp = *local;
+    // Local time to the millisecond: photos of one target taken within a
+    // second still order by time.
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    if (localtime_r(&seconds, &local))
+        m_TimeStamp = local;
+    m_nMilliseconds = int(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     m_bCaptured = true;
     if (FAILED(RestoreDeviceObjects(pDevice)))
         return false;

@@ -3,6 +3,8 @@
 // judgement, and a translucent back when seen from behind.
 #include "aircraft/Snapshot.h"
 
+#include "aircraft/SnapshotVertices.h"
+
 #include "platform/win/MessageBox.h"
 #include "view/Camera.h"
 #include "view/ScreenRecords.h"
@@ -17,26 +19,13 @@ namespace {
 
 constexpr const char* kRestoreCaption = "CSnapshot::RestoreDeviceObjects()";
 constexpr const char* kDrawCaption = "CSnapshot::RenderTransparent()";
-constexpr DWORD kLitFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-constexpr DWORD kLineFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;
+constexpr DWORD kLitFvf = LITVERTEX::FVF;
+constexpr DWORD kLineFvf = LINEVERTEX::FVF;
 constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 // Vertex colours above this are lowered to it on the back: half-transparent grey.
 constexpr D3DCOLOR kBackColor = 0x80808080;
 // The glow reaches this fraction of the photo's size beyond its edges.
 constexpr float kGlowMargin = 0.05f;
-
-struct LITVERTEX {
-    float x, y, z, nx, ny, nz;
-    D3DCOLOR color;
-    float u, v;
-};
-static_assert(sizeof(LITVERTEX) == 36, "lit vertices are 36 bytes");
-
-struct LINEVERTEX {
-    float x, y, z;
-    D3DCOLOR color;
-};
-static_assert(sizeof(LINEVERTEX) == 16, "line vertices are 16 bytes");
 
 D3DMATERIAL9 Emissive(float r, float g, float b)
 {
@@ -155,6 +144,9 @@ HRESULT CSnapshot::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
                 v[i] = {0, 0, 1, 1, 0, kUV[i][0], kUV[i][1]};
         }))
         return E_FAIL;
+    // Chips are drawn from the full-size texture.
+    if (m_pFirstChip)
+        CreateHighResHardwareTexture();
     hr = CreateLowResTexture(pDevice);
     return SUCCEEDED(hr) ? CreateBuffers(pDevice) : hr;
 }
@@ -192,6 +184,15 @@ HRESULT CSnapshot::CreateBuffers(IDirect3DDevice9* pDevice)
                         "Failed to create frame vertex buffer for snapshot");
     if (SUCCEEDED(hr))
         hr = MakeBuffer(pDevice, 4 * sizeof(LITVERTEX), kLitFvf, &m_pGlowVB, "Failed to create vertex buffer for glow");
+    if (SUCCEEDED(hr))
+        hr = MakeBuffer(pDevice, 5 * sizeof(SCREENVERTEX), kScreenFvf, &m_pCursorVB,
+                        "Failed to create frame vertex buffer for cursor");
+    if (SUCCEEDED(hr))
+        hr = MakeBuffer(pDevice, 5 * sizeof(LITVERTEX), kLitFvf, &m_pDragRectVB,
+                        "Failed to create vertex buffer for draggable rectangles");
+    if (SUCCEEDED(hr))
+        hr = MakeBuffer(pDevice, 4 * sizeof(LITVERTEX), kLitFvf, &m_pQuadVB,
+                        "Failed to create vertex buffer for quad overlay");
     return hr;
 }
 
@@ -204,6 +205,9 @@ void CSnapshot::ReleaseGpuObjects()
     Release(m_pReductionVB);
     Release(m_pGlowVB);
     Release(m_pSchemaVB);
+    Release(m_pCursorVB);
+    Release(m_pDragRectVB);
+    Release(m_pQuadVB);
     Release(m_pBackBuffer);
 }
 
@@ -268,14 +272,8 @@ void CSnapshot::RenderTransparent(IDirect3DDevice9* pDevice)
                               v[0] = {-w, -h, 0, c}, v[1] = {w, -h, 0, c}, v[2] = {w, h, 0, c};
                               v[3] = {-w, h, 0, c}, v[4] = {-w, -h, 0, c};
                           })
-        && Write<LITVERTEX>(m_pImageVB, "Failed to lock image vertex buffer for snapshot", [&](LITVERTEX* v) {
-               // Revealed from the top edge down as the image arrives.
-               const float p = m_fImageProgress, yp = -h + p * m_fHeight;
-               v[0] = {-w, -h, 0, 0, 0, 1, c, 0, 0};
-               v[1] = {w, -h, 0, 0, 0, 1, c, 1, 0};
-               v[2] = {w, yp, 0, 0, 0, 1, c, 1, p};
-               v[3] = {-w, yp, 0, 0, 0, 1, c, 0, p};
-           });
+        && Write<LITVERTEX>(m_pImageVB, "Failed to lock image vertex buffer for snapshot",
+                            [&](LITVERTEX* v) { WriteImage(v); });
     if (bDrawn) {
         const CCamera* camera = CCamera::GetCurrentCamera();
         const D3DXMATRIX* eye = camera ? const_cast<CCamera*>(camera)->GetWorldMatrix() : GetWorldMatrix();
@@ -293,20 +291,38 @@ void CSnapshot::RenderTransparent(IDirect3DDevice9* pDevice)
 bool CSnapshot::DrawFront(IDirect3DDevice9* pDevice)
 {
     static const D3DMATERIAL9 kWhite = White();
+    static const D3DMATERIAL9 kGrey = Emissive(0.7f, 0.7f, 0.7f);
     static const D3DMATERIAL9 kRed = Emissive(0.75f, 0.3f, 0.3f);
-    const bool bRed = m_nJudgement == kRedFlag && !IsInViewer();
+    const bool bShown = IsInViewer();
+    const D3DMATERIAL9* material = m_pFirstChip ? &kGrey : &kWhite;
+    if (m_nJudgement == kRedFlag && !bShown)
+        material = &kRed;
+    if (m_bRedFlash && bShown)
+        material = &s_RedFlashMaterial;
+    if (m_bGreenFlash && bShown)
+        material = &s_GreenFlashMaterial;
     pDevice->SetFVF(kLitFvf);
     pDevice->SetVertexShader(nullptr);
     pDevice->SetTexture(0, m_pLowResTexture);
     pDevice->SetTransform(D3DTS_WORLD, GetWorldMatrix());
-    pDevice->SetMaterial(bRed ? &kRed : &kWhite);
-    if (bRed)
+    pDevice->SetMaterial(material);
+    if (material != &kWhite && material != &kGrey)
         pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE2X);
-    if (m_dwColor != 0 || IsInViewer()) {
+    if (m_dwColor != 0 || bShown) {
         pDevice->SetStreamSource(0, m_pImageVB, 0, sizeof(LITVERTEX));
         pDevice->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2);
     }
     pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    if (m_pFirstChip)
+        RenderAllDraggableRects(pDevice);
+    if (m_bDragRectShown && s_hPhotoDialog && m_pCursorVB) {
+        pDevice->SetRenderState(D3DRS_FOGENABLE, FALSE);
+        pDevice->SetTexture(0, nullptr);
+        pDevice->SetFVF(kScreenFvf);
+        pDevice->SetStreamSource(0, m_pCursorVB, 0, sizeof(SCREENVERTEX));
+        pDevice->DrawPrimitive(D3DPT_LINESTRIP, 0, 4);
+        pDevice->SetRenderState(D3DRS_FOGENABLE, IsDistanceFogOn() ? TRUE : FALSE);
+    }
     return true;
 }
 

@@ -30,8 +30,9 @@ constexpr UINT WM_APP_CONTROLS_CLOSED = 0x812A;
 constexpr UINT WM_APP_RENDER_FRAME = 0x8130;
 // To the terrain editor: read the tool parameters back.
 constexpr UINT WM_APP_TOOL_CHANGED = 0x8131;
-// To the mesh-properties dialog. wParam: a 32-bit slot for the edited
-// object; the answer is 1.
+// To the mesh-properties dialog. wParam: the address of a CMeshObject*
+// slot (pointer-sized: a pointer does not fit 32 bits here) that receives
+// the edited object; the answer is 1.
 constexpr UINT WM_APP_QUERY_VEHICLE = 0x8132;
 // wParam: the aircraft, lParam: the photo opportunity.
 constexpr UINT WM_APP_TAKE_PHOTO = 0x8133;

@@ -159,6 +159,14 @@ void CSound::Stop()
     m_pBuffer->SetCurrentPosition(0);
 }
 
+bool CSound::IsListed(const CSound* pSound)
+{
+    for (CSound* p = s_pFirst; p; p = p->m_pNext)
+        if (p == pSound)
+            return true;
+    return false;
+}
+
 int CSound::IsPlaying() const
 {
     DWORD status = 0;

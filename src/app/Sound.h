@@ -45,6 +45,8 @@ public:
     static void DeleteAll();
     static IDirectSound8* GetDirectSound() { return s_pDirectSound; }
     static CSound* GetFirst() { return s_pFirst; }
+    // Whether the sound is still in the list (DeleteAll empties it).
+    static bool IsListed(const CSound* pSound);
     CSound* GetNext() const { return m_pNext; }
 
     static int IsMuted() { return s_bMuted; }

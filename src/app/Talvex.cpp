@@ -31,6 +31,7 @@
 #include "routing/ConvoyManifest.h"
 #include "scene/AnimatedMeshProperties.h"
 #include "scene/Ellipsoid.h"
+#include "scene/MeshPropertiesDialog.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
 #include "scene/Mesh.h"
@@ -287,6 +288,7 @@ HRESULT CTalvex::Cleanup()
     CCamera::DeleteAll();
     CScenario::Destroy();
     CCaptureModule::SaveSettings();
+    CMeshPropertiesDialog::Close();
     CloseLightingManager();
     CMessageArchive::Close();
     DeleteScene();

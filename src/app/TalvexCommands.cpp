@@ -119,6 +119,12 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     // Marked deleted, their red flags taken back; they fade away.
     case cmd::kDeleteAllSnapshots: CSnapshot::DeleteAll(); return true;
     case cmd::kDeleteSnapshot: CSnapshot::DeleteCurrent(); return true;
+    case cmd::kFirstPhoto:
+        if (CSnapshot* pFirst = CSnapshot::GetFirst()) {
+            CSnapshot::SetCurrent(pFirst);
+            pFirst->Show();
+        }
+        return true;
     case cmd::kReloadSpeech: ReloadSpeech(); return true;
     case cmd::kBitmapSnapshot: CCaptureModule::RequestSnapshot(); return true;
     case cmd::kLogChaseOffset:
@@ -139,8 +145,8 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kParticleEditor: CParticleSystem::ShowEditorDialog(); return true;
     case cmd::kFlywheelSettings: CCamera::ShowFlywheelSettingsDialog(m_hWnd); return true;
     // Known commands whose dialogs and objects come with their own parts of
-    // the program (networking, attract and race mode, the photo viewer's
-    // first photo, speech toggles, the test missile, the physics dialog); X
+    // the program (networking, attract and race mode, speech toggles, the
+    // test missile, the physics dialog); X
     // and Page Up do nothing at all.
     case cmd::kNetworking:
     case cmd::kAttractMode:
@@ -148,7 +154,6 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kSpeechEnable:
     case cmd::kSpeechHypothesis:
     case cmd::kHelp:
-    case cmd::kFirstPhoto:
     case cmd::kTestMissile:
     case cmd::kPageUp:
     case cmd::kMissilePhysics:

@@ -3,6 +3,7 @@
 #include "app/Talvex.h"
 
 #include "aircraft/DroneAircraft.h"
+#include "aircraft/Snapshot.h"
 #include "aircraft/Flight.h"
 #include "app/Log.h"
 #include "app/UserControls.h"
@@ -18,7 +19,10 @@
 #include "routing/ConvoyVehicle.h"
 #include "routing/PathFollower.h"
 #include "routing/Street.h"
+#include "scene/AnimatedMeshObject.h"
+#include "scene/AnimatedMeshPropertiesDialog.h"
 #include "scene/GameObject.h"
+#include "scene/MeshPropertiesDialog.h"
 #include "view/Camera.h"
 
 #include <string>
@@ -67,7 +71,9 @@ void CTalvex::OnLeftButtonDown(WPARAM, int x, int y)
     CCamera* camera = CCamera::GetMainCamera();
     if (!camera)
         return;
-    if (camera->GetMode() == kCameraModeTransition) {
+    // The photo viewer and a scripted flight own the view: a click only
+    // holds the mouse.
+    if (camera->GetMode() == kCameraModeTransition || CSnapshot::GetPhotoDialog()) {
         CaptureMouse();
         return;
     }
@@ -121,6 +127,10 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
         ClickBuildingFace(pObject, 1);
         break;
     case OBJTYPE_ANIMATEDMESH:
+        SelectAndRefresh(pObject);
+        if (auto* pFigure = dynamic_cast<CAnimatedMeshObject*>(pObject))
+            ShowAnimatedMeshPropertiesDialog(pFigure);
+        break;
     case OBJTYPE_CLOUD:
     case OBJTYPE_RFSOURCE:
     case OBJTYPE_ROADSIDEBOMB:
@@ -144,6 +154,8 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
             SelectAndRefresh(pObject);
             // The object's properties take the aircraft dialog's place.
             CDroneAircraft::CloseAircraftDialog();
+            if (auto* pMeshObject = dynamic_cast<CMeshObject*>(pObject))
+                CMeshPropertiesDialog::Open(m_hWnd, pMeshObject);
         }
         break;
     case OBJTYPE_PHOTOOP:
@@ -164,6 +176,12 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
             CPathFollower::Select(pTruck->GetPathFollower());
         break;
     case OBJTYPE_SNAPSHOT:
+        if (auto* pPhoto = dynamic_cast<CSnapshot*>(pObject)) {
+            pPhoto->Show();
+            CSnapshot::SetCurrent(pPhoto);
+        }
+        CGameObject::SetSelected(pObject);
+        break;
     case OBJTYPE_CAMERA: CGameObject::SetSelected(pObject); break;
     case OBJTYPE_WAYPOINT: {
         auto* pWaypoint = dynamic_cast<CWaypoint*>(pObject);

@@ -22,8 +22,10 @@
 #include "routing/PathFollower.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
+#include "scene/AnimatedMeshSelectionDialog.h"
 #include "scene/Ellipsoid.h"
 #include "scene/GameObject.h"
+#include "scene/MeshSelectionDialog.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
@@ -312,11 +314,11 @@ bool CTalvex::RunObjectCommand(int nCommand)
     case cmd::kComJamming:
     case cmd::kConvoyRouting:
     case cmd::kDeleteObject:
-    case cmd::kCreateAnimatedMesh:
     case cmd::kCreateAppleTree:
-    case cmd::kCreateMeshObject:
     case cmd::kCreateRFSource:
     case cmd::kThreatCloud: return true;
+    case cmd::kCreateMeshObject: ShowMeshSelectionDialog(m_hWnd); return true;
+    case cmd::kCreateAnimatedMesh: ShowAnimatedMeshSelectionDialog(m_hWnd); return true;
     case cmd::kCreatePlume: {
         D3DXVECTOR3 at;
         if (GetPivotPosition(&at))

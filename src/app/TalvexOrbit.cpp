@@ -5,6 +5,7 @@
 #include "aircraft/Snapshot.h"
 #include "app/AppMessages.h"
 #include "app/MessageService.h"
+#include "scene/AnimatedMeshObject.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
 #include "terrain/Terrain.h"
@@ -20,6 +21,12 @@ constexpr int kGroundSteps = 500;
 D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]); }
 
 bool BelowGround(const D3DXVECTOR3& p) { return p.z < CTerrain::GetElevation(p.x, p.y); }
+
+bool IsAnimatedFigureType(int nType)
+{
+    return nType == OBJTYPE_ANIMATEDMESH || nType == OBJTYPE_TINY || nType == OBJTYPE_ROUTEDANIMATEDMESH ||
+           nType == OBJTYPE_WHEELCHAIR;
+}
 
 } // namespace
 
@@ -57,7 +64,12 @@ void CTalvex::OrbitAroundPoint(CGameObject* pHit)
         camera->SetMode(kCameraModeOrbit, pHit);
         CGameObject::SetSelected(pHit);
         pHit->GetPosition(&look);
-        if (nType == OBJTYPE_BUILDING) {
+        if (auto* pFigure = dynamic_cast<CAnimatedMeshObject*>(pHit); pFigure && IsAnimatedFigureType(nType)) {
+            // A figure's origin is at its feet: orbit its middle instead.
+            const float radius = pFigure->GetAnimatedMesh() ? pFigure->GetAnimatedMesh()->GetScaledRadius() : 0.0f;
+            look.z += radius;
+            camera->SetTargetOffset(0, 0, radius);
+        } else if (nType == OBJTYPE_BUILDING) {
             D3DXVECTOR3 reference;
             pHit->GetReferencePoint(&reference);
             camera->SetTargetOffset(reference.x - look.x, reference.y - look.y, reference.z - look.z);

@@ -3,20 +3,24 @@
 #include "app/Talvex.h"
 
 #include "aircraft/Flight.h"
+#include "aircraft/Snapshot.h"
 #include "app/AppMessages.h"
 #include "app/Log.h"
 #include "app/MessageService.h"
 #include "app/Scenario.h"
+#include "editors/MissionPlanner.h"
 #include "mission/Mission.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
 #include "scene/GameObject.h"
+#include "scene/MeshPropertiesDialog.h"
 #include "routing/PathFollower.h"
 #include "scene/RegistrySettings.h"
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
 #include "vehicles/Vehicle.h"
 #include "view/Camera.h"
+#include "view/HeldMap.h"
 
 namespace {
 
@@ -93,6 +97,13 @@ LRESULT CTalvex::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         if (wParam == VK_TAB)
             UpdateCursor();
         break;
+    // The photo dialog lies along the photo on screen: it moves with the
+    // window, and a new size would leave it astray.
+    case WM_MOVE:
+        if (HWND hDialog = CSnapshot::GetPhotoDialog())
+            CSnapshot::LayoutPhotoDialog(hDialog);
+        break;
+    case WM_SIZE: CSnapshot::ClosePhotoDialog(); break;
     default: break;
     }
     return CAppFramework::WindowProc(hWnd, uMsg, wParam, lParam);
@@ -155,8 +166,17 @@ bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pRe
         if (m_bActive && m_bReady && FAILED(RenderFrame()))
             SendMessage(m_hWnd, WM_CLOSE, 0, 0);
         return true;
+    case WM_APP_MESH_CHOSEN:
+        // The planner makes the object; from here it goes to the pivot.
+        if (HWND planner = CMissionPlanner::GetWindow())
+            *pResult = SendMessage(planner, uMsg, 1, lParam);
+        return true;
     case WM_APP_TAKE_PHOTO:
         TakePhoto(reinterpret_cast<CGameObject*>(wParam), reinterpret_cast<CGameObject*>(lParam));
+        return true;
+    // The planner makes the figure, at the pivot marker.
+    case WM_APP_ANIMATED_MESH_CHOSEN:
+        CMissionPlanner::OnAnimatedMeshChosen(true, reinterpret_cast<CAnimatedMeshProperties*>(lParam));
         return true;
     case WM_APP_ZOOM_TO_RECT: OnZoomToRect(reinterpret_cast<const SCHEMAVIEW*>(lParam)); return true;
     case WM_APP_SPEECH_EVENT:
@@ -179,14 +199,21 @@ bool CTalvex::OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pRe
     }
 }
 
-void CTalvex::OnSelectionChanged(CGameObject*, CGameObject* pSelected)
+void CTalvex::OnSelectionChanged(CGameObject* pPrevious, CGameObject* pSelected)
 {
-    // Clearing the selection lets go of a dragged object. The properties
-    // dialogs that follow the selection come with their own parts.
+    // Clearing the selection lets go of a dragged object.
     if (!pSelected) {
         m_pDragObject = nullptr;
         m_bRightDrag = false;
+        return;
     }
+    if (pSelected == pPrevious)
+        return;
+    // An open mesh-properties dialog follows the selection.
+    const OBJECTTYPE type = pSelected->GetType();
+    if (CMeshPropertiesDialog::IsOpen() && (type == OBJTYPE_MESHOBJECT || type == OBJTYPE_VEHICLE))
+        if (auto* pMeshObject = dynamic_cast<CMeshObject*>(pSelected))
+            CMeshPropertiesDialog::Open(m_hWnd, pMeshObject);
 }
 
 void CTalvex::OnZoomToRect(const SCHEMAVIEW* pView)
@@ -209,13 +236,18 @@ void CTalvex::OnZoomToRect(const SCHEMAVIEW* pView)
     camera->SetOrientation(&ground);
 }
 
-void CTalvex::OnVoiceCommand(WPARAM wCommand, LPARAM)
+void CTalvex::OnVoiceCommand(WPARAM wCommand, LPARAM lParam)
 {
     static const char* const kWords[] = {"Left", "Right", "Forward", "Back", "Faster",
                                          "Slower", "Stop", "Straight", "Nine-line change"};
     if (wCommand >= sizeof kWords / sizeof kWords[0])
         return;
     LogPrint(kWords[wCommand], false);
+    // Paging the held brief needs no convoy.
+    if (wCommand == 8) {
+        CHeldMap::SelectPage(int(lParam));
+        return;
+    }
     CPathFollower* pFollower = CPathFollower::GetSelected();
     if (!pFollower)
         return;

@@ -37,6 +37,14 @@ public:
     static POINT GetMousePosition() { return s_ptMouse; }
     // Wheel units (120 a notch, forward positive) since the last poll.
     static int GetWheelDelta() { return s_nWheelDelta; }
+    // The wheel units since the last poll, which start again from 0: for
+    // a reader that stands in for the poll (the photo viewer).
+    static int TakeWheelDelta()
+    {
+        const int n = s_nWheelDelta;
+        s_nWheelDelta = 0;
+        return n;
+    }
 
     // The text of a key code, modifiers first ("Ctrl + ", "Alt + ",
     // "Shift + "), into pszText (room for 64); false for a key without a

@@ -14,6 +14,8 @@ void CMissionPlanner::LoadScenarioMissions()
     }
 }
 
+HWND CMissionPlanner::GetWindow() { return nullptr; }
+
 void CMissionPlanner::Refresh()
 {
     // Toolbar states, repaint and title come with the planner window.

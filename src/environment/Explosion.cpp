@@ -25,15 +25,6 @@ constexpr float kFlashStartRange = 50.0f;
 // On, a halo in night vision, casting stencil shadows.
 constexpr DWORD kFlashFlags = CLight::kFlagOn | CLight::kFlagHalo | CLight::kFlagShadows;
 
-// The shared sound, unless the sound list has been emptied since.
-bool IsListed(const CSound* pSound)
-{
-    for (CSound* p = CSound::GetFirst(); p; p = p->GetNext())
-        if (p == pSound)
-            return true;
-    return false;
-}
-
 CLight* MakeFlashLight(const D3DXVECTOR3& position)
 {
     D3DXMATRIX world;
@@ -53,7 +44,7 @@ CExplosion::CExplosion(const D3DXVECTOR3* pPosition, float fSize)
     AppendToClassList(&s_pFirst, this, &CExplosion::m_pNextExplosion);
     D3DXMatrixTranslation(GetWorldMatrix(), pPosition->x, pPosition->y, pPosition->z);
     CCamera* pCamera = CCamera::GetCurrentCamera();
-    if (s_pSound && IsListed(s_pSound) && pCamera)
+    if (s_pSound && CSound::IsListed(s_pSound) && pCamera)
         CSound::PlayAt(s_pSound, GetWorldMatrix(), pCamera->GetWorldMatrix());
     m_pFlashLight = MakeFlashLight(m_vPosition);
     m_fFlashRange = kFlashStartRange;
@@ -69,7 +60,7 @@ CExplosion::~CExplosion()
 
 void CExplosion::LoadSound()
 {
-    if (!s_pSound || !IsListed(s_pSound))
+    if (!s_pSound || !CSound::IsListed(s_pSound))
         s_pSound = new CSound("Explosion.wav");
 }
 

@@ -1,5 +1,8 @@
 #include "resources/TgaImage.h"
 
+#include "platform/res/ResourceTable.h"
+#include "platform/win/WinTypes.h"
+
 std::vector<std::uint8_t> MakeTgaImage(int size, const std::function<TgaTexel(int x, int y)>& texel)
 {
     return MakeTgaImage(size, size, texel);
@@ -25,4 +28,10 @@ std::uint32_t TextureHash(std::uint32_t x, std::uint32_t y)
     std::uint32_t h = x * 374761393u + y * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
+}
+
+const char* RegisterTgaResource(unsigned id, const std::vector<std::uint8_t>& image)
+{
+    platform::res::RegisterResource(id, image.data(), image.size());
+    return MAKEINTRESOURCEA(id);
 }

@@ -17,3 +17,8 @@ std::vector<std::uint8_t> MakeTgaImage(int width, int height, const std::functio
 // A fixed hash, not the program's random generator, so that a texture is
 // the same whatever was drawn before it.
 std::uint32_t TextureHash(std::uint32_t x, std::uint32_t y);
+
+// Registers the image under the resource number and returns the name to
+// hand to the texture loader; registering again is harmless. The bytes
+// must be static.
+const char* RegisterTgaResource(unsigned id, const std::vector<std::uint8_t>& image);

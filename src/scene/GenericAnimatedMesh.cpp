@@ -5,6 +5,7 @@
 #include "app/Log.h"
 #include "routing/Street.h"
 #include "scene/AnimatedMeshPropertiesDialog.h"
+#include "scene/GenericAnimatedMeshInstancePage.h"
 #include "scene/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
@@ -38,6 +39,8 @@ CGenericAnimatedMesh::CGenericAnimatedMesh(CXmlDocument* pDoc, XMLNODE element, 
 
 CGenericAnimatedMesh::~CGenericAnimatedMesh()
 {
+    // While the figure is whole: its Instance page stops it as it goes.
+    CAnimatedMeshPropertiesDialog::CloseFor(this);
     delete[] m_pszAnimationName;
 }
 
@@ -166,7 +169,7 @@ void CGenericAnimatedMesh::Turn(float fAngle)
     MatrixRotateWorldAxes(GetWorldMatrix(), 0, 0, fAngle);
 }
 
-QWidget* CGenericAnimatedMesh::CreateInstancePage(QWidget*)
+QWidget* CGenericAnimatedMesh::CreateInstancePage(QWidget* pParent)
 {
-    return nullptr;
+    return new CGenericAnimatedMeshInstancePage(pParent, this);
 }

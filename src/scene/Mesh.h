@@ -80,7 +80,9 @@ public:
     void SelectSubsetByFrameName(const char* pszFrame);
     int GetSelectedSubset() const { return m_nSelectedSubset; }
 
-    // The level of detail forced by the mesh-properties dialog while it is open.
+    // The level of detail forced by the mesh-properties dialog while it is
+    // open; the dialog sets it whenever its override or level changes, and
+    // switches it off when it closes.
     static bool IsLodOverrideOn() { return s_bLodOverride; }
     static int GetLodOverride() { return s_nLodOverride; }
     static void SetLodOverride(bool bOn, int nLod);
@@ -89,6 +91,10 @@ public:
     void Render(IDirect3DDevice9* pDevice, const D3DXMATRIX* pWorld, DWORD nRenderFlags, float fOpacity);
     void RenderHighResolution(IDirect3DDevice9* pDevice, const D3DXMATRIX* pWorld, bool bSpecular, float fOpacity);
     void RenderLowResolution(IDirect3DDevice9* pDevice, const D3DXMATRIX* pWorld);
+    // The pixels of the current render target that the mesh covers, seen
+    // from the current camera at that world matrix: what the levels'
+    // thresholds are measured against.
+    int CoveredPixels(IDirect3DDevice9* pDevice, const D3DXMATRIX* pWorld) const;
     // The level drawn for an object at that world matrix (Render's choice).
     int ChooseLod(IDirect3DDevice9* pDevice, const D3DXMATRIX* pWorld) const;
 

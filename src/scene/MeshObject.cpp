@@ -5,6 +5,7 @@
 #include "platform/win/MessageBox.h"
 #include "scene/Mesh.h"
 #include "scene/MeshProperties.h"
+#include "scene/MeshPropertiesDialog.h"
 #include "vehicles/Vehicle.h"
 #include "view/Camera.h"
 
@@ -57,9 +58,11 @@ CMeshObject::~CMeshObject()
         s_hIcon = s_hSelectedIcon = nullptr;
     }
     UnlinkFromList();
-    // The properties dialog forgets the object when it goes; the dialog is
-    // not built yet, so there is nobody to tell.
-    m_pPropertiesDialog = nullptr;
+    // The open properties dialog goes with its object.
+    if (CMeshPropertiesDialog* pDialog = m_pPropertiesDialog) {
+        m_pPropertiesDialog = nullptr;
+        pDialog->OnObjectDeleted();
+    }
     if (m_pMesh)
         m_pMesh->Release();
     ReleaseAndClear(m_pSchemaVB);

@@ -5,6 +5,7 @@
 
 #include "scene/MathUtil.h"
 #include "scene/MeshProperties.h"
+#include "scene/MeshPropertiesDialog.h"
 #include "terrain/Terrain.h"
 
 namespace {
@@ -34,8 +35,11 @@ void CMeshObject::MoveTo(float x, float y)
     m->_41 = x;
     m->_42 = y;
     m->_43 = CTerrain::GetElevation(x, y) + fHeight;
-    if (GetTerrainFollowMode() == int(CMeshProperties::kLockToTerrain))
+    if (GetTerrainFollowMode() == int(CMeshProperties::kLockToTerrain)) {
         AlignToTerrain();
+        if (m_pPropertiesDialog)
+            m_pPropertiesDialog->Refresh();
+    }
     UpdateBoundingSphere(true);
 }
 
@@ -48,6 +52,10 @@ void CMeshObject::RotateAndRaise(float fAngle, float fDz)
     } else {
         MatrixRotateWorldAxes(m, 0, 0, fAngle);
         m->_43 += fDz;
+    }
+    if (m_pPropertiesDialog) {
+        m_pPropertiesDialog->RefreshAltitude();
+        m_pPropertiesDialog->Refresh();
     }
     UpdateBoundingSphere(true);
 }

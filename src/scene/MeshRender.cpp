@@ -54,7 +54,7 @@ void CMesh::Render(IDirect3DDevice9* pDevice, const D3DXMATRIX* pWorld, DWORD nR
     RenderHighResolution(pDevice, pWorld, (nRenderFlags & 1) != 0, fOpacity);
 }
 
-int CMesh::ChooseLod(IDirect3DDevice9* pDevice, const D3DXMATRIX* pWorld) const
+int CMesh::CoveredPixels(IDirect3DDevice9* pDevice, const D3DXMATRIX* pWorld) const
 {
     const CCamera* pCamera = CCamera::GetCurrentCamera();
     D3DXVECTOR3 eye(0, 0, 0);
@@ -69,7 +69,12 @@ int CMesh::ChooseLod(IDirect3DDevice9* pDevice, const D3DXMATRIX* pWorld) const
     float share = 3.14159265f * ratio * ratio;
     if (!(share < 1))
         share = 1;
-    const int pixels = int(TargetPixels(pDevice) * share);
+    return int(TargetPixels(pDevice) * share);
+}
+
+int CMesh::ChooseLod(IDirect3DDevice9* pDevice, const D3DXMATRIX* pWorld) const
+{
+    const int pixels = CoveredPixels(pDevice, pWorld);
     int lod = kLodCount - 1;
     for (int i = 0; i < kLodCount; ++i) {
         if (pixels > m_pProperties->m_nMinimumPixels[i]) {

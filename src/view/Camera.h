@@ -152,6 +152,9 @@ public:
     int GetViewMode() const { return m_nViewMode; }
     int SetViewMode(int nMode); // returns the previous mode
     int GetMode() const { return m_nMode; }
+    // The flywheel mode's forward speed; a negative one backs away.
+    void SetFlywheelSpeed(float fSpeed) { m_fSpeed = fSpeed; }
+    float GetFlywheelSpeed() const { return m_fSpeed; }
     CGameObject* GetTarget() const { return m_pTarget; }
     D3DXMATRIX* GetChaseMatrix() { return &m_matChase; }
     D3DXMATRIX* GetPivotMatrix() { return &m_matPivot; }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <cstring>
 #include <filesystem>
 
@@ -112,7 +113,11 @@ TEST_F(DemoModelsTest, EveryRecordLoadsItsMeshFacingOutwardWithItsTextures)
         if ((record->GetFlags() & CMeshProperties::kOriginMask) != CMeshProperties::kOriginNative) {
             EXPECT_NEAR(0.0f, min.z, 1e-5f);
         }
-        EXPECT_GT(max.z, 0.1f);
+        // The observer's boards are flat sheets held before the eyes.
+        const std::string name = record->GetMeshName();
+        if (name != "grgMap" && name != "NineLine" && name != "phone") {
+            EXPECT_GT(max.z, 0.1f);
+        }
         mesh->Release();
     }
     // Every texture a material names was found.

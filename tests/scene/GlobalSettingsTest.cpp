@@ -5,15 +5,29 @@
 
 namespace {
 
+// The settings as the program starts with them, read while the test program
+// initialises, before any test can change them: run in one process, the
+// tests before this one would otherwise have moved them on.
+struct StartSettings {
+    float time = CGameObject::GetTime();
+    float elapsed = CGameObject::GetElapsedTime();
+    int frames = CGameObject::GetFrameCount();
+    int gameMode = CGameObject::GetGameMode();
+    int mipFilter = CGameObject::GetMipFilter();
+    float fogStart = CGameObject::GetFogStart();
+    float fogEnd = CGameObject::GetFogEnd();
+};
+const StartSettings kAtStart;
+
 TEST(GlobalSettingsTest, startsWithTheDocumentedValues)
 {
-    EXPECT_FLOAT_EQ(0.0f, CGameObject::GetTime());
-    EXPECT_FLOAT_EQ(0.0f, CGameObject::GetElapsedTime());
-    EXPECT_EQ(0, CGameObject::GetFrameCount());
-    EXPECT_EQ(1, CGameObject::GetGameMode());
-    EXPECT_EQ(2, CGameObject::GetMipFilter());
-    EXPECT_FLOAT_EQ(144.1f, CGameObject::GetFogStart());
-    EXPECT_FLOAT_EQ(300.0f, CGameObject::GetFogEnd());
+    EXPECT_FLOAT_EQ(0.0f, kAtStart.time);
+    EXPECT_FLOAT_EQ(0.0f, kAtStart.elapsed);
+    EXPECT_EQ(0, kAtStart.frames);
+    EXPECT_EQ(1, kAtStart.gameMode);
+    EXPECT_EQ(2, kAtStart.mipFilter);
+    EXPECT_FLOAT_EQ(144.1f, kAtStart.fogStart);
+    EXPECT_FLOAT_EQ(300.0f, kAtStart.fogEnd);
 }
 
 struct FogCase {

@@ -224,8 +224,11 @@ DemoModel Barrier()
 
 std::vector<DemoModel> DemoModels()
 {
-    return {Crate(),  DroneAircraft(), Truck(),   Missile(), Brick("Brick0", 0.4f), Brick("Brick1", 0.2f),
+    std::vector<DemoModel> models = {Crate(),  DroneAircraft(), Truck(),   Missile(), Brick("Brick0", 0.4f), Brick("Brick1", 0.2f),
             Barrel(), Tree(),          Barrier(), ConvoyTruck(), ConvoyVehicleWheel()};
+    for (DemoModel& model : ObserverModels())
+        models.push_back(std::move(model));
+    return models;
 }
 
 std::vector<DemoRecord> DemoExtraRecords()

@@ -27,6 +27,8 @@ struct DemoModel {
 };
 
 std::vector<DemoModel> DemoModels();
+// The forward observer's boards and the data-fusion symbols.
+std::vector<DemoModel> ObserverModels();
 
 // A further record of one of the models' X files, made into another class.
 struct DemoRecord {

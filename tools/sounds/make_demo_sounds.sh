@@ -14,3 +14,7 @@ make Snap.wav synth 0.12 whitenoise fade 0 0.12 0.1 vol 0.6
 
 # An explosion: a burst of low rumble that dies away over two seconds.
 make Explosion.wav synth 2.2 brownnoise fade 0 2.2 1.9 lowpass 600 gain -n -1 vol 0.9
+
+# The observer on foot: a footstep on gravel, and a shot heard close by.
+make Footstep.wav synth 0.15 brownnoise fade 0 0.15 0.12 lowpass 900 vol 0.7
+make Gunshot.wav synth 0.5 whitenoise fade 0 0.5 0.45 lowpass 3000 vol 0.9

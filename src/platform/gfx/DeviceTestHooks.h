@@ -38,6 +38,9 @@ struct DeviceTestHooks {
     DWORD shaderVersion = 0x200;
     // How many of the next buffer or texture locks fail.
     int failingLocks = 0;
+    // How many of the next default-pool texture creations fail as if video
+    // memory had run out.
+    int failingVideoTextures = 0;
     // The fixed-function stages drawn by one program that reads the whole
     // state from uniforms, instead of a program for each state: to show
     // both draw the same pixels.

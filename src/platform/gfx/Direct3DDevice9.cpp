@@ -295,6 +295,10 @@ HRESULT IDirect3DDevice9::CreateTexture(UINT width, UINT height, UINT levels, DW
     // Render targets live in the default pool, as the program creates them.
     if ((usage & D3DUSAGE_RENDERTARGET) && pool != D3DPOOL_DEFAULT)
         return D3DERR_INVALIDCALL;
+    if (auto& hooks = platform::gfx::DeviceTestHooks::Get(); pool == D3DPOOL_DEFAULT && hooks.failingVideoTextures > 0) {
+        --hooks.failingVideoTextures;
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
     *texture = new IDirect3DTexture9(this, width, height, levels, usage, format, pool);
     return D3D_OK;
 }

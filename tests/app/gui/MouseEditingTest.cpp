@@ -23,9 +23,17 @@
 #include "platform/win/Menu.h"
 #include "platform/win/MessageQueue.h"
 #include "routing/Street.h"
+#include "scene/AnimatedMeshFolder.h"
+#include "scene/AnimatedMeshPropertiesDialog.h"
 #include "scene/GameObject.h"
+#include "scene/GenericAnimatedMesh.h"
 #include "scene/MathUtil.h"
+#include "meshgen/Shapes.h"
+#include "meshgen/XModel.h"
+#include "scene/MeshObject.h"
 #include "scene/MeshProperties.h"
+#include "scene/MeshPropertiesDialog.h"
+#include "scene/ModelsFolder.h"
 #include "scene/RegistrySettings.h"
 #include "semgen/SemWriter.h"
 #include "support/TempFolder.h"
@@ -298,6 +306,37 @@ TEST_F(MouseEditingTest, aLeftClickSelectsTheKindsThatTheViewModeAllows)
         EXPECT_EQ(c.bSelected ? static_cast<CGameObject*>(ball) : other, CGameObject::GetSelected());
         delete ball;
     }
+}
+
+TEST_F(MouseEditingTest, aClickedMeshObjectOpensItsPropertiesWhichThenFollowTheSelection)
+{
+    scenetest::ModelsFolder models;
+    meshgen::XFrame frame = meshgen::XFrame::At("Body", {0, 0, 0});
+    frame.meshes.push_back(meshgen::GreyBox("BodyMesh", {-1, -1, 0}, {1, 1, 2}));
+    models.Write("Box.x", meshgen::WriteXText({frame}));
+    Make();
+    Camera()->SetViewMode(0);
+    auto* record = new CMeshProperties("Box.x");
+    D3DXMATRIX at;
+    D3DXMatrixTranslation(&at, 32, 20, 19);
+    auto* clicked = new CMeshObject(&at, record);
+    D3DXMatrixTranslation(&at, 50, 60, 19);
+    auto* other = new CMeshObject(&at, record);
+
+    Click(PixelOf(D3DXVECTOR3(32, 20, 20)));
+    EXPECT_EQ(clicked, CGameObject::GetSelected());
+    EXPECT_TRUE(clicked->HasPropertiesDialog());
+    CGameObject::SetSelected(other);
+    EXPECT_TRUE(other->HasPropertiesDialog()) << "the open dialog follows the selection";
+    EXPECT_FALSE(clicked->HasPropertiesDialog());
+
+    // The records are written while their folder is still there.
+    CMeshPropertiesDialog::Close();
+    CGameObject::SetSelected(nullptr);
+    delete clicked;
+    delete other;
+    CMeshProperties::DeleteAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(MouseEditingTest, theNearestHitOfAnEditableKindIsPicked)
@@ -791,6 +830,36 @@ TEST_F(MouseEditingTest, aMiddleClickOnAnObjectOrbitsItButNotACameraAndAStreetOn
     EXPECT_EQ(nullptr, Camera()->GetTarget());
     EXPECT_EQ(street, CGameObject::GetSelected());
     EXPECT_FLOAT_EQ(0.0f, Row(*Camera()->GetPivotMatrix(), 3).z);
+}
+
+TEST_F(MouseEditingTest, anAnimatedFigureIsOrbitedAtItsMiddleAndAClickOpensItsProperties)
+{
+    scenetest::AnimatedMeshFolder folder;
+    folder.WriteBarRecord("Bar");
+    Make();
+    Look(D3DXVECTOR3(32, 10, 20), D3DXVECTOR3(32, 30, 0));
+    const D3DXVECTOR3 feet(32, 20, 10);
+    CGenericAnimatedMesh* figure = CGenericAnimatedMesh::Create(&feet, CAnimatedMeshProperties::GetByName("Bar", 0));
+    ASSERT_NE(nullptr, figure);
+    const float radius = figure->GetAnimatedMesh()->GetScaledRadius();
+    ASSERT_GT(radius, 0.1f);
+
+    // Its origin is at its feet: the camera orbits a point its radius up.
+    Send(WM_MBUTTONDOWN, MK_MBUTTON, Centre());
+    Send(WM_MBUTTONUP, 0, Centre());
+    EXPECT_EQ(kModeOrbit, Camera()->GetMode());
+    EXPECT_EQ(figure, Camera()->GetTarget());
+    ExpectNear(feet + D3DXVECTOR3(0, 0, radius), Row(*Camera()->GetPivotMatrix(), 3));
+    ExpectNear(D3DXVECTOR3(0, 0, radius), *Camera()->GetTargetOffset());
+
+    Camera()->SetMode(kModeFlywheel, nullptr);
+    CGameObject::SetSelected(nullptr);
+    Click(Centre());
+    EXPECT_EQ(figure, CGameObject::GetSelected());
+    EXPECT_EQ(figure, GetAnimatedMeshPropertiesObject());
+    // The figures go before their records.
+    CAnimatedMeshObject::DeleteAll();
+    EXPECT_EQ(nullptr, GetAnimatedMeshPropertiesObject());
 }
 
 // The double click.

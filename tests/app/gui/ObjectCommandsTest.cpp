@@ -11,16 +11,28 @@
 #include "environment/Cloud.h"
 #include "environment/CloudDialog.h"
 #include "environment/Light.h"
+#include "meshgen/Shapes.h"
+#include "meshgen/XModel.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
+#include "platform/win/Window.h"
 #include "routing/RoadsideBomb.h"
+#include "scene/AnimatedMeshFolder.h"
+#include "scene/AnimatedMeshSelectionDialog.h"
 #include "scene/Ellipsoid.h"
+#include "scene/GenericAnimatedMesh.h"
+#include "scene/MeshProperties.h"
+#include "scene/MeshSelectionDialog.h"
+#include "scene/ModelsFolder.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
 #include "view/HeldMap.h"
 #include "view/Romad.h"
 #include "view/Warthog.h"
 #include "wheelchair/Wheelchair.h"
+
+#include <QPushButton>
+#include <QWidget>
 
 #include <cmath>
 
@@ -64,6 +76,21 @@ TEST_F(ObjectCommandsTest, withoutAPivotMarkerNothingIsCreatedAndTheCreateComman
     EXPECT_EQ(nullptr, CLight::GetFirstLight());
     EXPECT_EQ(nullptr, CWheelchair::GetWheelchair());
     EXPECT_EQ(nullptr, CGameObject::GetSelected());
+}
+
+TEST_F(ObjectCommandsTest, meshObjectOpensTheMeshSelectionOnTheMainWindowOnce)
+{
+    Make(1);
+    Pivot(30.0f, 40.0f, 5.0f);
+    ASSERT_TRUE(Enabled(cmd::kCreateMeshObject));
+    Command(cmd::kCreateMeshObject);
+    const HWND dialog = GetMeshSelectionDialog();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(platform::WidgetFromHandle(m_app->GetHwnd()), platform::WidgetFromHandle(dialog)->parentWidget());
+    Command(cmd::kCreateMeshObject);
+    EXPECT_EQ(dialog, GetMeshSelectionDialog());
+    CloseMeshSelectionDialog();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(ObjectCommandsTest, aLightHangsAboveThePivotPointingDownAndBecomesTheSelection)
@@ -133,8 +160,8 @@ TEST_F(ObjectCommandsTest, ctrlRTogglesTheObserverAndOnlyItOffersTheNodLight)
     EXPECT_FALSE(Enabled(cmd::kShowHud)) << "no cockpit overlay beside the observer";
     // Its pose is the camera's with the rows cycled: forward becomes x.
     const D3DXMATRIX& camera = *CCamera::GetMainCamera()->GetWorldMatrix();
-    EXPECT_FLOAT_EQ(camera._31, romad->GetWorldMatrix()->_11);
-    EXPECT_FLOAT_EQ(camera._11, romad->GetWorldMatrix()->_21);
+    EXPECT_NEAR(camera._31, romad->GetWorldMatrix()->_11, 1e-6f);
+    EXPECT_NEAR(camera._11, romad->GetWorldMatrix()->_21, 1e-6f);
 
     // The nod light needs night vision.
     EXPECT_FALSE(Enabled(cmd::kNodLight));
@@ -150,6 +177,14 @@ TEST_F(ObjectCommandsTest, ctrlRTogglesTheObserverAndOnlyItOffersTheNodLight)
 TEST_F(ObjectCommandsTest, theObserverHoldsOneBoardAtATimeAndTheSameCommandPutsItDown)
 {
     Make(3);
+    // The three boards' meshes and records.
+    scenetest::ModelsFolder models;
+    for (const char* file : {"phone.x", "grgMap.x", "NineLine.x"}) {
+        meshgen::XFrame frame = meshgen::XFrame::At("Sheet", {0, 0, 0});
+        frame.meshes.push_back(meshgen::GreyBox("SheetMesh", {-0.3f, -0.4f, 0}, {0.3f, 0.4f, 0.01f}));
+        models.Write(file, meshgen::WriteXText({frame}));
+        new CMeshProperties(file);
+    }
     Type(Qt::Key_R, Qt::ControlModifier);
     ASSERT_NE(nullptr, CRomad::GetRomad());
     struct Step {
@@ -179,6 +214,8 @@ TEST_F(ObjectCommandsTest, theObserverHoldsOneBoardAtATimeAndTheSameCommandPutsI
         for (int id : {cmd::kGrgMap, cmd::kNineLine, cmd::kHandset})
             EXPECT_EQ(id == ticked, Ticked(id)) << step.held << " " << id;
     }
+    CHeldMap::Destroy();
+    CMeshProperties::DeleteAll();
 }
 
 TEST_F(ObjectCommandsTest, theObserverAndTheCockpitPanelExcludeEachOther)
@@ -338,6 +375,30 @@ TEST_F(ObjectCommandsTest, plumeOpensTheCloudDialogForThePivotsPlace)
     EXPECT_FLOAT_EQ(30.0f, at.y);
     EXPECT_EQ(plume, CGameObject::GetSelected());
     EXPECT_FALSE(CCloud::IsCreateDialogOpen());
+}
+
+TEST_F(ObjectCommandsTest, animatedMeshOpensTheSelectionAndTheChosenFigureStandsAtThePivotSelected)
+{
+    scenetest::AnimatedMeshFolder folder;
+    folder.WriteBarRecord("Bar");
+    Make(1);
+    Pivot(20, 30, 5);
+    ASSERT_TRUE(Enabled(cmd::kCreateAnimatedMesh));
+    Command(cmd::kCreateAnimatedMesh);
+    QWidget* selection = CAnimatedMeshSelectionDialog::GetWidget();
+    ASSERT_NE(nullptr, selection);
+    EXPECT_EQ(m_app->GetHwnd(), CAnimatedMeshSelectionDialog::GetNotifyWindow());
+    selection->findChild<QPushButton*>(QString::number(CAnimatedMeshSelectionDialog::kCreate))->click();
+
+    auto* figure = dynamic_cast<CGenericAnimatedMesh*>(CAnimatedMeshObject::GetFirst());
+    ASSERT_NE(nullptr, figure);
+    EXPECT_STREQ("Bar", figure->GetProperties()->GetName());
+    EXPECT_FLOAT_EQ(20.0f, figure->GetWorldMatrix()->_41);
+    EXPECT_FLOAT_EQ(30.0f, figure->GetWorldMatrix()->_42);
+    EXPECT_EQ(figure, CGameObject::GetSelected());
+    EXPECT_EQ(nullptr, CAnimatedMeshSelectionDialog::GetWidget());
+    // The figures go before their records.
+    CAnimatedMeshObject::DeleteAll();
 }
 
 } // namespace

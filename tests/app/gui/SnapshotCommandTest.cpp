@@ -5,6 +5,11 @@
 #include "app/CommandIds.h"
 #include "app/MessageService.h"
 #include "mission/PhotoOp.h"
+#include "platform/win/Window.h"
+#include "view/Camera.h"
+
+#include <QApplication>
+#include <QWidget>
 
 namespace {
 
@@ -52,6 +57,50 @@ TEST_F(SnapshotCommandTest, deletingPhotosTakesBackTheirRedFlagsAndLetsThemFade)
     for (int i = 0; i < 12; ++i)
         Frame();
     EXPECT_EQ(0, CSnapshot::GetCount());
+}
+
+TEST_F(SnapshotCommandTest, ctrlQFliesToTheFirstPhotoAndTheBarOpensWhenItIsSelected)
+{
+    CTalvex& app = Make(2);
+    app.TakeDebugPhoto();
+    Frame();
+    CSnapshot* photo = CSnapshot::GetFirst();
+    ASSERT_NE(nullptr, photo);
+    CCamera* camera = CCamera::GetMainCamera();
+    Type(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(photo, CSnapshot::GetCurrent());
+    EXPECT_EQ(CCamera::kModeTransition, camera->GetMode());
+    // Not selected: the camera arrives and rests, no bar.
+    for (int i = 0; i < 80 && camera->GetMode() == CCamera::kModeTransition; ++i)
+        Frame();
+    EXPECT_EQ(CCamera::kModeRest, camera->GetMode());
+    EXPECT_EQ(nullptr, CSnapshot::GetPhotoDialog());
+
+    CGameObject::SetSelected(photo);
+    Command(cmd::kFirstPhoto);
+    for (int i = 0; i < 80 && camera->GetMode() == CCamera::kModeTransition; ++i)
+        Frame();
+    EXPECT_EQ(CCamera::kModePhotoView, camera->GetMode());
+    QWidget* bar = platform::WidgetFromHandle(CSnapshot::GetPhotoDialog());
+    ASSERT_NE(nullptr, bar);
+    EXPECT_EQ(photo, CSnapshot::GetCurrent());
+
+    // A click on the photo in the view only holds the mouse.
+    SendMessage(app.GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, LPARAM(300 << 16 | 400));
+    SendMessage(app.GetHwnd(), WM_LBUTTONUP, 0, LPARAM(300 << 16 | 400));
+    EXPECT_EQ(CCamera::kModePhotoView, camera->GetMode());
+
+    // The bar moves with the main window and goes when it is resized.
+    const QPoint before = bar->pos();
+    QWidget* main = platform::WidgetFromHandle(app.GetHwnd());
+    main->move(main->pos() + QPoint(30, 20));
+    QApplication::processEvents();
+    SendMessage(app.GetHwnd(), WM_MOVE, 0, 0);
+    ASSERT_EQ(bar, platform::WidgetFromHandle(CSnapshot::GetPhotoDialog())) << "a move keeps the bar";
+    EXPECT_EQ(before + QPoint(30, 20), bar->pos());
+    SendMessage(app.GetHwnd(), WM_SIZE, SIZE_RESTORED, 0);
+    EXPECT_EQ(nullptr, CSnapshot::GetPhotoDialog());
+    EXPECT_EQ(nullptr, CSnapshot::GetCurrent());
 }
 
 } // namespace

@@ -1,0 +1,213 @@
+#include "aircraft/AutonomyOptionsDialog.h"
+
+#include "aircraft/AutonomyProfile.h"
+#include "aircraft/AutonomyWizard.h"
+#include "mission/TrackbarScroll.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kPositions = 999;
+constexpr int kPageSize = 100;
+constexpr int kTimeoutId = 1588;
+constexpr int kApplyToAllId = 1572;
+constexpr float kMinTimeout = 5.0f;
+constexpr float kMaxTimeout = 20.0f;
+
+struct OptionTrackbar {
+    int nId;
+    const char* caption;
+    float fMin, fMax;
+    float AutonomyProfile::*value;
+    const char* low;
+    const char* middle; // null: none
+    const char* high;
+};
+
+struct OptionCheck {
+    int nId;
+    const char* text;
+    DWORD dwBit;
+};
+
+struct OptionDialog {
+    int nId;
+    const char* caption;
+    std::vector<OptionTrackbar> trackbars;
+    std::vector<OptionCheck> checks;
+};
+
+const OptionDialog& DialogOfTask(int nTask)
+{
+    static const OptionDialog kDialogs[kAutonomyTasks] = {
+        {516,
+         "Coverage Autonomy Options",
+         {{1031, "Depth of Branching", 0, 5, &AutonomyProfile::fBranchingDepth, "0 Direct Route", nullptr,
+           "5\n Many Alternatives"}},
+         {{1464, "Street", kCoverageStreet}, {1016, "Window", kCoverageWindow}, {1622, "Roof", kCoverageRoof}}},
+        {517,
+         "Flightpath Autonomy Options",
+         {{1623, "Advance of Convoy", 0, 20, &AutonomyProfile::fConvoyAdvance, "0 min\nAccompany", nullptr,
+           "20 min\nScout Ahead"}},
+         {}},
+        {518,
+         "Photo Analysis Autonomy Options",
+         {{1624, "Fidelity", 0, 1, &AutonomyProfile::fFidelity, "0\nRandom", nullptr, "1.0\nPerfect"},
+          {1625, "Bias", 0, 1, &AutonomyProfile::fBias, "-1\nFalse\nNegatives", "0", "+1\nFalse\nPositives"}},
+         {}},
+        {519, "Threat Assessment Level", {}, {{1464, "Threat spread", kThreatSpread}, {1625, "Threat decay", kThreatDecay}}},
+        {520,
+         "Convoy Rerouting",
+         {{1626, "Unexamined Area Tolerance", 0, 1, &AutonomyProfile::fUnexaminedTolerance, "0\nCautious", nullptr,
+           "1.0\nReckless"}},
+         {{1627, "Allow stopping", kAllowStopping}}},
+    };
+    return kDialogs[nTask - 1];
+}
+
+QPointer<QWidget> s_pOpen;
+
+class OptionsWindow : public QWidget {
+public:
+    OptionsWindow(int nTask, const OptionDialog& dialog);
+    ~OptionsWindow() override { EnableAutonomyWizard(true); }
+
+private:
+    QSlider* AddTrackbar(QGridLayout* pGrid, int nRow, int nId, const char* caption, float fValue, float fMin,
+                         float fMax, const char* low, const char* middle, const char* high);
+    void SetTimeout(float fSeconds);
+    void ApplyTimeoutToAllWhenAsked();
+
+    int m_nTask;
+};
+
+OptionsWindow::OptionsWindow(int nTask, const OptionDialog& dialog)
+    // No parent: the wizard is disabled while this is open, which would
+    // disable its own windows too.
+    : QWidget(nullptr, Qt::Dialog), m_nTask(nTask)
+{
+    setObjectName(QString::number(dialog.nId));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(dialog.caption);
+    AutonomyProfile& profile = GetAutonomyProfile();
+    auto* pLayout = new QVBoxLayout(this);
+    auto* pGrid = new QGridLayout;
+    int nRow = 0;
+    for (const OptionTrackbar& option : dialog.trackbars) {
+        AddTrackbar(pGrid, nRow++, option.nId, option.caption, profile.*option.value, option.fMin, option.fMax,
+                    option.low, option.middle, option.high);
+        QSlider* pSlider = findChild<QSlider*>(QString::number(option.nId));
+        trackbar::ConnectScroll(pSlider, kPageSize, [option](int, int nPosition) {
+            GetAutonomyProfile().*option.value = TrackbarValue(nPosition, option.fMin, option.fMax);
+        });
+    }
+    for (const OptionCheck& option : dialog.checks) {
+        auto* pCheck = new QCheckBox(option.text, this);
+        pCheck->setObjectName(QString::number(option.nId));
+        pCheck->setChecked((profile.dwFlags & option.dwBit) != 0);
+        pGrid->addWidget(pCheck, nRow++, 0, 1, 3);
+        connect(pCheck, &QCheckBox::toggled, this, [this, option](bool bOn) {
+            DWORD& dwFlags = GetAutonomyProfile().dwFlags;
+            dwFlags = bOn ? (dwFlags | option.dwBit) : (dwFlags & ~option.dwBit);
+            ApplyTimeoutToAllWhenAsked();
+        });
+    }
+    QSlider* pTimeout = AddTrackbar(pGrid, nRow++, kTimeoutId, "Timeout", profile.fTimeout[nTask - 1], kMinTimeout,
+                                    kMaxTimeout, "5 sec", nullptr, "20 sec");
+    trackbar::ConnectScroll(pTimeout, kPageSize,
+                            [this](int, int nPosition) { SetTimeout(TrackbarValue(nPosition, kMinTimeout, kMaxTimeout)); });
+    auto* pApply = new QCheckBox("Apply to all", this);
+    pApply->setObjectName(QString::number(kApplyToAllId));
+    pApply->setChecked((profile.dwFlags & kApplyTimeoutToAll) != 0);
+    pGrid->addWidget(pApply, nRow++, 0, 1, 3);
+    connect(pApply, &QCheckBox::toggled, this, [this](bool bOn) {
+        DWORD& dwFlags = GetAutonomyProfile().dwFlags;
+        dwFlags = bOn ? (dwFlags | kApplyTimeoutToAll) : (dwFlags & ~kApplyTimeoutToAll);
+        ApplyTimeoutToAllWhenAsked();
+    });
+    pLayout->addLayout(pGrid);
+    EnableAutonomyWizard(false);
+}
+
+QSlider* OptionsWindow::AddTrackbar(QGridLayout* pGrid, int nRow, int nId, const char* caption, float fValue,
+                                    float fMin, float fMax, const char* low, const char* middle, const char* high)
+{
+    pGrid->addWidget(new QLabel(caption, this), nRow, 0);
+    auto* pScale = new QGridLayout;
+    auto* pSlider = new QSlider(Qt::Horizontal, this);
+    pSlider->setObjectName(QString::number(nId));
+    pSlider->setRange(0, kPositions);
+    pSlider->setValue(TrackbarPosition(fValue, fMin, fMax));
+    pSlider->setMinimumWidth(200);
+    pScale->addWidget(pSlider, 0, 0, 1, 3);
+    pScale->addWidget(new QLabel(low, this), 1, 0, Qt::AlignLeft | Qt::AlignTop);
+    if (middle)
+        pScale->addWidget(new QLabel(middle, this), 1, 1, Qt::AlignHCenter | Qt::AlignTop);
+    pScale->addWidget(new QLabel(high, this), 1, 2, Qt::AlignRight | Qt::AlignTop);
+    pGrid->addLayout(pScale, nRow, 1, 1, 2);
+    return pSlider;
+}
+
+void OptionsWindow::SetTimeout(float fSeconds)
+{
+    GetAutonomyProfile().fTimeout[m_nTask - 1] = fSeconds;
+    ApplyTimeoutToAllWhenAsked();
+}
+
+void OptionsWindow::ApplyTimeoutToAllWhenAsked()
+{
+    AutonomyProfile& profile = GetAutonomyProfile();
+    if ((profile.dwFlags & kApplyTimeoutToAll) == 0)
+        return;
+    std::fill(std::begin(profile.fTimeout), std::end(profile.fTimeout), profile.fTimeout[m_nTask - 1]);
+}
+
+} // namespace
+
+float TrackbarValue(int nPosition, float fMin, float fMax)
+{
+    return fMin + float(nPosition) / float(kPositions) * (fMax - fMin);
+}
+
+int TrackbarPosition(float fValue, float fMin, float fMax)
+{
+    if (fMax <= fMin)
+        return 0;
+    return std::clamp(int(std::lround((fValue - fMin) / (fMax - fMin) * float(kPositions))), 0, kPositions);
+}
+
+void OpenAutonomyOptionsDialog(int nTask, QWidget* pOptionsButton)
+{
+    if (s_pOpen || nTask < 1 || nTask > kAutonomyTasks)
+        return;
+    auto* pDialog = new OptionsWindow(nTask, DialogOfTask(nTask));
+    s_pOpen = pDialog;
+    pDialog->adjustSize();
+    if (pOptionsButton) {
+        // Centred under the button, 2 pixels below it.
+        const QPoint below = pOptionsButton->mapToGlobal(QPoint(pOptionsButton->width() / 2, pOptionsButton->height() + 2));
+        pDialog->move(below.x() - pDialog->frameGeometry().width() / 2, below.y());
+    }
+    pDialog->show();
+}
+
+QWidget* GetAutonomyOptionsDialog() { return s_pOpen; }
+
+void CloseAutonomyOptionsDialog()
+{
+    if (s_pOpen)
+        s_pOpen->close();
+}

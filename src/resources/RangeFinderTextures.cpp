@@ -1,0 +1,218 @@
+#include "resources/RangeFinderTextures.h"
+
+#include "resources/TgaImage.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kEyepieceResource = 494;
+constexpr unsigned kGlyphResource = 495;
+constexpr unsigned kControlsResource = 497;
+constexpr unsigned kDialResource = 498;
+
+using Texel = TgaTexel;
+
+constexpr Texel kClear{0, 0, 0, 0};
+// Not pure black, which the loader keys out.
+constexpr Texel kMask{1, 1, 1, 0xFF};
+constexpr Texel kRed{0, 0, 0xFF, 0xFF};
+constexpr Texel kWhite{0xFF, 0xFF, 0xFF, 0xFF};
+constexpr Texel kGrey{0x80, 0x80, 0x80, 0xFF};
+
+// Seven-segment bits: a top, b upper right, c lower right, d bottom, e lower
+// left, f upper left, g middle.
+enum : unsigned { A = 1, B = 2, C = 4, D = 8, E = 16, F = 32, G = 64 };
+
+// Whether (x, y) of a 32 x 64 cell is on one of the lit segments.
+bool OnSegment(unsigned segments, int x, int y)
+{
+    const bool left = x >= 5 && x < 10;
+    const bool right = x >= 22 && x < 27;
+    const bool across = x >= 7 && x < 25;
+    const bool upper = y >= 8 && y < 32;
+    const bool lower = y >= 32 && y < 56;
+    return ((segments & A) && across && y >= 6 && y < 11) || ((segments & G) && across && y >= 30 && y < 35) ||
+           ((segments & D) && across && y >= 53 && y < 58) || ((segments & B) && right && upper) ||
+           ((segments & C) && right && lower) || ((segments & E) && left && lower) ||
+           ((segments & F) && left && upper);
+}
+
+bool InDisc(int x, int y, double cx, double cy, double r)
+{
+    const double dx = x - cx;
+    const double dy = y - cy;
+    return dx * dx + dy * dy <= r * r;
+}
+
+const unsigned kDigits[10] = {A | B | C | D | E | F, B | C, A | B | D | E | G, A | B | C | D | G, B | C | F | G,
+                              A | C | D | F | G, A | C | D | E | F | G, A | B | C, A | B | C | D | E | F | G,
+                              A | B | C | D | F | G};
+
+// The glyph of atlas cell (column, row) at (x, y) inside the cell.
+bool GlyphLit(int column, int row, int x, int y)
+{
+    switch (row) {
+    case 0: return OnSegment(kDigits[column], x, y);
+    case 1:
+        switch (column) {
+        case 0: return InDisc(x, y, 16, 32, 9);                                      // round lamp dot
+        case 1: return OnSegment(A | B | C | E | F | G, x, y);                       // A
+        case 2: return OnSegment(A | D | E | F | G, x, y);                           // E
+        case 3: return InDisc(x, y, 5, 55, 4);                                       // decimal point
+        case 4: return InDisc(x, y, 16, 32, 8) && !InDisc(x, y, 16, 32, 5);          // small lamp o
+        case 5: return OnSegment(G, x, y);                                           // minus
+        case 6: return OnSegment(B | C | D | E | G, x, y);                           // d
+        default: return false;
+        }
+    case 2: {
+        const unsigned letters[9] = {D | E | F,         A | C | D | F | G, A | D | E | F, A | B | C | D | E | F | G,
+                                     C | E | F | G,     A | B | F,         C | D | G,     C | D | E,
+                                     D | E | G};
+        return column < 9 && OnSegment(letters[column], x, y);
+    }
+    default: return false;
+    }
+}
+
+// 320 x 256: ten columns of 32, four rows of 64; the reticle is one cross
+// over columns 8 and 9 of the second row.
+Texel Glyph(int x, int y)
+{
+    const int column = x / 32;
+    const int row = y / 64;
+    const int cx = x % 32;
+    const int cy = y % 64;
+    if (row == 1 && column >= 8) {
+        const int rx = x - 256;
+        const bool vertical = std::abs(rx - 31) <= 1 && std::abs(cy - 32) <= 26 && std::abs(cy - 32) >= 5;
+        const bool horizontal = std::abs(cy - 32) <= 1 && std::abs(rx - 31) <= 28 && std::abs(rx - 31) >= 5;
+        return vertical || horizontal ? kRed : kClear;
+    }
+    return GlyphLit(column, row, cx, cy) ? kRed : kClear;
+}
+
+// 512 x 512: opaque outside a round opening; the lower part of the circle
+// is covered where the instrument's display sits.
+Texel Eyepiece(int x, int y)
+{
+    const bool open = InDisc(x, y, 255.5, 255.5, 240) && y < 400;
+    return open ? kClear : kMask;
+}
+
+// A tiny 3 x 5 font for the dial's and the switch's labels.
+bool LabelPixel(char c, int x, int y)
+{
+    struct Letter {
+        char c;
+        const char* rows[5];
+    };
+    static const Letter kFont[] = {
+        {'A', {"###", "#.#", "###", "#.#", "#.#"}}, {'B', {"##.", "#.#", "##.", "#.#", "##."}},
+        {'C', {"###", "#..", "#..", "#..", "###"}}, {'D', {"##.", "#.#", "#.#", "#.#", "##."}},
+        {'F', {"###", "#..", "##.", "#..", "#.."}}, {'G', {"###", "#..", "#.#", "#.#", "###"}},
+        {'L', {"#..", "#..", "#..", "#..", "###"}}, {'M', {"#.#", "###", "###", "#.#", "#.#"}},
+        {'N', {"##.", "#.#", "#.#", "#.#", "#.#"}}, {'O', {"###", "#.#", "#.#", "#.#", "###"}},
+        {'R', {"##.", "#.#", "##.", "#.#", "#.#"}}, {'S', {"###", "#..", "###", "..#", "###"}},
+        {'T', {"###", ".#.", ".#.", ".#.", ".#."}}, {'Y', {"#.#", "#.#", ".#.", ".#.", ".#."}},
+    };
+    for (const Letter& letter : kFont) {
+        if (letter.c == c)
+            return letter.rows[y][x] == '#';
+    }
+    return false;
+}
+
+// Whether (x, y) lies on the text placed with its top-left at (left, top),
+// each font pixel scale texels square.
+bool OnText(const char* text, int left, int top, int scale, int x, int y)
+{
+    const int dx = x - left;
+    const int dy = y - top;
+    if (dx < 0 || dy < 0 || dy >= 5 * scale)
+        return false;
+    const int index = dx / (4 * scale);
+    if (index >= int(std::strlen(text)))
+        return false;
+    const int px = (dx % (4 * scale)) / scale;
+    return px < 3 && LabelPixel(text[index], px, dy / scale);
+}
+
+// The knob's pointer angles for positions FST (0) to OFF (5), radians from
+// straight up, clockwise on the screen.
+double KnobAngle(int position) { return (position - 2.5) * 0.5; }
+
+// 128 x 128: the six labels round the knob's place, from FST to OFF.
+Texel Dial(int x, int y)
+{
+    static const char* kLabels[6] = {"FST", "LST", "DMC", "SYS", "BRT", "OFF"};
+    for (int k = 0; k < 6; ++k) {
+        const double a = KnobAngle(k);
+        const int lx = int(std::lround(64 + 50 * std::sin(a))) - 11;
+        const int ly = int(std::lround(64 - 50 * std::cos(a))) - 5;
+        if (OnText(kLabels[k], lx, ly, 2, x, y))
+            return kWhite;
+    }
+    return InDisc(x, y, 63.5, 63.5, 34) ? kGrey : kClear;
+}
+
+// One knob picture of a 64 x 64 cell pointing at the position's label.
+Texel Knob(int position, int x, int y)
+{
+    if (!InDisc(x, y, 31.5, 31.5, 28))
+        return kClear;
+    const double a = KnobAngle(position);
+    const double dx = x - 31.5;
+    const double dy = y - 31.5;
+    const double along = dx * std::sin(a) - dy * std::cos(a);
+    const double across = dx * std::cos(a) + dy * std::sin(a);
+    return along > 0 && std::fabs(across) < 4 ? kWhite : kGrey;
+}
+
+// 256 x 128: the knob at cells k = 5 - position (column k mod 4, row k div
+// 4); in the right half of the lower row the switch, set to NGT in its
+// upper quarter and to DAY in its lower one.
+Texel Controls(int x, int y)
+{
+    const int k = (y / 64) * 4 + x / 64;
+    if (k < 6)
+        return Knob(5 - k, x % 64, y % 64);
+    const bool day = y >= 96;
+    const int sy = y % 32;
+    const int sx = x - 128;
+    const bool lever = sy >= 10 && sy < 22 && (day ? sx >= 80 && sx < 120 : sx >= 8 && sx < 48);
+    if (lever)
+        return kWhite;
+    if (OnText(day ? "DAY" : "NGT", 52, 11, 2, sx, sy))
+        return kWhite;
+    return sy >= 8 && sy < 24 && sx >= 4 && sx < 124 ? kGrey : kClear;
+}
+
+} // namespace
+
+const char* RangeFinderEyepieceResource()
+{
+    static const std::vector<std::uint8_t> image = MakeTgaImage(512, Eyepiece);
+    return RegisterTgaResource(kEyepieceResource, image);
+}
+
+const char* RangeFinderGlyphResource()
+{
+    static const std::vector<std::uint8_t> image = MakeTgaImage(320, 256, Glyph);
+    return RegisterTgaResource(kGlyphResource, image);
+}
+
+const char* RangeFinderControlsResource()
+{
+    static const std::vector<std::uint8_t> image = MakeTgaImage(256, 128, Controls);
+    return RegisterTgaResource(kControlsResource, image);
+}
+
+const char* RangeFinderDialResource()
+{
+    static const std::vector<std::uint8_t> image = MakeTgaImage(128, Dial);
+    return RegisterTgaResource(kDialResource, image);
+}

@@ -1,0 +1,21 @@
+// Trackbars of the animated-mesh pages as the pages expect them: line size
+// 0 (the arrow keys do not move them), page size 1, the lowest position of
+// a vertical one at the top, and each move told with its scroll code.
+#pragma once
+
+#include <functional>
+
+#include <Qt>
+
+class QSlider;
+class QWidget;
+
+// The scroll codes a trackbar reports.
+constexpr int kScrollPageUp = 2;
+constexpr int kScrollPageDown = 3;
+constexpr int kScrollThumbPosition = 4; // the thumb let go
+constexpr int kScrollThumbTrack = 5;    // the thumb dragged
+
+// A trackbar named nId; onScroll gets the code after the position moved.
+QSlider* MakeDialogTrackbar(QWidget* pParent, int nId, int nMin, int nMax, Qt::Orientation orientation,
+                            std::function<void(int nCode)> onScroll);

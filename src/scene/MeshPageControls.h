@@ -1,0 +1,46 @@
+// What the mesh-properties pages share: controls named by their id, so a
+// page finds them again, and the record's flag bits set from a check box.
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QBoxLayout;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
+namespace meshpage {
+
+template <class T> T* Control(const QWidget* pPage, int nId)
+{
+    return pPage->findChild<T*>(QString::number(nId));
+}
+
+QCheckBox* AddCheck(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText);
+QRadioButton* AddRadio(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText);
+QPushButton* AddButton(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText);
+QLabel* AddLabel(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText);
+// A track bar that reacts only to page steps and the thumb (its line size
+// is 0); the handler gets the new position.
+QSlider* AddTrackbar(QWidget* pPage, QBoxLayout* pLayout, int nId, Qt::Orientation orientation, int nMax,
+                     const std::function<void(int)>& onScroll);
+
+// Sets the bits when bOn, clears them otherwise.
+inline void SetBits(DWORD* pFlags, DWORD dwBits, bool bOn) { *pFlags = bOn ? *pFlags | dwBits : *pFlags & ~dwBits; }
+
+// Shows a check box's or radio's state without reporting it as a click.
+void ShowChecked(const QWidget* pPage, int nId, bool bChecked);
+void Enable(const QWidget* pPage, int nId, bool bEnabled);
+void SetText(const QWidget* pPage, int nId, const QString& text);
+void SetPosition(const QWidget* pPage, int nId, int nPosition);
+// A number as the pages show it, "%g" in the C locale.
+QString FormatNumber(double value);
+
+} // namespace meshpage
