@@ -12,6 +12,7 @@
 #include "environment/Light.h"
 #include "environment/Lighting.h"
 #include "environment/ParticleSystem.h"
+#include "environment/Tree.h"
 #include "mission/PhotoOp.h"
 #include "mission/RFSource.h"
 #include "platform/win/FileDialog.h"
@@ -111,8 +112,8 @@ void CSceneFile::SkipElement(CXmlDocument* pDoc, XMLNODE element)
 
 void CSceneFile::Clear()
 {
-    // Trees and threat clouds join
-    // this order as their classes arrive. Photos are only marked deleted and
+    // Threat clouds join
+    // this order as their class arrives. Photos are only marked deleted and
     // fade away. Flights go before the rest: they own lights and aircraft
     // that the later calls would delete under them.
     CSnapshot::DeleteAll();
@@ -132,6 +133,7 @@ void CSceneFile::Clear()
     CCloud::DeleteAll();
     CRFSource::DeleteAll();
     CAppleTree::DeleteAll();
+    CTree::DeleteAll();
     // Particle systems too, or every load would add to the ones there are.
     CParticleSystem::DeleteAll();
     // Figures that the deletions above made (none today) go too.

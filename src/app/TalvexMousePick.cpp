@@ -11,6 +11,7 @@
 #include "editors/MissionPlanner.h"
 #include "environment/Light.h"
 #include "environment/LightingManager.h"
+#include "environment/Tree.h"
 #include "mission/Mission.h"
 #include "mission/PhotoOp.h"
 #include "mission/RFSource.h"
@@ -133,9 +134,13 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
         break;
     case OBJTYPE_CLOUD:
     case OBJTYPE_ROADSIDEBOMB:
-    case OBJTYPE_TREE:
     case OBJTYPE_PARTICLESYSTEM:
     case OBJTYPE_WHEELCHAIR: SelectAndRefresh(pObject); break;
+    case OBJTYPE_TREE:
+        SelectAndRefresh(pObject);
+        if (auto* pTree = dynamic_cast<CTree*>(pObject))
+            CTree::ShowPropertiesDialog(pTree);
+        break;
     case OBJTYPE_LIGHT:
         SelectAndRefresh(pObject);
         if (auto* pLight = dynamic_cast<CLight*>(pObject))

@@ -14,6 +14,7 @@
 #include "environment/Cloud.h"
 #include "environment/Light.h"
 #include "environment/LightingManager.h"
+#include "environment/Tree.h"
 #include "mission/Mission.h"
 #include "mission/PhotoOp.h"
 #include "mission/RFSource.h"
@@ -181,7 +182,11 @@ void CMissionPlanner::ApplyTool(int x, int y)
     // The choice comes back with 0x811E or 0x8149, placed at the click.
     case kToolMesh: ShowMeshSelectionDialog(GetHwnd()); break;
     case kToolAnimatedMesh: ShowAnimatedMeshSelectionDialog(GetHwnd()); break;
-    // Trees come with their own class; their tool makes nothing until then.
+    case kToolTree: {
+        const D3DXVECTOR2 coords(at.x, at.y);
+        CommonFinish(new CTree(&coords));
+        break;
+    }
     default: break;
     }
 }
@@ -437,8 +442,11 @@ void CMissionPlanner::ShowProperties()
         if (auto* pSource = dynamic_cast<CRFSource*>(item))
             pSource->ShowPropertiesDialog();
         break;
-    // Buildings, bombs, streets and trees get their dialogs with their own
-    // classes.
+    case OBJTYPE_TREE:
+        if (auto* pTree = dynamic_cast<CTree*>(item))
+            CTree::ShowPropertiesDialog(pTree);
+        break;
+    // Buildings, bombs and streets get their dialogs with their own classes.
     default: break;
     }
     if (!GetFollowDraggedObjects() || !CGameObject::IsAlive(item))

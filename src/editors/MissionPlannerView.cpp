@@ -11,6 +11,7 @@
 #include "editors/PlannerWindow.h"
 #include "environment/Cloud.h"
 #include "environment/Light.h"
+#include "environment/Tree.h"
 #include "mission/Mission.h"
 #include "platform/win/MessageBox.h"
 #include "routing/RoadsideBomb.h"
@@ -156,7 +157,7 @@ void CMissionPlanner::DrawObjects(QPainter* pPainter)
     CCloud::DrawAllOnMap(pPainter, size, m_WorldRect);
     drawType(OBJTYPE_RFSOURCE);
     CBuilding::DrawAllOnMap(pPainter, size, view);
-    drawType(OBJTYPE_TREE);
+    CTree::DrawAllOnMap(pPainter, size, view);
     drawType(OBJTYPE_PHOTOOP);
     CMeshObject::DrawAllMapIcons(pPainter, size, view);
     CAnimatedMeshObject::DrawAllMapIcons(pPainter, m_nMapWidth, m_WorldRect);

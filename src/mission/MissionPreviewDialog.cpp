@@ -108,15 +108,7 @@ void CMissionPreviewDialog::OnScroll(bool bSpeed, int nCode, int nPosition)
 
 void CMissionPreviewDialog::Place(QWidget* pParent)
 {
-    s_pDialog->adjustSize();
-    if (!platform::IsPlaced(s_ptLast) && pParent) {
-        // The bottom-right corner of the parent's client area.
-        const QRect client(pParent->mapToGlobal(QPoint(0, 0)), pParent->size());
-        const QRect frame = s_pDialog->frameGeometry();
-        s_ptLast = {client.right() + 1 - frame.width(), client.bottom() + 1 - frame.height()};
-    }
-    if (platform::IsPlaced(s_ptLast))
-        s_pDialog->move(s_ptLast.x, s_ptLast.y);
+    static_cast<platform::PlaceKeepingWindow*>(s_pDialog)->MoveToPlace(pParent);
 }
 
 void CMissionPreviewDialog::Close()

@@ -102,29 +102,39 @@ Rgb Cloth(int x, int y)
 
 } // namespace
 
-// A standing figure on a clear ground, 32 pixels square: head, body, arms
-// and legs in the colour given, with a dark outline.
-bool WriteFigureIcon(const std::string& path, Rgb colour)
+// A 32-pixel-square map icon: the shape in the colour given, with a dark
+// outline, on a clear ground.
+bool WriteIcon(const std::string& path, Rgb colour, bool (*inShape)(int x, int y))
 {
     constexpr int kSize = 32;
-    auto inFigure = [](int x, int y) {
-        const int dx = x - 16, dy = y - 7;
-        return dx * dx + dy * dy <= 16 ||                        // head
-               (x >= 13 && x <= 19 && y >= 12 && y <= 21) ||     // body
-               (y >= 13 && y <= 15 && x >= 7 && x <= 25) ||      // arms
-               (y >= 22 && y <= 30 && ((x >= 13 && x <= 15) || (x >= 17 && x <= 19))); // legs
-    };
     std::vector<std::uint8_t> rgba(kSize * kSize * 4, 0);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             std::uint8_t* p = &rgba[std::size_t(y * kSize + x) * 4];
-            if (inFigure(x, y)) {
+            if (inShape(x, y)) {
                 p[0] = std::uint8_t(colour.r), p[1] = std::uint8_t(colour.g), p[2] = std::uint8_t(colour.b), p[3] = 255;
-            } else if (inFigure(x - 1, y) || inFigure(x + 1, y) || inFigure(x, y - 1) || inFigure(x, y + 1)) {
+            } else if (inShape(x - 1, y) || inShape(x + 1, y) || inShape(x, y - 1) || inShape(x, y + 1)) {
                 p[3] = 255; // the outline
             }
         }
     return stbi_write_png(path.c_str(), kSize, kSize, 4, rgba.data(), kSize * 4) != 0;
+}
+
+// A standing figure: head, body, arms and legs.
+bool InFigure(int x, int y)
+{
+    const int dx = x - 16, dy = y - 7;
+    return dx * dx + dy * dy <= 16 ||                        // head
+           (x >= 13 && x <= 19 && y >= 12 && y <= 21) ||     // body
+           (y >= 13 && y <= 15 && x >= 7 && x <= 25) ||      // arms
+           (y >= 22 && y <= 30 && ((x >= 13 && x <= 15) || (x >= 17 && x <= 19))); // legs
+}
+
+// A tree seen from the side: a round crown on a trunk.
+bool InTree(int x, int y)
+{
+    const int dx = x - 16, dy = y - 12;
+    return dx * dx + dy * dy <= 81 || (x >= 14 && x <= 18 && y >= 18 && y <= 29);
 }
 
 bool WriteWalkerTexture(const std::string& path)
@@ -149,7 +159,13 @@ bool WriteTextures(const std::string& folder)
 
 bool WriteFigureIcons(const std::string& folder)
 {
-    return WriteFigureIcon(folder + "/495.png", {60, 200, 90}) && WriteFigureIcon(folder + "/496.png", {255, 220, 40});
+    return WriteIcon(folder + "/495.png", {60, 200, 90}, InFigure) &&
+           WriteIcon(folder + "/496.png", {255, 220, 40}, InFigure);
+}
+
+bool WriteTreeIcons(const std::string& folder)
+{
+    return WriteIcon(folder + "/433.png", {40, 150, 50}, InTree) && WriteIcon(folder + "/434.png", {255, 220, 40}, InTree);
 }
 
 } // namespace meshgen

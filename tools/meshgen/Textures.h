@@ -11,5 +11,7 @@ bool WriteTextures(const std::string& folder);
 bool WriteWalkerTexture(const std::string& path);
 // The animated figures' map icons, normal (495) and selected (496).
 bool WriteFigureIcons(const std::string& folder);
+// The trees' map icons, normal (433) and selected (434).
+bool WriteTreeIcons(const std::string& folder);
 
 } // namespace meshgen

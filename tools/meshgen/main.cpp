@@ -45,7 +45,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (argc == 4 && (!meshgen::WriteAnimatedMeshes(argv[2]) || !meshgen::WriteFigureIcons(argv[3]))) {
+    if (argc == 4 && (!meshgen::WriteAnimatedMeshes(argv[2]) || !meshgen::WriteFigureIcons(argv[3]) ||
+                      !meshgen::WriteTreeIcons(argv[3]))) {
         std::fprintf(stderr, "meshgen: cannot write the animated meshes into %s and %s\n", argv[2], argv[3]);
         return 1;
     }

@@ -19,6 +19,11 @@ class PlaceKeepingWindow : public QWidget {
 public:
     PlaceKeepingWindow(QWidget* pParent, Qt::WindowFlags flags, POINT* pPlace);
 
+    // Sizes the window to its contents and moves it to the remembered place;
+    // the first time, to where its bottom-right corner meets that of the
+    // parent's client area.
+    void MoveToPlace(QWidget* pParent);
+
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
 

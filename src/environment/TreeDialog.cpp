@@ -1,0 +1,209 @@
+#include "environment/TreeDialog.h"
+
+#include "app/AppMessages.h"
+#include "app/MessageService.h"
+#include "environment/Tree.h"
+#include "mission/TrackbarScroll.h"
+#include "platform/win/PlaceKeepingWindow.h"
+#include "platform/win/Window.h"
+#include "scene/GameObject.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QSpinBox>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kSpinMiddle = 50;
+constexpr int kNodesText = 930;
+constexpr int kPolysText = 931;
+
+enum class Shown { Single, Range, Children };
+
+// One row of the dialog: the parameter a spin control scales, the variance
+// its trackbar sets (none for the initial length) and the text showing them.
+struct Row {
+    const char* label;
+    int spin, trackbar, text;
+    float TREEPARAMETERS::*value;
+    float TREEPARAMETERS::*variance;
+    Shown shown;
+};
+
+const Row kRows[] = {
+    {"Initial length", 1387, 0, 933, &TREEPARAMETERS::fInitialLength, nullptr, Shown::Single},
+    {"Generational length factor", 1076, 1031, 934, &TREEPARAMETERS::fGenerationalLengthFactor,
+     &TREEPARAMETERS::fLengthVariance, Shown::Range},
+    {"Child angle", 1524, 1525, 935, &TREEPARAMETERS::fChildAngle, &TREEPARAMETERS::fChildAngleVariance,
+     Shown::Range},
+    {"Children per node", 1497, 1526, 936, &TREEPARAMETERS::fChildrenPerNode, &TREEPARAMETERS::fChildrenVariance,
+     Shown::Children},
+};
+
+template <class T>
+T* Control(QWidget* pDialog, int nId)
+{
+    return pDialog->findChild<T*>(QString::number(nId));
+}
+
+QLabel* Text(QWidget* pDialog, int nId, int row, int column, QGridLayout* layout)
+{
+    auto* label = new QLabel(pDialog);
+    label->setObjectName(QString::number(nId));
+    label->setMinimumWidth(110);
+    layout->addWidget(label, row, column);
+    return label;
+}
+
+} // namespace
+
+QWidget* CTreeDialog::s_pDialog = nullptr;
+CTree* CTreeDialog::s_pTree = nullptr;
+POINT CTreeDialog::s_ptLast = platform::kNotPlaced;
+
+void CTreeDialog::FormatRange(char* buf, int size, float fValue, float fVariance)
+{
+    std::snprintf(buf, std::size_t(size), "%g to %g", fValue * (1 - fVariance / 2), fValue * (1 + fVariance / 2));
+}
+
+void CTreeDialog::FormatChildren(char* buf, int size, float fChildren, float fVariance)
+{
+    const float lo = std::floor((1 - fVariance / 2) * fChildren);
+    const float hi = std::floor((1 + fVariance / 2) * fChildren);
+    if (lo == hi)
+        std::snprintf(buf, std::size_t(size), "%g", lo);
+    else
+        std::snprintf(buf, std::size_t(size), "%g to %g", lo, hi);
+}
+
+void CTreeDialog::Open(CTree* pTree)
+{
+    Close();
+    // Without a widget application trees are edited without their dialog.
+    if (!pTree || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    s_pTree = pTree;
+    QWidget* parent = platform::WidgetFromHandle(CGameObject::GetMainWindow());
+    s_pDialog = new platform::PlaceKeepingWindow(parent, Qt::Tool, &s_ptLast);
+    s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
+    s_pDialog->setWindowTitle("Tree properties");
+    Build(parent);
+}
+
+void CTreeDialog::Build(QWidget* pParent)
+{
+    auto* layout = new QGridLayout(s_pDialog);
+    layout->addWidget(new QLabel("Variance", s_pDialog), 0, 2);
+    const TREEPARAMETERS& p = s_pTree->Parameters();
+    for (int i = 0; i < int(std::size(kRows)); ++i) {
+        const Row& row = kRows[i];
+        const int line = i + 1;
+        layout->addWidget(new QLabel(row.label, s_pDialog), line, 0);
+        auto* spin = new QSpinBox(s_pDialog);
+        spin->setObjectName(QString::number(row.spin));
+        spin->setRange(0, 100);
+        spin->setValue(kSpinMiddle);
+        spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        spin->setFixedWidth(40);
+        layout->addWidget(spin, line, 1);
+        QObject::connect(spin, &QSpinBox::valueChanged, s_pDialog, [i](int position) { OnSpin(i, position); });
+        if (row.trackbar) {
+            auto* slider = new QSlider(Qt::Horizontal, s_pDialog);
+            slider->setObjectName(QString::number(row.trackbar));
+            slider->setRange(0, kTrackbarRange);
+            slider->setValue(int(p.*row.variance / kMaxVariance * float(kTrackbarRange)));
+            slider->setMinimumWidth(120);
+            layout->addWidget(slider, line, 2);
+            trackbar::ConnectScroll(slider, 1, [i](int, int position) { OnVariance(i, position); });
+        }
+        Text(s_pDialog, row.text, line, 3, layout);
+    }
+    Text(s_pDialog, kNodesText, 5, 0, layout);
+    Text(s_pDialog, kPolysText, 5, 1, layout);
+    QObject::connect(s_pDialog, &QObject::destroyed, [] {
+        s_pDialog = nullptr;
+        s_pTree = nullptr;
+    });
+    UpdateCounts();
+    UpdateValues();
+    s_pDialog->show();
+    Place(pParent);
+}
+
+void CTreeDialog::OnSpin(int nRow, int nPosition)
+{
+    if (!s_pTree || nPosition == kSpinMiddle)
+        return;
+    float& value = s_pTree->Parameters().*kRows[nRow].value;
+    value = nPosition > kSpinMiddle ? value * kSpinFactor : value / kSpinFactor;
+    QSpinBox* spin = Control<QSpinBox>(s_pDialog, kRows[nRow].spin);
+    const QSignalBlocker quiet(spin);
+    spin->setValue(kSpinMiddle);
+    Changed();
+}
+
+void CTreeDialog::OnVariance(int nRow, int nPosition)
+{
+    if (!s_pTree)
+        return;
+    s_pTree->Parameters().*kRows[nRow].variance = float(nPosition) / float(kTrackbarRange) * kMaxVariance;
+    Changed();
+}
+
+void CTreeDialog::Changed()
+{
+    s_pTree->Rebuild();
+    if (HWND hMain = CGameObject::GetMainWindow())
+        SendMessage(hMain, WM_APP_RENDER_FRAME, 0, 0);
+    UpdateValues();
+}
+
+void CTreeDialog::UpdateCounts()
+{
+    if (!s_pDialog || !s_pTree)
+        return;
+    char buf[64];
+    std::snprintf(buf, sizeof(buf), "Nodes: %d", s_pTree->GetNodeCount());
+    Control<QLabel>(s_pDialog, kNodesText)->setText(buf);
+    std::snprintf(buf, sizeof(buf), "Polys: %d", s_pTree->GetIndexCount() / 3);
+    Control<QLabel>(s_pDialog, kPolysText)->setText(buf);
+}
+
+void CTreeDialog::UpdateValues()
+{
+    const TREEPARAMETERS& p = s_pTree->Parameters();
+    char buf[64];
+    for (const Row& row : kRows) {
+        // The variance as the trackbar shows it.
+        const float v = row.trackbar ? float(Control<QSlider>(s_pDialog, row.trackbar)->sliderPosition()) /
+                                           float(kTrackbarRange) * kMaxVariance
+                                     : 0.0f;
+        switch (row.shown) {
+        case Shown::Single: std::snprintf(buf, sizeof(buf), "%g", p.*row.value); break;
+        case Shown::Range: FormatRange(buf, sizeof(buf), p.*row.value, v); break;
+        case Shown::Children: FormatChildren(buf, sizeof(buf), p.*row.value, v); break;
+        }
+        Control<QLabel>(s_pDialog, row.text)->setText(buf);
+    }
+}
+
+void CTreeDialog::Place(QWidget* pParent)
+{
+    static_cast<platform::PlaceKeepingWindow*>(s_pDialog)->MoveToPlace(pParent);
+}
+
+void CTreeDialog::Close()
+{
+    if (!s_pDialog)
+        return;
+    // Deleted at once: a dialog opened right after must find none.
+    s_ptLast = {s_pDialog->pos().x(), s_pDialog->pos().y()};
+    delete s_pDialog;
+}
