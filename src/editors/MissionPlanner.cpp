@@ -117,9 +117,12 @@ CMissionPlanner::CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool b
     const int icon = IconForGameMode(CGameObject::GetGameMode());
     if (*platform::ResourceIconPath(icon, iconPath, sizeof iconPath))
         m_pWindow->setWindowIcon(QIcon(QString::fromUtf8(iconPath)));
-    platform::SetDialogProc(GetHwnd(), StaticWindowProc);
-    DragAcceptFiles(GetHwnd(), TRUE);
-    m_pRollover = new CInfoWindow(GetHwnd(), 0);
+    // This planner is not the current one until its constructor returns, so
+    // its own window's handle, not GetHwnd's.
+    const HWND hWnd = platform::HandleFromWidget(m_pWindow);
+    platform::SetDialogProc(hWnd, StaticWindowProc);
+    DragAcceptFiles(hWnd, TRUE);
+    m_pRollover = new CInfoWindow(hWnd, 0);
     ShowToolName();
     UpdateToolbar();
 
@@ -174,7 +177,8 @@ void CMissionPlanner::LoadMap(const char* pszTerrainPath)
 CMissionPlanner::~CMissionPlanner()
 {
     delete m_pRollover;
-    platform::SetDialogProc(GetHwnd(), nullptr);
+    // No longer the current planner: its own window's handle.
+    platform::SetDialogProc(platform::HandleFromWidget(m_pWindow), nullptr);
     delete m_pWindow;
     m_pWindow = nullptr;
     DeleteEditableObjects();
