@@ -32,7 +32,9 @@ cmake -S "$BRELMORA_ROOT" -B "$sanitize_build" -G Ninja -DBRELMORA_TESTS=ON -DBR
     -DBRELMORA_WERROR=OFF "-DCMAKE_C_FLAGS=$sanitize_flags -Wno-maybe-uninitialized" \
     "-DCMAKE_CXX_FLAGS=$sanitize_flags -Wno-maybe-uninitialized" \
     "-DCMAKE_EXE_LINKER_FLAGS=$sanitize_flags" "-DCMAKE_SHARED_LINKER_FLAGS=$sanitize_flags" >/dev/null
-cmake --build "$sanitize_build" --parallel "$(nproc)"
+# The generators the build runs (terrain, maps, pictures) are built with the
+# sanitizers too; the same leak rule holds for them.
+ASAN_OPTIONS=detect_leaks=0 cmake --build "$sanitize_build" --parallel "$(nproc)"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     brelmora_with_display ctest --test-dir "$sanitize_build" --output-on-failure \
     --parallel "$(nproc)" -L 'unit|gui'
