@@ -85,6 +85,11 @@ CFlight::CFlight(CMission* pMission) : CGameObject(0xFFFFFFFF)
 
 CFlight::~CFlight()
 {
+    // The aircraft go first, while the flight whose clock they read as they
+    // go is still whole: left to the base class they would call into a flight
+    // already torn down.
+    while (CGameObject* pAircraft = GetFirstChild(OBJTYPE_DRONEAIRCRAFT))
+        delete pAircraft;
     --s_nCount;
     (m_pPrevFlight ? m_pPrevFlight->m_pNextFlight : s_pHead) = m_pNextFlight;
     (m_pNextFlight ? m_pNextFlight->m_pPrevFlight : s_pTail) = m_pPrevFlight;

@@ -45,13 +45,13 @@ int State(bool bEnabled, bool bChecked = false)
 CWaypoint* SelectedWaypoint()
 {
     CGameObject* item = CGameObject::GetSelected();
-    return item && item->GetType() == OBJTYPE_WAYPOINT ? static_cast<CWaypoint*>(item) : nullptr;
+    return item && item->GetType() == OBJTYPE_WAYPOINT ? dynamic_cast<CWaypoint*>(item) : nullptr;
 }
 
 CVehicle* SelectedVehicle()
 {
     CGameObject* item = CGameObject::GetSelected();
-    return item && item->GetType() == OBJTYPE_VEHICLE ? static_cast<CVehicle*>(item) : nullptr;
+    return item && item->GetType() == OBJTYPE_VEHICLE ? dynamic_cast<CVehicle*>(item) : nullptr;
 }
 
 int ItemState(int nCommand)

@@ -74,13 +74,14 @@ const ToolName kToolNames[] = {
 
 bool IsWaypointInUse(CGameObject* pObject)
 {
-    return pObject && pObject->GetType() == OBJTYPE_WAYPOINT &&
-           static_cast<CWaypoint*>(pObject)->GetMission()->IsInUse();
+    auto* waypoint = pObject && pObject->GetType() == OBJTYPE_WAYPOINT ? dynamic_cast<CWaypoint*>(pObject) : nullptr;
+    return waypoint && waypoint->GetMission()->IsInUse();
 }
 
 bool IsCourseVehicle(CGameObject* pObject)
 {
-    return pObject && pObject->GetType() == OBJTYPE_VEHICLE && static_cast<CVehicle*>(pObject)->GetRaceCourse();
+    auto* vehicle = pObject && pObject->GetType() == OBJTYPE_VEHICLE ? dynamic_cast<CVehicle*>(pObject) : nullptr;
+    return vehicle && vehicle->GetRaceCourse();
 }
 
 D3DXVECTOR3 Translation(CGameObject* pObject)
@@ -132,9 +133,10 @@ void CMissionPlanner::FollowItem(CGameObject* pObject) const
 {
     if (!GetFollowDraggedObjects())
         return;
-    if (pObject->GetType() == OBJTYPE_STREET) {
+    auto* street = pObject->GetType() == OBJTYPE_STREET ? dynamic_cast<CStreet*>(pObject) : nullptr;
+    if (street) {
         D3DXVECTOR2 a, b;
-        static_cast<CStreet*>(pObject)->GetEndpoints(&a, &b);
+        street->GetEndpoints(&a, &b);
         FollowTo(OnGround((a.x + b.x) / 2, (a.y + b.y) / 2));
     } else {
         FollowTo(Translation(pObject));
@@ -236,8 +238,7 @@ void CMissionPlanner::SelectAt(int x, int y, bool bWithWorldPoint)
     CGameObject* hit = CGameObject::SelectAtMapPoint(&pixel, bWithWorldPoint ? &world : nullptr);
     if (bWithWorldPoint && hit && !IsWaypointInUse(hit) && !IsCourseVehicle(hit))
         m_bDragging = true;
-    if (hit && hit->GetType() == OBJTYPE_WAYPOINT) {
-        auto* waypoint = static_cast<CWaypoint*>(hit);
+    if (auto* waypoint = hit && hit->GetType() == OBJTYPE_WAYPOINT ? dynamic_cast<CWaypoint*>(hit) : nullptr) {
         CMission::MakeCurrent(waypoint->GetMission());
         if (bWithWorldPoint && CWaypoint::IsPropertiesDialogOpen())
             waypoint->ShowPropertiesDialog(GetHwnd());
@@ -400,13 +401,12 @@ void CMissionPlanner::DeleteSelected()
         return;
     CMission* mission = nullptr;
     const OBJECTTYPE type = item->GetType();
-    if (type == OBJTYPE_WAYPOINT) {
-        auto* waypoint = static_cast<CWaypoint*>(item);
+    if (auto* waypoint = type == OBJTYPE_WAYPOINT ? dynamic_cast<CWaypoint*>(item) : nullptr) {
         mission = waypoint->GetMission();
         CGameObject::SetSelected(waypoint->GetPrevious() ? waypoint->GetPrevious() : waypoint->GetNext());
         MarkMissionModified();
     } else if (IsCourseVehicle(item)) {
-        static_cast<CVehicle*>(item)->AssignRaceCourse(nullptr);
+        dynamic_cast<CVehicle*>(item)->AssignRaceCourse(nullptr);
     }
     delete item;
     Repaint();
@@ -430,9 +430,18 @@ void CMissionPlanner::ShowProperties()
         if (auto* pFigure = dynamic_cast<CAnimatedMeshObject*>(item))
             CAnimatedMeshPropertiesDialog::Open(pFigure);
         break;
-    case OBJTYPE_PHOTOOP: static_cast<CPhotoOp*>(item)->ShowPropertiesDialog(); break;
-    case OBJTYPE_WAYPOINT: static_cast<CWaypoint*>(item)->ShowPropertiesDialog(GetHwnd()); break;
-    case OBJTYPE_LIGHT: OpenLightingManager(CGameObject::GetMainWindow(), static_cast<CLight*>(item)); break;
+    case OBJTYPE_PHOTOOP:
+        if (auto* pPhotoOp = dynamic_cast<CPhotoOp*>(item))
+            pPhotoOp->ShowPropertiesDialog();
+        break;
+    case OBJTYPE_WAYPOINT:
+        if (auto* pWaypoint = dynamic_cast<CWaypoint*>(item))
+            pWaypoint->ShowPropertiesDialog(GetHwnd());
+        break;
+    case OBJTYPE_LIGHT:
+        if (auto* pLight = dynamic_cast<CLight*>(item))
+            OpenLightingManager(CGameObject::GetMainWindow(), pLight);
+        break;
     case OBJTYPE_MESHOBJECT:
     case OBJTYPE_VEHICLE:
         if (auto* pMeshObject = dynamic_cast<CMeshObject*>(item))
@@ -463,9 +472,10 @@ void CMissionPlanner::AssignMission()
 {
     CGameObject* item = CGameObject::GetSelected();
     CMission* mission = CMission::GetCurrentMission();
-    if (!item || item->GetType() != OBJTYPE_VEHICLE || !mission)
+    auto* vehicle = item && item->GetType() == OBJTYPE_VEHICLE ? dynamic_cast<CVehicle*>(item) : nullptr;
+    if (!vehicle || !mission)
         return;
-    if (static_cast<CVehicle*>(item)->AssignRaceCourse(mission))
+    if (vehicle->AssignRaceCourse(mission))
         CWaypoint::ClosePropertiesDialog();
 }
 
