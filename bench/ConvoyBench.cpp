@@ -4,12 +4,11 @@
 // One iteration is one frame of 1/60 s through the all-object update pass.
 // A convoy that reaches its end is launched again outside the timing.
 // Reports frames per second; never fails on timing.
+#include "NullSceneDevice.h"
 #include "meshgen/Shapes.h"
 #include "meshgen/XModel.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
-#include "platform/gfx/D3D9.h"
-#include "platform/gfx/DeviceTestHooks.h"
 #include "routing/ConvoyManifest.h"
 #include "routing/PathFollower.h"
 #include "routing/Street.h"
@@ -22,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -32,8 +32,7 @@ constexpr int kStreets = 11; // each way, 50 apart
 struct Town {
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "brelmora-convoy-bench";
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
+    std::unique_ptr<NullSceneDevice> device;
     std::vector<CStreet*> alongX, alongY;
     CConvoyManifest* manifest = nullptr;
     CMission* mission = nullptr;
@@ -43,17 +42,10 @@ struct Town {
     {
         std::filesystem::create_directories(folder / "Models");
         std::filesystem::current_path(folder);
-        platform::gfx::DeviceTestHooks::Reset();
-        platform::gfx::DeviceTestHooks::Get().backend = platform::gfx::BackendKind::Null;
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 640;
-        pp.BackBufferHeight = 480;
-        pp.Windowed = TRUE;
-        if (FAILED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, 0x40, &pp, &device)))
+        device = std::make_unique<NullSceneDevice>();
+        if (!device->Get())
             return false;
         CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
-        CGameObject::RestoreAllDeviceObjects(device);
         const auto ground = semgen::MakeGrid(600, 600, 1.0f, [](int, int) { return 0.0f; });
         if (!semgen::WriteSemFile((folder / "ground.sem").string(), ground) ||
             !CTerrain::OpenDEMfile((folder / "ground.sem").string().c_str()))
@@ -147,14 +139,9 @@ struct Town {
         while (CConvoyManifest::GetFirst())
             delete CConvoyManifest::GetFirst();
         CGameObject::DeleteAll();
-        CGameObject::DeleteAllDeviceObjects();
-        CGameObject::RestoreAllDeviceObjects(nullptr);
         CTerrain::CloseDEMfile();
         CMeshProperties::DeleteAll();
-        if (device)
-            device->Release();
-        if (d3d)
-            d3d->Release();
+        device.reset();
         std::filesystem::current_path(previous);
         std::error_code error;
         std::filesystem::remove_all(folder, error);

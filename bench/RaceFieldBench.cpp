@@ -3,12 +3,11 @@
 // the full driving physics, and the collision pass runs between them, on
 // the null graphics backend. One iteration is one frame of 1/60 s. Reports
 // microseconds per frame; never fails on timing.
+#include "NullSceneDevice.h"
 #include "meshgen/Shapes.h"
 #include "meshgen/XModel.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
-#include "platform/gfx/D3D9.h"
-#include "platform/gfx/DeviceTestHooks.h"
 #include "scene/GameObject.h"
 #include "scene/MeshProperties.h"
 #include "semgen/SemWriter.h"
@@ -20,6 +19,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -28,25 +28,17 @@ constexpr float kDt = 1.0f / 60.0f;
 struct Race {
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "brelmora-race-bench";
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
+    std::unique_ptr<NullSceneDevice> device;
     float time = 0;
 
     bool Create(int count)
     {
         std::filesystem::create_directories(folder / "Models");
         std::filesystem::current_path(folder);
-        platform::gfx::DeviceTestHooks::Reset();
-        platform::gfx::DeviceTestHooks::Get().backend = platform::gfx::BackendKind::Null;
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 640;
-        pp.BackBufferHeight = 480;
-        pp.Windowed = TRUE;
-        if (FAILED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, 0x40, &pp, &device)))
+        device = std::make_unique<NullSceneDevice>();
+        if (!device->Get())
             return false;
         CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
-        CGameObject::RestoreAllDeviceObjects(device);
         CGameObject::SetGameMode(0);
         const auto ground = semgen::MakeGrid(401, 401, 1.0f, [](int, int) { return 0.0f; });
         if (!semgen::WriteSemFile((folder / "ground.sem").string(), ground) ||
@@ -106,16 +98,10 @@ struct Race {
     void Destroy()
     {
         CGameObject::DeleteAll();
-        CGameObject::DeleteAllDeviceObjects();
-        CGameObject::RestoreAllDeviceObjects(nullptr);
         CMeshProperties::DeleteAll();
         CTerrain::CloseDEMfile();
         CGameObject::SetGameMode(1);
-        if (device)
-            device->Release();
-        if (d3d)
-            d3d->Release();
-        platform::gfx::DeviceTestHooks::Reset();
+        device.reset();
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(folder);
     }
