@@ -4,8 +4,14 @@
 #include "editors/PlannerFixture.h"
 #include "environment/Light.h"
 #include "mission/PhotoOp.h"
+#include "mission/RFSource.h"
+#include "platform/win/Window.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
+#include "scene/AnimatedMeshSelectionDialog.h"
+#include "scene/MeshSelectionDialog.h"
+
+#include <QWidget>
 
 #include <cmath>
 
@@ -40,6 +46,8 @@ TEST_F(PlannerToolsTest, eachClickToolMakesItsObjectAtThePointAndKeepsOrReturnsT
         {CMissionPlanner::kToolBomb, OBJTYPE_ROADSIDEBOMB, false},
         {CMissionPlanner::kToolPhotoOp, OBJTYPE_PHOTOOP, false},
         {CMissionPlanner::kToolLight, OBJTYPE_LIGHT, false},
+        {CMissionPlanner::kToolRFSource, OBJTYPE_RFSOURCE, false},
+        {CMissionPlanner::kToolTree, OBJTYPE_TREE, false},
         {CMissionPlanner::kToolWaypoint, OBJTYPE_WAYPOINT, true},
         {CMissionPlanner::kToolLook, OBJTYPE_NONE, true},
     };
@@ -60,6 +68,31 @@ TEST_F(PlannerToolsTest, eachClickToolMakesItsObjectAtThePointAndKeepsOrReturnsT
         EXPECT_EQ(c.staysCurrent ? c.tool : CMissionPlanner::kToolSelect, p->GetTool()) << c.tool;
         x += 8;
     }
+}
+
+TEST_F(PlannerToolsTest, theMeshToolsOpenTheirSelectionDialogsForThePlanner)
+{
+    QWidget* planner = platform::WidgetFromHandle(CMissionPlanner::GetHwnd());
+    Use(CMissionPlanner::kToolMesh);
+    Click(p, PixelOf(p, 20, 20));
+    ASSERT_NE(nullptr, GetMeshSelectionDialog());
+    EXPECT_EQ(planner, platform::WidgetFromHandle(GetMeshSelectionDialog())->parentWidget());
+    CloseMeshSelectionDialog();
+    Use(CMissionPlanner::kToolAnimatedMesh);
+    Click(p, PixelOf(p, 20, 20));
+    ASSERT_NE(nullptr, CAnimatedMeshSelectionDialog::GetWidget());
+    EXPECT_EQ(CMissionPlanner::GetHwnd(), CAnimatedMeshSelectionDialog::GetNotifyWindow());
+    CAnimatedMeshSelectionDialog::Close();
+}
+
+TEST_F(PlannerToolsTest, propertiesOpensTheSelectedRFSourcesDialog)
+{
+    Use(CMissionPlanner::kToolRFSource);
+    Click(p, PixelOf(p, 20, 20));
+    ASSERT_NE(nullptr, dynamic_cast<CRFSource*>(CGameObject::GetSelected()));
+    p->OnCommand(CMissionPlanner::kCmdProperties, false);
+    EXPECT_NE(nullptr, CRFSource::GetPropertiesDialog());
+    CRFSource::CloseDialog();
 }
 
 TEST_F(PlannerToolsTest, aLightHangsTenUnitsUpAndLightsBecomeShown)
