@@ -264,4 +264,23 @@ TEST_F(MissileTest, aMissileIsNeverPickedEditedOrSaved)
     doc.ReleaseNode(root);
 }
 
+TEST_F(MissileTest, theTestMissileLeavesBelowTheCameraAlongItsViewAtTheSelectedObject)
+{
+    Camera({100, 50, 40});
+    CMeshObject* target = Place("Hideout_00", {100, 150, kGround});
+    CGameObject::SetSelected(target);
+    MissilePhysics::GetDefault().Acceleration = 50;
+    CMissile* missile = CMissile::LaunchFromCamera();
+    MissilePhysics::GetDefault() = MissilePhysics{};
+    CGameObject::SetSelected(nullptr);
+    ASSERT_NE(nullptr, missile);
+    const D3DXMATRIX& m = *missile->GetWorldMatrix();
+    EXPECT_EQ(D3DXVECTOR3(100, 50, 33), D3DXVECTOR3(m._41, m._42, m._43));
+    EXPECT_EQ(D3DXVECTOR3(0, 1, 0), *missile->GetVelocity()) << "the camera's view axis";
+    EXPECT_FLOAT_EQ(50.0f, missile->GetThrust().y) << "the class-wide physics";
+    Step(10.05f, 0.05f);
+    D3DXVECTOR3 thrust = missile->GetThrust();
+    EXPECT_GT(thrust.y, 0.0f) << "homing on the selected hideout";
+}
+
 } // namespace
