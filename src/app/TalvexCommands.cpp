@@ -12,6 +12,7 @@
 #include "app/MessageArchive.h"
 #include "app/MessageService.h"
 #include "app/Sound.h"
+#include "buildings/Building.h"
 #include "environment/ParticleSystem.h"
 #include "platform/win/MessageBox.h"
 #include "scene/Ellipsoid.h"
@@ -248,6 +249,8 @@ void CTalvex::ToggleLowResolution()
         return;
     const int mode = camera->GetViewMode();
     camera->SetViewMode(mode == 0 ? 1 : mode == 1 ? 0 : CCamera::kViewModeNightVision);
+    // Its pages depend on the view mode it was opened in.
+    CBuilding::ClosePropertiesDialog();
 }
 
 void CTalvex::ReloadSpeech()
