@@ -132,6 +132,7 @@ void CBuildingPropertiesDialog::Build(QWidget* pParent)
     layout->addLayout(header);
     auto* area = new QGridLayout;
     layout->addLayout(area);
+    layout->addStretch();
     s_nSelectedSide = kSidePosY;
     s_pPages[kStructure] = new CBuildingStructurePage(s_pDialog, s_pBuilding);
     s_pPages[kFeatures] = new CBuildingFeaturesPage(s_pDialog, s_pBuilding);
@@ -140,7 +141,7 @@ void CBuildingPropertiesDialog::Build(QWidget* pParent)
     for (int i = 0; i < kPageCount; ++i) {
         s_pPages[i]->setObjectName(QString::number(kPageIds[i]));
         s_pPages[i]->hide();
-        area->addWidget(s_pPages[i], 0, 0);
+        area->addWidget(s_pPages[i], 0, 0, Qt::AlignTop);
     }
     // Only the intelligence settings are offered outside the normal view.
     const int nFirst = CurrentViewMode() == 0 ? kStructure : kIntelligence;
