@@ -13,6 +13,7 @@
 #include "app/MessageArchive.h"
 #include "app/MessageService.h"
 #include "app/Sound.h"
+#include "buildings/Building.h"
 #include "environment/ParticleSystem.h"
 #include "platform/win/MessageBox.h"
 #include "scene/Ellipsoid.h"
@@ -247,6 +248,8 @@ void CTalvex::ToggleLowResolution()
         return;
     const int mode = camera->GetViewMode();
     camera->SetViewMode(mode == 0 ? 1 : mode == 1 ? 0 : CCamera::kViewModeNightVision);
+    // Its pages depend on the view mode it was opened in.
+    CBuilding::ClosePropertiesDialog();
 }
 
 void CTalvex::ReloadSpeech()

@@ -455,7 +455,11 @@ void CMissionPlanner::ShowProperties()
         if (auto* pTree = dynamic_cast<CTree*>(item))
             CTree::ShowPropertiesDialog(pTree);
         break;
-    // Buildings, bombs and streets get their dialogs with their own classes.
+    case OBJTYPE_BUILDING:
+        if (auto* pBuilding = dynamic_cast<CBuilding*>(item))
+            pBuilding->ShowPropertiesDialog();
+        break;
+    // Bombs and streets get their dialogs with their own classes.
     default: break;
     }
     if (!GetFollowDraggedObjects() || !CGameObject::IsAlive(item))
