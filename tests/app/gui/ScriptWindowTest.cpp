@@ -491,7 +491,7 @@ TEST_F(ScriptWindowTest, eventTimeMovesAnEventKeepingItsDuration)
     EXPECT_TRUE(Window()->isEnabled());
     EXPECT_TRUE(CScenario::IsChanged());
     const int moved = CScenario::FindEventBySerial(serial);
-    ASSERT_EQ(4, moved) << "sorted after the convoys at 45 and 50 s";
+    ASSERT_EQ(5, moved) << "sorted after the convoys at 45, 50 and 55 s";
     EXPECT_FLOAT_EQ(3725.0f, Event(moved)->fStartTime);
     EXPECT_FLOAT_EQ(3725.0f + duration, Event(moved)->fEndTime);
     EXPECT_EQ("1:02:05 Launch mission \"Missions\\TownRecon.mis\"", Selected());
