@@ -8,6 +8,7 @@
 #include "routing/ConvoyVehicle.h"
 #include "routing/DynamicConvoyVehicle.h"
 #include "routing/PathFollower.h"
+#include "routing/RoutedAnimagedMesh.h"
 #include "scene/ClassList.h"
 #include "scene/GameObject.h"
 #include "scene/MeshProperties.h"
@@ -82,6 +83,12 @@ void CConvoyManifest::PopulatePath(CPathFollower* pFollower)
 
 void CConvoyManifest::PopulateMember(const CONVOYMEMBER& member, CPathFollower* pFollower, float fOffset)
 {
+    if (member.nType == CONVOYMEMBER::kAnimatedMesh) {
+        // Whatever the record's class; one without a walk and a run is
+        // left out with its own log line.
+        CRoutedAnimagedMesh::Create(static_cast<CAnimatedMeshProperties*>(member.pProperties), pFollower, fOffset);
+        return;
+    }
     auto* pRecord = member.nType == CONVOYMEMBER::kMesh ? static_cast<CMeshProperties*>(member.pProperties) : nullptr;
     const int nClass = pRecord ? pRecord->GetClass() : -1;
     if (nClass == kClassConvoyVehicle) {
@@ -92,8 +99,6 @@ void CConvoyManifest::PopulateMember(const CONVOYMEMBER& member, CPathFollower* 
         new CDynamicConvoyVehicle(pRecord, pFollower, m_fSpeed, fOffset);
         return;
     }
-    // Walking figures come with their own work; until then they are left
-    // out like any member that cannot drive on this route.
     std::string line = "ERROR: CConvoyManifest could not include \"";
     line += pRecord ? pRecord->GetMeshName() : "";
     line += "\" in convoy";

@@ -24,6 +24,10 @@ struct CONVOYMEMBER {
     int nType = kMesh;
     // kAnimatedMesh: the animated-mesh record; kMesh: the CMeshProperties.
     void* pProperties = nullptr;
+
+    // The record's name (kAnimatedMesh) or mesh name (kMesh), as the file
+    // names the member; a placeholder without a record.
+    const char* GetName() const;
 };
 
 class CConvoyManifest {

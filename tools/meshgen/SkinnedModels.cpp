@@ -103,8 +103,12 @@ bool WriteText(const std::string& path, const std::string& text)
     return bool(out);
 }
 
-const char* kWalkerRecord = R"(<?xml version="1.0" encoding="Windows-1252"?>
-<AnimatedMesh MeshName="Walker.x" EffectName="Skinning.fx" Class="1" Transform="1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1" ScalingFactor="1" Brightness="0" OriginFactor="0" BoundingBoxMin="0,0,0" BoundingBoxMax="0,0,0">
+// The walking figure's record for a class of figure (1 generic, 15 a
+// wanderer, 25 a convoy's walker).
+std::string WalkerRecord(int nClass)
+{
+    return std::string(R"(<?xml version="1.0" encoding="Windows-1252"?>
+<AnimatedMesh MeshName="Walker.x" EffectName="Skinning.fx" Class=")") + std::to_string(nClass) + R"(" Transform="1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1" ScalingFactor="1" Brightness="0" OriginFactor="0" BoundingBoxMin="0,0,0" BoundingBoxMax="0,0,0">
   <Animations>
     <Animation Name="Idle" Flags="1" SpeedFactor="1"/>
     <Animation Name="Walk" Flags="1" SpeedFactor="1.6"/>
@@ -112,6 +116,7 @@ const char* kWalkerRecord = R"(<?xml version="1.0" encoding="Windows-1252"?>
   </Animations>
 </AnimatedMesh>
 )";
+}
 
 } // namespace
 
@@ -210,7 +215,8 @@ bool WriteAnimatedMeshes(const std::string& folder)
 {
     return WriteText(folder + "/Walker.x", SkinnedXText(Walker())) &&
            WriteText(folder + "/Skinning.fx", SkinningEffectText()) &&
-           WriteText(folder + "/Walker.amp", kWalkerRecord) && WriteWalkerTexture(folder + "/Walker.png");
+           WriteText(folder + "/Walker.amp", WalkerRecord(1)) && WriteText(folder + "/Wanderer.amp", WalkerRecord(15)) &&
+           WriteText(folder + "/Patroller.amp", WalkerRecord(25)) && WriteWalkerTexture(folder + "/Walker.png");
 }
 
 } // namespace meshgen

@@ -41,8 +41,9 @@ SkinnedModel ThreeBoneBar();
 SkinnedModel Walker();
 
 // The demo's animated-mesh files: Walker.x, its texture, the skinning
-// effect "Skinning.fx" and the record "Walker.amp". False when one cannot be
-// written.
+// effect "Skinning.fx" and the figure's records "Walker.amp" (generic),
+// "Wanderer.amp" (a wandering character) and "Patroller.amp" (a convoy's
+// walker). False when one cannot be written.
 bool WriteAnimatedMeshes(const std::string& folder);
 
 // The skinning effect, in the program's effect format.

@@ -27,3 +27,6 @@ make CarSkid.wav synth 1.0 pinknoise bandpass 2500 1000h vol 0.5
 make Collision.wav synth 0.6 brownnoise fade 0 0.6 0.5 lowpass 1200 gain -n -1 vol 0.9
 make CourseGate.wav synth 0.5 sine 880 fade 0 0.5 0.4 vol 0.5
 make thump.wav synth 0.15 sine 80-40 fade 0 0.15 0.12 vol 0.8
+# The town's pedestrians: a left and a right footfall, one a shade lower.
+make Footfall00.wav synth 0.09 brownnoise fade 0 0.09 0.07 lowpass 700 vol 0.6
+make Footfall01.wav synth 0.09 brownnoise fade 0 0.09 0.07 lowpass 550 vol 0.6
