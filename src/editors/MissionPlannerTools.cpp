@@ -455,7 +455,11 @@ void CMissionPlanner::ShowProperties()
         if (auto* pTree = dynamic_cast<CTree*>(item))
             CTree::ShowPropertiesDialog(pTree);
         break;
-    // Buildings, bombs and streets get their dialogs with their own classes.
+    case OBJTYPE_ROADSIDEBOMB:
+        if (auto* pBomb = dynamic_cast<CRoadsideBomb*>(item))
+            pBomb->ShowPropertiesDialog(CGameObject::GetMainWindow());
+        break;
+    // Buildings and streets get their dialogs with their own classes.
     default: break;
     }
     if (!GetFollowDraggedObjects() || !CGameObject::IsAlive(item))

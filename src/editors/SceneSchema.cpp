@@ -1,13 +1,23 @@
-// The schema's life: creation from the scene's extent, the settings kept
-// in the registry, the single instance and its window's place on screen.
+// The schema's life: creation from the scene's extent, the background of
+// map icons, its window and where it lies, the settings kept in the
+// registry and the single instance.
 #include "editors/SceneSchema.h"
 
+#include "aircraft/Snapshot.h"
 #include "app/Timer.h"
+#include "editors/SchemaWindow.h"
+#include "platform/win/CursorShape.h"
+#include "platform/win/DialogProc.h"
+#include "platform/win/Window.h"
 #include "scene/RegistrySettings.h"
 #include "terrain/Terrain.h"
+#include "view/Camera.h"
+#include "view/ScreenRecords.h"
+
+#include <QPainter>
 
 #include <algorithm>
-#include <cmath>
+#include <cfloat>
 
 namespace {
 
@@ -29,7 +39,7 @@ void CSceneSchema::Create(HWND hParent)
     if (!s_pInstance) {
         auto* pSchema = new CSceneSchema(hParent);
         // An empty scene has nothing to show.
-        if (!pSchema->m_nTextureWidth)
+        if (s_pInstance != pSchema)
             delete pSchema;
     }
     CTimer::StartMaster();
@@ -40,14 +50,26 @@ void CSceneSchema::Destroy()
     delete s_pInstance;
 }
 
-CSceneSchema::CSceneSchema(HWND hParent)
-    : CGameObject(0xFFFFFFFF), m_hParent(hParent)
+CSceneSchema::CSceneSchema(HWND hParent) : CGameObject(0xFFFFFFFF), m_hParent(hParent)
 {
     s_bShowSnapshotFootprints = ReadRegistryDword(kSection, kFootprintsValue, 1) != 0;
     s_bShowRolloverNames = ReadRegistryDword(kSection, kRolloverValue, 0) != 0;
     if (!ComputeExtent())
         return;
     s_pInstance = this;
+    PaintBackground();
+    CreateSchemaWindow();
+    const FRECT overhead{m_Full.left, m_Full.top, m_Full.right, m_Full.bottom};
+    CCamera::FlyToOverheadView(&overhead);
+    m_fCreationTime = GetTime();
+    if (const CCamera* camera = CCamera::GetMainCamera())
+        m_fTransitionDuration = camera->GetTransitionDuration();
+    // A transition of no length is over at once.
+    if (!(m_fTransitionDuration > 0.0f))
+        m_fTransitionDuration = FLT_MIN;
+    CSnapshot::HighlightNearestFootprint(D3DXVECTOR2(FLT_MAX, FLT_MAX));
+    if (IDirect3DDevice9* pDevice = GetDevice())
+        RestoreDeviceObjects(pDevice);
 }
 
 CSceneSchema::~CSceneSchema()
@@ -57,6 +79,17 @@ CSceneSchema::~CSceneSchema()
         WriteRegistryDword(kSection, kFootprintsValue, s_bShowSnapshotFootprints ? 1 : 0);
         WriteRegistryDword(kSection, kRolloverValue, s_bShowRolloverNames ? 1 : 0);
     }
+    if (m_bCaptured)
+        ReleaseCapture();
+    if (m_pWindow) {
+        platform::SetDialogProc(m_hWnd, nullptr);
+        m_pWindow->Detach();
+        m_pWindow->hide();
+        // The window may be handling the very click that closes the schema.
+        m_pWindow->deleteLater();
+    }
+    if (m_hLastMenu)
+        DestroyMenu(m_hLastMenu);
     DeleteDeviceObjects();
 }
 
@@ -72,48 +105,98 @@ bool CSceneSchema::ComputeExtent()
     m_CornerHeights[1] = CTerrain::GetElevation(m_Full.left, m_Full.bottom);
     m_CornerHeights[2] = CTerrain::GetElevation(m_Full.right, m_Full.bottom);
     m_CornerHeights[3] = CTerrain::GetElevation(m_Full.right, m_Full.top);
+    // A scene of one point has no shape to show.
+    if (!(m_Full.Width() > 0.0f) || !(m_Full.Height() > 0.0f))
+        return false;
     const float aspect = m_Full.Width() / m_Full.Height();
     if (aspect >= 1.0f) {
         m_nTextureWidth = kTextureSide;
-        m_nTextureHeight = int(float(kTextureSide) / aspect);
+        m_nTextureHeight = std::max(1, int(float(kTextureSide) / aspect));
     } else {
         m_nTextureHeight = kTextureSide;
-        m_nTextureWidth = int(float(kTextureSide) * aspect);
+        m_nTextureWidth = std::max(1, int(float(kTextureSide) * aspect));
     }
-    return m_nTextureWidth > 0 && m_nTextureHeight > 0;
+    return true;
+}
+
+void CSceneSchema::PaintBackground()
+{
+    m_Background = QImage(m_nTextureWidth, m_nTextureHeight, QImage::Format_RGB32);
+    QPainter painter(&m_Background);
+    const int size[2] = {m_nTextureWidth, m_nTextureHeight};
+    const float view[4] = {m_Full.left, m_Full.top, m_Full.right, m_Full.bottom};
+    DrawAllOnMap(&painter, size, view);
+}
+
+void CSceneSchema::CreateSchemaWindow()
+{
+    QWidget* parent = platform::WidgetFromHandle(m_hParent);
+    if (!parent)
+        return;
+    m_pWindow = new CSchemaWindow(this, parent);
+    m_pWindow->setGeometry(0, 0, 1, 1);
+    m_pWindow->hide();
+    m_hWnd = platform::HandleFromWidget(m_pWindow);
+    platform::SetDialogProc(m_hWnd, StaticWindowProc);
+}
+
+void CSceneSchema::OnWindowDestroyed()
+{
+    m_pWindow = nullptr;
+    m_hWnd = nullptr;
+}
+
+bool CSceneSchema::IsWindowShown() const { return m_pWindow && !m_pWindow->isHidden(); }
+
+void CSceneSchema::PlaceWindow(bool bShow)
+{
+    if (!m_pWindow)
+        return;
+    const RECT& rc = m_bMaximized ? m_rcFull : m_rcCorner;
+    m_pWindow->setGeometry(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    if (bShow) {
+        m_pWindow->show();
+        m_pWindow->raise();
+    }
+}
+
+void CSceneSchema::ShowSchemaWindow(bool bShow)
+{
+    if (!m_pWindow || IsWindowShown() == bShow)
+        return;
+    if (bShow) {
+        PlaceWindow(true);
+        return;
+    }
+    m_bTrackingLeave = false;
+    m_pWindow->hide();
+    ClearRollover();
 }
 
 bool CSceneSchema::GetScreenRect(RECT* pRect) const
 {
     if (pRect) {
-        POINT topLeft{m_rcFull.left, m_rcFull.top};
-        POINT bottomRight{m_rcFull.right, m_rcFull.bottom};
-        ClientToScreen(m_hParent, &topLeft);
-        ClientToScreen(m_hParent, &bottomRight);
-        *pRect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+        const QWidget* parent = platform::WidgetFromHandle(m_hParent);
+        const QPoint origin = parent ? parent->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+        *pRect = {origin.x() + m_rcFull.left, origin.y() + m_rcFull.top, origin.x() + m_rcFull.right,
+                  origin.y() + m_rcFull.bottom};
     }
     return m_bMaximized;
 }
 
 void CSceneSchema::SetMaximized(bool bMaximized)
 {
+    if (m_bMaximized == bMaximized)
+        return;
+    m_bTrackingLeave = false;
     m_bMaximized = bMaximized;
+    PlaceWindow(true);
+    if (!bMaximized)
+        ClearRollover();
 }
 
-bool CSceneSchema::IsWindowShown() const
+void CSceneSchema::ClearRollover()
 {
-    return false;
+    m_szRollover[0] = '\0';
+    m_pRolloverObject = nullptr;
 }
-
-void CSceneSchema::UpdateSchemaTexture(IDirect3DDevice9*) {}
-void CSceneSchema::RenderInstance(IDirect3DDevice9*) {}
-void CSceneSchema::DeleteDeviceObjects() {}
-void CSceneSchema::InvalidateDeviceObjects() {}
-HRESULT CSceneSchema::RestoreDeviceObjects(IDirect3DDevice9*) { return S_OK; }
-
-LRESULT CSceneSchema::StaticWindowProc(HWND, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    return s_pInstance ? s_pInstance->WindowProc(uMsg, wParam, lParam) : 0;
-}
-
-LRESULT CSceneSchema::WindowProc(UINT, WPARAM, LPARAM) { return 0; }

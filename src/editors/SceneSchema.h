@@ -11,6 +11,7 @@
 
 #include "platform/gfx/D3D9.h"
 #include "platform/math/D3DXMath.h"
+#include "platform/win/Menu.h"
 #include "platform/win/Windows.h"
 #include "scene/GameObject.h"
 
@@ -81,8 +82,13 @@ public:
     const QImage& GetBackgroundImage() const { return m_Background; }
     // The in-memory TGA file the background texture is made from.
     QByteArray MakeBackgroundTga() const;
+    // The corner and full rectangles of a back buffer W x H for a texture
+    // of the aspect (width / height).
+    static void ComputeScreenRects(int W, int H, float fAspect, RECT* pCorner, RECT* pFull);
     HWND GetHwnd() const { return m_hWnd; }
     bool IsWindowShown() const;
+    // The window tells its schema when the window goes first (with its parent).
+    void OnWindowDestroyed();
 
     // The schema window's procedure.
     static LRESULT StaticWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
@@ -116,11 +122,19 @@ private:
     HRESULT RestoreObliqueQuad(IDirect3DDevice9* pDevice);
     HRESULT RestoreOffScreenQuad(IDirect3DDevice9* pDevice);
     void PlaceWindow(bool bShow);
+    void ShowSchemaWindow(bool bShow);
+    static int GetMainViewMode();
+    void RenderSchemaObjects(IDirect3DDevice9* pDevice);
     void RenderOblique(IDirect3DDevice9* pDevice, float t);
     void ClampView();
     void SendView(int nKind, float x, float y);
     void ClearRollover();
     void ZoomAbout(float fFactor, const D3DXVECTOR2& centre);
+    QSize GetClientSize() const;
+    void UpdateRollover(int x, int y);
+    void Capture(bool bCapture);
+    HMENU BuildMenu(int nMenu) const;
+    void TrackMenu(int nMenu, int x, int y);
 
     static CSceneSchema* s_pInstance;
     static bool s_bShowSnapshotFootprints;
@@ -157,6 +171,7 @@ private:
     CGameObject* m_pRolloverObject = nullptr;
     POINT m_ptRollover{0, 0};
     CStreet* m_pContextStreet = nullptr;
+    HMENU m_hLastMenu = nullptr;
     D3DXVECTOR2 m_vContextPoint{0, 0};
 
     float m_fCreationTime = 0.0f;
