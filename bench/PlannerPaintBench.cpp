@@ -1,6 +1,6 @@
 // A mission-planner repaint of the demo town: the map, the roads layer
-// ANDed over it and every object's icon (streets, buildings, bombs, props,
-// photo-ops), at zoom 1 and 4, painted into an image the size of the
+// ANDed over it and the icons of the town's streets, buildings, bombs and
+// photo-ops (its few props need their mesh records), at zoom 1 and 4, painted into an image the size of the
 // planner's client area. The goal is a repaint under 16 ms. Run from the
 // repository root after a build, which makes the demo's map and town.
 // Never fails on timing.
@@ -11,7 +11,6 @@
 #include "platform/win/Application.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
-#include "scene/MeshObject.h"
 #include "terrain/Terrain.h"
 
 #include <QImage>
@@ -36,7 +35,6 @@ void BM_PlannerRepaint(benchmark::State& state)
     LoadTownElements("Street", &CStreet::LoadFromFile);
     LoadTownElements("Building", &CBuilding::LoadFromXml);
     LoadTownElements("RoadsideBomb", &CRoadsideBomb::LoadFromFile);
-    LoadTownElements("MeshObject", &CMeshObject::LoadFromFile);
     LoadTownElements("PhotoOp", &CPhotoOp::LoadFromXml);
     CStreet::RebuildAll();
     // The map and roads layer the demo scenario names, beside a terrain of

@@ -23,7 +23,7 @@ constexpr float kSquareHalf = 17.0f;
 constexpr int kAttempts = 6;
 constexpr float kPavement = 0.3f;
 // The roofs the demo's low reconnaissance route (Missions/FaceRecon.mis)
-// flies straight over, 40 above the ground: each carries a photo-op.
+// flies straight over, 35 above the ground: each carries a photo-op.
 constexpr float kReconRowY = 531.5f;
 constexpr float kReconFromX = 490.0f, kReconToX = 515.0f;
 
