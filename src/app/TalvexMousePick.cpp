@@ -19,6 +19,7 @@
 #include "platform/math/NumberText.h"
 #include "routing/ConvoyVehicle.h"
 #include "routing/PathFollower.h"
+#include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
 #include "scene/AnimatedMeshObject.h"
 #include "scene/AnimatedMeshPropertiesDialog.h"
@@ -132,8 +133,12 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
         if (auto* pFigure = dynamic_cast<CAnimatedMeshObject*>(pObject))
             ShowAnimatedMeshPropertiesDialog(pFigure);
         break;
-    case OBJTYPE_CLOUD:
     case OBJTYPE_ROADSIDEBOMB:
+        SelectAndRefresh(pObject);
+        if (auto* pBomb = dynamic_cast<CRoadsideBomb*>(pObject))
+            pBomb->ShowPropertiesDialog(m_hWnd);
+        break;
+    case OBJTYPE_CLOUD:
     case OBJTYPE_PARTICLESYSTEM:
     case OBJTYPE_WHEELCHAIR: SelectAndRefresh(pObject); break;
     case OBJTYPE_TREE:

@@ -13,6 +13,7 @@
 #include "app/Log.h"
 #include "app/Scenario.h"
 #include "editors/MissionPlanner.h"
+#include "editors/SceneSchema.h"
 #include "environment/Cloud.h"
 #include "environment/Light.h"
 #include "environment/LightingManager.h"
@@ -327,6 +328,11 @@ bool CTalvex::RunObjectCommand(int nCommand)
         platform::SendWindowMessage(CMissionPlanner::GetHwnd(), WM_COMMAND, cmd::kPlannerDelete, 0);
         return true;
     case cmd::kShowSceneSchema:
+        if (CSceneSchema::GetSceneSchema())
+            CSceneSchema::Destroy();
+        else
+            CSceneSchema::Create(m_hWnd);
+        return true;
     case cmd::kConvoyRouting:
     case cmd::kCreateAppleTree:
     case cmd::kThreatCloud: return true;

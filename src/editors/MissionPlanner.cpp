@@ -11,6 +11,7 @@
 #include "app/Timer.h"
 #include "buildings/Building.h"
 #include "editors/PlannerWindow.h"
+#include "editors/SceneSchema.h"
 #include "environment/Cloud.h"
 #include "environment/Explosion.h"
 #include "environment/Light.h"
@@ -80,6 +81,15 @@ int IconForGameMode(int nMode)
     return nMode == 4 ? kIconWheelchair : kIconMission;
 }
 
+// At the screen's right edge, measured once shown: only then does the
+// window have its final size (its toolbar's least width) and frame.
+void PlaceAtScreenRight(QWidget* pWindow)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : 0;
+    pWindow->move(std::max(0, screenWidth - pWindow->frameGeometry().width()), 0);
+}
+
 } // namespace
 
 CMissionPlanner* CMissionPlanner::s_pPlanner = nullptr;
@@ -99,6 +109,7 @@ void CMissionPlanner::Destroy()
 {
     // The objects deleted with the planner refresh it as they go: they must
     // find no planner any more.
+    CSceneSchema::Destroy();
     CMissionPlanner* planner = s_pPlanner;
     s_pPlanner = nullptr;
     delete planner;
@@ -131,13 +142,12 @@ CMissionPlanner::CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool b
     const int toolbar = m_pWindow->PlaceToolbar(m_Map.width());
     const int status = m_pWindow->PlaceStatusBar(m_Map.width(), m_Map.height());
     m_pWindow->resize(m_Map.width(), m_Map.height() + toolbar + status);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int screenWidth = screen ? screen->geometry().width() : 0;
-    m_pWindow->move(std::max(0, screenWidth - m_pWindow->frameGeometry().width()), 0);
+    PlaceAtScreenRight(m_pWindow);
     Layout(m_pWindow->width(), m_pWindow->height());
     if (bShow) {
         m_pWindow->setAttribute(Qt::WA_ShowWithoutActivating);
         m_pWindow->show();
+        PlaceAtScreenRight(m_pWindow);
     }
     UpdateTitle();
 }
@@ -225,8 +235,11 @@ void CMissionPlanner::Enable(bool bEnable)
 
 void CMissionPlanner::Show(bool bShow)
 {
-    if (s_pPlanner)
-        s_pPlanner->m_pWindow->setVisible(bShow);
+    if (!s_pPlanner)
+        return;
+    s_pPlanner->m_pWindow->setVisible(bShow);
+    if (bShow)
+        PlaceAtScreenRight(s_pPlanner->m_pWindow);
 }
 
 void CMissionPlanner::CreateMapOverlay()

@@ -459,7 +459,11 @@ void CMissionPlanner::ShowProperties()
         if (auto* pBuilding = dynamic_cast<CBuilding*>(item))
             pBuilding->ShowPropertiesDialog();
         break;
-    // Bombs and streets get their dialogs with their own classes.
+    case OBJTYPE_ROADSIDEBOMB:
+        if (auto* pBomb = dynamic_cast<CRoadsideBomb*>(item))
+            pBomb->ShowPropertiesDialog(CGameObject::GetMainWindow());
+        break;
+    // Streets get their dialog with their own class.
     default: break;
     }
     if (!GetFollowDraggedObjects() || !CGameObject::IsAlive(item))
