@@ -25,6 +25,7 @@
 #include "scene/GameObject.h"
 #include "scene/MeshPropertiesDialog.h"
 #include "view/Camera.h"
+#include "wheelchair/Wheelchair.h"
 
 #include <string>
 
@@ -134,8 +135,11 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
         break;
     case OBJTYPE_CLOUD:
     case OBJTYPE_ROADSIDEBOMB:
-    case OBJTYPE_PARTICLESYSTEM:
-    case OBJTYPE_WHEELCHAIR: SelectAndRefresh(pObject); break;
+    case OBJTYPE_PARTICLESYSTEM: SelectAndRefresh(pObject); break;
+    case OBJTYPE_WHEELCHAIR:
+        SelectAndRefresh(pObject);
+        CWheelchair::ShowPhysicsDialog();
+        break;
     case OBJTYPE_TREE:
         SelectAndRefresh(pObject);
         if (auto* pTree = dynamic_cast<CTree*>(pObject))
