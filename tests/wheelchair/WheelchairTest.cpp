@@ -8,6 +8,7 @@
 #include "scene/MeshObject.h"
 #include "scene/MeshProperties.h"
 #include "wheelchair/Apple.h"
+#include "wheelchair/WheelchairHUD.h"
 
 #include <cfloat>
 #include <cmath>
@@ -184,6 +185,35 @@ TEST_F(WheelchairStepTest, aGrabTakesTheNearestAppleWhichFliesToTheHandAndScores
     EXPECT_EQ(1, CApple::GetCount()) << "the picked apple is gone";
     EXPECT_TRUE(chair->IsTrailActive());
     EXPECT_FLOAT_EQ(1.0f, chair->GetHeldApple(CApple::kGood)->GetOpacity());
+}
+
+TEST_F(WheelchairStepTest, aGoldenAppleDoublesTheTopSpeedForTenSecondsAndIsNeverScored)
+{
+    CWheelchair* chair = MakeChair();
+    Step(1.0f, 0.02f);
+    D3DXVECTOR3 hand;
+    chair->GetHandPosition(&hand);
+    const D3DXVECTOR3 near(hand.x + 2, hand.y, hand.z);
+    CApple* golden = CApple::Create(&near, CApple::kGolden);
+    s_flags = INPUT_RESET_VEHICLE;
+    Step(1.02f, 0.02f);
+    s_flags = 0;
+    RunUntil(1.02f + float(chair->GetGrabEndTime()) + 0.02f, 0.02f);
+    const float picked = golden->GetPickTime();
+    ASSERT_GT(picked, 0);
+    // The trail ends 1.75 s after the apple reached the hand.
+    RunUntil(picked + 0.25f + 1.8f, 0.02f);
+    ASSERT_TRUE(chair->IsGoldenActive());
+    EXPECT_FLOAT_EQ(2.0f, chair->GetSpeedFactor());
+    EXPECT_EQ(0, CWheelchairHUD::GetEntryCount());
+    s_axes[0] = 1;
+    const float goldenFrom = m_time;
+    RunUntil(goldenFrom + 9.5f, 0.02f);
+    EXPECT_NEAR(2.0f, chair->GetForwardSpeed(), 1e-3f);
+    RunUntil(goldenFrom + 10.5f, 0.02f);
+    EXPECT_FALSE(chair->IsGoldenActive());
+    EXPECT_FLOAT_EQ(1.0f, chair->GetSpeedFactor());
+    EXPECT_NEAR(1.0f, chair->GetForwardSpeed(), 1e-3f);
 }
 
 TEST_F(WheelchairStepTest, theSceneElementKeepsPositionAndHeading)
