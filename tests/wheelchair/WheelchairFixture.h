@@ -18,6 +18,7 @@
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 #include "wheelchair/Wheelchair.h"
+#include "wheelchair/WheelchairHUD.h"
 #include "wheelchair/WheelchairPhysics.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,8 @@ protected:
         m_camera->MakeCurrent();
         CWheelchairPhysics::RestoreDefaults();
         CWheelchair::ResetClassState();
+        // The round's row is class-wide: each test starts with none.
+        CWheelchairHUD::ClearEntries();
         CWheelchair::SetInputReader(ReadScriptedInput);
         // The mouse's buttons as the main window last reported them.
         CUserControls::Create(nullptr);
