@@ -52,8 +52,11 @@
 #include "view/CaptureModule.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
+#include "view/CountdownTimer.h"
 #include "view/LogoOverlay.h"
 #include "view/Speedometer.h"
+#include "wheelchair/WheelchairHUD.h"
+#include "wheelchair/WheelchairPhysicsDialog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -133,6 +136,10 @@ void CTalvex::CreateDisplayObjects()
     new CLogoOverlay();
     if (CGameObject::GetGameMode() == 0)
         new CFinder(CCamera::GetMainCamera()->GetFieldOfView());
+    if (CGameObject::GetGameMode() == 4) {
+        new CWheelchairHUD();
+        new CCountdownTimer();
+    }
 }
 
 void CTalvex::ReadWindowRectangle()
@@ -312,6 +319,7 @@ HRESULT CTalvex::Cleanup()
     CMissionPlanner::Destroy();
     CCaptureModule::SaveSettings();
     CMeshPropertiesDialog::Close();
+    CWheelchairPhysicsDialog::Close();
     CloseLightingManager();
     CMessageArchive::Close();
     DeleteScene();

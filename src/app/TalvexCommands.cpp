@@ -99,7 +99,11 @@ bool CTalvex::RunApplicationCommand(int nCommand)
             ResetPlayerVehicle();
         else if (CGameObject::GetGameMode() == 4) {
             D3DXVECTOR3 center;
-            CWheelchair::Create(CTerrain::GetCenterPoint(&center), 0.0f);
+            CTerrain::GetCenterPoint(&center);
+            if (CWheelchair* pChair = CWheelchair::GetWheelchair())
+                pChair->MoveTo(center.x, center.y);
+            else
+                CWheelchair::Create(&center, 0.0f);
         }
         return true;
     case cmd::kAttractMode:

@@ -24,6 +24,7 @@
 #include "view/Camera.h"
 #include "view/Compass.h"
 #include "view/CaptureModule.h"
+#include "wheelchair/Wheelchair.h"
 
 #include <cstdio>
 #include <cstring>
@@ -155,6 +156,10 @@ void CTalvex::StartScene()
     // The player drives the current mission's course.
     if (mode == 0)
         ResetPlayerVehicle();
+    if (mode == 4) {
+        D3DXVECTOR3 center;
+        CWheelchair::Create(CTerrain::GetCenterPoint(&center), 0.0f);
+    }
     CCaptureModule::LoadSettings();
     CTimer::StartMaster();
     ShowWindow(m_hWnd, SW_SHOWNORMAL);

@@ -26,6 +26,7 @@
 #include "scene/GameObject.h"
 #include "scene/MeshPropertiesDialog.h"
 #include "view/Camera.h"
+#include "wheelchair/Wheelchair.h"
 
 #include <string>
 
@@ -139,8 +140,11 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
             pBomb->ShowPropertiesDialog(m_hWnd);
         break;
     case OBJTYPE_CLOUD:
-    case OBJTYPE_PARTICLESYSTEM:
-    case OBJTYPE_WHEELCHAIR: SelectAndRefresh(pObject); break;
+    case OBJTYPE_PARTICLESYSTEM: SelectAndRefresh(pObject); break;
+    case OBJTYPE_WHEELCHAIR:
+        SelectAndRefresh(pObject);
+        CWheelchair::ShowPhysicsDialog();
+        break;
     case OBJTYPE_TREE:
         SelectAndRefresh(pObject);
         if (auto* pTree = dynamic_cast<CTree*>(pObject))

@@ -38,6 +38,7 @@
 #include "view/MapOverlay.h"
 #include "view/Romad.h"
 #include "view/Warthog.h"
+#include "wheelchair/AppleTree.h"
 #include "wheelchair/Wheelchair.h"
 
 #include <cmath>
@@ -334,8 +335,14 @@ bool CTalvex::RunObjectCommand(int nCommand)
             CSceneSchema::Create(m_hWnd);
         return true;
     case cmd::kConvoyRouting:
-    case cmd::kCreateAppleTree:
     case cmd::kThreatCloud: return true;
+    case cmd::kCreateAppleTree: {
+        D3DXVECTOR3 at;
+        if (GetPivotPosition(&at))
+            if (CAppleTree* pTree = CAppleTree::Create(&at))
+                SelectNew(pTree);
+        return true;
+    }
     case cmd::kCreateMeshObject: ShowMeshSelectionDialog(m_hWnd); return true;
     case cmd::kCreateAnimatedMesh: ShowAnimatedMeshSelectionDialog(m_hWnd); return true;
     case cmd::kCreatePlume: {

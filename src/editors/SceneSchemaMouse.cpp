@@ -229,8 +229,8 @@ void CSceneSchema::OnContextMenu(int x, int y)
         return;
     }
     if (CBuilding* pBuilding = CBuilding::FindAtPoint(&m_vContextPoint)) {
-        // Its properties dialog comes with the building's own dialog.
         SetSelected(pBuilding);
+        pBuilding->ShowPropertiesDialog();
         return;
     }
     m_pContextStreet = CStreet::FindAtPoint(&m_vContextPoint);

@@ -6,6 +6,8 @@
 
 #include "meshgen/XModel.h"
 
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +29,19 @@ struct SkinnedModel {
     std::vector<XAnimationSet> sets;
     int ticksPerSecond = 4800;
 };
+
+// Building blocks of the skinned models: a box whose vertices take their
+// bones from influence(position), a box rigid to one bone, and an animation
+// set that moves every bone (a bone without a motion keeps its rest pose).
+using BoneInfluence = std::vector<std::pair<int, float>>;
+void AddBox(SkinnedModel* model, Vec3 lo, Vec3 hi, int material, const std::function<BoneInfluence(Vec3)>& influence);
+std::function<BoneInfluence(Vec3)> Rigid(int bone);
+struct Motion {
+    Vec3 axis;
+    std::vector<float> degrees;
+};
+XAnimationSet MakeSet(const SkinnedModel& model, const std::string& name, int period,
+    const std::map<std::string, Motion>& motions);
 
 // The text X file: the root frame carries the mesh and the bones' frames.
 std::string SkinnedXText(const SkinnedModel& model);
