@@ -46,6 +46,10 @@
 #include "terrain/Terrain.h"
 #include "vehicles/DirtEffect.h"
 #include "vehicles/GateEffect.h"
+#include "vehicles/NetworkRole.h"
+#include "vehicles/NetworkingDialog.h"
+#include "vehicles/Player.h"
+#include "vehicles/RaceRosterDialog.h"
 #include "vehicles/TireTrack.h"
 #include "vehicles/Vehicle.h"
 #include "view/CaptureModule.h"
@@ -313,6 +317,10 @@ HRESULT CTalvex::Cleanup()
     CMessageArchive::Close();
     DeleteScene();
     CFlightResultsDialog::Shutdown();
+    CloseRaceRosterDialog();
+    CNetworkingDialog::Close();
+    ShutdownNetworking();
+    CPlayer::DeleteAll();
     CSound::DeleteAll();
     CMidiPlayer::DeleteAll();
     CMidiPlayer::ShutdownDirectMusic();

@@ -23,7 +23,8 @@
 #include "view/CaptureModule.h"
 #include "vehicles/MudShaderDialog.h"
 #include "vehicles/PlayerVehicle.h"
-#include "vehicles/RaceRoster.h"
+#include "vehicles/NetworkingDialog.h"
+#include "vehicles/RaceRosterDialog.h"
 #include "vehicles/Vehicle.h"
 #include "view/RangeFinder.h"
 #include "wheelchair/Wheelchair.h"
@@ -105,8 +106,10 @@ bool CTalvex::RunApplicationCommand(int nCommand)
             StartAttractMode();
         return true;
     case cmd::kRaceMode:
-        if (CGameObject::GetGameMode() == 0 && IsStandalone())
-            OpenRaceRoster();
+        if (CGameObject::GetGameMode() == 0 && IsStandalone()) {
+            CVehicle::DeleteAll();
+            OpenRaceRosterDialog(m_hWnd);
+        }
         return true;
     case cmd::kAdjustSound: CSound::OpenSoundDialog(m_hWnd); return true;
     case cmd::kChaseAnimated:
@@ -154,10 +157,13 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kParticleEditor: CParticleSystem::ShowEditorDialog(); return true;
     case cmd::kFlywheelSettings: CCamera::ShowFlywheelSettingsDialog(m_hWnd); return true;
     // Known commands whose dialogs and objects come with their own parts of
-    // the program (networking, speech toggles, the test missile, the
+    // the program (speech toggles, the test missile, the
     // physics dialog); X
     // and Page Up do nothing at all.
     case cmd::kNetworking:
+        if (CGameObject::GetGameMode() == 0)
+            OpenNetworkingDialog(m_hWnd);
+        return true;
     case cmd::kSpeechEnable:
     case cmd::kSpeechHypothesis:
     case cmd::kHelp:
