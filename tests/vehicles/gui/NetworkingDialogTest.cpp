@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTest>
+#include <QKeyEvent>
 
 namespace vehicletest {
 namespace {
@@ -30,9 +30,12 @@ protected:
         m_parent = std::make_unique<QWidget>();
         m_parent->setGeometry(100, 100, 800, 600);
         m_parent->show();
+        // The console opens beside a real main window.
+        CGameObject::SetMainWindow(platform::HandleFromWidget(m_parent.get()));
     }
     void TearDown() override
     {
+        ShutdownLog();
         CNetworkingDialog::Close();
         QApplication::processEvents();
         m_parent.reset();
@@ -80,7 +83,8 @@ TEST_F(NetworkingDialogTest, standaloneItOffersAServerWithRememberedSettingsAndA
     EXPECT_EQ(16, stepper->value());
     stepper->setValue(1);
     EXPECT_EQ(2, stepper->value());
-    QTest::keyClick(stepper, Qt::Key_Up);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(stepper, &up);
     EXPECT_EQ(3, stepper->value());
 
     Get<QRadioButton>(CNetworkingDialog::kConnect)->click();
@@ -99,6 +103,7 @@ TEST_F(NetworkingDialogTest, aFailedStartKeepsTheDialogOpensTheConsoleAndWritesN
     Ok();
     ASSERT_NE(nullptr, GetNetworkingDialog());
     EXPECT_TRUE(GetNetworkingDialog()->isVisible());
+    EXPECT_TRUE(IsLogWindowOpen());
     EXPECT_EQ(kNetworkStandalone, GetNetworkRole());
     char host[64] = "unchanged";
     ReadRegistryString(kNetworkingSection, "Host name", "", host, sizeof host);
