@@ -315,11 +315,12 @@ HRESULT CTalvex::Cleanup()
     CMeshPropertiesDialog::Close();
     CloseLightingManager();
     CMessageArchive::Close();
-    DeleteScene();
-    CFlightResultsDialog::Shutdown();
+    // Before the scene goes: the clients are told while their players exist.
     CloseRaceRosterDialog();
     CNetworkingDialog::Close();
     ShutdownNetworking();
+    DeleteScene();
+    CFlightResultsDialog::Shutdown();
     CPlayer::DeleteAll();
     CSound::DeleteAll();
     CMidiPlayer::DeleteAll();

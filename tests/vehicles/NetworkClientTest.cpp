@@ -213,6 +213,70 @@ TEST_F(NetworkClient, aJoinNobodyAnswersEndsInStandaloneAfterTenSecondsWithALeav
     EXPECT_EQ(1, CountType(m_server->Drain(), NETMSG_LEAVE_GAME));
 }
 
+// The server's datagrams over a bad link: one in five lost, and each pair
+// that goes through swapped.
+class LossyLink {
+public:
+    explicit LossyLink(std::function<void(const NETMESSAGE&)> send) : m_send(std::move(send)) {}
+    void Send(const NETMESSAGE& msg)
+    {
+        if (++m_count % 5 == 0)
+            return;
+        if (!m_held) {
+            m_held = std::make_unique<NETMESSAGE>(msg);
+            return;
+        }
+        m_send(msg);
+        m_send(*m_held);
+        m_held.reset();
+    }
+
+private:
+    std::function<void(const NETMESSAGE&)> m_send;
+    std::unique_ptr<NETMESSAGE> m_held;
+    int m_count = 0;
+};
+
+TEST_F(NetworkClient, overALossyLinkALostPlayerIsAskedForAndVehiclesCatchUpOnceLossStops)
+{
+    ASSERT_NE(nullptr, Joined(4));
+    LossyLink link([this](const NETMESSAGE& m) { ToClient(m); });
+    // The announcement of player 7 is the fifth datagram: lost.
+    for (int i = 0; i < 4; ++i)
+        link.Send(State(4, 40, 40, 0));
+    link.Send(AddPlayer(7, "Seven"));
+    std::vector<NETMESSAGE> asked;
+    float x = 40;
+    for (int frame = 0; frame < 60; ++frame) {
+        x += 5 * kDt;
+        link.Send(State(7, x, 60, 5));
+        link.Send(State(4, 40, 40, 0));
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (const NETMESSAGE& m : m_server->Drain())
+            if (m.nType == NETMSG_PLAYER_QUERY) {
+                asked.push_back(m);
+                link.Send(AddPlayer(m.nId, "Seven"));
+            }
+    }
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(7, asked[0].nId);
+    ASSERT_NE(nullptr, CPlayer::FindById(7));
+    int sevens = 0;
+    for (CPlayer* p = CPlayer::GetFirst(); p; p = p->GetNext())
+        sevens += p->GetId() == 7;
+    EXPECT_EQ(1, sevens) << "no player appears twice";
+    // Loss stops: the copy comes back to the server's vehicle.
+    for (int frame = 0; frame < 10; ++frame) {
+        x += 5 * kDt;
+        ToClient(State(7, x, 60, 5));
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(Until([&] { return std::fabs(Position(CPlayer::FindById(7)->GetVehicle()).x - x) < 0.5f; }));
+    EXPECT_NEAR(60.0f, Position(CPlayer::FindById(7)->GetVehicle()).y, 1e-3f);
+}
+
 TEST_F(NetworkClient, aClientThatCannotSendItsJoinDoesNotStart)
 {
     Track();
