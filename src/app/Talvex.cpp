@@ -47,6 +47,10 @@
 #include "terrain/Terrain.h"
 #include "vehicles/DirtEffect.h"
 #include "vehicles/GateEffect.h"
+#include "vehicles/NetworkRole.h"
+#include "vehicles/NetworkingDialog.h"
+#include "vehicles/Player.h"
+#include "vehicles/RaceRosterDialog.h"
 #include "vehicles/TireTrack.h"
 #include "vehicles/Vehicle.h"
 #include "view/CaptureModule.h"
@@ -322,8 +326,13 @@ HRESULT CTalvex::Cleanup()
     CWheelchairPhysicsDialog::Close();
     CloseLightingManager();
     CMessageArchive::Close();
+    // Before the scene goes: the clients are told while their players exist.
+    CloseRaceRosterDialog();
+    CNetworkingDialog::Close();
+    ShutdownNetworking();
     DeleteScene();
     CFlightResultsDialog::Shutdown();
+    CPlayer::DeleteAll();
     CSound::DeleteAll();
     CMidiPlayer::DeleteAll();
     CMidiPlayer::ShutdownDirectMusic();

@@ -25,7 +25,8 @@
 #include "view/CaptureModule.h"
 #include "vehicles/MudShaderDialog.h"
 #include "vehicles/PlayerVehicle.h"
-#include "vehicles/RaceRoster.h"
+#include "vehicles/NetworkingDialog.h"
+#include "vehicles/RaceRosterDialog.h"
 #include "vehicles/Vehicle.h"
 #include "view/RangeFinder.h"
 #include "wheelchair/Wheelchair.h"
@@ -111,8 +112,10 @@ bool CTalvex::RunApplicationCommand(int nCommand)
             StartAttractMode();
         return true;
     case cmd::kRaceMode:
-        if (CGameObject::GetGameMode() == 0 && IsStandalone())
-            OpenRaceRoster();
+        if (CGameObject::GetGameMode() == 0 && IsStandalone()) {
+            CVehicle::DeleteAll();
+            OpenRaceRosterDialog(m_hWnd);
+        }
         return true;
     case cmd::kAdjustSound: CSound::OpenSoundDialog(m_hWnd); return true;
     case cmd::kChaseAnimated:
@@ -161,9 +164,12 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kFlywheelSettings: CCamera::ShowFlywheelSettingsDialog(m_hWnd); return true;
     case cmd::kTestMissile: CMissile::LaunchFromCamera(); return true;
     case cmd::kMissilePhysics: CMissile::OpenPhysicsDialog(); return true;
-    // Known commands whose dialogs come with their own parts of the program
-    // (networking, speech toggles); X and Page Up do nothing at all.
     case cmd::kNetworking:
+        if (CGameObject::GetGameMode() == 0)
+            OpenNetworkingDialog(m_hWnd);
+        return true;
+    // Known commands whose dialogs come with their own parts of the program
+    // (speech toggles); X and Page Up do nothing at all.
     case cmd::kSpeechEnable:
     case cmd::kSpeechHypothesis:
     case cmd::kHelp:

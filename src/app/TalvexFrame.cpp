@@ -19,6 +19,7 @@
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
 #include "vehicles/NetworkRole.h"
+#include "vehicles/Player.h"
 #include "vehicles/PlayerVehicle.h"
 #include "vehicles/Vehicle.h"
 #include "view/Camera.h"
@@ -103,12 +104,15 @@ HRESULT CTalvex::FrameMove()
     }
     if (m_pUserControls)
         m_dwInputFlags = m_pUserControls->Poll(m_afAxes, m_fElapsedTime);
+    ProcessNetworkInput(m_fTime);
     CGameObject::FrameMoveAll(m_fTime, m_fElapsedTime, m_pTimer->GetRate());
     CCamera::FrameMoveAll();
     CGameObject::CollideAll();
+    UpdateRaceStandings();
     CScenario::FrameMove();
     CMissionPlanner::RefreshIfDue();
     DrivePlayerVehicle();
+    SendNetworkOutput(m_fTime, m_afAxes, m_dwInputFlags);
     if (CGameObject::GetGameMode() == 0 && IsStandalone())
         ApplyIdleRules();
     if (m_pSpeechDialogue)
