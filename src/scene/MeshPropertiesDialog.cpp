@@ -75,6 +75,10 @@ CMeshPropertiesDialog* CMeshPropertiesDialog::Open(HWND hParent, CMeshObject* pO
 {
     if (s_pOpen && s_pOpen->m_pObject == pObject)
         return s_pOpen;
+    // Disabled, it belongs to a dialog of its own (the driving-dynamics
+    // editor), which needs it and its object until it closes.
+    if (s_pOpen && !s_pOpen->m_pWindow->isEnabled())
+        return s_pOpen;
     Close();
     if (!pObject || !pObject->GetProperties())
         return nullptr;

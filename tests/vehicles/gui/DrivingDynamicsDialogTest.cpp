@@ -513,10 +513,17 @@ TEST_F(DrivingDynamicsDialogTest, openFileSwapsTheRowsSoundForTheEditedTypeOnly)
 
 TEST_F(DrivingDynamicsDialogTest, meshPropertiesIsDisabledWhileTheEditorIsOpen)
 {
+    CVehicle* other = Place(VehicleRecord("Other.x"), 20, 20);
     for (int close : {DDD::kOK, DDD::kCancel}) {
         DDD* editor = OpenEditor();
         EXPECT_FALSE(PropertiesWindow()->isEnabled()) << close;
         EXPECT_TRUE(platform::WidgetFromHandle(editor->GetWindow())->isEnabled()) << close;
+        // Selecting another object meanwhile leaves both dialogs where they are.
+        CMeshPropertiesDialog* properties = CMeshPropertiesDialog::GetOpen();
+        EXPECT_EQ(properties, CMeshPropertiesDialog::Open(platform::HandleFromWidget(m_main.get()), other));
+        Flush();
+        EXPECT_EQ(editor, DDD::GetOpen());
+        EXPECT_EQ(m_vehicle, properties->GetObject());
         Press(close);
         EXPECT_TRUE(PropertiesWindow()->isEnabled()) << close;
     }
