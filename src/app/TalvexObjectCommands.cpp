@@ -3,6 +3,7 @@
 // observer, the waypoint and the wheelchair.
 #include "app/Talvex.h"
 
+#include "aircraft/CASAircraft.h"
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/Flight.h"
 #include "aircraft/FlightResult.h"
@@ -217,10 +218,12 @@ bool CTalvex::RunObjectCommand(int nCommand)
     switch (nCommand) {
     case cmd::kFlightManager: {
         CMission* mission = CMission::GetCurrentMission();
-        // CAS and convoy missions launch from their own dialogs, which come
-        // with that work.
+        // Convoy missions launch from their own dialog, which comes with
+        // that work.
         if (mission && mission->GetMissionType() == CMission::kTypeUav)
             CFlight::OpenFlightManager(mission->GetFirstWaypoint());
+        else if (mission && mission->GetMissionType() == CMission::kTypeCas)
+            CCASAircraft::OpenLaunchDialog(m_hWnd);
         return true;
     }
     case cmd::kAnalyzeMission: CFlight::OpenAnalyzeMissionDialog(); return true;
