@@ -31,7 +31,9 @@
 #include "platform/math/Random.h"
 #include "platform/win/Process.h"
 #include "platform/win/Window.h"
+#include "routing/ConvoyDialogs.h"
 #include "routing/ConvoyManifest.h"
+#include "routing/RoutingWindow.h"
 #include "scene/AnimatedMeshProperties.h"
 #include "scene/Ellipsoid.h"
 #include "scene/MeshPropertiesDialog.h"
@@ -307,6 +309,8 @@ HRESULT CTalvex::Cleanup()
     CCamera::DeleteAll();
     CScenario::Destroy();
     CMissionPlanner::Destroy();
+    CloseRoutingWindow();
+    CloseConvoyDialogs();
     CCaptureModule::SaveSettings();
     CMeshPropertiesDialog::Close();
     CloseLightingManager();
