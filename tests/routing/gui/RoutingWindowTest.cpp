@@ -4,8 +4,10 @@
 // follower list with "Scrub" and "Set path".
 #include "routing/ConvoyWindowFixture.h"
 
+#include "app/InfoWindow.h"
 #include "app/ScriptEvent.h"
 #include "routing/ConvoyVehicle.h"
+#include "routing/DijkstraNetwork.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -132,6 +134,32 @@ TEST_F(RoutingWindowTest, clicksOnCrossingsChainTheRouteLegByLeg)
     EXPECT_TRUE(Window()->GetRoute().empty());
 }
 
+TEST_F(RoutingWindowTest, theCrossingUnderTheMouseIsHighlightedUntilTheMouseLeaves)
+{
+    OpenOnGrid();
+    Map();
+    const POINT node = PixelOf(20, 20);
+    CDijkstraNetwork* network = Window()->GetNetwork();
+    auto highlighted = [network] {
+        int count = 0;
+        for (int i = 0; i < network->GetNodeCount(); ++i)
+            count += (network->GetNodes()[i].nFlags & DIJKSTRANODE::kFlagHighlighted) != 0;
+        return count;
+    };
+    Mouse(Window()->GetMap(), QEvent::MouseMove, QPoint(int(node.x) + 10, int(node.y)));
+    EXPECT_EQ(1, highlighted());
+    // The ring of the highlighted crossing is drawn in red.
+    EXPECT_EQ(kRed, Map().pixelColor(int(node.x) + 10, int(node.y)));
+    // Street names show only when the schema's setting asks for them.
+    EXPECT_EQ(nullptr, Window()->GetInfoWindow()->GetText());
+    Mouse(Window()->GetMap(), QEvent::MouseMove, QPoint(int(node.x) + 11, int(node.y)));
+    EXPECT_EQ(0, highlighted());
+    Mouse(Window()->GetMap(), QEvent::MouseMove, QPoint(int(node.x), int(node.y)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Window()->GetMap(), &leave);
+    EXPECT_EQ(0, highlighted());
+}
+
 TEST_F(RoutingWindowTest, dashesAlternateEveryTenPixelsAndKeepTheirPhaseRoundACorner)
 {
     QImage image(100, 100, QImage::Format_RGB32);
@@ -215,6 +243,7 @@ TEST_F(RoutingWindowTest, theFollowerListFollowsConvoysAndSetPathExtendsOne)
     // A convoy from (10, 10) to (30, 10) before the window opens.
     std::vector<PATHSEGMENT> route = {PATHSEGMENT(alongX[0], 0, 1), PATHSEGMENT(alongX[0], 1, 2)};
     CPathFollower* first = Follower(route);
+    Trucks()->PopulatePath(first);
     OpenRoutingWindow(MainHwnd(), alongX[0]);
     EXPECT_EQ(QStringList({"Test"}), Items(Window()->GetFollowerList()));
     EXPECT_TRUE(Enabled(CRoutingWindow::kScrub));
@@ -240,7 +269,14 @@ TEST_F(RoutingWindowTest, theFollowerListFollowsConvoysAndSetPathExtendsOne)
 
     Press(CRoutingWindow::kScrub);
     EXPECT_EQ(1, CPathFollower::GetCount());
+    EXPECT_EQ(0, CConvoyVehicle::GetCount()) << "its truck went with it";
     EXPECT_EQ(QStringList({"Another"}), Items(Window()->GetFollowerList()));
+    // A convoy on a mission has no street route to take over.
+    CPathFollower* onMission = new CPathFollower(MissionThrough({{10, 10}, {60, 10}}), 2.0f, "Mission");
+    CPathFollower::Select(onMission);
+    Press(CRoutingWindow::kSetPath);
+    EXPECT_TRUE(Window()->GetRoute().empty());
+    EXPECT_FALSE(Enabled(CRoutingWindow::kFollowPath));
     CPathFollower::Select(nullptr);
     EXPECT_FALSE(Enabled(CRoutingWindow::kScrub));
     EXPECT_FALSE(Enabled(CRoutingWindow::kSetPath));
