@@ -309,8 +309,9 @@ HRESULT CTalvex::Cleanup()
     CCamera::DeleteAll();
     CScenario::Destroy();
     CMissionPlanner::Destroy();
-    CloseRoutingWindow();
+    // The dialogs first: the routing window may own the manifest editor.
     CloseConvoyDialogs();
+    CloseRoutingWindow();
     CCaptureModule::SaveSettings();
     CMeshPropertiesDialog::Close();
     CloseLightingManager();

@@ -4,6 +4,7 @@
 // follower list with "Scrub" and "Set path".
 #include "routing/ConvoyWindowFixture.h"
 
+#include "app/AppMessages.h"
 #include "app/InfoWindow.h"
 #include "app/ScriptEvent.h"
 #include "routing/ConvoyVehicle.h"
@@ -198,8 +199,9 @@ TEST_F(RoutingWindowTest, followPathWarnsOnAnEmptyManifestElseLaunchesAndCloses)
     EXPECT_TRUE(IsRoutingWindowOpen());
     EXPECT_EQ(0, CPathFollower::GetCount());
 
+    // The manifest editor tells of new manifests as it closes.
     Trucks();
-    Window()->FillManifestList();
+    SendMessage(GetRoutingWindowHandle(), WM_APP_CONVOYS_CHANGED, 0, 0);
     EXPECT_EQ(QStringList({"Convoy", "Trucks"}), Items(Window()->GetManifestList()));
     EXPECT_EQ("Trucks", Window()->GetManifestList()->currentText());
     CGameObject::FrameMoveAll(75.4f, 0, 1);
