@@ -6,6 +6,7 @@
 #include "aircraft/Finder.h"
 #include "aircraft/Flight.h"
 #include "aircraft/FlightResultsDialog.h"
+#include "aircraft/Missile.h"
 #include "app/EditOptions.h"
 #include "app/Log.h"
 #include "app/LogWindow.h"
@@ -192,6 +193,7 @@ HRESULT CTalvex::RestoreDeviceObjects()
     CGateEffect::RestoreStaticDeviceObjects(m_pd3dDevice);
     CTireTrack::RestoreStaticDeviceObjects(m_pd3dDevice);
     CDirtEffect::RestoreStaticDeviceObjects(m_pd3dDevice);
+    CMissile::RestoreStaticDeviceObjects(m_pd3dDevice);
     if (CCamera* camera = CCamera::GetCurrentCamera()) {
         camera->UpdateProjectionMatrix();
         camera->UpdateViewMatrix();
@@ -210,6 +212,7 @@ void CTalvex::ReleaseEffectDeviceObjects()
     CGateEffect::InvalidateStaticDeviceObjects();
     CTireTrack::InvalidateStaticDeviceObjects();
     CDirtEffect::InvalidateStaticDeviceObjects();
+    CMissile::ReleaseStaticDeviceObjects();
 }
 
 void CTalvex::SetFixedDeviceState()

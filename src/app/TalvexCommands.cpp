@@ -5,6 +5,7 @@
 
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/Flight.h"
+#include "aircraft/Missile.h"
 #include "aircraft/Snapshot.h"
 #include "app/CommandIds.h"
 #include "app/ControlsDialog.h"
@@ -153,17 +154,15 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kEllipsoidShader: CEllipsoid::ShowShaderDialog(); return true;
     case cmd::kParticleEditor: CParticleSystem::ShowEditorDialog(); return true;
     case cmd::kFlywheelSettings: CCamera::ShowFlywheelSettingsDialog(m_hWnd); return true;
-    // Known commands whose dialogs and objects come with their own parts of
-    // the program (networking, speech toggles, the test missile, the
-    // physics dialog); X
-    // and Page Up do nothing at all.
+    case cmd::kTestMissile: CMissile::LaunchFromCamera(); return true;
+    case cmd::kMissilePhysics: CMissile::OpenPhysicsDialog(); return true;
+    // Known commands whose dialogs come with their own parts of the program
+    // (networking, speech toggles); X and Page Up do nothing at all.
     case cmd::kNetworking:
     case cmd::kSpeechEnable:
     case cmd::kSpeechHypothesis:
     case cmd::kHelp:
-    case cmd::kTestMissile:
     case cmd::kPageUp:
-    case cmd::kMissilePhysics:
     case cmd::kUnused: return true;
     default: return false;
     }

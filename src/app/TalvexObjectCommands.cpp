@@ -3,6 +3,7 @@
 // observer, the waypoint and the wheelchair.
 #include "app/Talvex.h"
 
+#include "aircraft/CASAircraft.h"
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/Flight.h"
 #include "aircraft/FlightResult.h"
@@ -218,10 +219,10 @@ bool CTalvex::RunObjectCommand(int nCommand)
     switch (nCommand) {
     case cmd::kFlightManager: {
         CMission* mission = CMission::GetCurrentMission();
-        // CAS missions launch from their own dialog, which comes with that
-        // work.
         if (mission && mission->GetMissionType() == CMission::kTypeUav)
             CFlight::OpenFlightManager(mission->GetFirstWaypoint());
+        else if (mission && mission->GetMissionType() == CMission::kTypeCas)
+            CCASAircraft::OpenLaunchDialog(m_hWnd);
         else if (mission && mission->GetMissionType() == CMission::kTypeConvoy)
             OpenLaunchConvoyDialog(m_hWnd);
         return true;

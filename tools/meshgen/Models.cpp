@@ -185,6 +185,25 @@ DemoModel Brick(const std::string& name, float length)
     return {name, {frame}};
 }
 
+// The strike target: a flat-roofed mud-brick hut with a doorway, and a
+// "Target" frame at its heart for guided missiles to aim at. It collides
+// and is destroyed by a missile's hit.
+DemoModel Hideout()
+{
+    XFrame frame = XFrame::At("Hideout_00", {0, 0, 0});
+    XMesh mesh = Mesh("HideoutMesh", {Colour(0.62f, 0.5f, 0.36f), Colour(0.45f, 0.36f, 0.26f), Colour(0.08f, 0.07f, 0.06f)});
+    AddBox(&mesh, {-1.5f, -1.25f, 0}, {1.5f, 1.25f, 1.5f}, 0);
+    AddBox(&mesh, {-1.6f, -1.35f, 1.5f}, {1.6f, 1.35f, 1.65f}, 1);
+    AddBox(&mesh, {1.5f, -0.35f, 0}, {1.52f, 0.35f, 1.1f}, 2);
+    frame.meshes.push_back(mesh);
+    frame.children.push_back(XFrame::At("Target", {0, 0, 0.75f}));
+    DemoModel model{"Hideout_00", {frame}};
+    // Bottom-centre origin, locked to the terrain, collides, reacts, takes
+    // damage, shows on the scene schema and casts a shadow.
+    model.flags = 0x2 | 0x40 | 0x4000 | 0x80000 | 0x100000 | 0x200000 | kCastsShadowFlag;
+    return model;
+}
+
 DemoModel Barrel()
 {
     XFrame frame = XFrame::At("Barrel", {0, 0, 0});
@@ -225,7 +244,7 @@ DemoModel Barrier()
 std::vector<DemoModel> DemoModels()
 {
     std::vector<DemoModel> models = {Crate(),  DroneAircraft(), Truck(),   Missile(), Brick("Brick0", 0.4f), Brick("Brick1", 0.2f),
-            Barrel(), Tree(),          Barrier(), ConvoyTruck(), ConvoyVehicleWheel()};
+            Barrel(), Tree(),          Barrier(), ConvoyTruck(), ConvoyVehicleWheel(), Hideout()};
     for (DemoModel& model : ObserverModels())
         models.push_back(std::move(model));
     return models;
@@ -236,6 +255,8 @@ std::vector<DemoRecord> DemoExtraRecords()
     // The driven convoy vehicle is the truck under the full driving physics.
     return {{"ParkedTruck", "Truck.x", 6, 1 / kTruckUnitsPerMetre, kDefaultRecordFlags | kCastsShadowFlag},
             {"DrivenTruck", "Truck.x", 26, 1 / kTruckUnitsPerMetre, kDefaultRecordFlags | kCastsShadowFlag},
+            // The close-air-support strike aircraft, a larger airframe.
+            {"StrikeAircraft", "DroneAircraft.x", 17, 3.0f},
             // Two more ground vehicles, so the race field has three bots.
             {"RacerTruck", "Truck.x", 13, 1 / kTruckUnitsPerMetre, kDefaultRecordFlags | 0x200 | kCastsShadowFlag},
             {"RallyTruck", "Truck.x", 13, 1 / kTruckUnitsPerMetre, kDefaultRecordFlags | 0x200 | kCastsShadowFlag}};

@@ -1,0 +1,142 @@
+#include "aircraft/CASLaunchDialog.h"
+
+#include "aircraft/CASAircraft.h"
+#include "aircraft/DialogPlacement.h"
+#include "aircraft/SingleDialogWindow.h"
+#include "app/Timer.h"
+#include "mission/Mission.h"
+#include "platform/win/Window.h"
+#include "scene/MeshProperties.h"
+#include "scene/RegistrySettings.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+
+#include <cmath>
+
+QDialog* CCASLaunchDialog::s_pDialog = nullptr;
+
+namespace {
+
+constexpr const char* kSection = "CAS Mission";
+constexpr const char* kAircraftType = "Aircraft type";
+constexpr const char* kSpeed = "Speed";
+constexpr float kMiddleSpeed = 20.0f;
+constexpr int kRecordRole = Qt::UserRole;
+
+QListWidget* List() { return CCASLaunchDialog::GetDialog()->findChild<QListWidget*>("1549"); }
+QSlider* Trackbar() { return CCASLaunchDialog::GetDialog()->findChild<QSlider*>("1049"); }
+
+void FillAircraftTypes(QListWidget* pList)
+{
+    for (CMeshProperties* p = CMeshProperties::GetFirst(); p; p = p->GetNext()) {
+        if (p->GetClass() != CCASLaunchDialog::kAircraftClass)
+            continue;
+        auto* item = new QListWidgetItem(QString::fromLatin1(p->GetMeshName()), pList);
+        item->setData(kRecordRole, QVariant::fromValue(static_cast<void*>(p)));
+    }
+    pList->sortItems();
+}
+
+// The stored type when it is listed, else the first entry.
+bool SelectStoredType(QListWidget* pList)
+{
+    char stored[256] = "";
+    ReadRegistryString(kSection, kAircraftType, "", stored, sizeof stored);
+    const QList<QListWidgetItem*> found = pList->findItems(QString::fromLatin1(stored), Qt::MatchExactly);
+    if (!found.isEmpty()) {
+        pList->setCurrentItem(found.first());
+        return true;
+    }
+    if (pList->count() == 0)
+        return false;
+    pList->setCurrentRow(0);
+    return true;
+}
+
+} // namespace
+
+float CCASLaunchDialog::SpeedFor(int nPosition)
+{
+    return kMiddleSpeed * std::exp(2.0f * float(kRange - nPosition - kRange / 2) / (kRange / 2));
+}
+
+int CCASLaunchDialog::PositionFor(float fSpeed)
+{
+    return kRange - int(250.0f * std::log(fSpeed / kMiddleSpeed) + 500.0f);
+}
+
+void CCASLaunchDialog::Open(HWND hParent)
+{
+    if (s_pDialog)
+        return;
+    QWidget* pParent = platform::WidgetFromHandle(hParent);
+    s_pDialog = new SingleDialogWindow(pParent, [] { Close(); });
+    s_pDialog->setObjectName("545");
+    s_pDialog->setWindowTitle("Launch CAS mission");
+    s_pDialog->setModal(false);
+    auto* grid = new QGridLayout(s_pDialog);
+    auto* list = new QListWidget(s_pDialog);
+    list->setObjectName("1549");
+    auto* trackbar = new QSlider(Qt::Vertical, s_pDialog);
+    trackbar->setObjectName("1049");
+    // Position 0 is the top of the bar: inverted so that up is fast.
+    trackbar->setInvertedAppearance(true);
+    trackbar->setRange(0, kRange);
+    trackbar->setTickInterval(100);
+    trackbar->setTickPosition(QSlider::TicksBothSides);
+    trackbar->setValue(kRange / 2);
+    auto* launch = new QPushButton("Launch mission", s_pDialog);
+    launch->setObjectName("1");
+    launch->setDefault(true);
+    auto* cancel = new QPushButton("Cancel", s_pDialog);
+    cancel->setObjectName("2");
+    grid->addWidget(new QLabel("Aicraft type", s_pDialog), 0, 0);
+    grid->addWidget(new QLabel("Speed", s_pDialog), 0, 1);
+    grid->addWidget(list, 1, 0);
+    grid->addWidget(trackbar, 1, 1);
+    grid->addWidget(launch, 2, 0);
+    grid->addWidget(cancel, 2, 1);
+    FillAircraftTypes(list);
+    launch->setEnabled(SelectStoredType(list));
+    const float fStored = ReadRegistryFloat(kSection, kSpeed, -1.0f);
+    if (fStored > 0)
+        trackbar->setValue(PositionFor(fStored));
+    QObject::connect(launch, &QPushButton::clicked, s_pDialog, [] { Launch(); });
+    QObject::connect(cancel, &QPushButton::clicked, s_pDialog, [] { Close(); });
+    s_pDialog->adjustSize();
+    if (pParent) {
+        const POINT at = BottomRightPlacement(pParent, s_pDialog);
+        s_pDialog->move(at.x, at.y);
+    }
+    s_pDialog->show();
+}
+
+void CCASLaunchDialog::Launch()
+{
+    QListWidgetItem* item = s_pDialog ? List()->currentItem() : nullptr;
+    if (!item)
+        return;
+    const float fSpeed = SpeedFor(Trackbar()->value());
+    if (CMission* pMission = CMission::GetCurrentMission()) {
+        CTimer::StopMaster();
+        WriteRegistryString(kSection, kAircraftType, item->text().toLatin1().constData());
+        WriteRegistryFloat(kSection, kSpeed, fSpeed);
+        new CCASAircraft(pMission, static_cast<CMeshProperties*>(item->data(kRecordRole).value<void*>()), fSpeed);
+        CTimer::StartMaster();
+    }
+    Close();
+}
+
+void CCASLaunchDialog::Close()
+{
+    if (!s_pDialog)
+        return;
+    QDialog* pDialog = s_pDialog;
+    s_pDialog = nullptr;
+    pDialog->hide();
+    pDialog->deleteLater();
+}

@@ -1,0 +1,103 @@
+// The missile's step: flight under thrust and drag, wobble and spin,
+// homing, the trail's rings, and the impact when it meets the ground or
+// something it hit.
+#include "aircraft/Missile.h"
+
+#include "environment/Light.h"
+#include "scene/MathUtil.h"
+#include "terrain/Terrain.h"
+#include "view/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kWobbleRate = 5.0f;
+// A ring is due after this long even when the missile has barely moved.
+constexpr float kRingInterval = 0.1f;
+
+} // namespace
+
+void CMissile::FrameMove()
+{
+    const float t = GetTime(), dt = GetElapsedTime();
+    if (!m_bExploded && !m_bRound)
+        SetPosition(Position() + *GetVelocity() * dt);
+    if (m_pLight)
+        SetMatrixPosition(m_pLight->GetWorldMatrix(), Position());
+    if (!m_bRound && !m_bExploded)
+        Fly(t, dt);
+    const D3DXVECTOR3 p = Position();
+    const float fGround = CTerrain::GetElevation(p.x, p.y);
+    if (ShouldExplode(fGround))
+        Explode(fGround);
+    if (m_bExploded && t - m_fLastRingTime > m_Physics.VoxelLifespan)
+        delete this;
+}
+
+void CMissile::Fly(float t, float dt)
+{
+    if (m_Physics.InitialFuel >= 0)
+        Wobble(t, dt);
+    const D3DXVECTOR3 p = Position();
+    const D3DXVECTOR3 moved = p - m_vLastRingPosition;
+    const bool bRingDue = D3DXVec3Length(&moved) > m_Physics.VoxelSpacing || t - m_fLastRingTime > kRingInterval;
+    if (bRingDue && m_nVertexCount + 6 < kMaxTrailVertices && m_Physics.InitialFuel > 0) {
+        AppendRing(t);
+        m_fLastRingTime = t;
+        m_vLastRingPosition = p;
+    }
+    D3DXMATRIX& m = *GetWorldMatrix();
+    MatrixRotateLocalAxes(&m, 0, dt * m_fSpinRate, 0);
+    // Nose along the velocity; the third axis is kept, so the spin shows.
+    const D3DXVECTOR3 forward = Normalized(*GetVelocity());
+    const D3DXVECTOR3 third(m._31, m._32, m._33);
+    D3DXVECTOR3 side;
+    D3DXVec3Cross(&side, &third, &forward);
+    side = Normalized(side);
+    m._11 = forward.x, m._12 = forward.y, m._13 = forward.z;
+    m._21 = side.x, m._22 = side.y, m._23 = side.z;
+    m_Physics.InitialFuel -= dt;
+    Steer();
+    ApplyThrustGravityAndDrag(dt);
+}
+
+void CMissile::Wobble(float t, float dt)
+{
+    const float w = std::sin((t - m_fSpinPhase) * kWobbleRate);
+    D3DXVECTOR3 p = Position();
+    p.x += w * RandomRange(1, 3) * dt;
+    p.y += w * RandomRange(1, 3) * dt;
+    p.z += w * RandomRange(1, 3) * dt;
+    SetPosition(p);
+}
+
+void CMissile::Steer()
+{
+    if (!m_pTarget || !IsAlive(m_pTarget) || m_Physics.InitialFuel <= 0)
+        return;
+    const D3DXMATRIX& target = *m_pTarget->GetWorldMatrix();
+    D3DXVECTOR3 aim(target._41, target._42, target._43);
+    auto* pMesh = m_pTarget->GetType() == OBJTYPE_MESHOBJECT ? dynamic_cast<CMeshObject*>(m_pTarget) : nullptr;
+    D3DXVECTOR3 frame;
+    if (pMesh && pMesh->GetFramePosition("Target", &frame))
+        D3DXVec3TransformCoord(&aim, &frame, &target);
+    const D3DXVECTOR3 d = Normalized(aim - Position());
+    const D3DXMATRIX& m = *GetWorldMatrix();
+    const D3DXVECTOR3 third(m._31, m._32, m._33);
+    // No push along the missile's own third axis: it cannot turn that way.
+    m_vThrust = d * m_Physics.Acceleration * (1 - std::fabs(D3DXVec3Dot(&d, &third)));
+}
+
+void CMissile::ApplyThrustGravityAndDrag(float dt)
+{
+    D3DXVECTOR3& v = *GetVelocity();
+    if (m_Physics.InitialFuel <= 0) {
+        m_vThrust = D3DXVECTOR3(0, 0, 0);
+        v.z -= dt * m_Physics.Gravity;
+    }
+    v += m_vThrust * dt;
+    const float f = std::clamp(m_Physics.Friction * D3DXVec3LengthSq(&v) * dt, 0.0f, 1.0f);
+    v *= 1 - f;
+}

@@ -1,0 +1,7 @@
+#include "aircraft/MissilePhysics.h"
+
+MissilePhysics& MissilePhysics::GetDefault()
+{
+    static MissilePhysics s_default;
+    return s_default;
+}

@@ -1,0 +1,177 @@
+// A missile's smoke trail drawn on OpenGL: it shows behind the missile
+// through its effect, in the night-vision look, and by fixed function where
+// shaders are not usable; beside the trail the sky stays untouched.
+#include "platform/gl/GlTestDevice.h"
+#include "scene/ModelsFolder.h"
+
+#include "aircraft/Missile.h"
+#include "meshgen/Shapes.h"
+#include "meshgen/XModel.h"
+#include "scene/GameObject.h"
+#include "scene/MeshProperties.h"
+#include "semgen/SemWriter.h"
+#include "support/LogLines.h"
+#include "terrain/Terrain.h"
+#include "view/Camera.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using gltest::GlDevice;
+
+namespace {
+
+constexpr UINT kWidth = 256;
+constexpr UINT kHeight = 192;
+constexpr D3DCOLOR kSky = 0xFF8090A0;
+constexpr float kGround = 10;
+constexpr float kAltitude = 40;
+
+int Difference(D3DCOLOR a, D3DCOLOR b)
+{
+    int sum = 0;
+    for (int shift : {0, 8, 16})
+        sum += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+    return sum;
+}
+
+class MissileTrailPixelsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        meshgen::XFrame frame = meshgen::XFrame::At("MaverickMissile", {0, 0, 0});
+        meshgen::XMesh mesh;
+        mesh.name = "Body";
+        mesh.materials = {meshgen::XMaterial{}};
+        meshgen::AddBox(&mesh, {-1, -0.1f, -0.1f}, {1, 0.1f, 0.1f}, 0);
+        frame.meshes.push_back(mesh);
+        m_models.Write("MaverickMissile.x", meshgen::WriteXText({frame}));
+        new CMeshProperties("MaverickMissile.x");
+    }
+    void TearDown() override
+    {
+        Stop();
+        CMeshProperties::DeleteAll();
+    }
+
+    void Start(DWORD shaderVersion)
+    {
+        platform::gfx::DeviceTestHooks::Reset();
+        m_device = std::make_unique<GlDevice>(kWidth, kHeight);
+        platform::gfx::DeviceTestHooks::Get().shaderVersion = shaderVersion;
+        ASSERT_NE(nullptr, m_device->Get());
+        CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
+        CGameObject::RestoreAllDeviceObjects(m_device->Get());
+        testsupport::StartEmptyLog();
+        const std::string ground = (m_models.Models().parent_path() / "ground.sem").string();
+        ASSERT_TRUE(semgen::WriteSemFile(ground, semgen::MakeGrid(201, 201, 1.0f, [](int, int) { return kGround; })));
+        ASSERT_TRUE(CTerrain::OpenDEMfile(ground.c_str()));
+        IDirect3DDevice9* device = m_device->Get();
+        ASSERT_EQ(S_OK, CMissile::RestoreStaticDeviceObjects(device));
+        device->SetRenderState(D3DRS_LIGHTING, TRUE);
+        device->SetRenderState(D3DRS_AMBIENT, 0xFF808080);
+        device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    }
+    void Stop()
+    {
+        if (!m_device)
+            return;
+        CGameObject::DeleteAll();
+        CCamera::DeleteAll();
+        CMissile::ReleaseStaticDeviceObjects();
+        CTerrain::CloseDEMfile();
+        CGameObject::DeleteAllDeviceObjects();
+        CGameObject::RestoreAllDeviceObjects(nullptr);
+        CGameObject::SetMainWindow(nullptr);
+        m_device.reset();
+        platform::gfx::DeviceTestHooks::Reset();
+    }
+
+    // Seen from the side, 20 units off the line of flight.
+    CCamera* LookAcross(int nViewMode)
+    {
+        const D3DXVECTOR3 eye(105, 80, kAltitude), at(105, 100, kAltitude), up(0, 0, 1);
+        D3DXMATRIX view, world;
+        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+        D3DXMatrixInverse(&world, nullptr, &view);
+        CCamera* camera = CCamera::GetMainCamera() ? CCamera::GetMainCamera() : new CCamera;
+        camera->UpdateProjectionMatrix();
+        camera->SetMatrix(&world);
+        camera->SetViewMode(nViewMode);
+        m_viewProj = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();
+        return camera;
+    }
+
+    // A missile with a wide trail along +x from x 100, flown 0.6 s.
+    void FlyMissile()
+    {
+        MissilePhysics physics;
+        physics.Acceleration = 0;
+        physics.Friction = 0;
+        D3DXMATRIX launch;
+        D3DXMatrixTranslation(&launch, 100, 100, kAltitude);
+        ASSERT_NE(nullptr, CMissile::Launch(&launch, 0.6f, 20, 0, 0, &physics, 0, nullptr));
+        float t = 0;
+        CGameObject::FrameMoveAll(t, 0, 1);
+        for (int i = 0; i < 12; ++i) {
+            t += 0.05f;
+            CGameObject::FrameMoveAll(t, 0.05f, 1);
+        }
+    }
+
+    std::vector<D3DCOLOR> Draw()
+    {
+        IDirect3DDevice9* device = m_device->Get();
+        CGameObject::IncrementFrameCount();
+        if (CCamera* camera = CCamera::GetMainCamera())
+            camera->BeginRender();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kSky, 1.0f, 0);
+        device->BeginScene();
+        CGameObject::RenderAll(device);
+        device->EndScene();
+        return m_device->Read();
+    }
+
+    D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, const D3DXVECTOR3& p) const
+    {
+        D3DXVECTOR3 clip;
+        D3DXVec3TransformCoord(&clip, &p, &m_viewProj);
+        const int x = int((clip.x + 1) / 2 * kWidth), y = int((1 - clip.y) / 2 * kHeight);
+        return pixels[size_t(y) * kWidth + size_t(x)];
+    }
+
+    scenetest::ModelsFolder m_models;
+    std::unique_ptr<GlDevice> m_device;
+    D3DXMATRIX m_viewProj;
+};
+
+TEST_F(MissileTrailPixelsTest, theTrailShowsBehindTheMissileInEachLookAndByFixedFunction)
+{
+    const D3DXVECTOR3 trail(104, 100, kAltitude), above(104, 100, kAltitude + 6);
+    D3DCOLOR normal = 0;
+    for (int look : {0, CCamera::kViewModeNightVision}) {
+        Start(0x200);
+        ASSERT_NE(nullptr, CMissile::GetEffect());
+        FlyMissile();
+        LookAcross(look);
+        const std::vector<D3DCOLOR> pixels = Draw();
+        EXPECT_GT(Difference(At(pixels, trail), kSky), 30) << "view mode " << look;
+        EXPECT_EQ(kSky & 0xFFFFFF, At(pixels, above) & 0xFFFFFF) << "view mode " << look;
+        if (look == 0)
+            normal = At(pixels, trail);
+        else
+            EXPECT_GT(Difference(At(pixels, trail), normal), 10) << "the night-vision look differs";
+        Stop();
+    }
+    Start(0);
+    EXPECT_EQ(nullptr, CMissile::GetEffect());
+    FlyMissile();
+    LookAcross(0);
+    const std::vector<D3DCOLOR> pixels = Draw();
+    EXPECT_GT(Difference(At(pixels, trail), kSky), 30) << "fixed function";
+    EXPECT_EQ(kSky & 0xFFFFFF, At(pixels, above) & 0xFFFFFF) << "fixed function";
+}
+
+} // namespace
