@@ -32,7 +32,9 @@
 #include "platform/math/Random.h"
 #include "platform/win/Process.h"
 #include "platform/win/Window.h"
+#include "routing/ConvoyDialogs.h"
 #include "routing/ConvoyManifest.h"
+#include "routing/RoutingWindow.h"
 #include "scene/AnimatedMeshProperties.h"
 #include "scene/Ellipsoid.h"
 #include "scene/MeshPropertiesDialog.h"
@@ -321,6 +323,9 @@ HRESULT CTalvex::Cleanup()
     CCamera::DeleteAll();
     CScenario::Destroy();
     CMissionPlanner::Destroy();
+    // The dialogs first: the routing window may own the manifest editor.
+    CloseConvoyDialogs();
+    CloseRoutingWindow();
     CCaptureModule::SaveSettings();
     CMeshPropertiesDialog::Close();
     CWheelchairPhysicsDialog::Close();

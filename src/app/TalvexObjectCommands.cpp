@@ -22,10 +22,12 @@
 #include "mission/RFSource.h"
 #include "mission/Waypoint.h"
 #include "platform/win/MessageQueue.h"
+#include "routing/ConvoyDialogs.h"
 #include "routing/ConvoyVehicle.h"
 #include "routing/DynamicConvoyVehicle.h"
 #include "routing/PathFollower.h"
 #include "routing/RoadsideBomb.h"
+#include "routing/RoutingWindow.h"
 #include "routing/Street.h"
 #include "scene/AnimatedMeshSelectionDialog.h"
 #include "scene/Ellipsoid.h"
@@ -176,8 +178,7 @@ int CTalvex::GetObjectCommandState(int nCommand, bool* pbKnown)
     case cmd::kGpsJamming: return State(aircraft, CDroneAircraft::GetHazardFlags() & CDroneAircraft::kHazardGpsJamming);
     case cmd::kComJamming: return State(aircraft, CDroneAircraft::GetHazardFlags() & CDroneAircraft::kHazardComJamming);
     case cmd::kEditOptions: return State(IsStandalone());
-    // The routing window comes with the convoy work: never open yet.
-    case cmd::kConvoyRouting: return State(CStreet::GetStreetCount() > 0 && IsStandalone());
+    case cmd::kConvoyRouting: return State(CStreet::GetStreetCount() > 0 && IsStandalone(), IsRoutingWindowOpen());
     case cmd::kRunScript: return State(CScenario::GetScriptState() == 1, scriptEditing);
     case cmd::kTerrainManager: return State(IsStandalone(), CTerrain::IsTerrainManagerOpen() != 0);
     case cmd::kQuadtree: return State(aircraft, CTerrain::IsQuadtreeEnabled() != 0);
@@ -220,12 +221,12 @@ bool CTalvex::RunObjectCommand(int nCommand)
     switch (nCommand) {
     case cmd::kFlightManager: {
         CMission* mission = CMission::GetCurrentMission();
-        // Convoy missions launch from their own dialog, which comes with
-        // that work.
         if (mission && mission->GetMissionType() == CMission::kTypeUav)
             CFlight::OpenFlightManager(mission->GetFirstWaypoint());
         else if (mission && mission->GetMissionType() == CMission::kTypeCas)
             CCASAircraft::OpenLaunchDialog(m_hWnd);
+        else if (mission && mission->GetMissionType() == CMission::kTypeConvoy)
+            OpenLaunchConvoyDialog(m_hWnd);
         return true;
     }
     case cmd::kAnalyzeMission: CFlight::OpenAnalyzeMissionDialog(); return true;
@@ -335,6 +336,9 @@ bool CTalvex::RunObjectCommand(int nCommand)
             CSceneSchema::Create(m_hWnd);
         return true;
     case cmd::kConvoyRouting:
+        if (CStreet::GetFirst() && !IsRoutingWindowOpen())
+            OpenRoutingWindow(m_hWnd, CStreet::GetFirst());
+        return true;
     case cmd::kThreatCloud: return true;
     case cmd::kCreateAppleTree: {
         D3DXVECTOR3 at;

@@ -9,6 +9,8 @@
 #include "editors/PlannerWindow.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
+#include "routing/RoutingWindow.h"
+#include "routing/Street.h"
 #include "scene/GameObject.h"
 #include "terrain/Terrain.h"
 #include "vehicles/Vehicle.h"
@@ -165,10 +167,17 @@ void CMissionPlanner::OnCommand(int nCommand, bool bFromAccelerator)
     case kCmdFollow: SetFollowDraggedObjects(!GetFollowDraggedObjects()); break;
     case kCmdCloneBuildings: s_bCloneBuildings = !s_bCloneBuildings; break;
     case kCmdEditOptions: CEditOptionsDialog::Open(GetHwnd()); break;
-    // The terrain editor and the convoy routing window are windows of their
-    // own that open from here once they exist.
-    case kCmdEditTerrain:
     case kCmdConvoyRouting:
+        // The planner waits while the routing window is open; the window
+        // enables it again as it closes.
+        if (CGameObject* item = CGameObject::GetSelected(); item && item->GetType() == OBJTYPE_STREET) {
+            OpenRoutingWindow(CGameObject::GetMainWindow(), static_cast<CStreet*>(item));
+            Enable(false);
+        }
+        break;
+    // The terrain editor is a window of its own that opens from here once
+    // it exists.
+    case kCmdEditTerrain:
     default: break;
     }
     UpdateToolbar();

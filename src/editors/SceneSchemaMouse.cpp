@@ -13,6 +13,7 @@
 #include "platform/win/Menu.h"
 #include "platform/win/MessageQueue.h"
 #include "routing/RoadsideBomb.h"
+#include "routing/RoutingWindow.h"
 #include "routing/Street.h"
 
 #include <cfloat>
@@ -296,8 +297,10 @@ void CSceneSchema::OnCommand(int nCommand)
                      CPhotoOp::kDefaultDistanceThreshold);
         CMissionPlanner::RefreshFor(0);
         break;
-    // The convoy routing window comes with its own part of the program.
-    case kCmdRouteConvoy: break;
+    case kCmdRouteConvoy:
+        if (m_pContextStreet)
+            OpenRoutingWindow(m_hParent, m_pContextStreet);
+        break;
     case kCmdPhotoOpProperties:
         if (pPhotoOp)
             pPhotoOp->ShowPropertiesDialog();

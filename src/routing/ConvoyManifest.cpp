@@ -5,6 +5,7 @@
 #include "app/Log.h"
 #include "app/ScriptEvent.h"
 #include "app/Timer.h"
+#include "routing/ConvoyDialogs.h"
 #include "routing/ConvoyVehicle.h"
 #include "routing/DynamicConvoyVehicle.h"
 #include "routing/PathFollower.h"
@@ -45,6 +46,7 @@ CConvoyManifest::~CConvoyManifest()
     --s_nCount;
     if (s_pCurrent == this)
         s_pCurrent = s_pFirst;
+    CloseManifestEditorFor(this);
 }
 
 void CConvoyManifest::DeleteAll()
@@ -63,10 +65,14 @@ CConvoyManifest* CConvoyManifest::FindByName(const char* pszName)
     return nullptr;
 }
 
+std::string CConvoyManifest::MakeConvoyName() const
+{
+    return m_strName + " " + FormatScriptTime(CGameObject::GetTime());
+}
+
 CPathFollower* CConvoyManifest::Launch(CMission* pMission)
 {
-    const std::string name = m_strName + " " + FormatScriptTime(CGameObject::GetTime());
-    auto* pFollower = new CPathFollower(pMission, m_fSpeed, name.c_str());
+    auto* pFollower = new CPathFollower(pMission, m_fSpeed, MakeConvoyName().c_str());
     PopulatePath(pFollower);
     return pFollower;
 }
