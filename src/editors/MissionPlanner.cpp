@@ -11,6 +11,8 @@
 #include "app/Timer.h"
 #include "buildings/Building.h"
 #include "editors/PlannerWindow.h"
+#include "editors/TerrainEditor.h"
+#include "editors/TerrainEditorWindow.h"
 #include "environment/Cloud.h"
 #include "environment/Explosion.h"
 #include "environment/Light.h"
@@ -123,6 +125,7 @@ CMissionPlanner::CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool b
     platform::SetDialogProc(hWnd, StaticWindowProc);
     DragAcceptFiles(hWnd, TRUE);
     m_pRollover = new CInfoWindow(hWnd, 0);
+    m_pTerrainEditor = new CTerrainEditor(hWnd);
     ShowToolName();
     UpdateToolbar();
 
@@ -177,6 +180,8 @@ void CMissionPlanner::LoadMap(const char* pszTerrainPath)
 CMissionPlanner::~CMissionPlanner()
 {
     delete m_pRollover;
+    delete m_pTerrainEditor;
+    m_pTerrainEditor = nullptr;
     // No longer the current planner: its own window's handle.
     platform::SetDialogProc(platform::HandleFromWidget(m_pWindow), nullptr);
     delete m_pWindow;
@@ -209,8 +214,26 @@ HWND CMissionPlanner::GetHwnd()
     return s_pPlanner && s_pPlanner->m_pWindow ? platform::HandleFromWidget(s_pPlanner->m_pWindow) : nullptr;
 }
 
-// The terrain editor fills the planner's client area once it exists.
-HWND CMissionPlanner::GetTerrainEditorHwnd() { return nullptr; }
+HWND CMissionPlanner::GetTerrainEditorHwnd()
+{
+    return s_pPlanner && s_pPlanner->m_pTerrainEditor ? s_pPlanner->m_pTerrainEditor->GetHwnd() : nullptr;
+}
+
+bool CMissionPlanner::IsTerrainEditorShown() const { return m_pTerrainEditor && m_pTerrainEditor->IsVisible(); }
+
+// The terrain editor fills the client area over the map, or gives it back.
+void CMissionPlanner::ShowTerrainEditor(bool bShow)
+{
+    if (!m_pTerrainEditor)
+        return;
+    m_pTerrainEditor->Show(bShow);
+    if (bShow)
+        m_pTerrainEditor->GetWindow()->setFocus();
+    else
+        m_pWindow->setFocus();
+    Layout(m_pWindow->width(), m_pWindow->height());
+    UpdateTitle();
+}
 
 std::string CMissionPlanner::GetMapPath() { return s_pPlanner ? s_pPlanner->m_strMapPath : std::string(); }
 
@@ -289,6 +312,8 @@ void CMissionPlanner::MarkMissionModified()
 
 std::string CMissionPlanner::GetTitle() const
 {
+    if (IsTerrainEditorShown())
+        return "Terrain Editor";
     const int mode = CGameObject::GetGameMode();
     std::string title = mode >= 1 && mode <= 3 ? "Mission Planner - " : "Course Editor - ";
     const CMission* mission = CMission::GetCurrentMission();
@@ -327,11 +352,7 @@ LRESULT CMissionPlanner::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
         DragFinish(drop);
         return 0;
     }
-    case WM_APP_TERRAIN_EDITOR_CLOSED:
-        m_pWindow->setFocus();
-        Layout(m_nClientWidth, m_nClientHeight);
-        UpdateTitle();
-        return 0;
+    case WM_APP_TERRAIN_EDITOR_CLOSED: ShowTerrainEditor(false); return 0;
     case WM_APP_STATIC_CLOUD_CREATED:
     case WM_APP_PLUME_CREATED: OnCloudCreated(lParam); return 0;
     case WM_APP_MESH_CHOSEN: return OnMeshChosen(wParam, lParam);

@@ -165,9 +165,9 @@ void CMissionPlanner::OnCommand(int nCommand, bool bFromAccelerator)
     case kCmdFollow: SetFollowDraggedObjects(!GetFollowDraggedObjects()); break;
     case kCmdCloneBuildings: s_bCloneBuildings = !s_bCloneBuildings; break;
     case kCmdEditOptions: CEditOptionsDialog::Open(GetHwnd()); break;
-    // The terrain editor and the convoy routing window are windows of their
-    // own that open from here once they exist.
-    case kCmdEditTerrain:
+    case kCmdEditTerrain: ShowTerrainEditor(true); break;
+    // The convoy routing window is a window of its own that opens from here
+    // once it exists.
     case kCmdConvoyRouting:
     default: break;
     }
