@@ -12,6 +12,8 @@
 #include "buildings/Building.h"
 #include "editors/PlannerWindow.h"
 #include "editors/SceneSchema.h"
+#include "editors/TerrainEditor.h"
+#include "editors/TerrainEditorWindow.h"
 #include "environment/Cloud.h"
 #include "environment/Explosion.h"
 #include "environment/Light.h"
@@ -134,6 +136,7 @@ CMissionPlanner::CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool b
     platform::SetDialogProc(hWnd, StaticWindowProc);
     DragAcceptFiles(hWnd, TRUE);
     m_pRollover = new CInfoWindow(hWnd, 0);
+    m_pTerrainEditor = new CTerrainEditor(hWnd);
     ShowToolName();
     UpdateToolbar();
 
@@ -187,6 +190,8 @@ void CMissionPlanner::LoadMap(const char* pszTerrainPath)
 CMissionPlanner::~CMissionPlanner()
 {
     delete m_pRollover;
+    delete m_pTerrainEditor;
+    m_pTerrainEditor = nullptr;
     // No longer the current planner: its own window's handle.
     platform::SetDialogProc(platform::HandleFromWidget(m_pWindow), nullptr);
     delete m_pWindow;
@@ -219,8 +224,26 @@ HWND CMissionPlanner::GetHwnd()
     return s_pPlanner && s_pPlanner->m_pWindow ? platform::HandleFromWidget(s_pPlanner->m_pWindow) : nullptr;
 }
 
-// The terrain editor fills the planner's client area once it exists.
-HWND CMissionPlanner::GetTerrainEditorHwnd() { return nullptr; }
+HWND CMissionPlanner::GetTerrainEditorHwnd()
+{
+    return s_pPlanner && s_pPlanner->m_pTerrainEditor ? s_pPlanner->m_pTerrainEditor->GetHwnd() : nullptr;
+}
+
+bool CMissionPlanner::IsTerrainEditorShown() const { return m_pTerrainEditor && m_pTerrainEditor->IsVisible(); }
+
+// The terrain editor fills the client area over the map, or gives it back.
+void CMissionPlanner::ShowTerrainEditor(bool bShow)
+{
+    if (!m_pTerrainEditor)
+        return;
+    m_pTerrainEditor->Show(bShow);
+    if (bShow)
+        m_pTerrainEditor->GetWindow()->setFocus();
+    else
+        m_pWindow->setFocus();
+    Layout(m_pWindow->width(), m_pWindow->height());
+    UpdateTitle();
+}
 
 std::string CMissionPlanner::GetMapPath() { return s_pPlanner ? s_pPlanner->m_strMapPath : std::string(); }
 
@@ -302,6 +325,8 @@ void CMissionPlanner::MarkMissionModified()
 
 std::string CMissionPlanner::GetTitle() const
 {
+    if (IsTerrainEditorShown())
+        return "Terrain Editor";
     const int mode = CGameObject::GetGameMode();
     std::string title = mode >= 1 && mode <= 3 ? "Mission Planner - " : "Course Editor - ";
     const CMission* mission = CMission::GetCurrentMission();
@@ -340,11 +365,7 @@ LRESULT CMissionPlanner::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
         DragFinish(drop);
         return 0;
     }
-    case WM_APP_TERRAIN_EDITOR_CLOSED:
-        m_pWindow->setFocus();
-        Layout(m_nClientWidth, m_nClientHeight);
-        UpdateTitle();
-        return 0;
+    case WM_APP_TERRAIN_EDITOR_CLOSED: ShowTerrainEditor(false); return 0;
     case WM_APP_STATIC_CLOUD_CREATED:
     case WM_APP_PLUME_CREATED: OnCloudCreated(lParam); return 0;
     case WM_APP_MESH_CHOSEN: return OnMeshChosen(wParam, lParam);

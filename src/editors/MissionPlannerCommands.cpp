@@ -167,6 +167,7 @@ void CMissionPlanner::OnCommand(int nCommand, bool bFromAccelerator)
     case kCmdFollow: SetFollowDraggedObjects(!GetFollowDraggedObjects()); break;
     case kCmdCloneBuildings: s_bCloneBuildings = !s_bCloneBuildings; break;
     case kCmdEditOptions: CEditOptionsDialog::Open(GetHwnd()); break;
+    case kCmdEditTerrain: ShowTerrainEditor(true); break;
     case kCmdConvoyRouting:
         // The planner waits while the routing window is open; the window
         // enables it again as it closes.

@@ -9,6 +9,7 @@
 #include "app/Timer.h"
 #include "buildings/Building.h"
 #include "editors/PlannerWindow.h"
+#include "editors/TerrainEditor.h"
 #include "environment/Cloud.h"
 #include "environment/Light.h"
 #include "environment/Tree.h"
@@ -50,6 +51,11 @@ void CMissionPlanner::Layout(int nWidth, int nHeight)
     m_nMapHeight = nHeight;
     if (nWidth * nHeight == 0)
         return;
+    if (IsTerrainEditorShown()) {
+        m_pWindow->HideChildren();
+        m_pTerrainEditor->Resize(nWidth, nHeight);
+        return;
+    }
 
     const int toolbar = m_pWindow->PlaceToolbar(nWidth);
     m_rcMap.top += toolbar;
