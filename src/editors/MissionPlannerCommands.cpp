@@ -172,13 +172,10 @@ void CMissionPlanner::OnCommand(int nCommand, bool bFromAccelerator)
         // The planner waits while the routing window is open; the window
         // enables it again as it closes.
         if (CGameObject* item = CGameObject::GetSelected(); item && item->GetType() == OBJTYPE_STREET) {
-            OpenRoutingWindow(CGameObject::GetMainWindow(), static_cast<CStreet*>(item));
+            OpenRoutingWindow(CGameObject::GetMainWindow(), dynamic_cast<CStreet*>(item));
             Enable(false);
         }
         break;
-    // The terrain editor is a window of its own that opens from here once
-    // it exists.
-    case kCmdEditTerrain:
     default: break;
     }
     UpdateToolbar();
