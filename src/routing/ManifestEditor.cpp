@@ -265,10 +265,15 @@ QListWidget* CManifestEditor::ListAt(const QPoint& global) const
 bool CManifestEditor::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     QListWidget* list = ListOfViewport(pWatched);
-    if (!list)
+    const QEvent::Type type = pEvent->type();
+    const bool bMouse =
+        type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+    // Only mouse events are read as such: the viewport also gets paint,
+    // hover and resize events.
+    if (!list || !bMouse)
         return false;
     auto* mouse = static_cast<QMouseEvent*>(pEvent);
-    switch (pEvent->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
         if (mouse->button() == Qt::LeftButton) {
             QListWidgetItem* item = list->itemAt(mouse->position().toPoint());
