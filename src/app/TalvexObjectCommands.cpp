@@ -26,6 +26,7 @@
 #include "routing/PathFollower.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
+#include "routing/ThreatCloudDialog.h"
 #include "scene/AnimatedMeshSelectionDialog.h"
 #include "scene/Ellipsoid.h"
 #include "scene/GameObject.h"
@@ -328,8 +329,14 @@ bool CTalvex::RunObjectCommand(int nCommand)
         return true;
     case cmd::kShowSceneSchema:
     case cmd::kConvoyRouting:
-    case cmd::kCreateAppleTree:
-    case cmd::kThreatCloud: return true;
+    case cmd::kCreateAppleTree: return true;
+    case cmd::kThreatCloud: {
+        CStreet* street = nullptr;
+        int index = -1;
+        if (FindPivotIntersection(&street, &index))
+            CThreatCloudDialog::Open(street, index);
+        return true;
+    }
     case cmd::kCreateMeshObject: ShowMeshSelectionDialog(m_hWnd); return true;
     case cmd::kCreateAnimatedMesh: ShowAnimatedMeshSelectionDialog(m_hWnd); return true;
     case cmd::kCreatePlume: {
