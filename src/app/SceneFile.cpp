@@ -7,6 +7,7 @@
 #include "app/Scenario.h"
 #include "app/SplashScreen.h"
 #include "buildings/Building.h"
+#include "editors/SceneSchema.h"
 #include "environment/Cloud.h"
 #include "environment/Explosion.h"
 #include "environment/Light.h"
@@ -116,6 +117,7 @@ void CSceneFile::Clear()
     // Photos are only marked deleted and
     // fade away. Flights go before the rest: they own lights and aircraft
     // that the later calls would delete under them.
+    CSceneSchema::Destroy();
     CSnapshot::DeleteAll();
     CFlight::DeleteAll();
     CDijkstraNetwork::DeleteAllThreatClouds();

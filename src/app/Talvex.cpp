@@ -32,7 +32,9 @@
 #include "platform/math/Random.h"
 #include "platform/win/Process.h"
 #include "platform/win/Window.h"
+#include "routing/ConvoyDialogs.h"
 #include "routing/ConvoyManifest.h"
+#include "routing/RoutingWindow.h"
 #include "scene/AnimatedMeshProperties.h"
 #include "scene/Ellipsoid.h"
 #include "scene/MeshPropertiesDialog.h"
@@ -47,13 +49,20 @@
 #include "terrain/Terrain.h"
 #include "vehicles/DirtEffect.h"
 #include "vehicles/GateEffect.h"
+#include "vehicles/NetworkRole.h"
+#include "vehicles/NetworkingDialog.h"
+#include "vehicles/Player.h"
+#include "vehicles/RaceRosterDialog.h"
 #include "vehicles/TireTrack.h"
 #include "vehicles/Vehicle.h"
 #include "view/CaptureModule.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
+#include "view/CountdownTimer.h"
 #include "view/LogoOverlay.h"
 #include "view/Speedometer.h"
+#include "wheelchair/WheelchairHUD.h"
+#include "wheelchair/WheelchairPhysicsDialog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -133,6 +142,10 @@ void CTalvex::CreateDisplayObjects()
     new CLogoOverlay();
     if (CGameObject::GetGameMode() == 0)
         new CFinder(CCamera::GetMainCamera()->GetFieldOfView());
+    if (CGameObject::GetGameMode() == 4) {
+        new CWheelchairHUD();
+        new CCountdownTimer();
+    }
 }
 
 void CTalvex::ReadWindowRectangle()
@@ -310,12 +323,21 @@ HRESULT CTalvex::Cleanup()
     CCamera::DeleteAll();
     CScenario::Destroy();
     CMissionPlanner::Destroy();
+    // The dialogs first: the routing window may own the manifest editor.
+    CloseConvoyDialogs();
+    CloseRoutingWindow();
     CCaptureModule::SaveSettings();
     CMeshPropertiesDialog::Close();
+    CWheelchairPhysicsDialog::Close();
     CloseLightingManager();
     CMessageArchive::Close();
+    // Before the scene goes: the clients are told while their players exist.
+    CloseRaceRosterDialog();
+    CNetworkingDialog::Close();
+    ShutdownNetworking();
     DeleteScene();
     CFlightResultsDialog::Shutdown();
+    CPlayer::DeleteAll();
     CSound::DeleteAll();
     CMidiPlayer::DeleteAll();
     CMidiPlayer::ShutdownDirectMusic();

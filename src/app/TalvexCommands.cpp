@@ -13,6 +13,7 @@
 #include "app/MessageArchive.h"
 #include "app/MessageService.h"
 #include "app/Sound.h"
+#include "buildings/Building.h"
 #include "environment/ParticleSystem.h"
 #include "platform/win/MessageBox.h"
 #include "scene/Ellipsoid.h"
@@ -24,7 +25,8 @@
 #include "view/CaptureModule.h"
 #include "vehicles/MudShaderDialog.h"
 #include "vehicles/PlayerVehicle.h"
-#include "vehicles/RaceRoster.h"
+#include "vehicles/NetworkingDialog.h"
+#include "vehicles/RaceRosterDialog.h"
 #include "vehicles/Vehicle.h"
 #include "view/RangeFinder.h"
 #include "wheelchair/Wheelchair.h"
@@ -98,7 +100,11 @@ bool CTalvex::RunApplicationCommand(int nCommand)
             ResetPlayerVehicle();
         else if (CGameObject::GetGameMode() == 4) {
             D3DXVECTOR3 center;
-            CWheelchair::Create(CTerrain::GetCenterPoint(&center), 0.0f);
+            CTerrain::GetCenterPoint(&center);
+            if (CWheelchair* pChair = CWheelchair::GetWheelchair())
+                pChair->MoveTo(center.x, center.y);
+            else
+                CWheelchair::Create(&center, 0.0f);
         }
         return true;
     case cmd::kAttractMode:
@@ -106,8 +112,10 @@ bool CTalvex::RunApplicationCommand(int nCommand)
             StartAttractMode();
         return true;
     case cmd::kRaceMode:
-        if (CGameObject::GetGameMode() == 0 && IsStandalone())
-            OpenRaceRoster();
+        if (CGameObject::GetGameMode() == 0 && IsStandalone()) {
+            CVehicle::DeleteAll();
+            OpenRaceRosterDialog(m_hWnd);
+        }
         return true;
     case cmd::kAdjustSound: CSound::OpenSoundDialog(m_hWnd); return true;
     case cmd::kChaseAnimated:
@@ -156,9 +164,12 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kFlywheelSettings: CCamera::ShowFlywheelSettingsDialog(m_hWnd); return true;
     case cmd::kTestMissile: CMissile::LaunchFromCamera(); return true;
     case cmd::kMissilePhysics: CMissile::OpenPhysicsDialog(); return true;
-    // Known commands whose dialogs come with their own parts of the program
-    // (networking, speech toggles); X and Page Up do nothing at all.
     case cmd::kNetworking:
+        if (CGameObject::GetGameMode() == 0)
+            OpenNetworkingDialog(m_hWnd);
+        return true;
+    // Known commands whose dialogs come with their own parts of the program
+    // (speech toggles); X and Page Up do nothing at all.
     case cmd::kSpeechEnable:
     case cmd::kSpeechHypothesis:
     case cmd::kHelp:
@@ -247,6 +258,8 @@ void CTalvex::ToggleLowResolution()
         return;
     const int mode = camera->GetViewMode();
     camera->SetViewMode(mode == 0 ? 1 : mode == 1 ? 0 : CCamera::kViewModeNightVision);
+    // Its pages depend on the view mode it was opened in.
+    CBuilding::ClosePropertiesDialog();
 }
 
 void CTalvex::ReloadSpeech()

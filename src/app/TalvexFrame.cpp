@@ -19,11 +19,13 @@
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
 #include "vehicles/NetworkRole.h"
+#include "vehicles/Player.h"
 #include "vehicles/PlayerVehicle.h"
 #include "vehicles/Vehicle.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
 #include "view/CaptureModule.h"
+#include "wheelchair/Wheelchair.h"
 
 #include <cstdio>
 #include <cstring>
@@ -102,12 +104,15 @@ HRESULT CTalvex::FrameMove()
     }
     if (m_pUserControls)
         m_dwInputFlags = m_pUserControls->Poll(m_afAxes, m_fElapsedTime);
+    ProcessNetworkInput(m_fTime);
     CGameObject::FrameMoveAll(m_fTime, m_fElapsedTime, m_pTimer->GetRate());
     CCamera::FrameMoveAll();
     CGameObject::CollideAll();
+    UpdateRaceStandings();
     CScenario::FrameMove();
     CMissionPlanner::RefreshIfDue();
     DrivePlayerVehicle();
+    SendNetworkOutput(m_fTime, m_afAxes, m_dwInputFlags);
     if (CGameObject::GetGameMode() == 0 && IsStandalone())
         ApplyIdleRules();
     if (m_pSpeechDialogue)
@@ -155,6 +160,10 @@ void CTalvex::StartScene()
     // The player drives the current mission's course.
     if (mode == 0)
         ResetPlayerVehicle();
+    if (mode == 4) {
+        D3DXVECTOR3 center;
+        CWheelchair::Create(CTerrain::GetCenterPoint(&center), 0.0f);
+    }
     CCaptureModule::LoadSettings();
     CTimer::StartMaster();
     ShowWindow(m_hWnd, SW_SHOWNORMAL);

@@ -19,12 +19,14 @@
 #include "platform/math/NumberText.h"
 #include "routing/ConvoyVehicle.h"
 #include "routing/PathFollower.h"
+#include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
 #include "scene/AnimatedMeshObject.h"
 #include "scene/AnimatedMeshPropertiesDialog.h"
 #include "scene/GameObject.h"
 #include "scene/MeshPropertiesDialog.h"
 #include "view/Camera.h"
+#include "wheelchair/Wheelchair.h"
 
 #include <string>
 
@@ -132,10 +134,17 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
         if (auto* pFigure = dynamic_cast<CAnimatedMeshObject*>(pObject))
             ShowAnimatedMeshPropertiesDialog(pFigure);
         break;
-    case OBJTYPE_CLOUD:
     case OBJTYPE_ROADSIDEBOMB:
-    case OBJTYPE_PARTICLESYSTEM:
-    case OBJTYPE_WHEELCHAIR: SelectAndRefresh(pObject); break;
+        SelectAndRefresh(pObject);
+        if (auto* pBomb = dynamic_cast<CRoadsideBomb*>(pObject))
+            pBomb->ShowPropertiesDialog(m_hWnd);
+        break;
+    case OBJTYPE_CLOUD:
+    case OBJTYPE_PARTICLESYSTEM: SelectAndRefresh(pObject); break;
+    case OBJTYPE_WHEELCHAIR:
+        SelectAndRefresh(pObject);
+        CWheelchair::ShowPhysicsDialog();
+        break;
     case OBJTYPE_TREE:
         SelectAndRefresh(pObject);
         if (auto* pTree = dynamic_cast<CTree*>(pObject))

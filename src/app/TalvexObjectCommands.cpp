@@ -13,6 +13,7 @@
 #include "app/Log.h"
 #include "app/Scenario.h"
 #include "editors/MissionPlanner.h"
+#include "editors/SceneSchema.h"
 #include "environment/Cloud.h"
 #include "environment/Light.h"
 #include "environment/LightingManager.h"
@@ -21,10 +22,12 @@
 #include "mission/RFSource.h"
 #include "mission/Waypoint.h"
 #include "platform/win/MessageQueue.h"
+#include "routing/ConvoyDialogs.h"
 #include "routing/ConvoyVehicle.h"
 #include "routing/DynamicConvoyVehicle.h"
 #include "routing/PathFollower.h"
 #include "routing/RoadsideBomb.h"
+#include "routing/RoutingWindow.h"
 #include "routing/Street.h"
 #include "routing/ThreatCloudDialog.h"
 #include "scene/AnimatedMeshSelectionDialog.h"
@@ -38,6 +41,7 @@
 #include "view/MapOverlay.h"
 #include "view/Romad.h"
 #include "view/Warthog.h"
+#include "wheelchair/AppleTree.h"
 #include "wheelchair/Wheelchair.h"
 
 #include <cmath>
@@ -175,8 +179,7 @@ int CTalvex::GetObjectCommandState(int nCommand, bool* pbKnown)
     case cmd::kGpsJamming: return State(aircraft, CDroneAircraft::GetHazardFlags() & CDroneAircraft::kHazardGpsJamming);
     case cmd::kComJamming: return State(aircraft, CDroneAircraft::GetHazardFlags() & CDroneAircraft::kHazardComJamming);
     case cmd::kEditOptions: return State(IsStandalone());
-    // The routing window comes with the convoy work: never open yet.
-    case cmd::kConvoyRouting: return State(CStreet::GetStreetCount() > 0 && IsStandalone());
+    case cmd::kConvoyRouting: return State(CStreet::GetStreetCount() > 0 && IsStandalone(), IsRoutingWindowOpen());
     case cmd::kRunScript: return State(CScenario::GetScriptState() == 1, scriptEditing);
     case cmd::kTerrainManager: return State(IsStandalone(), CTerrain::IsTerrainManagerOpen() != 0);
     case cmd::kQuadtree: return State(aircraft, CTerrain::IsQuadtreeEnabled() != 0);
@@ -219,12 +222,12 @@ bool CTalvex::RunObjectCommand(int nCommand)
     switch (nCommand) {
     case cmd::kFlightManager: {
         CMission* mission = CMission::GetCurrentMission();
-        // Convoy missions launch from their own dialog, which comes with
-        // that work.
         if (mission && mission->GetMissionType() == CMission::kTypeUav)
             CFlight::OpenFlightManager(mission->GetFirstWaypoint());
         else if (mission && mission->GetMissionType() == CMission::kTypeCas)
             CCASAircraft::OpenLaunchDialog(m_hWnd);
+        else if (mission && mission->GetMissionType() == CMission::kTypeConvoy)
+            OpenLaunchConvoyDialog(m_hWnd);
         return true;
     }
     case cmd::kAnalyzeMission: CFlight::OpenAnalyzeMissionDialog(); return true;
@@ -328,13 +331,27 @@ bool CTalvex::RunObjectCommand(int nCommand)
         platform::SendWindowMessage(CMissionPlanner::GetHwnd(), WM_COMMAND, cmd::kPlannerDelete, 0);
         return true;
     case cmd::kShowSceneSchema:
+        if (CSceneSchema::GetSceneSchema())
+            CSceneSchema::Destroy();
+        else
+            CSceneSchema::Create(m_hWnd);
+        return true;
     case cmd::kConvoyRouting:
-    case cmd::kCreateAppleTree: return true;
+        if (CStreet::GetFirst() && !IsRoutingWindowOpen())
+            OpenRoutingWindow(m_hWnd, CStreet::GetFirst());
+        return true;
     case cmd::kThreatCloud: {
         CStreet* street = nullptr;
         int index = -1;
         if (FindPivotIntersection(&street, &index))
             CThreatCloudDialog::Open(street, index);
+        return true;
+    }
+    case cmd::kCreateAppleTree: {
+        D3DXVECTOR3 at;
+        if (GetPivotPosition(&at))
+            if (CAppleTree* pTree = CAppleTree::Create(&at))
+                SelectNew(pTree);
         return true;
     }
     case cmd::kCreateMeshObject: ShowMeshSelectionDialog(m_hWnd); return true;

@@ -5,6 +5,7 @@
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/Snapshot.h"
 #include "app/Log.h"
+#include "editors/SceneSchema.h"
 #include "environment/Horizon.h"
 #include "environment/Lighting.h"
 #include "mission/Mission.h"
@@ -36,6 +37,7 @@ HRESULT CTalvex::Render()
     if (!pDevice)
         return S_OK;
     RenderTextOverlay();
+    CSceneSchema::UpdateSchemaTexture(pDevice);
     // The main camera is last in the list, so it is drawn last and stays the
     // current one.
     CCamera* camera = CCamera::GetFirstCamera();
@@ -44,6 +46,7 @@ HRESULT CTalvex::Render()
         if (camera->IsDueForRender() && SUCCEEDED(pDevice->BeginScene())) {
             RenderCameraView(pDevice);
             camera->RenderSensorNoise(pDevice);
+            CSceneSchema::RenderInstance(pDevice);
             pDevice->EndScene();
         }
     }

@@ -4,6 +4,7 @@
 #include "buildings/Building.h"
 
 #include "buildings/BuildingMeshWriter.h"
+#include "buildings/BuildingPropertiesDialog.h"
 #include "environment/ShadowVolume.h"
 #include "mission/PhotoOp.h"
 #include "platform/win/MessageBox.h"
@@ -62,6 +63,8 @@ void CBuilding::CommonConstructorLogic(float x, float y, const BldgDesc& desc, c
     else
         UpdateBounds();
     s_pCurrent = this;
+    if (CBuildingPropertiesDialog::GetDialog())
+        ShowPropertiesDialog();
 }
 
 namespace {
@@ -104,6 +107,8 @@ void CBuilding::ClampTextureIndices()
 
 CBuilding::~CBuilding()
 {
+    // Before the name goes: a closing dialog would otherwise store into it.
+    CBuildingPropertiesDialog::OnBuildingDestroyed(this);
     ReleaseOwnBuffers();
     delete[] m_pszName;
     m_pszName = nullptr;
@@ -225,6 +230,12 @@ float CBuilding::GetRoofHeight()
 {
     const D3DXMATRIX& m = *GetWorldMatrix();
     return CTerrain::GetElevation(m._41, m._42) + m_Desc.Zdim;
+}
+
+void CBuilding::SetName(const char* pszName)
+{
+    delete[] m_pszName;
+    m_pszName = pszName && *pszName ? StrDup(pszName) : nullptr;
 }
 
 int CBuilding::GetName(char* buf, int size)

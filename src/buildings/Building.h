@@ -87,6 +87,14 @@ public:
     // Hand-edited walls are fitted to the building, so desc may change.
     static void GenerateMesh(BldgDesc& desc, CBuildingMeshWriter& w);
 
+    // The properties dialog: one for the program, taken over by the
+    // building it is opened for.
+    void ShowPropertiesDialog();
+    static void ClosePropertiesDialog();
+    static HWND GetFeaturesPageWindow();
+    // Null or empty leaves the building without a name.
+    void SetName(const char* pszName);
+
     const BldgDesc& GetDesc() const { return m_Desc; }
     BldgDesc& GetDescForEdit() { return m_Desc; }
     int GetVertexCount() const { return m_nVertexCount; }

@@ -5,6 +5,7 @@
 
 #include "app/Log.h"
 #include "buildings/BuildingMeshWriter.h"
+#include "buildings/BuildingPropertiesDialog.h"
 #include "environment/ShadowVolume.h"
 #include "mission/PhotoOp.h"
 #include "platform/d3dx/D3DX.h"
@@ -245,6 +246,7 @@ HRESULT CBuilding::CreateMeshBuffers(IDirect3DDevice9* pDevice)
         MessageBox(nullptr, text, kRestoreCaption, MB_OK);
     }
     UpdateBounds();
+    CBuildingPropertiesDialog::ShowTriangleCount(this);
     return S_OK;
 }
 

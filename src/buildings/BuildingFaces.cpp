@@ -3,6 +3,7 @@
 // clicks on a face and street pieces marked along a side.
 #include "buildings/Building.h"
 
+#include "buildings/BuildingPropertiesDialog.h"
 #include "mission/PhotoOp.h"
 #include "scene/MathUtil.h"
 #include "view/Camera.h"
@@ -79,6 +80,8 @@ void CBuilding::UpdateThreatStatus()
     m_Desc.Flags &= ~(BldgDesc::kKnownThreat | BldgDesc::kPotentialThreat);
     if (CPhotoOp::IsAnyRedFlaggedOn(this))
         m_Desc.Flags |= BldgDesc::kKnownThreat;
+    // The dialog shows the status that now holds, not the one chosen there.
+    CBuildingPropertiesDialog::ShowIntelligence(this);
 }
 
 void CBuilding::OnPhotoOpDeleted(CPhotoOp* pPhotoOp)
@@ -105,25 +108,22 @@ void CBuilding::OnFaceClicked(int nKind)
 {
     const CCamera* pCamera = CCamera::GetCurrentCamera();
     const int nViewMode = pCamera ? pCamera->GetViewMode() : 0;
-    // The properties dialog comes with the building editors; until then a
-    // click in the normal view only makes the building current.
     if (nViewMode == 0) {
-        s_pCurrent = this;
+        ShowPropertiesDialog();
         return;
     }
+    const bool bFace = m_nLastPickedFace >= 0 && m_nLastPickedFace < kFaceCount;
     if (nKind == 1) {
-        if (m_nLastPickedFace < 0 || m_nLastPickedFace >= kFaceCount)
+        if (!bFace)
             return;
         m_Desc.Flags ^= kFacePhotoOpBits[m_nLastPickedFace];
+        // Also refreshes the dialog's face boxes when it shows this building.
         UpdateFacePhotoOps();
     } else if (nKind == 2) {
-        // The building's own dialog comes with the building editors.
-        CPhotoOp* pPhotoOp =
-            m_nLastPickedFace >= 0 && m_nLastPickedFace < kFaceCount ? m_pFacePhotoOps[m_nLastPickedFace] : nullptr;
-        if (pPhotoOp)
+        if (CPhotoOp* pPhotoOp = bFace ? m_pFacePhotoOps[m_nLastPickedFace] : nullptr)
             pPhotoOp->ShowPropertiesDialog();
         else
-            s_pCurrent = this;
+            ShowPropertiesDialog();
     }
 }
 

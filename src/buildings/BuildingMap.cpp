@@ -1,6 +1,7 @@
 // A building moved and turned, picked by ray, and drawn on the 2-D maps.
 #include "buildings/Building.h"
 
+#include "buildings/BuildingPropertiesDialog.h"
 #include "platform/win/Windows.h"
 #include "scene/MathUtil.h"
 #include "terrain/Terrain.h"
@@ -43,8 +44,10 @@ float CBuilding::Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir)
     const float fDistance = IntersectRayBox(-m_Desc.Xdim / 2, m_Desc.Xdim / 2, -m_Desc.Ydim / 2, m_Desc.Ydim / 2, 0,
                                             m_Desc.Zdim, pRayFrame, pRayDir, GetWorldMatrix(),
                                             GetReferencePointField(), &nFace);
-    if (fDistance != FLT_MAX)
+    if (fDistance != FLT_MAX) {
         m_nLastPickedFace = nFace;
+        CBuildingPropertiesDialog::ShowFace(this, nFace);
+    }
     return fDistance;
 }
 

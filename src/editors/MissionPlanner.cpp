@@ -11,6 +11,9 @@
 #include "app/Timer.h"
 #include "buildings/Building.h"
 #include "editors/PlannerWindow.h"
+#include "editors/SceneSchema.h"
+#include "editors/TerrainEditor.h"
+#include "editors/TerrainEditorWindow.h"
 #include "environment/Cloud.h"
 #include "environment/Explosion.h"
 #include "environment/Light.h"
@@ -80,6 +83,15 @@ int IconForGameMode(int nMode)
     return nMode == 4 ? kIconWheelchair : kIconMission;
 }
 
+// At the screen's right edge, measured once shown: only then does the
+// window have its final size (its toolbar's least width) and frame.
+void PlaceAtScreenRight(QWidget* pWindow)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : 0;
+    pWindow->move(std::max(0, screenWidth - pWindow->frameGeometry().width()), 0);
+}
+
 } // namespace
 
 CMissionPlanner* CMissionPlanner::s_pPlanner = nullptr;
@@ -99,6 +111,7 @@ void CMissionPlanner::Destroy()
 {
     // The objects deleted with the planner refresh it as they go: they must
     // find no planner any more.
+    CSceneSchema::Destroy();
     CMissionPlanner* planner = s_pPlanner;
     s_pPlanner = nullptr;
     delete planner;
@@ -123,6 +136,7 @@ CMissionPlanner::CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool b
     platform::SetDialogProc(hWnd, StaticWindowProc);
     DragAcceptFiles(hWnd, TRUE);
     m_pRollover = new CInfoWindow(hWnd, 0);
+    m_pTerrainEditor = new CTerrainEditor(hWnd);
     ShowToolName();
     UpdateToolbar();
 
@@ -131,13 +145,12 @@ CMissionPlanner::CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool b
     const int toolbar = m_pWindow->PlaceToolbar(m_Map.width());
     const int status = m_pWindow->PlaceStatusBar(m_Map.width(), m_Map.height());
     m_pWindow->resize(m_Map.width(), m_Map.height() + toolbar + status);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int screenWidth = screen ? screen->geometry().width() : 0;
-    m_pWindow->move(std::max(0, screenWidth - m_pWindow->frameGeometry().width()), 0);
+    PlaceAtScreenRight(m_pWindow);
     Layout(m_pWindow->width(), m_pWindow->height());
     if (bShow) {
         m_pWindow->setAttribute(Qt::WA_ShowWithoutActivating);
         m_pWindow->show();
+        PlaceAtScreenRight(m_pWindow);
     }
     UpdateTitle();
 }
@@ -177,6 +190,8 @@ void CMissionPlanner::LoadMap(const char* pszTerrainPath)
 CMissionPlanner::~CMissionPlanner()
 {
     delete m_pRollover;
+    delete m_pTerrainEditor;
+    m_pTerrainEditor = nullptr;
     // No longer the current planner: its own window's handle.
     platform::SetDialogProc(platform::HandleFromWidget(m_pWindow), nullptr);
     delete m_pWindow;
@@ -209,8 +224,26 @@ HWND CMissionPlanner::GetHwnd()
     return s_pPlanner && s_pPlanner->m_pWindow ? platform::HandleFromWidget(s_pPlanner->m_pWindow) : nullptr;
 }
 
-// The terrain editor fills the planner's client area once it exists.
-HWND CMissionPlanner::GetTerrainEditorHwnd() { return nullptr; }
+HWND CMissionPlanner::GetTerrainEditorHwnd()
+{
+    return s_pPlanner && s_pPlanner->m_pTerrainEditor ? s_pPlanner->m_pTerrainEditor->GetHwnd() : nullptr;
+}
+
+bool CMissionPlanner::IsTerrainEditorShown() const { return m_pTerrainEditor && m_pTerrainEditor->IsVisible(); }
+
+// The terrain editor fills the client area over the map, or gives it back.
+void CMissionPlanner::ShowTerrainEditor(bool bShow)
+{
+    if (!m_pTerrainEditor)
+        return;
+    m_pTerrainEditor->Show(bShow);
+    if (bShow)
+        m_pTerrainEditor->GetWindow()->setFocus();
+    else
+        m_pWindow->setFocus();
+    Layout(m_pWindow->width(), m_pWindow->height());
+    UpdateTitle();
+}
 
 std::string CMissionPlanner::GetMapPath() { return s_pPlanner ? s_pPlanner->m_strMapPath : std::string(); }
 
@@ -225,8 +258,11 @@ void CMissionPlanner::Enable(bool bEnable)
 
 void CMissionPlanner::Show(bool bShow)
 {
-    if (s_pPlanner)
-        s_pPlanner->m_pWindow->setVisible(bShow);
+    if (!s_pPlanner)
+        return;
+    s_pPlanner->m_pWindow->setVisible(bShow);
+    if (bShow)
+        PlaceAtScreenRight(s_pPlanner->m_pWindow);
 }
 
 void CMissionPlanner::CreateMapOverlay()
@@ -289,6 +325,8 @@ void CMissionPlanner::MarkMissionModified()
 
 std::string CMissionPlanner::GetTitle() const
 {
+    if (IsTerrainEditorShown())
+        return "Terrain Editor";
     const int mode = CGameObject::GetGameMode();
     std::string title = mode >= 1 && mode <= 3 ? "Mission Planner - " : "Course Editor - ";
     const CMission* mission = CMission::GetCurrentMission();
@@ -327,11 +365,7 @@ LRESULT CMissionPlanner::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
         DragFinish(drop);
         return 0;
     }
-    case WM_APP_TERRAIN_EDITOR_CLOSED:
-        m_pWindow->setFocus();
-        Layout(m_nClientWidth, m_nClientHeight);
-        UpdateTitle();
-        return 0;
+    case WM_APP_TERRAIN_EDITOR_CLOSED: ShowTerrainEditor(false); return 0;
     case WM_APP_STATIC_CLOUD_CREATED:
     case WM_APP_PLUME_CREATED: OnCloudCreated(lParam); return 0;
     case WM_APP_MESH_CHOSEN: return OnMeshChosen(wParam, lParam);

@@ -20,6 +20,7 @@ class QPainter;
 class CGameObject;
 class CInfoWindow;
 class CPlannerWindow;
+class CTerrainEditor;
 
 class CMissionPlanner {
 public:
@@ -156,6 +157,9 @@ public:
     const char* GetRolloverText() const;
 
     CPlannerWindow* GetWindow() const { return m_pWindow; }
+    CTerrainEditor* GetTerrainEditor() const { return m_pTerrainEditor; }
+    bool IsTerrainEditorShown() const;
+    void ShowTerrainEditor(bool bShow);
 
 private:
     CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool bShow);
@@ -206,6 +210,7 @@ private:
     HWND m_hOwner;
     CPlannerWindow* m_pWindow = nullptr;
     CInfoWindow* m_pRollover = nullptr;
+    CTerrainEditor* m_pTerrainEditor = nullptr;
     bool m_bTrackingLeave = false;
     bool m_bThumbPaused = false;
 

@@ -9,6 +9,8 @@
 #include "editors/PlannerWindow.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
+#include "routing/RoutingWindow.h"
+#include "routing/Street.h"
 #include "scene/GameObject.h"
 #include "terrain/Terrain.h"
 #include "vehicles/Vehicle.h"
@@ -165,10 +167,15 @@ void CMissionPlanner::OnCommand(int nCommand, bool bFromAccelerator)
     case kCmdFollow: SetFollowDraggedObjects(!GetFollowDraggedObjects()); break;
     case kCmdCloneBuildings: s_bCloneBuildings = !s_bCloneBuildings; break;
     case kCmdEditOptions: CEditOptionsDialog::Open(GetHwnd()); break;
-    // The terrain editor and the convoy routing window are windows of their
-    // own that open from here once they exist.
-    case kCmdEditTerrain:
+    case kCmdEditTerrain: ShowTerrainEditor(true); break;
     case kCmdConvoyRouting:
+        // The planner waits while the routing window is open; the window
+        // enables it again as it closes.
+        if (CGameObject* item = CGameObject::GetSelected(); item && item->GetType() == OBJTYPE_STREET) {
+            OpenRoutingWindow(CGameObject::GetMainWindow(), dynamic_cast<CStreet*>(item));
+            Enable(false);
+        }
+        break;
     default: break;
     }
     UpdateToolbar();

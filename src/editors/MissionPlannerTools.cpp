@@ -455,7 +455,15 @@ void CMissionPlanner::ShowProperties()
         if (auto* pTree = dynamic_cast<CTree*>(item))
             CTree::ShowPropertiesDialog(pTree);
         break;
-    // Buildings, bombs and streets get their dialogs with their own classes.
+    case OBJTYPE_BUILDING:
+        if (auto* pBuilding = dynamic_cast<CBuilding*>(item))
+            pBuilding->ShowPropertiesDialog();
+        break;
+    case OBJTYPE_ROADSIDEBOMB:
+        if (auto* pBomb = dynamic_cast<CRoadsideBomb*>(item))
+            pBomb->ShowPropertiesDialog(CGameObject::GetMainWindow());
+        break;
+    // Streets get their dialog with their own class.
     default: break;
     }
     if (!GetFollowDraggedObjects() || !CGameObject::IsAlive(item))

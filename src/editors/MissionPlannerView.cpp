@@ -9,11 +9,13 @@
 #include "app/Timer.h"
 #include "buildings/Building.h"
 #include "editors/PlannerWindow.h"
+#include "editors/TerrainEditor.h"
 #include "environment/Cloud.h"
 #include "environment/Light.h"
 #include "environment/Tree.h"
 #include "mission/Mission.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Windows.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
 #include "scene/AnimatedMeshObject.h"
@@ -22,7 +24,9 @@
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 
+#include <QCursor>
 #include <QPainter>
+#include <QPixmap>
 #include <QPalette>
 
 #include <algorithm>
@@ -47,6 +51,11 @@ void CMissionPlanner::Layout(int nWidth, int nHeight)
     m_nMapHeight = nHeight;
     if (nWidth * nHeight == 0)
         return;
+    if (IsTerrainEditorShown()) {
+        m_pWindow->HideChildren();
+        m_pTerrainEditor->Resize(nWidth, nHeight);
+        return;
+    }
 
     const int toolbar = m_pWindow->PlaceToolbar(nWidth);
     m_rcMap.top += toolbar;
@@ -350,14 +359,32 @@ void CMissionPlanner::OnMouseLeave()
     m_pWindow->SetStatusText(2, "");
 }
 
+namespace {
+
+// The zoom cursors' images, their hot spot at the lens's centre; Qt's own
+// shapes stand in when the images are missing.
+QCursor ZoomCursor(int nId, Qt::CursorShape fallback)
+{
+    constexpr int kHotSpot = 6;
+    const QPixmap image(QString("%1/cursors/%2.png").arg(QString::fromUtf8(platform::ResourceFolder())).arg(nId));
+    return image.isNull() ? QCursor(fallback) : QCursor(image, kHotSpot, kHotSpot);
+}
+
+} // namespace
+
 void CMissionPlanner::SetToolCursor()
 {
-    Qt::CursorShape shape = Qt::ArrowCursor;
+    constexpr int kCursorZoomOut = 180, kCursorZoomIn = 181, kCursorZoomLimit = 182;
     switch (m_nTool) {
-    case kToolSelect: shape = m_bDragging ? Qt::SizeAllCursor : Qt::ArrowCursor; break;
-    case kToolZoomIn: shape = IsZoomInLimit(16) ? Qt::ForbiddenCursor : Qt::PointingHandCursor; break;
-    case kToolZoomOut: shape = IsWholeImageShown() ? Qt::ForbiddenCursor : Qt::PointingHandCursor; break;
-    default: shape = Qt::CrossCursor; break;
+    case kToolSelect: m_pWindow->setCursor(m_bDragging ? Qt::SizeAllCursor : Qt::ArrowCursor); break;
+    case kToolZoomIn:
+        m_pWindow->setCursor(IsZoomInLimit(16) ? ZoomCursor(kCursorZoomLimit, Qt::ForbiddenCursor)
+                                               : ZoomCursor(kCursorZoomIn, Qt::PointingHandCursor));
+        break;
+    case kToolZoomOut:
+        m_pWindow->setCursor(IsWholeImageShown() ? ZoomCursor(kCursorZoomLimit, Qt::ForbiddenCursor)
+                                                 : ZoomCursor(kCursorZoomOut, Qt::PointingHandCursor));
+        break;
+    default: m_pWindow->setCursor(Qt::CrossCursor); break;
     }
-    m_pWindow->setCursor(shape);
 }

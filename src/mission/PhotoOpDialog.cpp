@@ -41,7 +41,7 @@ QCheckBox* CheckBox(const char* pszText, const char* pszId, QWidget* pParent)
     return box;
 }
 
-bool Acts(int nCode) { return nCode >= trackbar::kPageUp && nCode <= trackbar::kThumbTrack; }
+using trackbar::Acts;
 
 } // namespace
 

@@ -16,6 +16,9 @@ constexpr int kPageDown = 3;
 constexpr int kThumbPosition = 4;
 constexpr int kThumbTrack = 5;
 
+// Whether the code is one the dialogs act on (paging or the thumb).
+inline bool Acts(int nCode) { return nCode >= kPageUp && nCode <= kThumbTrack; }
+
 // Also sets the line size to 0 and the page size given.
 void ConnectScroll(QSlider* pSlider, int nPageSize, const std::function<void(int nCode, int nPosition)>& handler);
 

@@ -5,9 +5,11 @@
 #include "app/Log.h"
 #include "app/ScriptEvent.h"
 #include "app/Timer.h"
+#include "routing/ConvoyDialogs.h"
 #include "routing/ConvoyVehicle.h"
 #include "routing/DynamicConvoyVehicle.h"
 #include "routing/PathFollower.h"
+#include "routing/RoutedAnimagedMesh.h"
 #include "scene/ClassList.h"
 #include "scene/GameObject.h"
 #include "scene/MeshProperties.h"
@@ -44,6 +46,7 @@ CConvoyManifest::~CConvoyManifest()
     --s_nCount;
     if (s_pCurrent == this)
         s_pCurrent = s_pFirst;
+    CloseManifestEditorFor(this);
 }
 
 void CConvoyManifest::DeleteAll()
@@ -62,10 +65,14 @@ CConvoyManifest* CConvoyManifest::FindByName(const char* pszName)
     return nullptr;
 }
 
+std::string CConvoyManifest::MakeConvoyName() const
+{
+    return m_strName + " " + FormatScriptTime(CGameObject::GetTime());
+}
+
 CPathFollower* CConvoyManifest::Launch(CMission* pMission)
 {
-    const std::string name = m_strName + " " + FormatScriptTime(CGameObject::GetTime());
-    auto* pFollower = new CPathFollower(pMission, m_fSpeed, name.c_str());
+    auto* pFollower = new CPathFollower(pMission, m_fSpeed, MakeConvoyName().c_str());
     PopulatePath(pFollower);
     return pFollower;
 }
@@ -82,6 +89,12 @@ void CConvoyManifest::PopulatePath(CPathFollower* pFollower)
 
 void CConvoyManifest::PopulateMember(const CONVOYMEMBER& member, CPathFollower* pFollower, float fOffset)
 {
+    if (member.nType == CONVOYMEMBER::kAnimatedMesh) {
+        // Whatever the record's class; one without a walk and a run is
+        // left out with its own log line.
+        CRoutedAnimagedMesh::Create(static_cast<CAnimatedMeshProperties*>(member.pProperties), pFollower, fOffset);
+        return;
+    }
     auto* pRecord = member.nType == CONVOYMEMBER::kMesh ? static_cast<CMeshProperties*>(member.pProperties) : nullptr;
     const int nClass = pRecord ? pRecord->GetClass() : -1;
     if (nClass == kClassConvoyVehicle) {
@@ -92,8 +105,6 @@ void CConvoyManifest::PopulateMember(const CONVOYMEMBER& member, CPathFollower* 
         new CDynamicConvoyVehicle(pRecord, pFollower, m_fSpeed, fOffset);
         return;
     }
-    // Walking figures come with their own work; until then they are left
-    // out like any member that cannot drive on this route.
     std::string line = "ERROR: CConvoyManifest could not include \"";
     line += pRecord ? pRecord->GetMeshName() : "";
     line += "\" in convoy";

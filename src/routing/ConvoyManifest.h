@@ -24,6 +24,10 @@ struct CONVOYMEMBER {
     int nType = kMesh;
     // kAnimatedMesh: the animated-mesh record; kMesh: the CMeshProperties.
     void* pProperties = nullptr;
+
+    // The record's name (kAnimatedMesh) or mesh name (kMesh), as the file
+    // names the member; a placeholder without a record.
+    const char* GetName() const;
 };
 
 class CConvoyManifest {
@@ -67,11 +71,18 @@ public:
     float GetSpeed() const { return m_fSpeed; }
     float GetSpacing() const { return m_fSpacing; }
     void SetSpacing(float fSpacing) { m_fSpacing = fSpacing; }
+    void SetSpeed(float fSpeed) { m_fSpeed = fSpeed; }
+    // The file it is written to follows the name.
+    void SetName(const char* pszName) { m_strName = pszName ? pszName : ""; }
     bool IsValid() const { return m_bValid; }
     int GetMemberCount() const { return int(m_Members.size()); }
     const CONVOYMEMBER& GetMember(int i) const { return m_Members[size_t(i)]; }
     void AddMember(const CONVOYMEMBER& member) { m_Members.push_back(member); }
+    void ClearMembers() { m_Members.clear(); }
 
+    // The manifest's name followed by the simulation time: the name of a
+    // convoy launched now.
+    std::string MakeConvoyName() const;
     // A new path follower on the mission's route, named after the manifest
     // and the simulation time, with the members on it.
     CPathFollower* Launch(CMission* pMission);

@@ -4,6 +4,7 @@
 
 #include "app/Log.h"
 #include "platform/fs/Path.h"
+#include "scene/AnimatedMeshProperties.h"
 #include "scene/MeshProperties.h"
 
 #include <algorithm>
@@ -83,6 +84,16 @@ void CConvoyManifest::Read(const char* pszPath)
     pDoc->ReleaseNode(root);
 }
 
+const char* CONVOYMEMBER::GetName() const
+{
+    const char* pszName = nullptr;
+    if (pProperties && nType == kMesh)
+        pszName = static_cast<const CMeshProperties*>(pProperties)->GetMeshName();
+    else if (pProperties && nType == kAnimatedMesh)
+        pszName = static_cast<const CAnimatedMeshProperties*>(pProperties)->GetName();
+    return pszName ? pszName : kMissingName;
+}
+
 bool CConvoyManifest::ReadMembers(CXmlDocument* pDoc, XMLNODE root, const char* pszPath)
 {
     for (XMLNODE node = pDoc->FindChild(root, nullptr); node && node != INVALID_XMLNODE;) {
@@ -92,10 +103,10 @@ bool CConvoyManifest::ReadMembers(CXmlDocument* pDoc, XMLNODE root, const char* 
         char* pszText = pDoc->GetStringAttribute(node, "Name", kMissingName);
         const std::string name = pszText ? pszText : kMissingName;
         delete[] pszText;
-        // Walking figures' records come with the animated meshes: until
-        // then a type-0 member finds none.
         if (member.nType == CONVOYMEMBER::kMesh)
             member.pProperties = CMeshProperties::GetByMeshName(name.c_str());
+        else if (member.nType == CONVOYMEMBER::kAnimatedMesh)
+            member.pProperties = CAnimatedMeshProperties::FindOrRead(name.c_str());
         XMLNODE next = pDoc->GetNextSibling(node);
         pDoc->ReleaseNode(node);
         node = next;
@@ -128,9 +139,7 @@ bool CConvoyManifest::Save() const
         XMLNODE element = doc.AddElement(root, "Member", nullptr);
         doc.SetIntAttribute(element, "Flags", member.nFlags);
         doc.SetIntAttribute(element, "Type", member.nType);
-        const auto* pRecord =
-            member.nType == CONVOYMEMBER::kMesh ? static_cast<const CMeshProperties*>(member.pProperties) : nullptr;
-        doc.SetAttribute(element, "Name", pRecord ? pRecord->GetMeshName() : kMissingName);
+        doc.SetAttribute(element, "Name", member.GetName());
         doc.ReleaseNode(element);
     }
     doc.ReleaseNode(root);

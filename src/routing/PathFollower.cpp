@@ -3,8 +3,11 @@
 // the route and the turns live in PathFollowerRoute.cpp.
 #include "routing/PathFollower.h"
 
+#include "app/AppMessages.h"
+#include "app/MessageService.h"
 #include "mission/Mission.h"
 #include "platform/time/Clock.h"
+#include "routing/RoutingWindow.h"
 #include "scene/ClassList.h"
 
 #include <algorithm>
@@ -13,6 +16,17 @@
 CPathFollower* CPathFollower::s_pFirst = nullptr;
 int CPathFollower::s_nCount = 0;
 CPathFollower* CPathFollower::s_pSelected = nullptr;
+
+namespace {
+
+// The routing window lists the followers and shows the selected one.
+void TellRoutingWindow()
+{
+    if (HWND hWnd = GetRoutingWindowHandle())
+        SendMessage(hWnd, WM_APP_PATH_FOLLOWERS_CHANGED, 0, 0);
+}
+
+} // namespace
 
 CPathFollower::CPathFollower(const PATHSEGMENT* pSegments, int nCount, float fSpeed, const char* pszName)
     : CGameObject(0xFFFFFFFF)
@@ -42,6 +56,7 @@ void CPathFollower::CommonConstruction(float fSpeed, const char* pszName)
     AppendToClassList(&s_pFirst, this, &CPathFollower::m_pNextFollower);
     ++s_nCount;
     s_pSelected = this;
+    TellRoutingWindow();
 }
 
 CPathFollower::~CPathFollower()
@@ -53,6 +68,7 @@ CPathFollower::~CPathFollower()
     if (m_pMission)
         m_pMission->ReleaseUser();
     m_pMission = nullptr;
+    TellRoutingWindow();
     // The base destructor detaches the members, which then delete
     // themselves without releasing this follower again.
 }
@@ -65,16 +81,12 @@ void CPathFollower::DeleteAll()
 
 void CPathFollower::Select(CPathFollower* pFollower)
 {
-    if (!pFollower) {
+    if (!pFollower)
         s_pSelected = nullptr;
-        return;
-    }
-    for (CPathFollower* p = s_pFirst; p; p = p->m_pNextFollower) {
-        if (p == pFollower) {
+    for (CPathFollower* p = s_pFirst; p && pFollower; p = p->m_pNextFollower)
+        if (p == pFollower)
             s_pSelected = p;
-            return;
-        }
-    }
+    TellRoutingWindow();
 }
 
 void CPathFollower::Release()

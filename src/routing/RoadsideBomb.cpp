@@ -2,6 +2,7 @@
 #include "routing/RoadsideBomb.h"
 
 #include "app/Log.h"
+#include "routing/RoadsideBombDialog.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 
@@ -50,6 +51,8 @@ CRoadsideBomb::CRoadsideBomb(const D3DXVECTOR2* pCoords, float fSizeFactor, floa
 
 CRoadsideBomb::~CRoadsideBomb()
 {
+    if (CRoadsideBombDialog::GetBomb() == this)
+        CRoadsideBombDialog::Close();
     --s_nCount;
     ReleaseDome();
     ReleaseSchemaBuffer();
@@ -70,6 +73,8 @@ void CRoadsideBomb::DeleteAll()
     while (s_pFirst)
         delete s_pFirst;
 }
+
+void CRoadsideBomb::ShowPropertiesDialog(HWND hParent) { CRoadsideBombDialog::Show(hParent, this); }
 
 void CRoadsideBomb::SetSizeFactor(float fSize)
 {

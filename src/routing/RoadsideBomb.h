@@ -43,6 +43,8 @@ public:
     static float GetSegmentThreatFactor(const D3DXVECTOR2* pP1, const D3DXVECTOR2* pP2, float fWidth);
     // The first bomb whose radius exceeds its distance to the map point.
     static CRoadsideBomb* FindAtPoint(const D3DXVECTOR2* pPoint);
+    // The modeless "Bomb Properties" dialog for this bomb, owned by hParent.
+    void ShowPropertiesDialog(HWND hParent);
     static bool GetShowInHighRes() { return s_bShowInHighRes; }
     static void SetShowInHighRes(bool bShow) { s_bShowInHighRes = bShow; }
 

@@ -117,6 +117,9 @@ public:
     // axis than fRange plus half the width.
     bool IsLitBy(const D3DXVECTOR3* pLightPosition, float fRange) const;
     static CStreet* FindAtPoint(const D3DXVECTOR2* pPoint);
+    // Where a figure stands at (x, y): the terrain, raised to the surface
+    // of a street there.
+    static float GetStandingHeight(float x, float y);
     // The nearest intersection, by distance along, of the street under the
     // point; the first of equal ones wins; -1 when the street has none.
     // Null, with the index untouched, when no street is there.

@@ -2,6 +2,8 @@
 // geometry, all in map coordinates.
 #include "routing/Street.h"
 
+#include "terrain/Terrain.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -146,6 +148,12 @@ CStreet* CStreet::FindAtPoint(const D3DXVECTOR2* pPoint)
             return p;
     }
     return nullptr;
+}
+
+float CStreet::GetStandingHeight(float x, float y)
+{
+    const D3DXVECTOR2 point(x, y);
+    return CTerrain::GetElevation(x, y) + (FindAtPoint(&point) ? kSurfaceHeight : 0.0f);
 }
 
 CStreet* CStreet::FindNearestIntersection(const D3DXVECTOR2* pPoint, int* pIndex)

@@ -76,8 +76,9 @@ public:
 
 protected:
     // Advances the controller by the frame's elapsed time when the main
-    // camera draws (0 for any other camera) and returns that time.
-    double AdvanceAnimation();
+    // camera draws (0 for any other camera) and returns that time; the
+    // handler (may be null) hears the callback keys passed.
+    double AdvanceAnimation(ID3DXAnimationCallbackHandler* pHandler = nullptr);
     // The figure in its present pose, unless it is culled or hidden.
     void DrawFigure(IDirect3DDevice9* pDevice);
 

@@ -8,12 +8,12 @@
 #include <cfloat>
 #include <cmath>
 
-double CAnimatedMeshObject::AdvanceAnimation()
+double CAnimatedMeshObject::AdvanceAnimation(ID3DXAnimationCallbackHandler* pHandler)
 {
     // Secondary camera windows show the pose the main view made this frame.
     const double dt = CCamera::GetCurrentCamera() == CCamera::GetMainCamera() ? GetElapsedTime() : 0.0;
     if (m_pAnimationController)
-        m_pAnimationController->AdvanceTime(dt, nullptr);
+        m_pAnimationController->AdvanceTime(dt, pHandler);
     return dt;
 }
 

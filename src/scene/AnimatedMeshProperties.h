@@ -35,6 +35,10 @@ public:
     // The first record of that name without regard to case; with bCreate, one
     // read from the file of that name when there is none.
     static CAnimatedMeshProperties* GetByName(const char* pszName, int bCreate);
+    // The record of that name, or one read from its file when the file is
+    // there; null otherwise (no record of defaults is made up, to be
+    // written out at exit).
+    static CAnimatedMeshProperties* FindOrRead(const char* pszName);
     static void DeleteAll();
     static CAnimatedMeshProperties* GetFirst() { return s_pFirst; }
     CAnimatedMeshProperties* GetNext() const { return m_pNext; }

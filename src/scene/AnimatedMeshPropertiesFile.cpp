@@ -11,6 +11,14 @@ std::string CAnimatedMeshProperties::FilePath() const
     return std::string("AnimatedMeshes\\") + (m_pszName ? m_pszName : "") + ".amp";
 }
 
+CAnimatedMeshProperties* CAnimatedMeshProperties::FindOrRead(const char* pszName)
+{
+    if (CAnimatedMeshProperties* pFound = GetByName(pszName, 0))
+        return pFound;
+    const std::string path = std::string("AnimatedMeshes\\") + (pszName ? pszName : "") + ".amp";
+    return pszName && platform::fs::FileExists(path) ? GetByName(pszName, 1) : nullptr;
+}
+
 void CAnimatedMeshProperties::ReadFile()
 {
     const std::string path = FilePath();

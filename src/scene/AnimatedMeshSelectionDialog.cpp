@@ -155,7 +155,7 @@ void CAnimatedMeshSelectionDialog::CreateSelected()
             const D3DXMATRIX* m = pivot->GetWorldMatrix();
             const D3DXVECTOR3 at(m->_41, m->_42, m->_43);
             auto* tiny = new CTiny(&at, record);
-            if (tiny->IsCreationFailed())
+            if (tiny->GetError())
                 delete tiny;
         }
     } else if (s_hNotify) {

@@ -2,6 +2,7 @@
 
 #include "app/AppMessages.h"
 #include "app/MessageService.h"
+#include "app/UserMovedWindow.h"
 #include "editors/MissionPlanner.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/FileDialog.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMoveEvent>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -38,22 +38,15 @@ LRESULT MeshPropertiesProc(HWND, UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 // The dialog's window. Its close box closes the dialog; a move by the user
 // asks the parent to redraw what the window uncovered.
-class MeshPropertiesWindow : public QWidget {
+class MeshPropertiesWindow : public CUserMovedWindow {
 public:
-    explicit MeshPropertiesWindow(QWidget* pParent) : QWidget(pParent, Qt::Tool)
+    explicit MeshPropertiesWindow(QWidget* pParent) : CUserMovedWindow(pParent, Qt::Tool)
     {
         setWindowTitle("Mesh properties");
         setObjectName(QString::number(kDialogId));
         platform::SetDialogProc(platform::HandleFromWidget(this), &MeshPropertiesProc);
     }
     ~MeshPropertiesWindow() override { platform::SetDialogProc(platform::HandleFromWidget(this), nullptr); }
-
-    // A move of ours, which is no user's drag.
-    void PlaceAt(QPoint position)
-    {
-        m_requested = position;
-        move(position);
-    }
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -63,19 +56,11 @@ protected:
         event->ignore();
         CMeshPropertiesDialog::Close();
     }
-    void moveEvent(QMoveEvent* event) override
+    void OnUserMoved() override
     {
-        QWidget::moveEvent(event);
-        const bool asked = event->pos() == m_requested;
-        m_requested = QPoint(INT_MIN, INT_MIN);
-        if (asked || !isVisible() || event->oldPos() == event->pos())
-            return;
         if (CMeshPropertiesDialog* dialog = CMeshPropertiesDialog::GetOpen())
             dialog->OnMoved();
     }
-
-private:
-    QPoint m_requested{INT_MIN, INT_MIN};
 };
 
 } // namespace
@@ -89,6 +74,10 @@ bool CMeshPropertiesDialog::s_bLodOverride = false;
 CMeshPropertiesDialog* CMeshPropertiesDialog::Open(HWND hParent, CMeshObject* pObject)
 {
     if (s_pOpen && s_pOpen->m_pObject == pObject)
+        return s_pOpen;
+    // Disabled, it belongs to a dialog of its own (the driving-dynamics
+    // editor), which needs it and its object until it closes.
+    if (s_pOpen && !s_pOpen->m_pWindow->isEnabled())
         return s_pOpen;
     Close();
     if (!pObject || !pObject->GetProperties())

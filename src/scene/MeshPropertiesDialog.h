@@ -32,7 +32,8 @@ public:
 
     // The dialog for pObject: the open one when it already edits pObject;
     // otherwise the open one is deleted and a new one made, except for a
-    // vehicle that drives a race course, which gets none (null).
+    // vehicle that drives a race course, which gets none (null). A dialog
+    // disabled by a dialog of its own stays as it is.
     static CMeshPropertiesDialog* Open(HWND hParent, CMeshObject* pObject);
     static void Close();
     static bool IsOpen() { return s_pOpen != nullptr; }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <string>
 
 namespace {
@@ -242,14 +243,33 @@ bool CTerrain::TransferRectangle(const RECT* pRect, std::int16_t* pRead,
     if (!IsValidRectangle(pRect))
         return false;
     std::size_t width = static_cast<std::size_t>(pRect->right - pRect->left);
+    if (!pRead)
+        return WriteRectangleWhole(pRect, pWrite);
     for (LONG row = pRect->top; row < pRect->bottom; ++row) {
         std::size_t offset = SampleOffset(pRect->left, row);
         std::size_t first = static_cast<std::size_t>(row - pRect->top) * width;
-        if (pRead) {
-            std::memcpy(pRead + first, g_dem.file.Data() + offset, width * 2);
-        } else if (g_dem.file.Write(offset, pWrite + first, width * 2) != width * 2) {
-            return false; // rows already written stay written
-        }
+        std::memcpy(pRead + first, g_dem.file.Data() + offset, width * 2);
+    }
+    return true;
+}
+
+bool CTerrain::WriteRectangleWhole(const RECT* pRect, const std::int16_t* pWrite)
+{
+    // A rectangle is written whole or not at all: the rows a failing write
+    // left behind are put back from a copy, so the file never holds half an
+    // edit that undo knows nothing about.
+    const std::size_t width = static_cast<std::size_t>(pRect->right - pRect->left);
+    const std::size_t height = static_cast<std::size_t>(pRect->bottom - pRect->top);
+    std::vector<std::int16_t> before(width * height);
+    TransferRectangle(pRect, before.data(), nullptr);
+    for (std::size_t row = 0; row < height; ++row) {
+        const std::size_t offset = SampleOffset(pRect->left, pRect->top + LONG(row));
+        if (g_dem.file.Write(offset, pWrite + row * width, width * 2) == width * 2)
+            continue;
+        for (std::size_t back = 0; back <= row; ++back)
+            g_dem.file.Write(SampleOffset(pRect->left, pRect->top + LONG(back)), before.data() + back * width,
+                             width * 2);
+        return false;
     }
     return true;
 }

@@ -128,6 +128,7 @@ public:
 
     // Right and bottom are exclusive; samples are raw metres, row by row.
     static bool ReadHeightRectangle(const RECT* pRect, std::int16_t* pOut);
+    // Whole or not at all: a write that fails part-way puts the rows back.
     static bool WriteHeightRectangle(const RECT* pRect, const std::int16_t* pIn);
 
     // The tile pool.
@@ -300,6 +301,7 @@ private:
     static bool IsValidRectangle(const RECT* pRect);
     static bool TransferRectangle(const RECT* pRect, std::int16_t* pRead,
                                   const std::int16_t* pWrite);
+    static bool WriteRectangleWhole(const RECT* pRect, const std::int16_t* pWrite);
 
     CTerrain* m_pPrevTile = nullptr;
     CTerrain* m_pNextTile = nullptr;

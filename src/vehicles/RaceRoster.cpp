@@ -1,8 +1,6 @@
 #include "vehicles/RaceRoster.h"
 
 #include "scene/MeshProperties.h"
-#include "vehicles/PlayerVehicle.h"
-#include "vehicles/Vehicle.h"
 
 std::vector<CMeshProperties*> CRaceRoster::DefaultEntries()
 {
@@ -14,11 +12,4 @@ std::vector<CMeshProperties*> CRaceRoster::DefaultEntries()
     for (CMeshProperties* p = CMeshProperties::GetFirstVehicle(); p; p = p->GetNextVehicle())
         entries.push_back(p);
     return entries;
-}
-
-void OpenRaceRoster()
-{
-    CVehicle::DeleteAll();
-    CRaceRoster roster;
-    CreateRaceField(&roster);
 }

@@ -1,7 +1,7 @@
 // The race roster: which vehicle records take part in a race, the player's
-// first. First version: no dialog yet; a roster holds the default vehicle
-// for the player and one opponent per vehicle record, and the race starts
-// at once from it.
+// first. The "Configure race" dialog (CRaceRosterDialog) hands one to the
+// race start; the default roster (the default vehicle, then one opponent per
+// vehicle record) serves the race's own tests.
 #pragma once
 
 #include <utility>
@@ -26,7 +26,3 @@ private:
     std::vector<CMeshProperties*> m_entries;
     bool m_bClosed = false;
 };
-
-// The "Race mode" command: every vehicle goes and the roster opens; the
-// race starts from it (first version: at once, from the default roster).
-void OpenRaceRoster();

@@ -270,12 +270,14 @@ void CVehicle::PlaceHeadlight()
 
 void CVehicle::FrameMove()
 {
-    if (m_pRaceCourse) {
-        DriveBot();
-    }
     // Standalone, a vehicle without a course is driven by the application
-    // (the player vehicle) or stands still. The client and server roles
-    // come with the multiplayer work.
+    // (the player vehicle) or stands still.
+    if (m_pRaceCourse)
+        DriveBot();
+    else if (GetNetworkRole() == kNetworkServer)
+        DriveFromReceivedControls();
+    else if (GetNetworkRole() == kNetworkClient)
+        MirrorReceivedState();
     PlaceHeadlight();
 }
 

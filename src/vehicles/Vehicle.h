@@ -178,6 +178,12 @@ private:
     HRESULT CreateShadowBuffer(IDirect3DDevice9* pDevice);
     void RenderShadow(IDirect3DDevice9* pDevice);
 
+    // The network roles (VehicleNetwork.cpp): a server steps a remote
+    // player's vehicle from its received controls, a client places every
+    // vehicle from its received state.
+    void DriveFromReceivedControls();
+    void MirrorReceivedState();
+
     // The physics step's parts (VehiclePhysics.cpp).
     void DrivingStep(float t, float s, float l, bool bReverse);
     struct StepState;

@@ -146,6 +146,7 @@ public:
     const D3DXMATRIX* GetProjectionMatrix() const { return &m_matProj; }
     float GetFieldOfView() const { return m_fFieldOfView; }
     float GetChaseDistance() const { return m_fChaseDistance; }
+    void SetChaseDistance(float fDistance) { m_fChaseDistance = fDistance; }
     float GetNear() const { return m_fNear; }
     float GetFar() const { return m_fFar; }
     int GetKind() const { return m_nKind; }

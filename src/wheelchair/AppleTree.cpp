@@ -1,5 +1,129 @@
 #include "wheelchair/AppleTree.h"
 
-#include "app/SceneFile.h"
+#include "platform/math/Random.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Process.h"
+#include "scene/MathUtil.h"
+#include "scene/MeshProperties.h"
+#include "wheelchair/Apple.h"
 
-void CAppleTree::LoadFromFile(CXmlDocument* pDoc, XMLNODE element) { CSceneFile::SkipElement(pDoc, element); }
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr const char* kSizeNames[CAppleTree::kSizeCount] = {"Apple Tree (large)", "Apple Tree (medium)",
+                                                            "Apple Tree (small)"};
+constexpr float kTwoPi = 6.2831855f;
+
+// Seven in ten apples are good, two rotten, one golden.
+int DrawKind()
+{
+    const int r = platform::Rand() % 10;
+    return r == 9 ? CApple::kGolden : r >= 7 ? CApple::kRotten : CApple::kGood;
+}
+
+} // namespace
+
+CAppleTree* CAppleTree::s_pHead = nullptr;
+CAppleTree* CAppleTree::s_pTail = nullptr;
+
+const char* CAppleTree::GetRecordName(int nSize)
+{
+    return nSize >= 0 && nSize < kSizeCount ? kSizeNames[nSize] : nullptr;
+}
+
+CAppleTree* CAppleTree::Create(const D3DXVECTOR3* pPosition)
+{
+    CMeshProperties* pProperties = CMeshProperties::GetByMeshName(GetRecordName(platform::Rand() % kSizeCount));
+    if (!pProperties) {
+        MessageBox(GetMainWindow(), "Can't find mesh properties for Apple tree", "CAppleTree::Create()", MB_OK);
+        return nullptr;
+    }
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, pPosition->x, pPosition->y, pPosition->z);
+    MatrixRotateLocalAxes(&world, RandomRange(0, 1) * kTwoPi, 0, 0);
+    return new CAppleTree(&world, pProperties);
+}
+
+void CAppleTree::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
+{
+    char* pszName = pDoc->GetStringAttribute(element, "PropertiesName", "");
+    const D3DXMATRIX world = pDoc->GetMatrixAttribute(element, "WorldMatrix");
+    CMeshProperties* pProperties = CMeshProperties::GetByMeshName(pszName);
+    if (!pProperties) {
+        const std::string text = std::string("Mesh property not found: ") + pszName;
+        MessageBox(GetMainWindow(), text.c_str(), "CAppleTree::LoadFromFile()", MB_OK);
+    } else {
+        new CAppleTree(&world, pProperties);
+    }
+    delete[] pszName;
+}
+
+void CAppleTree::DeleteAll()
+{
+    CApple::DeleteAll();
+    while (s_pHead)
+        delete s_pHead;
+}
+
+CAppleTree::CAppleTree(const D3DXMATRIX* pWorld, CMeshProperties* pProperties) : CMeshObject(pWorld, pProperties)
+{
+    m_pPrevTree = s_pTail;
+    (s_pTail ? s_pTail->m_pNextTree : s_pHead) = this;
+    s_pTail = this;
+    HangApples();
+}
+
+CAppleTree::~CAppleTree()
+{
+    (m_pPrevTree ? m_pPrevTree->m_pNextTree : s_pHead) = m_pNextTree;
+    (m_pNextTree ? m_pNextTree->m_pPrevTree : s_pTail) = m_pPrevTree;
+}
+
+void CAppleTree::HangApples()
+{
+    const int n = platform::Rand() % 3 + 2;
+    bool taken[kFrameCount] = {};
+    for (int i = 0; i < n; ++i) {
+        int number;
+        do
+            number = platform::Rand() % kFrameCount;
+        while (taken[number]);
+        taken[number] = true;
+        char frame[16];
+        std::snprintf(frame, sizeof frame, "Dummy%.2d", number);
+        D3DXVECTOR3 local, position;
+        if (!GetFramePosition(frame, &local)) {
+            char text[96];
+            std::snprintf(text, sizeof text, "Can't find frame \"%s\" in apple tree.\nThe program will now terminate.",
+                          frame);
+            MessageBox(GetMainWindow(), text, "CAppleTree", MB_OK);
+            ExitProcess(1);
+        }
+        D3DXVec3TransformCoord(&position, &local, GetWorldMatrix());
+        CApple::Create(&position, DrawKind());
+    }
+}
+
+bool CAppleTree::GetBoundingVolume(BOUNDINGVOLUME* pVolume)
+{
+    UpdateBoundingSphere(false);
+    pVolume->fRadius = GetRadius();
+    pVolume->vCenter = *GetWorldCenter();
+    const float s = GetProperties() ? GetProperties()->GetScalingFactor() : 1.0f;
+    // The trunk's box in the tree's own frame.
+    pVolume->vBoxMin = D3DXVECTOR3(-0.5f * s, -6 * s, 0);
+    pVolume->vBoxMax = D3DXVECTOR3(4 * s, -2 * s, 5);
+    return true;
+}
+
+void CAppleTree::SaveToFile(CXmlDocument* pDoc, XMLNODE parent)
+{
+    if (!GetProperties())
+        return;
+    XMLNODE element = pDoc->AddElement(parent, "AppleTree", nullptr);
+    pDoc->SetAttribute(element, "PropertiesName", GetProperties()->GetMeshName());
+    pDoc->SetMatrixAttribute(element, "WorldMatrix", GetWorldMatrix());
+    pDoc->ReleaseNode(element);
+}

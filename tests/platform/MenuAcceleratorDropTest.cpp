@@ -97,6 +97,20 @@ TEST_F(MenuTest, aTemplateNestsItsPopupsAndFindsCommandsAtAnyDepth)
     EXPECT_EQ(nullptr, LoadMenu(nullptr, kTemplateId + 1));
 }
 
+TEST_F(MenuTest, aReturnedCommandComesBackInsteadOfBeingPosted)
+{
+    HMENU popup = GetSubMenu(m_menu, 0);
+    platform::MenuService::QueueChoice(40);
+    EXPECT_EQ(40, TrackPopupMenu(popup, TPM_RETURNCMD, 0, 0, 0, Owner(), nullptr));
+    EXPECT_TRUE(Posted().empty());
+    platform::MenuService::QueueChoice(0);
+    EXPECT_EQ(0, TrackPopupMenu(popup, TPM_RETURNCMD, 0, 0, 0, Owner(), nullptr)) << "nothing chosen";
+    g_greyOnOpen = 40;
+    platform::MenuService::QueueChoice(40);
+    EXPECT_EQ(0, TrackPopupMenu(popup, TPM_RETURNCMD, 0, 0, 0, Owner(), nullptr)) << "greyed as it opened";
+    EXPECT_TRUE(Posted().empty());
+}
+
 struct AccelCase {
     const char* name;
     UINT message;

@@ -4,11 +4,13 @@
 #include "MeshObjectFixture.h"
 
 #include "environment/ShadowVolume.h"
+#include "support/WheelchairGameData.h"
 #include "wheelchair/Wheelchair.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 using scenetest::MeshObjectTest;
 
@@ -263,6 +265,7 @@ TEST_F(MeshObjectTest, proximityTransparencyFadesObjectsNearTheWheelchairOrInFro
     const DWORD flags = CMeshProperties::kDefaultFlags | CMeshProperties::kProximityTransparency;
     CMeshProperties* record = Record("Post.x", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 2}, flags);
     D3DXVECTOR3 chairAt(50, 100, 0);
+    ASSERT_TRUE(testsupport::LoadWheelchairGameData(std::filesystem::current_path()));
     struct Case {
         const char* what;
         D3DXVECTOR3 at;
@@ -276,8 +279,11 @@ TEST_F(MeshObjectTest, proximityTransparencyFadesObjectsNearTheWheelchairOrInFro
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.wheelchair)
+        if (c.wheelchair) {
             CWheelchair::Create(&chairAt, 0);
+            // A new chair sets the chase distance of its own camera view.
+            CCamera::GetMainCamera()->SetChaseDistance(35.0f);
+        }
         D3DXMATRIX world = At(c.at.x, c.at.y, c.at.z);
         auto* object = new CMeshObject(&world, record);
         object->SetOpacity(0.5f);
@@ -286,6 +292,8 @@ TEST_F(MeshObjectTest, proximityTransparencyFadesObjectsNearTheWheelchairOrInFro
         delete object;
         delete CWheelchair::GetWheelchair();
     }
+    CGameObject::DeleteAll();
+    testsupport::UnloadWheelchairGameData();
 }
 
 TEST_F(MeshObjectTest, aMapClickHitsTheIconWithinSixteenPixels)

@@ -22,6 +22,10 @@ constexpr float kLotSpacing = 7.0f;
 constexpr float kSquareHalf = 17.0f;
 constexpr int kAttempts = 6;
 constexpr float kPavement = 0.3f;
+// The roofs the demo's low reconnaissance route (Missions/FaceRecon.mis)
+// flies straight over, 35 above the ground: each carries a photo-op.
+constexpr float kReconRowY = 531.5f;
+constexpr float kReconFromX = 490.0f, kReconToX = 515.0f;
 
 // Streets of the scene: no building may stand on one.
 struct Segment {
@@ -153,6 +157,8 @@ int WriteTown(unsigned seed)
             if (!nMade || !ClearOfStreets(x, y, d.Xdim, d.Ydim, streets))
                 continue;
             Decorate(d);
+            if (y == kReconRowY && x > kReconFromX && x < kReconToX)
+                d.Flags |= BldgDesc::kPhotoOpRoof;
             XMLNODE e = doc.AddElement(root, "Building", nullptr);
             doc.SetFloatAttribute(e, "XCoord", x);
             doc.SetFloatAttribute(e, "YCoord", y);

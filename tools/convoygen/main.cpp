@@ -1,7 +1,9 @@
-// convoygen FOLDER: writes the demo's convoy manifests "Convoy\Trucks.cvy"
-// and "Convoy\Mixed.cvy" into the demo folder with the program's own
-// manifest writer, after reading the models' records from its "Models".
+// convoygen FOLDER: writes the demo's convoy manifests "Convoy\Trucks.cvy",
+// "Convoy\Mixed.cvy" and "Convoy\Patrol.cvy" into the demo folder with the
+// program's own manifest writer, after reading the models' records from its
+// "Models" and the walkers' from its "AnimatedMeshes".
 #include "routing/ConvoyManifest.h"
+#include "scene/AnimatedMeshProperties.h"
 #include "scene/MeshProperties.h"
 
 #include <cstdio>
@@ -11,17 +13,32 @@
 
 namespace {
 
-// A manifest of the named records, front first; false when a record is
-// missing or the file could not be written.
-bool WriteManifest(const char* pszName, float fSpeed, float fSpacing, const std::vector<std::string>& members)
+struct Member {
+    int nType;
+    std::string name;
+};
+
+// The record of a member: a vehicle by its mesh name, a walker by its
+// record's name (read from its file). Null when there is none.
+void* RecordOf(const Member& member)
+{
+    if (member.nType == CONVOYMEMBER::kMesh)
+        return CMeshProperties::GetByMeshName(member.name.c_str());
+    return CAnimatedMeshProperties::FindOrRead(member.name.c_str());
+}
+
+// A manifest of the members, front first; false when a record is missing
+// or the file could not be written.
+bool WriteManifest(const char* pszName, float fSpeed, float fSpacing, const std::vector<Member>& members)
 {
     CConvoyManifest manifest(pszName, fSpeed);
     manifest.SetSpacing(fSpacing);
-    for (const std::string& meshName : members) {
+    for (const Member& m : members) {
         CONVOYMEMBER member;
-        member.pProperties = CMeshProperties::GetByMeshName(meshName.c_str());
+        member.nType = m.nType;
+        member.pProperties = RecordOf(m);
         if (!member.pProperties) {
-            std::fprintf(stderr, "convoygen: no record \"%s\"\n", meshName.c_str());
+            std::fprintf(stderr, "convoygen: no record \"%s\"\n", m.name.c_str());
             return false;
         }
         manifest.AddMember(member);
@@ -31,6 +48,14 @@ bool WriteManifest(const char* pszName, float fSpeed, float fSpacing, const std:
         return false;
     }
     return true;
+}
+
+std::vector<Member> Vehicles(const std::vector<std::string>& meshNames)
+{
+    std::vector<Member> members;
+    for (const std::string& name : meshNames)
+        members.push_back({CONVOYMEMBER::kMesh, name});
+    return members;
 }
 
 } // namespace
@@ -44,8 +69,11 @@ int main(int argc, char** argv)
     // The records and manifests are found relative to the working folder.
     std::filesystem::current_path(argv[1]);
     CMeshProperties::LoadAll();
-    const bool bWritten = WriteManifest("Trucks", 4.0f, 10.0f, {"ConvoyTruck", "ConvoyTruck", "ConvoyTruck"}) &&
-                          WriteManifest("Mixed", 5.0f, 14.0f, {"ConvoyTruck", "DrivenTruck"});
+    const Member walker{CONVOYMEMBER::kAnimatedMesh, "Patroller"};
+    const bool bWritten =
+        WriteManifest("Trucks", 4.0f, 10.0f, Vehicles({"ConvoyTruck", "ConvoyTruck", "ConvoyTruck"})) &&
+        WriteManifest("Mixed", 5.0f, 14.0f, Vehicles({"ConvoyTruck", "DrivenTruck"})) &&
+        WriteManifest("Patrol", 1.0f, 3.0f, {walker, walker, walker, walker});
     // The records are left as they are: deleting them would write them back.
     return bWritten ? 0 : 1;
 }

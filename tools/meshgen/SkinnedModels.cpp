@@ -31,6 +31,8 @@ XFrame BoneFrame(const SkinnedModel& model, int bone)
     return frame;
 }
 
+} // namespace
+
 // A box whose vertices take their bones from influence(position).
 void AddBox(SkinnedModel* model, Vec3 lo, Vec3 hi, int material, const std::function<Influence(Vec3)>& influence)
 {
@@ -54,12 +56,12 @@ std::function<Influence(Vec3)> Rigid(int bone)
 }
 
 // Rigid to bone, but shared half and half with other at height z.
-std::function<Influence(Vec3)> BlendedAt(int bone, int other, float z)
+static std::function<Influence(Vec3)> BlendedAt(int bone, int other, float z)
 {
     return [=](Vec3 p) { return std::fabs(p.z - z) < 1e-4f ? Influence{{bone, 0.5f}, {other, 0.5f}} : Influence{{bone, 1.0f}}; };
 }
 
-std::array<float, 4> AxisAngle(Vec3 axis, float degrees)
+static std::array<float, 4> AxisAngle(Vec3 axis, float degrees)
 {
     const float h = degrees * kDegrees / 2;
     return {std::cos(h), axis.x * std::sin(h), axis.y * std::sin(h), axis.z * std::sin(h)};
@@ -67,7 +69,7 @@ std::array<float, 4> AxisAngle(Vec3 axis, float degrees)
 
 // A bone turning about axis through the angles, evenly over the period;
 // the first angle should equal the last for a smooth loop.
-XFrameAnimation Swing(const SkinnedModel& model, int bone, Vec3 axis, const std::vector<float>& degrees, int period)
+static XFrameAnimation Swing(const SkinnedModel& model, int bone, Vec3 axis, const std::vector<float>& degrees, int period)
 {
     XFrameAnimation a;
     a.frame = model.bones[std::size_t(bone)].name;
@@ -77,11 +79,6 @@ XFrameAnimation Swing(const SkinnedModel& model, int bone, Vec3 axis, const std:
     a.translations = {{0, model.bones[std::size_t(bone)].offset}, {period, model.bones[std::size_t(bone)].offset}};
     return a;
 }
-
-struct Motion {
-    Vec3 axis;
-    std::vector<float> degrees;
-};
 
 // Every bone in every set, so that switching sets leaves no bone behind.
 XAnimationSet MakeSet(const SkinnedModel& model, const std::string& name, int period,
@@ -96,6 +93,8 @@ XAnimationSet MakeSet(const SkinnedModel& model, const std::string& name, int pe
     return set;
 }
 
+namespace {
+
 bool WriteText(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary);
@@ -103,8 +102,12 @@ bool WriteText(const std::string& path, const std::string& text)
     return bool(out);
 }
 
-const char* kWalkerRecord = R"(<?xml version="1.0" encoding="Windows-1252"?>
-<AnimatedMesh MeshName="Walker.x" EffectName="Skinning.fx" Class="1" Transform="1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1" ScalingFactor="1" Brightness="0" OriginFactor="0" BoundingBoxMin="0,0,0" BoundingBoxMax="0,0,0">
+// The walking figure's record for a class of figure (1 generic, 15 a
+// wanderer, 25 a convoy's walker).
+std::string WalkerRecord(int nClass)
+{
+    return std::string(R"(<?xml version="1.0" encoding="Windows-1252"?>
+<AnimatedMesh MeshName="Walker.x" EffectName="Skinning.fx" Class=")") + std::to_string(nClass) + R"(" Transform="1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1" ScalingFactor="1" Brightness="0" OriginFactor="0" BoundingBoxMin="0,0,0" BoundingBoxMax="0,0,0">
   <Animations>
     <Animation Name="Idle" Flags="1" SpeedFactor="1"/>
     <Animation Name="Walk" Flags="1" SpeedFactor="1.6"/>
@@ -112,6 +115,7 @@ const char* kWalkerRecord = R"(<?xml version="1.0" encoding="Windows-1252"?>
   </Animations>
 </AnimatedMesh>
 )";
+}
 
 } // namespace
 
@@ -210,7 +214,8 @@ bool WriteAnimatedMeshes(const std::string& folder)
 {
     return WriteText(folder + "/Walker.x", SkinnedXText(Walker())) &&
            WriteText(folder + "/Skinning.fx", SkinningEffectText()) &&
-           WriteText(folder + "/Walker.amp", kWalkerRecord) && WriteWalkerTexture(folder + "/Walker.png");
+           WriteText(folder + "/Walker.amp", WalkerRecord(1)) && WriteText(folder + "/Wanderer.amp", WalkerRecord(15)) &&
+           WriteText(folder + "/Patroller.amp", WalkerRecord(25)) && WriteWalkerTexture(folder + "/Walker.png");
 }
 
 } // namespace meshgen

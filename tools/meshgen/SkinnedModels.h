@@ -6,6 +6,8 @@
 
 #include "meshgen/XModel.h"
 
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +30,19 @@ struct SkinnedModel {
     int ticksPerSecond = 4800;
 };
 
+// Building blocks of the skinned models: a box whose vertices take their
+// bones from influence(position), a box rigid to one bone, and an animation
+// set that moves every bone (a bone without a motion keeps its rest pose).
+using BoneInfluence = std::vector<std::pair<int, float>>;
+void AddBox(SkinnedModel* model, Vec3 lo, Vec3 hi, int material, const std::function<BoneInfluence(Vec3)>& influence);
+std::function<BoneInfluence(Vec3)> Rigid(int bone);
+struct Motion {
+    Vec3 axis;
+    std::vector<float> degrees;
+};
+XAnimationSet MakeSet(const SkinnedModel& model, const std::string& name, int period,
+    const std::map<std::string, Motion>& motions);
+
 // The text X file: the root frame carries the mesh and the bones' frames.
 std::string SkinnedXText(const SkinnedModel& model);
 
@@ -41,8 +56,9 @@ SkinnedModel ThreeBoneBar();
 SkinnedModel Walker();
 
 // The demo's animated-mesh files: Walker.x, its texture, the skinning
-// effect "Skinning.fx" and the record "Walker.amp". False when one cannot be
-// written.
+// effect "Skinning.fx" and the figure's records "Walker.amp" (generic),
+// "Wanderer.amp" (a wandering character) and "Patroller.amp" (a convoy's
+// walker). False when one cannot be written.
 bool WriteAnimatedMeshes(const std::string& folder);
 
 // The skinning effect, in the program's effect format.

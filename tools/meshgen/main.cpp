@@ -5,6 +5,7 @@
 #include "meshgen/Models.h"
 #include "meshgen/SkinnedModels.h"
 #include "meshgen/Textures.h"
+#include "meshgen/WheelchairModels.h"
 
 #include <cstdio>
 #include <fstream>
@@ -31,7 +32,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "meshgen: cannot write the textures into %s\n", folder.c_str());
         return 1;
     }
-    for (const meshgen::DemoModel& model : meshgen::DemoModels()) {
+    std::vector<meshgen::DemoModel> models = meshgen::DemoModels();
+    for (meshgen::DemoModel& model : meshgen::WheelchairGameModels())
+        models.push_back(std::move(model));
+    for (const meshgen::DemoModel& model : models) {
         const std::string base = folder + "/" + model.meshName;
         if (!WriteText(base + ".x", meshgen::WriteXText(model.frames)) ||
             !WriteText(base + ".smp", meshgen::RecordText(model))) {
@@ -45,7 +49,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (argc == 4 && (!meshgen::WriteAnimatedMeshes(argv[2]) || !meshgen::WriteFigureIcons(argv[3]) ||
+    if (argc == 4 && (!meshgen::WriteAnimatedMeshes(argv[2]) || !meshgen::WriteWheelchair(argv[2]) || !meshgen::WriteFigureIcons(argv[3]) ||
                       !meshgen::WriteTreeIcons(argv[3]))) {
         std::fprintf(stderr, "meshgen: cannot write the animated meshes into %s and %s\n", argv[2], argv[3]);
         return 1;

@@ -27,3 +27,20 @@ make CarSkid.wav synth 1.0 pinknoise bandpass 2500 1000h vol 0.5
 make Collision.wav synth 0.6 brownnoise fade 0 0.6 0.5 lowpass 1200 gain -n -1 vol 0.9
 make CourseGate.wav synth 0.5 sine 880 fade 0 0.5 0.4 vol 0.5
 make thump.wav synth 0.15 sine 80-40 fade 0 0.15 0.12 vol 0.8
+# The town's pedestrians: a left and a right footfall, one a shade lower.
+make Footfall00.wav synth 0.09 brownnoise fade 0 0.09 0.07 lowpass 700 vol 0.6
+make Footfall01.wav synth 0.09 brownnoise fade 0 0.09 0.07 lowpass 550 vol 0.6
+
+# The wheelchair game's sounds, in their own folder.
+mkdir -p "$out/ZANT"
+make ZANT/ApplePickedRed.wav synth 0.25 sine 660-990 fade 0 0.25 0.1 vol 0.6
+make ZANT/ApplePickedRotten.wav synth 0.35 sine 300-150 fade 0 0.35 0.2 vol 0.6
+make ZANT/ApplePickedGolden.wav synth 0.5 sine 880-1760 fade 0 0.5 0.2 vol 0.6
+make ZANT/Grunt.wav synth 0.2 sawtooth 120-90 lowpass 600 fade 0 0.2 0.1 vol 0.6
+make ZANT/Collision.wav synth 0.4 brownnoise fade 0 0.4 0.3 lowpass 1000 vol 0.9
+make ZANT/Turbo.wav synth 0.8 sawtooth 200-800 lowpass 2000 fade 0 0.8 0.3 vol 0.5
+make ZANT/BackgroundMusic.wav synth 4.0 sine 262 sine 330 sine 392 sine 330 remix - gain -12 vol 0.5
+make ZANT/Chewing.wav synth 0.4 pinknoise tremolo 12 90 lowpass 1500 fade 0 0.4 0.1 vol 0.6
+make ZANT/Elimination.wav synth 0.3 sine 500-200 fade 0 0.3 0.2 vol 0.5
+make ZANT/WinGame.wav synth 1.2 sine 523-1046 fade 0 1.2 0.4 vol 0.6
+make ZANT/LoseGame.wav synth 1.2 sine 400-100 fade 0 1.2 0.4 vol 0.6

@@ -17,6 +17,8 @@
 // mono buffers only; OpenAL plays stereo buffers as they are.
 #pragma once
 
+#include <vector>
+
 #include "platform/gfx/RefCounted.h"
 #include "platform/uuid/Uuid.h"
 #include "platform/win/WinTypes.h"
@@ -116,5 +118,17 @@ namespace platform::audio {
 void SetOutputDeviceAvailable(bool bAvailable);
 // Whether a device was made on the silent backend.
 bool IsSilentDevice(IDirectSound8* pDevice);
+
+// Test seam: while recording, every start of a buffer on the silent
+// backend is kept with the volume and pan it starts with, so a test can
+// hear what would have sounded. Switching recording on clears the record.
+struct SilentPlay {
+    const IDirectSoundBuffer8* pBuffer;
+    LONG lVolume;
+    LONG lPan;
+};
+void RecordSilentPlays(bool bRecord);
+// The plays kept since the last call; the record is emptied.
+std::vector<SilentPlay> TakeSilentPlays();
 
 } // namespace platform::audio

@@ -37,10 +37,33 @@ DWORD SilentSoundBuffer::Advance()
 
 void SilentSoundBuffer::ApplyFrequency() { Advance(); }
 
+namespace {
+
+bool s_bRecording = false;
+std::vector<SilentPlay> s_plays;
+
+} // namespace
+
+void RecordSilentPlays(bool bRecord)
+{
+    s_bRecording = bRecord;
+    if (bRecord)
+        s_plays.clear();
+}
+
+std::vector<SilentPlay> TakeSilentPlays()
+{
+    std::vector<SilentPlay> plays;
+    plays.swap(s_plays);
+    return plays;
+}
+
 void SilentSoundBuffer::StartPlaying()
 {
     Advance();
     m_bPlaying = true;
+    if (s_bRecording)
+        s_plays.push_back({this, GetVolumeValue(), GetPanValue()});
 }
 
 void SilentSoundBuffer::StopPlaying()

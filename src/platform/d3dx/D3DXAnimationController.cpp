@@ -42,6 +42,18 @@ HRESULT ID3DXAnimationController::RegisterAnimationSet(ID3DXAnimationSet* set)
     return D3D_OK;
 }
 
+HRESULT ID3DXAnimationController::UnregisterAnimationSet(ID3DXAnimationSet* set)
+{
+    for (auto it = m_sets.begin(); set && it != m_sets.end(); ++it) {
+        if (*it == set) {
+            m_sets.erase(it);
+            set->Release();
+            return D3D_OK;
+        }
+    }
+    return D3DERR_INVALIDCALL;
+}
+
 HRESULT ID3DXAnimationController::GetAnimationSet(UINT index, ID3DXAnimationSet** set) const
 {
     if (!set || index >= m_sets.size())
@@ -125,12 +137,11 @@ HRESULT ID3DXAnimationController::ResetTime()
     return D3D_OK;
 }
 
-HRESULT ID3DXAnimationController::AdvanceTime(double elapsed, void*)
+HRESULT ID3DXAnimationController::AdvanceTime(double elapsed, ID3DXAnimationCallbackHandler* handler)
 {
     m_time += elapsed;
-    for (Track& track : m_tracks)
-        if (track.enable)
-            track.position += elapsed * track.speed;
+    ApplyEvents(m_time);
+    MoveTracks(elapsed, handler);
     WriteOutputs();
     return D3D_OK;
 }

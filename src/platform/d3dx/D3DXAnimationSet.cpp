@@ -50,6 +50,17 @@ ID3DXAnimationSet::ID3DXAnimationSet(platform::d3dx::XFileAnimationSet set, doub
     m_period = last / m_ticksPerSecond;
 }
 
+ID3DXAnimationSet::ID3DXAnimationSet(const ID3DXAnimationSet& source, UINT numCallbackKeys,
+    const D3DXKEY_CALLBACK* callbackKeys)
+    : m_set(source.m_set), m_ticksPerSecond(source.m_ticksPerSecond), m_period(source.m_period),
+      m_callbacks(source.m_callbacks)
+{
+    if (callbackKeys)
+        m_callbacks.insert(m_callbacks.end(), callbackKeys, callbackKeys + numCallbackKeys);
+    std::stable_sort(m_callbacks.begin(), m_callbacks.end(),
+        [](const D3DXKEY_CALLBACK& a, const D3DXKEY_CALLBACK& b) { return a.Time < b.Time; });
+}
+
 double ID3DXAnimationSet::GetPeriodicPosition(double position) const
 {
     if (m_period <= 0 || !std::isfinite(position))
@@ -104,5 +115,14 @@ HRESULT ID3DXAnimationSet::GetSRT(double periodicPosition, UINT index, D3DXVECTO
         D3DXQuaternionSlerp(rotation, qa, qb, s);
         D3DXQuaternionNormalize(rotation, rotation);
     }
+    return D3D_OK;
+}
+
+HRESULT D3DXCompressAnimationSet(ID3DXAnimationSet* source, float lossiness, UINT numCallbackKeys,
+    const D3DXKEY_CALLBACK* callbackKeys, ID3DXAnimationSet** compressed)
+{
+    if (!source || !compressed || !(lossiness >= 0 && lossiness <= 1) || (numCallbackKeys && !callbackKeys))
+        return D3DERR_INVALIDCALL;
+    *compressed = new ID3DXAnimationSet(*source, numCallbackKeys, callbackKeys);
     return D3D_OK;
 }

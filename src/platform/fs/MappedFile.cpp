@@ -10,10 +10,13 @@ namespace platform {
 namespace {
 
 bool g_denyWriteAccess = false;
+int g_writesBeforeFailure = -1;
 
 } // namespace
 
 void MappedFile::DenyWriteAccess(bool deny) { g_denyWriteAccess = deny; }
+
+void MappedFile::FailWriteAfter(int nWrites) { g_writesBeforeFailure = nWrites; }
 
 MappedFile::~MappedFile() { Close(); }
 
@@ -75,6 +78,8 @@ void MappedFile::Close()
 std::size_t MappedFile::Write(std::size_t offset, const void* bytes, std::size_t size)
 {
     if (m_fd < 0 || m_access != Access::ReadWrite || offset >= m_size)
+        return 0;
+    if (g_writesBeforeFailure >= 0 && g_writesBeforeFailure-- == 0)
         return 0;
     if (size > m_size - offset)
         size = m_size - offset;

@@ -35,6 +35,10 @@ public:
     // Test seam: while set, opening for reading and writing fails as it does
     // for a write-protected file (tests run as root, who may write anything).
     static void DenyWriteAccess(bool deny);
+    // Test seam: after that many more writes succeed, the next one writes
+    // nothing, as a passing I/O error would; later writes succeed again. A
+    // negative count cancels the failure.
+    static void FailWriteAfter(int nWrites);
 
     // Bytes written; fewer than size when the file is read only or the range
     // runs past its end (the file never grows).

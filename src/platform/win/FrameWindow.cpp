@@ -89,12 +89,14 @@ FrameWindow::FrameWindow(WNDPROC proc, DWORD style) : m_proc(proc), m_style(styl
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_container);
+    m_pChildRouter = new SurfaceChildRouter(this, m_container);
     gfx::SetPresentWindow(Handle(), m_surface);
 }
 
 FrameWindow::~FrameWindow()
 {
     gfx::SetPresentWindow(Handle(), nullptr);
+    delete m_pChildRouter;
 }
 
 LRESULT FrameWindow::Send(UINT message, WPARAM wParam, LPARAM lParam)
@@ -220,6 +222,8 @@ bool FrameWindow::eventFilter(QObject* watched, QEvent* e)
             Send(WM_PAINT, 0, 0);
             return false;
         }
+        if (m_pChildRouter && m_pChildRouter->Route(e))
+            return true;
         return HandleInput(e);
     }
     return QWidget::eventFilter(watched, e);

@@ -3,6 +3,7 @@
 // Inside the platform layer only; the program sees a window handle.
 #pragma once
 
+#include "platform/win/SurfaceChildRouter.h"
 #include "platform/win/Windows.h"
 
 #include <QTimer>
@@ -53,6 +54,7 @@ private:
     DWORD m_exStyle = 0;
     QWindow* m_surface = nullptr;
     QWidget* m_container = nullptr;
+    SurfaceChildRouter* m_pChildRouter = nullptr;
     QTimer m_dragEnd;
     bool m_bDragging = false;
     QSize m_requestedSize;

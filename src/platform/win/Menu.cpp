@@ -329,9 +329,12 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hOwner, co
     record.chosen = chosen;
     // The state asked for as the pop-up opened decides, as the user saw it.
     const UINT state = chosen ? GetMenuState(hMenu, chosen, MF_BYCOMMAND) : platform::kNoItem;
-    if (chosen && state != platform::kNoItem && !(state & (MF_GRAYED | MF_DISABLED)))
+    const bool bAvailable = chosen && state != platform::kNoItem && !(state & (MF_GRAYED | MF_DISABLED));
+    if (bAvailable && !(uFlags & TPM_RETURNCMD))
         record.posted = platform::PostWindowMessage(hOwner, WM_COMMAND, chosen, 0) != FALSE;
     if (platform::TheScript().scripted)
         platform::TheScript().history.push_back(record);
+    if (uFlags & TPM_RETURNCMD)
+        return bAvailable ? BOOL(chosen) : 0;
     return TRUE;
 }

@@ -30,6 +30,9 @@ constexpr UINT MF_SEPARATOR = 0x0800;
 
 constexpr UINT TPM_LEFTALIGN = 0x0000;
 constexpr UINT TPM_VERTICAL = 0x0040;
+// The chosen command comes back as TrackPopupMenu's result instead of a
+// posted WM_COMMAND (0 when none), for owners that are no frame windows.
+constexpr UINT TPM_RETURNCMD = 0x0100;
 
 constexpr UINT WM_INITMENUPOPUP = 0x0117;
 
@@ -63,7 +66,8 @@ UINT EnableMenuItem(HMENU hMenu, UINT uItem, UINT uEnable);
 UINT CheckMenuItem(HMENU hMenu, UINT uItem, UINT uCheck);
 int GetMenuString(HMENU hMenu, UINT uItem, char* pszText, int nMax, UINT uFlags);
 // Shows the pop-up at the screen point, owned by the window; returns when
-// it closes. The chosen item's command arrives as a posted WM_COMMAND.
+// it closes. The chosen item's command arrives as a posted WM_COMMAND, or
+// with TPM_RETURNCMD as the result.
 BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hOwner, const RECT* pRect);
 
 namespace platform {

@@ -85,7 +85,9 @@ LRESULT SendWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 BOOL PostWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    if (hWnd && !IsWindow(hWnd))
+    // A dialog with a procedure takes posted messages too, such as the
+    // command its pop-up menu chose.
+    if (hWnd && !IsWindow(hWnd) && !FindDialogProc(hWnd))
         return FALSE;
     Push(MSG{hWnd, uMsg, wParam, lParam, 0, POINT{0, 0}});
     return TRUE;

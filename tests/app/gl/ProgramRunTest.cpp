@@ -105,7 +105,7 @@ TEST_F(ProgramRunTest, theDemoOfEachModeStartsItsSceneAndKeepsRunning)
         const char* file;
         bool speech;
     } cases[] = {{"plemwick.scn", false}, {"demo.scn", true}, {"tessivar.scn", true},
-                 {"corvandel.scn", true}, {"wheelchair.scn", false}};
+                 {"corvandel.scn", true}, {"wheelchair.scn", false}, {"terrainedit.scn", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         pid_t pid = Start(DemoWithLog(c.file), std::string(BRELMORA_SOURCE_DIR) + "/data/demo");

@@ -8,6 +8,8 @@
 #include "aircraft/Flight.h"
 #include "buildings/AtlasFolder.h"
 #include "buildings/Building.h"
+#include "buildings/BuildingPropertiesDialog.h"
+#include "app/CommandIds.h"
 #include "app/EditOptions.h"
 #include "app/MessageService.h"
 #include "app/Scenario.h"
@@ -41,6 +43,7 @@
 #include "view/Camera.h"
 
 #include <QApplication>
+#include <QTabBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -746,13 +749,27 @@ TEST_F(MouseEditingTest, aClickOnABuildingReachesTheFaceUnderTheCursor)
     Click(Centre());
     EXPECT_EQ(nullptr, building->GetFacePhotoOp(kRoof));
 
-    // A right click selects it and opens no menu.
+    // A right click selects it and opens no menu, but the building's
+    // dialog with its Intelligence page alone, the roof having no photo-op.
     CGameObject::SetSelected(nullptr);
     platform::MenuService::ClearHistory();
     Send(WM_RBUTTONDOWN, MK_RBUTTON, Centre());
     EXPECT_EQ(building, CGameObject::GetSelected());
     EXPECT_TRUE(platform::MenuService::History().empty());
+    ASSERT_TRUE(CBuildingPropertiesDialog::IsOpenFor(building));
+    ASSERT_EQ(1, CBuildingPropertiesDialog::GetTabBar()->count());
+    EXPECT_EQ("Intelligence", CBuildingPropertiesDialog::GetTabBar()->tabText(0));
+    // Switching the view mode closes it; in the normal view a left click
+    // opens it on "Structure".
+    SendMessage(m_app->GetHwnd(), WM_COMMAND, cmd::kLowResolution, 0);
+    EXPECT_EQ(nullptr, CBuildingPropertiesDialog::GetDialog());
+    ASSERT_EQ(0, Camera()->GetViewMode());
+    Click(Centre());
+    ASSERT_TRUE(CBuildingPropertiesDialog::IsOpenFor(building));
+    ASSERT_EQ(4, CBuildingPropertiesDialog::GetTabBar()->count());
+    EXPECT_TRUE(CBuildingPropertiesDialog::GetPage(CBuildingPropertiesDialog::kStructure)->isVisible());
     CGameObject::DeleteIfAlive(building);
+    EXPECT_EQ(nullptr, CBuildingPropertiesDialog::GetDialog());
 }
 
 // The middle click.

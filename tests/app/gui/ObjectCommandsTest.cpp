@@ -31,12 +31,14 @@
 #include "view/HeldMap.h"
 #include "view/Romad.h"
 #include "view/Warthog.h"
+#include "support/WheelchairGameData.h"
 #include "wheelchair/Wheelchair.h"
 
 #include <QPushButton>
 #include <QWidget>
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -47,7 +49,22 @@ protected:
         CMission::DeleteAll(-1);
         CRomad::Destroy();
         TalvexFixture::TearDown();
+        if (!m_previousFolder.empty())
+            std::filesystem::current_path(m_previousFolder);
     }
+
+    // The test's folder becomes the working folder, with the wheelchair
+    // game's models and records in it.
+    void UseWheelchairGameData()
+    {
+        m_previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(m_folder.Path());
+        ASSERT_TRUE(testsupport::LoadWheelchairGameData(m_folder.Path()));
+        // The application loads them itself.
+        testsupport::UnloadWheelchairGameData();
+    }
+
+    std::filesystem::path m_previousFolder;
 
     void Command(int id) { SendMessage(m_app->GetHwnd(), WM_COMMAND, WPARAM(id), 0); }
     bool Enabled(int id) { return m_app->GetCommandState(id) & CTalvex::kCommandEnabled; }
@@ -137,6 +154,7 @@ TEST_F(ObjectCommandsTest, anRFSourceStandsAtThePivotAsTheSelectedComJammerAndCo
 
 TEST_F(ObjectCommandsTest, theViewModeDecidesBetweenThreatAndWheelchairOrPlume)
 {
+    UseWheelchairGameData();
     Make(4);
     Pivot(20.0f, 20.0f, 0.0f);
     struct Case {

@@ -352,7 +352,7 @@ TEST_F(ScriptWindowTest, closingDeletesWhatTheScriptLaunchedAndKeepsTheEvents)
     Close();
     EXPECT_EQ(0, CFlight::GetCount());
     EXPECT_EQ(0, ThreatCloudCount());
-    EXPECT_EQ(5, CScenario::GetEventCount());
+    EXPECT_EQ(6, CScenario::GetEventCount());
     EXPECT_EQ(1, CScenario::GetScriptState());
     Open();
     EXPECT_EQ(QPoint(300, 200), Window()->pos());
@@ -371,7 +371,8 @@ TEST_F(ScriptWindowTest, theListNamesEveryKindAndEditScriptShowsIt)
                                         "0:20 Launch mission \"Missions\\TownRecon.mis\"",
                                         "0:30 Threat cloud at Market Street and Chapel Street",
                                         "0:45 Convoy \"Trucks\" on streets",
-                                        "0:50 Convoy \"Mixed\" on mission \"Missions\\ConvoyRoute.mis\""}),
+                                        "0:50 Convoy \"Mixed\" on mission \"Missions\\ConvoyRoute.mis\"",
+                                        "0:55 Convoy \"Patrol\" on mission \"Missions\\ConvoyRoute.mis\""}),
               ListLines());
     EXPECT_FALSE(Window()->GetEditButton()->isEnabled());
     EXPECT_FALSE(Window()->GetDeleteButton()->isEnabled());
@@ -428,7 +429,8 @@ TEST_F(ScriptWindowTest, saveStopsTheScriptAndWritesEveryKindBack)
                              "<LaunchConvoy Time=\"45\" ManifestName=\"Trucks\">",
                              "<PathSegment StartCoords=\"460,490\" EndCoords=\"520,490\"/>",
                              "<PathSegment StartCoords=\"520,490\" EndCoords=\"520,520\"/>",
-                             "<LaunchConvoy Time=\"50\" ManifestName=\"Mixed\" MissionName=\"Missions\\ConvoyRoute.mis\"/>"}) {
+                             "<LaunchConvoy Time=\"50\" ManifestName=\"Mixed\" MissionName=\"Missions\\ConvoyRoute.mis\"/>",
+                             "<LaunchConvoy Time=\"55\" ManifestName=\"Patrol\" MissionName=\"Missions\\ConvoyRoute.mis\"/>"}) {
         SCOPED_TRACE(part);
         EXPECT_NE(std::string::npos, original.find(part));
         EXPECT_NE(std::string::npos, text.find(part));
@@ -445,7 +447,7 @@ TEST_F(ScriptWindowTest, launchFlightWithTheWindowOpenAddsASelectedEventInstead)
     CFlight::OpenFlightManager(nullptr);
     ASSERT_NE(nullptr, CFlightManagerDialog::GetLaunchPage());
     CFlightManagerDialog::GetLaunchPage()->Launch();
-    ASSERT_EQ(6, CScenario::GetEventCount());
+    ASSERT_EQ(7, CScenario::GetEventCount());
     // After the mixed convoy, which starts at 50 too.
     const SCRIPTEVENT* added = Event(5);
     EXPECT_FLOAT_EQ(50.0f, added->fStartTime);
@@ -489,7 +491,7 @@ TEST_F(ScriptWindowTest, eventTimeMovesAnEventKeepingItsDuration)
     EXPECT_TRUE(Window()->isEnabled());
     EXPECT_TRUE(CScenario::IsChanged());
     const int moved = CScenario::FindEventBySerial(serial);
-    ASSERT_EQ(4, moved) << "sorted after the convoys at 45 and 50 s";
+    ASSERT_EQ(5, moved) << "sorted after the convoys at 45, 50 and 55 s";
     EXPECT_FLOAT_EQ(3725.0f, Event(moved)->fStartTime);
     EXPECT_FLOAT_EQ(3725.0f + duration, Event(moved)->fEndTime);
     EXPECT_EQ("1:02:05 Launch mission \"Missions\\TownRecon.mis\"", Selected());

@@ -6,6 +6,9 @@
 #include "platform/gl/GlTestDevice.h"
 
 #include "buildings/Building.h"
+#include "buildings/BuildingPropertiesDialog.h"
+#include "buildings/WallControl.h"
+#include "buildings/WidgetInput.h"
 #include "environment/Lighting.h"
 #include "scene/GameObject.h"
 #include "view/Camera.h"
@@ -203,4 +206,25 @@ TEST_F(BuildingPixelsTest, AwningsAndBalconiesHangOnTheirSide)
     EXPECT_GT(awning.b, awning.g + 30);
     EXPECT_GT(slab.g, slab.r + 30);
     EXPECT_GT(slab.b, slab.r + 30);
+}
+
+TEST_F(BuildingPixelsTest, AWindowDrawnInTheWallEditorShowsInTheView)
+{
+    BldgDesc d = TwoStoreys();
+    d.Flags = BldgDesc::kEditWalls;
+    auto* building = new CBuilding(0, 0, d);
+    Look({0, -12, 3}, {0, 0, 2}, 0);
+    const D3DXVECTOR3 centre(0, -2, 2);
+    const Rgb before = At(Draw("wall_before"), centre);
+    EXPECT_GT(before.g, before.b + 40) << "the yellow wall";
+    // The -Y wall, 4 by 4, in an editor whose drawing area is 200 by 100
+    // pixels: a band from (80, 40) to (150, 90) covers its middle.
+    CBuildingPropertiesDialog::SelectSide(CBuildingPropertiesDialog::kSideNegY);
+    CWallControl editor(nullptr, building);
+    editor.resize(220, 120);
+    buildingtest::Drag(&editor, QPoint(80, 40), QPoint(150, 90));
+    ASSERT_EQ(1, building->GetDesc().Walls[BldgDesc::kNegY].nOpenings);
+    const Rgb after = At(Draw("wall_window"), centre);
+    EXPECT_GT(after.b, after.r + 40) << "the blue window pane";
+    CBuildingPropertiesDialog::SelectSide(CBuildingPropertiesDialog::kSidePosY);
 }

@@ -5,10 +5,21 @@
 #include "app/AppMessages.h"
 #include "app/CommandIds.h"
 #include "app/MessageService.h"
+#include "editors/MissionPlanner.h"
+#include "editors/PlannerWindow.h"
+#include "mission/Mission.h"
+#include "mission/Waypoint.h"
+#include "routing/ConvoyDialogs.h"
+#include "routing/DijkstraNetwork.h"
+#include "routing/LaunchConvoyDialog.h"
+#include "routing/RoutingWindow.h"
+#include "routing/Street.h"
 #include "routing/ConvoyVehicle.h"
 #include "scene/MeshProperties.h"
 #include "routing/PathFollower.h"
 #include "support/LogLines.h"
+
+#include <QListWidget>
 
 #include <algorithm>
 
@@ -74,6 +85,54 @@ TEST_F(ConvoyCommandsTest, scrubAllMissionsEndsEveryConvoyWithTrucks)
     SendMessage(m_app->GetHwnd(), WM_COMMAND, cmd::kScrubMissions, 0);
     EXPECT_EQ(0, CConvoyVehicle::GetCount());
     EXPECT_EQ(0, CPathFollower::GetCount());
+}
+
+TEST_F(ConvoyCommandsTest, convoyRoutingOpensTheRoutingWindowOnceStreetsExist)
+{
+    Make(1);
+    EXPECT_FALSE(m_app->GetCommandState(cmd::kConvoyRouting) & CTalvex::kCommandEnabled);
+    const D3DXVECTOR2 a(10, 20), b(60, 20), c(20, 10), d(20, 60), e(40, 10), f(40, 60);
+    new CStreet(&a, &b, 2, "Main");
+    new CStreet(&c, &d, 2, "First");
+    new CStreet(&e, &f, 2, "Second");
+    EXPECT_EQ(CTalvex::kCommandEnabled, m_app->GetCommandState(cmd::kConvoyRouting));
+    Type(Qt::Key_C);
+    ASSERT_TRUE(IsRoutingWindowOpen());
+    EXPECT_EQ(CTalvex::kCommandEnabled | CTalvex::kCommandTicked, m_app->GetCommandState(cmd::kConvoyRouting));
+    EXPECT_EQ(2, CRoutingWindow::Get()->GetNetwork()->GetNodeCount());
+    CloseRoutingWindow();
+    // The planner opens it on its selected street and waits until it closes.
+    CGameObject::SetSelected(CStreet::GetFirst());
+    CMissionPlanner::Get()->OnCommand(CMissionPlanner::kCmdConvoyRouting, false);
+    ASSERT_TRUE(IsRoutingWindowOpen());
+    EXPECT_FALSE(CMissionPlanner::Get()->GetWindow()->isEnabled());
+    CRoutingWindow::Get()->GetFrame()->close();
+    EXPECT_FALSE(IsRoutingWindowOpen());
+    EXPECT_TRUE(CMissionPlanner::Get()->GetWindow()->isEnabled());
+    // The program's clean-up closes it.
+    Type(Qt::Key_C);
+    EXPECT_TRUE(IsRoutingWindowOpen());
+    m_app->Cleanup3D();
+    EXPECT_FALSE(IsRoutingWindowOpen());
+    CRoutingWindow::ForgetRememberedRect();
+}
+
+TEST_F(ConvoyCommandsTest, theFlightManagerKeyOnAConvoyRouteOpensTheLaunchDialog)
+{
+    Make(1);
+    auto* mission = new CMission;
+    new CWaypoint(10, 10, mission);
+    new CWaypoint(60, 10, mission);
+    mission->SetMissionType(CMission::kTypeConvoy);
+    mission->RebuildSpline();
+    CMission::MakeCurrent(mission);
+    Type(Qt::Key_F);
+    ASSERT_NE(nullptr, CLaunchConvoyDialog::Get());
+    EXPECT_EQ(CLaunchConvoyDialog::Get()->GetHwnd(), GetOpenConvoyDialog());
+    EXPECT_EQ(1, CLaunchConvoyDialog::Get()->GetMissionList()->count());
+    m_app->Cleanup3D();
+    EXPECT_EQ(nullptr, GetOpenConvoyDialog());
+    CConvoyDialogWindow::ForgetPosition();
 }
 
 } // namespace

@@ -99,10 +99,12 @@ protected:
         return n;
     }
     // A walking character's record beside the generic "Bar".
+    // A walking character of the demo's figure, whose sets it needs.
     CAnimatedMeshProperties* AddTinyRecord(const char* name)
     {
+        m_folder.Write("Figure.x", meshgen::SkinnedXText(meshgen::Walker()));
         m_folder.Write(std::string(name) + ".amp",
-                       "<AnimatedMesh MeshName=\"Bar.x\" EffectName=\"Skinning.fx\" Class=\"15\"/>");
+                       "<AnimatedMesh MeshName=\"Figure.x\" EffectName=\"Skinning.fx\" Class=\"15\"/>");
         return new CAnimatedMeshProperties(name);
     }
     void TypeNew(const char* name, const char* mesh, const char* effect)
@@ -182,8 +184,7 @@ TEST_F(AnimatedMeshDialogsTest, createSendsTheRecordToTheOpenerOrMakesAWalkingCh
         if (tiny) {
             EXPECT_EQ(walker, tiny->GetProperties());
             EXPECT_EQ(OBJTYPE_TINY, tiny->GetType());
-            EXPECT_FLOAT_EQ(12, tiny->GetWorldMatrix()->_41);
-            EXPECT_FLOAT_EQ(14, tiny->GetWorldMatrix()->_42);
+            EXPECT_EQ(D3DXVECTOR3(12, 14, 0), tiny->GetAnchor()) << "it wanders around the pivot";
         }
         delete pivot;
     }

@@ -1,0 +1,278 @@
+// The terrain editor: a child window of the mission planner that shows a
+// rectangle of the elevation grid from above as a grey image and reshapes it
+// with the height-field tools. It keeps a copy of the visible heights (the
+// height buffer), writes every edit straight into the elevation file, and
+// keeps ten steps of undo and redo read from that file.
+//
+// The same object is a scene object, so that its 3-D cursor, the outline of
+// a dragged shape and the rubber-stamp marker are drawn in the main view.
+// There is one editor, made and owned by the planner.
+#pragma once
+
+#include "platform/math/D3DXMath.h"
+#include "scene/GameObject.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CTerrainEditorWindow;
+class CTerrainToolPanel;
+struct DEMHEADER;
+struct CTerrainUndoRecord;
+
+struct EDITORVERTEX {
+    float x = 0, y = 0, z = 0;
+    float nx = 0, ny = 0, nz = 0;
+    float u = 0, v = 0;
+    EDITORVERTEX() = default;
+    EDITORVERTEX(float px, float py, float pz, float fnx, float fny, float fnz, float fu, float fv)
+        : x(px), y(py), z(pz), nx(fnx), ny(fny), nz(fnz), u(fu), v(fv)
+    {
+    }
+};
+
+class CTerrainEditor : public CGameObject {
+public:
+    // Tools (command ids).
+    static constexpr int kToolPoint = 318;
+    static constexpr int kToolLine = 319;
+    static constexpr int kToolRectangle = 320;
+    static constexpr int kToolEllipse = 321;
+    static constexpr int kToolSpray = 376;
+    static constexpr int kToolBrush = 387;
+    static constexpr int kToolRamp = 393;
+    static constexpr int kToolZoomIn = 40031;
+    static constexpr int kToolZoomOut = 40032;
+    // Other commands.
+    static constexpr int kCmdEditMissions = 315;
+    static constexpr int kCmdMaxContrast = 317;
+    static constexpr int kCmdUndo = 323;
+    static constexpr int kCmdRedo = 324;
+    static constexpr int kCmdOpenBitmap = 329;
+    static constexpr int kCmdProfileCurve = 374;
+    // Shapes of the tool panel.
+    static constexpr int kShapeBox = 0;
+    static constexpr int kShapeSphere = 1;
+    static constexpr int kShapeRubberStamp = 2;
+    static constexpr int kShapeProfile = 3;
+    static constexpr int kShapeSmooth = 4;
+    // GetCommandState's bits.
+    static constexpr int kStateEnabled = 0x1;
+    static constexpr int kStateChecked = 0x2;
+    // Undo and redo together never hold more records than this.
+    static constexpr int kUndoDepth = 10;
+    // The zoom tools stop at these view areas (samples).
+    static constexpr int kMinViewArea = 10000;
+    static constexpr int kMaxViewArea = 2000000;
+    static constexpr int kProfileLength = 19;
+
+    explicit CTerrainEditor(HWND hParent);
+    ~CTerrainEditor() override;
+
+    // Used by the planner.
+    void Show(bool bShow);
+    bool IsVisible() const;
+    HWND GetHwnd() const { return m_hWnd; }
+    void Resize(int cx, int cy);
+
+    // The window's procedure: commands and the application messages.
+    LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam);
+    void OnCommand(int nCommand);
+    void SelectTool(int nTool);
+    static bool IsToolCommand(int nCommand);
+    int GetCommandState(int nCommand) const;
+    void UpdateToolbarState();
+    void UpdateStatusTool();
+    CTerrainEditorWindow* GetWindow() const { return m_pWindow; }
+    CTerrainToolPanel* GetPanel() const { return m_pPanel; }
+    int GetTool() const { return m_nTool; }
+    int GetShape() const { return m_nShape; }
+    bool GetMaxContrast() const { return m_bMaxContrast != 0; }
+
+    // Layout of the window's children for a client size.
+    void Layout(int nWidth, int nHeight);
+    void Paint(QPainter* pPainter);
+    RECT GetScreenView() const { return m_rcScreenView; }
+
+    // Mouse and keys, in window pixels.
+    void OnLButtonDown(WPARAM flags, int x, int y);
+    void OnLButtonUp();
+    void OnMouseMove(WPARAM flags, int x, int y);
+    void OnRButtonDown(int x, int y);
+    void OnMButtonDown(int x, int y);
+    void OnMButtonUp();
+    void OnMouseWheel(int nDelta);
+    void OnShiftKey(bool bPressed);
+    void OnMouseLeave();
+    void OnTimer();
+    bool IsCursorValid() const { return m_bCursorValid != 0; }
+    bool IsDragging() const { return m_bDragging != 0; }
+    bool IsPanning() const { return m_bPanning != 0; }
+    // The cursor shape the window shows now (Qt's cursor shape number).
+    int GetCursorShape() const;
+
+    // View, buffer and transforms.
+    bool ScreenToGrid(int x, int y, float* pgx, float* pgy) const;
+    bool IsInView(int x, int y) const;
+    void SetView(int cx, int cy, int w, int h);
+    void ResizeHeightBuffer();
+    void LoadHeightField();
+    void RefreshHeightImage();
+    void CenterCameraOnView();
+    void Zoom(int x, int y, float fFactor);
+    // A scroll request of one bar (the Win32 request numbers), as the bars
+    // and the wheel make it.
+    void Scroll(bool bVertical, int nRequest, int nThumb);
+    void ScrollTo(int nLeft, int nTop);
+    const RECT& GetView() const { return m_rcView; }
+    int GetViewArea() const { return m_nViewArea; }
+    const std::int16_t* GetHeights() const { return m_pHeights.data(); }
+    std::int16_t* GetHeights() { return m_pHeights.data(); }
+    const QImage& GetHeightImage() const { return m_Image; }
+    int GetDisplayMin() const { return m_nDisplayMin; }
+    int GetDisplayMax() const { return m_nDisplayMax; }
+
+    // Undo, redo and the rubber stamp.
+    void SaveUndoData(RECT rectAffected);
+    void Undo();
+    void Redo();
+    int GetUndoCount() const { return m_nUndoCount; }
+    int GetRedoCount() const { return m_nRedoCount; }
+    const CTerrainUndoRecord* GetUndoRecord(int i) const { return m_pUndo[i]; }
+    void OpenBitmap();
+    void GrabRubberStamp();
+    int GetStampWidth() const { return m_nStampWidth; }
+    int GetStampHeight() const { return m_nStampHeight; }
+    const std::int16_t* GetStampData() const { return m_pStampData.data(); }
+    void CommitHeightField();
+
+    // The tools' entry point and shared geometry (TerrainEditorTools.cpp).
+    void ModifyHeightField();
+    bool GetToolRectangle(RECT* rectAffected, D3DXVECTOR3* vecCenter, D3DXVECTOR2* vecExtent);
+    bool GetLineCorners(D3DXVECTOR2 fpCorner[4], float fHalfWidth, float* fAnchorZ);
+
+    // Settings remembered between runs.
+    void SaveToolSettings();
+    void LoadToolSettings();
+
+    // The class-wide profile curve and stroke flags.
+    static int GetProfileLength() { return kProfileLength; }
+    static void GetProfile(float* pValues, int nCount);
+    static void SetProfile(const float* pValues, int nCount);
+    static bool IsProfileLoadPending() { return s_bProfileLoadPending; }
+    static void SetProfileLoadPending(bool bPending) { s_bProfileLoadPending = bPending; }
+    static void SetSprayActive(bool bActive) { s_bSprayActive = bActive; }
+    static bool IsSprayActive() { return s_bSprayActive; }
+    static void SetBrushActive(bool bActive) { s_bBrushActive = bActive; }
+    static bool IsBrushActive() { return s_bBrushActive; }
+
+    // The 3-D cursor and outlines (TerrainEditorCursor.cpp).
+    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
+    void DeleteDeviceObjects() override;
+    void InvalidateDeviceObjects() override;
+    void Render(IDirect3DDevice9* pDevice) override;
+    void UpdateToolPreview(int x, int y, bool bConstrain);
+    void UpdateStampMarker(D3DXVECTOR2 ptGrab, bool bAdvance);
+    void OnToolChanged();
+    const D3DXVECTOR3& GetCursorSize() const { return m_vCursorSize; }
+    int GetCursorVertexCount() const { return m_nCursorVertices; }
+    int GetCursorIndexCount() const { return m_nCursorIndices; }
+    // The vertices the buffers hold now (the box, ellipse and marker walls).
+    std::vector<EDITORVERTEX> ReadBoxVertices() const;
+    std::vector<EDITORVERTEX> ReadEllipseVertices() const;
+    std::vector<EDITORVERTEX> ReadMarkerVertices() const;
+    bool IsStampArmed() const { return m_bStampArmed; }
+    bool IsStampGrabbed() const { return m_bStampGrabbed; }
+    float GetStampMarkerHeight() const { return m_fStampHeight; }
+
+    // Members the tools use directly.
+    int m_nTool = kToolPoint;
+    int m_nShape = kShapeBox;
+    POINT m_ptMouse{0, 0};
+    POINT m_ptLastBrush{0, 0};
+    POINT m_ptDragStart{0, 0};
+    POINT m_ptDragEnd{0, 0};
+    POINT m_ptStrokeStart{0, 0};
+    bool m_bStrokeStart = true;
+    std::vector<std::int16_t> m_pBrushSnapshot;
+    RECT m_rcStampSource{0, 0, 0, 0};
+    bool m_bStampArmed = false;
+    bool m_bStampGrabbed = false;
+    D3DXVECTOR2 m_ptStampGrab{0, 0};
+    D3DXVECTOR2 m_ptStampOffset{0, 0};
+    float m_fStampHeight = 0;
+
+private:
+    void CreateWindowAndChildren(HWND hParent);
+    void ApplyUndoRecord(const CTerrainUndoRecord& record);
+    CTerrainUndoRecord* ReadRecordOf(const CTerrainUndoRecord& like) const;
+    bool ExchangeRecord(CTerrainUndoRecord** pFrom, int* pnFrom, CTerrainUndoRecord** pTo, int* pnTo);
+    void ClearRedo();
+    void ReloadView();
+    void PanTo(int x, int y);
+    void BrushAlongPath();
+    void SetCursorToGround(int x, int y);
+    int ClampScroll(bool bVertical, int nPosition) const;
+    void FillCursor(EDITORVERTEX* pVertices, WORD* pIndices) const;
+    static void Upload(IDirect3DVertexBuffer9* pBuffer, const std::vector<EDITORVERTEX>& vertices);
+    void ResetWalls();
+    void PreviewLine();
+    void PreviewRectangle();
+    void PreviewEllipse();
+    void DrawPart(IDirect3DDevice9* pDevice, const D3DMATERIAL9& material, bool bCursor);
+
+    static bool s_bSprayActive;
+    static bool s_bBrushActive;
+    static bool s_bProfileLoadPending;
+    static float s_fProfile[20];
+
+    HWND m_hWnd = nullptr;
+    HWND m_hWndParent = nullptr;
+    CTerrainEditorWindow* m_pWindow = nullptr;
+    CTerrainToolPanel* m_pPanel = nullptr;
+    const DEMHEADER* m_pDemHeader = nullptr;
+    RECT m_rcClient{0, 0, 0, 0};
+    RECT m_rcScreenView{0, 0, 0, 0};
+    int m_bTrackingMouse = 0;
+    int m_bCursorValid = 0;
+    int m_bPanning = 0;
+    POINT m_ptPanLast{0, 0};
+    int m_bDragging = 0;
+    int m_bMaxContrast = 1;
+
+    RECT m_rcView{0, 0, 300, 300};
+    int m_nViewArea = 90000;
+    std::vector<std::int16_t> m_pHeights;
+    QImage m_Image;
+    std::int16_t m_nDisplayMin = 0;
+    std::int16_t m_nDisplayMax = 10000;
+
+    int m_nStampWidth = 0;
+    int m_nStampHeight = 0;
+    std::vector<std::int16_t> m_pStampData;
+    int m_nLastMouseY = 0;
+    float m_fStampPulse = 0;
+
+    int m_nUndoCount = 0;
+    CTerrainUndoRecord* m_pUndo[kUndoDepth] = {};
+    int m_nRedoCount = 0;
+    CTerrainUndoRecord* m_pRedo[kUndoDepth] = {};
+
+    IDirect3DVertexBuffer9* m_pCursorVB = nullptr;
+    IDirect3DIndexBuffer9* m_pCursorIB = nullptr;
+    int m_nCursorVertices = 0;
+    int m_nCursorIndices = 0;
+    IDirect3DVertexBuffer9* m_pBoxVB = nullptr;
+    IDirect3DIndexBuffer9* m_pBoxIB = nullptr;
+    IDirect3DVertexBuffer9* m_pEllipseVB = nullptr;
+    IDirect3DVertexBuffer9* m_pPlaneVB = nullptr;
+    IDirect3DIndexBuffer9* m_pPlaneIB = nullptr;
+    D3DXVECTOR3 m_vCursorSize{5, 5, 5};
+    // What the wall and marker buffers hold, kept to refill them.
+    std::vector<EDITORVERTEX> m_boxVertices;
+    std::vector<EDITORVERTEX> m_ellipseVertices;
+    std::vector<EDITORVERTEX> m_markerVertices;
+};

@@ -1,0 +1,66 @@
+// What the editor remembers between runs (the panel's choices and the
+// current tool) and the class-wide profile curve of the Profile shape.
+#include "editors/TerrainEditor.h"
+
+#include "app/AppMessages.h"
+#include "app/MessageService.h"
+#include "editors/TerrainToolPanel.h"
+#include "scene/RegistrySettings.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const char kSection[] = "Terrain Editor";
+constexpr float kDefaultValue = 5;
+
+} // namespace
+
+bool CTerrainEditor::s_bSprayActive = false;
+bool CTerrainEditor::s_bBrushActive = false;
+bool CTerrainEditor::s_bProfileLoadPending = true;
+// Edge to centre to edge; the twentieth entry stays 0 for the lookups that
+// step one past the edge.
+float CTerrainEditor::s_fProfile[20] = {0,        0.05f,    0.1f,     0.195489f, 0.285714f, 0.451128f, 0.691729f,
+                                        0.842105f, 0.947368f, 1,        0.947368f, 0.842105f, 0.691729f, 0.451128f,
+                                        0.285714f, 0.195489f, 0.1f,     0.05f,     0,         0};
+
+void CTerrainEditor::GetProfile(float* pValues, int nCount)
+{
+    std::copy(s_fProfile, s_fProfile + std::clamp(nCount, 0, kProfileLength), pValues);
+}
+
+void CTerrainEditor::SetProfile(const float* pValues, int nCount)
+{
+    std::copy(pValues, pValues + std::clamp(nCount, 0, kProfileLength), s_fProfile);
+}
+
+void CTerrainEditor::SaveToolSettings()
+{
+    if (!m_pPanel)
+        return;
+    WriteRegistryDword(kSection, "Shape", DWORD(m_pPanel->GetShape()));
+    WriteRegistryDword(kSection, "Mode", DWORD(m_pPanel->GetMode()));
+    WriteRegistryFloat(kSection, "Height", m_pPanel->GetHeight());
+    WriteRegistryFloat(kSection, "Range", m_pPanel->GetRange());
+    WriteRegistryDword(kSection, "Auto Smooth", m_pPanel->IsAutoSmooth() ? 1 : 0);
+    WriteRegistryDword(kSection, "Current Tool", DWORD(m_nTool));
+}
+
+void CTerrainEditor::LoadToolSettings()
+{
+    const int shape = int(ReadRegistryDword(kSection, "Shape", 0));
+    m_pPanel->SetShape(shape);
+    SendMessage(m_hWnd, WM_APP_TOOL_VALUE, 0, LPARAM(shape));
+    m_pPanel->SetMode(int(ReadRegistryDword(kSection, "Mode", 0)));
+    char text[32];
+    std::snprintf(text, sizeof text, "%f", double(ReadRegistryFloat(kSection, "Height", kDefaultValue)));
+    m_pPanel->SetHeightText(text);
+    std::snprintf(text, sizeof text, "%f", double(ReadRegistryFloat(kSection, "Range", kDefaultValue)));
+    m_pPanel->SetRangeText(text);
+    m_pPanel->SetAutoSmooth(ReadRegistryDword(kSection, "Auto Smooth", 1) != 0);
+    // A stored number that names no tool keeps the Point tool.
+    const int tool = int(ReadRegistryDword(kSection, "Current Tool", DWORD(kToolPoint)));
+    SelectTool(IsToolCommand(tool) ? tool : kToolPoint);
+}

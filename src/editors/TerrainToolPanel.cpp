@@ -1,0 +1,214 @@
+#include "editors/TerrainToolPanel.h"
+
+#include "app/AppMessages.h"
+#include "app/MessageService.h"
+#include "app/PopupSlider.h"
+#include "platform/win/DialogProc.h"
+#include "platform/win/Window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVariant>
+#include <QWidget>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const char* const kShapes[] = {"Box", "Sphere", "Rubber stamp", "Profile", "Smooth"};
+const char* const kModes[] = {"Arithmetic", "Absolute", "Bool -", "Bool +"};
+const char kPanelProperty[] = "CTerrainToolPanel";
+// The edits are read as the dialog reads them: nine characters at most.
+constexpr int kReadLength = 9;
+constexpr float kHeightSliderMin = -20, kHeightSliderMax = 20;
+constexpr float kRangeSliderMin = 0, kRangeSliderMax = 40;
+
+QLabel* AddLabel(QHBoxLayout* pLayout, QWidget* pParent, const char* pszText)
+{
+    auto* label = new QLabel(QString::fromLatin1(pszText), pParent);
+    pLayout->addWidget(label);
+    return label;
+}
+
+} // namespace
+
+CTerrainToolPanel::CTerrainToolPanel(HWND hOwner) : m_hWndOwner(hOwner)
+{
+    m_pDialog = new QWidget(platform::WidgetFromHandle(hOwner));
+    m_pDialog->setProperty(kPanelProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+    m_hWnd = platform::HandleFromWidget(m_pDialog);
+    platform::SetDialogProc(m_hWnd, DialogProc);
+    QObject::connect(m_pDialog, &QObject::destroyed, [this] { m_hWnd = nullptr; });
+    Build();
+}
+
+CTerrainToolPanel::~CTerrainToolPanel()
+{
+    delete m_pHeightSlider;
+    delete m_pRangeSlider;
+    if (m_hWnd) {
+        platform::SetDialogProc(m_hWnd, nullptr);
+        QObject::disconnect(m_pDialog, &QObject::destroyed, nullptr, nullptr);
+        delete m_pDialog;
+    }
+}
+
+void CTerrainToolPanel::Build()
+{
+    auto* layout = new QHBoxLayout(m_pDialog);
+    layout->setContentsMargins(4, 2, 4, 2);
+    AddLabel(layout, m_pDialog, "Shape");
+    m_pShape = new QComboBox(m_pDialog);
+    for (const char* shape : kShapes)
+        m_pShape->addItem(shape);
+    layout->addWidget(m_pShape);
+    AddLabel(layout, m_pDialog, "Mode");
+    m_pMode = new QComboBox(m_pDialog);
+    for (const char* mode : kModes)
+        m_pMode->addItem(mode);
+    layout->addWidget(m_pMode);
+    AddLabel(layout, m_pDialog, "Height");
+    m_pHeight = new QLineEdit("5", m_pDialog);
+    layout->addWidget(m_pHeight);
+    m_pHeightButton = new QToolButton(m_pDialog);
+    layout->addWidget(m_pHeightButton);
+    m_pRangeLabel = AddLabel(layout, m_pDialog, "Range");
+    m_pRange = new QLineEdit("5", m_pDialog);
+    layout->addWidget(m_pRange);
+    m_pRangeButton = new QToolButton(m_pDialog);
+    layout->addWidget(m_pRangeButton);
+    m_pAutoSmooth = new QCheckBox(m_pDialog);
+    layout->addWidget(m_pAutoSmooth);
+    m_pAutoSmoothLabel = AddLabel(layout, m_pDialog, "Auto smooth");
+    layout->addStretch(1);
+    ShowSliderIcon(m_pHeightButton, false);
+    ShowSliderIcon(m_pRangeButton, false);
+
+    QObject::connect(m_pShape, &QComboBox::currentIndexChanged, m_pDialog, [this](int index) {
+        SendMessage(m_hWndOwner, WM_APP_TOOL_VALUE, 0, LPARAM(index));
+    });
+    QObject::connect(m_pHeightButton, &QToolButton::clicked, m_pDialog, [this] { ToggleSlider(kHeightSliderButton); });
+    QObject::connect(m_pRangeButton, &QToolButton::clicked, m_pDialog, [this] { ToggleSlider(kRangeSliderButton); });
+    SendMessage(m_hWndOwner, WM_APP_TOOL_VALUE, 0, 0);
+}
+
+LRESULT CTerrainToolPanel::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    QWidget* dialog = platform::WidgetFromHandle(hWnd);
+    if (!dialog || uMsg != WM_APP_SLIDER_VALUE)
+        return 0;
+    auto* panel = reinterpret_cast<CTerrainToolPanel*>(dialog->property(kPanelProperty).value<quintptr>());
+    if (panel && lParam)
+        panel->OnSliderValue(int(wParam), *reinterpret_cast<const float*>(lParam));
+    return 0;
+}
+
+void CTerrainToolPanel::ShowSliderIcon(QToolButton* pButton, bool bOpen)
+{
+    pButton->setArrowType(bOpen ? Qt::UpArrow : Qt::DownArrow);
+}
+
+float CTerrainToolPanel::ReadNumber(const QLineEdit* pEdit) const
+{
+    const std::string text = pEdit->text().left(kReadLength).toStdString();
+    float value = 0;
+    return std::sscanf(text.c_str(), "%g", &value) == 1 ? value : kNoValue;
+}
+
+int CTerrainToolPanel::GetShape() const { return m_pShape->currentIndex(); }
+
+int CTerrainToolPanel::GetMode() const { return m_pMode->currentIndex(); }
+
+float CTerrainToolPanel::GetHeight() const { return ReadNumber(m_pHeight); }
+
+float CTerrainToolPanel::GetDepth() const
+{
+    const float height = GetHeight();
+    return height == kNoValue ? kNoValue : -height;
+}
+
+float CTerrainToolPanel::GetRange() const { return ReadNumber(m_pRange); }
+
+bool CTerrainToolPanel::IsAutoSmooth() const { return m_pAutoSmooth->isChecked(); }
+
+void CTerrainToolPanel::SetShape(int nShape) { m_pShape->setCurrentIndex(nShape); }
+
+void CTerrainToolPanel::SetMode(int nMode) { m_pMode->setCurrentIndex(nMode); }
+
+void CTerrainToolPanel::SetHeightText(const char* pszText) { m_pHeight->setText(QString::fromLatin1(pszText)); }
+
+void CTerrainToolPanel::SetRangeText(const char* pszText) { m_pRange->setText(QString::fromLatin1(pszText)); }
+
+void CTerrainToolPanel::SetAutoSmooth(bool bOn) { m_pAutoSmooth->setChecked(bOn); }
+
+void CTerrainToolPanel::EnableRangeControls(bool bEnable)
+{
+    m_pRange->setEnabled(bEnable);
+    m_pRangeLabel->setEnabled(bEnable);
+    m_pRangeButton->setEnabled(bEnable);
+    if (!bEnable && m_pRangeSlider) {
+        delete m_pRangeSlider;
+        m_pRangeSlider = nullptr;
+        ShowSliderIcon(m_pRangeButton, false);
+    }
+}
+
+void CTerrainToolPanel::EnableAutoSmooth(bool bEnable)
+{
+    m_pAutoSmooth->setEnabled(bEnable);
+    m_pAutoSmoothLabel->setEnabled(bEnable);
+}
+
+bool CTerrainToolPanel::IsRangeEnabled() const { return m_pRange->isEnabled(); }
+
+bool CTerrainToolPanel::IsAutoSmoothEnabled() const { return m_pAutoSmooth->isEnabled(); }
+
+void CTerrainToolPanel::ToggleSlider(int nButton)
+{
+    const bool height = nButton == kHeightSliderButton;
+    CPopupSlider*& slider = height ? m_pHeightSlider : m_pRangeSlider;
+    QToolButton* button = height ? m_pHeightButton : m_pRangeButton;
+    if (slider) {
+        delete slider;
+        slider = nullptr;
+        ShowSliderIcon(button, false);
+    } else {
+        QWidget* owner = platform::WidgetFromHandle(m_hWndOwner);
+        const QPoint below(button->geometry().center().x(), m_pDialog->height());
+        const QPoint at = m_pDialog->mapTo(owner, below);
+        const POINT pt{at.x(), at.y()};
+        if (height)
+            slider = new CPopupSlider(m_hWndOwner, m_hWnd, kHeightEdit, pt, kHeightSliderMax, kHeightSliderMin,
+                                      GetHeight());
+        else
+            slider = new CPopupSlider(m_hWndOwner, m_hWnd, kRangeEdit, pt, kRangeSliderMax, kRangeSliderMin,
+                                      GetRange());
+        ShowSliderIcon(button, true);
+    }
+    SendMessage(m_hWndOwner, WM_APP_TOOL_CHANGED, 0, 0);
+}
+
+bool CTerrainToolPanel::IsSliderOpen(int nButton) const { return GetSlider(nButton) != nullptr; }
+
+CPopupSlider* CTerrainToolPanel::GetSlider(int nButton) const
+{
+    return nButton == kHeightSliderButton ? m_pHeightSlider : m_pRangeSlider;
+}
+
+void CTerrainToolPanel::OnSliderValue(int nControl, float fValue)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(fValue));
+    if (nControl == kHeightEdit)
+        SetHeightText(text);
+    else if (nControl == kRangeEdit)
+        SetRangeText(text);
+    SendMessage(m_hWndOwner, WM_APP_TOOL_CHANGED, 0, 0);
+}
+
+int CTerrainToolPanel::GetHeightOfPanel() const { return m_pDialog->sizeHint().height(); }

@@ -1,0 +1,101 @@
+// The machine's own address and host name, and host-name resolution.
+#include "platform/net/UdpSocket.h"
+
+#include "platform/net/SocketErrors.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <mutex>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+namespace platform::net {
+namespace {
+
+std::mutex g_overrideMutex;
+uint32_t g_nOverrideAddress = 0;
+std::string g_strOverrideHost;
+
+bool IsLoopback(uint32_t nAddress) { return (ntohl(nAddress) >> 24) == 127; }
+
+// Debian names the host 127.0.1.1: the first interface that is not the
+// loopback stands for the machine instead.
+uint32_t FirstInterfaceAddress()
+{
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return 0;
+    uint32_t found = 0;
+    for (ifaddrs* p = list; p && !found; p = p->ifa_next) {
+        if (!p->ifa_addr || p->ifa_addr->sa_family != AF_INET)
+            continue;
+        const uint32_t a = reinterpret_cast<const sockaddr_in*>(p->ifa_addr)->sin_addr.s_addr;
+        if (!IsLoopback(a))
+            found = a;
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+bool GetOverride(uint32_t* pAddress, std::string* pHost)
+{
+    std::lock_guard<std::mutex> lock(g_overrideMutex);
+    if (!g_nOverrideAddress)
+        return false;
+    *pAddress = g_nOverrideAddress;
+    *pHost = g_strOverrideHost;
+    return true;
+}
+
+} // namespace
+
+void SetOwnAddressOverride(uint32_t nAddress, const char* pszHostName)
+{
+    std::lock_guard<std::mutex> lock(g_overrideMutex);
+    g_nOverrideAddress = nAddress;
+    g_strOverrideHost = pszHostName ? pszHostName : "";
+}
+
+std::string GetHostName()
+{
+    uint32_t a = 0;
+    std::string host;
+    if (GetOverride(&a, &host))
+        return host;
+    char name[260] = "";
+    if (gethostname(name, sizeof name - 1) != 0)
+        return "";
+    return name;
+}
+
+uint32_t GetOwnAddress()
+{
+    uint32_t a = 0;
+    std::string host;
+    if (GetOverride(&a, &host))
+        return a;
+    const uint32_t named = ResolveHostName(GetHostName().c_str());
+    if (named && !IsLoopback(named))
+        return named;
+    const uint32_t iface = FirstInterfaceAddress();
+    return iface ? iface : named;
+}
+
+uint32_t ResolveHostName(const char* pszHost)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* result = nullptr;
+    const int rc = getaddrinfo(pszHost, nullptr, &hints, &result);
+    if (rc != 0 || !result) {
+        SetLastErrorFromResolver(rc != 0 ? rc : EAI_NODATA);
+        return 0;
+    }
+    const uint32_t a = reinterpret_cast<const sockaddr_in*>(result->ai_addr)->sin_addr.s_addr;
+    freeaddrinfo(result);
+    return a;
+}
+
+} // namespace platform::net

@@ -1,0 +1,89 @@
+#include "routing/ConvoyDialogWindow.h"
+
+#include "platform/win/DialogProc.h"
+#include "platform/win/PlaceKeepingWindow.h"
+#include "platform/win/Window.h"
+
+#include <QCloseEvent>
+
+POINT CConvoyDialogWindow::s_ptRemembered = platform::kNotPlaced;
+
+CConvoyDialogWindow::CConvoyDialogWindow(HWND hOwner, const char* pszTitle, Placement placement,
+                                         CConvoyDialogWindow** ppInstance)
+    : QWidget(platform::WidgetFromHandle(hOwner), Qt::Tool), m_hOwner(hOwner), m_placement(placement),
+      m_ppInstance(ppInstance)
+{
+    setWindowTitle(pszTitle);
+    *m_ppInstance = this;
+}
+
+CConvoyDialogWindow::~CConvoyDialogWindow()
+{
+    // Gone with its owner, without closing: only forget it.
+    if (!m_bClosed)
+        Forget();
+}
+
+HWND CConvoyDialogWindow::HandleOf(QWidget* pWidget) { return platform::HandleFromWidget(pWidget); }
+
+void CConvoyDialogWindow::ForgetPosition() { s_ptRemembered = platform::kNotPlaced; }
+
+void CConvoyDialogWindow::ShowOpened()
+{
+    adjustSize();
+    // Shown first: the frame to place by is known only once it exists.
+    show();
+    QWidget* owner = platform::WidgetFromHandle(m_hOwner);
+    if (m_placement == Placement::kCentred) {
+        if (owner) {
+            const QRect area = owner->frameGeometry();
+            move(area.center().x() - frameGeometry().width() / 2, area.center().y() - frameGeometry().height() / 2);
+        }
+    } else {
+        if (!platform::IsPlaced(s_ptRemembered) && owner) {
+            const QRect client(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+            s_ptRemembered = {client.right() + 1 - frameGeometry().width(), client.bottom() + 1 - frameGeometry().height()};
+        }
+        if (platform::IsPlaced(s_ptRemembered))
+            move(int(s_ptRemembered.x), int(s_ptRemembered.y));
+    }
+    if (owner) {
+        owner->setEnabled(false);
+        // A disabled owner disables its child windows too; this one stays
+        // usable.
+        setEnabled(true);
+    }
+    activateWindow();
+}
+
+void CConvoyDialogWindow::Close()
+{
+    if (m_bClosed)
+        return;
+    m_bClosed = true;
+    if (m_placement == Placement::kRemembered)
+        s_ptRemembered = {pos().x(), pos().y()};
+    Forget();
+    OnClosing();
+    if (QWidget* owner = platform::WidgetFromHandle(m_hOwner)) {
+        owner->setEnabled(true);
+        owner->activateWindow();
+        owner->setFocus();
+    }
+    hide();
+    // Closing may come from one of the dialog's own buttons.
+    deleteLater();
+}
+
+void CConvoyDialogWindow::Forget()
+{
+    platform::SetDialogProc(HandleOf(this), nullptr);
+    if (*m_ppInstance == this)
+        *m_ppInstance = nullptr;
+}
+
+void CConvoyDialogWindow::closeEvent(QCloseEvent* pEvent)
+{
+    pEvent->ignore();
+    Close();
+}

@@ -1,0 +1,92 @@
+#include "routing/NewManifestDialog.h"
+
+#include "platform/win/MessageBox.h"
+#include "routing/ConvoyManifest.h"
+#include "routing/ManifestEditor.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstring>
+#include <string>
+
+CConvoyDialogWindow* CNewManifestDialog::s_pInstance = nullptr;
+
+namespace {
+
+constexpr const char* kCaption = "New convoy manifest";
+constexpr const char* kNameMissing = "Error creating new convoy manifest:\nName missing";
+constexpr const char* kInvalidCharacter = "Error creating new convoy manifest:\nName contains invalid character.";
+constexpr const char* kSpaceAtEnd = "Error creating new convoy manifest:\nName starts or ends with space.";
+constexpr const char* kExists = "Error creating new convoy manifest:\nA convoy manifest with this name already exists.";
+constexpr const char* kForbidden = "\\/:*?\"<>|";
+
+} // namespace
+
+void CNewManifestDialog::Open(HWND hOwner)
+{
+    if (s_pInstance)
+        return;
+    auto* dialog = new CNewManifestDialog(hOwner);
+    dialog->ShowOpened();
+    dialog->m_pName->setFocus();
+}
+
+CNewManifestDialog::CNewManifestDialog(HWND hOwner)
+    : CConvoyDialogWindow(hOwner, kCaption, Placement::kCentred, &s_pInstance)
+{
+    auto* layout = new QGridLayout(this);
+    auto* prompt = new QLabel("Type in a name for the new convoy manifest and press OK.", this);
+    prompt->setWordWrap(true);
+    layout->addWidget(prompt, 0, 0, 1, 2);
+    m_pName = new QLineEdit(this);
+    m_pName->setObjectName(QString::number(kNameBox));
+    m_pName->setMaxLength(kMaxNameLength);
+    layout->addWidget(m_pName, 1, 0, 1, 2);
+    m_pOk = new QPushButton("OK", this);
+    m_pOk->setDefault(true);
+    auto* cancel = new QPushButton("Cancel", this);
+    layout->addWidget(m_pOk, 2, 0);
+    layout->addWidget(cancel, 2, 1);
+    QObject::connect(m_pOk, &QPushButton::clicked, this, [this] { OnOk(); });
+    QObject::connect(m_pName, &QLineEdit::returnPressed, this, [this] { OnOk(); });
+    QObject::connect(cancel, &QPushButton::clicked, this, [this] { Close(); });
+}
+
+const char* CNewManifestDialog::CheckName(const char* pszName)
+{
+    const size_t length = std::strlen(pszName);
+    if (length == 0)
+        return kNameMissing;
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(pszName[i]);
+        if (c < 32 || c > 126 || std::strchr(kForbidden, c))
+            return kInvalidCharacter;
+        if (c == ' ' && (i == 0 || i == length - 1))
+            return kSpaceAtEnd;
+    }
+    if (CConvoyManifest::FindByName(pszName))
+        return kExists;
+    return nullptr;
+}
+
+void CNewManifestDialog::OnOk()
+{
+    // Anything beyond Latin-1 cannot be a printable ASCII character either.
+    const std::string name = m_pName->text().toLatin1().toStdString();
+    const QString typed = m_pName->text();
+    const bool bLatin1 = QString::fromLatin1(name.c_str()) == typed && name.size() == size_t(typed.size());
+    const char* refusal = bLatin1 ? CheckName(name.c_str()) : kInvalidCharacter;
+    if (refusal) {
+        MessageBox(GetHwnd(), refusal, kCaption, MB_OK | MB_ICONERROR);
+        return;
+    }
+    auto* manifest = new CConvoyManifest();
+    manifest->SetName(name.c_str());
+    CConvoyManifest::SetCurrent(manifest);
+    if (CManifestEditor* editor = CManifestEditor::Get())
+        editor->SetManifest(manifest);
+    Close();
+}

@@ -1,0 +1,131 @@
+#include "routing/RoadsideBombDialog.h"
+
+#include "mission/TrackbarScroll.h"
+#include "platform/win/Window.h"
+#include "routing/RoadsideBomb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QWidget>
+
+namespace {
+
+QSlider* Trackbar(const char* pszId, QWidget* pParent)
+{
+    auto* slider = new QSlider(Qt::Vertical, pParent);
+    slider->setRange(0, CRoadsideBombDialog::kRange);
+    // The top of the trackbar is position 0, as the factor 1.0.
+    slider->setInvertedAppearance(true);
+    slider->setInvertedControls(true);
+    slider->setObjectName(pszId);
+    return slider;
+}
+
+QCheckBox* CheckBox(const char* pszText, const char* pszId, QWidget* pParent)
+{
+    auto* box = new QCheckBox(pszText, pParent);
+    box->setObjectName(pszId);
+    return box;
+}
+
+using trackbar::Acts;
+
+} // namespace
+
+QWidget* CRoadsideBombDialog::s_pDialog = nullptr;
+CRoadsideBomb* CRoadsideBombDialog::s_pBomb = nullptr;
+QSlider* CRoadsideBombDialog::s_pSize = nullptr;
+QSlider* CRoadsideBombDialog::s_pAge = nullptr;
+QCheckBox* CRoadsideBombDialog::s_pShowInHighRes = nullptr;
+QCheckBox* CRoadsideBombDialog::s_pIgnoreThreat = nullptr;
+
+int CRoadsideBombDialog::FactorToPosition(float fFactor) { return int(float(kRange) - fFactor * float(kRange)); }
+
+float CRoadsideBombDialog::PositionToFactor(int nPosition) { return 1.0f - float(nPosition) / float(kRange); }
+
+void CRoadsideBombDialog::Show(HWND hOwner, CRoadsideBomb* pBomb)
+{
+    // Without a widget application there is nothing to show the dialog in.
+    if (!pBomb || (s_pDialog && s_pBomb == pBomb) || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    Close();
+    Build(hOwner, pBomb);
+    ConnectControls();
+    s_pDialog->show();
+    Place(hOwner);
+}
+
+void CRoadsideBombDialog::Build(HWND hOwner, CRoadsideBomb* pBomb)
+{
+    s_pBomb = pBomb;
+    s_pDialog = new QWidget(platform::WidgetFromHandle(hOwner), Qt::Tool);
+    s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
+    s_pDialog->setWindowTitle("Bomb Properties");
+    s_pDialog->setObjectName("872");
+    auto* grid = new QGridLayout(s_pDialog);
+    grid->addWidget(new QLabel("Size", s_pDialog), 0, 0, Qt::AlignHCenter);
+    grid->addWidget(new QLabel("Age", s_pDialog), 0, 1, Qt::AlignHCenter);
+    s_pSize = Trackbar("size", s_pDialog);
+    s_pAge = Trackbar("age", s_pDialog);
+    s_pSize->setValue(FactorToPosition(pBomb->GetSizeFactor()));
+    s_pAge->setValue(FactorToPosition(pBomb->GetAgeFactor()));
+    grid->addWidget(s_pSize, 1, 0, Qt::AlignHCenter);
+    grid->addWidget(s_pAge, 1, 1, Qt::AlignHCenter);
+    s_pShowInHighRes = CheckBox("Show in high res", "highres", s_pDialog);
+    s_pShowInHighRes->setChecked(CRoadsideBomb::GetShowInHighRes());
+    s_pIgnoreThreat = CheckBox("Ignore threat", "ignore", s_pDialog);
+    s_pIgnoreThreat->setChecked(pBomb->GetFlags() & CRoadsideBomb::kFlagIgnoreThreat);
+    grid->addWidget(s_pShowInHighRes, 2, 0, 1, 2);
+    grid->addWidget(s_pIgnoreThreat, 3, 0, 1, 2);
+}
+
+void CRoadsideBombDialog::ConnectControls()
+{
+    trackbar::ConnectScroll(s_pSize, 100, [](int code, int position) {
+        if (Acts(code) && s_pBomb)
+            s_pBomb->SetSizeFactor(PositionToFactor(position));
+    });
+    trackbar::ConnectScroll(s_pAge, 100, [](int code, int position) {
+        if (Acts(code) && s_pBomb)
+            s_pBomb->SetAgeFactor(PositionToFactor(position));
+    });
+    QObject::connect(s_pShowInHighRes, &QCheckBox::toggled,
+                     [](bool bChecked) { CRoadsideBomb::SetShowInHighRes(bChecked); });
+    QObject::connect(s_pIgnoreThreat, &QCheckBox::toggled, [](bool bChecked) {
+        if (!s_pBomb)
+            return;
+        const int flags = s_pBomb->GetFlags() & ~CRoadsideBomb::kFlagIgnoreThreat;
+        s_pBomb->SetFlags(flags | (bChecked ? CRoadsideBomb::kFlagIgnoreThreat : 0));
+    });
+    QObject::connect(s_pDialog, &QObject::destroyed, [] { Forget(); });
+}
+
+void CRoadsideBombDialog::Place(HWND hOwner)
+{
+    s_pDialog->adjustSize();
+    QWidget* owner = platform::WidgetFromHandle(hOwner);
+    if (!owner)
+        return;
+    const QRect client(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+    const QRect frame = s_pDialog->frameGeometry();
+    s_pDialog->move(client.right() + 1 - frame.width(), client.bottom() + 1 - frame.height());
+}
+
+void CRoadsideBombDialog::Close()
+{
+    // At once: the bomb that closes it may be going away.
+    delete s_pDialog;
+}
+
+void CRoadsideBombDialog::Forget()
+{
+    s_pDialog = nullptr;
+    s_pBomb = nullptr;
+    s_pSize = nullptr;
+    s_pAge = nullptr;
+    s_pShowInHighRes = nullptr;
+    s_pIgnoreThreat = nullptr;
+}

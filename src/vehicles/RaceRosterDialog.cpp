@@ -1,0 +1,264 @@
+#include "vehicles/RaceRosterDialog.h"
+
+#include "app/ToolWindow.h"
+#include "app/XmlDocument.h"
+#include "platform/win/Window.h"
+#include "scene/MeshProperties.h"
+#include "vehicles/PlayerVehicle.h"
+#include "vehicles/RaceRoster.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+CRaceRosterDialog* g_pRosterDialog = nullptr;
+
+CMeshProperties* RecordOf(const QVariant& data) { return reinterpret_cast<CMeshProperties*>(data.value<quintptr>()); }
+
+QVariant DataOf(CMeshProperties* pRecord) { return QVariant::fromValue(reinterpret_cast<quintptr>(pRecord)); }
+
+// Sorted lists order their lines without regard to case.
+int SortedRow(const QStringList& texts, const QString& text)
+{
+    int row = 0;
+    while (row < texts.size() && QString::compare(texts[row], text, Qt::CaseInsensitive) <= 0)
+        ++row;
+    return row;
+}
+
+QStringList Texts(const QListWidget* pList)
+{
+    QStringList texts;
+    for (int i = 0; i < pList->count(); ++i)
+        texts << pList->item(i)->text();
+    return texts;
+}
+
+int InsertSorted(QListWidget* pList, const QString& text, CMeshProperties* pRecord)
+{
+    const int row = SortedRow(Texts(pList), text);
+    auto* item = new QListWidgetItem(text);
+    item->setData(Qt::UserRole, DataOf(pRecord));
+    pList->insertItem(row, item);
+    return row;
+}
+
+QPushButton* Button(QWidget* pParent, const char* pszText, int nId)
+{
+    auto* b = new QPushButton(pszText, pParent);
+    b->setObjectName(QString::number(nId));
+    return b;
+}
+
+// The text of a named child's "Name" attribute; empty when missing.
+QString NameOf(CXmlDocument* pDoc, XMLNODE node)
+{
+    char name[260] = "";
+    pDoc->CopyStringAttribute(node, "Name", name, sizeof name);
+    return QString::fromLatin1(name);
+}
+
+} // namespace
+
+CRaceRosterDialog::~CRaceRosterDialog() { Destroy(); }
+
+void CRaceRosterDialog::Create(HWND hParent)
+{
+    auto* window = new CToolWindow(platform::WidgetFromHandle(hParent));
+    m_pWindow = window;
+    m_pWindow->setObjectName(QString::number(kDialogId));
+    m_pWindow->setWindowTitle("Configure race");
+    BuildControls();
+    FillVehicles();
+    QObject::connect(m_pAdd, &QPushButton::clicked, [this] { OnAdd(); });
+    QObject::connect(m_pRemove, &QPushButton::clicked, [this] { OnRemove(); });
+    QObject::connect(m_pStart, &QPushButton::clicked, [this] { OnStartRace(); });
+    QObject::connect(m_pCancel, &QPushButton::clicked, [] { CloseRaceRosterDialog(); });
+    // Closed by its frame: the object goes with the window.
+    m_closedByFrame = QObject::connect(m_pWindow, &QObject::destroyed, [this] {
+        m_pWindow = nullptr;
+        if (g_pRosterDialog == this)
+            g_pRosterDialog = nullptr;
+        delete this;
+    });
+    window->ShowInParentCorner();
+}
+
+void CRaceRosterDialog::BuildControls()
+{
+    auto* grid = new QGridLayout(m_pWindow);
+    grid->addWidget(new QLabel("My vehicle:", m_pWindow), 0, 0);
+    m_pPlayer = new QComboBox(m_pWindow);
+    m_pPlayer->setObjectName(QString::number(kPlayerVehicle));
+    grid->addWidget(m_pPlayer, 0, 1, 1, 2);
+    grid->addWidget(new QLabel("Select opponents", m_pWindow), 1, 0);
+    grid->addWidget(new QLabel("Opponent vehicles", m_pWindow), 1, 2);
+    m_pVehicles = new QListWidget(m_pWindow);
+    m_pVehicles->setObjectName(QString::number(kVehicles));
+    m_pOpponents = new QListWidget(m_pWindow);
+    m_pOpponents->setObjectName(QString::number(kOpponents));
+    grid->addWidget(m_pVehicles, 2, 0, 2, 1);
+    grid->addWidget(m_pOpponents, 2, 2, 2, 1);
+    m_pAdd = Button(m_pWindow, "Add opponent", kAddOpponent);
+    m_pRemove = Button(m_pWindow, "Remove opponent", kRemoveOpponent);
+    grid->addWidget(m_pAdd, 2, 1);
+    grid->addWidget(m_pRemove, 3, 1);
+    auto* buttons = new QHBoxLayout;
+    m_pStart = Button(m_pWindow, "Start race", kStartRace);
+    m_pStart->setDefault(true);
+    m_pCancel = Button(m_pWindow, "Cancel", kCancel);
+    buttons->addStretch();
+    buttons->addWidget(m_pStart);
+    buttons->addWidget(m_pCancel);
+    grid->addLayout(buttons, 4, 0, 1, 3);
+}
+
+void CRaceRosterDialog::FillVehicles()
+{
+    QStringList players;
+    for (CMeshProperties* p = CMeshProperties::GetFirstVehicle(); p; p = p->GetNextVehicle()) {
+        const QString text = QString::fromLatin1(p->GetMeshName());
+        const int row = SortedRow(players, text);
+        players.insert(row, text);
+        m_pPlayer->insertItem(row, text, DataOf(p));
+        InsertSorted(m_pVehicles, text, p);
+    }
+    const bool bAny = m_pPlayer->count() > 0;
+    m_pStart->setEnabled(bAny);
+    m_pAdd->setEnabled(bAny);
+    if (bAny) {
+        m_pVehicles->setCurrentRow(0);
+        m_pPlayer->setCurrentIndex(0);
+        LoadRoster();
+    }
+    if (m_pOpponents->count() > 0)
+        m_pOpponents->setCurrentRow(0);
+    m_pRemove->setEnabled(m_pOpponents->count() > 0);
+}
+
+void CRaceRosterDialog::LoadRoster()
+{
+    // A missing or unreadable file leaves the first vehicle and no opponents.
+    CXmlDocument doc;
+    if (doc.Load(kRosterFile) != 0)
+        return;
+    XMLNODE root = doc.GetRootElement();
+    XMLNODE player = doc.FindChild(root, "Player");
+    const int found = m_pPlayer->findText(NameOf(&doc, player), Qt::MatchFixedString);
+    if (found >= 0)
+        m_pPlayer->setCurrentIndex(found);
+    XMLNODE opponents = doc.FindChild(root, "Opponents");
+    for (XMLNODE o = doc.FindChild(opponents, nullptr); o != INVALID_XMLNODE && o; o = doc.GetNextSibling(o)) {
+        const QString name = NameOf(&doc, o);
+        const QList<QListWidgetItem*> matches = m_pVehicles->findItems(name, Qt::MatchFixedString);
+        // The file's spelling stays: it is what the next save writes.
+        if (!name.isEmpty() && !matches.isEmpty())
+            AddOpponent(name.toLatin1().constData(), RecordOf(matches.front()->data(Qt::UserRole)));
+    }
+}
+
+void CRaceRosterDialog::AddOpponent(const char* pszText, CMeshProperties* pRecord)
+{
+    m_pOpponents->setCurrentRow(InsertSorted(m_pOpponents, QString::fromLatin1(pszText), pRecord));
+}
+
+void CRaceRosterDialog::OnAdd()
+{
+    QListWidgetItem* item = m_pVehicles->currentItem();
+    if (!item)
+        return;
+    AddOpponent(item->text().toLatin1().constData(), RecordOf(item->data(Qt::UserRole)));
+    m_pRemove->setEnabled(true);
+}
+
+void CRaceRosterDialog::OnRemove()
+{
+    const int row = m_pOpponents->currentRow();
+    if (row < 0)
+        return;
+    delete m_pOpponents->takeItem(row);
+    const int n = m_pOpponents->count();
+    if (n > 0)
+        m_pOpponents->setCurrentRow(std::min(row, n - 1));
+    m_pRemove->setEnabled(n > 0);
+}
+
+void CRaceRosterDialog::OnStartRace()
+{
+    SaveRoster();
+    std::vector<CMeshProperties*> records;
+    GetRoster(&records);
+    CRaceRoster roster(records);
+    CreateRaceField(&roster);
+    if (roster.IsClosed())
+        CloseRaceRosterDialog();
+}
+
+int CRaceRosterDialog::GetRoster(std::vector<CMeshProperties*>* pRoster) const
+{
+    pRoster->clear();
+    if (m_pPlayer->currentIndex() >= 0)
+        pRoster->push_back(RecordOf(m_pPlayer->currentData()));
+    for (int i = 0; i < m_pOpponents->count(); ++i)
+        pRoster->push_back(RecordOf(m_pOpponents->item(i)->data(Qt::UserRole)));
+    return int(pRoster->size());
+}
+
+void CRaceRosterDialog::SaveRoster() const
+{
+    CXmlDocument doc;
+    XMLNODE root = doc.AddElement(nullptr, "RaceRoster", nullptr);
+    XMLNODE player = doc.AddElement(root, "Player", nullptr);
+    doc.SetAttribute(player, "Name", m_pPlayer->currentText().toLatin1().constData());
+    XMLNODE opponents = doc.AddElement(root, "Opponents", nullptr);
+    for (int i = 0; i < m_pOpponents->count(); ++i) {
+        XMLNODE o = doc.AddElement(opponents, "Opponent", nullptr);
+        doc.SetAttribute(o, "Name", m_pOpponents->item(i)->text().toLatin1().constData());
+        doc.ReleaseNode(o);
+    }
+    doc.ReleaseNode(player);
+    doc.ReleaseNode(opponents);
+    doc.ReleaseNode(root);
+    doc.Save(kRosterFile);
+}
+
+QPushButton* CRaceRosterDialog::GetButton(int nId) const
+{
+    switch (nId) {
+    case kAddOpponent: return m_pAdd;
+    case kRemoveOpponent: return m_pRemove;
+    case kStartRace: return m_pStart;
+    case kCancel: return m_pCancel;
+    default: return nullptr;
+    }
+}
+
+void CRaceRosterDialog::Destroy()
+{
+    if (g_pRosterDialog == this)
+        g_pRosterDialog = nullptr;
+    if (!m_pWindow)
+        return;
+    // Deleted later: this may run inside one of the window's own buttons.
+    QObject::disconnect(m_closedByFrame);
+    m_pWindow->hide();
+    m_pWindow->deleteLater();
+    m_pWindow = nullptr;
+}
+
+void OpenRaceRosterDialog(HWND hParent)
+{
+    if (g_pRosterDialog)
+        return;
+    g_pRosterDialog = new CRaceRosterDialog;
+    g_pRosterDialog->Create(hParent);
+}
+
+void CloseRaceRosterDialog() { delete g_pRosterDialog; }
+
+CRaceRosterDialog* GetRaceRosterDialog() { return g_pRosterDialog; }

@@ -1,0 +1,55 @@
+// The race standings under the map overlay.
+#include "vehicles/Player.h"
+
+#include "scene/Text.h"
+#include "vehicles/Vehicle.h"
+#include "view/MapOverlay.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr float kRowHeight = 20.0f;
+
+struct Standing {
+    CPlayer* pPlayer;
+    float fProgress;
+};
+
+// -1 when the first is ahead, 1 when behind, 0 when level.
+int CompareStandings(const Standing& a, const Standing& b)
+{
+    if (a.fProgress > b.fProgress)
+        return -1;
+    return a.fProgress < b.fProgress ? 1 : 0;
+}
+
+} // namespace
+
+void UpdateRaceStandings()
+{
+    if (CPlayer::GetCount() < 2)
+        return;
+    std::vector<Standing> standings;
+    for (CPlayer* p = CPlayer::GetFirst(); p; p = p->GetNext()) {
+        CVehicle* pVehicle = p->GetVehicle();
+        standings.push_back({p, pVehicle ? pVehicle->GetRaceProgress() : 0.0f});
+    }
+    std::stable_sort(standings.begin(), standings.end(),
+                     [](const Standing& a, const Standing& b) { return CompareStandings(a, b) < 0; });
+    RECT rect;
+    if (!CMapOverlay::GetScreenRect(&rect))
+        return;
+    const float fCentre = float(rect.left + rect.right) / 2.0f;
+    for (size_t i = 0; i < standings.size(); ++i) {
+        const CPlayer* p = standings[i].pPlayer;
+        char label[300];
+        std::snprintf(label, sizeof label, "(%d) %s", int(i) + 1, p->GetName());
+        const int nId = p->GetVehicle() ? p->GetVehicle()->GetId() : p->GetId();
+        // Centred under the map, the leader on its bottom edge.
+        const float x = fCentre - CText::GetTextWidth(label) / 2.0f;
+        CText::Print(x, float(rect.bottom) + kRowHeight * float(i), CMapOverlay::GetMarkerColor(nId), label);
+    }
+}

@@ -1,0 +1,83 @@
+// A vehicle's frame step in the network roles.
+#include "vehicles/Vehicle.h"
+
+#include "scene/MeshProperties.h"
+#include "vehicles/NetworkRole.h"
+#include "vehicles/Player.h"
+#include "vehicles/TireTrack.h"
+#include "vehicles/Wheel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Turns the matrix's rotation about its own axis (row r) by the angle.
+void TurnAboutOwnAxis(D3DXMATRIX* pM, int r, float fAngle)
+{
+    if (fAngle == 0)
+        return;
+    const D3DXVECTOR3 axis(pM->m[r][0], pM->m[r][1], pM->m[r][2]);
+    D3DXMATRIX turn;
+    D3DXMatrixRotationAxis(&turn, &axis, fAngle);
+    const D3DXVECTOR4 position(pM->_41, pM->_42, pM->_43, 1);
+    pM->_41 = pM->_42 = pM->_43 = 0;
+    D3DXMatrixMultiply(pM, pM, &turn);
+    pM->_41 = position.x, pM->_42 = position.y, pM->_43 = position.z;
+}
+
+} // namespace
+
+void CVehicle::DriveFromReceivedControls()
+{
+    // The server's own player is driven by the application.
+    if (!m_pOwner || (m_pOwner->GetFlags() & CPlayer::kFlagLocal))
+        return;
+    float t = 0, s = 0, l = 0;
+    const int nReverse = m_pOwner->GetControls(&t, &s, &l);
+    UpdateDrivingPhysics(t, s, l, nReverse != 0);
+}
+
+void CVehicle::MirrorReceivedState()
+{
+    if (!m_pOwner)
+        return;
+    D3DXMATRIX M;
+    D3DXVECTOR3 V, W;
+    float fSkid = 0, fSteer = 0, fWheelie = 0;
+    const float fStamp = m_pOwner->GetVehicleState(&M, &V, &W, &fSkid, &fSteer, &fWheelie);
+    if (fStamp < 0)
+        return;
+    // Dead reckoning ends a second after the last state: the vehicles of a
+    // silent server stop instead of driving off for ever.
+    const float fAge = GetTime() - fStamp;
+    const float a = std::clamp(fAge, 0.0f, kDeadReckoningSeconds);
+    M._41 += V.x * a, M._42 += V.y * a, M._43 += V.z * a;
+    for (int r = 0; r < 3; ++r)
+        TurnAboutOwnAxis(&M, r, (&W.x)[r] * a);
+    if (fAge >= kDeadReckoningSeconds)
+        V = D3DXVECTOR3(0, 0, 0);
+    *GetWorldMatrix() = M;
+    *GetVelocity() = V;
+    m_fSkid = fSkid;
+    m_fSteerAngle = fSteer;
+    m_fWheelie = fWheelie;
+
+    float fSpeed = D3DXVec3Length(&V);
+    if (V.x * M._11 + V.y * M._12 + V.z * M._13 < 0)
+        fSpeed = -fSpeed;
+    const bool bTracks = CTireTrack::GetLifetime() > 0 && GetType() == OBJTYPE_VEHICLE;
+    for (CWheel* pWheel : m_pWheel) {
+        if (!pWheel)
+            continue;
+        pWheel->Update(GetElapsedTime() * fSpeed);
+        if (bTracks)
+            pWheel->LayTireTrack();
+    }
+    if (GetType() == OBJTYPE_VEHICLE && m_pDynamics) {
+        UpdateSkidSound();
+        UpdateEngineSound(m_pDynamics->ForwardSpeed > 0 ? std::fabs(fSpeed) / m_pDynamics->ForwardSpeed : 0.0f);
+    }
+    ComputeTerrainAlignment();
+    UpdateBoundingSphere(true);
+}

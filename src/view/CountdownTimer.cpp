@@ -1,0 +1,243 @@
+#include "view/CountdownTimer.h"
+
+#include "app/AppMessages.h"
+#include "app/MessageService.h"
+#include "app/Sound.h"
+#include "app/UserControls.h"
+#include "platform/d3dx/D3DXTexture.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/WindowMessages.h"
+#include "resources/WheelchairTextures.h"
+#include "view/ScreenQuad.h"
+#include "wheelchair/WheelchairHUD.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kRestoreCaption = "CCountdownTimer::RestoreDeviceObjects()";
+constexpr const char* kRebuildCaption = "CCountdownTimer::RebuildVertexBuffer()";
+constexpr const char* kCreateFailed = "Failed to create vertex buffer";
+constexpr const char* kLockFailed = "Failed to lock vertex buffer";
+constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
+constexpr D3DCOLOR kOpaqueBlack = 0xFF000000;
+constexpr int kDigitVertices = 18;
+// The digit strip holds 0 to 9 side by side.
+constexpr float kGlyphWidth = 0.1f;
+constexpr float kDigitTopShare = 0.035f;
+constexpr float kDigitAspect = 1.25f;
+// The banner is a band across the middle of the screen.
+constexpr float kBannerEdgeShare = 0.375f;
+
+SCREENVERTEX Vertex(float x, float y, float u, float v)
+{
+    return SCREENVERTEX{x, y, 1.0f, 1.0f, kWhite, u, v};
+}
+
+void FanQuad(SCREENVERTEX* q, float left, float top, float right, float bottom)
+{
+    q[0] = Vertex(left, top, 0, 0);
+    q[1] = Vertex(right, top, 1, 0);
+    q[2] = Vertex(right, bottom, 1, 1);
+    q[3] = Vertex(left, bottom, 0, 1);
+}
+
+// The digit strip keys out its black; the pictures keep theirs.
+HRESULT LoadTexture(IDirect3DDevice9* pDevice, unsigned nId, D3DCOLOR colorKey, IDirect3DTexture9** ppTexture)
+{
+    if (*ppTexture)
+        return S_OK;
+    const DWORD filter = D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR;
+    return D3DXCreateTextureFromResourceExA(pDevice, nullptr, WheelchairTextureResource(nId), D3DX_DEFAULT,
+        D3DX_DEFAULT, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, filter, filter, colorKey, nullptr, nullptr, ppTexture);
+}
+
+void DrawFan(IDirect3DDevice9* pDevice, IDirect3DTexture9* pTexture, IDirect3DVertexBuffer9* pBuffer)
+{
+    if (!pBuffer)
+        return;
+    pDevice->SetTexture(0, pTexture);
+    pDevice->SetStreamSource(0, pBuffer, 0, sizeof(SCREENVERTEX));
+    pDevice->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2);
+}
+
+} // namespace
+
+CCountdownTimer* CCountdownTimer::s_pTimer = nullptr;
+IDirect3DVertexBuffer9* CCountdownTimer::s_pDigitVB = nullptr;
+IDirect3DVertexBuffer9* CCountdownTimer::s_pFrameVB = nullptr;
+IDirect3DVertexBuffer9* CCountdownTimer::s_pBannerVB = nullptr;
+IDirect3DTexture9* CCountdownTimer::s_pDigitTexture = nullptr;
+IDirect3DTexture9* CCountdownTimer::s_pFrameTexture = nullptr;
+IDirect3DTexture9* CCountdownTimer::s_pLostTexture = nullptr;
+IDirect3DTexture9* CCountdownTimer::s_pWonTexture = nullptr;
+CSound* CCountdownTimer::s_pLoseSound = nullptr;
+int CCountdownTimer::s_nState = 0;
+float CCountdownTimer::s_fStateTime = 0;
+int CCountdownTimer::s_bRunning = 0;
+int CCountdownTimer::s_bReloadRequested = 0;
+
+CCountdownTimer::CCountdownTimer() : CGameObject(kWhite), m_fDigitTime(GetTime())
+{
+    s_pTimer = this;
+    // A new timer starts a new run: the round has not begun.
+    s_nState = kPlaying;
+    s_fStateTime = 0;
+    s_bRunning = 0;
+    s_bReloadRequested = 0;
+    if (!s_pLoseSound || !CSound::IsListed(s_pLoseSound))
+        s_pLoseSound = new CSound("ZANT\\LoseGame.wav");
+    if (GetDevice())
+        RestoreDeviceObjects(GetDevice());
+}
+
+CCountdownTimer::~CCountdownTimer()
+{
+    DeleteDeviceObjects();
+    if (s_pTimer == this)
+        s_pTimer = nullptr;
+}
+
+void CCountdownTimer::SetState(int nState)
+{
+    s_nState = nState;
+    s_fStateTime = GetTime();
+}
+
+void CCountdownTimer::GetDigits(float fRemaining, int digits[3])
+{
+    const int n = int(fRemaining);
+    digits[0] = (n % 60) % 10;
+    digits[1] = (n % 60) / 10;
+    digits[2] = n / 60;
+}
+
+HRESULT CCountdownTimer::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
+{
+    const D3DSURFACE_DESC* pDesc = GetBackBufferDesc();
+    if (s_pDigitVB || !pDevice || !pDesc)
+        return S_OK;
+    const float W = float(pDesc->Width), H = float(pDesc->Height);
+    const float w = std::max(W, H) * m_fDigitSize, h = w * kDigitAspect;
+    LoadTexture(pDevice, 3050, kOpaqueBlack, &s_pDigitTexture);
+    LoadTexture(pDevice, 3052, 0, &s_pFrameTexture);
+    LoadTexture(pDevice, 3054, 0, &s_pLostTexture);
+    LoadTexture(pDevice, 3055, 0, &s_pWonTexture);
+    HRESULT hr = pDevice->CreateVertexBuffer(kDigitVertices * sizeof(SCREENVERTEX), 0, SCREENVERTEX::FVF,
+                                             D3DPOOL_DEFAULT, &s_pDigitVB, nullptr);
+    if (FAILED(hr)) {
+        MessageBox(GetMainWindow(), kCreateFailed, kRestoreCaption, MB_OK);
+        return hr;
+    }
+    SCREENVERTEX quad[4];
+    const float e = kBannerEdgeShare * H;
+    FanQuad(quad, 0, e, W, H - e);
+    if (FAILED(hr = CreateQuadBuffer(pDevice, 0, quad, &s_pBannerVB, kCreateFailed, kLockFailed, kRestoreCaption)))
+        return hr;
+    const float left = W / 2 - 3 * w;
+    FanQuad(quad, left, 0, left + 6 * w, 2.5f * h);
+    if (FAILED(hr = CreateQuadBuffer(pDevice, 0, quad, &s_pFrameVB, kCreateFailed, kLockFailed, kRebuildCaption)))
+        return hr;
+    RebuildVertexBuffer();
+    return S_OK;
+}
+
+void CCountdownTimer::RebuildVertexBuffer()
+{
+    const D3DSURFACE_DESC* pDesc = GetBackBufferDesc();
+    if (!s_pDigitVB || !pDesc)
+        return;
+    SCREENVERTEX* v = nullptr;
+    if (FAILED(s_pDigitVB->Lock(0, 0, reinterpret_cast<void**>(&v), 0))) {
+        MessageBox(GetMainWindow(), kLockFailed, kRebuildCaption, MB_OK);
+        return;
+    }
+    const float K = float(std::max(pDesc->Width, pDesc->Height));
+    const float w = K * m_fDigitSize, h = w * kDigitAspect;
+    const float left = float(pDesc->Width) / 2 - 3 * w / 2, top = K * kDigitTopShare;
+    int digits[3];
+    GetDigits(m_fRemaining, digits);
+    for (int i = 0; i < 3; ++i) {
+        const float x0 = left + float(2 - i) * w, x1 = x0 + w, y1 = top + h;
+        const float u0 = float(digits[i]) * kGlyphWidth, u1 = u0 + kGlyphWidth;
+        SCREENVERTEX* d = v + 6 * i;
+        d[0] = Vertex(x0, top, u0, 0), d[1] = Vertex(x1, top, u1, 0), d[2] = Vertex(x1, y1, u1, 1);
+        d[3] = Vertex(x0, top, u0, 0), d[4] = Vertex(x1, y1, u1, 1), d[5] = Vertex(x0, y1, u0, 1);
+    }
+    m_fDigitTime = GetTime();
+    s_pDigitVB->Unlock();
+}
+
+void CCountdownTimer::DeleteDeviceObjects()
+{
+    ReleaseAll(&s_pDigitVB, &s_pFrameVB, &s_pBannerVB, &s_pDigitTexture, &s_pFrameTexture, &s_pLostTexture,
+               &s_pWonTexture);
+}
+
+void CCountdownTimer::Render(IDirect3DDevice9*)
+{
+    // Posted, not sent: reloading deletes the scene, which this pass is
+    // still walking.
+    if (s_bReloadRequested) {
+        PostMessage(GetMainWindow(), WM_APP_RELOAD_SCENE, 0, 0);
+        s_bReloadRequested = 0;
+    }
+    CountDown();
+    AdvanceRound();
+    QueueTransparent(0.1f);
+}
+
+void CCountdownTimer::CountDown()
+{
+    if (!s_bRunning)
+        return;
+    const float left = m_fRemaining - GetElapsedTime() / m_fTimeScale;
+    m_fRemaining = left > 0 ? left : 0;
+    if (GetTime() - m_fDigitTime >= m_fTimeScale)
+        RebuildVertexBuffer();
+}
+
+void CCountdownTimer::AdvanceRound()
+{
+    const float now = GetTime();
+    if (m_fRemaining == 0 && s_nState == kPlaying) {
+        SetState(kLost);
+        if (s_pLoseSound)
+            s_pLoseSound->Play(1.0f, 0.0f, 0);
+    } else if ((s_nState == kLost || s_nState == kWon) && now - s_fStateTime > kBannerSeconds) {
+        SetState(kOver);
+        CWheelchairHUD::RebuildCountdownFadeVertexBuffer();
+        s_bReloadRequested = 1;
+    }
+    if (s_nState == kOver && (CUserControls::GetMouseKeyFlags() & MK_LBUTTON)) {
+        CWheelchairHUD::ClearEntries();
+        SetState(kPlaying);
+        m_fRemaining = kRoundSeconds;
+        RebuildVertexBuffer();
+        CWheelchairHUD::StartCountdownFade();
+    }
+}
+
+void CCountdownTimer::RenderTransparent(IDirect3DDevice9* pDevice)
+{
+    pDevice->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    pDevice->SetRenderState(D3DRS_ZENABLE, FALSE);
+    pDevice->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+    pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    pDevice->SetFVF(SCREENVERTEX::FVF);
+    pDevice->SetVertexShader(nullptr);
+    DrawFan(pDevice, s_pFrameTexture, s_pFrameVB);
+    if (s_pDigitVB) {
+        pDevice->SetTexture(0, s_pDigitTexture);
+        pDevice->SetStreamSource(0, s_pDigitVB, 0, sizeof(SCREENVERTEX));
+        pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, UINT(2 * m_nDigitCount));
+    }
+    if (s_nState == kWon)
+        DrawFan(pDevice, s_pWonTexture, s_pBannerVB);
+    else if (s_nState == kLost)
+        DrawFan(pDevice, s_pLostTexture, s_pBannerVB);
+    RestoreOverlayState(pDevice);
+}

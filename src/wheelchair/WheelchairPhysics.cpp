@@ -1,0 +1,55 @@
+#include "wheelchair/WheelchairPhysics.h"
+
+#include "app/XmlDocument.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* kNames[CWheelchairPhysics::kSettingCount] = {
+    "Acceleration", "Braking", "Gravity", "Friction", "TopSpeed", "TurnRate", "CamTurnRate"};
+
+} // namespace
+
+CWheelchairPhysics::SETTINGS CWheelchairPhysics::s_Settings;
+
+const char* CWheelchairPhysics::GetAttributeName(int n)
+{
+    return n >= 0 && n < kSettingCount ? kNames[n] : nullptr;
+}
+
+float* CWheelchairPhysics::GetSetting(int n)
+{
+    float* const settings[kSettingCount] = {&s_Settings.fAcceleration, &s_Settings.fBraking, &s_Settings.fGravity,
+                                            &s_Settings.fFriction, &s_Settings.fTopSpeed, &s_Settings.fTurnRate,
+                                            &s_Settings.fCamTurnRate};
+    return n >= 0 && n < kSettingCount ? settings[n] : nullptr;
+}
+
+void CWheelchairPhysics::Load(const char* pszPath)
+{
+    CXmlDocument doc;
+    if (doc.Load(pszPath) != 0)
+        return;
+    XMLNODE root = doc.GetRootElement();
+    if (!root || root == INVALID_XMLNODE)
+        return;
+    for (int n = 0; n < kSettingCount; ++n) {
+        float* pSetting = GetSetting(n);
+        // A damaged number would stop or run away with the chair.
+        const float value = doc.GetFloatAttribute(root, kNames[n], *pSetting);
+        if (std::isfinite(value))
+            *pSetting = value;
+    }
+    doc.ReleaseNode(root);
+}
+
+bool CWheelchairPhysics::Save(const char* pszPath)
+{
+    CXmlDocument doc;
+    XMLNODE root = doc.AddElement(doc.GetDocumentNode(), "WheelchairPhysics", nullptr);
+    for (int n = 0; n < kSettingCount; ++n)
+        doc.SetFloatAttribute(root, kNames[n], *GetSetting(n));
+    doc.ReleaseNode(root);
+    return doc.Save(pszPath) == 0;
+}

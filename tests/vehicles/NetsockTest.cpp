@@ -1,0 +1,187 @@
+// The UDP sockets on the loopback: what is sent arrives whole, lengths
+// outside 1..256 are refused, a stray datagram is dropped without deafening
+// the listener, a second bind fails with its text, and deleting a socket
+// whose listener waits returns at once.
+#include "NetworkFixture.h"
+
+#include <chrono>
+
+namespace vehicletest {
+namespace {
+
+class NetsockTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::StartEmptyLog();
+        platform::net::SetOwnAddressOverride(TestAddress(1), "sockhost");
+    }
+    void TearDown() override { platform::net::SetOwnAddressOverride(0, nullptr); }
+
+    // The next datagram the socket queued, waiting up to a second.
+    static int Receive(CNetsock* in, uint8_t* buffer, uint32_t* sender)
+    {
+        for (int i = 0; i < 500; ++i) {
+            if (const int n = in->GetNetworkMsg(buffer, sender))
+                return n;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return 0;
+    }
+};
+
+TEST_F(NetsockTest, datagramsOfOneTo256BytesArriveWholeWithTheirSenderAndOthersAreRefused)
+{
+    CNetsock in(CNetsock::kPort);
+    ASSERT_TRUE(in.IsValid());
+    platform::net::SetOwnAddressOverride(TestAddress(2), "sender");
+    CNetsock out(TestAddressText(1).c_str(), CNetsock::kPort);
+    ASSERT_TRUE(out.IsValid());
+    struct Case {
+        int length;
+        bool sent;
+    } cases[] = {{0, false}, {1, true}, {256, true}, {257, false}};
+    for (const Case& c : cases) {
+        testsupport::StartEmptyLog();
+        std::vector<uint8_t> data(size_t(std::max(c.length, 1)));
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = uint8_t(i * 7 + 1);
+        EXPECT_EQ(c.sent ? 1 : 0, out.SendNetworkMsg(data.data(), c.length, 0)) << c.length;
+        EXPECT_EQ(!c.sent, Logged("ERROR: CNetsock::SendNetworkMsg() bad output length")) << c.length;
+        if (!c.sent)
+            continue;
+        uint8_t buffer[CNetsock::kMaxMessage] = {};
+        uint32_t sender = 0;
+        ASSERT_EQ(c.length, Receive(&in, buffer, &sender));
+        EXPECT_EQ(TestAddress(2), sender);
+        EXPECT_EQ(0, std::memcmp(buffer, data.data(), size_t(c.length)));
+    }
+    uint8_t buffer[CNetsock::kMaxMessage];
+    EXPECT_EQ(0, in.GetNetworkMsg(buffer, nullptr)) << "the queue is empty";
+    EXPECT_EQ(0, in.SendNetworkMsg(buffer, 1, 0));
+    EXPECT_TRUE(Logged("ERROR: CNetsock::SendNetworkMsg() requested on input socket"));
+    EXPECT_EQ(0, out.GetNetworkMsg(buffer, nullptr));
+    EXPECT_TRUE(Logged("ERROR: CNetsock::GetNetworkMsg() requested on output socket"));
+}
+
+TEST_F(NetsockTest, anEmptyOrOversizeDatagramIsLoggedAndDroppedAndReceptionGoesOn)
+{
+    CNetsock in(CNetsock::kPort);
+    ASSERT_TRUE(in.IsValid());
+    RawPeer stray(TestAddress(9), false);
+    stray.SendRaw({}, TestAddress(1));
+    stray.SendRaw(std::vector<uint8_t>(300, 0x55), TestAddress(1));
+    stray.SendRaw({1, 2, 3}, TestAddress(1));
+    uint8_t buffer[CNetsock::kMaxMessage];
+    uint32_t sender = 0;
+    ASSERT_EQ(3, Receive(&in, buffer, &sender)) << "the datagram after the stray ones";
+    EXPECT_EQ(3, buffer[2]);
+    EXPECT_TRUE(in.IsListening());
+    EXPECT_TRUE(Logged("ERROR: Listener socket received an empty datagram"));
+    EXPECT_TRUE(Logged(platform::net::GetErrorText(platform::net::kErrorMessageSize)));
+    EXPECT_EQ(0, in.GetNetworkMsg(buffer, &sender));
+}
+
+TEST_F(NetsockTest, aSendWithAnAddressChangesTheDestinationForLaterSends)
+{
+    CNetsock first(CNetsock::kPort);
+    platform::net::SetOwnAddressOverride(TestAddress(3), "second");
+    CNetsock second(CNetsock::kPort);
+    ASSERT_TRUE(first.IsValid() && second.IsValid());
+    CNetsock out(TestAddressText(1).c_str(), CNetsock::kPort);
+    const uint8_t one = 1;
+    ASSERT_EQ(1, out.SendNetworkMsg(&one, 1, TestAddress(3)));
+    ASSERT_EQ(1, out.SendNetworkMsg(&one, 1, 0));
+    uint8_t buffer[CNetsock::kMaxMessage];
+    EXPECT_EQ(1, Receive(&second, buffer, nullptr));
+    EXPECT_EQ(1, Receive(&second, buffer, nullptr));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(0, first.GetNetworkMsg(buffer, nullptr));
+}
+
+TEST_F(NetsockTest, aSecondSocketOnTheSameAddressFailsToBindWithTheAddressInUseText)
+{
+    CNetsock first(CNetsock::kPort);
+    ASSERT_TRUE(first.IsValid());
+    testsupport::StartEmptyLog();
+    auto* second = new CNetsock(CNetsock::kPort);
+    EXPECT_FALSE(second->IsValid());
+    const std::vector<std::string> lines = testsupport::LogLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ("ERROR: Failed to bind input socket", lines[lines.size() - 2]);
+    EXPECT_EQ(platform::net::GetErrorText(platform::net::kErrorAddressInUse), lines.back());
+    EXPECT_EQ(2, CNetsock::GetCount()) << "a failed socket is listed until deleted";
+    delete second;
+    EXPECT_EQ(1, CNetsock::GetCount());
+}
+
+TEST_F(NetsockTest, deletingASocketWhoseListenerWaitsReturnsAtOnce)
+{
+    auto* in = new CNetsock(CNetsock::kPort);
+    ASSERT_TRUE(in->IsValid());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto start = std::chrono::steady_clock::now();
+    delete in;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_EQ(0, CNetsock::GetCount());
+    EXPECT_TRUE(Logged("Networking shut down"));
+}
+
+TEST_F(NetsockTest, theNetworkStartsWithTheFirstSocketAndShutsDownWithTheLastOnce)
+{
+    for (int round = 0; round < 2; ++round) {
+        testsupport::StartEmptyLog();
+        auto* a = new CNetsock(TestAddressText(5).c_str(), CNetsock::kPort);
+        auto* b = new CNetsock(TestAddressText(6).c_str(), CNetsock::kPort);
+        delete a;
+        delete b;
+        int startups = 0, shutdowns = 0;
+        for (const std::string& line : testsupport::LogLines()) {
+            startups += line == "Networking startup succeeded";
+            shutdowns += line == "Networking shut down";
+        }
+        EXPECT_EQ(1, startups) << round;
+        EXPECT_EQ(1, shutdowns) << round;
+    }
+}
+
+TEST(IPAddressText, badAddressesReadAsZeroAndTextAfterTheFourthNumberIsIgnored)
+{
+    struct Case {
+        const char* text;
+        const char* read;
+    } cases[] = {
+        {"0.0.0.0", "0.0.0.0"}, {"1.2.3", "0.0.0.0"},         {"1.2.3.", "0.0.0.0"},
+        {"256.1.1.1", "0.0.0.0"}, {"1..2.3", "0.0.0.0"},      {"", "0.0.0.0"},
+        {"10.0.0.7", "10.0.0.7"}, {"10.0.0.7.9", "10.0.0.7"}, {"192.168.255.1", "192.168.255.1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.read, FormatIPAddress(ParseIPAddress(c.text))) << c.text;
+    std::string text = "at ";
+    FormatIPAddress(ParseIPAddress("1.2.3.4"), &text);
+    EXPECT_EQ("at 1.2.3.4", text);
+}
+
+TEST_F(NetsockTest, anOutputSocketResolvesAHostNameAndRefusesABadAddress)
+{
+    struct Case {
+        const char* host;
+        bool valid;
+        const char* line;
+    } cases[] = {
+        {"1.2.3", false, "ERROR: Bad IP address format"},
+        {"0.0.0.0", false, "ERROR: Bad IP address format"},
+        {"localhost", true, "Output socket created for 127.0.0.1"},
+        {"no-such-host.invalid", false, "ERROR: Bad host name"},
+    };
+    for (const Case& c : cases) {
+        testsupport::StartEmptyLog();
+        CNetsock out(c.host, CNetsock::kPort);
+        EXPECT_EQ(c.valid, out.IsValid() != 0) << c.host;
+        EXPECT_TRUE(Logged(c.line)) << c.host;
+    }
+    EXPECT_EQ("Unknown Winsock error (12345).", platform::net::GetErrorText(12345));
+}
+
+} // namespace
+} // namespace vehicletest

@@ -1,0 +1,190 @@
+// What the multiplayer tests share: loopback addresses of their own (each
+// test runs in its own process, in parallel with others, and every game
+// socket uses port 8818, so each test takes its own 127.x.0.0/24), a raw
+// peer that speaks the game's datagrams from one of those addresses, and a
+// course with a default vehicle record to race on.
+#pragma once
+
+#include "RaceFixture.h"
+
+#include "platform/net/UdpSocket.h"
+#include "vehicles/NetMessage.h"
+#include "vehicles/NetworkRole.h"
+#include "vehicles/Netsock.h"
+#include "vehicles/Player.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vehicletest {
+
+// 127.<test>.0.<host>, in network order.
+inline uint32_t TestAddress(int nHost)
+{
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const unsigned block = unsigned(std::hash<std::string>{}(name) % 250) + 2;
+    return htonl((127u << 24) | (block << 16) | unsigned(nHost));
+}
+
+inline std::string TestAddressText(int nHost) { return FormatIPAddress(TestAddress(nHost)); }
+
+// A game peer made of plain sockets: it receives at its address, port
+// 8818, and sends from its address.
+class RawPeer {
+public:
+    explicit RawPeer(uint32_t nAddress, bool bListen = true) : m_nAddress(nAddress)
+    {
+        m_out = Bound(nAddress, 0);
+        if (bListen)
+            m_in = Bound(nAddress, CNetsock::kPort);
+    }
+    ~RawPeer()
+    {
+        close(m_out);
+        if (m_in >= 0)
+            close(m_in);
+    }
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
+
+    uint32_t Address() const { return m_nAddress; }
+    void SendRaw(const std::vector<uint8_t>& bytes, uint32_t nTo) const
+    {
+        sockaddr_in to = Where(nTo, CNetsock::kPort);
+        sendto(m_out, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+    void Send(const NETMESSAGE& msg, uint32_t nTo) const
+    {
+        uint8_t data[kNetMessageMax];
+        const int n = EncodeNetMessage(msg, data);
+        SendRaw(std::vector<uint8_t>(data, data + n), nTo);
+    }
+    // Every datagram waiting, decoded (undecodable ones come as type -1).
+    std::vector<NETMESSAGE> Drain()
+    {
+        std::vector<NETMESSAGE> got;
+        uint8_t data[512];
+        for (;;) {
+            const ssize_t n = recv(m_in, data, sizeof data, MSG_DONTWAIT);
+            if (n < 0)
+                return got;
+            NETMESSAGE msg;
+            if (!DecodeNetMessage(data, int(n), &msg, nullptr))
+                msg.nType = -1;
+            got.push_back(msg);
+        }
+    }
+
+private:
+    static sockaddr_in Where(uint32_t nAddress, int nPort)
+    {
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(uint16_t(nPort));
+        sa.sin_addr.s_addr = nAddress;
+        return sa;
+    }
+    static int Bound(uint32_t nAddress, int nPort)
+    {
+        const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in sa = Where(nAddress, nPort);
+        EXPECT_EQ(0, bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa)) << FormatIPAddress(nAddress);
+        return fd;
+    }
+
+    uint32_t m_nAddress;
+    int m_out = -1;
+    int m_in = -1;
+};
+
+inline float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
+{
+    const D3DXVECTOR3 d = a - b;
+    return D3DXVec3Length(&d);
+}
+
+inline NETMESSAGE Message(int nType, int nId = 0)
+{
+    NETMESSAGE msg;
+    msg.nType = nType;
+    msg.nId = nId;
+    return msg;
+}
+
+inline int CountType(const std::vector<NETMESSAGE>& msgs, int nType)
+{
+    int n = 0;
+    for (const NETMESSAGE& m : msgs)
+        n += m.nType == nType ? 1 : 0;
+    return n;
+}
+
+inline bool Logged(const std::string& text)
+{
+    for (const std::string& line : testsupport::LogLines())
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+class NetworkTest : public RaceTest {
+protected:
+    void SetUp() override
+    {
+        RaceTest::SetUp();
+        platform::net::SetOwnAddressOverride(TestAddress(1), "racehost");
+        CGameObject::SetGameMode(0);
+    }
+    void TearDown() override
+    {
+        ShutdownNetworking();
+        CPlayer::DeleteAll();
+        SetMaxPlayers(4);
+        SetFillWithBots(0);
+        platform::net::SetOwnAddressOverride(0, nullptr);
+        RaceTest::TearDown();
+    }
+
+    // A course and a default vehicle record named "Quad".
+    CMission* Track()
+    {
+        m_record = VehicleRecord();
+        return Course({{30, 50}, {70, 50}, {70, 80}, {30, 80}});
+    }
+
+    // Frames of the game until the condition holds (true) or 2 s passed.
+    bool Until(const std::function<bool()>& done, float dt = kDt)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < end) {
+            Frame(dt);
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+    // One frame as the application runs it: input, objects, output.
+    void Frame(float dt = kDt, float throttle = 0)
+    {
+        CGameObject::IncrementFrameCount();
+        m_time += dt;
+        ProcessNetworkInput(m_time);
+        CGameObject::FrameMoveAll(m_time, dt, 1);
+        const float axes[3] = {throttle, 0, 0};
+        SendNetworkOutput(m_time, axes, 0);
+    }
+
+    CMeshProperties* m_record = nullptr;
+};
+
+} // namespace vehicletest

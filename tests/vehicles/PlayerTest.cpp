@@ -1,0 +1,138 @@
+// The players of a race: their ids, names and kinds, the pairing with
+// their vehicles, and the standings under the map.
+#include "RaceFixture.h"
+
+#include "scene/Text.h"
+#include "vehicles/Player.h"
+#include "view/MapOverlay.h"
+
+#include <string>
+#include <vector>
+
+namespace vehicletest {
+namespace {
+
+class PlayerTest : public RaceTest {
+protected:
+    void TearDown() override
+    {
+        CPlayer::DeleteAll();
+        RaceTest::TearDown();
+    }
+};
+
+TEST_F(PlayerTest, serverIdsFollowTheLargestAndOnlyTheLargestIsGivenAgain)
+{
+    struct Case {
+        int leaving;
+        int next;
+    } cases[] = {{1, 3}, {2, 2}};
+    for (const Case& c : cases) {
+        CPlayer* p[3];
+        for (int i = 0; i < 3; ++i)
+            p[i] = new CPlayer(uint32_t(0x0100007F + i), "Somebody", nullptr, 0);
+        EXPECT_EQ(0, p[0]->GetId());
+        EXPECT_EQ(2, p[2]->GetId());
+        delete p[c.leaving];
+        auto* next = new CPlayer(uint32_t(0), nullptr, nullptr, CPlayer::kFlagBot);
+        EXPECT_EQ(c.next, next->GetId()) << "after " << c.leaving << " left";
+        EXPECT_EQ("Bot " + std::to_string(c.next), next->GetName());
+        CPlayer::DeleteAll();
+        EXPECT_EQ(0, CPlayer::GetCount());
+    }
+    EXPECT_STREQ("Bot 7", (new CPlayer(nullptr, nullptr, 7, CPlayer::kFlagBot))->GetName());
+}
+
+TEST_F(PlayerTest, aPlayerAndItsVehicleDeleteEachOtherOnce)
+{
+    CVehicle* first = Place(VehicleRecord(), 20, 20);
+    CVehicle* second = Place(VehicleRecord(), 40, 20);
+    auto* a = new CPlayer("A", first, 0, 0);
+    new CPlayer("B", second, 1, 0);
+    EXPECT_EQ(a, first->GetOwner());
+    delete first;
+    EXPECT_EQ(1, CPlayer::GetCount());
+    EXPECT_EQ(nullptr, CPlayer::FindById(0));
+    CPlayer::Delete(CPlayer::FindById(1));
+    EXPECT_EQ(0, CVehicle::GetCount());
+    EXPECT_EQ(0, CPlayer::GetCount());
+    CPlayer::Delete(a) /* gone already: nothing */;
+}
+
+TEST_F(PlayerTest, findersTakeTheFirstMatchAndOnlyAClientWithAnAddressIsRemote)
+{
+    auto* local = new CPlayer(uint32_t(0x0100007F), "Host", nullptr, CPlayer::kFlagLocal);
+    auto* bot = new CPlayer(uint32_t(0x0200007F), "Bot 3", nullptr, CPlayer::kFlagBot);
+    auto* client = new CPlayer(uint32_t(0x0300007F), "Client", nullptr, 0);
+    auto* standalone = new CPlayer("Nowhere", nullptr, 9, 0);
+    EXPECT_EQ(bot, CPlayer::FindByName("bot 3"));
+    EXPECT_EQ(client, CPlayer::FindByAddress(0x0300007F));
+    EXPECT_EQ(local, CPlayer::FindLocal());
+    EXPECT_EQ(bot, CPlayer::FindBot());
+    EXPECT_EQ(standalone, CPlayer::FindById(9));
+    EXPECT_FALSE(CPlayer::IsRemote(local));
+    EXPECT_FALSE(CPlayer::IsRemote(bot)) << "a bot with an address";
+    EXPECT_TRUE(CPlayer::IsRemote(client));
+    EXPECT_FALSE(CPlayer::IsRemote(standalone));
+    client->SetControls(0.5f, -0.25f, 1, 1);
+    float t = 0, s = 0, l = 0;
+    EXPECT_EQ(1, client->GetControls(&t, &s, &l));
+    EXPECT_EQ(-0.25f, s);
+    D3DXMATRIX m;
+    D3DXVECTOR3 v, w;
+    float skid, steer, wheelie;
+    EXPECT_EQ(-1.0f, client->GetVehicleState(&m, &v, &w, &skid, &steer, &wheelie)) << "no state yet";
+}
+
+TEST_F(PlayerTest, standingsListTheLeaderFirstUnderTheMapInEachVehiclesMarkerColour)
+{
+    CMission* course = Course({{30, 50}, {70, 50}, {70, 80}, {30, 80}});
+    BITMAP image{};
+    image.bmWidth = image.bmHeight = 64;
+    new CMapOverlay(&image, "map.bmp");
+    RECT rect;
+    ASSERT_TRUE(CMapOverlay::GetScreenRect(&rect));
+    const char* names[3] = {"Slow", "Fast", "Middle"};
+    const int laps[3] = {0, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+        CVehicle* v = Place(VehicleRecord(), 20 + 10.0f * float(i), 20);
+        v->SetNextGate(Waypoint(course, 1));
+        v->SetLapCount(laps[i]);
+        new CPlayer(names[i], v, i, 0);
+    }
+    CGameObject::IncrementFrameCount();
+    UpdateRaceStandings();
+    std::vector<CText*> labels;
+    for (CText* t = CText::GetFirstLabel(); t; t = t->GetNextLabel())
+        labels.push_back(t);
+    ASSERT_EQ(3u, labels.size());
+    struct Expected {
+        const char* text;
+        int vehicleId;
+    } expected[] = {{"(1) Fast", 1}, {"(2) Middle", 2}, {"(3) Slow", 0}};
+    for (const Expected& e : expected) {
+        CText* found = nullptr;
+        for (CText* t : labels)
+            if (std::string(t->GetText()) == e.text)
+                found = t;
+        ASSERT_NE(nullptr, found) << e.text;
+        const int rank = e.text[1] - '1';
+        EXPECT_EQ(float(rect.bottom) + 20.0f * float(rank), found->GetY()) << e.text;
+        EXPECT_EQ(CMapOverlay::GetMarkerColor(e.vehicleId), found->GetColor()) << e.text;
+        const float centre = found->GetX() + CText::GetTextWidth(e.text) / 2;
+        EXPECT_NEAR(float(rect.left + rect.right) / 2, centre, 0.5f) << e.text;
+    }
+    const DWORD colours[4] = {0xc0ffff00, 0xc0ff00ff, 0xc000ffff, 0xc0ff0000};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(colours[i], CMapOverlay::GetMarkerColor(i + 4));
+
+    // One player alone has no standings.
+    CText::DeleteAll();
+    CPlayer::Delete(CPlayer::FindById(0));
+    CPlayer::Delete(CPlayer::FindById(1));
+    UpdateRaceStandings();
+    EXPECT_EQ(nullptr, CText::GetFirstLabel());
+}
+
+} // namespace
+} // namespace vehicletest

@@ -1,0 +1,201 @@
+// The networking dialog as a user drives it: the form of each role, the
+// stepped player count, a failed start that keeps the dialog and opens the
+// console, a started server whose choices are remembered, and the server
+// form's choices.
+#include "../NetworkFixture.h"
+
+#include "app/Log.h"
+#include "platform/win/Window.h"
+#include "scene/RegistrySettings.h"
+#include "vehicles/NetworkingDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QKeyEvent>
+
+namespace vehicletest {
+namespace {
+
+class NetworkingDialogTest : public NetworkTest {
+protected:
+    void SetUp() override
+    {
+        NetworkTest::SetUp();
+        m_parent = std::make_unique<QWidget>();
+        m_parent->setGeometry(100, 100, 800, 600);
+        m_parent->show();
+        // The console opens beside a real main window.
+        CGameObject::SetMainWindow(platform::HandleFromWidget(m_parent.get()));
+    }
+    void TearDown() override
+    {
+        ShutdownLog();
+        CNetworkingDialog::Close();
+        QApplication::processEvents();
+        m_parent.reset();
+        NetworkTest::TearDown();
+    }
+    QWidget* Open()
+    {
+        QWidget* d = OpenNetworkingDialog(platform::HandleFromWidget(m_parent.get()));
+        QApplication::processEvents();
+        return d;
+    }
+    template <class T> static T* Get(int id)
+    {
+        return GetNetworkingDialog() ? GetNetworkingDialog()->findChild<T*>(QString::number(id)) : nullptr;
+    }
+    static void Ok()
+    {
+        Get<QPushButton>(CNetworkingDialog::kOk)->click();
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<QWidget> m_parent;
+};
+
+TEST_F(NetworkingDialogTest, standaloneItOffersAServerWithRememberedSettingsAndASteppedPlayerCount)
+{
+    WriteRegistryDword(kNetworkingSection, "Max players", 6);
+    WriteRegistryDword(kNetworkingSection, "Fill with bots", 1);
+    WriteRegistryString(kNetworkingSection, "Host name", "10.0.0.5");
+    QWidget* d = Open();
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ(QString::number(CNetworkingDialog::kNetworkingDialog), d->objectName());
+    EXPECT_EQ("Networking", d->windowTitle());
+    EXPECT_TRUE(Get<QRadioButton>(CNetworkingDialog::kStartServer)->isChecked());
+    EXPECT_FALSE(Get<QLineEdit>(CNetworkingDialog::kHostName)->isEnabled());
+    EXPECT_EQ("10.0.0.5", Get<QLineEdit>(CNetworkingDialog::kHostName)->text());
+    auto* stepper = Get<QSpinBox>(CNetworkingDialog::kMaxPlayersStepper);
+    EXPECT_EQ(6, stepper->value());
+    EXPECT_TRUE(Get<QCheckBox>(CNetworkingDialog::kFillWithBots)->isChecked());
+    // Stepped between 2 and 16, never typed.
+    auto* text = Get<QLineEdit>(CNetworkingDialog::kMaxPlayersText);
+    ASSERT_NE(nullptr, text);
+    EXPECT_TRUE(text->isReadOnly());
+    stepper->setValue(40);
+    EXPECT_EQ(16, stepper->value());
+    stepper->setValue(1);
+    EXPECT_EQ(2, stepper->value());
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(stepper, &up);
+    EXPECT_EQ(3, stepper->value());
+
+    Get<QRadioButton>(CNetworkingDialog::kConnect)->click();
+    EXPECT_TRUE(Get<QLineEdit>(CNetworkingDialog::kHostName)->isEnabled());
+    for (int id : {CNetworkingDialog::kMaxPlayersLabel, CNetworkingDialog::kMaxPlayersStepper,
+                   CNetworkingDialog::kFillWithBots})
+        EXPECT_FALSE(Get<QWidget>(id)->isEnabled()) << id;
+}
+
+TEST_F(NetworkingDialogTest, aFailedStartKeepsTheDialogOpensTheConsoleAndWritesNothing)
+{
+    WriteRegistryString(kNetworkingSection, "Host name", "");
+    Open();
+    Get<QRadioButton>(CNetworkingDialog::kConnect)->click();
+    Get<QLineEdit>(CNetworkingDialog::kHostName)->setText("1.2.3");
+    Ok();
+    ASSERT_NE(nullptr, GetNetworkingDialog());
+    EXPECT_TRUE(GetNetworkingDialog()->isVisible());
+    EXPECT_TRUE(IsLogWindowOpen());
+    EXPECT_EQ(kNetworkStandalone, GetNetworkRole());
+    char host[64] = "unchanged";
+    ReadRegistryString(kNetworkingSection, "Host name", "", host, sizeof host);
+    EXPECT_STREQ("", host);
+}
+
+TEST_F(NetworkingDialogTest, aStartedServerClosesTheDialogRemembersItsChoiceAndReopensAsTheServerForm)
+{
+    Track();
+    Open();
+    Get<QSpinBox>(CNetworkingDialog::kMaxPlayersStepper)->setValue(3);
+    Get<QCheckBox>(CNetworkingDialog::kFillWithBots)->setChecked(true);
+    Ok();
+    EXPECT_EQ(nullptr, GetNetworkingDialog());
+    ASSERT_EQ(kNetworkServer, GetNetworkRole());
+    EXPECT_EQ(3, CPlayer::GetCount());
+    EXPECT_EQ(3u, ReadRegistryDword(kNetworkingSection, "Max players", 0));
+    EXPECT_EQ(1u, ReadRegistryDword(kNetworkingSection, "Fill with bots", 0));
+
+    QWidget* d = Open();
+    EXPECT_EQ(QString::number(CNetworkingDialog::kServerDialog), d->objectName());
+    EXPECT_EQ("Server running on " + QString::fromStdString(TestAddressText(1)),
+              Get<QLabel>(CNetworkingDialog::kServerAddress)->text());
+    EXPECT_TRUE(Get<QRadioButton>(CNetworkingDialog::kShutdown)->isChecked());
+    EXPECT_TRUE(Get<QWidget>(CNetworkingDialog::kQuitRacing)->isEnabled());
+    EXPECT_FALSE(Get<QWidget>(CNetworkingDialog::kRejoin)->isEnabled()) << "the local player races";
+    EXPECT_TRUE(Get<QWidget>(CNetworkingDialog::kSpectate)->isEnabled());
+    auto* list = Get<QListWidget>(CNetworkingDialog::kPlayerList);
+    EXPECT_FALSE(list->isEnabled());
+    ASSERT_EQ(2, list->count());
+    EXPECT_EQ("Bot 1", list->item(0)->text());
+
+    // Quit racing: the local player goes, a bot takes the place.
+    Get<QRadioButton>(CNetworkingDialog::kQuitRacing)->click();
+    Ok();
+    EXPECT_EQ(nullptr, CPlayer::FindLocal());
+    EXPECT_EQ(3, CPlayer::GetCount());
+    // Rejoin: the race is full of bots, so one gives way.
+    Open();
+    EXPECT_TRUE(Get<QWidget>(CNetworkingDialog::kRejoin)->isEnabled());
+    EXPECT_FALSE(Get<QWidget>(CNetworkingDialog::kQuitRacing)->isEnabled());
+    Get<QRadioButton>(CNetworkingDialog::kRejoin)->click();
+    Ok();
+    EXPECT_NE(nullptr, CPlayer::FindLocal());
+    EXPECT_EQ(3, CPlayer::GetCount());
+    // Shut down.
+    Open();
+    Ok();
+    EXPECT_EQ(kNetworkStandalone, GetNetworkRole());
+    EXPECT_EQ(0, CNetsock::GetCount());
+}
+
+TEST_F(NetworkingDialogTest, rejoinIsDisabledWhenClientsFillTheRaceWithoutABot)
+{
+    Track();
+    SetMaxPlayers(2);
+    SetFillWithBots(0);
+    ASSERT_EQ(1, StartNetworkServer());
+    RawPeer client(TestAddress(2));
+    NETMESSAGE join = Message(NETMSG_JOIN_REQUEST);
+    join.strName = "Alpha";
+    join.strVehicle = "Quad";
+    client.Send(join, TestAddress(1));
+    ASSERT_TRUE(Until([] { return CPlayer::FindByName("Alpha") != nullptr; }));
+    RemovePlayerFromGame(CPlayer::FindLocal());
+    RawPeer second(TestAddress(3));
+    join.strName = "Bravo";
+    second.Send(join, TestAddress(1));
+    ASSERT_TRUE(Until([] { return CPlayer::FindByName("Bravo") != nullptr; }));
+    Open();
+    EXPECT_FALSE(Get<QWidget>(CNetworkingDialog::kRejoin)->isEnabled());
+    // Opening again replaces the dialog by the current role's.
+    QWidget* before = GetNetworkingDialog();
+    Open();
+    EXPECT_NE(before, GetNetworkingDialog());
+}
+
+TEST_F(NetworkingDialogTest, theClientFormDisconnectsWithALeave)
+{
+    platform::net::SetOwnAddressOverride(TestAddress(2), "clienthost");
+    RawPeer server(TestAddress(1));
+    Track();
+    ASSERT_EQ(1, StartNetworkClient(TestAddressText(1).c_str()));
+    QWidget* d = Open();
+    EXPECT_EQ("Network client dialog", d->windowTitle());
+    Frame();
+    server.Drain();
+    Ok();
+    EXPECT_EQ(nullptr, GetNetworkingDialog());
+    EXPECT_EQ(kNetworkStandalone, GetNetworkRole());
+    EXPECT_EQ(1, CountType(server.Drain(), NETMSG_LEAVE_GAME));
+}
+
+} // namespace
+} // namespace vehicletest

@@ -1,0 +1,167 @@
+// The "Configure race" dialog as a user drives it: the vehicle lists, the
+// roster file read and written (names in any letter case, unknown names,
+// a malformed file), adding and removing opponents, and starting the race.
+#include "../RaceFixture.h"
+
+#include "platform/win/Window.h"
+#include "scene/MeshProperties.h"
+#include "vehicles/Player.h"
+#include "vehicles/RaceRosterDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <fstream>
+#include <sstream>
+
+namespace vehicletest {
+namespace {
+
+class RaceRosterDialogTest : public RaceTest {
+protected:
+    void SetUp() override
+    {
+        RaceTest::SetUp();
+        m_parent = std::make_unique<QWidget>();
+        m_parent->setGeometry(100, 100, 800, 600);
+        m_parent->show();
+    }
+    void TearDown() override
+    {
+        CloseRaceRosterDialog();
+        QApplication::processEvents();
+        m_parent.reset();
+        CPlayer::DeleteAll();
+        RaceTest::TearDown();
+    }
+    CRaceRosterDialog* Open()
+    {
+        OpenRaceRosterDialog(platform::HandleFromWidget(m_parent.get()));
+        QApplication::processEvents();
+        return GetRaceRosterDialog();
+    }
+    void Vehicles()
+    {
+        for (const char* name : {"Quad.x", "buggy.x", "Truck.x"})
+            VehicleRecord(name);
+    }
+    static void WriteRoster(const std::string& text) { std::ofstream(CRaceRosterDialog::kRosterFile) << text; }
+    static std::string ReadRoster()
+    {
+        std::ifstream in(CRaceRosterDialog::kRosterFile);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static QStringList Lines(QListWidget* list)
+    {
+        QStringList lines;
+        for (int i = 0; i < list->count(); ++i)
+            lines << list->item(i)->text();
+        return lines;
+    }
+
+    std::unique_ptr<QWidget> m_parent;
+};
+
+TEST_F(RaceRosterDialogTest, withoutVehiclesTheListsAreEmptyAndTheRaceCannotStart)
+{
+    WriteRoster("not xml at all");
+    CRaceRosterDialog* d = Open();
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ("Configure race", d->GetWindow()->windowTitle());
+    EXPECT_EQ(0, d->GetPlayerList()->count());
+    EXPECT_FALSE(d->GetButton(CRaceRosterDialog::kStartRace)->isEnabled());
+    EXPECT_FALSE(d->GetButton(CRaceRosterDialog::kAddOpponent)->isEnabled());
+    EXPECT_FALSE(d->GetButton(CRaceRosterDialog::kRemoveOpponent)->isEnabled());
+    OpenRaceRosterDialog(nullptr);
+    EXPECT_EQ(d, GetRaceRosterDialog()) << "one at a time";
+}
+
+TEST_F(RaceRosterDialogTest, theFileChoosesInAnyLetterCaseKeepsItsSpellingAndDropsUnknownNames)
+{
+    Vehicles();
+    WriteRoster("<RaceRoster><player Name=\"TRUCK\"/><Opponents><Opponent Name=\"QUAD\"/>"
+                "<Opponent Name=\"Boat\"/><Opponent Name=\"buggy\"/></Opponents></RaceRoster>");
+    CRaceRosterDialog* d = Open();
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ((QStringList{"buggy", "Quad", "Truck"}), Lines(d->GetVehicleList())) << "sorted without case";
+    EXPECT_EQ("Truck", d->GetPlayerList()->currentText());
+    EXPECT_EQ((QStringList{"buggy", "QUAD"}), Lines(d->GetOpponentList()));
+    EXPECT_EQ(0, d->GetOpponentList()->currentRow());
+    EXPECT_TRUE(d->GetButton(CRaceRosterDialog::kRemoveOpponent)->isEnabled());
+    std::vector<CMeshProperties*> roster;
+    ASSERT_EQ(3, d->GetRoster(&roster));
+    EXPECT_EQ(CMeshProperties::GetByMeshName("Truck"), roster[0]);
+    EXPECT_EQ(CMeshProperties::GetByMeshName("buggy"), roster[1]);
+    EXPECT_EQ(CMeshProperties::GetByMeshName("Quad"), roster[2]);
+    d->SaveRoster();
+    const std::string saved = ReadRoster();
+    EXPECT_NE(std::string::npos, saved.find("QUAD"));
+    EXPECT_EQ(std::string::npos, saved.find("Boat"));
+}
+
+TEST_F(RaceRosterDialogTest, opponentsAreAddedAsOftenAsChosenAndRemovedKeepingASelection)
+{
+    Vehicles();
+    CRaceRosterDialog* d = Open();
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ("buggy", d->GetPlayerList()->currentText()) << "the first without a file";
+    QPushButton* add = d->GetButton(CRaceRosterDialog::kAddOpponent);
+    QPushButton* remove = d->GetButton(CRaceRosterDialog::kRemoveOpponent);
+    EXPECT_FALSE(remove->isEnabled());
+    d->GetVehicleList()->setCurrentRow(1);
+    for (int i = 0; i < 3; ++i)
+        add->click();
+    d->GetVehicleList()->setCurrentRow(2);
+    add->click();
+    EXPECT_EQ((QStringList{"Quad", "Quad", "Quad", "Truck"}), Lines(d->GetOpponentList()));
+    std::vector<CMeshProperties*> roster;
+    EXPECT_EQ(5, d->GetRoster(&roster));
+
+    d->GetOpponentList()->setCurrentRow(3);
+    remove->click();
+    EXPECT_EQ(2, d->GetOpponentList()->currentRow()) << "the new last line";
+    d->GetOpponentList()->setCurrentRow(0);
+    remove->click();
+    remove->click();
+    EXPECT_EQ(1, d->GetOpponentList()->count());
+    EXPECT_TRUE(remove->isEnabled());
+    remove->click();
+    EXPECT_FALSE(remove->isEnabled()) << "the only line removed";
+}
+
+TEST_F(RaceRosterDialogTest, startingARaceSavesTheRosterBuildsTheFieldAndClosesOnlyWhenItStands)
+{
+    Vehicles();
+    CRaceRosterDialog* d = Open();
+    ASSERT_NE(nullptr, d);
+    d->GetVehicleList()->setCurrentRow(2);
+    d->GetButton(CRaceRosterDialog::kAddOpponent)->click();
+    // No course: the race cannot start and the dialog stays.
+    d->GetButton(CRaceRosterDialog::kStartRace)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(d, GetRaceRosterDialog());
+    EXPECT_EQ(0, CVehicle::GetCount());
+    const std::string saved = ReadRoster();
+    EXPECT_NE(std::string::npos, saved.find("<Player Name=\"buggy\""));
+    EXPECT_NE(std::string::npos, saved.find("<Opponent Name=\"Truck\""));
+
+    Course({{30, 50}, {70, 50}, {70, 80}});
+    d->GetButton(CRaceRosterDialog::kStartRace)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(nullptr, GetRaceRosterDialog());
+    EXPECT_EQ(2, CVehicle::GetCount());
+    EXPECT_EQ(2, CPlayer::GetCount());
+    EXPECT_STREQ("Player", CPlayer::GetFirst()->GetName());
+
+    // Cancel closes without a race.
+    Open()->GetButton(CRaceRosterDialog::kCancel)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(nullptr, GetRaceRosterDialog());
+}
+
+} // namespace
+} // namespace vehicletest

@@ -1,0 +1,75 @@
+// The wheelchair's physics settings: the file they come from and go to, and
+// the physics dialog's trackbar scale.
+#include "support/TempFolder.h"
+#include "wheelchair/WheelchairPhysics.h"
+#include "wheelchair/WheelchairPhysicsDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+class PhysicsSettingsTest : public testing::Test {
+protected:
+    void SetUp() override { CWheelchairPhysics::RestoreDefaults(); }
+    void TearDown() override { CWheelchairPhysics::RestoreDefaults(); }
+    void Write(const std::string& text) { std::ofstream(m_folder.File("physics.xml")) << text; }
+    std::string Path() const { return m_folder.File("physics.xml"); }
+
+    testsupport::TempFolder m_folder;
+};
+
+TEST_F(PhysicsSettingsTest, aMissingOrEmptyFileKeepsEverySetting)
+{
+    CWheelchairPhysics::Get().fTopSpeed = 1.5f;
+    CWheelchairPhysics::Load(Path().c_str());
+    EXPECT_FLOAT_EQ(1.5f, CWheelchairPhysics::Get().fTopSpeed);
+    Write("not xml at all");
+    CWheelchairPhysics::Load(Path().c_str());
+    EXPECT_FLOAT_EQ(1.5f, CWheelchairPhysics::Get().fTopSpeed);
+    EXPECT_FLOAT_EQ(0.6f, CWheelchairPhysics::Get().fAcceleration);
+}
+
+TEST_F(PhysicsSettingsTest, aValueThatIsNotAFiniteNumberKeepsItsSettingAndTheRestAreRead)
+{
+    Write(R"(<?xml version="1.0" encoding="Windows-1252"?>)"
+          R"(<WheelchairPhysics Acceleration="nan" Braking="inf" Gravity="0.5" TopSpeed="2"/>)");
+    CWheelchairPhysics::Load(Path().c_str());
+    const CWheelchairPhysics::SETTINGS& s = CWheelchairPhysics::Get();
+    EXPECT_FLOAT_EQ(0.6f, s.fAcceleration);
+    EXPECT_FLOAT_EQ(1.6f, s.fBraking);
+    EXPECT_FLOAT_EQ(0.5f, s.fGravity);
+    EXPECT_FLOAT_EQ(2.0f, s.fTopSpeed);
+    EXPECT_FLOAT_EQ(0.1f, s.fFriction);
+}
+
+TEST_F(PhysicsSettingsTest, savedSettingsComeBackAsTheyWere)
+{
+    for (int n = 0; n < CWheelchairPhysics::kSettingCount; ++n)
+        *CWheelchairPhysics::GetSetting(n) = 0.25f * float(n + 1);
+    ASSERT_TRUE(CWheelchairPhysics::Save(Path().c_str()));
+    CWheelchairPhysics::RestoreDefaults();
+    CWheelchairPhysics::Load(Path().c_str());
+    for (int n = 0; n < CWheelchairPhysics::kSettingCount; ++n)
+        EXPECT_FLOAT_EQ(0.25f * float(n + 1), *CWheelchairPhysics::GetSetting(n)) << n;
+}
+
+TEST_F(PhysicsSettingsTest, theTrackbarsSpanTheirRangesAndShowTheDefaultsWhereTheyBelong)
+{
+    // In file order: Acceleration, Braking, Gravity, Friction, TopSpeed,
+    // TurnRate, CamTurnRate.
+    const struct {
+        int id, defaultPosition;
+        float atEnd;
+    } controls[] = {{1258, 230, 1.6f}, {1033, 300, 3.0f}, {1256, 166, 1.4f}, {1035, 230, 0.4f},
+                    {1031, 166, 2.5f}, {1037, 250, 2.5f}, {1036, 333, 10.995575f}};
+    for (int n = 0; n < CWheelchairPhysics::kSettingCount; ++n) {
+        EXPECT_EQ(controls[n].id, CWheelchairPhysicsDialog::ControlOf(n));
+        EXPECT_EQ(controls[n].defaultPosition, CWheelchairPhysicsDialog::PositionOf(n, *CWheelchairPhysics::GetSetting(n)))
+            << CWheelchairPhysics::GetAttributeName(n);
+        EXPECT_FLOAT_EQ(controls[n].atEnd, CWheelchairPhysicsDialog::ValueAt(n, 1000));
+    }
+}
+
+} // namespace

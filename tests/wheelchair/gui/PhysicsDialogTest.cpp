@@ -1,0 +1,88 @@
+// The "Wheelchair physics" dialog: its trackbars set the settings live,
+// "Restore defaults" puts settings and trackbars back, a second opening
+// does nothing, and it reopens where it was closed.
+#include "platform/win/Window.h"
+#include "scene/GameObject.h"
+#include "wheelchair/WheelchairPhysics.h"
+#include "wheelchair/WheelchairPhysicsDialog.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSlider>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PhysicsDialogTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        CWheelchairPhysics::RestoreDefaults();
+        m_main.resize(800, 600);
+        m_main.show();
+        CGameObject::SetMainWindow(platform::HandleFromWidget(&m_main));
+    }
+    void TearDown() override
+    {
+        CloseDialog();
+        CGameObject::SetMainWindow(nullptr);
+        CWheelchairPhysics::RestoreDefaults();
+    }
+    static void CloseDialog()
+    {
+        CWheelchairPhysicsDialog::Close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static QSlider* Slider(int id)
+    {
+        return CWheelchairPhysicsDialog::GetDialog()->findChild<QSlider*>(QString::number(id));
+    }
+    static void Slide(int id, int position)
+    {
+        QSlider* slider = Slider(id);
+        slider->setSliderDown(true);
+        slider->setSliderPosition(position);
+        slider->setSliderDown(false);
+    }
+
+    QWidget m_main;
+};
+
+TEST_F(PhysicsDialogTest, theCameraTrackbarsRightEndAndRestoreDefaults)
+{
+    CWheelchairPhysicsDialog::Show();
+    ASSERT_NE(nullptr, CWheelchairPhysicsDialog::GetDialog());
+    EXPECT_EQ(333, Slider(1036)->value());
+    Slide(1036, 1000);
+    EXPECT_FLOAT_EQ(10.995575f, CWheelchairPhysics::Get().fCamTurnRate);
+    Slide(1031, 500);
+    EXPECT_FLOAT_EQ(1.6f, CWheelchairPhysics::Get().fTopSpeed);
+    auto* restore = CWheelchairPhysicsDialog::GetDialog()->findChild<QPushButton*>("1523");
+    ASSERT_NE(nullptr, restore);
+    restore->click();
+    EXPECT_FLOAT_EQ(4.712389f, CWheelchairPhysics::Get().fCamTurnRate);
+    EXPECT_FLOAT_EQ(1.0f, CWheelchairPhysics::Get().fTopSpeed);
+    EXPECT_EQ(333, Slider(1036)->value());
+    EXPECT_EQ(166, Slider(1031)->value());
+}
+
+TEST_F(PhysicsDialogTest, aSecondOpeningDoesNothingAndItReopensWhereItWasClosed)
+{
+    CWheelchairPhysicsDialog::Show();
+    QWidget* first = CWheelchairPhysicsDialog::GetDialog();
+    ASSERT_NE(nullptr, first);
+    CWheelchairPhysicsDialog::Show();
+    EXPECT_EQ(first, CWheelchairPhysicsDialog::GetDialog());
+    first->move(40, 60);
+    const QPoint left = first->pos();
+    CloseDialog();
+    EXPECT_EQ(nullptr, CWheelchairPhysicsDialog::GetDialog());
+    CWheelchairPhysicsDialog::Show();
+    ASSERT_NE(nullptr, CWheelchairPhysicsDialog::GetDialog());
+    EXPECT_EQ(left, CWheelchairPhysicsDialog::GetDialog()->pos());
+}
+
+} // namespace
