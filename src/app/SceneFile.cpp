@@ -18,6 +18,7 @@
 #include "mission/RFSource.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
+#include "routing/DijkstraNetwork.h"
 #include "routing/PathFollower.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
@@ -113,13 +114,13 @@ void CSceneFile::SkipElement(CXmlDocument* pDoc, XMLNODE element)
 
 void CSceneFile::Clear()
 {
-    // Threat clouds join
-    // this order as their class arrives. Photos are only marked deleted and
+    // Photos are only marked deleted and
     // fade away. Flights go before the rest: they own lights and aircraft
     // that the later calls would delete under them.
     CSceneSchema::Destroy();
     CSnapshot::DeleteAll();
     CFlight::DeleteAll();
+    CDijkstraNetwork::DeleteAllThreatClouds();
     // Convoys before the lights and mesh objects: their trucks own
     // headlights and wheels.
     CPathFollower::DeleteAll();

@@ -29,6 +29,7 @@
 #include "routing/RoadsideBomb.h"
 #include "routing/RoutingWindow.h"
 #include "routing/Street.h"
+#include "routing/ThreatCloudDialog.h"
 #include "scene/AnimatedMeshSelectionDialog.h"
 #include "scene/Ellipsoid.h"
 #include "scene/GameObject.h"
@@ -339,7 +340,13 @@ bool CTalvex::RunObjectCommand(int nCommand)
         if (CStreet::GetFirst() && !IsRoutingWindowOpen())
             OpenRoutingWindow(m_hWnd, CStreet::GetFirst());
         return true;
-    case cmd::kThreatCloud: return true;
+    case cmd::kThreatCloud: {
+        CStreet* street = nullptr;
+        int index = -1;
+        if (FindPivotIntersection(&street, &index))
+            CThreatCloudDialog::Open(street, index);
+        return true;
+    }
     case cmd::kCreateAppleTree: {
         D3DXVECTOR3 at;
         if (GetPivotPosition(&at))

@@ -45,12 +45,14 @@ CDijkstraNetwork::CDijkstraNetwork(CStreet* pStreet) : CGameObject(0xFFFFFFFF)
 
 CDijkstraNetwork::CDijkstraNetwork(CStreet* pStreet, int nIndex, float fSpeed) : CGameObject(0xFFFFFFFF)
 {
-    m_bValid = CommonConstructionLogic(pStreet);
-    m_nKind = kKindThreatCloud;
     m_pCloudStreet = pStreet;
     m_nCloudIndex = nIndex;
     m_fSpreadSpeed = fSpeed;
-    m_fSpreadRadius = kMinSpreadRadius;
+    // An intersection the street does not have starts nothing.
+    const bool bBuilt = CommonConstructionLogic(pStreet);
+    const bool bKnownStart = pStreet && nIndex >= 0 && nIndex < pStreet->GetIntersectionCount();
+    if (bBuilt && bKnownStart)
+        m_bValid = StartCloud(pStreet, nIndex, fSpeed);
 }
 
 void CDijkstraNetwork::DeleteAllThreatClouds()
@@ -66,12 +68,16 @@ void CDijkstraNetwork::DeleteAllThreatClouds()
 
 void CDijkstraNetwork::SetTimeOffset(float fSeconds)
 {
-    if (m_nKind == kKindThreatCloud)
-        m_fSpreadRadius = std::max(kMinSpreadRadius, fSeconds * m_fSpreadSpeed);
+    if (m_nKind != kKindThreatCloud)
+        return;
+    m_fSpreadRadius = std::max(kMinSpreadRadius, fSeconds * m_fSpreadSpeed);
+    UpdateCloudShading();
 }
 
 CDijkstraNetwork::~CDijkstraNetwork()
 {
+    if (m_nKind == kKindThreatCloud)
+        EndCloud();
     if (m_pPrevNetwork)
         m_pPrevNetwork->m_pNextNetwork = m_pNextNetwork;
     else

@@ -17,6 +17,17 @@
 #include <vector>
 
 class CStreet;
+struct STREETVERTEX;
+
+// A threat cloud's copy of one street's strip: the street's vertices lifted
+// 0.2, u holding the vertex's cost over the cloud's highest cost; the
+// buffer holds them with u replaced by the shade of the current spread.
+struct CLOUDSTRIP {
+    int nVertexCount = 0;
+    std::vector<STREETVERTEX> vertices;
+    std::vector<float> costs;
+    IDirect3DVertexBuffer9* pVB = nullptr;
+};
 
 struct DIJKSTRANODE {
     static constexpr int kMaxNeighbors = 4;
@@ -54,9 +65,9 @@ public:
     // whether it could be built.
     explicit CDijkstraNetwork(CStreet* pStreet);
     // A threat cloud: starts at intersection nIndex of pStreet and spreads
-    // over the street network at fSpeed grid units per second. First
-    // version: it keeps its start, speed and spread radius and draws
-    // nothing; the threat costs come with the threat clouds' own work.
+    // over the street network at fSpeed cost units per second, drawn as a
+    // magenta glow on the streets in view mode 1. One that cannot be built
+    // (no such intersection, no network) stays inert and is no cloud.
     CDijkstraNetwork(CStreet* pStreet, int nIndex, float fSpeed);
     ~CDijkstraNetwork() override;
 
@@ -79,6 +90,13 @@ public:
     int GetCloudIndex() const { return m_nCloudIndex; }
     float GetSpreadSpeed() const { return m_fSpreadSpeed; }
     float GetSpreadRadius() const { return m_fSpreadRadius; }
+    float GetPickRadius() const { return m_fPickRadius; }
+    const std::vector<CLOUDSTRIP>& GetCloudStrips() const { return m_CloudStrips; }
+    static int GetCloudCount() { return s_nCloudCount; }
+    static IDirect3DTexture9* GetCloudTexture() { return s_pCloudTexture; }
+    // The alpha of the whole cloud: 1 at its start, 0.5 once the spread has
+    // reached the costliest node, thinning on as it goes.
+    float GetCloudOpacity() const;
 
     DIJKSTRANODE* FindNode(const CStreet* pStreet, int nIndex);
     // 1 when a search was run: both nodes exist and differ.
@@ -105,11 +123,18 @@ public:
     // True when a mark changed.
     bool ClickNodeAt(const POINT* pPoint);
 
+    // The threat cloud's shading, from the strips' costs and the spread.
+    void BuildCloudStrips();
+    void UpdateCloudShading();
+
     OBJECTTYPE GetType() override { return OBJTYPE_DIJKSTRANETWORK; }
-    void DeleteDeviceObjects() override {}
-    void InvalidateDeviceObjects() override {}
-    void Render(IDirect3DDevice9*) override {}
-    HRESULT RestoreDeviceObjects(IDirect3DDevice9*) override { return S_OK; }
+    float Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir) override;
+    void DeleteDeviceObjects() override;
+    void FrameMove() override;
+    void InvalidateDeviceObjects() override { DeleteDeviceObjects(); }
+    void Render(IDirect3DDevice9* pDevice) override;
+    void RenderTransparent(IDirect3DDevice9* pDevice) override;
+    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
     // A threat cloud spreads as far as fSeconds of its speed, never less
     // than 0.1; other networks ignore it.
     void SetTimeOffset(float fSeconds) override;
@@ -123,6 +148,10 @@ private:
     void ResetNodes(bool bKeepFlags);
     int IndexOf(const DIJKSTRANODE* pNode) const { return pNode ? int(pNode - m_Nodes.data()) : -1; }
     void Relax(DIJKSTRANODE* pStart);
+    bool StartCloud(CStreet* pStreet, int nIndex, float fSpeed);
+    void EndCloud();
+    float CostAlong(const CStreet* pStreet, float fAlong);
+    void ReleaseCloudBuffers();
 
     CDijkstraNetwork* m_pPrevNetwork = nullptr;
     CDijkstraNetwork* m_pNextNetwork = nullptr;
@@ -138,7 +167,11 @@ private:
     int m_nCloudIndex = -1;
     float m_fSpreadSpeed = 0;
     float m_fSpreadRadius = 0;
+    float m_fPickRadius = 0;
+    std::vector<CLOUDSTRIP> m_CloudStrips;
 
+    static int s_nCloudCount;
+    static IDirect3DTexture9* s_pCloudTexture;
     static CDijkstraNetwork* s_pFirst;
     static CDijkstraNetwork* s_pLast;
 };
