@@ -2,7 +2,7 @@
 
 #include "aircraft/CASAircraft.h"
 #include "aircraft/DialogPlacement.h"
-#include "aircraft/SingleDialogWindow.h"
+#include "app/SingleDialogWindow.h"
 #include "app/Timer.h"
 #include "mission/Mission.h"
 #include "platform/win/Window.h"

@@ -1,9 +1,9 @@
 #include "aircraft/MissilePhysicsDialog.h"
 
 #include "aircraft/DialogPlacement.h"
-#include "aircraft/SingleDialogWindow.h"
 #include "app/AppMessages.h"
 #include "app/MessageService.h"
+#include "app/SingleDialogWindow.h"
 #include "platform/win/Window.h"
 #include "scene/GameObject.h"
 

@@ -1,11 +1,11 @@
 #include "routing/ThreatCloudDialog.h"
 
 #include "app/Scenario.h"
+#include "app/SingleDialogWindow.h"
 #include "platform/win/Window.h"
 #include "routing/DijkstraNetwork.h"
 #include "scene/GameObject.h"
 
-#include <QCloseEvent>
 #include <QCursor>
 #include <QDialog>
 #include <QGroupBox>
@@ -20,20 +20,6 @@ int CThreatCloudDialog::s_nIndex = -1;
 
 namespace {
 
-class ThreatCloudWindow : public QDialog {
-public:
-    explicit ThreatCloudWindow(QWidget* pParent) : QDialog(pParent) {}
-
-protected:
-    void closeEvent(QCloseEvent* pEvent) override
-    {
-        pEvent->ignore();
-        CThreatCloudDialog::Close();
-    }
-    void reject() override { CThreatCloudDialog::Close(); }
-    void accept() override { CThreatCloudDialog::Accept(); }
-};
-
 QRadioButton* Radio(const char* pszId) { return CThreatCloudDialog::GetDialog()->findChild<QRadioButton*>(pszId); }
 
 } // namespace
@@ -44,7 +30,7 @@ void CThreatCloudDialog::Open(CStreet* pStreet, int nIndex)
         return;
     s_pStreet = pStreet;
     s_nIndex = nIndex;
-    s_pDialog = new ThreatCloudWindow(platform::WidgetFromHandle(CGameObject::GetMainWindow()));
+    s_pDialog = new SingleDialogWindow(platform::WidgetFromHandle(CGameObject::GetMainWindow()), [] { Close(); });
     s_pDialog->setObjectName("602");
     s_pDialog->setWindowTitle("Threat cloud properties");
     s_pDialog->setModal(false);

@@ -1,4 +1,4 @@
-#include "aircraft/SingleDialogWindow.h"
+#include "app/SingleDialogWindow.h"
 
 #include <QCloseEvent>
 
