@@ -44,6 +44,15 @@ protected:
         ASSERT_EQ(S_OK, m_app->Create(nullptr, 349));
         Frame(0.05);
     }
+    static void RemovePedestrians()
+    {
+        std::vector<CGameObject*> pedestrians;
+        for (CGameObject* p = CGameObject::GetFirst(); p; p = p->GetNext())
+            if (p->GetType() == OBJTYPE_TINY)
+                pedestrians.push_back(p);
+        for (CGameObject* p : pedestrians)
+            CGameObject::DeleteIfAlive(p);
+    }
     CParticleSystem* Fire() const
     {
         for (CParticleSystem* p = CParticleSystem::GetFirstParticleSystem(); p; p = p->GetNextParticleSystem())
@@ -56,6 +65,8 @@ protected:
 TEST_F(ParticleDemoPictureTest, theFireBurnsInTheSquareGreenInNightVisionAndGoneAtLowResolution)
 {
     Start();
+    // The square's pedestrians walk on between the pictures compared below.
+    RemovePedestrians();
     CParticleSystem* fire = Fire();
     ASSERT_NE(nullptr, fire);
     ASSERT_NE(nullptr, fire->GetParticleType());
