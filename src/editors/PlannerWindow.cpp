@@ -1,5 +1,6 @@
 #include "editors/PlannerWindow.h"
 
+#include "editors/EditorStatusBar.h"
 #include "editors/MissionPlanner.h"
 #include "editors/PlannerMenus.h"
 #include "platform/win/Windows.h"
@@ -76,16 +77,7 @@ CPlannerWindow::CPlannerWindow(CMissionPlanner* pPlanner) : QWidget(nullptr, Qt:
     m_pCorner = new QWidget(this);
     m_pCorner->setAutoFillBackground(true);
     m_pCorner->hide();
-    m_pStatusBar = new QWidget(this);
-    auto* layout = new QHBoxLayout(m_pStatusBar);
-    layout->setContentsMargins(2, 1, 2, 1);
-    layout->setSpacing(2);
-    for (QLabel*& part : m_pStatusParts) {
-        part = new QLabel(m_pStatusBar);
-        part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        layout->addWidget(part);
-    }
-    m_pStatusParts[0]->setText("Initial status window text");
+    m_pStatusBar = new CEditorStatusBar(this, "Initial status window text");
 }
 
 void CPlannerWindow::BuildToolbar()
@@ -164,22 +156,9 @@ bool CPlannerWindow::IsCommandChecked(int nCommand) const
     return found != m_actions.end() && found->second->isChecked();
 }
 
-int CPlannerWindow::PlaceStatusBar(int nWidth, int nHeight)
-{
-    const int height = m_pStatusBar->sizeHint().height();
-    m_pStatusBar->setGeometry(0, nHeight - height, nWidth, height);
-    // Parts end at width - 200, width - 100 and the window's edge.
-    m_pStatusParts[0]->setFixedWidth(std::max(0, nWidth - 200 - 4));
-    m_pStatusParts[1]->setFixedWidth(98);
-    m_pStatusBar->show();
-    return height;
-}
+int CPlannerWindow::PlaceStatusBar(int nWidth, int nHeight) { return m_pStatusBar->Place(nWidth, nHeight); }
 
-void CPlannerWindow::SetStatusText(int nPart, const std::string& text)
-{
-    if (nPart >= 0 && nPart < 3)
-        m_pStatusParts[nPart]->setText(QString::fromLatin1(text.c_str()));
-}
+void CPlannerWindow::SetStatusText(int nPart, const std::string& text) { m_pStatusBar->SetText(nPart, text); }
 
 void CPlannerWindow::PlaceScrollBar(bool bVertical, bool bShown, const QRect& where, int nSize, int nPage,
                                     int nPosition)

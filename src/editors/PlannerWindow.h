@@ -11,6 +11,7 @@
 
 class QAction;
 class QLabel;
+class CEditorStatusBar;
 class QScrollBar;
 class QToolBar;
 class CMissionPlanner;
@@ -62,6 +63,5 @@ private:
     std::map<int, QAction*> m_actions;
     QScrollBar* m_pBars[2] = {nullptr, nullptr};
     QWidget* m_pCorner = nullptr;
-    QWidget* m_pStatusBar = nullptr;
-    QLabel* m_pStatusParts[3] = {nullptr, nullptr, nullptr};
+    CEditorStatusBar* m_pStatusBar = nullptr;
 };

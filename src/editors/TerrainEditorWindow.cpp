@@ -1,5 +1,6 @@
 #include "editors/TerrainEditorWindow.h"
 
+#include "editors/EditorStatusBar.h"
 #include "editors/TerrainEditor.h"
 #include "editors/TerrainEditorMenus.h"
 #include "platform/win/Windows.h"
@@ -76,16 +77,7 @@ CTerrainEditorWindow::CTerrainEditorWindow(CTerrainEditor* pEditor, QWidget* pPa
     }
     m_pCorner = new QPushButton(this);
     m_pCorner->setFocusPolicy(Qt::NoFocus);
-    m_pStatusBar = new QWidget(this);
-    auto* layout = new QHBoxLayout(m_pStatusBar);
-    layout->setContentsMargins(2, 1, 2, 1);
-    layout->setSpacing(2);
-    for (QLabel*& part : m_pStatusParts) {
-        part = new QLabel(m_pStatusBar);
-        part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        layout->addWidget(part);
-    }
-    m_pStatusParts[0]->setText("Terrain Editor");
+    m_pStatusBar = new CEditorStatusBar(this, "Terrain Editor");
     m_pTimer = new QTimer(this);
     QObject::connect(m_pTimer, &QTimer::timeout, this, [this] { m_pEditor->OnTimer(); });
 }
@@ -153,25 +145,11 @@ bool CTerrainEditorWindow::IsCommandChecked(int nCommand) const
     return found != m_actions.end() && found->second->isChecked();
 }
 
-int CTerrainEditorWindow::PlaceStatusBar(int nWidth, int nHeight)
-{
-    const int height = m_pStatusBar->sizeHint().height();
-    m_pStatusBar->setGeometry(0, nHeight - height, nWidth, height);
-    m_pStatusParts[0]->setFixedWidth(std::max(0, nWidth - 200 - 4));
-    m_pStatusParts[1]->setFixedWidth(98);
-    return height;
-}
+int CTerrainEditorWindow::PlaceStatusBar(int nWidth, int nHeight) { return m_pStatusBar->Place(nWidth, nHeight); }
 
-void CTerrainEditorWindow::SetStatusText(int nPart, const std::string& text)
-{
-    if (nPart >= 0 && nPart < 3)
-        m_pStatusParts[nPart]->setText(QString::fromLatin1(text.c_str()));
-}
+void CTerrainEditorWindow::SetStatusText(int nPart, const std::string& text) { m_pStatusBar->SetText(nPart, text); }
 
-std::string CTerrainEditorWindow::GetStatusText(int nPart) const
-{
-    return nPart >= 0 && nPart < 3 ? m_pStatusParts[nPart]->text().toStdString() : std::string();
-}
+std::string CTerrainEditorWindow::GetStatusText(int nPart) const { return m_pStatusBar->GetText(nPart); }
 
 void CTerrainEditorWindow::SetScrollBar(bool bVertical, int nMax, int nPage, int nPosition)
 {

@@ -11,6 +11,7 @@
 
 class QAction;
 class QLabel;
+class CEditorStatusBar;
 class QPushButton;
 class QScrollBar;
 class QTimer;
@@ -60,8 +61,7 @@ private:
     std::map<int, QAction*> m_actions;
     QScrollBar* m_pBars[2] = {nullptr, nullptr};
     QPushButton* m_pCorner = nullptr;
-    QWidget* m_pStatusBar = nullptr;
-    QLabel* m_pStatusParts[3] = {nullptr, nullptr, nullptr};
+    CEditorStatusBar* m_pStatusBar = nullptr;
     QTimer* m_pTimer = nullptr;
     int m_nScrollMax[2] = {0, 0};
 };
