@@ -3,7 +3,10 @@
 // grab and its animations, and its scene element.
 #include "WheelchairFixture.h"
 
+#include "app/Sound.h"
+#include "app/WaveBuilder.h"
 #include "environment/ParticleSystem.h"
+#include "platform/audio/DirectSound.h"
 #include "support/LogLines.h"
 #include "scene/MeshObject.h"
 #include "scene/MeshProperties.h"
@@ -145,6 +148,50 @@ TEST_F(WheelchairStepTest, aCollisionStopsDeadSparksEveryTimeAndSoundsOnlyAfterA
     EXPECT_TRUE(chair->IsBlocked());
     EXPECT_GT(Sparks(), firstSparks);
     EXPECT_GT(CWheelchair::GetLastCollisionTime(), firstContact);
+}
+
+TEST_F(WheelchairStepTest, aNewContactWithinASecondOfTheLastIsSilentAndRestartsTheSecond)
+{
+    std::filesystem::create_directories("Sounds/ZANT");
+    testsupport::WriteBytes("Sounds/ZANT/Collision.wav", testsupport::MakeWave({}));
+    platform::audio::SetOutputDeviceAvailable(false);
+    ASSERT_EQ(S_OK, CSound::InitDirectSound(nullptr));
+    platform::audio::RecordSilentPlays(true);
+    // The chair's sounds are made anew, now with somewhere to play.
+    CSound::DeleteAll();
+    CWheelchair* chair = MakeChair(100, 100);
+    s_axes[0] = 1;
+    Step(0.5f, 0.02f);
+    // A block put on the chair is a new contact on the next frame; taken
+    // away, the chair rolls free again.
+    const struct {
+        float time;
+        bool heard;
+    } contacts[] = {{1.5f, true}, {2.1f, false}, {2.9f, false}, {4.1f, true}, {4.2f, false}};
+    for (const auto& c : contacts) {
+        RunUntil(c.time - 0.02f, 0.02f);
+        const int sparks = Sparks();
+        D3DXVECTOR3 at;
+        chair->GetPosition(&at);
+        auto* block = new CBlock(at.x, at.y);
+        Step(c.time, 0.02f);
+        ASSERT_TRUE(chair->IsBlocked()) << c.time;
+        Step(c.time + 0.02f, 0.02f);
+        int heard = 0;
+        for (const platform::audio::SilentPlay& play : platform::audio::TakeSilentPlays())
+            heard += play.pBuffer == CWheelchair::GetSound(CWheelchair::kCollision)->GetBuffer() ? 1 : 0;
+        EXPECT_EQ(c.heard ? 1 : 0, heard) << "contact at " << c.time;
+        EXPECT_EQ(sparks + 1, Sparks()) << "contact at " << c.time;
+        EXPECT_FLOAT_EQ(c.time, CWheelchair::GetLastCollisionTime());
+        delete block;
+        Step(m_time + 0.02f, 0.02f);
+        EXPECT_FALSE(chair->IsBlocked());
+    }
+    platform::audio::RecordSilentPlays(false);
+    CGameObject::DeleteAll();
+    CSound::DeleteAll();
+    CSound::ShutdownDirectSound();
+    platform::audio::SetOutputDeviceAvailable(true);
 }
 
 TEST_F(WheelchairStepTest, aGrabWithoutAnAppleEndsInGrabLoseAndHDuringAGrabIsIgnored)
