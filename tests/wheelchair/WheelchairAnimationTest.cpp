@@ -1,6 +1,9 @@
-// The wheelchair's body on the null device: the fade between two
+// The wheelchair's body on the null device: which animation plays for the
+// way the chair moves, how far a grab reaches, and the fade between two
 // animations, keyed on the animation clock.
 #include "WheelchairFixture.h"
+
+#include "wheelchair/Apple.h"
 
 #include <algorithm>
 
@@ -81,6 +84,72 @@ TEST_F(WheelchairAnimationTest, aNewAnimationFadesInOverAQuarterSecondWhileTheOl
     ExpectFade(chair, keyed, 0.0f);
     EXPECT_FLOAT_EQ(1, Track(chair, 0).Weight);
     EXPECT_FALSE(Track(chair, 1).Enable);
+}
+
+TEST_F(WheelchairAnimationTest, theAnimationFollowsHowTheChairMovesAndTurnsWinOverSlowMotion)
+{
+    const D3DXVECTOR3 at(100, 100, 0);
+    CWheelchair* chair = CWheelchair::Create(&at, 0);
+    ASSERT_NE(nullptr, chair);
+    // Each row holds its input for a while after the rows before it.
+    const struct {
+        float drive, steer;
+        INPUTFLAGS flags;
+        float seconds;
+        int animation;
+    } script[] = {
+        {0, 1, 0, 0.5f, CWheelchair::kTurnRight}, // at rest any turn wins
+        {0, -1, 0, 0.5f, CWheelchair::kTurnLeft},
+        {1, 0, 0, 1.0f, CWheelchair::kMoveForward},
+        {0, 0, 0, 0.3f, CWheelchair::kRollForward},
+        {1, 0.3f, 0, 0.5f, CWheelchair::kMoveForward}, // fast: a gentle turn is still a move
+        {-1, 0, 0, 3.0f, CWheelchair::kMoveBackward},
+        {0, 0, 0, 0.3f, CWheelchair::kRollBackward},
+        {0, 0, INPUT_REVERSE, 1.0f, CWheelchair::kRollBackward}, // stopped dead: the last choice stays
+    };
+    for (const auto& row : script) {
+        s_axes[0] = row.drive;
+        s_axes[1] = row.steer;
+        s_flags = row.flags;
+        RunUntil(m_time + row.seconds, 0.02f);
+        EXPECT_EQ(row.animation, chair->GetCurrentAnimation())
+            << "drive " << row.drive << ", steer " << row.steer << ", speed " << chair->GetForwardSpeed();
+    }
+    EXPECT_EQ(0.0f, chair->GetForwardSpeed());
+    s_flags = 0;
+}
+
+TEST_F(WheelchairAnimationTest, aGrabReachesAnAppleUpToTwentyUnitsFromTheHand)
+{
+    // Where the hand is when a reach decides: a first reach at nothing.
+    const D3DXVECTOR3 at(100, 100, 0);
+    auto reach = [&](CWheelchair* chair) {
+        s_flags = INPUT_RESET_VEHICLE;
+        Step(m_time + 0.02f, 0.02f);
+        s_flags = 0;
+        D3DXVECTOR3 hand(0, 0, 0);
+        while (chair->GetCurrentAnimation() == CWheelchair::kGrabStart && m_time < 100) {
+            chair->GetHandPosition(&hand);
+            Step(m_time + 0.02f, 0.02f);
+        }
+        return hand;
+    };
+    const D3DXVECTOR3 hand = reach(CWheelchair::Create(&at, 0));
+    const struct {
+        float distance;
+        int animation;
+    } cases[] = {{19.5f, CWheelchair::kGrabWin}, {20.5f, CWheelchair::kGrabLose}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        delete CWheelchair::GetWheelchair();
+        CApple::DeleteAll();
+        CWheelchair* chair = CWheelchair::Create(&at, 0);
+        ASSERT_NE(nullptr, chair);
+        const D3DXVECTOR3 apple(hand.x, hand.y + c.distance, hand.z);
+        CApple::Create(&apple, CApple::kGood);
+        reach(chair);
+        EXPECT_EQ(c.animation, chair->GetCurrentAnimation());
+    }
 }
 
 } // namespace

@@ -116,6 +116,26 @@ TEST_F(WheelchairStepTest, reversingWhileRollingBrakesToExactlyZeroAndStartsTheT
     EXPECT_LE(chair->GetForwardSpeed(), 0.0f) << "then it backs";
 }
 
+TEST_F(WheelchairStepTest, aReversedInputStopsTheChairAtExactlyZeroAndHoldsItThereForTheTimedBrake)
+{
+    CWheelchair* chair = MakeChair();
+    s_axes[0] = 1;
+    RunUntil(2, 0.02f);
+    s_axes[0] = -1;
+    float stopped = -1;
+    while (m_time < 5 && stopped < 0) {
+        Step(m_time + 0.02f, 0.02f);
+        ASSERT_GE(chair->GetForwardSpeed(), 0.0f) << "never past zero in one frame, at " << m_time;
+        if (chair->GetForwardSpeed() == 0)
+            stopped = m_time;
+    }
+    ASSERT_GT(stopped, 0);
+    RunUntil(stopped + CWheelchair::kTimedBrakeSeconds - 0.05f, 0.02f);
+    EXPECT_EQ(0.0f, chair->GetForwardSpeed()) << "held by the brake";
+    RunUntil(stopped + CWheelchair::kTimedBrakeSeconds + 0.3f, 0.02f);
+    EXPECT_LT(chair->GetForwardSpeed(), 0.0f) << "then it backs";
+}
+
 TEST_F(WheelchairStepTest, topSpeedOnTheLevelIsTheSetting)
 {
     CWheelchair* chair = MakeChair();
