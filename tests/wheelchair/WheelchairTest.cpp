@@ -283,6 +283,35 @@ TEST_F(WheelchairStepTest, aGoldenAppleDoublesTheTopSpeedForTenSecondsAndIsNever
     EXPECT_NEAR(1.0f, chair->GetForwardSpeed(), 1e-3f);
 }
 
+TEST_F(WheelchairStepTest, theGoldenStateDoublesThePushFromRest)
+{
+    CWheelchair* chair = MakeChair();
+    const float dt = 0.02f;
+    const float normal = dt * 0.6f - dt * 0.1f;
+    s_axes[0] = 1;
+    Step(1.0f, dt);
+    s_axes[0] = 0;
+    EXPECT_NEAR(normal, chair->GetForwardSpeed(), 1e-6f) << "one frame's push less friction";
+    // Stopped by the pulled-back wheels, then a golden apple.
+    s_flags = INPUT_REVERSE;
+    RunUntil(1.2f, dt);
+    s_flags = 0;
+    ASSERT_EQ(0, chair->GetForwardSpeed());
+    D3DXVECTOR3 hand;
+    chair->GetHandPosition(&hand);
+    const D3DXVECTOR3 near(hand.x + 2, hand.y, hand.z);
+    CApple::Create(&near, CApple::kGolden);
+    s_flags = INPUT_RESET_VEHICLE;
+    Step(m_time + dt, dt);
+    s_flags = 0;
+    RunUntil(m_time + 4, dt);
+    ASSERT_TRUE(chair->IsGoldenActive());
+    ASSERT_EQ(0, chair->GetForwardSpeed());
+    s_axes[0] = 1;
+    Step(m_time + dt, dt);
+    EXPECT_NEAR(dt * 0.6f * 2 - dt * 0.1f, chair->GetForwardSpeed(), 1e-6f);
+}
+
 TEST_F(WheelchairStepTest, theSceneElementKeepsPositionAndHeading)
 {
     const D3DXVECTOR3 at(60, 70, 0);
