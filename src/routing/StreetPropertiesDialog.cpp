@@ -162,6 +162,11 @@ void CStreetPropertiesDialog::SetTexture(int nRow)
 void CStreetPropertiesDialog::Changed()
 {
     s_pStreet->Rebuild();
+    ShowFrame();
+}
+
+void CStreetPropertiesDialog::ShowFrame()
+{
     if (HWND hMain = CGameObject::GetMainWindow())
         SendMessage(hMain, WM_APP_RENDER_FRAME, 0, 0);
 }
@@ -179,6 +184,9 @@ void CStreetPropertiesDialog::ApplyColor(const QColor& color)
                                D3DCOLOR(color.blue()));
     if (QWidget* swatch = s_pDialog ? s_pDialog->findChild<QWidget*>(QString::number(kSwatchId)) : nullptr)
         swatch->update();
+    // The colour needs no new mesh, but a paused scene shows it only in a
+    // new frame.
+    ShowFrame();
 }
 
 void CStreetPropertiesDialog::ChooseColor()

@@ -53,6 +53,7 @@ private:
     static void Build(QWidget* pParent);
     static void ShowWidth();
     static void Changed();
+    static void ShowFrame();
     static void Forget();
 
     static QWidget* s_pDialog;

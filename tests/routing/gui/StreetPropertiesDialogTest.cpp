@@ -170,10 +170,12 @@ TEST_F(StreetPropertiesDialogTest, theChosenColourIsTheStreetsAndTheNextStreetsA
     EXPECT_FLOAT_EQ(0.5f, m.Diffuse.a) << "alpha is not the chooser's";
     EXPECT_FLOAT_EQ(0.4f, m.Ambient.g);
     EXPECT_EQ(0xFFFF6633u, CStreet::GetNewStreetColor());
+    EXPECT_EQ(1, s_nFrames) << "a paused scene shows the new colour";
     CStreet* next = MakeStreet(0, 30, 40, 30, 0);
     EXPECT_FLOAT_EQ(0.4f, next->GetMaterial()->Diffuse.g);
 
     ChooseInTheChooser(QColor());
+    EXPECT_EQ(1, s_nFrames);
     EXPECT_FLOAT_EQ(0.4f, street->GetMaterial()->Diffuse.g);
     EXPECT_EQ(0xFFFF6633u, CStreet::GetNewStreetColor());
 }
