@@ -101,7 +101,7 @@ void CPlannerWindow::BuildToolbar()
         QObject::connect(action, &QAction::triggered, this, [this, command] {
             m_pPlanner->OnCommand(command, false);
         });
-        m_actions[command] = action;
+        m_actions.Add(command, action);
     }
 }
 
@@ -137,24 +137,12 @@ void CPlannerWindow::HideChildren()
 
 void CPlannerWindow::SetCommandState(int nCommand, bool bEnabled, bool bChecked)
 {
-    const auto found = m_actions.find(nCommand);
-    if (found == m_actions.end())
-        return;
-    found->second->setEnabled(bEnabled);
-    found->second->setChecked(bChecked);
+    m_actions.SetState(nCommand, bEnabled, bChecked);
 }
 
-bool CPlannerWindow::IsCommandEnabled(int nCommand) const
-{
-    const auto found = m_actions.find(nCommand);
-    return found != m_actions.end() && found->second->isEnabled();
-}
+bool CPlannerWindow::IsCommandEnabled(int nCommand) const { return m_actions.IsEnabled(nCommand); }
 
-bool CPlannerWindow::IsCommandChecked(int nCommand) const
-{
-    const auto found = m_actions.find(nCommand);
-    return found != m_actions.end() && found->second->isChecked();
-}
+bool CPlannerWindow::IsCommandChecked(int nCommand) const { return m_actions.IsChecked(nCommand); }
 
 int CPlannerWindow::PlaceStatusBar(int nWidth, int nHeight) { return m_pStatusBar->Place(nWidth, nHeight); }
 

@@ -103,7 +103,7 @@ void CTerrainEditorWindow::BuildToolbar()
         action->setCheckable(true);
         action->setToolTip(QString::fromLatin1(terraineditor::ToolTip(command)));
         QObject::connect(action, &QAction::triggered, this, [this, command] { m_pEditor->OnCommand(command); });
-        m_actions[command] = action;
+        m_actions.Add(command, action);
     }
 }
 
@@ -126,24 +126,12 @@ int CTerrainEditorWindow::PlaceToolbar(int nWidth)
 
 void CTerrainEditorWindow::SetCommandState(int nCommand, bool bEnabled, bool bChecked)
 {
-    const auto found = m_actions.find(nCommand);
-    if (found == m_actions.end())
-        return;
-    found->second->setEnabled(bEnabled);
-    found->second->setChecked(bChecked);
+    m_actions.SetState(nCommand, bEnabled, bChecked);
 }
 
-bool CTerrainEditorWindow::IsCommandEnabled(int nCommand) const
-{
-    const auto found = m_actions.find(nCommand);
-    return found != m_actions.end() && found->second->isEnabled();
-}
+bool CTerrainEditorWindow::IsCommandEnabled(int nCommand) const { return m_actions.IsEnabled(nCommand); }
 
-bool CTerrainEditorWindow::IsCommandChecked(int nCommand) const
-{
-    const auto found = m_actions.find(nCommand);
-    return found != m_actions.end() && found->second->isChecked();
-}
+bool CTerrainEditorWindow::IsCommandChecked(int nCommand) const { return m_actions.IsChecked(nCommand); }
 
 int CTerrainEditorWindow::PlaceStatusBar(int nWidth, int nHeight) { return m_pStatusBar->Place(nWidth, nHeight); }
 
