@@ -1,5 +1,6 @@
 #include "editors/TerrainEditorWindow.h"
 
+#include "editors/EditorCommandMenu.h"
 #include "editors/EditorStatusBar.h"
 #include "editors/TerrainEditor.h"
 #include "editors/TerrainEditorMenus.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -168,23 +168,12 @@ int CTerrainEditorWindow::ScrollBarThickness()
 
 int CTerrainEditorWindow::TrackMenu(int x, int y)
 {
+    static_assert(CTerrainEditor::kStateEnabled == editormenu::kEnabled &&
+                  CTerrainEditor::kStateChecked == editormenu::kChecked);
     int count = 0;
     const planner::MenuItem* items = terraineditor::MenuItems(&count);
-    QMenu menu(this);
-    for (int i = 0; i < count; ++i) {
-        if (!items[i].nCommand) {
-            menu.addSeparator();
-            continue;
-        }
-        QAction* action = menu.addAction(QString::fromLatin1(items[i].pszText));
-        action->setData(items[i].nCommand);
-        const int state = m_pEditor->GetCommandState(items[i].nCommand);
-        action->setEnabled(state & CTerrainEditor::kStateEnabled);
-        action->setCheckable(true);
-        action->setChecked(state & CTerrainEditor::kStateChecked);
-    }
-    const QAction* chosen = menu.exec(mapToGlobal(QPoint(x, y)));
-    return chosen ? chosen->data().toInt() : 0;
+    return editormenu::Track(this, items, count, [this](int command) { return m_pEditor->GetCommandState(command); },
+                             QPoint(x, y));
 }
 
 void CTerrainEditorWindow::StartTimer() { m_pTimer->start(kTimerMilliseconds); }
