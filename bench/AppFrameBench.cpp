@@ -182,10 +182,20 @@ void BM_DemoFrames(benchmark::State& state)
     const double pixels = double(app->GetBackBufferDesc()->Width) * app->GetBackBufferDesc()->Height;
 
     DeviceTestHooks& hooks = DeviceTestHooks::Get();
-    hooks.presentByCopy = true;
-    app->RenderFrame();
-    state.counters["fps_present_by_copy"] = 1.0 / SecondsPerFrame(app, 100);
-    hooks.presentByCopy = false;
+    // Copied to the window against drawn straight into it, in turns, so
+    // that a load that changes meanwhile weighs on both alike.
+    double copiedSeconds = 0, intoWindowSeconds = 0;
+    constexpr int kTurns = 3;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        hooks.presentByCopy = true;
+        app->RenderFrame();
+        copiedSeconds += SecondsPerFrame(app, 40);
+        hooks.presentByCopy = false;
+        app->RenderFrame();
+        intoWindowSeconds += SecondsPerFrame(app, 40);
+    }
+    state.counters["fps_present_by_copy"] = kTurns / copiedSeconds;
+    state.counters["fps_into_window_in_turns"] = kTurns / intoWindowSeconds;
     hooks.singleFixedFunctionProgram = true;
     app->RenderFrame();
     state.counters["fps_single_program"] = 1.0 / SecondsPerFrame(app, 100);
