@@ -1,11 +1,12 @@
 // Frames of the mode-1 demo scenario through the application itself, at
 // 1280 x 720 on OpenGL (Mesa's software rasteriser under Xvfb): frames per
 // second with the frame time split into the update and the drawing; the
-// same frames through the single fixed-function program that reads every
-// state from uniforms, and with every pixel program a flat colour (the
-// floor); then a few frames with each draw counted and waited for, summed
-// per pass. Run from the repository root or data/demo; never fails on
-// timing.
+// same frames copied to the window instead of drawn straight into it,
+// through the single fixed-function program that reads every state from
+// uniforms, with every pixel program a flat colour (the floor), and the
+// floor without rasterising (its vertex side); then a few frames with each
+// draw counted and waited for, summed per pass. Run from the repository
+// root or data/demo; never fails on timing.
 #include "app/Scenario.h"
 #include "app/MessageService.h"
 #include "app/Talvex.h"
@@ -181,6 +182,20 @@ void BM_DemoFrames(benchmark::State& state)
     const double pixels = double(app->GetBackBufferDesc()->Width) * app->GetBackBufferDesc()->Height;
 
     DeviceTestHooks& hooks = DeviceTestHooks::Get();
+    // Copied to the window against drawn straight into it, in turns, so
+    // that a load that changes meanwhile weighs on both alike.
+    double copiedSeconds = 0, intoWindowSeconds = 0;
+    constexpr int kTurns = 3;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        hooks.presentByCopy = true;
+        app->RenderFrame();
+        copiedSeconds += SecondsPerFrame(app, 40);
+        hooks.presentByCopy = false;
+        app->RenderFrame();
+        intoWindowSeconds += SecondsPerFrame(app, 40);
+    }
+    state.counters["fps_present_by_copy"] = kTurns / copiedSeconds;
+    state.counters["fps_into_window_in_turns"] = kTurns / intoWindowSeconds;
     hooks.singleFixedFunctionProgram = true;
     app->RenderFrame();
     state.counters["fps_single_program"] = 1.0 / SecondsPerFrame(app, 100);
@@ -190,6 +205,13 @@ void BM_DemoFrames(benchmark::State& state)
     const double floorSeconds = SecondsPerFrame(app, 100);
     state.counters["fps_floor"] = 1.0 / floorSeconds;
     state.counters["frame_over_floor"] = frameSeconds / floorSeconds;
+    // The floor split: with nothing rasterised, what is left is the vertex
+    // side (transform, clipping, culling, the draws' set-up), the clears and
+    // the present.
+    hooks.discardRasterisation = true;
+    app->RenderFrame();
+    state.counters["fps_floor_vertices_only"] = 1.0 / SecondsPerFrame(app, 100);
+    hooks.discardRasterisation = false;
     hooks.flatPixelPrograms = false;
     app->RenderFrame();
 

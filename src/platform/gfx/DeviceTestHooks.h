@@ -48,6 +48,12 @@ struct DeviceTestHooks {
     // Every pixel program replaced by one flat colour: the cost of a frame
     // without pixel work, for the benchmarks.
     bool flatPixelPrograms = false;
+    // Every draw stops after its vertices are transformed and clipped, before
+    // any pixel is rasterised: the vertex side's share of a frame.
+    bool discardRasterisation = false;
+    // Frames drawn into a framebuffer of the device's and copied to the
+    // window even where they could go straight into it: the copy's cost.
+    bool presentByCopy = false;
     // Called after every draw, clear and present, each waited for; unset,
     // nothing is counted or waited for.
     std::function<void(const DrawStatistics&)> drawStatistics;

@@ -82,7 +82,7 @@ FrameWindow::FrameWindow(WNDPROC proc, DWORD style) : m_proc(proc), m_style(styl
     // The device draws into a window of its own that fills the client area;
     // its input is ours.
     m_surface = new QWindow;
-    m_surface->setSurfaceType(QSurface::OpenGLSurface);
+    gfx::PreparePresentWindow(m_surface);
     m_surface->installEventFilter(this);
     m_container = QWidget::createWindowContainer(m_surface, this);
     m_container->setMouseTracking(true);

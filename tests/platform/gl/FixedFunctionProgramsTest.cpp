@@ -72,6 +72,22 @@ void DrawPoints(IDirect3DDevice9* device)
     device->DrawPrimitiveUP(D3DPT_POINTLIST, 3, points, sizeof(FullVertex));
 }
 
+// The mesh effect over a quad whose depth runs from 0.1 at the top to 0.9
+// at the bottom: the effect's fog (one minus the depth here) and the texels'
+// alpha vary over it.
+void DrawWithMeshEffect(IDirect3DDevice9* device)
+{
+    ID3DXEffect* effect = LoadEffect(device, 962);
+    SetVector(effect, "TotalDiffuse", 1, 1, 1, 1);
+    effect->SetFloat("fMudIntensity", 1.0f);
+    effect->SetFloat("fFogEnd", 1.0f);
+    effect->SetFloat("fRcpFogEndMinusFogStart", 1.0f);
+    const EffectVertex quad[4] = {{-0.9f, 0.9f, 0.1f, 0, 0, -1, 0, 0, 0, 0}, {0.9f, 0.9f, 0.1f, 0, 0, -1, 1, 0, 1, 0},
+        {0.9f, -0.9f, 0.9f, 0, 0, -1, 1, 1, 1, 1}, {-0.9f, -0.9f, 0.9f, 0, 0, -1, 0, 1, 0, 1}};
+    DrawWithEffect(device, effect, "Default_2_0", quad, 4);
+    effect->Release();
+}
+
 void Stage(IDirect3DDevice9* device, DWORD stage, DWORD op, DWORD arg1, DWORD arg2)
 {
     device->SetTextureStageState(stage, D3DTSS_COLOROP, op);
@@ -209,6 +225,17 @@ std::vector<Case> StateTable()
         d->SetRenderState(D3DRS_POINTSCALE_A, FloatBits(0.0f));
         d->SetRenderState(D3DRS_POINTSCALE_C, FloatBits(1.0f));
     }, DrawPoints});
+    // An effect's programs take the fog and the alpha test from the state too.
+    for (DWORD func : {D3DCMP_GREATER, D3DCMP_LESSEQUAL}) {
+        cases.push_back({"mesh effect with fog and alpha function " + std::to_string(func), [func](IDirect3DDevice9* d) {
+            d->SetRenderState(D3DRS_FOGENABLE, TRUE);
+            d->SetRenderState(D3DRS_FOGCOLOR, 0xFF3060A0);
+            d->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+            d->SetRenderState(D3DRS_ALPHAFUNC, func);
+            d->SetRenderState(D3DRS_ALPHAREF, 0x80);
+        }, DrawWithMeshEffect});
+    }
+    cases.push_back({"mesh effect without fog or alpha test", [](IDirect3DDevice9*) {}, DrawWithMeshEffect});
     cases.push_back({"flat shading", [](IDirect3DDevice9* d) { d->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT); }});
     return cases;
 }

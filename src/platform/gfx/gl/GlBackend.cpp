@@ -2,6 +2,7 @@
 // GlBackendDraw.cpp.
 #include "platform/gfx/gl/GlBackend.h"
 
+#include "platform/gfx/DeviceTestHooks.h"
 #include "platform/gfx/Direct3DSurface9.h"
 #include "platform/gfx/Direct3DTexture9.h"
 
@@ -66,6 +67,7 @@ bool GlBackend::Open(HWND window, UINT& width, UINT& height)
         m_renderer = reinterpret_cast<const char*>(m_gl->glGetString(GL_RENDERER));
         m_statistics.Init(m_gl, m_context->HasExtension("GL_ARB_pipeline_statistics_query"));
     }
+    m_window = window;
     QWindow* qtWindow = FindPresentWindow(window);
     if (qtWindow && (width == 0 || height == 0)) {
         width = UINT(qtWindow->width() * qtWindow->devicePixelRatio());
@@ -154,6 +156,10 @@ bool GlBackend::CreateBackBuffer(const D3DPRESENT_PARAMETERS& parameters)
         return false;
     m_context->MakeCurrent();
     DestroyTarget(m_backBuffer);
+    if (parameters.hDeviceWindow)
+        m_window = parameters.hDeviceWindow;
+    m_frameStarted = false;
+    m_drawWindow = nullptr;
     // Quality level i of the non-maskable type stands for i + 1 samples.
     int samples = 0;
     if (parameters.MultiSampleType == D3DMULTISAMPLE_NONMASKABLE && parameters.MultiSampleQuality > 0)
@@ -163,10 +169,71 @@ bool GlBackend::CreateBackBuffer(const D3DPRESENT_PARAMETERS& parameters)
     return MakeTarget(m_backBuffer, parameters.BackBufferWidth, parameters.BackBufferHeight, samples, 0);
 }
 
+namespace {
+
+// How many frames go to our own framebuffer after a read-back of the
+// window's: about two seconds of frames.
+constexpr int kOwnBufferFramesAfterReadBack = 120;
+
+UINT PixelWidth(const QWindow& window)
+{
+    return UINT(window.width() * window.devicePixelRatio());
+}
+
+UINT PixelHeight(const QWindow& window)
+{
+    return UINT(window.height() * window.devicePixelRatio());
+}
+
+} // namespace
+
+bool GlBackend::WindowHasDepthStencil()
+{
+    GLint depth = 0, stencil = 0;
+    m_gl->glBindFramebuffer(GL_FRAMEBUFFER, m_context->DefaultFramebuffer());
+    m_gl->glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+        &depth);
+    m_gl->glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+        &stencil);
+    return depth >= 24 && stencil >= 8;
+}
+
+// A frame starts with its first use of the back buffer after a present: it
+// goes straight into the window when the window is the back buffer's size,
+// shown, single-sampled and has depth and stencil; otherwise into ours.
+void GlBackend::StartFrame()
+{
+    m_frameStarted = true;
+    m_drawWindow = nullptr;
+    QWindow* window = FindPresentWindow(m_window);
+    if (!window || !window->isExposed() || m_ownBufferFrames > 0 || m_backBuffer.samples > 0 ||
+        DeviceTestHooks::Get().presentByCopy)
+        return;
+    if (PixelWidth(*window) != m_backBuffer.width || PixelHeight(*window) != m_backBuffer.height)
+        return;
+    if (m_context->MakeCurrentOn(window) && WindowHasDepthStencil())
+        m_drawWindow = window;
+}
+
+// Whether the back buffer is in the window, which is still there.
+bool GlBackend::WindowHoldsBackBuffer()
+{
+    if (m_drawWindow && FindPresentWindow(m_window) != m_drawWindow)
+        m_drawWindow = nullptr;  // the window went away: the rest of the frame goes to ours
+    return m_drawWindow && m_context->MakeCurrentOn(m_drawWindow);
+}
+
+// The first row in OpenGL's terms of a band of the bound target.
+int GlBackend::TargetRow(int top, int height) const
+{
+    return m_intoWindow ? int(m_backBuffer.height) - top - height : top;
+}
+
 GlBackend::Target* GlBackend::BindTarget(const DeviceState& state)
 {
     const IDirect3DSurface9* surface = state.renderTarget.Get();
     Target* target = &m_backBuffer;
+    bool intoWindow = false;
     if (surface && surface->GetKind() == IDirect3DSurface9::Kind::TextureLevel) {
         const IDirect3DTexture9* texture = surface->Container();
         auto found = m_textureTargets.find(texture);
@@ -176,10 +243,19 @@ GlBackend::Target* GlBackend::BindTarget(const DeviceState& state)
             MakeTarget(found->second, surface->Desc().Width, surface->Desc().Height, 0, color);
         }
         target = &found->second;
+    } else {
+        if (!m_frameStarted)
+            StartFrame();
+        intoWindow = WindowHoldsBackBuffer();
     }
-    m_gl->glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+    m_gl->glBindFramebuffer(GL_FRAMEBUFFER, intoWindow ? m_context->DefaultFramebuffer() : target->fbo);
+    if (intoWindow != m_intoWindow) {
+        // A sprite's first texture row is at its top on the screen.
+        m_gl->glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, intoWindow ? GL_UPPER_LEFT : GL_LOWER_LEFT);
+        m_intoWindow = intoWindow;
+    }
     const D3DVIEWPORT9& vp = state.viewport;
-    m_gl->glViewport(GLint(vp.X), GLint(vp.Y), GLsizei(vp.Width), GLsizei(vp.Height));
+    m_gl->glViewport(GLint(vp.X), TargetRow(int(vp.Y), int(vp.Height)), GLsizei(vp.Width), GLsizei(vp.Height));
     m_gl->glDepthRange(vp.MinZ, vp.MaxZ);
     return target;
 }
@@ -309,7 +385,7 @@ void GlBackend::ClearNow(const DeviceState& state, DWORD count, const D3DRECT* r
     m_gl->glEnable(GL_SCISSOR_TEST);
     const D3DVIEWPORT9& vp = state.viewport;
     if (count == 0) {
-        m_gl->glScissor(GLint(vp.X), GLint(vp.Y), GLsizei(vp.Width), GLsizei(vp.Height));
+        m_gl->glScissor(GLint(vp.X), TargetRow(int(vp.Y), int(vp.Height)), GLsizei(vp.Width), GLsizei(vp.Height));
         m_gl->glClear(mask);
     }
     for (DWORD i = 0; i < count; ++i) {
@@ -319,7 +395,7 @@ void GlBackend::ClearNow(const DeviceState& state, DWORD count, const D3DRECT* r
         const LONG bottom = std::min<LONG>(rects[i].y2, LONG(vp.Y + vp.Height));
         if (right <= left || bottom <= top)
             continue;
-        m_gl->glScissor(left, top, right - left, bottom - top);
+        m_gl->glScissor(left, TargetRow(top, bottom - top), right - left, bottom - top);
         m_gl->glClear(mask);
     }
     m_gl->glDisable(GL_SCISSOR_TEST);
@@ -334,6 +410,8 @@ HRESULT GlBackend::ReadRenderTarget(const IDirect3DSurface9* target, BYTE* bgra,
         if (found == m_textureTargets.end())
             return D3DERR_INVALIDCALL;
         source = &found->second;
+    } else if (WindowHoldsBackBuffer()) {
+        return ReadWindow(bgra, pitch);
     }
     const unsigned fbo = ResolvedFramebuffer(*source);
     m_gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -342,6 +420,29 @@ HRESULT GlBackend::ReadRenderTarget(const IDirect3DSurface9* target, BYTE* bgra,
     // Our framebuffers keep row 0 of the target in their first row.
     m_gl->glReadPixels(0, 0, source->width, source->height, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
     m_gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    return D3D_OK;
+}
+
+HRESULT GlBackend::ReadWindow(BYTE* bgra, UINT pitch)
+{
+    m_gl->glBindFramebuffer(GL_FRAMEBUFFER, m_context->DefaultFramebuffer());
+    m_gl->glReadBuffer(GL_BACK);
+    m_gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    m_gl->glPixelStorei(GL_PACK_ROW_LENGTH, GLint(pitch / 4));
+    m_gl->glReadPixels(0, 0, m_backBuffer.width, m_backBuffer.height, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+    m_gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    // The window's first row is its bottom one: turn the rows over.
+    std::vector<BYTE> row(std::size_t(m_backBuffer.width) * 4);
+    for (UINT top = 0, bottom = m_backBuffer.height - 1; top < bottom; ++top, --bottom) {
+        BYTE* upper = bgra + std::size_t(top) * pitch;
+        BYTE* lower = bgra + std::size_t(bottom) * pitch;
+        std::copy_n(upper, row.size(), row.data());
+        std::copy_n(lower, row.size(), upper);
+        std::copy_n(row.data(), row.size(), lower);
+    }
+    // What a swap leaves in the window's buffer is the driver's choice:
+    // the next frames go to ours, for captures that read each of them.
+    m_ownBufferFrames = kOwnBufferFramesAfterReadBack;
     return D3D_OK;
 }
 
@@ -362,14 +463,34 @@ HRESULT GlBackend::Present(HWND window)
 
 HRESULT GlBackend::PresentNow(HWND window)
 {
+    if (!m_frameStarted)
+        StartFrame();
+    m_frameStarted = false;
+    if (m_ownBufferFrames > 0)
+        --m_ownBufferFrames;
     QWindow* qtWindow = FindPresentWindow(window);
+    const bool drawnInWindow = WindowHoldsBackBuffer();
+    m_window = window;
+    if (drawnInWindow && qtWindow == m_drawWindow) {
+        m_context->SwapBuffers(qtWindow);
+        return D3D_OK;
+    }
+    if (drawnInWindow) {
+        // Presented to another window: the picture comes over into ours,
+        // turned upside down as ours keep it, and goes on from there.
+        m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_context->DefaultFramebuffer());
+        m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_backBuffer.fbo);
+        m_gl->glBlitFramebuffer(0, 0, m_backBuffer.width, m_backBuffer.height, 0, m_backBuffer.height,
+            m_backBuffer.width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    m_drawWindow = nullptr;
     const unsigned fbo = ResolvedFramebuffer(m_backBuffer);
     if (!qtWindow || !m_context->MakeCurrentOn(qtWindow)) {
         m_gl->glFlush();
         return D3D_OK;
     }
-    const int width = int(qtWindow->width() * qtWindow->devicePixelRatio());
-    const int height = int(qtWindow->height() * qtWindow->devicePixelRatio());
+    const int width = int(PixelWidth(*qtWindow));
+    const int height = int(PixelHeight(*qtWindow));
     m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_context->DefaultFramebuffer());
     // The window's row 0 is at the bottom: the blit turns the image over.

@@ -1,7 +1,8 @@
-// The OpenGL backend: a 3.3 core context through Qt; the back buffer is a
-// framebuffer of ours with depth and stencil (multisampled when asked, then
-// resolved), presented to the window by a blit. Buffers and textures are
-// uploaded when their contents changed since the last draw.
+// The OpenGL backend: a 3.3 core context through Qt. The back buffer is the
+// window's own framebuffer when it matches the window, so that presenting
+// is a swap; otherwise a framebuffer of ours with depth and stencil
+// (multisampled when asked, then resolved), presented by a blit. Buffers and
+// textures are uploaded when their contents changed since the last draw.
 #pragma once
 
 #include "platform/gfx/GfxBackend.h"
@@ -60,6 +61,11 @@ private:
     void DestroyTarget(Target& target);
     bool MakeTarget(Target& target, UINT width, UINT height, int samples, unsigned colorTexture);
     Target* BindTarget(const DeviceState& state);
+    void StartFrame();
+    bool WindowHoldsBackBuffer();
+    bool WindowHasDepthStencil();
+    int TargetRow(int top, int height) const;
+    HRESULT ReadWindow(BYTE* bgra, UINT pitch);
     unsigned ResolvedFramebuffer(Target& target);
     unsigned TextureName(const IDirect3DTexture9* texture);
     unsigned BufferName(const void* buffer, const BYTE* bytes, UINT length, std::uint64_t version, unsigned kind);
@@ -83,6 +89,18 @@ private:
     class QOpenGLFunctions_3_3_Core* m_gl = nullptr;
     class QOpenGLFunctions* m_basic = nullptr;  // calls the 3.3 class leaves out
     Target m_backBuffer;
+    // The window frames are presented to, and the one the back buffer is
+    // drawn straight into in this frame (none: our framebuffer). Pictures
+    // in the window's framebuffer are the right way up for it, those in
+    // ours upside down, so that row 0 of every target is its first row.
+    HWND m_window = nullptr;
+    QWindow* m_drawWindow = nullptr;
+    bool m_frameStarted = false;
+    bool m_intoWindow = false;  // the target bound last is the window's
+    // Frames still drawn into our framebuffer after the back buffer was
+    // read back: captures that read every frame read a buffer that a swap
+    // leaves alone.
+    int m_ownBufferFrames = 0;
     std::unordered_map<const void*, Target> m_textureTargets;
     std::unordered_map<const void*, Uploaded> m_textures;
     std::unordered_map<const void*, Uploaded> m_buffers;

@@ -125,8 +125,7 @@ void GlBackend::ApplyStencil(const DeviceState& state)
     const GLint ref = GLint(rs[D3DRS_STENCILREF] & 0xFF);
     const GLuint mask = rs[D3DRS_STENCILMASK] & 0xFF;
     m_gl->glStencilMask(rs[D3DRS_STENCILWRITEMASK] & 0xFF);
-    // Our y flip turns the target's clockwise faces into OpenGL's
-    // counter-clockwise ones, which are OpenGL's front faces here.
+    // The target's clockwise faces are OpenGL's front faces (glFrontFace).
     m_gl->glStencilFuncSeparate(GL_FRONT, Compare(rs[D3DRS_STENCILFUNC]), ref, mask);
     m_gl->glStencilOpSeparate(GL_FRONT, StencilOp(rs[D3DRS_STENCILFAIL]), StencilOp(rs[D3DRS_STENCILZFAIL]),
         StencilOp(rs[D3DRS_STENCILPASS]));
@@ -155,7 +154,9 @@ void GlBackend::ApplyRenderStates(const DeviceState& state)
     } else {
         m_gl->glDisable(GL_BLEND);
     }
-    m_gl->glFrontFace(GL_CCW);
+    // Our framebuffers hold the picture upside down, which turns the
+    // target's clockwise faces counter-clockwise; the window's does not.
+    m_gl->glFrontFace(m_intoWindow ? GL_CW : GL_CCW);
     if (rs[D3DRS_CULLMODE] == D3DCULL_NONE) {
         m_gl->glDisable(GL_CULL_FACE);
     } else {
@@ -253,6 +254,7 @@ void GlBackend::SetFixedFunctionUniforms(const DeviceState& state, GlProgram& pr
     auto u1f = [&](const char* name, float value) { m_gl->glUniform1f(program.Location(name), value); };
     auto u4f = [&](const char* name, const float* value) { m_gl->glUniform4fv(program.Location(name), 1, value); };
     float color[4];
+    u1i("dev_intoWindow", m_intoWindow ? 1 : 0);
     // What the pixel epilogue needs, for every program.
     ColorValue(rs[D3DRS_FOGCOLOR], color);
     u4f("dev_fogColor", color);
@@ -332,7 +334,12 @@ void GlBackend::Issue(const DeviceState& state, const DrawCall& call, const GlFi
     BindTextures(state, *program);
     if (!BindVertices(state, call))
         return;
+    const bool discard = DeviceTestHooks::Get().discardRasterisation;
+    if (discard)
+        m_gl->glEnable(GL_RASTERIZER_DISCARD);
     DrawElements(state, call);
+    if (discard)
+        m_gl->glDisable(GL_RASTERIZER_DISCARD);
 }
 
 } // namespace platform::gfx

@@ -27,10 +27,18 @@ QSurfaceFormat CoreFormat()
     format.setVersion(3, 3);
     format.setProfile(QSurfaceFormat::CoreProfile);
     format.setSwapInterval(0);  // presenting never waits for the display
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
     return format;
 }
 
 } // namespace
+
+void PreparePresentWindow(QWindow* window)
+{
+    window->setSurfaceType(QSurface::OpenGLSurface);
+    window->setFormat(CoreFormat());
+}
 
 void SetPresentWindow(void* window, QWindow* qtWindow)
 {
@@ -89,7 +97,12 @@ void GlContext::MakeCurrent()
 
 bool GlContext::MakeCurrentOn(QWindow* window)
 {
-    return window && window->handle() && m_context->makeCurrent(window);
+    if (!window || !window->handle())
+        return false;
+    // Drawing straight into the window asks for it before every draw.
+    if (QOpenGLContext::currentContext() == m_context.get() && m_context->surface() == window)
+        return true;
+    return m_context->makeCurrent(window);
 }
 
 void GlContext::SwapBuffers(QWindow* window)

@@ -32,6 +32,11 @@ private:
     QOpenGLFunctions_3_3_Core* m_functions = nullptr;
 };
 
+// Makes a window one the device can draw into: an OpenGL surface with the
+// depth and stencil the device's frames need, so that they can be drawn
+// straight into it. Call before the window is shown.
+void PreparePresentWindow(QWindow* window);
+
 // Which Qt window stands for a window handle when presenting; the window
 // service registers its windows here.
 void SetPresentWindow(void* window, QWindow* qtWindow);

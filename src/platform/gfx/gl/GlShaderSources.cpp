@@ -29,9 +29,14 @@ out vec4 oT3;
 out float oFog;
 uniform float dev_pointSizeMin;
 uniform float dev_pointSizeMax;
+uniform int dev_intoWindow;
 // Device clip space (row 0 at the top, depth 0..1) to OpenGL's: the y flip
-// puts row 0 of the target at the top of our framebuffers.
-void SetClipPosition(vec4 p) { gl_Position = vec4(p.x, -p.y, 2.0 * p.z - p.w, p.w); }
+// puts row 0 of the target at the start of our framebuffers; a window's
+// framebuffer starts at the bottom, so the picture goes in unflipped.
+void SetClipPosition(vec4 p)
+{
+    gl_Position = vec4(p.x, dev_intoWindow != 0 ? p.y : -p.y, 2.0 * p.z - p.w, p.w);
+}
 void SetPointSize(float s) { gl_PointSize = clamp(s, dev_pointSizeMin, dev_pointSizeMax); }
 void VertexMain();
 void main()
