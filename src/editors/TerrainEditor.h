@@ -228,6 +228,9 @@ public:
     void LineToolSmoothShape(float depth, float range, bool bSaveUndo);
     void RectangleToolSmoothShape(float depth, float range, bool bSaveUndo);
     void EllipseToolSmoothShape(float depth, float range, bool bSaveUndo);
+    // Inside the ellipse inscribed in a drag of that centre and extent; the
+    // rim counts as inside.
+    static bool IsInsideEllipse(float x, float y, const D3DXVECTOR3& center, const D3DXVECTOR2& extent);
 
     // Settings remembered between runs.
     void SaveToolSettings();
@@ -294,6 +297,11 @@ private:
     void FillCursor(EDITORVERTEX* pVertices, WORD* pIndices) const;
     static void Upload(IDirect3DVertexBuffer9* pBuffer, const std::vector<EDITORVERTEX>& vertices);
     void ResetWalls();
+    // The brush stroke's start height of a view sample, and a move of the
+    // sample towards that height plus fMetres, only further in the stroke's
+    // direction than it already is.
+    std::int16_t BrushStartHeight(int x, int y);
+    void BrushTowards(int x, int y, float fMetres, bool bRaise);
     void PreviewLine();
     void PreviewRectangle();
     void PreviewEllipse();
