@@ -83,8 +83,8 @@ TEST_F(TerrainRectangleToolTest, theProfiledPlateauTakesTwiceAsLongAndRefusesLon
 
     m_editor->Undo();
     ASSERT_EQ(1, m_editor->GetRedoCount());
-    Drag(10, 60, 91, 80); // 81 x 20... just over twice as long
-    Drag(10, 60, 51, 80); // 41 x 20
+    Drag(10, 60, 91, 80); // 81 x 20: four times as long
+    Drag(10, 60, 51, 80); // 41 x 20: just over twice as long
     const std::string refusal = "Rectangle is more than twice as long in one direction\n than the other, rounded "
                                 "corners cannot be applied.\n Try using the line tool.";
     EXPECT_EQ(std::vector<std::string>(2, refusal), BoxTexts());
