@@ -147,12 +147,90 @@ public:
     int GetStampWidth() const { return m_nStampWidth; }
     int GetStampHeight() const { return m_nStampHeight; }
     const std::int16_t* GetStampData() const { return m_pStampData.data(); }
-    void CommitHeightField();
+    // False when the file could not be written: the error is shown, a spray
+    // or brush stroke ends, and buffer and image show the file again.
+    bool CommitHeightField();
 
     // The tools' entry point and shared geometry (TerrainEditorTools.cpp).
     void ModifyHeightField();
     bool GetToolRectangle(RECT* rectAffected, D3DXVECTOR3* vecCenter, D3DXVECTOR2* vecExtent);
     bool GetLineCorners(D3DXVECTOR2 fpCorner[4], float fHalfWidth, float* fAnchorZ);
+
+    // Writing one sample (HeightFieldWrite.cpp). The modes: kModePanel
+    // takes the panel's, Arithmetic adds delta, the others set or bound the
+    // sample to base + delta. Heights in grid units; results saturate.
+    static constexpr int kModePanel = -1;
+    static constexpr int kModeArithmetic = 0;
+    static constexpr int kModeAbsolute = 1;
+    static constexpr int kModeBoolMinus = 2;
+    static constexpr int kModeBoolPlus = 3;
+    void ModifyHeightSample(int x, int y, float delta, float base, int mode);
+    static bool IsInsidePolygon(float x, float y, const D3DXVECTOR2* corners, int count);
+    // The profile curve at t (0 the curve's start, 0.5 its peak, 1 its end).
+    static float ProfileLookup(float t);
+    // The buffer's sample of grid (x, y), which must lie in the view.
+    std::int16_t& HeightAt(int x, int y);
+
+    // What the tool operations share (TerrainEditorTools.cpp, the stamp
+    // helpers in TerrainEditorStamp.cpp).
+    // The common end of a tool operation: commit, cursor, auto smoothing of
+    // the (tool, shape) pair, and a frame for the spray and the brush.
+    void EndStroke(float depth, float range);
+    // Commit and let the cursor follow the new ground; a frame is rendered
+    // when asked. False when the commit failed. The Smooth operations end
+    // with this (they never smooth again).
+    bool CommitStroke(bool bRenderFrame);
+    // Shows the sphere refusal and ends a spray or brush stroke when |H| > R.
+    bool RefusesSphere(float fHeight, float fRange, const char* pszCaption);
+    // Shows the missing-stamp message (ending a stroke) when there is no
+    // stamp and none is armed.
+    bool LacksStamp(const char* pszCaption);
+    // Takes the stamp from the current tool rectangle, as an armed press does;
+    // the marker sits at the mouse with the given offset.
+    void TakeRubberStamp(D3DXVECTOR2 ptOffset);
+    // The clone tools' source: m_rcStampSource moved by half the mouse travel
+    // since m_ptStrokeStart, copied into the stamp. False (message shown,
+    // stroke ended) when it reaches the view's edge.
+    bool CopyCloneSource();
+    // Ends any running spray or brush stroke and shows "Tool not implemented".
+    void AnswerNotImplemented();
+
+    // The operations of the (tool, shape) pairs, called by ModifyHeightField
+    // with depth (the negated Height) and Range.
+    void PointToolBoxShape(float depth, float range);
+    void PointToolSphereShape(float depth, float range);
+    void PointToolRubberStamp(float depth, float range);
+    void PointToolProfileShape(float depth, float range);
+    void SprayToolBoxShape(float depth, float range);
+    void SprayToolSphereShape(float depth, float range);
+    void SprayToolRubberStamp(float depth, float range);
+    void SprayToolProfileShape(float depth, float range);
+    void LineToolBoxShape(float depth, float range);
+    void LineToolSphereShape(float depth, float range);
+    void LineToolProfileShape(float depth, float range);
+    void RampToolBoxShape(float depth, float range);
+    void RampToolSphereShape(float depth, float range);
+    void RampToolProfileShape(float depth, float range);
+    void RectangleToolBoxShape(float depth, float range);
+    void RectangleToolSphereShape(float depth, float range);
+    void RectangleToolRubberStamp(float depth, float range);
+    void RectangleToolProfileShape(float depth, float range);
+    void EllipseToolBoxShape(float depth, float range);
+    void EllipseToolSphereShape(float depth, float range);
+    void EllipseToolProfileShape(float depth, float range);
+    void BrushToolBoxShape(float depth, float range);
+    void BrushToolSphereShape(float depth, float range);
+    void BrushToolRubberStamp(float depth, float range);
+    void BrushToolProfileShape(float depth, float range);
+    // The Smooth operations; bSaveUndo is false for auto-smooth passes.
+    void PointToolSmoothShape(float depth, float range, bool bSaveUndo);
+    void SprayToolSmoothShape(float depth, float range, bool bSaveUndo);
+    void LineToolSmoothShape(float depth, float range, bool bSaveUndo);
+    void RectangleToolSmoothShape(float depth, float range, bool bSaveUndo);
+    void EllipseToolSmoothShape(float depth, float range, bool bSaveUndo);
+    // Inside the ellipse inscribed in a drag of that centre and extent; the
+    // rim counts as inside.
+    static bool IsInsideEllipse(float x, float y, const D3DXVECTOR3& center, const D3DXVECTOR2& extent);
 
     // Settings remembered between runs.
     void SaveToolSettings();
@@ -219,6 +297,11 @@ private:
     void FillCursor(EDITORVERTEX* pVertices, WORD* pIndices) const;
     static void Upload(IDirect3DVertexBuffer9* pBuffer, const std::vector<EDITORVERTEX>& vertices);
     void ResetWalls();
+    // The brush stroke's start height of a view sample, and a move of the
+    // sample towards that height plus fMetres, only further in the stroke's
+    // direction than it already is.
+    std::int16_t BrushStartHeight(int x, int y);
+    void BrushTowards(int x, int y, float fMetres, bool bRaise);
     void PreviewLine();
     void PreviewRectangle();
     void PreviewEllipse();
@@ -255,6 +338,8 @@ private:
     std::vector<std::int16_t> m_pStampData;
     int m_nLastMouseY = 0;
     float m_fStampPulse = 0;
+    // Counts commits that failed, so a stroke's tail stops after one.
+    int m_nFailedCommits = 0;
 
     int m_nUndoCount = 0;
     CTerrainUndoRecord* m_pUndo[kUndoDepth] = {};

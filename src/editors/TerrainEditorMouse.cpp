@@ -143,7 +143,7 @@ void CTerrainEditor::OnMouseMove(WPARAM flags, int x, int y)
 
     if (m_bPanning)
         PanTo(x, y);
-    else if (m_nTool == kToolBrush && IsBrushActive())
+    else if (m_nTool == kToolBrush && IsBrushActive() && (flags & MK_LBUTTON))
         BrushAlongPath();
 }
 

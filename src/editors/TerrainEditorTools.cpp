@@ -1,8 +1,11 @@
-// The height-field tools' entry point and the footprint geometry they share.
-// The tools themselves are not written yet: every tool answers that it is
-// not implemented once the panel's values have been checked.
+// The height-field tools' entry point: the panel's values are checked, the
+// (tool, shape) pair picks its operation, and every operation ends the same
+// way. Also the footprint geometry the operations share.
 #include "editors/TerrainEditor.h"
 
+#include "app/AppMessages.h"
+#include "app/MessageService.h"
+#include "editors/ProfileCurveDialog.h"
 #include "editors/TerrainToolPanel.h"
 #include "platform/win/MessageBox.h"
 #include "terrain/Terrain.h"
@@ -14,6 +17,62 @@
 namespace {
 
 const char kCaption[] = "CTerrainEditor::ModifyHeightField()";
+
+using E = CTerrainEditor;
+using ToolOperation = void (CTerrainEditor::*)(float, float);
+using SmoothOperation = void (CTerrainEditor::*)(float, float, bool);
+
+// One tool's operations. Shapes Box, Sphere, Rubber stamp and Profile come
+// first, the Smooth shape apart (it takes the save-undo flag); autoSmooth is
+// what follows each of the four when Auto smooth is on. A null entry is a
+// pair the tool does not have.
+struct ToolRow {
+    int nTool;
+    ToolOperation shapes[4];
+    SmoothOperation smooth;
+    SmoothOperation autoSmooth[4];
+};
+
+const ToolRow kToolTable[] = {
+    {E::kToolPoint,
+     {&E::PointToolBoxShape, &E::PointToolSphereShape, &E::PointToolRubberStamp, &E::PointToolProfileShape},
+     &E::PointToolSmoothShape,
+     {&E::RectangleToolSmoothShape, &E::PointToolSmoothShape, &E::RectangleToolSmoothShape, &E::PointToolSmoothShape}},
+    {E::kToolLine,
+     {&E::LineToolBoxShape, &E::LineToolSphereShape, nullptr, &E::LineToolProfileShape},
+     &E::LineToolSmoothShape,
+     {&E::LineToolSmoothShape, &E::LineToolSmoothShape, nullptr, &E::LineToolSmoothShape}},
+    {E::kToolRectangle,
+     {&E::RectangleToolBoxShape, &E::RectangleToolSphereShape, &E::RectangleToolRubberStamp,
+      &E::RectangleToolProfileShape},
+     &E::RectangleToolSmoothShape,
+     {&E::RectangleToolSmoothShape, &E::RectangleToolSmoothShape, &E::RectangleToolSmoothShape,
+      &E::RectangleToolSmoothShape}},
+    {E::kToolEllipse,
+     {&E::EllipseToolBoxShape, &E::EllipseToolSphereShape, nullptr, &E::EllipseToolProfileShape},
+     &E::EllipseToolSmoothShape,
+     {&E::EllipseToolSmoothShape, &E::EllipseToolSmoothShape, nullptr, &E::EllipseToolSmoothShape}},
+    {E::kToolSpray,
+     {&E::SprayToolBoxShape, &E::SprayToolSphereShape, &E::SprayToolRubberStamp, &E::SprayToolProfileShape},
+     &E::SprayToolSmoothShape,
+     {&E::PointToolSmoothShape, &E::RectangleToolSmoothShape, &E::PointToolSmoothShape, &E::PointToolSmoothShape}},
+    {E::kToolBrush,
+     {&E::BrushToolBoxShape, &E::BrushToolSphereShape, &E::BrushToolRubberStamp, &E::BrushToolProfileShape},
+     nullptr,
+     {nullptr, nullptr, nullptr, nullptr}},
+    {E::kToolRamp,
+     {&E::RampToolBoxShape, &E::RampToolSphereShape, nullptr, &E::RampToolProfileShape},
+     nullptr,
+     {&E::LineToolSmoothShape, &E::LineToolSmoothShape, nullptr, &E::LineToolSmoothShape}},
+};
+
+const ToolRow* FindTool(int nTool)
+{
+    for (const ToolRow& row : kToolTable)
+        if (row.nTool == nTool)
+            return &row;
+    return nullptr;
+}
 
 bool IsNoValue(float fValue)
 {
@@ -39,11 +98,66 @@ void CTerrainEditor::ModifyHeightField()
         MessageBox(nullptr, "Negative range not allowed", kCaption, MB_OK | MB_ICONERROR);
         return;
     }
-    // A stroke of a tool that does nothing yet ends here, or the spray's
-    // timer would answer again every 50 ms.
+    const ToolRow* row = FindTool(m_nTool);
+    if (row && m_nShape == kShapeSmooth && row->smooth) {
+        (this->*row->smooth)(depth, range, true);
+        return;
+    }
+    if (row && m_nShape >= 0 && m_nShape < kShapeSmooth && row->shapes[m_nShape]) {
+        (this->*row->shapes[m_nShape])(depth, range);
+        return;
+    }
+    AnswerNotImplemented();
+}
+
+void CTerrainEditor::AnswerNotImplemented()
+{
+    // The stroke ends here, or the next brush step or spray tick would
+    // answer again at once.
     SetBrushActive(false);
     SetSprayActive(false);
     MessageBox(m_hWnd, "Tool not implemented", kCaption, MB_OK | MB_ICONWARNING);
+}
+
+bool CTerrainEditor::RefusesSphere(float fHeight, float fRange, const char* pszCaption)
+{
+    if (!(std::fabs(fHeight) > fRange))
+        return false;
+    SetSprayActive(false);
+    SetBrushActive(false);
+    MessageBox(nullptr, "Range must be greater than depth\n when sphere shape is used.", pszCaption,
+               MB_OK | MB_ICONWARNING);
+    return true;
+}
+
+bool CTerrainEditor::CommitStroke(bool bRenderFrame)
+{
+    if (!CommitHeightField())
+        return false;
+    OnMouseMove(0, m_ptMouse.x, m_ptMouse.y);
+    if (bRenderFrame)
+        SendMessage(GetMainWindow(), WM_APP_RENDER_FRAME, 0, 0);
+    return true;
+}
+
+void CTerrainEditor::EndStroke(float depth, float range)
+{
+    if (!CommitStroke(false))
+        return;
+    const ToolRow* row = FindTool(m_nTool);
+    const SmoothOperation smooth =
+        row && m_nShape >= 0 && m_nShape < kShapeSmooth ? row->autoSmooth[m_nShape] : nullptr;
+    if (smooth && m_pPanel->IsAutoSmooth()) {
+        // The count is read before every pass: the profile dialog may change it.
+        for (int pass = 0; pass < CProfileCurveDialog::GetAutoSmoothPasses(); ++pass) {
+            const int failures = m_nFailedCommits;
+            (this->*smooth)(depth, range, false);
+            if (m_nFailedCommits != failures)
+                return;
+        }
+    }
+    if (m_nTool == kToolSpray || m_nTool == kToolBrush)
+        SendMessage(GetMainWindow(), WM_APP_RENDER_FRAME, 0, 0);
 }
 
 bool CTerrainEditor::GetToolRectangle(RECT* rectAffected, D3DXVECTOR3* vecCenter, D3DXVECTOR2* vecExtent)

@@ -54,9 +54,10 @@ void CTerrainEditor::SaveUndoData(RECT rect)
 {
     const RECT& v = m_rcView;
     // Only the view's samples change; an edit that misses them saves nothing.
+    // One of no size inside the view (a Range of 0) still saves its margin.
     rect = {std::max(rect.left, v.left), std::max(rect.top, v.top), std::min(rect.right, v.right),
             std::min(rect.bottom, v.bottom)};
-    if (rect.right > rect.left && rect.bottom > rect.top)
+    if (rect.right >= rect.left && rect.bottom >= rect.top)
         rect = {std::max(rect.left - kUndoMargin, v.left), std::max(rect.top - kUndoMargin, v.top),
                 std::min(rect.right + kUndoMargin, v.right), std::min(rect.bottom + kUndoMargin, v.bottom)};
     if (rect.right - rect.left < 1 || rect.bottom - rect.top < 1) {
@@ -136,11 +137,23 @@ void CTerrainEditor::ApplyUndoRecord(const CTerrainUndoRecord& record)
     UpdateToolbarState();
 }
 
-void CTerrainEditor::CommitHeightField()
+bool CTerrainEditor::CommitHeightField()
 {
     RefreshHeightImage();
-    CTerrain::WriteHeightRectangle(&m_rcView, m_pHeights.data());
+    if (!CTerrain::WriteHeightRectangle(&m_rcView, m_pHeights.data())) {
+        // The edit did not reach the file, so it is not shown as done: the
+        // stroke stops and buffer and image show the file's heights again.
+        ++m_nFailedCommits;
+        SetSprayActive(false);
+        SetBrushActive(false);
+        CTerrain::ReadHeightRectangle(&m_rcView, m_pHeights.data());
+        RefreshHeightImage();
+        MessageBox(m_hWnd, "Failed to write the height field", "CTerrainEditor::CommitHeightField()",
+                   MB_OK | MB_ICONERROR);
+        return false;
+    }
     RebuildTerrain();
+    return true;
 }
 
 void CTerrainEditor::OpenBitmap()

@@ -111,7 +111,8 @@ TEST_F(TerrainEditorCursorTest, rectangleWallsAreTheSameWhicheverWayTheDragGoes)
     platform::MessageBoxService::ClearHistory();
     m_editor->OnLButtonUp();
     EXPECT_FALSE(m_editor->IsDragging());
-    EXPECT_EQ(std::vector<std::string>{"Tool not implemented"}, BoxTexts()) << "the release applies the tool";
+    EXPECT_EQ(1, m_editor->GetUndoCount()) << "the release applies the tool";
+    m_editor->Undo(); // the same ground under both drags
 
     DragTo(PixelOf(40, 50), PixelOf(20, 22));
     EXPECT_EQ(leftToRight, Positions(m_editor->ReadBoxVertices()));
