@@ -4,6 +4,7 @@
 
 #include "app/AppMessages.h"
 #include "app/Log.h"
+#include "platform/fs/Path.h"
 #include "platform/speech/SpeechRecognizer.h"
 
 #include <cstdint>
@@ -32,7 +33,7 @@ bool CSpeechDialogue::InitSapi()
     if (m_strGrammarFile.empty())
         return false;
     std::string error;
-    m_pRecognizer = SpeechRecognizer::Open(m_strGrammarFile, m_hWnd, WM_APP_SPEECH_EVENT, &error);
+    m_pRecognizer = SpeechRecognizer::Open(platform::fs::ToNativePath(m_strGrammarFile), m_hWnd, WM_APP_SPEECH_EVENT, &error);
     if (!m_pRecognizer) {
         LogPrint("SAPI Initialization failed");
         if (!error.empty())

@@ -16,6 +16,9 @@ public:
     static void Play(const char* pszFileName);
     static void StopAll();
     static bool IsAnyPlaying();
+    // Lets go of every response, for a run whose sounds were deleted: the
+    // next play loads the file again.
+    static void ForgetAll() { List().clear(); }
     // The folder, inside the sound folder, of the game mode's responses.
     static const char* GetFolder(int nGameMode);
 
