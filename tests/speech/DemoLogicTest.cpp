@@ -21,15 +21,16 @@ TEST_F(DialogueFixture, TheDemoConvoyDialogueTeachesTurningThenDriving)
     Start(DemoLogic("speechlogic.xml"));
     EXPECT_EQ(Position(), "Commands/Stage_0001");
     EXPECT_EQ(Spoken(), "Welcome.wav");
-    Event("Heard", "Turn", "Left");
-    Event("Heard", "Help");
-    // A perfect trial moves on to driving, which starts with its commands.
-    Event("Heard", "Finish", "Finished");
-    EXPECT_EQ(Spoken(), "Welcome.wav, TurningLeft.wav, TurnCommands.wav, WellDone.wav, Perfect.wav, DriveCommands.wav");
+    Event("Heard", "Direction", "Left");
+    Event("ErrorCode", "CompassDirection");
+    // Going straight ends a perfect turning trial, which moves on to driving.
+    Event("Heard", "Direction", "Straight");
+    EXPECT_EQ(Spoken(), "Welcome.wav, TurningLeft.wav, NotCompass.wav, TurnCommands.wav, Straight.wav, "
+                        "WellDone.wav, Perfect.wav, DriveCommands.wav");
     EXPECT_EQ(Position(), "Commands/Stage_0002");
     bool bAll = false;
     const auto rules = m_pDialogue->CollectActiveRules(&bAll);
-    for (const char* rule : {"Turn", "Drive", "Finish", "Help"})
+    for (const char* rule : {"Direction", "Motion"})
         EXPECT_NE(std::find(rules.begin(), rules.end(), rule), rules.end()) << rule;
 
     // The reminder comes when the speaker says nothing for a while.
@@ -38,7 +39,7 @@ TEST_F(DialogueFixture, TheDemoConvoyDialogueTeachesTurningThenDriving)
     EXPECT_EQ(Spoken().substr(Spoken().rfind(' ') + 1), "Reminder.wav");
 }
 
-TEST_F(DialogueFixture, TheDemoBriefDialogueAnswersPageChanges)
+TEST_F(DialogueFixture, TheDemoBriefDialogueTurnsThePageItHears)
 {
     CGameObject::SetGameMode(2);
     WriteFile("speech/OMRlogic.xml", DemoLogic("OMRlogic.xml"));
@@ -46,7 +47,10 @@ TEST_F(DialogueFixture, TheDemoBriefDialogueAnswersPageChanges)
     m_pDialogue->AddUser("Tester");
     m_pDialogue->RunLogic();
     EXPECT_EQ(Position(), "Brief_0001");
-    Event("Heard", "Page", "3");
+    // What a phrase "show page three" leaves in the history.
+    m_pDialogue->GetHeardEvents().Append("Heard", "PageNumber", "3");
+    Event("Heard", "PageChange", "Page3");
+    Event("Heard", "PageChange", "Page7");
     Event("ErrorCode", "MisHeard", "Stage3");
-    EXPECT_EQ(Spoken(), "Welcome.wav, Page.wav, PageCommands.wav");
+    EXPECT_EQ(Spoken(), "Welcome.wav, Page.wav, NoSuchPage.wav, PageCommands.wav");
 }

@@ -9,8 +9,8 @@ out=$1
 
 responses=(
   "Welcome|Welcome. Hold the space bar and give a command."
-  "TurnCommands|Say turn left, turn right, or go straight. Say finished when you are done."
-  "DriveCommands|Say forward, back, faster, slower, or stop. Say finished when you are done."
+  "TurnCommands|Say turn left, turn right, or go straight. Going straight ends the trial."
+  "DriveCommands|Say forward, back, faster, slower, or stop. Stopping ends the trial."
   "PageCommands|Say show page, and a number from one to four."
   "Reminder|I am waiting for your command."
   "HoldSpace|Hold the space bar while you speak."
@@ -33,6 +33,8 @@ responses=(
   "Slower|Slower."
   "Stopping|Stopping."
   "Page|Page changed."
+  "NoSuchPage|The brief has pages one to four."
+  "NotCompass|Not north or south: say left, right or straight."
 )
 
 speak() { # folder voice
