@@ -122,6 +122,19 @@ TEST_F(SpeechEndToEndTest, everySpokenConvoyCommandReachesItsRule)
     }
 }
 
+TEST_F(SpeechEndToEndTest, aCommandIsHeardAlikeWhateverWasSaidBefore)
+{
+    Open("speechgrammar.cfg");
+    Heard first = Play("left.wav");
+    Play("outofgrammar.wav");
+    Play("stop.wav");
+    Heard again = Play("left.wav");
+    ASSERT_EQ(first.results.size(), 1u);
+    ASSERT_EQ(again.results.size(), 1u);
+    EXPECT_EQ(again.results[0].text, first.results[0].text);
+    EXPECT_FLOAT_EQ(again.results[0].confidence, first.results[0].confidence);
+}
+
 TEST_F(SpeechEndToEndTest, aPageNumberIsAChildRuleWithItsSpan)
 {
     Open("OMRgrammar.cfg");

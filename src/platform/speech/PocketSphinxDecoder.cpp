@@ -33,9 +33,11 @@ std::unique_ptr<PocketSphinxDecoder> PocketSphinxDecoder::Open(std::string* pErr
     std::string dict = std::string(kModelDir) + "/cmudict-en-us.dict";
     // The decoder's own log would flood standard error. The phone loop uses
     // context-free phones: with context it takes a hundred times longer and
-    // tells commands from other speech no better.
+    // tells commands from other speech no better. Whole utterances are
+    // decoded, so the cepstral mean comes from each utterance alone, as the
+    // noise estimate does (see Search).
     cmd_ln_t* pConfig = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-dict", dict.c_str(),
-                                    "-logfn", "/dev/null", "-allphone_ci", "yes", nullptr);
+                                    "-logfn", "/dev/null", "-allphone_ci", "yes", "-cmn", "batch", nullptr);
     if (!pConfig) {
         *pError = "the speech model in " + std::string(kModelDir) + " cannot be configured";
         return nullptr;
@@ -91,7 +93,10 @@ bool PocketSphinxDecoder::SetGrammar(const std::string& jsgf, std::string* pErro
 bool PocketSphinxDecoder::Search(const char* pszSearch, const std::vector<int16_t>& samples, int* pScore,
                                  std::string* pWords)
 {
-    if (ps_set_search(m_pDecoder, pszSearch) != 0 || ps_start_utt(m_pDecoder) != 0)
+    // A new stream forgets the noise estimate of earlier sound: each
+    // utterance decodes the same whatever was said before it.
+    if (ps_set_search(m_pDecoder, pszSearch) != 0 || ps_start_stream(m_pDecoder) != 0
+        || ps_start_utt(m_pDecoder) != 0)
         return false;
     ps_process_raw(m_pDecoder, samples.data(), samples.size(), FALSE, TRUE);
     ps_end_utt(m_pDecoder);
