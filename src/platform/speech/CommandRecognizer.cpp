@@ -59,7 +59,29 @@ bool CommandRecognizer::Start(std::string* pError)
         return true;
     }
     m_pListener = SoundListener::Open(this, pError);
-    return m_pListener != nullptr;
+    if (!m_pListener)
+        return false;
+    // A word outside the dictionary would make every Commit fail later,
+    // far from its cause.
+    for (const GrammarRule& rule : m_grammar.rules) {
+        if (const std::string* pWord = FindUnknownWord(rule.body)) {
+            *pError = "rule \"" + rule.name + "\": the word \"" + *pWord + "\" is not in the speech dictionary";
+            m_pListener.reset();
+            return false;
+        }
+    }
+    return true;
+}
+
+const std::string* CommandRecognizer::FindUnknownWord(const Expansion& expansion)
+{
+    if (expansion.kind == Expansion::Kind::Word && !m_pListener->KnowsWord(expansion.word))
+        return &expansion.word;
+    for (const Expansion& child : expansion.children) {
+        if (const std::string* pWord = FindUnknownWord(child))
+            return pWord;
+    }
+    return nullptr;
 }
 
 bool CommandRecognizer::SetRuleState(const char* pszRuleName, bool bActive)

@@ -38,6 +38,7 @@ private:
     void OnLevel(int level) override;
     void OnUtterance(const std::string& words, float confidence, bool heardSound) override;
     void Queue(RecognizerEvent event);
+    const std::string* FindUnknownWord(const Expansion& expansion);
 
     const Grammar m_grammar;
     HWND m_hWnd;

@@ -16,6 +16,8 @@ public:
     static std::unique_ptr<SoundListener> Open(UtteranceSink* pSink, std::string* pError);
     virtual ~SoundListener() = default;
 
+    // Whether the decoder's dictionary holds the word.
+    virtual bool KnowsWord(const std::string& word) = 0;
     // The JSGF the next utterance is decoded with; empty: nothing can be
     // recognized. False, with the reason, when the decoder refuses it (a
     // word it does not know, for instance).
