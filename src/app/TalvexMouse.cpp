@@ -9,6 +9,7 @@
 #include "scene/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
+#include "wheelchair/WheelchairHUD.h"
 
 #include <cmath>
 
@@ -31,7 +32,8 @@ void CTalvex::OnEditingMouseMessage(UINT uMsg, WPARAM wParam, int x, int y)
     const bool bStandalone = IsStandalone();
     switch (uMsg) {
     case WM_LBUTTONDOWN:
-        if (bStandalone && m_bEditAllowed)
+        // A click on the game's start or game-over screen only starts a round.
+        if (bStandalone && m_bEditAllowed && !CWheelchairHUD::IsWaitingForClick())
             OnLeftButtonDown(wParam, x, y);
         break;
     case WM_LBUTTONUP:

@@ -2,10 +2,10 @@
 
 #include "platform/math/Random.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/Process.h"
 #include "scene/MathUtil.h"
 #include "scene/MeshProperties.h"
 #include "wheelchair/Apple.h"
+#include "wheelchair/MissingGameData.h"
 
 #include <cstdio>
 #include <string>
@@ -98,8 +98,8 @@ void CAppleTree::HangApples()
             char text[96];
             std::snprintf(text, sizeof text, "Can't find frame \"%s\" in apple tree.\nThe program will now terminate.",
                           frame);
-            MessageBox(GetMainWindow(), text, "CAppleTree", MB_OK);
-            ExitProcess(1);
+            EndForMissingGameData(text, "CAppleTree");
+            return;
         }
         D3DXVec3TransformCoord(&position, &local, GetWorldMatrix());
         CApple::Create(&position, DrawKind());

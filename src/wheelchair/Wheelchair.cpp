@@ -6,7 +6,6 @@
 #include "app/Timer.h"
 #include "app/UserControls.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/Process.h"
 #include "scene/AnimatedMeshProperties.h"
 #include "scene/MathUtil.h"
 #include "scene/MeshObject.h"
@@ -14,6 +13,7 @@
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 #include "wheelchair/Apple.h"
+#include "wheelchair/MissingGameData.h"
 #include "wheelchair/WheelchairPhysics.h"
 
 #include <cmath>
@@ -146,9 +146,8 @@ void CWheelchair::CreateHeldApples()
     for (int kind = 0; kind < CApple::kKindCount; ++kind) {
         CMeshProperties* pProperties = CMeshProperties::GetByMeshName(CApple::GetRecordName(kind));
         if (!pProperties) {
-            MessageBox(GetMainWindow(), "Error loading apple model.\nThe program will now terminate.", "CWheelchair",
-                       MB_OK);
-            ExitProcess(1);
+            EndForMissingGameData("Error loading apple model.\nThe program will now terminate.", "CWheelchair");
+            return;
         }
         m_apHeldApple[kind] = new CMeshObject(&origin, pProperties);
         m_apHeldApple[kind]->SetOpacity(0);
@@ -165,6 +164,8 @@ void CWheelchair::BindAnimations()
     constexpr const char* kNames[kAnimationCount] = {"MoveForward", "MoveBackward", "RollForward",
                                                      "RollBackward", "TurnRight",    "TurnLeft",
                                                      "GrabStart",   "GrabLose",     "GrabWin"};
+    // Once: a missing one is reported only once.
+    m_bAnimationsBound = true;
     for (int n : kOrder) {
         m_apAnimation[n] = FindAnimation(kNames[n]);
         m_anSetIndex[n] = m_apAnimation[n] ? FindAnimationSet(kNames[n], &m_adPeriod[n]) : -1;
@@ -172,11 +173,10 @@ void CWheelchair::BindAnimations()
             char text[256];
             std::snprintf(text, sizeof text, "Can't find %s animation for %s\nThe program will now terminate.",
                           kNames[n], GetProperties() ? GetProperties()->GetName() : "");
-            MessageBox(GetMainWindow(), text, "CWheelchair", MB_OK);
-            ExitProcess(1);
+            EndForMissingGameData(text, "CWheelchair");
+            return;
         }
     }
-    m_bAnimationsBound = true;
 }
 
 void CWheelchair::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)

@@ -122,7 +122,6 @@ private:
     int ChooseAnimation(const float* pfAxes, int nCandidate) const;
     void CrossFadeTo(bool bRestart);
     void AdvanceAnimationClock(float dt);
-    void UpdateCrossFade();
     void TurnWheelBones();
     void TurnWheelBone(ANIMATEDFRAME* pBone, float fWheelAngle);
     void DrawShadow(IDirect3DDevice9* pDevice);
@@ -167,8 +166,6 @@ private:
     int m_nCurrentAnimation = kMoveForward;
     int m_nCurrentTrack = 0;
     double m_dAnimationTime = 0;
-    // The cross-fade: when it began on the animation clock, -1 for none.
-    double m_dFadeStart = -1;
     int m_bBlocked = 0;
     float m_fYawRate = 0;
 

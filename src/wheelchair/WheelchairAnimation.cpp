@@ -5,7 +5,6 @@
 
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/Process.h"
 #include "resources/WheelchairTextures.h"
 #include "scene/MathUtil.h"
 #include "scene/MeshObject.h"
@@ -13,6 +12,7 @@
 #include "view/Camera.h"
 #include "view/ScreenQuad.h"
 #include "wheelchair/Apple.h"
+#include "wheelchair/MissingGameData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,32 +54,24 @@ void CWheelchair::CrossFadeTo(bool bRestart)
 {
     const int newTrack = 1 - m_nCurrentTrack;
     SetTrackSet(newTrack, m_nCurrentAnimation);
-    if (m_pAnimationController) {
-        m_pAnimationController->SetTrackEnable(UINT(newTrack), TRUE);
+    if (ID3DXAnimationController* c = m_pAnimationController) {
+        // The controller runs on the animation clock, so the fade is keyed
+        // there: a quarter second of linear speed and weight, down on the
+        // old track until it switches off, up on the new one.
+        const UINT now = UINT(newTrack), old = UINT(m_nCurrentTrack);
+        const double t = m_dAnimationTime;
+        c->UnkeyAllTrackEvents(old);
+        c->UnkeyAllTrackEvents(now);
+        c->KeyTrackEnable(old, FALSE, t + kCrossFadeSeconds);
+        c->KeyTrackSpeed(old, 0.0f, t, kCrossFadeSeconds, D3DXTRANSITION_LINEAR);
+        c->KeyTrackWeight(old, 0.0f, t, kCrossFadeSeconds, D3DXTRANSITION_LINEAR);
+        c->SetTrackEnable(now, TRUE);
+        c->KeyTrackSpeed(now, 1.0f, t, kCrossFadeSeconds, D3DXTRANSITION_LINEAR);
+        c->KeyTrackWeight(now, 1.0f, t, kCrossFadeSeconds, D3DXTRANSITION_LINEAR);
         if (bRestart)
-            m_pAnimationController->SetTrackPosition(UINT(newTrack), 0.0);
+            c->SetTrackPosition(now, 0.0);
     }
     m_nCurrentTrack = newTrack;
-    m_dFadeStart = m_dAnimationTime;
-    UpdateCrossFade();
-}
-
-void CWheelchair::UpdateCrossFade()
-{
-    if (!m_pAnimationController || m_dFadeStart < 0)
-        return;
-    // Linear over a quarter second on the animation clock: the new track's
-    // weight and speed up to 1, the old one's down to 0, then it is off.
-    const float f = float(std::clamp((m_dAnimationTime - m_dFadeStart) / kCrossFadeSeconds, 0.0, 1.0));
-    const UINT now = UINT(m_nCurrentTrack), old = UINT(1 - m_nCurrentTrack);
-    m_pAnimationController->SetTrackWeight(now, f);
-    m_pAnimationController->SetTrackSpeed(now, f);
-    m_pAnimationController->SetTrackWeight(old, 1 - f);
-    m_pAnimationController->SetTrackSpeed(old, 1 - f);
-    if (f >= 1) {
-        m_pAnimationController->SetTrackEnable(old, FALSE);
-        m_dFadeStart = -1;
-    }
 }
 
 void CWheelchair::UpdateAnimation(const float* pfAxes, INPUTFLAGS dwFlags)
@@ -150,7 +142,6 @@ void CWheelchair::AdvanceAnimationClock(float dt)
     if (m_pAnimationController)
         m_pAnimationController->AdvanceTime(step, nullptr);
     m_dAnimationTime += step;
-    UpdateCrossFade();
 }
 
 void CWheelchair::Render(IDirect3DDevice9* pDevice)
@@ -245,10 +236,13 @@ HRESULT CWheelchair::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
     m_pRightWheelFrame = FindFrame("Bip01_R_Foot");
     m_pLeftWheelFrame = FindFrame("Bip01_L_Foot");
     if (!m_pHandFrame || !m_pHeadFrame || !m_pRightWheelFrame || !m_pLeftWheelFrame) {
-        MessageBox(GetMainWindow(), "Can't find required bone frames in Wheelchair mesh.\nThe program will now terminate.",
-                   kCaption, MB_OK);
-        ExitProcess(1);
+        EndForMissingGameData("Can't find required bone frames in Wheelchair mesh.\nThe program will now terminate.",
+                              kCaption);
+        return E_FAIL;
     }
+    // A fade under way is dropped: the current animation plays alone.
+    m_pAnimationController->UnkeyAllTrackEvents(0);
+    m_pAnimationController->UnkeyAllTrackEvents(1);
     SetTrackSet(0, m_nCurrentAnimation);
     m_pAnimationController->SetTrackEnable(0, TRUE);
     m_pAnimationController->SetTrackWeight(0, 1);
@@ -259,7 +253,6 @@ HRESULT CWheelchair::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
     m_pAnimationController->ResetTime();
     m_pAnimationController->AdvanceTime(m_dAnimationTime, nullptr);
     m_nCurrentTrack = 0;
-    m_dFadeStart = -1;
     return CreateShadow(pDevice);
 }
 

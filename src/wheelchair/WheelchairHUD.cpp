@@ -168,6 +168,13 @@ void CWheelchairHUD::StartCountdownFade()
     s_bBanner = 1;
 }
 
+bool CWheelchairHUD::IsWaitingForClick()
+{
+    if (GetGameMode() != 4)
+        return false;
+    return (s_bStartScreen && !s_bStarted) || CCountdownTimer::GetState() == CCountdownTimer::kOver;
+}
+
 void CWheelchairHUD::FrameMove()
 {
     const float now = GetTime();

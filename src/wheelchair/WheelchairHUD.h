@@ -37,6 +37,10 @@ public:
     static void StartCountdownFade();
     static void RebuildCountdownFadeVertexBuffer();
 
+    // The start and game-over screens cover the whole view in game mode 4:
+    // a click on them is the game's (it starts a round), not the editor's.
+    static bool IsWaitingForClick();
+
     static int GetEntryCount() { return s_nEntryCount; }
     static int GetEntryState(int i) { return s_anEntryState[i]; }
     static int GetEliminationCounter() { return s_nEliminationCounter; }

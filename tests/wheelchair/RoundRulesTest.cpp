@@ -173,6 +173,29 @@ TEST_F(RoundRulesTest, aRoundEndsFiveSecondsAfterItsOutcomeReloadsOnceAndRestart
     EXPECT_TRUE(CWheelchairHUD::IsGameOverFading());
 }
 
+TEST_F(RoundRulesTest, onlyTheStartAndGameOverScreensTakeTheClickAwayFromTheEditor)
+{
+    EXPECT_TRUE(CWheelchairHUD::IsWaitingForClick()) << "the start screen";
+    Click(true);
+    Step(0.1f, 0.1f);
+    Click(false);
+    EXPECT_FALSE(CWheelchairHUD::IsWaitingForClick()) << "fading, the round runs";
+    RunUntil(2, 0.1f);
+    EXPECT_FALSE(CWheelchairHUD::IsWaitingForClick()) << "playing";
+    CCountdownTimer::SetState(CCountdownTimer::kWon);
+    EXPECT_FALSE(CWheelchairHUD::IsWaitingForClick()) << "the banner";
+    RunUntil(7.5f, 0.1f);
+    ASSERT_EQ(CCountdownTimer::kOver, CCountdownTimer::GetState());
+    EXPECT_TRUE(CWheelchairHUD::IsWaitingForClick()) << "the game-over screen";
+    CGameObject::SetGameMode(1);
+    EXPECT_FALSE(CWheelchairHUD::IsWaitingForClick()) << "no game outside its mode";
+    CGameObject::SetGameMode(4);
+    Click(true);
+    Step(7.6f, 0.1f);
+    Click(false);
+    EXPECT_FALSE(CWheelchairHUD::IsWaitingForClick()) << "the next round";
+}
+
 TEST_F(RoundRulesTest, timeRunningOutLosesTheRound)
 {
     Click(true);

@@ -1,5 +1,5 @@
-// What the wheelchair game's tests share: a 1024 x 768 null device the scene
-// restores new objects on, a main window whose messages are recorded,
+// What the wheelchair game's tests share: a 1024 x 768 device (the null
+// device, or a real one for the pictures) the scene restores new objects on, a main window whose messages are recorded,
 // scripted message boxes, a working folder holding the game's models and
 // records, a flat terrain of 200 x 200 one-metre cells, a main camera and a
 // stepped clock.
@@ -28,7 +28,8 @@
 
 namespace wheelchairtest {
 
-class WheelchairTest : public testing::Test {
+template <class Device>
+class WheelchairTestOn : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -112,10 +113,12 @@ protected:
     static inline INPUTFLAGS s_flags = 0;
     testsupport::TempFolder m_folder;
     std::filesystem::path m_previous;
-    nulltest::NullDevice m_device{1024, 768};
+    Device m_device{1024, 768};
     D3DSURFACE_DESC m_desc{};
     CCamera* m_camera = nullptr;
     float m_time = 0;
 };
+
+using WheelchairTest = WheelchairTestOn<nulltest::NullDevice>;
 
 } // namespace wheelchairtest

@@ -3,7 +3,10 @@
 // grab and its animations, and its scene element.
 #include "WheelchairFixture.h"
 
+#include "app/Sound.h"
+#include "app/WaveBuilder.h"
 #include "environment/ParticleSystem.h"
+#include "platform/audio/DirectSound.h"
 #include "support/LogLines.h"
 #include "scene/MeshObject.h"
 #include "scene/MeshProperties.h"
@@ -113,6 +116,26 @@ TEST_F(WheelchairStepTest, reversingWhileRollingBrakesToExactlyZeroAndStartsTheT
     EXPECT_LE(chair->GetForwardSpeed(), 0.0f) << "then it backs";
 }
 
+TEST_F(WheelchairStepTest, aReversedInputStopsTheChairAtExactlyZeroAndHoldsItThereForTheTimedBrake)
+{
+    CWheelchair* chair = MakeChair();
+    s_axes[0] = 1;
+    RunUntil(2, 0.02f);
+    s_axes[0] = -1;
+    float stopped = -1;
+    while (m_time < 5 && stopped < 0) {
+        Step(m_time + 0.02f, 0.02f);
+        ASSERT_GE(chair->GetForwardSpeed(), 0.0f) << "never past zero in one frame, at " << m_time;
+        if (chair->GetForwardSpeed() == 0)
+            stopped = m_time;
+    }
+    ASSERT_GT(stopped, 0);
+    RunUntil(stopped + CWheelchair::kTimedBrakeSeconds - 0.05f, 0.02f);
+    EXPECT_EQ(0.0f, chair->GetForwardSpeed()) << "held by the brake";
+    RunUntil(stopped + CWheelchair::kTimedBrakeSeconds + 0.3f, 0.02f);
+    EXPECT_LT(chair->GetForwardSpeed(), 0.0f) << "then it backs";
+}
+
 TEST_F(WheelchairStepTest, topSpeedOnTheLevelIsTheSetting)
 {
     CWheelchair* chair = MakeChair();
@@ -145,6 +168,50 @@ TEST_F(WheelchairStepTest, aCollisionStopsDeadSparksEveryTimeAndSoundsOnlyAfterA
     EXPECT_TRUE(chair->IsBlocked());
     EXPECT_GT(Sparks(), firstSparks);
     EXPECT_GT(CWheelchair::GetLastCollisionTime(), firstContact);
+}
+
+TEST_F(WheelchairStepTest, aNewContactWithinASecondOfTheLastIsSilentAndRestartsTheSecond)
+{
+    std::filesystem::create_directories("Sounds/ZANT");
+    testsupport::WriteBytes("Sounds/ZANT/Collision.wav", testsupport::MakeWave({}));
+    platform::audio::SetOutputDeviceAvailable(false);
+    ASSERT_EQ(S_OK, CSound::InitDirectSound(nullptr));
+    platform::audio::RecordSilentPlays(true);
+    // The chair's sounds are made anew, now with somewhere to play.
+    CSound::DeleteAll();
+    CWheelchair* chair = MakeChair(100, 100);
+    s_axes[0] = 1;
+    Step(0.5f, 0.02f);
+    // A block put on the chair is a new contact on the next frame; taken
+    // away, the chair rolls free again.
+    const struct {
+        float time;
+        bool heard;
+    } contacts[] = {{1.5f, true}, {2.1f, false}, {2.9f, false}, {4.1f, true}, {4.2f, false}};
+    for (const auto& c : contacts) {
+        RunUntil(c.time - 0.02f, 0.02f);
+        const int sparks = Sparks();
+        D3DXVECTOR3 at;
+        chair->GetPosition(&at);
+        auto* block = new CBlock(at.x, at.y);
+        Step(c.time, 0.02f);
+        ASSERT_TRUE(chair->IsBlocked()) << c.time;
+        Step(c.time + 0.02f, 0.02f);
+        int heard = 0;
+        for (const platform::audio::SilentPlay& play : platform::audio::TakeSilentPlays())
+            heard += play.pBuffer == CWheelchair::GetSound(CWheelchair::kCollision)->GetBuffer() ? 1 : 0;
+        EXPECT_EQ(c.heard ? 1 : 0, heard) << "contact at " << c.time;
+        EXPECT_EQ(sparks + 1, Sparks()) << "contact at " << c.time;
+        EXPECT_FLOAT_EQ(c.time, CWheelchair::GetLastCollisionTime());
+        delete block;
+        Step(m_time + 0.02f, 0.02f);
+        EXPECT_FALSE(chair->IsBlocked());
+    }
+    platform::audio::RecordSilentPlays(false);
+    CGameObject::DeleteAll();
+    CSound::DeleteAll();
+    CSound::ShutdownDirectSound();
+    platform::audio::SetOutputDeviceAvailable(true);
 }
 
 TEST_F(WheelchairStepTest, aGrabWithoutAnAppleEndsInGrabLoseAndHDuringAGrabIsIgnored)
@@ -214,6 +281,35 @@ TEST_F(WheelchairStepTest, aGoldenAppleDoublesTheTopSpeedForTenSecondsAndIsNever
     EXPECT_FALSE(chair->IsGoldenActive());
     EXPECT_FLOAT_EQ(1.0f, chair->GetSpeedFactor());
     EXPECT_NEAR(1.0f, chair->GetForwardSpeed(), 1e-3f);
+}
+
+TEST_F(WheelchairStepTest, theGoldenStateDoublesThePushFromRest)
+{
+    CWheelchair* chair = MakeChair();
+    const float dt = 0.02f;
+    const float normal = dt * 0.6f - dt * 0.1f;
+    s_axes[0] = 1;
+    Step(1.0f, dt);
+    s_axes[0] = 0;
+    EXPECT_NEAR(normal, chair->GetForwardSpeed(), 1e-6f) << "one frame's push less friction";
+    // Stopped by the pulled-back wheels, then a golden apple.
+    s_flags = INPUT_REVERSE;
+    RunUntil(1.2f, dt);
+    s_flags = 0;
+    ASSERT_EQ(0, chair->GetForwardSpeed());
+    D3DXVECTOR3 hand;
+    chair->GetHandPosition(&hand);
+    const D3DXVECTOR3 near(hand.x + 2, hand.y, hand.z);
+    CApple::Create(&near, CApple::kGolden);
+    s_flags = INPUT_RESET_VEHICLE;
+    Step(m_time + dt, dt);
+    s_flags = 0;
+    RunUntil(m_time + 4, dt);
+    ASSERT_TRUE(chair->IsGoldenActive());
+    ASSERT_EQ(0, chair->GetForwardSpeed());
+    s_axes[0] = 1;
+    Step(m_time + dt, dt);
+    EXPECT_NEAR(dt * 0.6f * 2 - dt * 0.1f, chair->GetForwardSpeed(), 1e-6f);
 }
 
 TEST_F(WheelchairStepTest, theSceneElementKeepsPositionAndHeading)

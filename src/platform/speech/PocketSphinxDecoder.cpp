@@ -25,6 +25,27 @@ float ConfidenceOf(double phoneLoopAdvantage)
     return static_cast<float>(1.0 / (1.0 + std::exp((phoneLoopAdvantage - kMiddle) / kWidth)));
 }
 
+// The decoder names a word's second pronunciation "word(2)"; the grammar
+// knows only "word".
+std::string BaseWords(const std::string& hypothesis)
+{
+    std::string words;
+    size_t pos = 0;
+    while (pos < hypothesis.size()) {
+        size_t end = hypothesis.find(' ', pos);
+        if (end == std::string::npos)
+            end = hypothesis.size();
+        std::string word = hypothesis.substr(pos, end - pos);
+        size_t variant = word.find('(');
+        if (variant != std::string::npos && variant > 0)
+            word.erase(variant);
+        if (!word.empty())
+            words += (words.empty() ? "" : " ") + word;
+        pos = end + 1;
+    }
+    return words;
+}
+
 } // namespace
 
 std::unique_ptr<PocketSphinxDecoder> PocketSphinxDecoder::Open(std::string* pError)
@@ -103,7 +124,7 @@ bool PocketSphinxDecoder::Search(const char* pszSearch, const std::vector<int16_
     int32 score = 0;
     const char* pszHypothesis = ps_get_hyp(m_pDecoder, &score);
     *pScore = score;
-    *pWords = pszHypothesis ? pszHypothesis : "";
+    *pWords = BaseWords(pszHypothesis ? pszHypothesis : "");
     return true;
 }
 

@@ -41,6 +41,7 @@
 #include "support/TempFolder.h"
 #include "view/CaptureModule.h"
 #include "view/Camera.h"
+#include "view/CountdownTimer.h"
 
 #include <QApplication>
 #include <QTabBar>
@@ -341,6 +342,26 @@ TEST_F(MouseEditingTest, aClickedMeshObjectOpensItsPropertiesWhichThenFollowTheS
     delete other;
     CMeshProperties::DeleteAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(MouseEditingTest, aClickOnTheAppleGamesStartOrGameOverScreenReachesNoObject)
+{
+    Make();
+    Camera()->SetViewMode(0);
+    auto* tree = new CBall(OBJTYPE_APPLETREE, D3DXVECTOR3(32, 20, 20));
+    // The start screen of a new run, then the game-over screen: the click
+    // is the game's. Outside the game the same click selects.
+    CGameObject::SetGameMode(4);
+    Click(Centre());
+    EXPECT_EQ(nullptr, CGameObject::GetSelected());
+    CCountdownTimer::SetState(CCountdownTimer::kOver);
+    Click(Centre());
+    EXPECT_EQ(nullptr, CGameObject::GetSelected());
+    CGameObject::SetGameMode(1);
+    Click(Centre());
+    EXPECT_EQ(tree, CGameObject::GetSelected());
+    CCountdownTimer::SetState(CCountdownTimer::kPlaying);
+    delete tree;
 }
 
 TEST_F(MouseEditingTest, theNearestHitOfAnEditableKindIsPicked)

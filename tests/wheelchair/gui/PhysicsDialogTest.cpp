@@ -1,6 +1,7 @@
-// The "Wheelchair physics" dialog: its trackbars set the settings live,
-// "Restore defaults" puts settings and trackbars back, a second opening
-// does nothing, and it reopens where it was closed.
+// The "Wheelchair physics" dialog: it first opens in the main window's
+// bottom-right corner, its trackbars set the settings live, "Restore
+// defaults" puts settings and trackbars back, a second opening does
+// nothing, and it reopens where it was closed.
 #include "platform/win/Window.h"
 #include "scene/GameObject.h"
 #include "wheelchair/WheelchairPhysics.h"
@@ -50,6 +51,20 @@ protected:
 
     QWidget m_main;
 };
+
+// First in the file: the place is remembered for the rest of the run once
+// the dialog has been closed.
+TEST_F(PhysicsDialogTest, theFirstOpeningSitsInTheBottomRightCornerOfTheMainWindow)
+{
+    m_main.move(30, 40);
+    QApplication::processEvents();
+    CWheelchairPhysicsDialog::Show();
+    QWidget* dialog = CWheelchairPhysicsDialog::GetDialog();
+    ASSERT_NE(nullptr, dialog);
+    const QRect client(m_main.mapToGlobal(QPoint(0, 0)), m_main.size());
+    EXPECT_EQ(client.bottomRight(), dialog->frameGeometry().bottomRight());
+    EXPECT_LT(dialog->frameGeometry().width(), client.width());
+}
 
 TEST_F(PhysicsDialogTest, theCameraTrackbarsRightEndAndRestoreDefaults)
 {

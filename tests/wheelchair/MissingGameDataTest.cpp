@@ -1,0 +1,115 @@
+// Game data the wheelchair game cannot do without: a missing apple model,
+// animation, bone or attachment frame is reported with its own text and
+// ends the program (here a recorder stands in for the end).
+#include "WheelchairFixture.h"
+
+#include "scene/AnimatedMeshProperties.h"
+#include "scene/MeshProperties.h"
+#include "wheelchair/AppleTree.h"
+#include "wheelchair/MissingGameData.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace wheelchairtest {
+namespace {
+
+std::vector<UINT> g_exitCodes;
+
+void RecordEnd(UINT nExitCode) { g_exitCodes.push_back(nExitCode); }
+
+class MissingGameDataTest : public WheelchairTest {
+protected:
+    void SetUp() override
+    {
+        WheelchairTest::SetUp();
+        g_exitCodes.clear();
+        SetMissingGameDataEnd(RecordEnd);
+    }
+    void TearDown() override
+    {
+        SetMissingGameDataEnd(nullptr);
+        WheelchairTest::TearDown();
+    }
+
+    // Fresh game data with one file changed (every `from` becomes `to`) or,
+    // with no `from`, deleted; the records are read again.
+    void BreakGameData(const std::string& file, const char* from, const char* to)
+    {
+        testsupport::UnloadWheelchairGameData();
+        ASSERT_TRUE(testsupport::LoadWheelchairGameData(m_folder.Path()));
+        testsupport::UnloadWheelchairGameData();
+        const std::filesystem::path path = m_folder.Path() / file;
+        if (!from) {
+            std::filesystem::remove(path);
+        } else {
+            std::stringstream text;
+            text << std::ifstream(path, std::ios::binary).rdbuf();
+            std::string s = text.str();
+            ASSERT_NE(std::string::npos, s.find(from)) << file;
+            for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + std::strlen(to)))
+                s.replace(at, std::strlen(from), to);
+            std::ofstream(path, std::ios::binary) << s;
+        }
+        CMeshProperties::LoadAll();
+        CAnimatedMeshProperties::LoadAll();
+    }
+};
+
+TEST_F(MissingGameDataTest, eachMissingPieceIsNamedAndEndsTheProgram)
+{
+    auto makeChair = [] {
+        const D3DXVECTOR3 at(100, 100, 0);
+        delete CWheelchair::Create(&at, 0);
+    };
+    auto makeTree = [] {
+        D3DXMATRIX m;
+        D3DXMatrixTranslation(&m, 100, 100, 0);
+        CAppleTree::DeleteAll();
+        new CAppleTree(&m, CMeshProperties::GetByMeshName("Apple Tree (small)"));
+        CAppleTree::DeleteAll();
+    };
+    const struct {
+        const char* file;
+        const char* from;
+        const char* to;
+        void (*make)();
+        const char* text;
+        const char* caption;
+    } cases[] = {
+        {"Models/AppleRotten.smp", nullptr, nullptr, +makeChair,
+         "Error loading apple model.\nThe program will now terminate.", "CWheelchair"},
+        {"AnimatedMeshes/Wheelchair.x", "GrabWin", "GrabWon", +makeChair,
+         "Can't find GrabWin animation for ", "CWheelchair"},
+        {"AnimatedMeshes/Wheelchair.x", "Bip01_R_Finger1", "Bip01_R_Thumb1", +makeChair,
+         "Can't find required bone frames in Wheelchair mesh.\nThe program will now terminate.", "CWheelchair"},
+        {"Models/Apple Tree (small).x", "Dummy", "Dimmy", +makeTree, "Can't find frame \"Dummy", "CAppleTree"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        BreakGameData(c.file, c.from, c.to);
+        platform::MessageBoxService::ClearHistory();
+        g_exitCodes.clear();
+        c.make();
+        ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+        const auto& shown = platform::MessageBoxService::History()[0];
+        EXPECT_EQ(0u, shown.text.find(c.text)) << shown.text;
+        EXPECT_EQ(c.caption, shown.caption);
+        EXPECT_EQ(std::vector<UINT>{1}, g_exitCodes);
+    }
+}
+
+TEST_F(MissingGameDataTest, completeDataNeitherReportsNorEnds)
+{
+    const D3DXVECTOR3 at(100, 100, 0);
+    ASSERT_NE(nullptr, CWheelchair::Create(&at, 0));
+    CAppleTree::Create(&at);
+    EXPECT_TRUE(platform::MessageBoxService::History().empty());
+    EXPECT_TRUE(g_exitCodes.empty());
+}
+
+} // namespace
+} // namespace wheelchairtest
