@@ -3,6 +3,8 @@
 // heap Dijkstra over the same nodes and links (their ratio is the figure),
 // and a spread over the whole network from one corner. Building a network
 // is measured too, since a path follower builds one for each turn.
+#include "StreetGrid.h"
+
 #include "routing/DijkstraNetwork.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
@@ -17,34 +19,7 @@
 
 namespace {
 
-// Streets 10 apart; bombs on every third link of every other street.
-void Clear()
-{
-    CStreet::DeleteAll();
-    CRoadsideBomb::DeleteAll();
-}
-
-void LayOut(int k, bool bBombs)
-{
-    Clear();
-    const float fEnd = 10.0f * float(k) + 5;
-    for (int i = 1; i <= k; ++i) {
-        const D3DXVECTOR2 a(5, 10.0f * float(i)), b(fEnd, 10.0f * float(i));
-        new CStreet(&a, &b, 2);
-    }
-    for (int i = 1; i <= k; ++i) {
-        const D3DXVECTOR2 a(10.0f * float(i), 5), b(10.0f * float(i), fEnd);
-        new CStreet(&a, &b, 2);
-    }
-    if (!bBombs)
-        return;
-    for (int row = 1; row <= k; row += 2) {
-        for (int column = 1; column < k; column += 3) {
-            const D3DXVECTOR2 at(10.0f * float(column) + 5, 10.0f * float(row));
-            new CRoadsideBomb(&at, float(column % 4) / 4, float(row % 3) / 3);
-        }
-    }
-}
+void LayOut(int k, bool bBombs) { LayOutStreetGrid(k, bBombs); }
 
 float HeapDijkstra(CDijkstraNetwork* network, int start, int target)
 {

@@ -463,7 +463,10 @@ void CMissionPlanner::ShowProperties()
         if (auto* pBomb = dynamic_cast<CRoadsideBomb*>(item))
             pBomb->ShowPropertiesDialog(CGameObject::GetMainWindow());
         break;
-    // Streets get their dialog with their own class.
+    case OBJTYPE_STREET:
+        if (auto* pStreet = dynamic_cast<CStreet*>(item))
+            pStreet->ShowPropertiesDialog();
+        break;
     default: break;
     }
     if (!GetFollowDraggedObjects() || !CGameObject::IsAlive(item))

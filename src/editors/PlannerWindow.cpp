@@ -1,5 +1,6 @@
 #include "editors/PlannerWindow.h"
 
+#include "editors/EditorCommandMenu.h"
 #include "editors/EditorStatusBar.h"
 #include "editors/MissionPlanner.h"
 #include "editors/PlannerMenus.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -101,7 +101,7 @@ void CPlannerWindow::BuildToolbar()
         QObject::connect(action, &QAction::triggered, this, [this, command] {
             m_pPlanner->OnCommand(command, false);
         });
-        m_actions[command] = action;
+        m_actions.Add(command, action);
     }
 }
 
@@ -137,24 +137,12 @@ void CPlannerWindow::HideChildren()
 
 void CPlannerWindow::SetCommandState(int nCommand, bool bEnabled, bool bChecked)
 {
-    const auto found = m_actions.find(nCommand);
-    if (found == m_actions.end())
-        return;
-    found->second->setEnabled(bEnabled);
-    found->second->setChecked(bChecked);
+    m_actions.SetState(nCommand, bEnabled, bChecked);
 }
 
-bool CPlannerWindow::IsCommandEnabled(int nCommand) const
-{
-    const auto found = m_actions.find(nCommand);
-    return found != m_actions.end() && found->second->isEnabled();
-}
+bool CPlannerWindow::IsCommandEnabled(int nCommand) const { return m_actions.IsEnabled(nCommand); }
 
-bool CPlannerWindow::IsCommandChecked(int nCommand) const
-{
-    const auto found = m_actions.find(nCommand);
-    return found != m_actions.end() && found->second->isChecked();
-}
+bool CPlannerWindow::IsCommandChecked(int nCommand) const { return m_actions.IsChecked(nCommand); }
 
 int CPlannerWindow::PlaceStatusBar(int nWidth, int nHeight) { return m_pStatusBar->Place(nWidth, nHeight); }
 
@@ -197,26 +185,12 @@ int CPlannerWindow::ScrollBarThickness()
 
 int CPlannerWindow::TrackMenu(int nMenuId, int x, int y)
 {
+    static_assert(CMissionPlanner::kStateEnabled == editormenu::kEnabled &&
+                  CMissionPlanner::kStateChecked == editormenu::kChecked);
     int count = 0;
     const planner::MenuItem* items = planner::MenuItems(nMenuId, &count);
-    if (!items)
-        return 0;
-    QMenu menu(this);
-    for (int i = 0; i < count; ++i) {
-        if (!items[i].nCommand) {
-            menu.addSeparator();
-            continue;
-        }
-        QString text = QString::fromLatin1(items[i].pszText);
-        QAction* action = menu.addAction(text);
-        action->setData(items[i].nCommand);
-        const int state = m_pPlanner->GetCommandState(items[i].nCommand);
-        action->setEnabled(state & CMissionPlanner::kStateEnabled);
-        action->setCheckable(true);
-        action->setChecked(state & CMissionPlanner::kStateChecked);
-    }
-    const QAction* chosen = menu.exec(mapToGlobal(QPoint(x, y)));
-    return chosen ? chosen->data().toInt() : 0;
+    return editormenu::Track(this, items, count, [this](int command) { return m_pPlanner->GetCommandState(command); },
+                             QPoint(x, y));
 }
 
 void CPlannerWindow::paintEvent(QPaintEvent*)

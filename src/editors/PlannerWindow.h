@@ -4,12 +4,12 @@
 // planner, which places the children through the setters here.
 #pragma once
 
+#include "editors/EditorCommandActions.h"
+
 #include <QWidget>
 
-#include <map>
 #include <string>
 
-class QAction;
 class QLabel;
 class CEditorStatusBar;
 class QScrollBar;
@@ -60,7 +60,7 @@ private:
 
     CMissionPlanner* m_pPlanner;
     QToolBar* m_pToolbar = nullptr;
-    std::map<int, QAction*> m_actions;
+    CEditorCommandActions m_actions;
     QScrollBar* m_pBars[2] = {nullptr, nullptr};
     QWidget* m_pCorner = nullptr;
     CEditorStatusBar* m_pStatusBar = nullptr;

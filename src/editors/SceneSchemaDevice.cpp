@@ -7,6 +7,7 @@
 #include "mission/PhotoOp.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/MessageBox.h"
+#include "routing/PathFollower.h"
 #include "routing/RoadsideBomb.h"
 #include "scene/MeshObject.h"
 #include "scene/Text.h"
@@ -282,6 +283,7 @@ void CSceneSchema::RenderSchemaObjects(IDirect3DDevice9* pDevice)
     const float view[4] = {m_Full.left, m_Full.top, m_Full.right, m_Full.bottom};
     const FRECT worldRect{m_Full.left, m_Full.top, m_Full.right, m_Full.bottom};
     CRoadsideBomb::RenderAllSchemas(pDevice, view, &pixels);
+    CPathFollower::RenderAllSchemas(pDevice, view, &pixels);
     CPhotoOp::RenderAllSchema(pDevice, view, &pixels);
     CMeshObject::RenderAllSchema(pDevice, view, &pixels);
     if (s_bShowSnapshotFootprints)

@@ -1,5 +1,6 @@
 #include "editors/TerrainEditorWindow.h"
 
+#include "editors/EditorCommandMenu.h"
 #include "editors/EditorStatusBar.h"
 #include "editors/TerrainEditor.h"
 #include "editors/TerrainEditorMenus.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -103,7 +103,7 @@ void CTerrainEditorWindow::BuildToolbar()
         action->setCheckable(true);
         action->setToolTip(QString::fromLatin1(terraineditor::ToolTip(command)));
         QObject::connect(action, &QAction::triggered, this, [this, command] { m_pEditor->OnCommand(command); });
-        m_actions[command] = action;
+        m_actions.Add(command, action);
     }
 }
 
@@ -126,24 +126,12 @@ int CTerrainEditorWindow::PlaceToolbar(int nWidth)
 
 void CTerrainEditorWindow::SetCommandState(int nCommand, bool bEnabled, bool bChecked)
 {
-    const auto found = m_actions.find(nCommand);
-    if (found == m_actions.end())
-        return;
-    found->second->setEnabled(bEnabled);
-    found->second->setChecked(bChecked);
+    m_actions.SetState(nCommand, bEnabled, bChecked);
 }
 
-bool CTerrainEditorWindow::IsCommandEnabled(int nCommand) const
-{
-    const auto found = m_actions.find(nCommand);
-    return found != m_actions.end() && found->second->isEnabled();
-}
+bool CTerrainEditorWindow::IsCommandEnabled(int nCommand) const { return m_actions.IsEnabled(nCommand); }
 
-bool CTerrainEditorWindow::IsCommandChecked(int nCommand) const
-{
-    const auto found = m_actions.find(nCommand);
-    return found != m_actions.end() && found->second->isChecked();
-}
+bool CTerrainEditorWindow::IsCommandChecked(int nCommand) const { return m_actions.IsChecked(nCommand); }
 
 int CTerrainEditorWindow::PlaceStatusBar(int nWidth, int nHeight) { return m_pStatusBar->Place(nWidth, nHeight); }
 
@@ -180,23 +168,12 @@ int CTerrainEditorWindow::ScrollBarThickness()
 
 int CTerrainEditorWindow::TrackMenu(int x, int y)
 {
+    static_assert(CTerrainEditor::kStateEnabled == editormenu::kEnabled &&
+                  CTerrainEditor::kStateChecked == editormenu::kChecked);
     int count = 0;
     const planner::MenuItem* items = terraineditor::MenuItems(&count);
-    QMenu menu(this);
-    for (int i = 0; i < count; ++i) {
-        if (!items[i].nCommand) {
-            menu.addSeparator();
-            continue;
-        }
-        QAction* action = menu.addAction(QString::fromLatin1(items[i].pszText));
-        action->setData(items[i].nCommand);
-        const int state = m_pEditor->GetCommandState(items[i].nCommand);
-        action->setEnabled(state & CTerrainEditor::kStateEnabled);
-        action->setCheckable(true);
-        action->setChecked(state & CTerrainEditor::kStateChecked);
-    }
-    const QAction* chosen = menu.exec(mapToGlobal(QPoint(x, y)));
-    return chosen ? chosen->data().toInt() : 0;
+    return editormenu::Track(this, items, count, [this](int command) { return m_pEditor->GetCommandState(command); },
+                             QPoint(x, y));
 }
 
 void CTerrainEditorWindow::StartTimer() { m_pTimer->start(kTimerMilliseconds); }

@@ -4,12 +4,12 @@
 // the editor, which places the children through the setters here.
 #pragma once
 
+#include "editors/EditorCommandActions.h"
+
 #include <QWidget>
 
-#include <map>
 #include <string>
 
-class QAction;
 class QLabel;
 class CEditorStatusBar;
 class QPushButton;
@@ -58,7 +58,7 @@ private:
 
     CTerrainEditor* m_pEditor;
     QToolBar* m_pToolbar = nullptr;
-    std::map<int, QAction*> m_actions;
+    CEditorCommandActions m_actions;
     QScrollBar* m_pBars[2] = {nullptr, nullptr};
     QPushButton* m_pCorner = nullptr;
     CEditorStatusBar* m_pStatusBar = nullptr;

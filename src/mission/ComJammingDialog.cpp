@@ -1,10 +1,10 @@
 #include "mission/ComJammingDialog.h"
 
 #include "aircraft/DroneAircraft.h"
+#include "mission/PropertiesWindow.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/Window.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -32,13 +32,10 @@ void CComJammingDialog::ShowLevel(float fLevel)
 
 void CComJammingDialog::Open(HWND hParent)
 {
-    if (s_pDialog || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (s_pDialog || !propertieswindow::CanShow())
         return;
     QWidget* parent = platform::WidgetFromHandle(hParent);
-    s_pDialog = new QWidget(parent, Qt::Tool);
-    s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
-    s_pDialog->setWindowTitle("COM Jamming");
-    s_pDialog->setObjectName("357");
+    s_pDialog = propertieswindow::Create(parent, "COM Jamming", "357");
     auto* layout = new QVBoxLayout(s_pDialog);
     s_pSlider = new QSlider(Qt::Vertical, s_pDialog);
     s_pSlider->setObjectName("1031");

@@ -2,10 +2,10 @@
 
 #include "mission/AngleWindow.h"
 #include "mission/PhotoOp.h"
+#include "mission/PropertiesWindow.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/Window.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,13 +34,7 @@ QSlider* Trackbar(int nMax, const char* pszId, QWidget* pParent)
     return slider;
 }
 
-QCheckBox* CheckBox(const char* pszText, const char* pszId, QWidget* pParent)
-{
-    auto* box = new QCheckBox(pszText, pParent);
-    box->setObjectName(pszId);
-    return box;
-}
-
+using propertieswindow::CheckBox;
 using trackbar::Acts;
 
 } // namespace
@@ -91,9 +85,7 @@ float CPhotoOpDialog::PositionToAngle(int nPosition)
 
 void CPhotoOpDialog::Show(CPhotoOp* pPhotoOp)
 {
-    // Without a widget application (a program run without windows) there
-    // is nothing to show the dialog in.
-    if ((s_pDialog && s_pPhotoOp == pPhotoOp) || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if ((s_pDialog && s_pPhotoOp == pPhotoOp) || !propertieswindow::CanShow())
         return;
     Close();
     Build(pPhotoOp);
@@ -101,16 +93,14 @@ void CPhotoOpDialog::Show(CPhotoOp* pPhotoOp)
     if (!(pPhotoOp->GetFlags() & CPhotoOp::kUnlimitedDistance))
         pPhotoOp->UpdateFootprint();
     s_pDialog->show();
-    Place();
+    propertieswindow::PlaceInCorner(s_pDialog, platform::WidgetFromHandle(CGameObject::GetMainWindow()));
 }
 
 void CPhotoOpDialog::Build(CPhotoOp* pPhotoOp)
 {
     s_pPhotoOp = pPhotoOp;
-    s_pDialog = new QWidget(platform::WidgetFromHandle(CGameObject::GetMainWindow()), Qt::Tool);
-    s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
-    s_pDialog->setWindowTitle("Photo-op properties");
-    s_pDialog->setObjectName("404");
+    s_pDialog = propertieswindow::Create(platform::WidgetFromHandle(CGameObject::GetMainWindow()),
+                                         "Photo-op properties", "404");
     auto* layout = new QVBoxLayout(s_pDialog);
     const bool bOwned = pPhotoOp->IsOwned();
 
@@ -240,17 +230,6 @@ void CPhotoOpDialog::UpdateDistanceControls(CPhotoOp* pPhotoOp)
     const float threshold = pPhotoOp->GetStoredDistanceThreshold();
     s_pThreshold->setValue(ThresholdToPosition(threshold));
     s_pThresholdText->setText(QString::number(int(threshold)));
-}
-
-void CPhotoOpDialog::Place()
-{
-    s_pDialog->adjustSize();
-    QWidget* main = platform::WidgetFromHandle(CGameObject::GetMainWindow());
-    if (!main)
-        return;
-    const QRect client(main->mapToGlobal(QPoint(0, 0)), main->size());
-    const QRect frame = s_pDialog->frameGeometry();
-    s_pDialog->move(client.right() + 1 - frame.width(), client.bottom() + 1 - frame.height());
 }
 
 void CPhotoOpDialog::Close()

@@ -54,7 +54,6 @@ private:
     static void ConnectControls();
     static void SetMagnificationText();
     static void EnableDistanceControls();
-    static void Place();
     static void Forget();
 
     static QWidget* s_pDialog;

@@ -1,11 +1,11 @@
 #include "mission/RFSourceDialog.h"
 
+#include "mission/PropertiesWindow.h"
 #include "mission/RFSource.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/Window.h"
 #include "terrain/Terrain.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -60,27 +60,20 @@ float CRFSourceDialog::PositionToRadius(int nPosition)
 
 void CRFSourceDialog::Show(CRFSource* pSource)
 {
-    if ((s_pDialog && s_pSource == pSource) || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if ((s_pDialog && s_pSource == pSource) || !propertieswindow::CanShow())
         return;
     Close();
     Build(pSource);
     Refresh();
     s_pDialog->show();
-    s_pDialog->adjustSize();
-    if (QWidget* main = platform::WidgetFromHandle(CGameObject::GetMainWindow())) {
-        const QRect client(main->mapToGlobal(QPoint(0, 0)), main->size());
-        const QRect frame = s_pDialog->frameGeometry();
-        s_pDialog->move(client.right() + 1 - frame.width(), client.bottom() + 1 - frame.height());
-    }
+    propertieswindow::PlaceInCorner(s_pDialog, platform::WidgetFromHandle(CGameObject::GetMainWindow()));
 }
 
 void CRFSourceDialog::Build(CRFSource* pSource)
 {
     s_pSource = pSource;
-    s_pDialog = new QWidget(platform::WidgetFromHandle(CGameObject::GetMainWindow()), Qt::Tool);
-    s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
-    s_pDialog->setWindowTitle("RF Source Properties");
-    s_pDialog->setObjectName("225");
+    s_pDialog = propertieswindow::Create(platform::WidgetFromHandle(CGameObject::GetMainWindow()),
+                                         "RF Source Properties", "225");
     auto* layout = new QGridLayout(s_pDialog);
 
     auto* location = new QGroupBox("Location", s_pDialog);

@@ -35,6 +35,8 @@ CPathFollower::CPathFollower(const PATHSEGMENT* pSegments, int nCount, float fSp
         m_Segments.assign(pSegments, pSegments + nCount);
     PATHSEGMENT::SetCumulativeDistances(&m_Segments);
     CommonConstruction(fSpeed, pszName);
+    if (IDirect3DDevice9* pDevice = GetDevice())
+        RestoreDeviceObjects(pDevice);
 }
 
 CPathFollower::CPathFollower(CMission* pMission, float fSpeed, const char* pszName) : CGameObject(0xFFFFFFFF)
@@ -65,6 +67,11 @@ CPathFollower::~CPathFollower()
     --s_nCount;
     if (s_pSelected == this)
         s_pSelected = s_pFirst;
+    // The tread texture stays while other followers draw with it.
+    if (s_pFirst)
+        ReleaseOwnBuffers();
+    else
+        DeleteDeviceObjects();
     if (m_pMission)
         m_pMission->ReleaseUser();
     m_pMission = nullptr;

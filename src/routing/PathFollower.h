@@ -7,12 +7,14 @@
 // the follower. It does not move by itself.
 //
 // One follower is the selected one: the spoken convoy commands act on it
-// and its trucks draw highlighted. The route ribbon and the schema strip
-// are drawn by their own work; here the follower draws nothing. Main
-// thread only.
+// and its trucks draw highlighted. A street route is also drawn: as a
+// tread-textured ribbon on the ground in the low-resolution view and as one
+// strip per segment on the scene schema, the part behind the convoy's rear
+// truck dark for the selected follower. Main thread only.
 #pragma once
 
 #include "routing/PathSegment.h"
+#include "routing/Street.h"
 #include "scene/GameObject.h"
 
 #include <string>
@@ -92,13 +94,45 @@ public:
     void SetTimeOffset(float fSeconds) override { m_fTimeOffset = fSeconds; }
     // The mission is going: so is its convoy.
     void OnParentDeleted(CGameObject* pParent) override;
-    void DeleteDeviceObjects() override {}
-    void InvalidateDeviceObjects() override {}
-    void Render(IDirect3DDevice9*) override {}
-    HRESULT RestoreDeviceObjects(IDirect3DDevice9*) override { return S_OK; }
+    void DeleteDeviceObjects() override;
+    void InvalidateDeviceObjects() override { DeleteDeviceObjects(); }
+    // Queues the ribbon, drawn first among the see-through objects, in the
+    // low-resolution view only.
+    void Render(IDirect3DDevice9* pDevice) override;
+    void RenderTransparent(IDirect3DDevice9* pDevice) override;
+    HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
+
+    // The ribbon: 16-bit indices address at most this many vertices; a
+    // longer route has no ribbon.
+    static constexpr int kMaxRibbonVertices = 65536;
+    // Builds the ribbon's vertices and indices for the route as it is now;
+    // false, with both empty, for a route that has no ribbon.
+    bool BuildRibbon(std::vector<STREETVERTEX>* pVertices, std::vector<WORD>* pIndices) const;
+    int GetRibbonVertexCount() const { return m_nVertexCount; }
+    int GetRibbonIndexCount() const { return m_nIndexCount; }
+    IDirect3DVertexBuffer9* GetRibbonVertexBuffer() const { return m_pRibbonVB; }
+    IDirect3DIndexBuffer9* GetRibbonIndexBuffer() const { return m_pRibbonIB; }
+    IDirect3DVertexBuffer9* GetSchemaVertexBuffer() const { return m_pSchemaVB; }
+    static IDirect3DTexture9* GetSchemaTexture() { return s_pSchemaTexture; }
+    // The route distance of the convoy's rear truck, 0 without trucks.
+    float GetRearTruckDistance();
+    // The ribbon's quads drawn in the travelled colour: those behind the
+    // rear truck for the selected follower, none for the others.
+    int GetTravelledQuads();
+
+    // The scene schema: every follower's strips into the current target.
+    // view holds the world rectangle shown (left, top, right, bottom),
+    // pPixels the target's area.
+    static void RenderAllSchemas(IDirect3DDevice9* pDevice, const float view[4], const RECT* pPixels);
 
 private:
     void CommonConstruction(float fSpeed, const char* pszName);
+    HRESULT CreateSchemaBuffer(IDirect3DDevice9* pDevice);
+    HRESULT CreateRibbon(IDirect3DDevice9* pDevice);
+    void ReleaseOwnBuffers();
+    void RenderSchemaRoute(IDirect3DDevice9* pDevice, const float view[4], const RECT* pPixels);
+    void RenderSchema(IDirect3DDevice9* pDevice, const float view[4], const RECT* pPixels,
+                      const PATHSEGMENT& segment, const D3DXVECTOR2& from, const D3DXVECTOR2& to, D3DCOLOR color);
     int TurnAtJunction(int i, int nDirection);
     float RampFraction() const;
 
@@ -112,8 +146,14 @@ private:
     bool m_bRunning = true;
     float m_fTimeOffset = 0;
     CPathFollower* m_pNextFollower = nullptr;
+    IDirect3DVertexBuffer9* m_pSchemaVB = nullptr;
+    IDirect3DVertexBuffer9* m_pRibbonVB = nullptr;
+    IDirect3DIndexBuffer9* m_pRibbonIB = nullptr;
+    int m_nVertexCount = 0;
+    int m_nIndexCount = 0;
 
     static CPathFollower* s_pFirst;
     static int s_nCount;
     static CPathFollower* s_pSelected;
+    static IDirect3DTexture9* s_pSchemaTexture;
 };

@@ -1,10 +1,10 @@
 #include "routing/RoadsideBombDialog.h"
 
+#include "mission/PropertiesWindow.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/Window.h"
 #include "routing/RoadsideBomb.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -24,13 +24,7 @@ QSlider* Trackbar(const char* pszId, QWidget* pParent)
     return slider;
 }
 
-QCheckBox* CheckBox(const char* pszText, const char* pszId, QWidget* pParent)
-{
-    auto* box = new QCheckBox(pszText, pParent);
-    box->setObjectName(pszId);
-    return box;
-}
-
+using propertieswindow::CheckBox;
 using trackbar::Acts;
 
 } // namespace
@@ -48,23 +42,19 @@ float CRoadsideBombDialog::PositionToFactor(int nPosition) { return 1.0f - float
 
 void CRoadsideBombDialog::Show(HWND hOwner, CRoadsideBomb* pBomb)
 {
-    // Without a widget application there is nothing to show the dialog in.
-    if (!pBomb || (s_pDialog && s_pBomb == pBomb) || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!pBomb || (s_pDialog && s_pBomb == pBomb) || !propertieswindow::CanShow())
         return;
     Close();
     Build(hOwner, pBomb);
     ConnectControls();
     s_pDialog->show();
-    Place(hOwner);
+    propertieswindow::PlaceInCorner(s_pDialog, platform::WidgetFromHandle(hOwner));
 }
 
 void CRoadsideBombDialog::Build(HWND hOwner, CRoadsideBomb* pBomb)
 {
     s_pBomb = pBomb;
-    s_pDialog = new QWidget(platform::WidgetFromHandle(hOwner), Qt::Tool);
-    s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
-    s_pDialog->setWindowTitle("Bomb Properties");
-    s_pDialog->setObjectName("872");
+    s_pDialog = propertieswindow::Create(platform::WidgetFromHandle(hOwner), "Bomb Properties", "872");
     auto* grid = new QGridLayout(s_pDialog);
     grid->addWidget(new QLabel("Size", s_pDialog), 0, 0, Qt::AlignHCenter);
     grid->addWidget(new QLabel("Age", s_pDialog), 0, 1, Qt::AlignHCenter);
@@ -101,17 +91,6 @@ void CRoadsideBombDialog::ConnectControls()
         s_pBomb->SetFlags(flags | (bChecked ? CRoadsideBomb::kFlagIgnoreThreat : 0));
     });
     QObject::connect(s_pDialog, &QObject::destroyed, [] { Forget(); });
-}
-
-void CRoadsideBombDialog::Place(HWND hOwner)
-{
-    s_pDialog->adjustSize();
-    QWidget* owner = platform::WidgetFromHandle(hOwner);
-    if (!owner)
-        return;
-    const QRect client(owner->mapToGlobal(QPoint(0, 0)), owner->size());
-    const QRect frame = s_pDialog->frameGeometry();
-    s_pDialog->move(client.right() + 1 - frame.width(), client.bottom() + 1 - frame.height());
 }
 
 void CRoadsideBombDialog::Close()

@@ -32,7 +32,6 @@ public:
 private:
     static void Build(HWND hOwner, CRoadsideBomb* pBomb);
     static void ConnectControls();
-    static void Place(HWND hOwner);
     static void Forget();
 
     static QWidget* s_pDialog;

@@ -2,6 +2,7 @@
 #include "routing/Street.h"
 
 #include "mission/PhotoOp.h"
+#include "routing/StreetPropertiesDialog.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 
@@ -57,6 +58,7 @@ CStreet::CStreet(const D3DXVECTOR2* pStart, const D3DXVECTOR2* pEnd, float fWidt
 
 CStreet::~CStreet()
 {
+    CStreetPropertiesDialog::OnStreetDestroyed(this);
     UnlinkFromList();
     if (s_nCount == 0)
         ReleaseSharedTexture();
@@ -99,6 +101,21 @@ void CStreet::DeleteAll()
 {
     while (s_pFirst)
         delete s_pFirst;
+}
+
+void CStreet::SetWidth(float fWidth)
+{
+    m_fWidth = fWidth;
+    s_fLastWidth = fWidth;
+    ComputeCorners();
+}
+
+void CStreet::SetTextureIndex(int nTexture) { m_nTexture = std::clamp(nTexture, 0, kTextureRows - 1); }
+
+void CStreet::SetStreetName(const char* pszName)
+{
+    delete[] m_pszName;
+    m_pszName = pszName && *pszName ? CopyName(pszName) : nullptr;
 }
 
 void CStreet::ComputeAllIntersections()

@@ -17,6 +17,7 @@
 
 class CPhotoOp;
 class CStreet;
+class QWidget;
 
 struct INTERSECTION {
     float fDistance; // from this street's start along it
@@ -139,6 +140,16 @@ public:
     int GetLoadedPhotoOpCount() const { return int(m_LoadedPhotoOps.size()); }
     // Bit 0 the left button, bit 1 the right one.
     void OnClick(int nButtons);
+
+    // The properties dialog and what it edits. A new width also becomes
+    // the last width used; width and texture take effect at the next
+    // Rebuild. A null or empty name leaves the street without one.
+    void ShowPropertiesDialog();
+    static QWidget* GetPropertiesDialog();
+    void ChooseColor();
+    void SetWidth(float fWidth);
+    void SetTextureIndex(int nTexture);
+    void SetStreetName(const char* pszName);
 
     // The last pick.
     float GetPickAlong() const { return m_fPickAlong; }

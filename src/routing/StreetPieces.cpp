@@ -143,7 +143,8 @@ void CStreet::OnClick(int nButtons)
 {
     const int nViewMode = CurrentViewMode();
     if (nViewMode == 0) {
-        // The properties dialog comes with its own work.
+        if (nButtons & 1)
+            ShowPropertiesDialog();
         return;
     }
     if (nViewMode != CCamera::kViewModeLowResolution)

@@ -5,6 +5,7 @@
 #include "platform/win/MainThread.h"
 #include "platform/win/MessageBox.h"
 #include "scene/Text.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -31,13 +32,7 @@ std::vector<std::string> LogLines()
     return lines;
 }
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
+using testsupport::ReadFileBytes;
 
 class LogTest : public testing::Test {
 protected:
@@ -79,14 +74,15 @@ TEST_F(LogTest, theFileIsRewrittenAfterEveryLineAndHoldsOneLineAfterClear)
     StartWithScenario("Logfile=\"" + LogFile() + "\"");
     ASSERT_TRUE(CLog::IsFileLogging());
     LogPrint("first");
-    EXPECT_EQ("first\r\n", ReadBytes(LogFile()));
+    EXPECT_EQ("first\r\n", ReadFileBytes(LogFile()));
     LogPrint("");
     LogPrint("caf\xE9", true);
-    EXPECT_EQ("first\r\n\r\ncaf\xE9\r\n", ReadBytes(LogFile())) << "an empty line is a bare CR LF; bytes stay 8-bit";
+    EXPECT_EQ("first\r\n\r\ncaf\xE9\r\n", ReadFileBytes(LogFile()))
+        << "an empty line is a bare CR LF; bytes stay 8-bit";
 
     ClearLog();
     LogPrint("after clear");
-    EXPECT_EQ("after clear\r\n", ReadBytes(LogFile()));
+    EXPECT_EQ("after clear\r\n", ReadFileBytes(LogFile()));
 }
 
 TEST_F(LogTest, aWriteThatFailsLeavesThePreviousLogWholeAndIsReported)
@@ -100,7 +96,7 @@ TEST_F(LogTest, aWriteThatFailsLeavesThePreviousLogWholeAndIsReported)
         SCOPED_TRACE(c.what);
         StartWithScenario("Logfile=\"" + LogFile() + "\"");
         LogPrint(std::string(200, 'a').c_str());
-        const std::string before = ReadBytes(LogFile());
+        const std::string before = ReadFileBytes(LogFile());
         ASSERT_EQ(202u, before.size());
         MessageBoxService::ClearHistory();
 
@@ -123,7 +119,7 @@ TEST_F(LogTest, aWriteThatFailsLeavesThePreviousLogWholeAndIsReported)
         std::signal(SIGXFSZ, oldHandler);
         std::filesystem::remove(blocker);
 
-        EXPECT_EQ(before, ReadBytes(LogFile()));
+        EXPECT_EQ(before, ReadFileBytes(LogFile()));
         ASSERT_EQ(1u, MessageBoxService::History().size());
         EXPECT_EQ(c.box, MessageBoxService::History()[0].text);
         EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(m_folder.Path()),
@@ -202,7 +198,7 @@ TEST_F(LogTest, linesFromThreeThreadsAtOnceAreAllKept)
                 ++next;
         EXPECT_EQ(kLines, next) << who << ": every line, in its order";
     }
-    std::string file = ReadBytes(LogFile());
+    std::string file = ReadFileBytes(LogFile());
     EXPECT_EQ(size_t(3 * kLines), size_t(std::count(file.begin(), file.end(), '\n')));
     platform::RunPostedWork();
 }

@@ -1,6 +1,7 @@
 #include "app/Scenario.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,7 @@ namespace {
 using platform::FileDialogService;
 using platform::MessageBoxService;
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFileBytes;
 
 class ScenarioTest : public testing::Test {
 protected:
@@ -192,7 +187,7 @@ TEST_F(ScenarioTest, savingRewritesOnlyTheScriptAndPutsItLast)
     EXPECT_EQ(saved, CScenario::GetPath());
     CScenario::Destroy();
 
-    std::string text = ReadText(saved);
+    std::string text = ReadFileBytes(saved);
     EXPECT_NE(std::string::npos, text.find("<!-- kept as it was -->"));
     EXPECT_NE(std::string::npos, text.find("Logfile=\"keep.log\""));
     EXPECT_NE(std::string::npos, text.find("<Terrain Name=\"t.sem\" Cache=\"0\"/>"));
@@ -216,7 +211,7 @@ TEST_F(ScenarioTest, aScenarioWithoutEventsLosesItsScriptElementWhenSaved)
     std::string saved = m_folder.File("empty.scn");
     FileDialogService::QueueAnswer(saved);
     ASSERT_TRUE(CScenario::SaveAs());
-    std::string text = ReadText(saved);
+    std::string text = ReadFileBytes(saved);
     EXPECT_EQ(std::string::npos, text.find("Script"));
     EXPECT_NE(std::string::npos, text.find("<Environment/>"));
 }

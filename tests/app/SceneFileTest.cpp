@@ -7,6 +7,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "scene/MeshObjectFixture.h"
+#include "support/FileBytes.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,13 +18,7 @@ using scenetest::MeshObjectTest;
 
 namespace {
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFileBytes;
 
 int CountLines(const std::string& part)
 {
@@ -114,8 +109,8 @@ TEST_F(SceneFileTest, savingThenLoadingGivesBackTheSameElements)
     const std::string second = Write("second.mob", "");
     ASSERT_TRUE(CSceneFile::Save(second.c_str()));
 
-    const std::string text = ReadText(first);
-    EXPECT_EQ(text, ReadText(second));
+    const std::string text = ReadFileBytes(first);
+    EXPECT_EQ(text, ReadFileBytes(second));
     EXPECT_NE(std::string::npos, text.find("<Scene>"));
     EXPECT_NE(std::string::npos, text.find("PropertiesName=\"Barrel\" WorldMatrix=\"0,1,0,0,-1,0,0,0,0,0,1,0,30,40,0,1\""));
     EXPECT_NE(std::string::npos, text.find("<Camera"));
@@ -216,7 +211,7 @@ TEST_F(SceneFileTest, theSaveDialogProposesTheTerrainsNameAndACancelWritesNothin
     const std::string chosen = Write("chosen.mob", "");
     platform::FileDialogService::QueueAnswer(chosen);
     EXPECT_TRUE(CSceneFile::SaveWithDialog(nullptr));
-    EXPECT_NE(std::string::npos, ReadText(chosen).find("<Scene>"));
+    EXPECT_NE(std::string::npos, ReadFileBytes(chosen).find("<Scene>"));
 }
 
 namespace {
@@ -245,7 +240,7 @@ TEST_F(SceneFileTest, theSaveDialogProposesTheScenariosSceneAndAsksBeforeReplaci
     EXPECT_FALSE(CSceneFile::SaveWithDialog(nullptr));
     ASSERT_EQ(1u, platform::MessageBoxService::History().size());
     EXPECT_EQ("town.mob already exists.\nDo you want to replace it?", platform::MessageBoxService::History()[0].text);
-    EXPECT_EQ("<Scene/>", ReadText(existing));
+    EXPECT_EQ("<Scene/>", ReadFileBytes(existing));
     ASSERT_EQ(3u, platform::FileDialogService::History().size());
     EXPECT_EQ(existing, platform::FileDialogService::History()[2].proposed);
 
@@ -253,7 +248,7 @@ TEST_F(SceneFileTest, theSaveDialogProposesTheScenariosSceneAndAsksBeforeReplaci
     platform::MessageBoxService::QueueAnswer(IDYES);
     EXPECT_TRUE(CSceneFile::SaveWithDialog(nullptr));
     EXPECT_EQ(2u, platform::MessageBoxService::History().size());
-    EXPECT_NE(std::string::npos, ReadText(existing).find("<Scene>")) << "saved over the file the scenario reads";
+    EXPECT_NE(std::string::npos, ReadFileBytes(existing).find("<Scene>")) << "saved over the file the scenario reads";
     CScenario::Destroy();
 }
 

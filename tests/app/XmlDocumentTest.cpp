@@ -1,4 +1,5 @@
 #include "app/XmlDocument.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +11,7 @@
 
 namespace {
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
+using testsupport::ReadFileBytes;
 
 void WriteBytes(const std::string& path, const std::string& bytes)
 {
@@ -56,7 +51,7 @@ TEST_F(XmlDocumentTest, aSavedDocumentStartsWithTheDeclarationAndHoldsItsElement
     doc.ReleaseNode(root);
     ASSERT_EQ(S_OK, doc.Save(File("scene.mob").c_str()));
 
-    std::string bytes = ReadBytes(File("scene.mob"));
+    std::string bytes = ReadFileBytes(File("scene.mob"));
     EXPECT_EQ(0u, bytes.find("<?xml version=\"1.0\" encoding=\"Windows-1252\"?>")) << bytes;
     EXPECT_NE(std::string::npos, bytes.find("Scale=\"0.1\"")) << bytes;
     EXPECT_NE(std::string::npos, bytes.find("Flags=\"-5\"")) << bytes;
@@ -82,7 +77,7 @@ TEST_F(XmlDocumentTest, windows1252TextKeepsItsBytesOnDiskAndInTheProgram)
     XMLNODE root = doc.AddElement(nullptr, "Root", text);
     doc.SetAttribute(root, "Name", text);
     ASSERT_EQ(S_OK, doc.Save(File("text.xml").c_str()));
-    std::string bytes = ReadBytes(File("text.xml"));
+    std::string bytes = ReadFileBytes(File("text.xml"));
     EXPECT_NE(std::string::npos, bytes.find(std::string("Name=\"") + text + "\"")) << bytes;
     EXPECT_NE(std::string::npos, bytes.find(std::string(">") + text + "<")) << bytes;
 
@@ -107,7 +102,7 @@ TEST_F(XmlDocumentTest, charactersWithoutAnEightBitFormReadAsBlanks)
     EXPECT_STREQ("x y\xE9", buffer);
 
     ASSERT_EQ(S_OK, doc.Save(File("utf8.xml").c_str()));
-    EXPECT_EQ(0u, ReadBytes(File("utf8.xml")).find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))
+    EXPECT_EQ(0u, ReadFileBytes(File("utf8.xml")).find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))
         << "a loaded file keeps its declaration";
 }
 
@@ -268,7 +263,7 @@ TEST_F(XmlDocumentTest, savingOverAReadOnlyFileSucceedsAndLeavesItWritable)
     struct stat info {};
     ::stat(File("locked.xml").c_str(), &info);
     EXPECT_TRUE(info.st_mode & S_IWUSR);
-    EXPECT_NE(std::string::npos, ReadBytes(File("locked.xml")).find("<New/>"));
+    EXPECT_NE(std::string::npos, ReadFileBytes(File("locked.xml")).find("<New/>"));
 
     EXPECT_NE(S_OK, doc.Save(File("no/such/folder/x.xml").c_str()));
 }
@@ -287,7 +282,7 @@ TEST_F(XmlDocumentTest, whatAFileCannotHoldIsRefusedOrMadeSafe)
     ASSERT_EQ(S_OK, doc.Save(File("safe.xml").c_str()));
 
     CXmlDocument again;
-    ASSERT_EQ(S_OK, again.Load(File("safe.xml").c_str())) << ReadBytes(File("safe.xml"));
+    ASSERT_EQ(S_OK, again.Load(File("safe.xml").c_str())) << ReadFileBytes(File("safe.xml"));
     XMLNODE r = again.GetRootElement();
     char buffer[32];
     again.CopyStringAttribute(r, "Text", buffer, sizeof buffer);
@@ -343,7 +338,7 @@ TEST_F(XmlDocumentTest, aLoadedDocumentSavesAndLoadsAgainWithEightBitNames)
         ASSERT_EQ(S_OK, doc.Load(File("in.xml").c_str())) << c.name;
         ASSERT_EQ(S_OK, doc.Save(File("out.xml").c_str())) << c.name;
         CXmlDocument again;
-        EXPECT_EQ(S_OK, again.Load(File("out.xml").c_str())) << c.name << ": " << ReadBytes(File("out.xml"));
+        EXPECT_EQ(S_OK, again.Load(File("out.xml").c_str())) << c.name << ": " << ReadFileBytes(File("out.xml"));
     }
 }
 

@@ -28,7 +28,7 @@ TEST_P(DemoMissionTest, loadsAndSavesBackByteForByte)
     ASSERT_STREQ("", mission->GetErrorText());
     std::string copy = m_folder.File(GetParam());
     ASSERT_TRUE(mission->Save(copy.c_str()));
-    EXPECT_EQ(ReadBytes(DemoFile()), ReadBytes(copy));
+    EXPECT_EQ(ReadFileBytes(DemoFile()), ReadFileBytes(copy));
 }
 
 TEST_P(DemoMissionTest, fliesAboveTheGroundInsideTheTerrain)

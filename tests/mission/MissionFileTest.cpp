@@ -40,11 +40,11 @@ TEST_F(MissionFileTest, aFileTheProgramWroteSavesBackByteForByte)
     ASSERT_STREQ("", loaded->GetErrorText());
     std::string second = m_folder.File("second.mis");
     ASSERT_TRUE(loaded->Save(second.c_str()));
-    EXPECT_EQ(ReadBytes(first), ReadBytes(second));
+    EXPECT_EQ(ReadFileBytes(first), ReadFileBytes(second));
 
     // The coverage mark is run-time only.
     EXPECT_EQ(CWaypoint::kFlagSearchArea, loaded->GetFirstWaypoint()->GetFlags());
-    EXPECT_NE(std::string::npos, ReadBytes(first).find("<?xml version=\"1.0\" encoding=\"Windows-1252\"?>"));
+    EXPECT_NE(std::string::npos, ReadFileBytes(first).find("<?xml version=\"1.0\" encoding=\"Windows-1252\"?>"));
 }
 
 TEST_F(MissionFileTest, aHandWrittenFileIsReadAttributeByAttribute)
@@ -185,7 +185,7 @@ TEST_F(MissionFileTest, aFailedWriteIsReportedAndKeepsTheMissionModified)
     CMission* mission = PlacedMission();
     std::string good = m_folder.File("good.mis");
     ASSERT_TRUE(mission->Save(good.c_str()));
-    std::string before = ReadBytes(good);
+    std::string before = ReadFileBytes(good);
     new CWaypoint(50, 50, mission);
     mission->SetModified(true);
 
@@ -206,7 +206,7 @@ TEST_F(MissionFileTest, aFailedWriteIsReportedAndKeepsTheMissionModified)
         EXPECT_EQ(target, log[1]);
     }
     EXPECT_TRUE(std::filesystem::is_directory(m_folder.Path() / "taken.mis"));
-    EXPECT_EQ(before, ReadBytes(good));
+    EXPECT_EQ(before, ReadFileBytes(good));
 }
 
 TEST_F(MissionFileTest, newMissionsAndOrbitsAreNumberedInTurn)

@@ -9,6 +9,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "semgen/Shapes.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 #include "terrain/Terrain.h"
 
@@ -42,13 +43,7 @@ inline std::string MissionText(int type, unsigned flags, const std::vector<Waypo
     return text.str();
 }
 
-inline std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using testsupport::ReadFileBytes;
 
 class MissionTest : public testing::Test {
 protected:

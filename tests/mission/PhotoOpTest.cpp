@@ -301,7 +301,7 @@ TEST_F(PhotoOpFileTest, aPhotoOpComesBackFromASavedSceneAndItsOwnedNeighbourIsNo
     CPhotoOp* owned = new CPhotoOp(owner, 0, CPhotoOp::kStreetPiece, &face, &size, &angles, 1);
     const std::string path = m_folder.File("saved.mob");
     ASSERT_TRUE(CSceneFile::Save(path.c_str()));
-    const std::string text = ReadBytes(path);
+    const std::string text = ReadFileBytes(path);
     size_t elements = 0;
     for (size_t at = text.find("<PhotoOp "); at != std::string::npos; at = text.find("<PhotoOp ", at + 1))
         ++elements;

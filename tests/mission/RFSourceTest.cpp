@@ -106,7 +106,7 @@ TEST_F(RFSourceTest, aSourceComesBackFromASavedScene)
     new CRFSource(123.5f, 77.25f, 42.5f, CRFSource::kGpsJammer | CRFSource::kGpsSpoofer | CRFSource::kShowFootprint);
     const std::string path = m_folder.File("saved.mob");
     ASSERT_TRUE(CSceneFile::Save(path.c_str()));
-    const std::string text = ReadBytes(path);
+    const std::string text = ReadFileBytes(path);
     EXPECT_NE(std::string::npos, text.find("<RFSource XCoord=\"123.5\" YCoord=\"77.25\" Radius=\"42.5\" ModeFlags=\"14\"/>"))
         << text;
     ASSERT_TRUE(CSceneFile::Load(path.c_str(), nullptr));

@@ -7,6 +7,22 @@
 
 namespace nulltest {
 
+// A device of that size on the null backend, without a depth buffer, for a
+// fixture that keeps and releases the two objects itself. The device test
+// hooks start afresh.
+inline HRESULT CreateNullDevice(IDirect3D9** ppD3D, IDirect3DDevice9** ppDevice, UINT width = 0, UINT height = 0)
+{
+    platform::gfx::DeviceTestHooks::Reset();
+    platform::gfx::DeviceTestHooks::Get().backend = platform::gfx::BackendKind::Null;
+    *ppD3D = Direct3DCreate9(D3D_SDK_VERSION);
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = width;
+    pp.BackBufferHeight = height;
+    pp.Windowed = TRUE;
+    return (*ppD3D)->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+        &pp, ppDevice);
+}
+
 class NullDevice {
 public:
     explicit NullDevice(UINT width = 320, UINT height = 240)

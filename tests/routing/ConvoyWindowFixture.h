@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ConvoyFixture.h"
+#include "ScriptEditor.h"
 
 #include "app/Scenario.h"
 #include "platform/win/Window.h"
@@ -54,14 +55,7 @@ protected:
     HWND MainHwnd() const { return platform::HandleFromWidget(m_main.get()); }
 
     // A scenario with a script, and its editor open: launches become events.
-    void OpenScriptEditor()
-    {
-        const std::string path = m_folder.File("scripted.scn");
-        std::ofstream(path) << "<Brelmora><Script><LaunchMission Time=\"10\" Name=\"a.mis\"/></Script></Brelmora>";
-        ASSERT_EQ(0, CScenario::Create(path.c_str()));
-        CScenario::OpenScriptWindow();
-        ASSERT_EQ(2, CScenario::GetScriptState());
-    }
+    void OpenScriptEditor() { routingtest::OpenScriptEditor(m_folder); }
 
     // A walking figure's record of the class that joins convoys.
     static CAnimatedMeshProperties* WalkerRecord(const char* name)

@@ -7,6 +7,7 @@
 #include "ModelsFolder.h"
 #include "meshgen/Models.h"
 #include "meshgen/Textures.h"
+#include "platform/NullDevice.h"
 #include "platform/gfx/DeviceTestHooks.h"
 #include "scene/GameObject.h"
 #include "scene/MeshProperties.h"
@@ -26,13 +27,7 @@ class DemoModelsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::gfx::DeviceTestHooks::Reset();
-        platform::gfx::DeviceTestHooks::Get().backend = platform::gfx::BackendKind::Null;
-        m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.Windowed = TRUE;
-        ASSERT_EQ(D3D_OK, m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
-                                               D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_device));
+        ASSERT_EQ(D3D_OK, nulltest::CreateNullDevice(&m_d3d, &m_device));
         // Frames are read through the scene's device.
         CGameObject::RestoreAllDeviceObjects(m_device);
         testsupport::StartEmptyLog();

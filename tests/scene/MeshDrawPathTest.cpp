@@ -5,6 +5,7 @@
 #include "scene/Mesh.h"
 
 #include "ModelsFolder.h"
+#include "platform/NullDevice.h"
 #include "platform/gfx/DeviceTestHooks.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/gfx/null/NullBackend.h"
@@ -58,15 +59,7 @@ class MeshDrawPathTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::gfx::DeviceTestHooks::Reset();
-        platform::gfx::DeviceTestHooks::Get().backend = platform::gfx::BackendKind::Null;
-        m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 320;
-        pp.BackBufferHeight = 240;
-        pp.Windowed = TRUE;
-        ASSERT_EQ(D3D_OK, m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
-                                               D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_device));
+        ASSERT_EQ(D3D_OK, nulltest::CreateNullDevice(&m_d3d, &m_device, 320, 240));
         CGameObject::RestoreAllDeviceObjects(m_device);
         ASSERT_NE(nullptr, CGameObject::GetLightsEffect());
         testsupport::StartEmptyLog();

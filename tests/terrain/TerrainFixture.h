@@ -2,6 +2,7 @@
 // a main camera, and the device's recorded draws.
 #pragma once
 
+#include "platform/NullDevice.h"
 #include "platform/gfx/D3D9.h"
 #include "platform/gfx/DeviceTestHooks.h"
 #include "platform/gfx/null/NullBackend.h"
@@ -23,15 +24,7 @@ class TerrainFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        platform::gfx::DeviceTestHooks::Reset();
-        platform::gfx::DeviceTestHooks::Get().backend = platform::gfx::BackendKind::Null;
-        m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 800;
-        pp.BackBufferHeight = 600;
-        pp.Windowed = TRUE;
-        ASSERT_EQ(D3D_OK, m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
-                                               D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_device));
+        ASSERT_EQ(D3D_OK, nulltest::CreateNullDevice(&m_d3d, &m_device, 800, 600));
         CGameObject::RestoreAllDeviceObjects(m_device);
     }
     void TearDown() override

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/UserControlsFixture.h"
+#include "platform/NullDevice.h"
 #include "platform/gfx/D3D9.h"
 #include "platform/gfx/DeviceTestHooks.h"
 #include "scene/MathUtil.h"
@@ -66,15 +67,7 @@ protected:
     void SetUp() override
     {
         UserControlsFixture::SetUp();
-        platform::gfx::DeviceTestHooks::Reset();
-        platform::gfx::DeviceTestHooks::Get().backend = platform::gfx::BackendKind::Null;
-        m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 800;
-        pp.BackBufferHeight = 600;
-        pp.Windowed = TRUE;
-        ASSERT_EQ(D3D_OK, m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
-                                               D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_device));
+        ASSERT_EQ(D3D_OK, nulltest::CreateNullDevice(&m_d3d, &m_device, 800, 600));
         CGameObject::RestoreAllDeviceObjects(m_device);
         Make()->SetJoystickActive(false);
         CCamera::s_FlywheelSettings = CCamera::kDefaultFlywheelSettings;

@@ -10,6 +10,7 @@
 #include "app/Scenario.h"
 #include "app/Talvex.h"
 #include "mission/Mission.h"
+#include "platform/gl/GlScenePixels.h"
 #include "platform/time/Clock.h"
 #include "platform/win/MessageQueue.h"
 #include "scene/GameObject.h"
@@ -40,11 +41,7 @@ protected:
     // Where a world point lands in the main camera's picture.
     POINT Project(const D3DXVECTOR3& p, const Picture& picture) const
     {
-        const CCamera* camera = CCamera::GetMainCamera();
-        const D3DXMATRIX viewProj = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();
-        D3DXVECTOR3 clip;
-        D3DXVec3TransformCoord(&clip, &p, &viewProj);
-        return {LONG((clip.x + 1) / 2 * float(picture.width)), LONG((1 - clip.y) / 2 * float(picture.height))};
+        return gltest::Project(gltest::ViewProjection(*CCamera::GetMainCamera()), p, picture.width, picture.height);
     }
 };
 

@@ -1,7 +1,7 @@
 // A missile's smoke trail drawn on OpenGL: it shows behind the missile
 // through its effect, in the night-vision look, and by fixed function where
 // shaders are not usable; beside the trail the sky stays untouched.
-#include "platform/gl/GlTestDevice.h"
+#include "platform/gl/GlScenePixels.h"
 #include "scene/ModelsFolder.h"
 
 #include "aircraft/Missile.h"
@@ -92,15 +92,9 @@ protected:
     // Seen from the side, 20 units off the line of flight.
     CCamera* LookAcross(int nViewMode)
     {
-        const D3DXVECTOR3 eye(105, 80, kAltitude), at(105, 100, kAltitude), up(0, 0, 1);
-        D3DXMATRIX view, world;
-        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        D3DXMatrixInverse(&world, nullptr, &view);
-        CCamera* camera = CCamera::GetMainCamera() ? CCamera::GetMainCamera() : new CCamera;
-        camera->UpdateProjectionMatrix();
-        camera->SetMatrix(&world);
+        CCamera* camera = gltest::AimMainCamera({105, 80, kAltitude}, {105, 100, kAltitude}, {0, 0, 1});
         camera->SetViewMode(nViewMode);
-        m_viewProj = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();
+        m_viewProj = gltest::ViewProjection(*camera);
         return camera;
     }
 
@@ -121,25 +115,11 @@ protected:
         }
     }
 
-    std::vector<D3DCOLOR> Draw()
-    {
-        IDirect3DDevice9* device = m_device->Get();
-        CGameObject::IncrementFrameCount();
-        if (CCamera* camera = CCamera::GetMainCamera())
-            camera->BeginRender();
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kSky, 1.0f, 0);
-        device->BeginScene();
-        CGameObject::RenderAll(device);
-        device->EndScene();
-        return m_device->Read();
-    }
+    std::vector<D3DCOLOR> Draw() { return gltest::DrawAllObjects(*m_device, kSky); }
 
     D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, const D3DXVECTOR3& p) const
     {
-        D3DXVECTOR3 clip;
-        D3DXVec3TransformCoord(&clip, &p, &m_viewProj);
-        const int x = int((clip.x + 1) / 2 * kWidth), y = int((1 - clip.y) / 2 * kHeight);
-        return pixels[size_t(y) * kWidth + size_t(x)];
+        return gltest::PixelAt(pixels, gltest::Project(m_viewProj, p, kWidth, kHeight), kWidth);
     }
 
     scenetest::ModelsFolder m_models;

@@ -7,6 +7,7 @@
 #include "app/CommandIds.h"
 #include "app/MessageService.h"
 #include "mission/PhotoOp.h"
+#include "platform/gl/GlScenePixels.h"
 #include "platform/win/WindowMessages.h"
 #include "scene/Ellipsoid.h"
 #include "view/Camera.h"
@@ -48,11 +49,7 @@ protected:
     // Where a point of the world shows in the main camera's picture.
     static POINT Project(const D3DXVECTOR3& p, const Picture& picture)
     {
-        CCamera* camera = CCamera::GetMainCamera();
-        const D3DXMATRIX viewProj = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();
-        D3DXVECTOR3 clip;
-        D3DXVec3TransformCoord(&clip, &p, &viewProj);
-        return POINT{LONG((clip.x + 1) / 2 * picture.width), LONG((1 - clip.y) / 2 * picture.height)};
+        return gltest::Project(gltest::ViewProjection(*CCamera::GetMainCamera()), p, picture.width, picture.height);
     }
     // How many pixels of a square about the point differ between pictures.
     static int Changed(const Picture& a, const Picture& b, POINT at, int half)

@@ -1,6 +1,7 @@
 // The whole program on the demo scenarios and on a terrain it cannot open.
 // It answers its message boxes from BRELMORA_SCRIPTED_ANSWERS, which also
 // writes each box to standard error.
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +24,7 @@ extern char** environ;
 
 namespace {
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFileBytes;
 
 class ProgramRunTest : public testing::Test {
 protected:
@@ -75,7 +70,7 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         for (;;) {
-            const std::string log = ReadText(LogFile());
+            const std::string log = ReadFileBytes(LogFile());
             if (log.find(text) != std::string::npos || (!other.empty() && log.find(other) != std::string::npos))
                 return log;
             if (std::chrono::steady_clock::now() > deadline)
@@ -87,7 +82,7 @@ protected:
     // The demo scenario with a log file named in its root element.
     std::string DemoWithLog(const std::string& name)
     {
-        std::string text = ReadText(std::string(BRELMORA_SOURCE_DIR) + "/data/demo/" + name);
+        std::string text = ReadFileBytes(std::string(BRELMORA_SOURCE_DIR) + "/data/demo/" + name);
         const size_t root = text.find('<', text.find("?>"));
         const size_t end = text.find('>', root);
         text.insert(end, " Logfile=\"" + LogFile() + "\"");
@@ -110,7 +105,7 @@ TEST_F(ProgramRunTest, theDemoOfEachModeStartsItsSceneAndKeepsRunning)
         pid_t pid = Start(DemoWithLog(c.file), std::string(BRELMORA_SOURCE_DIR) + "/data/demo");
         const std::optional<std::string> seen =
             WaitForLog("Direct Sound initialization failed", "Direct Sound initialized successfully");
-        ASSERT_TRUE(seen) << ReadText(ErrorFile());
+        ASSERT_TRUE(seen) << ReadFileBytes(ErrorFile());
         const std::string& log = *seen;
         // The demo's spoken dialogues load their logic files; recognition
         // waits for speech to be switched on, so nothing fails at the start.
@@ -119,7 +114,8 @@ TEST_F(ProgramRunTest, theDemoOfEachModeStartsItsSceneAndKeepsRunning)
         for (const char* failure : {"Failed to load Simbion DLL", "Initilization Error", "Entity creation error",
                                     "Error setting behavior"})
             EXPECT_EQ(std::string::npos, log.find(failure)) << log;
-        EXPECT_NE(std::string::npos, ReadText(EngineJournal()).find("AI_Update")) << ReadText(EngineJournal());
+        EXPECT_NE(std::string::npos, ReadFileBytes(EngineJournal()).find("AI_Update"))
+            << ReadFileBytes(EngineJournal());
         // Frames go on: the program is still there a moment later.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         int status = 0;
@@ -139,11 +135,11 @@ TEST_F(ProgramRunTest, aWindowSavedFarOffTheScreenStartsInsideItAndTheProgramRun
            "dword\tRight\t4294967295\ndword\tBottom\t4294967295\n";
     pid_t pid = Start(DemoWithLog("plemwick.scn"), std::string(BRELMORA_SOURCE_DIR) + "/data/demo");
     ASSERT_TRUE(WaitForLog("Direct Sound initialization failed", "Direct Sound initialized successfully"))
-        << ReadText(ErrorFile());
+        << ReadFileBytes(ErrorFile());
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     int status = 0;
-    EXPECT_EQ(0, waitpid(pid, &status, WNOHANG)) << "still running; " << ReadText(ErrorFile());
-    EXPECT_EQ(std::string::npos, ReadText(LogFile()).find("Could not reset")) << ReadText(LogFile());
+    EXPECT_EQ(0, waitpid(pid, &status, WNOHANG)) << "still running; " << ReadFileBytes(ErrorFile());
+    EXPECT_EQ(std::string::npos, ReadFileBytes(LogFile()).find("Could not reset")) << ReadFileBytes(LogFile());
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
 }
@@ -159,7 +155,8 @@ TEST_F(ProgramRunTest, aTerrainOfAnUnknownKindEndsTheProgramWithExitCodeOne)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(1, WEXITSTATUS(status));
     // Every message box is written to the log.
-    EXPECT_NE(std::string::npos, ReadText(LogFile()).find("Failed to open terrain file")) << ReadText(LogFile());
+    EXPECT_NE(std::string::npos, ReadFileBytes(LogFile()).find("Failed to open terrain file"))
+        << ReadFileBytes(LogFile());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // start asking for safe mode. The program answers its boxes from
 // BRELMORA_SCRIPTED_ANSWERS, and is given an empty resource folder, so that
 // showing the splash leaves a trace: the box about its missing bitmap.
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +25,7 @@ extern char** environ;
 
 namespace {
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFileBytes;
 
 class SafeModeTest : public testing::Test {
 protected:
@@ -44,7 +39,7 @@ protected:
     std::string Scenario() const { return m_folder.File("test.scn"); }
     std::string LogFile() const { return m_folder.File("run.log"); }
     std::string ErrorFile(int run) const { return m_folder.File("stderr" + std::to_string(run) + ".txt"); }
-    std::string Registry() const { return ReadText(m_folder.File("config/registry.txt")); }
+    std::string Registry() const { return ReadFileBytes(m_folder.File("config/registry.txt")); }
 
     // Starts the program and waits until its window and device exist.
     pid_t Start(int run, const std::string& answers)
@@ -76,10 +71,10 @@ protected:
         // can catch it empty: judge by the read that saw the line.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         bool created = false;
-        while (!(created = ReadText(LogFile()).find("Created a ") != std::string::npos) &&
+        while (!(created = ReadFileBytes(LogFile()).find("Created a ") != std::string::npos) &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_TRUE(created) << ReadText(ErrorFile(run));
+        EXPECT_TRUE(created) << ReadFileBytes(ErrorFile(run));
         return pid;
     }
 
@@ -101,8 +96,8 @@ TEST_F(SafeModeTest, aKilledRunMakesTheNextStartAskAndYesSkipsTheSplashNoShowsIt
 {
     pid_t first = Start(1, "");
     EXPECT_NE(std::string::npos, Registry().find("SuccessfulCompletion\t0"));
-    EXPECT_EQ(std::string::npos, ReadText(ErrorFile(1)).find("Safe Mode"));
-    EXPECT_NE(std::string::npos, ReadText(ErrorFile(1)).find(kSplashTrace));
+    EXPECT_EQ(std::string::npos, ReadFileBytes(ErrorFile(1)).find("Safe Mode"));
+    EXPECT_NE(std::string::npos, ReadFileBytes(ErrorFile(1)).find(kSplashTrace));
     Kill(first);
 
     struct Case {
@@ -113,7 +108,7 @@ TEST_F(SafeModeTest, aKilledRunMakesTheNextStartAskAndYesSkipsTheSplashNoShowsIt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         pid_t next = Start(run, c.answer);
-        const std::string errors = ReadText(ErrorFile(run));
+        const std::string errors = ReadFileBytes(ErrorFile(run));
         EXPECT_NE(std::string::npos, errors.find(kQuestion)) << errors;
         EXPECT_EQ(c.splash, errors.find(kSplashTrace) != std::string::npos) << errors;
         // The value stays 0 until a run ends cleanly, so every start asks.

@@ -5,6 +5,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/Window.h"
 #include "scene/GameObject.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +26,7 @@ namespace {
 std::vector<std::string> g_commands;
 void RecordCommand(const char* command) { g_commands.push_back(command); }
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
+using testsupport::ReadFileBytes;
 
 int LineCount()
 {
@@ -191,7 +186,7 @@ TEST_F(LogWindowTest, theButtonsFollowTheLinesAndClearEmptiesTheFile)
     EXPECT_EQ(0, LineCount());
     EXPECT_FALSE(Button("Clear")->isEnabled());
     LogPrint("after clear");
-    EXPECT_EQ("after clear\r\n", ReadBytes(LogFile()));
+    EXPECT_EQ("after clear\r\n", ReadFileBytes(LogFile()));
 }
 
 TEST_F(LogWindowTest, saveWritesTheChosenFileAndLaterLinesGoThere)
@@ -204,11 +199,11 @@ TEST_F(LogWindowTest, saveWritesTheChosenFileAndLaterLinesGoThere)
 
     platform::FileDialogService::QueueAnswer(m_folder.File("chosen"));
     Button("Save...")->click();
-    EXPECT_EQ("kept\r\n", ReadBytes(m_folder.File("chosen.txt"))) << "the default extension is added";
+    EXPECT_EQ("kept\r\n", ReadFileBytes(m_folder.File("chosen.txt"))) << "the default extension is added";
     ASSERT_FALSE(platform::FileDialogService::History().empty());
     EXPECT_EQ("Save Log File", platform::FileDialogService::History().back().title);
     LogPrint("more");
-    EXPECT_EQ("kept\r\nmore\r\n", ReadBytes(m_folder.File("chosen.txt")));
+    EXPECT_EQ("kept\r\nmore\r\n", ReadFileBytes(m_folder.File("chosen.txt")));
 }
 
 TEST_F(LogWindowTest, newLinesScrollTheListBackToItsEnd)
@@ -255,7 +250,7 @@ TEST_F(LogWindowTest, linesFromOtherThreadsReachTheWindowOnlyThroughTheMainThrea
     fourth.join();
     QCoreApplication::processEvents();
     EXPECT_EQ(500, LineCount());
-    std::string file = ReadBytes(LogFile());
+    std::string file = ReadFileBytes(LogFile());
     EXPECT_EQ(500, std::count(file.begin(), file.end(), '\n'));
 }
 

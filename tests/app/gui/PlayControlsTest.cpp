@@ -7,6 +7,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "scene/RegistrySettings.h"
+#include "support/FileBytes.h"
 #include "support/LogLines.h"
 #include "support/TempFolder.h"
 
@@ -33,11 +34,7 @@ namespace {
 
 using Button = CPlayControls::Button;
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::ReadFileBytes;
 
 // Runs the event loop for a while, so that timers fire.
 void Wait(int milliseconds)
@@ -248,11 +245,11 @@ TEST_F(PlayControlsTest, recordingOverAFileThatExistsAsksFirstAndNoLeavesItUntou
         EXPECT_EQ(m_path, box.caption) << c.what;
         EXPECT_EQ(MB_YESNO | MB_ICONQUESTION, box.type);
         if (c.answer == IDNO) {
-            EXPECT_EQ("precious data", ReadAll(m_path)) << c.what;
+            EXPECT_EQ("precious data", ReadFileBytes(m_path)) << c.what;
             EXPECT_EQ("ee-oddded", Looks()) << c.what;
         } else {
             EXPECT_EQ(CMessageArchive::kStateRecording, CMessageArchive::GetPlayState()) << c.what;
-            EXPECT_EQ("TALVEX_MESSAGE_ARCHIVE", ReadAll(m_path).substr(0, 22)) << c.what;
+            EXPECT_EQ("TALVEX_MESSAGE_ARCHIVE", ReadFileBytes(m_path).substr(0, 22)) << c.what;
         }
         Press(CPlayControls::kStopButton);
     }
@@ -379,7 +376,7 @@ TEST_F(PlayControlsTest, closingTheDialogClosesTheArchiveButLosingItWithTheMainW
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(nullptr, CMessageArchive::GetPlayControls());
     EXPECT_EQ(CMessageArchive::kModeClosed, CMessageArchive::GetMode());
-    const std::string bytes = ReadAll(m_path);
+    const std::string bytes = ReadFileBytes(m_path);
     ASSERT_EQ(22u + 106 + 14, bytes.size()) << "the end record is written";
 
     Open();

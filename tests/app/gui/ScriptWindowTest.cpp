@@ -18,6 +18,7 @@
 #include "routing/DijkstraNetwork.h"
 #include "routing/PathFollower.h"
 #include "routing/Street.h"
+#include "support/FileBytes.h"
 #include "support/LogLines.h"
 #include "terrain/Terrain.h"
 
@@ -38,13 +39,7 @@ namespace {
 constexpr const char* kCircuit = "Missions\\Circuit.mis";
 constexpr const char* kTownRecon = "Missions\\TownRecon.mis";
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFileBytes;
 
 int ThreatCloudCount()
 {
@@ -85,7 +80,7 @@ protected:
     {
         std::string path = "demo.scn";
         if (!script.empty()) {
-            std::string text = ReadText("demo.scn");
+            std::string text = ReadFileBytes("demo.scn");
             const size_t begin = text.find("<Script>"), end = text.find("</Script>") + 9;
             text.replace(begin, end - begin, "<Script>" + script + "</Script>");
             path = m_folder.File("test.scn");
@@ -421,8 +416,8 @@ TEST_F(ScriptWindowTest, saveStopsTheScriptAndWritesEveryKindBack)
     Window()->GetSaveButton()->click();
     EXPECT_FALSE(CScenario::IsScriptRunning());
     EXPECT_EQ("Run", Window()->GetRunButton()->text().toStdString());
-    const std::string text = ReadText(saved);
-    const std::string original = ReadText("demo.scn");
+    const std::string text = ReadFileBytes(saved);
+    const std::string original = ReadFileBytes("demo.scn");
     for (const char* part : {"<LaunchMission Time=\"0\" Name=\"Missions\\Circuit.mis\"/>",
                              "<LaunchMission Time=\"20\" Name=\"Missions\\TownRecon.mis\"/>",
                              "<ThreatCloud Time=\"30\" Coords=\"485,490,0\" Speed=\"0.5\"/>",

@@ -3,7 +3,7 @@
 // and the sensor views. Each picture is also written to /tmp as a PNG for a
 // person to look at.
 #include "buildings/AtlasFolder.h"
-#include "platform/gl/GlTestDevice.h"
+#include "platform/gl/GlScenePixels.h"
 
 #include "buildings/Building.h"
 #include "buildings/BuildingPropertiesDialog.h"
@@ -13,9 +13,6 @@
 #include "scene/GameObject.h"
 #include "view/Camera.h"
 
-#include <stb/stb_image_write.h>
-
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,21 +25,8 @@ constexpr UINT kWidth = 256;
 constexpr UINT kHeight = 192;
 constexpr D3DCOLOR kSky = 0xFF101010;
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb Channels(D3DCOLOR c) { return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)}; }
-
-void WritePng(const std::string& path, const std::vector<D3DCOLOR>& pixels)
-{
-    std::vector<std::uint8_t> rgba;
-    for (D3DCOLOR c : pixels) {
-        const Rgb v = Channels(c);
-        rgba.insert(rgba.end(), {std::uint8_t(v.r), std::uint8_t(v.g), std::uint8_t(v.b), 255});
-    }
-    stbi_write_png(path.c_str(), int(kWidth), int(kHeight), 4, rgba.data(), int(kWidth) * 4);
-}
+using gltest::Channels;
+using gltest::Rgb;
 
 class BuildingPixelsTest : public testing::Test {
 protected:
@@ -81,16 +65,13 @@ protected:
     }
     void Look(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, int viewMode)
     {
-        D3DXMATRIX view, world;
-        const D3DXVECTOR3 up(0, 0, 1);
-        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        D3DXMatrixInverse(&world, nullptr, &view);
+        const D3DXMATRIX world = gltest::LookingAt(eye, at, {0, 0, 1});
         auto* camera = new CCamera;
         camera->SetMatrix(&world);
         camera->SetViewMode(viewMode);
         camera->UpdateProjectionMatrix();
         camera->BeginRender();
-        m_viewProj = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();
+        m_viewProj = gltest::ViewProjection(*camera);
         m_device->Get()->SetTransform(D3DTS_VIEW, camera->GetViewMatrix());
         m_device->Get()->SetTransform(D3DTS_PROJECTION, camera->GetProjectionMatrix());
     }
@@ -103,15 +84,12 @@ protected:
             b->Render(device);
         device->EndScene();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        WritePng("/tmp/brelmora_building_" + picture + ".png", pixels);
+        gltest::WritePng("/tmp/brelmora_building_" + picture + ".png", pixels, kWidth, kHeight);
         return pixels;
     }
     Rgb At(const std::vector<D3DCOLOR>& pixels, const D3DXVECTOR3& p) const
     {
-        D3DXVECTOR3 clip;
-        D3DXVec3TransformCoord(&clip, &p, &m_viewProj);
-        const int x = int((clip.x + 1) / 2 * kWidth), y = int((1 - clip.y) / 2 * kHeight);
-        return Channels(pixels[size_t(y) * kWidth + size_t(x)]);
+        return Channels(gltest::PixelAt(pixels, gltest::Project(m_viewProj, p, kWidth, kHeight), kWidth));
     }
 
     buildingtest::AtlasFolder m_folder;

@@ -1,7 +1,7 @@
 // A dust puff sitting on the ground, drawn on OpenGL: above the ground line
 // it shows, below it the mask hides it; a puff high in the air shows whole.
 // Each picture is also written to /tmp.
-#include "platform/gl/GlTestDevice.h"
+#include "platform/gl/GlScenePixels.h"
 
 #include "environment/DustVoxel.h"
 #include "scene/GameObject.h"
@@ -10,9 +10,6 @@
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 
-#include <stb/stb_image_write.h>
-
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,17 +36,8 @@ protected:
         ASSERT_NE(nullptr, CDustVoxel::GetDustEffect());
         CGameObject::FrameMoveAll(10.0f, 0.0f, 1.0f);
         // Level, from 20 units south of the puff.
-        D3DXMATRIX view, world;
-        const D3DXVECTOR3 eye(50, 30, 0.5f), at(50, 50, 0.5f), up(0, 0, 1);
-        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        D3DXMatrixInverse(&world, nullptr, &view);
-        m_camera = new CCamera;
-        m_camera->SetMatrix(&world);
-        m_camera->UpdateProjectionMatrix();
-        m_camera->BeginRender();
-        m_viewProj = *m_camera->GetViewMatrix() * *m_camera->GetProjectionMatrix();
-        m_device->Get()->SetTransform(D3DTS_VIEW, m_camera->GetViewMatrix());
-        m_device->Get()->SetTransform(D3DTS_PROJECTION, m_camera->GetProjectionMatrix());
+        m_camera = gltest::NewCameraLooking(m_device->Get(), {50, 30, 0.5f}, {50, 50, 0.5f}, {0, 0, 1});
+        m_viewProj = gltest::ViewProjection(*m_camera);
     }
     void TearDown() override
     {
@@ -70,20 +58,14 @@ protected:
         p->RenderTransparent(device);
         device->EndScene();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        std::vector<std::uint8_t> rgba;
-        for (D3DCOLOR c : pixels)
-            rgba.insert(rgba.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255});
-        stbi_write_png(("/tmp/brelmora_dust_" + picture + ".png").c_str(), int(kWidth), int(kHeight), 4,
-                       rgba.data(), int(kWidth) * 4);
+        gltest::WritePng("/tmp/brelmora_dust_" + picture + ".png", pixels, kWidth, kHeight);
         return pixels;
     }
     // How far the blue channel fell below the white sky at a world point.
     int Shade(const std::vector<D3DCOLOR>& pixels, D3DXVECTOR3 p) const
     {
-        D3DXVECTOR3 clip;
-        D3DXVec3TransformCoord(&clip, &p, &m_viewProj);
-        const auto x = std::size_t((clip.x + 1) / 2 * kWidth), y = std::size_t((1 - clip.y) / 2 * kHeight);
-        return 255 - int(pixels[y * kWidth + x] & 0xFF);
+        const D3DCOLOR c = gltest::PixelAt(pixels, gltest::Project(m_viewProj, p, kWidth, kHeight), kWidth);
+        return 255 - int(c & 0xFF);
     }
     static CDustVoxel* Puff(D3DXVECTOR3 at)
     {

@@ -8,16 +8,13 @@
 #include "environment/Horizon.h"
 #include "environment/Lighting.h"
 #include "environment/SkyImage.h"
-#include "platform/gl/GlTestDevice.h"
+#include "platform/gl/GlScenePixels.h"
 #include "scene/GameObject.h"
 #include "scene/RenderAllOverBackground.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 
-#include <stb/stb_image_write.h>
-
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,21 +28,8 @@ constexpr UINT kHeight = 120;
 constexpr unsigned kWhiteSky = 40002;
 constexpr float kDegree = 3.1415927f / 180;
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb Channels(D3DCOLOR c) { return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)}; }
-
-void WritePng(const std::string& path, const std::vector<D3DCOLOR>& pixels)
-{
-    std::vector<std::uint8_t> rgba;
-    for (D3DCOLOR c : pixels) {
-        const Rgb v = Channels(c);
-        rgba.insert(rgba.end(), {std::uint8_t(v.r), std::uint8_t(v.g), std::uint8_t(v.b), 255});
-    }
-    stbi_write_png(path.c_str(), int(kWidth), int(kHeight), 4, rgba.data(), int(kWidth) * 4);
-}
+using gltest::Channels;
+using gltest::Rgb;
 
 // A screen rectangle at a depth, as a scene object: opaque ones draw
 // nearest first and write their depth; a translucent one blends with what
@@ -142,7 +126,7 @@ protected:
         CHorizon::RenderHorizon();
         device->EndScene();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        WritePng("/tmp/horizon_" + picture + ".png", pixels);
+        gltest::WritePng("/tmp/horizon_" + picture + ".png", pixels, kWidth, kHeight);
         return Channels(pixels[(kHeight / 2 + rowsDown) * kWidth + kWidth / 2]);
     }
 
@@ -169,7 +153,7 @@ protected:
         }
         device->EndScene();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        WritePng("/tmp/horizon_" + picture + ".png", pixels);
+        gltest::WritePng("/tmp/horizon_" + picture + ".png", pixels, kWidth, kHeight);
         return pixels;
     }
 

@@ -5,6 +5,7 @@
 #include "aircraft/gl/DemoPictureFixture.h"
 #include "environment/ParticleSystem.h"
 #include "environment/ParticleSystemDialog.h"
+#include "platform/gl/GlScenePixels.h"
 #include "view/Camera.h"
 
 #include <QSlider>
@@ -23,11 +24,7 @@ class ParticleDemoPictureTest : public demopicture::DemoPictureTest {
 protected:
     POINT Project(const D3DXVECTOR3& p, const Picture& picture) const
     {
-        const CCamera* camera = CCamera::GetMainCamera();
-        const D3DXMATRIX viewProj = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();
-        D3DXVECTOR3 clip;
-        D3DXVec3TransformCoord(&clip, &p, &viewProj);
-        return {LONG((clip.x + 1) / 2 * float(picture.width)), LONG((1 - clip.y) / 2 * float(picture.height))};
+        return gltest::Project(gltest::ViewProjection(*CCamera::GetMainCamera()), p, picture.width, picture.height);
     }
     // How many pixels of a square around p differ between two pictures.
     static int Changed(const Picture& a, const Picture& b, POINT p, int half)

@@ -3,16 +3,13 @@
 // device's limit, the sensor views colour them, and the fog colour is
 // restored after additive particles. Each picture is also written to /tmp.
 #include "environment/ParticleFolder.h"
-#include "platform/gl/GlTestDevice.h"
+#include "platform/gl/GlScenePixels.h"
 
 #include "scene/GameObject.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,21 +24,8 @@ constexpr UINT kWidth = 320;
 constexpr UINT kHeight = 240;
 constexpr D3DCOLOR kSky = 0xFF000000;
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb Channels(D3DCOLOR c) { return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)}; }
-
-void WritePng(const std::string& path, const std::vector<D3DCOLOR>& pixels)
-{
-    std::vector<std::uint8_t> rgba;
-    for (D3DCOLOR c : pixels) {
-        const Rgb v = Channels(c);
-        rgba.insert(rgba.end(), {std::uint8_t(v.r), std::uint8_t(v.g), std::uint8_t(v.b), 255});
-    }
-    stbi_write_png(path.c_str(), int(kWidth), int(kHeight), 4, rgba.data(), int(kWidth) * 4);
-}
+using gltest::Channels;
+using gltest::Rgb;
 
 class ParticlePixelsTest : public testing::Test {
 protected:
@@ -59,17 +43,8 @@ protected:
         CParticleSystem::RestoreStaticDeviceObjects(m_device->Get());
         CGameObject::FrameMoveAll(10.0f, 0.0f, 1.0f);
         // From 20 units south, looking north along +y.
-        D3DXMATRIX view, world;
-        const D3DXVECTOR3 eye(0, -20, 0), at(0, 0, 0), up(0, 0, 1);
-        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        D3DXMatrixInverse(&world, nullptr, &view);
-        m_camera = new CCamera;
-        m_camera->SetMatrix(&world);
-        m_camera->UpdateProjectionMatrix();
-        m_camera->BeginRender();
-        m_viewProj = *m_camera->GetViewMatrix() * *m_camera->GetProjectionMatrix();
-        m_device->Get()->SetTransform(D3DTS_VIEW, m_camera->GetViewMatrix());
-        m_device->Get()->SetTransform(D3DTS_PROJECTION, m_camera->GetProjectionMatrix());
+        m_camera = gltest::NewCameraLooking(m_device->Get(), {0, -20, 0}, {0, 0, 0}, {0, 0, 1});
+        m_viewProj = gltest::ViewProjection(*m_camera);
     }
     void TearDown() override
     {
@@ -98,19 +73,11 @@ protected:
         p->RenderTransparent(device);
         device->EndScene();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        WritePng("/tmp/brelmora_particle_" + picture + ".png", pixels);
+        gltest::WritePng("/tmp/brelmora_particle_" + picture + ".png", pixels, kWidth, kHeight);
         return pixels;
     }
-    POINT Pixel(const D3DXVECTOR3& p) const
-    {
-        D3DXVECTOR3 clip;
-        D3DXVec3TransformCoord(&clip, &p, &m_viewProj);
-        return {LONG((clip.x + 1) / 2 * kWidth), LONG((1 - clip.y) / 2 * kHeight)};
-    }
-    static Rgb At(const std::vector<D3DCOLOR>& pixels, POINT p)
-    {
-        return Channels(pixels[size_t(p.y) * kWidth + size_t(p.x)]);
-    }
+    POINT Pixel(const D3DXVECTOR3& p) const { return gltest::Project(m_viewProj, p, kWidth, kHeight); }
+    static Rgb At(const std::vector<D3DCOLOR>& pixels, POINT p) { return Channels(gltest::PixelAt(pixels, p, kWidth)); }
     // The lit pixels' bounding box width along the middle row through p.
     static int LitWidth(const std::vector<D3DCOLOR>& pixels, POINT p)
     {

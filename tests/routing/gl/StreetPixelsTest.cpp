@@ -1,12 +1,14 @@
 // Streets drawn on OpenGL from above: in the normal view the textured strip
 // covers the band, and in view mode 1 the pieces show black, yellow where a
 // photo-op waits and red where it was red-flagged, with the narrower
-// street's crossing left to the wider one. The pictures are written to /tmp
-// for a person to look at.
+// street's crossing left to the wider one; a threat cloud glows magenta
+// from its start in view mode 1 only. The pictures are written to /tmp for
+// a person to look at.
 #include "platform/gl/GlTestDevice.h"
 
 #include "environment/Lighting.h"
 #include "mission/PhotoOp.h"
+#include "routing/DijkstraNetwork.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
 #include "scene/GameObject.h"
@@ -137,6 +139,29 @@ TEST_F(StreetPixelsTest, aBombShowsAsATranslucentDomeOnlyInViewModeOne)
     EXPECT_GT(Red(dome), Red(kGround) + 60) << std::hex << dome;
     EXPECT_GT(Green(dome), 10) << std::hex << dome;
     EXPECT_TRUE(gltest::ColorNear(At(pixels, 20, 5), kGround));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StreetPixelsTest, aThreatCloudGlowsMagentaFromItsStartInViewModeOneOnly)
+{
+    const D3DXVECTOR2 a1(0, 0), a2(40, 0), b1(10, -15), b2(10, 15), c1(30, -15), c2(30, 15);
+    CStreet* street = new CStreet(&a1, &a2, 6);
+    new CStreet(&b1, &b2, 4);
+    new CStreet(&c1, &c2, 4);
+    CStreet::RebuildAll();
+    // Spread 5 from the crossing at x = 10: opaque there, clear from 5 on.
+    (new CDijkstraNetwork(street, 0, 1.0f))->SetTimeOffset(5);
+    const auto magenta = [](D3DCOLOR c) { return Red(c) > 120 && Blue(c) > 50 && Green(c) < Red(c) / 3; };
+    for (int mode : {0, 1, 2, 3}) {
+        m_camera->SetViewMode(mode);
+        const std::vector<D3DCOLOR> pixels = Draw(("cloud_mode" + std::to_string(mode)).c_str());
+        const D3DCOLOR start = At(pixels, 10, 0), beyond = At(pixels, 22, 0);
+        EXPECT_EQ(mode == 1, magenta(start)) << "view mode " << mode << std::hex << " 0x" << start;
+        EXPECT_FALSE(magenta(beyond)) << "view mode " << mode << std::hex << " 0x" << beyond;
+    }
 }
 
 } // namespace

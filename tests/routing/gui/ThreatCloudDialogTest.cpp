@@ -1,6 +1,10 @@
 // "Threat cloud properties" on the offscreen platform: "Walking" comes
 // preselected, "OK" starts a cloud at the dialog's crossing with the chosen
 // speed, "Cancel" starts nothing, and a second opening leaves the first.
+// While the script editor is open "OK" adds a script event instead (which
+// the script starts), and a cloud's spread stands still except where the
+// script sets it.
+#include "routing/ScriptEditor.h"
 #include "routing/StreetFixture.h"
 
 #include "platform/win/Window.h"
@@ -31,6 +35,8 @@ protected:
     void TearDown() override
     {
         CThreatCloudDialog::Close();
+        CScenario::CloseScriptWindow();
+        CScenario::Destroy();
         QApplication::processEvents();
         StreetTest::TearDown();
         CGameObject::SetMainWindow(nullptr);
@@ -90,6 +96,50 @@ TEST_F(ThreatCloudDialogTest, cancelStartsNothingAndASecondOpeningKeepsTheFirst)
     Control<QPushButton>("2")->click();
     EXPECT_EQ(nullptr, CThreatCloudDialog::GetDialog());
     EXPECT_EQ(0, CDijkstraNetwork::GetCloudCount());
+}
+
+TEST_F(ThreatCloudDialogTest, whileTheScriptIsEditedOkAddsAnEventThatTheScriptStarts)
+{
+    OpenScriptEditor(m_folder);
+    const int before = CScenario::GetEventCount();
+    CThreatCloudDialog::Open(m_alongX[0], 1);
+    Control<QRadioButton>("1053")->click();
+    Control<QPushButton>("1")->click();
+    EXPECT_EQ(nullptr, CThreatCloudDialog::GetDialog());
+    ASSERT_EQ(before + 1, CScenario::GetEventCount());
+    const SCRIPTEVENT* added = nullptr;
+    for (int i = 0; i < CScenario::GetEventCount(); ++i)
+        if (CScenario::GetEvent(i)->nKind == SCRIPTEVENT::kThreatCloud)
+            added = CScenario::GetEvent(i);
+    ASSERT_NE(nullptr, added);
+    const D3DXVECTOR2 crossing = m_alongX[0]->GetIntersectionPoint(1);
+    EXPECT_EQ(crossing.x, added->afCoords[0]);
+    EXPECT_EQ(crossing.y, added->afCoords[1]);
+    EXPECT_EQ(CThreatCloudDialog::kDriving, added->fSpeed);
+    // The script starts its new event at once; the dialog made no cloud of
+    // its own beside it, so closing the editor leaves none.
+    CDijkstraNetwork* launched = OnlyCloud();
+    ASSERT_NE(nullptr, launched);
+    EXPECT_EQ(CThreatCloudDialog::kDriving, launched->GetSpreadSpeed());
+    CScenario::CloseScriptWindow();
+    EXPECT_EQ(0, CDijkstraNetwork::GetCloudCount());
+}
+
+TEST_F(ThreatCloudDialogTest, whileTheScriptIsEditedOnlyTheScriptMovesTheSpread)
+{
+    auto* free = new CDijkstraNetwork(m_alongX[0], 0, 1.0f);
+    CGameObject::FrameMoveAll(1.0f, 1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(1.0f, free->GetSpreadRadius()) << "without the editor the spread grows with time";
+
+    OpenScriptEditor(m_folder);
+    auto* scripted = new CDijkstraNetwork(m_alongX[0], 0, 1.0f);
+    for (int i = 1; i <= 5; ++i)
+        CGameObject::FrameMoveAll(float(i), 1.0f, 1.0f);
+    EXPECT_EQ(0.0f, scripted->GetSpreadRadius()) << "frames do not spread it";
+    scripted->SetTimeOffset(4);
+    EXPECT_FLOAT_EQ(4.0f, scripted->GetSpreadRadius()) << "the script's time does";
+    CGameObject::FrameMoveAll(6.0f, 1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(4.0f, scripted->GetSpreadRadius());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // straight at the start of "Bend", its tip folded back at the middle, with
 // the palette the device allows and with a palette of two (two draws). Each
 // picture is also written to /tmp as a PNG to look at.
-#include "platform/gl/GlTestDevice.h"
+#include "platform/gl/GlScenePixels.h"
 #include "scene/AnimatedMeshFolder.h"
 
 #include "platform/gfx/DeviceTestHooks.h"
@@ -11,9 +11,6 @@
 #include "support/LogLines.h"
 #include "view/Camera.h"
 
-#include <stb/stb_image_write.h>
-
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,14 +21,6 @@ namespace {
 
 constexpr UINT kSize = 160;
 constexpr D3DCOLOR kSky = 0xFF3366AA;
-
-void WritePng(const std::string& path, const std::vector<D3DCOLOR>& pixels)
-{
-    std::vector<std::uint8_t> rgba;
-    for (D3DCOLOR c : pixels)
-        rgba.insert(rgba.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255});
-    stbi_write_png(path.c_str(), int(kSize), int(kSize), 4, rgba.data(), int(kSize) * 4);
-}
 
 class AnimatedMeshPixelsTest : public testing::Test {
 protected:
@@ -79,7 +68,7 @@ protected:
         figure->Render(device);
         device->EndScene();
         std::vector<D3DCOLOR> pixels = m_device->Read();
-        WritePng("/tmp/animated_" + name + ".png", pixels);
+        gltest::WritePng("/tmp/animated_" + name + ".png", pixels, kSize, kSize);
         return pixels;
     }
 

@@ -2,7 +2,7 @@
 // its bearing window, a light's range marks the stencil exactly where the
 // scene lies inside it, and shaders loaded from files draw the marker where
 // it stands. Each picture is also written to /tmp as a PNG to look at.
-#include "platform/gl/GlTestDevice.h"
+#include "platform/gl/GlScenePixels.h"
 
 #include "app/Log.h"
 #include "scene/Ellipsoid.h"
@@ -11,10 +11,7 @@
 #include "support/TempFolder.h"
 #include "view/Camera.h"
 
-#include <stb/stb_image_write.h>
-
 #include <cmath>
-#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -29,14 +26,6 @@ constexpr D3DCOLOR kSky = 0xFF404040;
 constexpr D3DCOLOR kGround = 0xFF206020;
 constexpr D3DCOLOR kMark = 0xFFFF00FF;
 constexpr float kPi = 3.14159265f;
-
-void WritePng(const std::string& path, const std::vector<D3DCOLOR>& pixels)
-{
-    std::vector<std::uint8_t> rgba;
-    for (D3DCOLOR c : pixels)
-        rgba.insert(rgba.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255});
-    stbi_write_png(path.c_str(), int(kSize), int(kSize), 4, rgba.data(), int(kSize) * 4);
-}
 
 // The two vertex stages a marker draws with: our shader, or the fixed
 // function after "Default Vertex Shader".
@@ -62,17 +51,8 @@ protected:
         testsupport::StartEmptyLog();
         ASSERT_EQ(S_OK, CEllipsoid::RestoreStaticDeviceObjects(device));
         // Straight down from 40 units above the origin, +y up the picture.
-        D3DXMATRIX view, world;
-        const D3DXVECTOR3 eye(0, 0, 40), at(0, 0, 0), up(0, 1, 0);
-        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        D3DXMatrixInverse(&world, nullptr, &view);
-        m_camera = new CCamera;
-        m_camera->SetMatrix(&world);
-        m_camera->UpdateProjectionMatrix();
-        m_camera->BeginRender();
-        m_viewProj = *m_camera->GetViewMatrix() * *m_camera->GetProjectionMatrix();
-        device->SetTransform(D3DTS_VIEW, m_camera->GetViewMatrix());
-        device->SetTransform(D3DTS_PROJECTION, m_camera->GetProjectionMatrix());
+        m_camera = gltest::NewCameraLooking(device, {0, 0, 40}, {0, 0, 0}, {0, 1, 0});
+        m_viewProj = gltest::ViewProjection(*m_camera);
         D3DLIGHT9 sun{};
         sun.Type = D3DLIGHT_DIRECTIONAL;
         sun.Diffuse = {0.8f, 0.8f, 0.8f, 1};
@@ -117,14 +97,8 @@ protected:
     }
 
     // Where a world point lands on the screen.
-    POINT Project(float x, float y, float z) const
-    {
-        D3DXVECTOR3 clip;
-        const D3DXVECTOR3 p(x, y, z);
-        D3DXVec3TransformCoord(&clip, &p, &m_viewProj);
-        return {LONG((clip.x + 1) / 2 * kSize), LONG((1 - clip.y) / 2 * kSize)};
-    }
-    static D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, POINT p) { return pixels[p.y * kSize + p.x]; }
+    POINT Project(float x, float y, float z) const { return gltest::Project(m_viewProj, {x, y, z}, kSize, kSize); }
+    static D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, POINT p) { return gltest::PixelAt(pixels, p, kSize); }
 
     // The ground with one marker over it.
     std::vector<D3DCOLOR> DrawOverGround(CEllipsoid* marker, const std::string& picture)
@@ -136,7 +110,7 @@ protected:
         marker->RenderTransparent(device);
         device->EndScene();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        WritePng("/tmp/brelmora_ellipsoid_" + picture + ".png", pixels);
+        gltest::WritePng("/tmp/brelmora_ellipsoid_" + picture + ".png", pixels, kSize, kSize);
         return pixels;
     }
 
@@ -215,7 +189,7 @@ TEST_F(EllipsoidPixelsTest, aLightRangeMarksTheStencilWhereTheSceneLiesInside)
     device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
     device->EndScene();
     const std::vector<D3DCOLOR> pixels = m_device->Read();
-    WritePng("/tmp/brelmora_ellipsoid_stencil.png", pixels);
+    gltest::WritePng("/tmp/brelmora_ellipsoid_stencil.png", pixels, kSize, kSize);
 
     EXPECT_TRUE(gltest::ColorNear(At(before, Project(2, 2, 0)), kGround)) << "no colour written";
     struct Probe {

@@ -2,7 +2,7 @@
 // scene's render pass: the props stand where the file puts them, seen
 // through the file's camera. The picture is written to /tmp for a person to
 // look at.
-#include "platform/gl/GlTestDevice.h"
+#include "platform/gl/GlScenePixels.h"
 #include "scene/ModelsFolder.h"
 
 #include "app/SceneFile.h"
@@ -17,10 +17,7 @@
 #include "support/LogLines.h"
 #include "view/Camera.h"
 
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <fstream>
 #include <vector>
 
@@ -42,14 +39,6 @@ const char* const kScene = R"(<?xml version="1.0" encoding="Windows-1252"?>
   <Camera Matrix="-1,0,0,0,0,0.2873,0.9578,0,0,0.9578,-0.2873,0,0,-12,4,1"/>
 </Scene>
 )";
-
-void WritePng(const std::string& path, const std::vector<D3DCOLOR>& pixels)
-{
-    std::vector<std::uint8_t> rgba;
-    for (D3DCOLOR c : pixels)
-        rgba.insert(rgba.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255});
-    stbi_write_png(path.c_str(), int(kWidth), int(kHeight), 4, rgba.data(), int(kWidth) * 4);
-}
 
 } // namespace
 
@@ -93,7 +82,7 @@ TEST(MeshObjectSceneTest, aLoadedSceneShowsItsPropsThroughItsCamera)
     CGameObject::RenderAll(d);
     d->EndScene();
     const std::vector<D3DCOLOR> pixels = device.Read();
-    WritePng("/tmp/brelmora_mesh_objects.png", pixels);
+    gltest::WritePng("/tmp/brelmora_mesh_objects.png", pixels, kWidth, kHeight);
 
     // Where each prop's middle lands: not sky there, sky above them all.
     const D3DXMATRIX viewProj = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();

@@ -1,7 +1,7 @@
 // Demo meshes drawn on OpenGL through the shared effects and through the
 // fixed-function stages: where their pixels land and what colour they take.
 // Each picture is also written to /tmp as a PNG for a person to look at.
-#include "platform/gl/GlTestDevice.h"
+#include "platform/gl/GlScenePixels.h"
 #include "scene/ModelsFolder.h"
 
 #include "environment/Lighting.h"
@@ -14,10 +14,7 @@
 #include "support/LogLines.h"
 #include "view/Camera.h"
 
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -31,21 +28,8 @@ constexpr UINT kWidth = 256;
 constexpr UINT kHeight = 192;
 constexpr D3DCOLOR kSky = 0xFF3366AA;
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb Channels(D3DCOLOR c) { return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)}; }
-
-void WritePng(const std::string& path, const std::vector<D3DCOLOR>& pixels)
-{
-    std::vector<std::uint8_t> rgba;
-    for (D3DCOLOR c : pixels) {
-        const Rgb v = Channels(c);
-        rgba.insert(rgba.end(), {std::uint8_t(v.r), std::uint8_t(v.g), std::uint8_t(v.b), 255});
-    }
-    stbi_write_png(path.c_str(), int(kWidth), int(kHeight), 4, rgba.data(), int(kWidth) * 4);
-}
+using gltest::Channels;
+using gltest::Rgb;
 
 // The two ways a device draws meshes: with the shared effects, or without
 // shaders through the fixed-function stages.
@@ -75,26 +59,7 @@ protected:
             m_models.Write(model.meshName + ".smp", meshgen::RecordText(model));
         }
         CMeshProperties::LoadAll();
-        // Sunlight from above, ahead and a little to the side.
-        D3DXMATRIX light;
-        D3DXMatrixIdentity(&light);
-        D3DXVECTOR3 direction(0.3f, 0.5f, -0.8f);
-        D3DXVec3Normalize(&direction, &direction);
-        light._31 = direction.x;
-        light._32 = direction.y;
-        light._33 = direction.z;
-        SetLightDirectionMatrix(&light);
-        // What the scene's lighting gives the fixed-function stages.
-        D3DLIGHT9 sun{};
-        sun.Type = D3DLIGHT_DIRECTIONAL;
-        sun.Diffuse = {0.7f, 0.7f, 0.7f, 1};
-        sun.Direction = direction;
-        device->SetLight(0, &sun);
-        device->LightEnable(0, TRUE);
-        device->SetRenderState(D3DRS_LIGHTING, TRUE);
-        device->SetRenderState(D3DRS_AMBIENT, 0xFFA0A0A0);
-        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-        device->SetRenderState(D3DRS_ZENABLE, TRUE);
+        gltest::LightLikeTheSun(device);
         device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
         device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
         device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
@@ -119,16 +84,7 @@ protected:
     // on the device.
     void Look(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& up)
     {
-        D3DXMATRIX view, world;
-        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        D3DXMatrixInverse(&world, nullptr, &view);
-        auto* camera = new CCamera;
-        camera->SetMatrix(&world);
-        camera->UpdateProjectionMatrix();
-        camera->BeginRender();
-        m_viewProj = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();
-        m_device->Get()->SetTransform(D3DTS_VIEW, camera->GetViewMatrix());
-        m_device->Get()->SetTransform(D3DTS_PROJECTION, camera->GetProjectionMatrix());
+        m_viewProj = gltest::ViewProjection(*gltest::NewCameraLooking(m_device->Get(), eye, at, up));
     }
 
     // Draws the record's mesh at the origin over the sky; returns the pixels.
@@ -145,18 +101,13 @@ protected:
         device->EndScene();
         mesh->Release();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        WritePng("/tmp/brelmora_mesh_" + picture + ".png", pixels);
+        gltest::WritePng("/tmp/brelmora_mesh_" + picture + ".png", pixels, kWidth, kHeight);
         return pixels;
     }
 
     // Where a world point lands on the screen.
-    POINT Project(const D3DXVECTOR3& p) const
-    {
-        D3DXVECTOR3 clip;
-        D3DXVec3TransformCoord(&clip, &p, &m_viewProj);
-        return {LONG((clip.x + 1) / 2 * kWidth), LONG((1 - clip.y) / 2 * kHeight)};
-    }
-    static D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, POINT p) { return pixels[p.y * kWidth + p.x]; }
+    POINT Project(const D3DXVECTOR3& p) const { return gltest::Project(m_viewProj, p, kWidth, kHeight); }
+    static D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, POINT p) { return gltest::PixelAt(pixels, p, kWidth); }
 
     scenetest::ModelsFolder m_models;
     std::unique_ptr<GlDevice> m_device;

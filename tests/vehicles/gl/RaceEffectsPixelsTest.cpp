@@ -2,7 +2,7 @@
 // the posts, 10.5 either side of the gate, through its vertex program and
 // through fixed function alike; tyre tracks and dirt show on the ground;
 // and the low-resolution view draws none of them.
-#include "platform/gl/GlTestDevice.h"
+#include "platform/gl/GlScenePixels.h"
 #include "scene/ModelsFolder.h"
 
 #include "scene/GameObject.h"
@@ -28,7 +28,7 @@ constexpr UINT kHeight = 192;
 constexpr D3DCOLOR kSky = 0xFF203040;
 constexpr float kGround = 50;
 
-int Brightness(D3DCOLOR c) { return int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF) + int(c & 0xFF); }
+using gltest::Brightness;
 
 class RaceEffectsPixelsTest : public testing::Test {
 protected:
@@ -71,35 +71,16 @@ protected:
 
     CCamera* Look(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& up)
     {
-        D3DXMATRIX view, world;
-        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        D3DXMatrixInverse(&world, nullptr, &view);
-        CCamera* camera = CCamera::GetMainCamera() ? CCamera::GetMainCamera() : new CCamera;
-        camera->UpdateProjectionMatrix();
-        camera->SetMatrix(&world);
-        m_viewProj = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();
+        CCamera* camera = gltest::AimMainCamera(eye, at, up);
+        m_viewProj = gltest::ViewProjection(*camera);
         return camera;
     }
 
-    std::vector<D3DCOLOR> Draw()
-    {
-        IDirect3DDevice9* device = m_device->Get();
-        CGameObject::IncrementFrameCount();
-        if (CCamera* camera = CCamera::GetMainCamera())
-            camera->BeginRender();
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kSky, 1.0f, 0);
-        device->BeginScene();
-        CGameObject::RenderAll(device);
-        device->EndScene();
-        return m_device->Read();
-    }
+    std::vector<D3DCOLOR> Draw() { return gltest::DrawAllObjects(*m_device, kSky); }
 
     D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, const D3DXVECTOR3& p) const
     {
-        D3DXVECTOR3 clip;
-        D3DXVec3TransformCoord(&clip, &p, &m_viewProj);
-        const int x = int((clip.x + 1) / 2 * kWidth), y = int((1 - clip.y) / 2 * kHeight);
-        return pixels[size_t(y) * kWidth + size_t(x)];
+        return gltest::PixelAt(pixels, gltest::Project(m_viewProj, p, kWidth, kHeight), kWidth);
     }
 
     // A gate at (100, 100) on the ground, facing +x: posts at y 89.5, 110.5.

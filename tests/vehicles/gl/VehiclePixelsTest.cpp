@@ -1,7 +1,7 @@
 // A vehicle drawn on OpenGL over flat ground: mud over its body, textured
 // wheels that take the sensor views' colours, and the soft shadow under it
 // that gives way to the stencil shadow of a record that casts one.
-#include "platform/gl/GlTestDevice.h"
+#include "platform/gl/GlScenePixels.h"
 #include "scene/ModelsFolder.h"
 
 #include "environment/Lighting.h"
@@ -17,9 +17,6 @@
 #include "vehicles/Wheel.h"
 #include "view/Camera.h"
 
-#include <stb/stb_image_write.h>
-
-#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -36,27 +33,9 @@ constexpr D3DCOLOR kSky = 0xFF3366AA;
 constexpr DWORD kMuddyFlags =
     CMeshProperties::kDefaultFlags | CMeshProperties::kSpecularLighting | CMeshProperties::kSpecularityMud;
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb Channels(D3DCOLOR c) { return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)}; }
-
-void WritePng(const std::string& path, const std::vector<D3DCOLOR>& pixels)
-{
-    std::vector<std::uint8_t> rgba;
-    for (D3DCOLOR c : pixels) {
-        const Rgb v = Channels(c);
-        rgba.insert(rgba.end(), {std::uint8_t(v.r), std::uint8_t(v.g), std::uint8_t(v.b), 255});
-    }
-    stbi_write_png(path.c_str(), int(kWidth), int(kHeight), 4, rgba.data(), int(kWidth) * 4);
-}
-
-int Brightness(D3DCOLOR c)
-{
-    const Rgb v = Channels(c);
-    return v.r + v.g + v.b;
-}
+using gltest::Brightness;
+using gltest::Channels;
+using gltest::Rgb;
 
 class VehiclePixelsTest : public testing::Test {
 protected:
@@ -74,7 +53,7 @@ protected:
         const std::string ground = (m_models.Models().parent_path() / "ground.sem").string();
         ASSERT_TRUE(semgen::WriteSemFile(ground, semgen::MakeGrid(201, 201, 1.0f, [](int, int) { return 50.0f; })));
         ASSERT_TRUE(CTerrain::OpenDEMfile(ground.c_str()));
-        Light();
+        gltest::LightLikeTheSun(m_device->Get());
     }
     void TearDown() override
     {
@@ -93,29 +72,6 @@ protected:
         SetLightDirectionMatrix(&identity);
         m_device.reset();
         platform::gfx::DeviceTestHooks::Reset();
-    }
-
-    void Light()
-    {
-        IDirect3DDevice9* device = m_device->Get();
-        D3DXMATRIX light;
-        D3DXMatrixIdentity(&light);
-        D3DXVECTOR3 direction(0.3f, 0.5f, -0.8f);
-        D3DXVec3Normalize(&direction, &direction);
-        light._31 = direction.x;
-        light._32 = direction.y;
-        light._33 = direction.z;
-        SetLightDirectionMatrix(&light);
-        D3DLIGHT9 sun{};
-        sun.Type = D3DLIGHT_DIRECTIONAL;
-        sun.Diffuse = {0.7f, 0.7f, 0.7f, 1};
-        sun.Direction = direction;
-        device->SetLight(0, &sun);
-        device->LightEnable(0, TRUE);
-        device->SetRenderState(D3DRS_LIGHTING, TRUE);
-        device->SetRenderState(D3DRS_AMBIENT, 0xFFA0A0A0);
-        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-        device->SetRenderState(D3DRS_ZENABLE, TRUE);
     }
 
     // An 8 x 4 x 3 white box on four wheels, at (100, 100) facing +x.
@@ -140,38 +96,22 @@ protected:
 
     CCamera* Look(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& up)
     {
-        D3DXMATRIX view, world;
-        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        D3DXMatrixInverse(&world, nullptr, &view);
-        CCamera* camera = CCamera::GetMainCamera() ? CCamera::GetMainCamera() : new CCamera;
-        camera->UpdateProjectionMatrix();
-        camera->SetMatrix(&world);
-        m_viewProj = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();
+        CCamera* camera = gltest::AimMainCamera(eye, at, up);
+        m_viewProj = gltest::ViewProjection(*camera);
         return camera;
     }
 
     std::vector<D3DCOLOR> Draw(const char* picture)
     {
-        IDirect3DDevice9* device = m_device->Get();
-        CGameObject::IncrementFrameCount();
-        if (CCamera* camera = CCamera::GetMainCamera())
-            camera->BeginRender();
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kSky, 1.0f, 0);
-        device->BeginScene();
-        CGameObject::RenderAll(device);
-        device->EndScene();
-        std::vector<D3DCOLOR> pixels = m_device->Read();
+        std::vector<D3DCOLOR> pixels = gltest::DrawAllObjects(*m_device, kSky);
         if (const char* folder = std::getenv("BRELMORA_VEHICLE_PNG"))
-            WritePng(std::string(folder) + "/" + picture + ".png", pixels);
+            gltest::WritePng(std::string(folder) + "/" + picture + ".png", pixels, kWidth, kHeight);
         return pixels;
     }
 
     D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, const D3DXVECTOR3& p) const
     {
-        D3DXVECTOR3 clip;
-        D3DXVec3TransformCoord(&clip, &p, &m_viewProj);
-        const int x = int((clip.x + 1) / 2 * kWidth), y = int((1 - clip.y) / 2 * kHeight);
-        return pixels[size_t(y) * kWidth + size_t(x)];
+        return gltest::PixelAt(pixels, gltest::Project(m_viewProj, p, kWidth, kHeight), kWidth);
     }
 
     scenetest::ModelsFolder m_models;

@@ -1,0 +1,38 @@
+#include "mission/PropertiesWindow.h"
+
+#include "aircraft/DialogPlacement.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QWidget>
+
+namespace propertieswindow {
+
+bool CanShow() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+QWidget* Create(QWidget* pOwner, const char* pszTitle, const char* pszId)
+{
+    auto* dialog = new QWidget(pOwner, Qt::Tool);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(pszTitle);
+    dialog->setObjectName(pszId);
+    return dialog;
+}
+
+void PlaceInCorner(QWidget* pDialog, const QWidget* pOwner)
+{
+    pDialog->adjustSize();
+    if (!pOwner)
+        return;
+    const POINT at = BottomRightPlacement(pOwner, pDialog);
+    pDialog->move(at.x, at.y);
+}
+
+QCheckBox* CheckBox(const char* pszText, const char* pszId, QWidget* pParent)
+{
+    auto* box = new QCheckBox(pszText, pParent);
+    box->setObjectName(pszId);
+    return box;
+}
+
+} // namespace propertieswindow
