@@ -67,3 +67,5 @@ run_fuzz fuzz_x_load 12 x
 run_fuzz fuzz_console_tokenize 8 console
 run_fuzz fuzz_simbion_project 8 simbion
 run_fuzz fuzz_net_message 8 net
+run_fuzz fuzz_speech_logic 8 speech
+run_fuzz fuzz_grammar_read 8 grammar

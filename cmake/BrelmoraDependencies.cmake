@@ -16,6 +16,20 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
 # AVI capture: the container writer (raw frames need no codec).
 pkg_check_modules(AVFORMAT REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil)
+# Spoken commands: the decoder and its US English model. Debian's .pc file
+# names an include folder that does not exist, which an imported target
+# refuses, so the target is made from the existing folders only.
+pkg_check_modules(POCKETSPHINX REQUIRED pocketsphinx sphinxbase)
+pkg_get_variable(POCKETSPHINX_MODEL_DIR pocketsphinx modeldir)
+set(POCKETSPHINX_EXISTING_INCLUDE_DIRS)
+foreach(dir ${POCKETSPHINX_INCLUDE_DIRS})
+  if(EXISTS ${dir})
+    list(APPEND POCKETSPHINX_EXISTING_INCLUDE_DIRS ${dir})
+  endif()
+endforeach()
+add_library(brelmora_pocketsphinx INTERFACE)
+target_include_directories(brelmora_pocketsphinx SYSTEM INTERFACE ${POCKETSPHINX_EXISTING_INCLUDE_DIRS})
+target_link_libraries(brelmora_pocketsphinx INTERFACE ${POCKETSPHINX_LINK_LIBRARIES})
 
 if(BRELMORA_TESTS)
   find_package(GTest REQUIRED)

@@ -168,10 +168,10 @@ bool CTalvex::RunApplicationCommand(int nCommand)
         if (CGameObject::GetGameMode() == 0)
             OpenNetworkingDialog(m_hWnd);
         return true;
-    // Known commands whose dialogs come with their own parts of the program
-    // (speech toggles); X and Page Up do nothing at all.
-    case cmd::kSpeechEnable:
-    case cmd::kSpeechHypothesis:
+    case cmd::kSpeechEnable: CSpeechDialogue::SetSapiEnabled(!CSpeechDialogue::IsSapiEnabled()); return true;
+    case cmd::kSpeechHypothesis: CSpeechDialogue::ReloadLogicAll(); return true;
+    // Known commands whose dialogs come with their own parts of the program;
+    // X and Page Up do nothing at all.
     case cmd::kHelp:
     case cmd::kPageUp:
     case cmd::kUnused: return true;

@@ -98,9 +98,8 @@ TEST_F(ProgramRunTest, theDemoOfEachModeStartsItsSceneAndKeepsRunning)
 {
     struct Case {
         const char* file;
-        bool speech;
-    } cases[] = {{"plemwick.scn", false}, {"demo.scn", true}, {"tessivar.scn", true},
-                 {"corvandel.scn", true}, {"wheelchair.scn", false}, {"terrainedit.scn", true}};
+    } cases[] = {{"plemwick.scn"}, {"demo.scn"}, {"tessivar.scn"}, {"corvandel.scn"}, {"wheelchair.scn"},
+                 {"terrainedit.scn"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         pid_t pid = Start(DemoWithLog(c.file), std::string(BRELMORA_SOURCE_DIR) + "/data/demo");
@@ -108,7 +107,10 @@ TEST_F(ProgramRunTest, theDemoOfEachModeStartsItsSceneAndKeepsRunning)
             WaitForLog("Direct Sound initialization failed", "Direct Sound initialized successfully");
         ASSERT_TRUE(seen) << ReadFileBytes(ErrorFile());
         const std::string& log = *seen;
-        EXPECT_EQ(c.speech, log.find("SAPI failed to initialize") != std::string::npos) << log;
+        // The demo's spoken dialogues load their logic files; recognition
+        // waits for speech to be switched on, so nothing fails at the start.
+        EXPECT_EQ(std::string::npos, log.find("SAPI failed to initialize")) << log;
+        EXPECT_EQ(std::string::npos, log.find("Some problem with the logic XML")) << log;
         for (const char* failure : {"Failed to load Simbion DLL", "Initilization Error", "Entity creation error",
                                     "Error setting behavior"})
             EXPECT_EQ(std::string::npos, log.find(failure)) << log;

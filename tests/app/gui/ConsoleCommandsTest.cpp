@@ -185,8 +185,8 @@ TEST_F(ConsoleCommandsTest, netviewSapiHelpAndUnknownWordsLogTheirLines)
         Lines lines;
     } cases[] = {
         {"netview", {"No LAN connections found"}},
-        {"sapi grammar \"load now\"",
-         {"Speech recognition is not running: 3 parameters \"sapi\" \"grammar\" \"load now\""}},
+        // Without a spoken dialogue (no scene started here) the command says so.
+        {"sapi grammar \"load now\"", {"Error: SAPI not initialized"}},
         {"help me", {"", "Recognized primary commands:", "explosion", "kick", "midi", "volume", "netview", "sapi",
                      "cls", "help", "", "Recognized secondary commands:", "init"}},
         {"jump", {"Error: Unrecognized command"}},

@@ -146,7 +146,10 @@ TEST_F(TalvexTest, eachModeStartsItsSceneOnTheFirstFrameWithItsTitleAndStartUpLi
         EXPECT_NE(Logged("Direct Sound initialized successfully"), Logged("Direct Sound initialization failed"));
         EXPECT_EQ(platform::audio::IsSilentDevice(CSound::GetDirectSound()),
                   Logged("Direct Sound initialization failed"));
-        EXPECT_EQ(mode >= 1 && mode <= 3, Logged("SAPI failed to initialize"));
+        // The spoken dialogue starts in modes 1 to 3 even without its logic
+        // file, which it reports; speech itself stays off until switched on.
+        EXPECT_EQ(mode >= 1 && mode <= 3, Logged("Some problem with the logic XML"));
+        EXPECT_FALSE(Logged("SAPI failed to initialize"));
         // The compass is hidden where the game has no use for it.
         EXPECT_EQ(mode != 0 && mode != 4, CCompass::IsShown());
         TearDown();

@@ -1,0 +1,152 @@
+#include "speech/LogicDocument.h"
+
+#include "app/Log.h"
+#include "app/XmlDocument.h"
+
+#include <utility>
+
+namespace {
+
+std::string NodeName(CXmlDocument& xml, XMLNODE node, bool* pbElement)
+{
+    char name[CLogicNode::kMaxTextLength + 1] = "";
+    xml.CopyNodeName(node, name, sizeof name);
+    *pbElement = name[0] != '#';
+    if (*pbElement)
+        return name;
+    // Text and comments carry what they say: a "Say" logs the text inside it.
+    xml.CopyNodeValue(node, name, sizeof name);
+    return name;
+}
+
+} // namespace
+
+CLogicDocument::CLogicDocument(const char* pszFileName)
+{
+    CXmlDocument xml;
+    if (xml.Load(pszFileName) == 0)
+        Build(xml);
+    if (IsEmpty())
+        LogPrint("Some problem with the logic XML");
+}
+
+CLogicDocument::CLogicDocument(CXmlDocument& xml)
+{
+    Build(xml);
+    if (IsEmpty())
+        LogPrint("Some problem with the logic XML");
+}
+
+CLogicNode* CLogicDocument::MakeNode(CXmlDocument& xml, void* xmlNode, CLogicNode* pParent)
+{
+    const XMLNODE node = static_cast<XMLNODE>(xmlNode);
+    bool bElement = false;
+    m_nodes.push_back(std::make_unique<CLogicNode>(NodeName(xml, node, &bElement), bElement));
+    CLogicNode* pNode = m_nodes.back().get();
+    pNode->m_pParent = pParent;
+    if (!bElement)
+        return pNode;
+    for (const char* pszAttribute : KeptLogicAttributes(pNode->m_strName)) {
+        CLogicAttribute attribute{pszAttribute, std::nullopt};
+        if (char* pszValue = xml.GetStringAttribute(node, pszAttribute, nullptr)) {
+            attribute.value = pszValue;
+            if (attribute.value->size() > CLogicNode::kMaxValueLength)
+                attribute.value->resize(CLogicNode::kMaxValueLength);
+            delete[] pszValue;
+        }
+        pNode->m_attributes.push_back(std::move(attribute));
+    }
+    return pNode;
+}
+
+void CLogicDocument::Build(CXmlDocument& xml)
+{
+    XMLNODE documentNode = xml.GetDocumentNode();
+    XMLNODE first = xml.FindChild(documentNode, nullptr);
+    xml.ReleaseNode(documentNode);
+    if (first == INVALID_XMLNODE || !first)
+        return;
+    m_pRoot = MakeNode(xml, first, nullptr);
+    m_pCurrent = m_pRoot;
+
+    // Children and following siblings wait on a work list instead of the
+    // call stack: a file of thousands of siblings builds like a small one.
+    std::vector<std::pair<CLogicNode*, XMLNODE>> pending{{m_pRoot, first}};
+    while (!pending.empty()) {
+        auto [pNode, node] = pending.back();
+        pending.pop_back();
+        XMLNODE child = xml.FindChild(node, nullptr);
+        if (child != INVALID_XMLNODE && child) {
+            pNode->m_pFirstChild = MakeNode(xml, child, pNode);
+            pending.emplace_back(pNode->m_pFirstChild, child);
+        }
+        XMLNODE sibling = xml.GetNextSibling(node);
+        if (sibling != INVALID_XMLNODE && sibling) {
+            CLogicNode* pSibling = MakeNode(xml, sibling, pNode->m_pParent);
+            pSibling->m_pPrevious = pNode;
+            pNode->m_pNext = pSibling;
+            pending.emplace_back(pSibling, sibling);
+        }
+        xml.ReleaseNode(node);
+    }
+}
+
+const std::string& CLogicDocument::GetName() const
+{
+    static const std::string none;
+    return m_pCurrent ? m_pCurrent->GetName() : none;
+}
+
+const std::string* CLogicDocument::GetAttribute(const char* pszName) const
+{
+    return m_pCurrent ? m_pCurrent->FindAttribute(pszName) : nullptr;
+}
+
+bool CLogicDocument::Down()
+{
+    if (!m_pCurrent || !m_pCurrent->m_pFirstChild)
+        return false;
+    m_pCurrent->m_pResumeChild = m_pCurrent->m_pFirstChild;
+    m_pCurrent = m_pCurrent->m_pFirstChild;
+    return true;
+}
+
+bool CLogicDocument::DownResume()
+{
+    if (m_pCurrent && m_pCurrent->m_pResumeChild) {
+        m_pCurrent = m_pCurrent->m_pResumeChild;
+        return true;
+    }
+    return Down();
+}
+
+bool CLogicDocument::Up()
+{
+    if (!m_pCurrent || !m_pCurrent->m_pParent)
+        return false;
+    m_pCurrent = m_pCurrent->m_pParent;
+    return true;
+}
+
+bool CLogicDocument::Step(bool bForward)
+{
+    if (!m_pCurrent)
+        return false;
+    CLogicNode* pTo = bForward ? m_pCurrent->m_pNext : m_pCurrent->m_pPrevious;
+    if (m_pCurrent->m_pParent)
+        m_pCurrent->m_pParent->m_pResumeChild = pTo;
+    if (!pTo)
+        return false;
+    m_pCurrent = pTo;
+    return true;
+}
+
+bool CLogicDocument::Next() { return Step(true); }
+
+bool CLogicDocument::Previous() { return Step(false); }
+
+void CLogicDocument::Rewind()
+{
+    while (Previous()) {
+    }
+}

@@ -1,0 +1,166 @@
+#include "DialogueFixture.h"
+
+#include "app/XmlDocument.h"
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+// Stage states whose names carry their number in the tenth character.
+const char* const kStages = R"(<Machine>
+  <GoTo levelsUp="0"><TargetState name="Stage_0003"/></GoTo>
+  <Event type="Heard" what="Turn"><Say filename="turn"/></Event>
+  <State name="Stage_0001"><Say filename="s1"/></State>
+  <State name="Stage_0003"><Say filename="s3"/></State>
+  <State name="Stage_0004"><Say filename="s4"/></State>
+  <State name="Stage_0009"><Say filename="s9"/></State>
+  <State name="Short"><Say filename="short"/></State>
+  <Event type="Go"><GoTo levelsUp="0"><TargetState name="Stage_0009"/></GoTo></Event>
+  <Event type="Short"><GoTo levelsUp="0"><TargetState name="Short"/></GoTo></Event>
+</Machine>)";
+
+// Runs a console line as the console hands it over: split at blanks.
+void Sapi(const std::string& line)
+{
+    std::istringstream words(line);
+    std::vector<std::string> tokens{"sapi"};
+    for (std::string word; words >> word;)
+        tokens.push_back(word);
+    std::vector<char*> pointers;
+    for (std::string& token : tokens)
+        pointers.push_back(token.data());
+    SpeechConsoleCommand(pointers.data(), int(pointers.size()));
+}
+
+std::string ReadFile(const char* pszPath)
+{
+    std::ifstream file(pszPath);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+int CountOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+TEST_F(DialogueFixture, TheConsoleCommandReportsWhatItCannotDo)
+{
+    Sapi("echostate");
+    EXPECT_TRUE(Logged("Error: SAPI not initialized"));
+
+    Start(kStages);
+    struct Case {
+        const char* line;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"user", "Invalid parameters for SAPI command."},
+        {"bogus", "Invalid parameters for SAPI command."},
+        {"event", "Error:  Invalid number of parameters for pseudoevent"},
+        {"event a b c d", "Error:  Invalid number of parameters for pseudoevent"},
+        {"EchoState", "Stage_0003"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        testsupport::StartEmptyLog();
+        Sapi(c.line);
+        EXPECT_EQ(testsupport::LogLines(), std::vector<std::string>{c.logged});
+    }
+    testsupport::StartEmptyLog();
+    Sapi("");
+    EXPECT_TRUE(testsupport::LogLines().empty());
+}
+
+TEST_F(DialogueFixture, ConsoleEventsReachTheHandlersWithOnlyTheWordsGiven)
+{
+    Start(R"(<Machine>
+      <Event type="Heard" what="Turn" which="Left"><Say filename="left"/></Event>
+      <Event type="Heard" what="Turn"><Say filename="turn"/></Event>
+      <Event type="Heard"><Say filename="anything"/></Event>
+    </Machine>)");
+    Sapi("event Heard Turn Left");
+    Sapi("event Heard Turn Right");
+    // With the type alone, the first Heard handler takes it.
+    Sapi("event Heard");
+    EXPECT_EQ(Spoken(), "left, turn, left");
+}
+
+TEST_F(DialogueFixture, SkipMovesToTheNextStageAndStartsOverAfterTheNinth)
+{
+    Start(kStages);
+    Sapi("skip");
+    EXPECT_EQ(Position(), "Stage_0004");
+    EXPECT_EQ(Spoken(), "s3, s4");
+    EXPECT_EQ(m_pDialogue->GetResults().GetTesters().back().trials.size(), 1u);
+
+    Event("Go");
+    Sapi("skip");
+    EXPECT_EQ(Position(), "Stage_0001");
+    EXPECT_EQ(Spoken(), "s3, s4, s9, s1");
+    // The ninth stage ends a trial.
+    EXPECT_EQ(m_pDialogue->GetResults().GetTesters().back().trials.size(), 2u);
+
+    Event("Short");
+    testsupport::StartEmptyLog();
+    Sapi("skip");
+    EXPECT_EQ(Position(), "Short");
+    EXPECT_TRUE(testsupport::LogLines().empty());
+}
+
+TEST_F(DialogueFixture, TwoTestersGiveTwoTesterRecordsAndAResultsFileIsMadeWhenMissing)
+{
+    Start(kStages);
+    Event("Heard", "Turn");
+    Event("Go");
+    Sapi("user Second");
+    m_pDialogue.reset();
+
+    CXmlDocument results;
+    ASSERT_EQ(results.Load(CSpeechDialogue::kResultsFileName), S_OK);
+    const std::string text = ReadFile(CSpeechDialogue::kResultsFileName);
+    EXPECT_EQ(CountOf(text, "<Tester>"), 2);
+    EXPECT_NE(text.find("<Psedunym>Tester</Psedunym>"), std::string::npos);
+    EXPECT_NE(text.find("<Psedunym>Second</Psedunym>"), std::string::npos);
+    EXPECT_NE(text.find("<Output>s3, turn, s9</Output>"), std::string::npos);
+    // The first tester's jumps came while one result event was current; the
+    // second tester's dialogue has not started (speech is off).
+    EXPECT_EQ(CountOf(text, "<Advanced/>"), 1);
+
+    // A second run extends the same file.
+    Start(kStages);
+    m_pDialogue.reset();
+    EXPECT_EQ(CountOf(ReadFile(CSpeechDialogue::kResultsFileName), "<Tester>"), 3);
+}
+
+TEST_F(DialogueFixture, AResultsFileThatCannotBeReadIsLeftAsItIs)
+{
+    WriteFile(CSpeechDialogue::kResultsFileName, "<Results><Tester>");
+    Start(kStages);
+    m_pDialogue.reset();
+    EXPECT_EQ(ReadFile(CSpeechDialogue::kResultsFileName), "<Results><Tester>");
+    EXPECT_TRUE(Logged("Trial results not written: \"Results.xml\" cannot be read"));
+
+    // Without a tester nothing is written at all.
+    std::filesystem::remove(CSpeechDialogue::kResultsFileName);
+    WriteFile("speech/speechlogic.xml", kStages);
+    m_pDialogue = std::make_unique<CSpeechDialogue>(nullptr);
+    m_pDialogue.reset();
+    EXPECT_FALSE(std::filesystem::exists(CSpeechDialogue::kResultsFileName));
+}
+
+TEST_F(DialogueFixture, AFailedSaveOfTheResultsIsLogged)
+{
+    Start(kStages);
+    // A folder where the file should be: it cannot be replaced.
+    std::filesystem::create_directory("Blocked.xml");
+    m_pDialogue->GetResults().Write("Blocked.xml");
+    EXPECT_TRUE(Logged("Trial results not written: \"Blocked.xml\" cannot be read") ||
+                Logged("Trial results not written: saving \"Blocked.xml\" failed"));
+}
