@@ -3,6 +3,7 @@
 #include "mission/PhotoOp.h"
 
 #include "platform/win/MessageBox.h"
+#include "view/SchemaBlend.h"
 #include "view/ScreenRecords.h"
 
 namespace {
@@ -16,14 +17,9 @@ void CPhotoOp::RenderAllSchema(IDirect3DDevice9* pDevice, const float view[4], c
 {
     if (!s_pFirst)
         return;
-    pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
-    pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    CSchemaBlendScope blend(pDevice);
     for (CPhotoOp* p = s_pFirst; p; p = p->m_pNextPhotoOp)
         p->RenderSchema(pDevice, view, pScreen);
-    pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
 }
 
 void CPhotoOp::RenderSchema(IDirect3DDevice9* pDevice, const float view[4], const RECT* pScreen)

@@ -6,6 +6,7 @@
 
 #include "platform/win/MessageBox.h"
 #include "routing/Street.h"
+#include "view/SchemaBlend.h"
 #include "view/ScreenRecords.h"
 
 namespace {
@@ -31,14 +32,9 @@ void CPathFollower::RenderAllSchemas(IDirect3DDevice9* pDevice, const float view
 {
     if (!s_pFirst)
         return;
-    pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+    CSchemaBlendScope blend(pDevice);
     for (CPathFollower* p = s_pFirst; p; p = p->m_pNextFollower)
         p->RenderSchemaRoute(pDevice, view, pPixels);
-    pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
 }
 
 void CPathFollower::RenderSchemaRoute(IDirect3DDevice9* pDevice, const float view[4], const RECT* pPixels)

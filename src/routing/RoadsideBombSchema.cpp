@@ -5,6 +5,7 @@
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/MessageBox.h"
 #include "resources/BombSchemaTexture.h"
+#include "view/SchemaBlend.h"
 
 namespace {
 
@@ -64,14 +65,9 @@ void CRoadsideBomb::RenderAllSchemas(IDirect3DDevice9* pDevice, const float view
 {
     if (!s_pFirst)
         return;
-    pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+    CSchemaBlendScope blend(pDevice);
     for (CRoadsideBomb* p = s_pFirst; p; p = p->m_pNextBomb)
         p->RenderSchema(pDevice, view, pScreen);
-    pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
 }
 
 void CRoadsideBomb::RenderSchema(IDirect3DDevice9* pDevice, const float view[4], const RECT* pScreen)
