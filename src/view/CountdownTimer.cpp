@@ -4,12 +4,11 @@
 #include "app/MessageService.h"
 #include "app/Sound.h"
 #include "app/UserControls.h"
-#include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WindowMessages.h"
-#include "resources/WheelchairTextures.h"
 #include "view/ScreenQuad.h"
 #include "wheelchair/WheelchairHUD.h"
+#include "wheelchair/WheelchairTexture.h"
 
 #include <algorithm>
 
@@ -32,33 +31,6 @@ constexpr float kBannerEdgeShare = 0.375f;
 SCREENVERTEX Vertex(float x, float y, float u, float v)
 {
     return SCREENVERTEX{x, y, 1.0f, 1.0f, kWhite, u, v};
-}
-
-void FanQuad(SCREENVERTEX* q, float left, float top, float right, float bottom)
-{
-    q[0] = Vertex(left, top, 0, 0);
-    q[1] = Vertex(right, top, 1, 0);
-    q[2] = Vertex(right, bottom, 1, 1);
-    q[3] = Vertex(left, bottom, 0, 1);
-}
-
-// The digit strip keys out its black; the pictures keep theirs.
-HRESULT LoadTexture(IDirect3DDevice9* pDevice, unsigned nId, D3DCOLOR colorKey, IDirect3DTexture9** ppTexture)
-{
-    if (*ppTexture)
-        return S_OK;
-    const DWORD filter = D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR;
-    return D3DXCreateTextureFromResourceExA(pDevice, nullptr, WheelchairTextureResource(nId), D3DX_DEFAULT,
-        D3DX_DEFAULT, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, filter, filter, colorKey, nullptr, nullptr, ppTexture);
-}
-
-void DrawFan(IDirect3DDevice9* pDevice, IDirect3DTexture9* pTexture, IDirect3DVertexBuffer9* pBuffer)
-{
-    if (!pBuffer)
-        return;
-    pDevice->SetTexture(0, pTexture);
-    pDevice->SetStreamSource(0, pBuffer, 0, sizeof(SCREENVERTEX));
-    pDevice->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2);
 }
 
 } // namespace
@@ -119,10 +91,10 @@ HRESULT CCountdownTimer::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
         return S_OK;
     const float W = float(pDesc->Width), H = float(pDesc->Height);
     const float w = std::max(W, H) * m_fDigitSize, h = w * kDigitAspect;
-    LoadTexture(pDevice, 3050, kOpaqueBlack, &s_pDigitTexture);
-    LoadTexture(pDevice, 3052, 0, &s_pFrameTexture);
-    LoadTexture(pDevice, 3054, 0, &s_pLostTexture);
-    LoadTexture(pDevice, 3055, 0, &s_pWonTexture);
+    LoadWheelchairTexture(pDevice, 3050, kOpaqueBlack, &s_pDigitTexture);
+    LoadWheelchairTexture(pDevice, 3052, 0, &s_pFrameTexture);
+    LoadWheelchairTexture(pDevice, 3054, 0, &s_pLostTexture);
+    LoadWheelchairTexture(pDevice, 3055, 0, &s_pWonTexture);
     HRESULT hr = pDevice->CreateVertexBuffer(kDigitVertices * sizeof(SCREENVERTEX), 0, SCREENVERTEX::FVF,
                                              D3DPOOL_DEFAULT, &s_pDigitVB, nullptr);
     if (FAILED(hr)) {
@@ -131,11 +103,11 @@ HRESULT CCountdownTimer::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
     }
     SCREENVERTEX quad[4];
     const float e = kBannerEdgeShare * H;
-    FanQuad(quad, 0, e, W, H - e);
+    MakeFanQuad(quad, 0, e, W, H - e, kWhite);
     if (FAILED(hr = CreateQuadBuffer(pDevice, 0, quad, &s_pBannerVB, kCreateFailed, kLockFailed, kRestoreCaption)))
         return hr;
     const float left = W / 2 - 3 * w;
-    FanQuad(quad, left, 0, left + 6 * w, 2.5f * h);
+    MakeFanQuad(quad, left, 0, left + 6 * w, 2.5f * h, kWhite);
     if (FAILED(hr = CreateQuadBuffer(pDevice, 0, quad, &s_pFrameVB, kCreateFailed, kLockFailed, kRebuildCaption)))
         return hr;
     RebuildVertexBuffer();
@@ -229,15 +201,15 @@ void CCountdownTimer::RenderTransparent(IDirect3DDevice9* pDevice)
     pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     pDevice->SetFVF(SCREENVERTEX::FVF);
     pDevice->SetVertexShader(nullptr);
-    DrawFan(pDevice, s_pFrameTexture, s_pFrameVB);
+    DrawFanQuad(pDevice, s_pFrameTexture, s_pFrameVB);
     if (s_pDigitVB) {
         pDevice->SetTexture(0, s_pDigitTexture);
         pDevice->SetStreamSource(0, s_pDigitVB, 0, sizeof(SCREENVERTEX));
         pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, UINT(2 * m_nDigitCount));
     }
     if (s_nState == kWon)
-        DrawFan(pDevice, s_pWonTexture, s_pBannerVB);
+        DrawFanQuad(pDevice, s_pWonTexture, s_pBannerVB);
     else if (s_nState == kLost)
-        DrawFan(pDevice, s_pLostTexture, s_pBannerVB);
+        DrawFanQuad(pDevice, s_pLostTexture, s_pBannerVB);
     RestoreOverlayState(pDevice);
 }

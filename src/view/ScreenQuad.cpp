@@ -106,3 +106,20 @@ void RestoreOverlayState(IDirect3DDevice9* pDevice)
     pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
     pDevice->SetRenderState(D3DRS_FOGENABLE, CGameObject::IsDistanceFogOn() ? TRUE : FALSE);
 }
+
+void MakeFanQuad(SCREENVERTEX* pOut, float left, float top, float right, float bottom, D3DCOLOR color)
+{
+    pOut[0] = SCREENVERTEX{left, top, 1.0f, 1.0f, color, 0, 0};
+    pOut[1] = SCREENVERTEX{right, top, 1.0f, 1.0f, color, 1, 0};
+    pOut[2] = SCREENVERTEX{right, bottom, 1.0f, 1.0f, color, 1, 1};
+    pOut[3] = SCREENVERTEX{left, bottom, 1.0f, 1.0f, color, 0, 1};
+}
+
+void DrawFanQuad(IDirect3DDevice9* pDevice, IDirect3DTexture9* pTexture, IDirect3DVertexBuffer9* pBuffer)
+{
+    if (!pBuffer)
+        return;
+    pDevice->SetTexture(0, pTexture);
+    pDevice->SetStreamSource(0, pBuffer, 0, sizeof(SCREENVERTEX));
+    pDevice->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2);
+}

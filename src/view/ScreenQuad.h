@@ -15,6 +15,11 @@ struct QUADLAYOUT {
 // radians; the texture spans u0..u1 across and 0..1 downwards.
 void MakeTurnedQuad(SCREENVERTEX* pOut, const QUADLAYOUT& square, float fAngle, D3DCOLOR color, float u0, float u1);
 
+// An upright quad in the fan order, the texture spanning it once.
+void MakeFanQuad(SCREENVERTEX* pOut, float left, float top, float right, float bottom, D3DCOLOR color);
+// Draws a quad buffer in the fan order with the texture; nothing without a buffer.
+void DrawFanQuad(IDirect3DDevice9* pDevice, IDirect3DTexture9* pTexture, IDirect3DVertexBuffer9* pBuffer);
+
 // Creates a 112-byte quad buffer in the default pool and fills it; on a
 // failure the message with the caption is shown and the result returned.
 HRESULT CreateQuadBuffer(IDirect3DDevice9* pDevice, DWORD usage, const SCREENVERTEX* pVertices,

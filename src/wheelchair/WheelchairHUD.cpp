@@ -2,12 +2,11 @@
 
 #include "app/Sound.h"
 #include "app/UserControls.h"
-#include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WindowMessages.h"
-#include "resources/WheelchairTextures.h"
 #include "view/CountdownTimer.h"
 #include "view/ScreenQuad.h"
+#include "wheelchair/WheelchairTexture.h"
 
 #include <cmath>
 
@@ -33,14 +32,6 @@ SCREENVERTEX Vertex(float x, float y, D3DCOLOR color, float u, float v)
     return SCREENVERTEX{x, y, 1.0f, 1.0f, color, u, v};
 }
 
-void FanQuad(SCREENVERTEX* q, float left, float top, float right, float bottom, D3DCOLOR color)
-{
-    q[0] = Vertex(left, top, color, 0, 0);
-    q[1] = Vertex(right, top, color, 1, 0);
-    q[2] = Vertex(right, bottom, color, 1, 1);
-    q[3] = Vertex(left, bottom, color, 0, 1);
-}
-
 // White, opaque before the fade and gone a second after it started.
 D3DCOLOR FadeColor(bool bFading, float fSince, int* pAlpha)
 {
@@ -55,29 +46,11 @@ bool WriteScreenQuad(IDirect3DVertexBuffer9* pBuffer, D3DCOLOR color, const char
     if (!pBuffer || !pDesc)
         return false;
     SCREENVERTEX quad[4];
-    FanQuad(quad, 0, 0, float(pDesc->Width), float(pDesc->Height), color);
+    MakeFanQuad(quad, 0, 0, float(pDesc->Width), float(pDesc->Height), color);
     if (WriteQuadBuffer(pBuffer, quad))
         return true;
     MessageBox(CGameObject::GetMainWindow(), kLockFailed, pszCaption, MB_OK);
     return false;
-}
-
-HRESULT LoadTexture(IDirect3DDevice9* pDevice, unsigned nId, IDirect3DTexture9** ppTexture)
-{
-    if (*ppTexture)
-        return S_OK;
-    const DWORD filter = D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR;
-    return D3DXCreateTextureFromResourceExA(pDevice, nullptr, WheelchairTextureResource(nId), D3DX_DEFAULT,
-        D3DX_DEFAULT, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, filter, filter, 0, nullptr, nullptr, ppTexture);
-}
-
-void DrawFan(IDirect3DDevice9* pDevice, IDirect3DTexture9* pTexture, IDirect3DVertexBuffer9* pBuffer)
-{
-    if (!pBuffer)
-        return;
-    pDevice->SetTexture(0, pTexture);
-    pDevice->SetStreamSource(0, pBuffer, 0, sizeof(SCREENVERTEX));
-    pDevice->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2);
 }
 
 } // namespace
@@ -296,11 +269,11 @@ void CWheelchairHUD::RenderTransparent(IDirect3DDevice9* pDevice)
         pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, UINT(2 * s_nEntryCount));
     }
     if (s_bStartScreen)
-        DrawFan(pDevice, s_pStartTexture, s_pStartVB);
+        DrawFanQuad(pDevice, s_pStartTexture, s_pStartVB);
     if (CCountdownTimer::GetState() == CCountdownTimer::kOver || s_bGameOverFade)
-        DrawFan(pDevice, s_pGameOverTexture, s_pGameOverVB);
+        DrawFanQuad(pDevice, s_pGameOverTexture, s_pGameOverVB);
     if (s_bBanner)
-        DrawFan(pDevice, s_pBannerTexture, s_pBannerVB);
+        DrawFanQuad(pDevice, s_pBannerTexture, s_pBannerVB);
     RestoreOverlayState(pDevice);
 }
 
@@ -310,17 +283,17 @@ HRESULT CWheelchairHUD::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
     if (s_pRowVB || !pDevice || !pDesc)
         return S_OK;
     const float W = float(pDesc->Width), H = float(pDesc->Height);
-    LoadTexture(pDevice, 3051, &s_pIconTexture);
-    LoadTexture(pDevice, 3056, &s_pStartTexture);
-    LoadTexture(pDevice, 3053, &s_pGameOverTexture);
+    LoadWheelchairTexture(pDevice, 3051, 0, &s_pIconTexture);
+    LoadWheelchairTexture(pDevice, 3056, 0, &s_pStartTexture);
+    LoadWheelchairTexture(pDevice, 3053, 0, &s_pGameOverTexture);
     SCREENVERTEX quad[4];
-    FanQuad(quad, 0, 0, W, H, kWhite);
+    MakeFanQuad(quad, 0, 0, W, H, kWhite);
     HRESULT hr = CreateQuadBuffer(pDevice, 0, quad, &s_pGameOverVB, kCreateFailed, kLockFailed,
                                   kCountdownRestoreCaption);
     if (FAILED(hr))
         return hr;
-    LoadTexture(pDevice, 3059, &s_pBannerTexture);
-    FanQuad(quad, W * 68 / 576, H * 512 / 580, W * 513 / 576, H * 564 / 580, kWhite);
+    LoadWheelchairTexture(pDevice, 3059, 0, &s_pBannerTexture);
+    MakeFanQuad(quad, W * 68 / 576, H * 512 / 580, W * 513 / 576, H * 564 / 580, kWhite);
     if (FAILED(hr = CreateQuadBuffer(pDevice, 0, quad, &s_pBannerVB, kCreateFailed, kLockFailed, kHudCaption)))
         return hr;
     hr = pDevice->CreateVertexBuffer(kRowVertices * sizeof(SCREENVERTEX), 0, SCREENVERTEX::FVF, D3DPOOL_DEFAULT,
@@ -329,7 +302,7 @@ HRESULT CWheelchairHUD::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
         MessageBox(GetMainWindow(), kCreateFailed, kHudCaption, MB_OK);
         return hr;
     }
-    FanQuad(quad, 0, 0, W, H, kWhite);
+    MakeFanQuad(quad, 0, 0, W, H, kWhite);
     if (FAILED(hr = CreateQuadBuffer(pDevice, 0, quad, &s_pStartVB, kCreateFailed, kLockFailed, kHudCaption)))
         return hr;
     RebuildVertexBuffer();
