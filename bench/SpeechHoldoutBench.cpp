@@ -4,8 +4,9 @@
 // (confidence threshold 30 %, response time 2 s) against its grammar.
 // Prints per condition: exact phrase, right command, wrong command,
 // rejected, other sentences accepted, silences accepted, and the speed in
-// seconds of sound per second of decoding; then the right commands per
-// voice and the confidences. Run from the repository root:
+// seconds of sound per second from listening on to the result; then the
+// right commands per voice, the confidences, and the speed per second of
+// the process's processor time. Run from the repository root:
 //   bench_SpeechHoldoutBench <hold-out folder> [--every N]
 // (--every N takes every Nth file only, for a quick look.)
 #include "platform/speech/SpeechInput.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -93,8 +95,9 @@ std::string CommandOf(const RecognizerEvent& event)
 }
 
 // Plays one file as push-to-talk held over it; no result once every level
-// block of the file has arrived and a moment has passed means nothing was
-// heard.
+// block of the file has arrived and three seconds have passed means nothing
+// was heard. The wait is long so that on a busy machine a late result is
+// not taken for the next file's.
 Outcome Hear(SpeechRecognizer& recognizer, const std::string& path, double seconds)
 {
     UseWaveFile(path);
@@ -107,7 +110,7 @@ Outcome Hear(SpeechRecognizer& recognizer, const std::string& path, double secon
     for (;;) {
         RecognizerEvent event;
         if (!recognizer.GetEvent(&event)) {
-            if (levels >= blocks && Clock::now() - lastLevel > std::chrono::milliseconds(300))
+            if (levels >= blocks && Clock::now() - lastLevel > std::chrono::seconds(3))
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
@@ -222,6 +225,7 @@ int main(int argc, char** argv)
     std::vector<float> rightConfidences, wrongConfidences, otherConfidences;
     std::map<std::string, std::unique_ptr<SpeechRecognizer>> recognizers;
     const std::string silence = folder + "/silence/zero-1s.wav";
+    const std::clock_t cpuStart = std::clock();
     for (const Sample& sample : samples) {
         std::unique_ptr<SpeechRecognizer>& pRecognizer = recognizers[sample.grammar];
         if (!pRecognizer && !(pRecognizer = OpenFor(sample.grammar, silence)))
@@ -249,6 +253,8 @@ int main(int argc, char** argv)
                         outcome.recognized ? "heard" : "rejected", outcome.text.c_str(), outcome.confidence);
     }
 
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+
     std::printf("\n%-8s %5s %6s %6s %6s %6s   %4s %6s   %3s %5s   %6s\n", "", "cmds", "exact%", "right%", "wrong%",
                 "rej%", "oth", "acc%", "sil", "acc%", "x real");
     for (const auto& [condition, tally] : byCondition)
@@ -260,6 +266,11 @@ int main(int argc, char** argv)
     std::printf("\nmedian confidence: right %.2f (%zu), wrong %.2f (%zu), other sentences accepted %.2f (%zu)\n",
                 Median(rightConfidences), rightConfidences.size(), Median(wrongConfidences), wrongConfidences.size(),
                 Median(otherConfidences), otherConfidences.size());
+    // The process's processor time: the decoding thread, and the little the
+    // waiting main thread takes; unlike the column, not slowed by a busy
+    // machine.
+    std::printf("times real time on one core (processor time): %.1f\n",
+                cpuSeconds > 0.0 ? all.soundSeconds / cpuSeconds : 0.0);
     UseMicrophone();
     return 0;
 }
