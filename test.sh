@@ -69,3 +69,4 @@ run_fuzz fuzz_simbion_project 8 simbion
 run_fuzz fuzz_net_message 8 net
 run_fuzz fuzz_speech_logic 8 speech
 run_fuzz fuzz_grammar_read 8 grammar
+run_fuzz fuzz_x_compressed 8 xzip

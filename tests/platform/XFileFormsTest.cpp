@@ -1,12 +1,18 @@
 // X files as other exporters write them: binary files that declare their
-// templates before the data.
+// templates before the data, and the compressed forms of text and binary
+// files, which read as the plain files they expand to. Damaged compressed
+// files are refused whole.
 #include "platform/d3dx/XFileReader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include "BuildPaths.h"
 #include "XFileWriter.h"
 
 using platform::d3dx::ReadXFileFromMemory;
@@ -84,6 +90,36 @@ std::string BinaryWithTemplates()
     return AddFrame(b).Bytes();
 }
 
+// A fan of many triangles: over 32 KB of text, so that blocks refer back
+// across whole blocks.
+std::string LargeText()
+{
+    const int vertices = 2400;
+    std::ostringstream text;
+    text << "xof 0303txt 0032\nMesh Fan {\n " << vertices << ";\n";
+    for (int i = 0; i < vertices; ++i)
+        text << ' ' << i % 97 << ".5;" << i % 13 << ".25;" << i << ".0;" << (i + 1 < vertices ? ",\n" : ";\n");
+    text << ' ' << vertices - 2 << ";\n";
+    for (int i = 1; i + 1 < vertices; ++i)
+        text << " 3;0," << i << ',' << i + 1 << (i + 2 < vertices ? ";,\n" : ";;\n");
+    text << "}\n";
+    return text.str();
+}
+
+const char* const kSmallText = R"(xof 0303txt 0032
+template Mesh { <3D82AB44-62DA-11cf-AB39-0020AF71E433> DWORD nVertices; array Vector vertices[nVertices]; [...] }
+Frame Body {
+ FrameTransformMatrix { 1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, 5.0,6.0,7.0,1.0;; }
+ Mesh M { 3; 0.0;0.0;0.0;, 0.0;1.0;0.0;, 2.0;0.0;0.0;; 1; 3;0,1,2;; }
+}
+)";
+
+std::string ReadSeed(const std::string& name)
+{
+    std::ifstream in(std::string(BRELMORA_SOURCE_DIR) + "/tests/fuzz/corpus/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 } // namespace
 
 TEST(XFileForms, BinaryFilesDeclaringTemplatesBeforeTheirDataRead)
@@ -102,4 +138,98 @@ TEST(XFileForms, BinaryFilesDeclaringTemplatesBeforeTheirDataRead)
     XFileScene plain;
     ASSERT_TRUE(Read(AddFrame(bare).Bytes(), &plain));
     EXPECT_EQ(Describe(plain), Describe(scene));
+}
+
+TEST(XFileForms, CompressedFormsReadAsThePlainFilesTheyExpandTo)
+{
+    const struct Case {
+        const char* what;
+        std::string plain;
+        std::size_t blockSize;
+    } cases[] = {
+        {"text in one block", kSmallText, 32768},
+        {"text in blocks of 40 bytes", kSmallText, 40},
+        {"text of 32 KB blocks", LargeText(), 32768},
+        {"binary with templates in one block", BinaryWithTemplates(), 32768},
+        {"binary with templates in blocks of 64 bytes", BinaryWithTemplates(), 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XFileScene plain, compressed;
+        ASSERT_TRUE(Read(c.plain, &plain));
+        ASSERT_TRUE(Read(Compress(c.plain, c.blockSize), &compressed));
+        EXPECT_EQ(Describe(plain), Describe(compressed));
+        EXPECT_NE(nullptr, compressed.root);
+    }
+    // The large text's blocks stand on their own only with what came before.
+    EXPECT_GT(LargeText().size(), 2u * 32768u);
+}
+
+TEST(XFileForms, DamagedCompressedFilesAreRefusedWhole)
+{
+    const std::string good = Compress(kSmallText, 40);
+    const std::size_t firstBlock = 20;
+    const auto stored = [&](std::size_t block) {
+        return std::size_t(static_cast<unsigned char>(good[block + 2]) | static_cast<unsigned char>(good[block + 3]) << 8);
+    };
+    const std::size_t secondBlock = firstBlock + 4 + stored(firstBlock);
+    const auto withWord = [&](std::size_t at, int change) {
+        std::string bytes = good;
+        std::uint16_t value = 0;
+        std::memcpy(&value, bytes.data() + at, 2);
+        value = std::uint16_t(value + change);
+        std::memcpy(bytes.data() + at, &value, 2);
+        return bytes;
+    };
+    const auto withByte = [&](std::size_t at, char byte) {
+        std::string bytes = good;
+        bytes[at] = byte;
+        return bytes;
+    };
+    const struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"cut inside a block", good.substr(0, good.size() - 3)},
+        {"cut after a block", good.substr(0, secondBlock)},
+        {"cut inside a block's sizes", good.substr(0, secondBlock + 3)},
+        {"no blocks at all", good.substr(0, firstBlock)},
+        {"whole size one more than the blocks", withWord(16, 1)},
+        {"whole size one less than the blocks", withWord(16, -1)},
+        {"whole size smaller than the header", withWord(16, -int(std::strlen(kSmallText)) + 4)},
+        {"a block's expanded size one more", withWord(firstBlock, 1)},
+        {"a block's expanded size one less", withWord(firstBlock, -1)},
+        {"a block's stored size one less", withWord(firstBlock + 2, -1)},
+        {"a block's stored size past the end", withWord(secondBlock + 2, 0x7000)},
+        {"a block's stored size without room for the signature", withWord(firstBlock + 2, -int(stored(firstBlock)) + 1)},
+        {"a block without its signature", withByte(secondBlock + 4, 'X')},
+        {"a stream of the reserved block type", withByte(secondBlock + 6, '\x07')},
+        {"bytes after the last block", good + std::string(6, '\0')},
+    };
+    for (const Case& c : cases) {
+        XFileScene scene;
+        EXPECT_FALSE(Read(c.bytes, &scene)) << c.what;
+        EXPECT_EQ(nullptr, scene.root) << c.what;
+    }
+    XFileScene scene;
+    EXPECT_TRUE(Read(good, &scene));
+}
+
+TEST(XFileForms, TheCompressedFuzzSeedsReadAsTheFilesTheyWereMadeFrom)
+{
+    const struct Seed {
+        const char* compressed;
+        const char* plain;
+    } seeds[] = {
+        {"xzip/frames_tzip.x", "x/frames.x"},
+        {"xzip/binary_bzip.x", "x/binary.x"},
+        {"xzip/binary_templates_bzip.x", "x/binary_templates.x"},
+        {"xzip/skinned_animated_tzip.x", "x/skinned_animated.x"},
+    };
+    for (const Seed& seed : seeds) {
+        XFileScene plain, compressed;
+        ASSERT_TRUE(Read(ReadSeed(seed.plain), &plain)) << seed.plain;
+        ASSERT_TRUE(Read(ReadSeed(seed.compressed), &compressed)) << seed.compressed;
+        EXPECT_EQ(Describe(plain), Describe(compressed)) << seed.compressed;
+    }
 }

@@ -1,6 +1,11 @@
-// X files written by the tests: the binary form token by token.
+// X files written by the tests: the binary form token by token, and the
+// compressed forms of any plain file, block by block as other exporters
+// write them.
 #pragma once
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -88,5 +93,35 @@ public:
 private:
     std::string m_bytes;
 };
+
+// The compressed form of a plain X file: its header names "tzip" or "bzip",
+// then the whole size, then each blockSize bytes of the body as a block of
+// its sizes, "CK" and a deflate stream that may refer back into the 32 KB
+// before it.
+inline std::string Compress(const std::string& plain, std::size_t blockSize)
+{
+    std::string out = plain.substr(0, 16);
+    out.replace(8, 4, out.compare(8, 4, "txt ") == 0 ? "tzip" : "bzip");
+    out += Dword(std::uint32_t(plain.size()));
+    for (std::size_t start = 16; start < plain.size(); start += blockSize) {
+        const std::size_t length = std::min(blockSize, plain.size() - start);
+        z_stream stream{};
+        deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+        const std::size_t history = std::min<std::size_t>(start - 16, 32768);
+        if (history > 0)
+            deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(plain.data() + start - history), uInt(history));
+        std::vector<Bytef> stored(deflateBound(&stream, uLong(length)));
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data() + start));
+        stream.avail_in = uInt(length);
+        stream.next_out = stored.data();
+        stream.avail_out = uInt(stored.size());
+        deflate(&stream, Z_FINISH);
+        const std::size_t storedSize = stored.size() - stream.avail_out;
+        deflateEnd(&stream);
+        out += Word(std::uint16_t(length)) + Word(std::uint16_t(storedSize + 2)) + "CK";
+        out += ByteString(stored.data(), storedSize);
+    }
+    return out;
+}
 
 } // namespace xfiles
