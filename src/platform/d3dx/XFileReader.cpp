@@ -38,7 +38,7 @@ bool ReadXFileFromMemory(const void* data, std::size_t size, XFileScene* scene)
     const char* form = bytes + 8;
     const bool text = std::memcmp(form, "txt ", 4) == 0 || std::memcmp(form, "tzip", 4) == 0;
     const bool binary = std::memcmp(form, "bin ", 4) == 0 || std::memcmp(form, "bzip", 4) == 0;
-    const bool compressed = form[1] == 'z';
+    const bool compressed = std::memcmp(form + 1, "zip", 3) == 0;
     const bool doubles = std::memcmp(bytes + 12, "0064", 4) == 0;
     if ((!text && !binary) || (!doubles && std::memcmp(bytes + 12, "0032", 4) != 0))
         return false;
