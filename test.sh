@@ -69,6 +69,7 @@ fuzz_all() {
     run_fuzz fuzz_net_message 8 net
     run_fuzz fuzz_speech_logic 8 speech
     run_fuzz fuzz_grammar_read 8 grammar
+    run_fuzz fuzz_x_compressed 8 xzip
 }
 brelmora_phase fuzz fuzz_all
 brelmora_phase_summary
