@@ -17,6 +17,7 @@ class CGameObject;
 class CMesh;
 class CSimbionInterface;
 class CSpeechDialogue;
+class CVehicle;
 
 class CTalvex : public CAppFramework {
 public:
@@ -166,6 +167,10 @@ private:
     void OpenElevationFile(const char* pszPath);
 
     CUserControls* m_pUserControls = nullptr;
+    // The vehicle the last physics step drove, told apart by its creation
+    // time too, as a new vehicle may take the old one's address.
+    const CVehicle* m_pDrivenVehicle = nullptr;
+    float m_fDrivenVehicleBorn = 0;
     CSpeechDialogue* m_pSpeechDialogue = nullptr;
     // The behaviour engine's host; null when the engine could not start.
     CSimbionInterface* m_pSimbion = nullptr;

@@ -27,6 +27,7 @@
 #include "view/CaptureModule.h"
 #include "wheelchair/Wheelchair.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -188,6 +189,15 @@ void CTalvex::DrivePlayerVehicle()
     CVehicle* pVehicle = CVehicle::GetPlayerVehicle(false);
     if (!pVehicle || CGameObject::GetFrameCount() <= 3)
         return;
+    if (pVehicle != m_pDrivenVehicle || pVehicle->GetCreationTime() != m_fDrivenVehicleBorn) {
+        // A new vehicle (Drive mode, a reset, a race) starts at rest: the
+        // throttle of a key let go a moment before must not drive it off.
+        m_pDrivenVehicle = pVehicle;
+        m_fDrivenVehicleBorn = pVehicle->GetCreationTime();
+        if (m_pUserControls)
+            m_pUserControls->ReleaseEnvelopes();
+        std::fill(m_afAxes, m_afAxes + 3, 0.0f);
+    }
     pVehicle->UpdateDrivingPhysics(m_afAxes[0], m_afAxes[1], m_afAxes[2], (m_dwInputFlags & INPUT_REVERSE) != 0);
     if (pVehicle->GetSkid() > 0 && m_pUserControls)
         m_pUserControls->PlayForceFeedback(pVehicle->GetSkid());

@@ -9,6 +9,8 @@
 CToolWindow::CToolWindow(QWidget* pParent) : QWidget(pParent, Qt::Dialog)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Opened while driving, it must not take the keyboard from the view.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 }
 
 void CToolWindow::ShowInParentCorner()

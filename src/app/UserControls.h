@@ -66,6 +66,9 @@ public:
     // last poll, 5 the wheel. Every call in one frame (by the scene-object
     // frame counter) gives the first call's result.
     INPUTFLAGS Poll(float* pfAxes, float fElapsedTime);
+    // Every action's envelope back to 0: a key held or let go just before
+    // rises from nothing again.
+    void ReleaseEnvelopes();
 
     // Finds and opens the joystick and its effect; the window is the one
     // the joystick is meant for while it is open.

@@ -132,6 +132,11 @@ INPUTFLAGS CUserControls::EvaluateActions(float* pfAxes, float fElapsedTime, con
     return dwFlags;
 }
 
+void CUserControls::ReleaseEnvelopes()
+{
+    std::fill(std::begin(m_Settings.m_fEnvelope), std::end(m_Settings.m_fEnvelope), 0.0f);
+}
+
 INPUTFLAGS CUserControls::TrackIdle(const float* pfAxes, INPUTFLAGS dwFlags, float fElapsedTime)
 {
     // Slow drift adds up against the stored value until it counts.

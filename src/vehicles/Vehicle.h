@@ -76,6 +76,7 @@ public:
     void SetLapCount(int nLaps) { m_nLapCount = nLaps; }
     float GetSkid() const { return m_fSkid; }
     float GetThrottle() const { return m_fThrottle; }
+    float GetCreationTime() const { return m_fCreationTime; }
     float GetWheelie() const { return m_fWheelie; }
     float GetEngineRpm() const { return m_fEngineRpm; }
     float GetMudAmount() const { return m_fMudAmount; }
@@ -189,6 +190,7 @@ private:
     struct StepState;
     void SumWheels(StepState* s);
     void ComputeForces(StepState* s, float t);
+    void HoldAtRest(StepState* s);
     void ApplyGripAndSkid(StepState* s);
     void ChooseGear(StepState* s);
     void Steer(StepState* s, float steer);

@@ -171,11 +171,12 @@ void CVehicle::UpdateCourseGates()
         for (CWaypoint* W = pCourse->GetFirstWaypoint(); W; W = W->GetNext()) {
             if (!W->IsVisible())
                 continue;
-            if (HitGatePost(W, C, &X)) {
-                bHit = true;
-                break;
-            }
-            if (W == m_pNextGate && PassGate(pCourse, W, C))
+            // A vehicle that scrapes a post of the gate it is crossing still
+            // passes it: the last position moves on past the line below, so
+            // a crossing not counted now would never count.
+            bHit = HitGatePost(W, C, &X);
+            const bool bPassed = W == m_pNextGate && PassGate(pCourse, W, C);
+            if (bHit || bPassed)
                 break;
         }
     }

@@ -36,6 +36,41 @@ TEST_F(DrivingPhysics, aVehicleOnLevelGroundWithItsWheelsAtRestStaysAtRest)
     EXPECT_EQ(0.0f, v->GetSkid());
 }
 
+TEST_F(DrivingPhysics, onAHillsideTheEngineHoldsAVehicleAtRestWithNoPedalButThrottleStillDrivesItAway)
+{
+    struct HillCase {
+        const char* what;
+        float heading; // downhill along +x at 0
+        float throttle;
+        bool staysPut;
+    };
+    const HillCase cases[] = {
+        {"facing downhill, no pedal", 0, 0, true},
+        {"facing uphill, no pedal", 3.1415927f, 0, true},
+        {"facing across the slope, no pedal", 1.5707964f, 0, true},
+        {"facing downhill, half throttle", 0, 0.5f, false},
+        {"facing uphill, full throttle", 3.1415927f, 1, false},
+    };
+    for (const HillCase& c : cases) {
+        // About 16 degrees, as steep as the demo course's start.
+        OpenGround(400, 10, [](int x, int) { return 2000 - 2.9f * float(x); });
+        CVehicle* v = Place(VehicleRecord(), 200, 200, c.heading);
+        const D3DXVECTOR3 start = Position(v);
+        for (int n = 0; n < 5 * 60; ++n)
+            Step(v, c.throttle);
+        const D3DXVECTOR3 moved = Position(v) - start;
+        const float distance = std::hypot(moved.x, moved.y);
+        if (c.staysPut) {
+            EXPECT_LT(distance, 0.5f) << c.what;
+            EXPECT_LT(Speed(v), 0.1f) << c.what;
+        } else {
+            EXPECT_GT(distance, 5.0f) << c.what;
+        }
+        CVehicle::DeleteAll();
+        CMeshProperties::DeleteAll();
+    }
+}
+
 struct TopSpeedCase {
     const char* what;
     bool flatPowerCurve;

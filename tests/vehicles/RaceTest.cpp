@@ -132,6 +132,7 @@ TEST_F(RaceTest, crossingTheNextGateForwardWithinItsWidthAdvancesItOnceWithOneFl
         {"in reverse", 1, 0, -1, 0, false},
         {"well beside the gate", -1, 14, 1, 14, false},
         {"onto the post, 10.6 across", -1, 10.6f, 1, 10.6f, false},
+        {"forward, scraping the post 1.5 beside the body", -1, 9, 1, 9, true},
     };
     for (const GateCase& c : cases) {
         CMission* course = Course(kTriangle);

@@ -142,6 +142,26 @@ bool WriteWalkerTexture(const std::string& path)
     return Write(path, 64, Cloth);
 }
 
+// Brown mud in blotches whose opacity varies, for the vehicles' mud layer
+// (the texture the mud dialog reloads).
+bool WriteMudTexture(const std::string& path)
+{
+    constexpr int kSize = 256;
+    constexpr int kBlotch = 16;
+    std::vector<std::uint8_t> rgba(std::size_t(kSize) * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const int coarse = Noise(x / kBlotch, y / kBlotch) + 8; // 0..15
+            const int fine = Noise(x, y) + 8;
+            std::uint8_t* p = &rgba[(std::size_t(y) * kSize + x) * 4];
+            p[0] = std::uint8_t(80 + fine * 2);
+            p[1] = std::uint8_t(55 + fine * 2);
+            p[2] = std::uint8_t(30 + fine);
+            p[3] = std::uint8_t(coarse > 6 ? 120 + fine * 8 : fine * 4);
+        }
+    return stbi_write_png(path.c_str(), kSize, kSize, 4, rgba.data(), kSize * 4) != 0;
+}
+
 bool WriteTextures(const std::string& folder)
 {
     struct Texture {
@@ -154,7 +174,7 @@ bool WriteTextures(const std::string& folder)
     for (const Texture& t : textures)
         if (!Write(folder + "/" + t.name, 64, t.pixel))
             return false;
-    return true;
+    return WriteMudTexture(folder + "/MuddyRam.png");
 }
 
 bool WriteFigureIcons(const std::string& folder)

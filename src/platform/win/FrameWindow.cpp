@@ -5,7 +5,9 @@
 #include "platform/input/QtKeys.h"
 #include "platform/win/Accelerators.h"
 #include "platform/win/DropFiles.h"
+#include "platform/win/OwnedWindowKeys.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -71,6 +73,7 @@ FrameWindow::FrameWindow(WNDPROC proc, DWORD style) : m_proc(proc), m_style(styl
     setFocusPolicy(Qt::StrongFocus);
     // Whether a drop is taken is the program's choice (DragAcceptFiles).
     setAcceptDrops(true);
+    new OwnedWindowKeys(this);
     m_dragEnd.setSingleShot(true);
     m_dragEnd.setInterval(kDragSettleMilliseconds);
     QObject::connect(&m_dragEnd, &QTimer::timeout, this, [this] {
@@ -294,7 +297,10 @@ bool FrameWindow::HandleInput(QEvent* e)
     }
     case QEvent::Drop: return HandleDrop(static_cast<QDropEvent*>(e));
     case QEvent::WindowDeactivate:
-        input::ReleaseAllKeys();
+        // The keys of an owned modeless window come on to this one, their
+        // releases too; only a window of its own keeps them.
+        if (!OwnedWindowKeys::IsOwnedModeless(this, QApplication::activeWindow()))
+            input::ReleaseAllKeys();
         return false;
     default: return false;
     }

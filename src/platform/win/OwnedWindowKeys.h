@@ -1,0 +1,32 @@
+// Keys typed into a modeless window that a frame window owns (a tool window
+// or dialog over the main view) and that the window leaves unused reach the
+// frame, as if the frame had the keyboard: its held keys, key messages and
+// accelerators keep working while such a window has the focus. Modal
+// windows keep every key to themselves. Inside the platform layer only.
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace platform {
+
+class OwnedWindowKeys : public QObject {
+public:
+    // Watches the application's key events for pFrame's owned windows; lives
+    // as long as the frame.
+    explicit OwnedWindowKeys(QWidget* pFrame);
+
+    // A top-level window, other than the frame, with the frame among its
+    // parents and not modal.
+    static bool IsOwnedModeless(const QWidget* pFrame, const QWidget* pWindow);
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
+
+private:
+    QWidget* m_pFrame;
+    bool m_bDelivering = false;
+};
+
+} // namespace platform

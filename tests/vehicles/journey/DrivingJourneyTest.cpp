@@ -1,0 +1,139 @@
+// Driving the demo course as a player does: the race demo started, keys held
+// and dialogs opened with real X events, and the outcome read from the
+// screen (a chase camera that stays put means a vehicle that stays put).
+#include "support/Journey.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <thread>
+
+namespace {
+
+using testsupport::JourneyProgram;
+using testsupport::JourneyRect;
+using namespace std::chrono_literals;
+
+constexpr const char* kCourse = "plemwick.scn";
+
+// The share of pixels, on a coarse grid, whose colour moved by more than a
+// little between the two pictures.
+double ChangedShare(const QImage& a, const QImage& b)
+{
+    int changed = 0, all = 0;
+    for (int y = 0; y < a.height() && y < b.height(); y += 4)
+        for (int x = 0; x < a.width() && x < b.width(); x += 4) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            changed += d > 24 ? 1 : 0;
+            ++all;
+        }
+    return all ? double(changed) / all : 0.0;
+}
+
+// The race's main window: the course editor opens beside it, sometimes
+// first, so it is found by its title.
+unsigned long RaceWindow(const JourneyProgram& program)
+{
+    return program.WaitForWindow("^Plemwick");
+}
+
+// Starts the course demo with its main window holding the keyboard.
+bool StartCourse(JourneyProgram& program)
+{
+    if (!program.Start(kCourse) || !RaceWindow(program))
+        return false;
+    program.Focus(RaceWindow(program));
+    return true;
+}
+
+// The 3-D view above and left of the speedometer and the dialogs that open
+// in the window's bottom-right corner.
+JourneyRect ViewArea(const JourneyProgram& program)
+{
+    const JourneyRect window = program.WindowRect(RaceWindow(program)).value_or(JourneyRect{});
+    return JourneyRect{window.x, window.y, window.width * 3 / 4, window.height * 3 / 4};
+}
+
+void HoldKey(JourneyProgram& program, const std::string& key, std::chrono::milliseconds time)
+{
+    program.KeyDown(key);
+    std::this_thread::sleep_for(time);
+    program.KeyUp(key);
+}
+
+// Distinct colours on a coarse grid: a scene, not a window still blank.
+bool ShowsAScene(const QImage& picture)
+{
+    std::set<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 16)
+        for (int x = 0; x < picture.width(); x += 16)
+            colours.insert(picture.pixel(x, y) & 0xF0F0F0);
+    return colours.size() > 8;
+}
+
+// Waits until the first frames are drawn and the vehicle has come down on
+// its springs: the view holds still for a second.
+bool WaitUntilTheViewSettles(const JourneyProgram& program)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const QImage before = program.Screenshot(ViewArea(program));
+        std::this_thread::sleep_for(1s);
+        if (ShowsAScene(before) && ChangedShare(before, program.Screenshot(ViewArea(program))) < 0.03)
+            return true;
+    }
+    return false;
+}
+
+// How much the view changes over three seconds in which nothing is pressed.
+double DriftWithNoKeyHeld(JourneyProgram& program)
+{
+    const QImage before = program.Screenshot(ViewArea(program));
+    std::this_thread::sleep_for(3s);
+    return ChangedShare(before, program.Screenshot(ViewArea(program)));
+}
+
+TEST(DrivingJourney, theVehicleStandsAtTheHillsideStartUntilThePlayerDrivesAndAgainAfterDriveMode)
+{
+    JourneyProgram program;
+    ASSERT_TRUE(StartCourse(program)) << program.Failure();
+    ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the view never held still";
+    EXPECT_LT(DriftWithNoKeyHeld(program), 0.03) << "the vehicle rolled away from the start by itself";
+
+    HoldKey(program, "KP_8", 2s);
+    program.Key("d");
+    // The dirt thrown at the start fades first; a vehicle rolling away
+    // never lets the view settle.
+    ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "after Drive mode the new vehicle rolled away by itself";
+    EXPECT_LT(DriftWithNoKeyHeld(program), 0.03) << "after Drive mode the new vehicle rolled away by itself";
+}
+
+TEST(DrivingJourney, theMainViewKeepsItsKeysWhileTheMudDialogIsOpenAndHasTheFocus)
+{
+    JourneyProgram program;
+    ASSERT_TRUE(StartCourse(program)) << program.Failure();
+    ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the view never held still";
+    program.Key("o");
+    const unsigned long dialog = program.WaitForWindow("Mud Shader Dialog");
+    ASSERT_NE(0u, dialog) << "the mud dialog did not open";
+    const std::optional<JourneyRect> box = program.WindowRect(dialog);
+    ASSERT_TRUE(box);
+    // Its lower half is the reload button: a click gives the dialog the focus.
+    program.Click(box->CentreX(), box->y + box->height * 3 / 4);
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(std::string::npos, program.Log().find("Failed to reload the mud texture")) << program.Log();
+
+    const QImage atStart = program.Screenshot(ViewArea(program));
+    HoldKey(program, "KP_8", 3s);
+    EXPECT_GT(ChangedShare(atStart, program.Screenshot(ViewArea(program))), 0.08)
+        << "numpad 8 did not drive while the dialog had the focus";
+    // An accelerator of the main view: Drive mode puts the vehicle back.
+    program.Key("d");
+    ASSERT_TRUE(WaitUntilTheViewSettles(program));
+    EXPECT_LT(ChangedShare(atStart, program.Screenshot(ViewArea(program))), 0.05)
+        << "D did not put the vehicle back at the start while the dialog had the focus";
+}
+
+} // namespace
