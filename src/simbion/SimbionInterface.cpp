@@ -23,10 +23,11 @@ void ReportToLog(const char* pszSource, const char* pszCondition)
 }
 
 // The behaviour engine not starting changes what the program does: the user
-// is told at once, not only in the log, which is closed at start.
+// is told at once in a box, not only in the log, which is closed at start (a
+// line over the view would be gone before the first frame is drawn).
 void ReportStartFailure(const char* pszText)
 {
-    LogPrint(pszText, true);
+    LogPrint(pszText, false);
     const std::string text =
         std::string(pszText) + "\n\nThe behavior engine did not start with the project " + kProjectFile +
         ": the program runs on without behaviors.";

@@ -1,5 +1,4 @@
 #include "app/AppMessages.h"
-#include "app/Log.h"
 #include "app/MessageService.h"
 #include "platform/win/MessageBox.h"
 #include "simbion/AppBehaviorCallbacks.h"
@@ -89,11 +88,7 @@ TEST_F(SimbionInterfaceTest, anEngineThatCannotStartIsShownOnScreenNotOnlyLogged
         const platform::MessageBoxRecord& box = platform::MessageBoxService::History()[0];
         EXPECT_EQ(0u, box.text.find(c.line)) << box.text;
         EXPECT_NE(std::string::npos, box.text.find("HelloWorld.sim")) << box.text;
-        std::lock_guard lock(CLog::GetMutex());
-        bool flagged = false;
-        for (CLogLine* line = CLog::GetOldest(); line; line = line->m_pNewer)
-            flagged |= line->m_strText == c.line && (line->m_dwFlags & CLogLine::kShowOnScreen);
-        EXPECT_TRUE(flagged) << "shown over the view too";
+        EXPECT_EQ(std::vector<std::string>{c.line}, FailureLines()) << "and logged as before";
     }
 }
 
