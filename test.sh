@@ -70,6 +70,12 @@ fuzz_all() {
     run_fuzz fuzz_speech_logic 8 speech
     run_fuzz fuzz_grammar_read 8 grammar
     run_fuzz fuzz_x_compressed 8 xzip
+    run_fuzz fuzz_amp_record 8 amp
+    run_fuzz fuzz_building_desc 8 building
+    run_fuzz fuzz_particle_file 8 particle
+    run_fuzz fuzz_convoy_manifest 8 convoy
+    run_fuzz fuzz_race_roster 8 roster
+    run_fuzz fuzz_layer_profile 8 layers
 }
 brelmora_phase fuzz fuzz_all
 brelmora_phase_summary

@@ -2,6 +2,8 @@
 
 #include "SimbionJournal.h"
 
+#include <cstdio>
+
 CSimbionEngine& CSimbionEngine::Get()
 {
     static CSimbionEngine engine;
@@ -28,6 +30,9 @@ int CSimbionEngine::Initialize(CSimbionCallbacks* pCallbacks, const ENGINECONFIG
     std::string error;
     if (!m_project.LoadFile(pConfig->pszProjectFile, &error)) {
         CSimbionJournal::Write("project: %s", error.c_str());
+        // The program only learns that the start failed: the reason goes
+        // where whoever runs it can read it.
+        std::fprintf(stderr, "Simbion: %s: %s\n", pConfig->pszProjectFile ? pConfig->pszProjectFile : "", error.c_str());
         return kProjectUnreadable;
     }
     m_pCallbacks = pCallbacks;

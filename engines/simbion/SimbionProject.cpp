@@ -112,6 +112,10 @@ bool CSimbionProject::ParseLine(const std::string& strLine, SimbionBehavior** pp
             *pstrFault = "a behavior needs a new name, outside any other";
             return false;
         }
+        if (m_behaviors.size() >= size_t(kMaxBehaviors)) {
+            *pstrFault = "more than " + std::to_string(kMaxBehaviors) + " behaviors";
+            return false;
+        }
         m_behaviors.push_back({t.words[1], {}});
         *ppOpen = &m_behaviors.back();
         return true;

@@ -32,6 +32,9 @@ class CSimbionProject {
 public:
     static constexpr int kMaxWait = 100000;
     static constexpr int kMaxSteps = 10000;
+    // Names are looked up one by one: a project of hundreds of thousands
+    // would take hours to read.
+    static constexpr int kMaxBehaviors = 1000;
 
     // False with *pstrError naming the line and the fault; the project is
     // then empty.

@@ -29,6 +29,24 @@ std::atomic<bool> g_bFailureReportPending{false};
 // Main thread only: the box of a failed write is itself logged, and must not
 // report the same failure again.
 bool g_bShowingFailure = false;
+// Why the last write of the file failed, taken on the thread that wrote;
+// under the log mutex.
+std::string g_strFailureReason;
+// Under the log mutex: the log file holds exactly the lines in the list, so
+// a new line is appended instead of the whole file being written again. It
+// is written whole at the first line, after a clear, a new name or a failed
+// write.
+bool g_bFileHoldsLog = false;
+
+// Adds one line to a file that holds all the others. A failed append leaves
+// the file as it was, a whole log without the newest line.
+bool AppendLine(const std::string& fileName, const std::string& text)
+{
+    if (platform::AppendToFile(platform::fs::ToNativePath(fileName), text + "\r\n"))
+        return true;
+    g_strFailureReason = platform::LastWriteError();
+    return false;
+}
 
 } // namespace
 
@@ -53,6 +71,7 @@ void CLog::Init()
     char* name = CScenario::GetLogfileName();
     s_bFileLogging = name != nullptr;
     s_strFileName = name ? name : kDefaultFileName;
+    g_bFileHoldsLog = false;
     delete[] name;
     g_bInitialized = true;
     platform::MessageBoxService::SetLogSink([](const std::string& line) { LogPrint(line.c_str(), false); });
@@ -78,7 +97,9 @@ void CLog::Print(const char* pszText, bool bShowOnScreen)
             s_nFirstVisibleLine = -1;
             NotifyConsole();
         }
-        if (s_bFileLogging)
+        if (s_bFileLogging && g_bFileHoldsLog)
+            g_bFileHoldsLog = AppendLine(s_strFileName, s_pNewest->m_strText);
+        if (s_bFileLogging && !g_bFileHoldsLog)
             saved = WriteFile();
     }
     // Reported with the mutex free: a box waits for the user, and the
@@ -132,6 +153,8 @@ void CLog::Clear()
     }
     s_pNewest = nullptr;
     s_nFirstVisibleLine = 0;
+    // The file still holds the lines cleared: the next write replaces it.
+    g_bFileHoldsLog = false;
 }
 
 int CLog::Save(bool bPrompt)
@@ -172,6 +195,7 @@ bool CLog::AskForFileName()
     // Later automatic writes go to the chosen file.
     std::lock_guard lock(GetMutex());
     s_strFileName = file;
+    g_bFileHoldsLog = false;
     return true;
 }
 
@@ -184,12 +208,14 @@ CLog::SaveResult CLog::WriteFile()
         bytes += "\r\n";
     }
     // Replaced whole: a full disk or a lost folder keeps the previous log.
-    // Not synced, as the file is rewritten after every line.
+    // Not synced, as a log is written often.
+    g_bFileHoldsLog = false;
     switch (platform::ReplaceFile(platform::fs::ToNativePath(s_strFileName), bytes, false)) {
-    case platform::ReplaceResult::kReplaced: return kSaved;
-    case platform::ReplaceResult::kNotCreated: return kOpenFailed;
+    case platform::ReplaceResult::kReplaced: g_bFileHoldsLog = true; return kSaved;
+    case platform::ReplaceResult::kNotCreated: g_strFailureReason = platform::LastWriteError(); return kOpenFailed;
     case platform::ReplaceResult::kNotWritten: break;
     }
+    g_strFailureReason = platform::LastWriteError();
     return kWriteFailed;
 }
 
@@ -213,8 +239,14 @@ void CLog::ShowSaveFailure(SaveResult result)
     if (g_bShowingFailure)
         return;
     g_bShowingFailure = true;
-    const char* text = result == kOpenFailed ? "Error opening file" : "Error writing to file";
-    MessageBox(CLogWindow::GetHandle(), text, kSaveCaption, MB_OK | MB_ICONERROR);
+    std::string text = result == kOpenFailed ? "Error opening file" : "Error writing to file";
+    {
+        std::lock_guard lock(CLog::GetMutex());
+        text += "\n\n" + s_strFileName;
+        if (!g_strFailureReason.empty())
+            text += ": " + g_strFailureReason;
+    }
+    MessageBox(CLogWindow::GetHandle(), text.c_str(), kSaveCaption, MB_OK | MB_ICONERROR);
     g_bShowingFailure = false;
 }
 

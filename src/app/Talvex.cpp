@@ -9,6 +9,7 @@
 #include "aircraft/Missile.h"
 #include "app/EditOptions.h"
 #include "app/Log.h"
+#include "app/SaveFailures.h"
 #include "app/LogWindow.h"
 #include "app/MessageArchive.h"
 #include "app/Scenario.h"
@@ -313,6 +314,8 @@ HRESULT CTalvex::DeleteDeviceObjects()
 
 HRESULT CTalvex::Cleanup()
 {
+    // What fails to be saved from here on is told in one box at the end.
+    BeginGatheringFailedSaves();
     // First: the engine may still call back into what follows.
     delete m_pSimbion;
     m_pSimbion = nullptr;
@@ -352,6 +355,9 @@ HRESULT CTalvex::Cleanup()
     // The control settings are written when the input devices go.
     delete m_pUserControls;
     m_pUserControls = nullptr;
+    // The settings written above, so that a failure joins the others.
+    FlushGatheredSettings();
+    EndGatheringFailedSaves();
     SetThreadExecutionState(ES_CONTINUOUS);
     return S_OK;
 }

@@ -1,6 +1,7 @@
 #include "app/UserControls.h"
 
 #include "app/Log.h"
+#include "app/SaveFailures.h"
 #include "platform/fs/Path.h"
 #include "platform/input/Input.h"
 #include "platform/win/Windows.h"
@@ -57,8 +58,10 @@ CUserControls::CUserControls(HWND hWnd) : m_hWnd(hWnd)
 CUserControls::~CUserControls()
 {
     if (!m_bKeepUnreadableFile || !m_Settings.SameStoredValues(CControlSettings()))
-        if (FAILED(m_Settings.Save(kFileName)))
+        if (FAILED(m_Settings.Save(kFileName))) {
             LogPrint((std::string("ERROR writing user controls file ") + kFileName).c_str());
+            ReportFailedSave(kFileName);
+        }
     ReleaseDevices();
     m_pJoystickSubsystem.reset();
     s_pUserControls = nullptr;

@@ -1,5 +1,11 @@
 #include "buildings/BldgDesc.h"
 
+#include "app/Log.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
 namespace {
 
 // The scalar fields in the order they are written; one table serves both
@@ -30,6 +36,46 @@ const Field kFields[] = {
 
 #undef INT_FIELD
 #undef FLOAT_FIELD
+
+// What the generator can build in reasonable time and memory: beyond these
+// a damaged file would loop for minutes or make a mesh of billions of tiles.
+constexpr int kMaxStories = 200;
+constexpr int kMaxRepeat = 256;
+constexpr float kMaxLength = 10000.0f;
+
+bool IsCount(const char* pszName)
+{
+    return std::strstr(pszName, "Repeat") != nullptr;
+}
+
+bool IsUsable(const Field& f, const BldgDesc& d)
+{
+    if (f.pFloat)
+        return std::isfinite(d.*f.pFloat) && std::fabs(d.*f.pFloat) <= kMaxLength;
+    const int n = d.*f.pInt;
+    if (f.pInt == &BldgDesc::Stories)
+        return n >= 0 && n <= kMaxStories;
+    return !IsCount(f.pszName) || (n >= 0 && n <= kMaxRepeat);
+}
+
+// Puts the defaults in place of values no building can have: lengths that
+// are not numbers or absurdly large, more storeys or bays than the generator
+// can build. True when any was replaced.
+bool RefuseAbsurdValues(BldgDesc* d)
+{
+    static const BldgDesc kDefaults;
+    bool bRefused = false;
+    for (const Field& f : kFields) {
+        if (IsUsable(f, *d))
+            continue;
+        bRefused = true;
+        if (f.pInt)
+            d->*f.pInt = kDefaults.*f.pInt;
+        else
+            d->*f.pFloat = kDefaults.*f.pFloat;
+    }
+    return bRefused;
+}
 
 } // namespace
 
@@ -63,6 +109,12 @@ void BldgDesc::Load(CXmlDocument* pDoc, XMLNODE element)
         else
             this->*f.pFloat = pDoc->GetFloatAttribute(element, f.pszName, 0.0f);
     }
+    // Values no building can have take the defaults, with a log line: the
+    // generator would loop for minutes over a billion bays.
+    if (RefuseAbsurdValues(this))
+        LogPrint(("ERROR: a building description in " + pDoc->GetPath() +
+                  " holds sizes or counts no building can have; their defaults are used")
+                     .c_str());
     XMLNODE child = pDoc->FindChild(element, nullptr);
     for (BldgWall& wall : Walls) {
         if (child == INVALID_XMLNODE) {

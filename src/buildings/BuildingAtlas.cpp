@@ -52,7 +52,12 @@ void CBuilding::LoadTextureSpecs()
         return;
     CXmlDocument doc;
     if (doc.Load("BuildingTextures.xml") != S_OK) {
-        MessageBox(nullptr, "Can't find BuildingTextures.xml file", kSpecsCaption, MB_OK | MB_ICONERROR);
+        // A damaged file is there all the same: saying it is missing would
+        // send the user looking for it.
+        MessageBox(nullptr,
+                   platform::fs::FileExists("BuildingTextures.xml") ? "Can't read BuildingTextures.xml file: it is damaged"
+                                                                     : "Can't find BuildingTextures.xml file",
+                   kSpecsCaption, MB_OK | MB_ICONERROR);
         ExitProcess(1);
     }
     XMLNODE root = doc.GetRootElement();

@@ -1,6 +1,7 @@
 // The mission file (".mis") and the open, save and close commands.
 #include "mission/Mission.h"
 
+#include "app/FileLimit.h"
 #include "app/Log.h"
 #include "editors/MissionPlanner.h"
 #include "environment/Brush.h"
@@ -24,6 +25,9 @@ constexpr DWORD kPathBufferSize = 260;
 constexpr int kCourseBrushCount = 2000;
 // The most aircraft the mission page lets a mission launch with.
 constexpr int kMaxAircraft = 100;
+// Far more than any route flown needs; a damaged file of a hundred thousand
+// would take minutes and gigabytes to build.
+constexpr int kMaxWaypoints = 5000;
 
 } // namespace
 
@@ -54,7 +58,13 @@ void CMission::Load(const char* pszPath)
 
     // Every element child is a waypoint, whatever its name; comments and
     // stray text between them are not.
+    int nWaypoints = 0;
     for (XMLNODE node = doc.FindChild(root, nullptr); node != INVALID_XMLNODE;) {
+        if (doc.GetNodeType(node) == platform::xml::kElementNode && ++nWaypoints > kMaxWaypoints) {
+            doc.ReleaseNode(node);
+            ReportFileLimit(pszPath, "waypoints", kMaxWaypoints);
+            break;
+        }
         if (doc.GetNodeType(node) == platform::xml::kElementNode)
             new CWaypoint(&doc, node, this);
         XMLNODE next = doc.GetNextSibling(node);

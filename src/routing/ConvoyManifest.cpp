@@ -3,6 +3,7 @@
 #include "routing/ConvoyManifest.h"
 
 #include "app/Log.h"
+#include "app/SaveFailures.h"
 #include "app/ScriptEvent.h"
 #include "app/Timer.h"
 #include "routing/ConvoyDialogs.h"
@@ -52,7 +53,8 @@ CConvoyManifest::~CConvoyManifest()
 void CConvoyManifest::DeleteAll()
 {
     while (s_pFirst) {
-        s_pFirst->Save();
+        if (!s_pFirst->SaveIfChanged())
+            ReportFailedSave(s_pFirst->FilePath());
         delete s_pFirst;
     }
 }

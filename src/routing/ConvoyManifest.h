@@ -9,6 +9,7 @@
 #pragma once
 
 #include "app/XmlDocument.h"
+#include "app/XmlFileSnapshot.h"
 
 #include <string>
 #include <vector>
@@ -53,7 +54,8 @@ public:
     // Every "Convoy\*.cvy" in name order; the default manifest when none
     // reads. Returns the head, which becomes current.
     static CConvoyManifest* LoadAll();
-    // Writes each manifest back, then deletes it.
+    // Writes back each manifest that changed since it was read or written
+    // (the default manifest only once edited), then deletes it.
     static void DeleteAll();
     static CConvoyManifest* GetFirst() { return s_pFirst; }
     CConvoyManifest* GetNext() const { return m_pNext; }
@@ -65,6 +67,10 @@ public:
 
     // Writes "Convoy\<name>.cvy" whole; false when it could not be written.
     bool Save() const;
+    // The same when something in the file changed; true when nothing did.
+    bool SaveIfChanged() const;
+    // "Convoy\<name>.cvy".
+    std::string FilePath() const;
 
     const char* GetName() const { return m_strName.c_str(); }
     DWORD GetFlags() const { return m_dwFlags; }
@@ -94,6 +100,9 @@ private:
     void Link();
     void Read(const char* pszPath);
     bool ReadMembers(CXmlDocument* pDoc, XMLNODE root, const char* pszPath);
+    void BuildDocument(CXmlDocument* pDoc) const;
+    // What the file holds as read or last written.
+    void TakeSnapshot() const;
     void PopulateMember(const CONVOYMEMBER& member, CPathFollower* pFollower, float fOffset);
 
     CConvoyManifest* m_pNext = nullptr;
@@ -103,6 +112,7 @@ private:
     float m_fSpacing = kDefaultSpacing;
     bool m_bValid = false;
     std::vector<CONVOYMEMBER> m_Members;
+    mutable CXmlFileSnapshot m_Saved;
 
     static CConvoyManifest* s_pFirst;
     static int s_nCount;

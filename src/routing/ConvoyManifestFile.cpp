@@ -58,8 +58,10 @@ CConvoyManifest* CConvoyManifest::LoadAll()
         if (!pManifest->IsValid())
             delete pManifest;
     }
+    // The default manifest stands in for files that are not there: it
+    // becomes one only when the user edits it.
     if (!s_pFirst)
-        new CConvoyManifest();
+        (new CConvoyManifest())->TakeSnapshot();
     s_pCurrent = s_pFirst;
     return s_pFirst;
 }
@@ -82,6 +84,8 @@ void CConvoyManifest::Read(const char* pszPath)
     m_fSpacing = pDoc->GetFloatAttribute(root, "Spacing", 0);
     m_bValid = ReadMembers(pDoc.get(), root, pszPath);
     pDoc->ReleaseNode(root);
+    if (m_bValid)
+        TakeSnapshot();
 }
 
 const char* CONVOYMEMBER::GetName() const
@@ -126,23 +130,46 @@ bool CConvoyManifest::ReadMembers(CXmlDocument* pDoc, XMLNODE root, const char* 
     return true;
 }
 
+void CConvoyManifest::BuildDocument(CXmlDocument* pDoc) const
+{
+    XMLNODE root = pDoc->AddElement(nullptr, "Convoy", nullptr);
+    if (!root || root == INVALID_XMLNODE)
+        return;
+    pDoc->SetIntAttribute(root, "Flags", int(m_dwFlags));
+    pDoc->SetFloatAttribute(root, "Speed", m_fSpeed);
+    pDoc->SetFloatAttribute(root, "Spacing", m_fSpacing);
+    for (const CONVOYMEMBER& member : m_Members) {
+        XMLNODE element = pDoc->AddElement(root, "Member", nullptr);
+        pDoc->SetIntAttribute(element, "Flags", member.nFlags);
+        pDoc->SetIntAttribute(element, "Type", member.nType);
+        pDoc->SetAttribute(element, "Name", member.GetName());
+        pDoc->ReleaseNode(element);
+    }
+    pDoc->ReleaseNode(root);
+}
+
+std::string CConvoyManifest::FilePath() const { return std::string(kFolder) + "\\" + m_strName + ".cvy"; }
+
+void CConvoyManifest::TakeSnapshot() const
+{
+    CXmlDocument doc;
+    BuildDocument(&doc);
+    m_Saved.Take(&doc, FilePath().c_str());
+}
+
 bool CConvoyManifest::Save() const
 {
     CXmlDocument doc;
-    XMLNODE root = doc.AddElement(nullptr, "Convoy", nullptr);
-    if (!root || root == INVALID_XMLNODE)
+    BuildDocument(&doc);
+    if (doc.Save(FilePath().c_str()) != S_OK)
         return false;
-    doc.SetIntAttribute(root, "Flags", int(m_dwFlags));
-    doc.SetFloatAttribute(root, "Speed", m_fSpeed);
-    doc.SetFloatAttribute(root, "Spacing", m_fSpacing);
-    for (const CONVOYMEMBER& member : m_Members) {
-        XMLNODE element = doc.AddElement(root, "Member", nullptr);
-        doc.SetIntAttribute(element, "Flags", member.nFlags);
-        doc.SetIntAttribute(element, "Type", member.nType);
-        doc.SetAttribute(element, "Name", member.GetName());
-        doc.ReleaseNode(element);
-    }
-    doc.ReleaseNode(root);
-    const std::string path = std::string(kFolder) + "\\" + m_strName + ".cvy";
-    return doc.Save(path.c_str()) == S_OK;
+    m_Saved.Take(&doc, FilePath().c_str());
+    return true;
+}
+
+bool CConvoyManifest::SaveIfChanged() const
+{
+    CXmlDocument doc;
+    BuildDocument(&doc);
+    return m_Saved.SaveIfChanged(&doc, FilePath().c_str()) == S_OK;
 }

@@ -1,6 +1,7 @@
 // The list of animated meshes, their references, loading and unloading.
 #include "scene/AnimatedMesh.h"
 
+#include "app/Log.h"
 #include "buildings/BuildingVertex.h"
 #include "platform/d3dx/D3DXMeshLoading.h"
 #include "platform/gfx/effects/D3DXEffectFunctions.h"
@@ -83,6 +84,14 @@ HRESULT CAnimatedMesh::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
 
 HRESULT CAnimatedMesh::LoadHierarchy(IDirect3DDevice9* pDevice)
 {
+    // A record whose file was damaged names no files: the bare folder is no
+    // effect or mesh to load.
+    const CAnimatedMeshProperties* p = m_pProperties;
+    if (!p->m_pszEffectName || !*p->m_pszEffectName || !p->m_pszMeshName || !*p->m_pszMeshName) {
+        LogPrint((std::string("Animated mesh names no mesh or effect file: ") + (p->GetName() ? p->GetName() : ""))
+                     .c_str());
+        return E_FAIL;
+    }
     D3DCAPS9 caps{};
     pDevice->GetDeviceCaps(&caps);
     const bool aboveShader11 = caps.VertexShaderVersion > D3DVS_VERSION(1, 1);

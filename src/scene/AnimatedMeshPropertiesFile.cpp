@@ -2,9 +2,49 @@
 #include "scene/AnimatedMeshProperties.h"
 
 #include "app/Log.h"
+#include "app/SaveFailures.h"
+#include "app/XmlFileSnapshot.h"
 #include "platform/fs/Path.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Beyond this a coordinate or a matrix entry is no figure's.
+constexpr float kLargestValue = 1e6f;
+
+bool IsSane(float f) { return std::isfinite(f) && std::fabs(f) <= kLargestValue; }
+
+bool IsSane(const D3DXVECTOR3& v) { return IsSane(v.x) && IsSane(v.y) && IsSane(v.z); }
+
+// Values no figure can have (not numbers, absurdly large) take the defaults
+// of a new record, with a log line each; the record is then not written back
+// with them, as nothing the user changed differs from the file.
+void RefuseAbsurdValues(CAnimatedMeshProperties* r)
+{
+    auto refuse = [r](const char* pszField) {
+        LogPrint(("ERROR: " + r->FilePath() + ": " + pszField + " makes no sense; the default is used").c_str());
+    };
+    if (!std::all_of(&r->m_matTransform._11, &r->m_matTransform._11 + 16, [](float f) { return IsSane(f); })) {
+        refuse("Transform");
+        D3DXMatrixIdentity(&r->m_matTransform);
+    }
+    if (!std::isfinite(r->m_fBrightness) || std::fabs(r->m_fBrightness) > 1) {
+        refuse("Brightness");
+        r->m_fBrightness = 0;
+    }
+    if (!IsSane(r->m_fOriginFactor)) {
+        refuse("OriginFactor");
+        r->m_fOriginFactor = 0;
+    }
+    if (!IsSane(r->m_vBoundingBoxMin) || !IsSane(r->m_vBoundingBoxMax)) {
+        refuse("BoundingBox");
+        r->m_vBoundingBoxMin = r->m_vBoundingBoxMax = D3DXVECTOR3(0, 0, 0);
+    }
+}
+
+} // namespace
 
 std::string CAnimatedMeshProperties::FilePath() const
 {
@@ -22,6 +62,13 @@ CAnimatedMeshProperties* CAnimatedMeshProperties::FindOrRead(const char* pszName
 void CAnimatedMeshProperties::ReadFile()
 {
     const std::string path = FilePath();
+    // What the file holds as the program writes it: an unchanged record is
+    // not written at exit.
+    auto takeSnapshot = [this, &path] {
+        CXmlDocument asRead;
+        BuildDocument(&asRead);
+        SnapshotOf(this).Take(&asRead, path.c_str());
+    };
     CXmlDocument doc;
     if (doc.Load(path.c_str()) != S_OK) {
         LogPrint("Failed to open Animated Mesh Properties file");
@@ -29,6 +76,10 @@ void CAnimatedMeshProperties::ReadFile()
         // A file that is there but damaged stays as it is: writing the
         // defaults over it at exit would lose what it held.
         m_bUnreadable = platform::fs::FileExists(path);
+        // A record made up for a name without a file becomes one only when
+        // the user edits it.
+        if (!m_bUnreadable)
+            takeSnapshot();
         return;
     }
     XMLNODE root = doc.GetRootElement();
@@ -40,6 +91,8 @@ void CAnimatedMeshProperties::ReadFile()
     }
     ReadDocument(&doc, root);
     doc.ReleaseNode(root);
+    RefuseAbsurdValues(this);
+    takeSnapshot();
 }
 
 void CAnimatedMeshProperties::ReadDocument(CXmlDocument* pDoc, XMLNODE root)
@@ -97,8 +150,9 @@ bool CAnimatedMeshProperties::WriteFile() const
         return false;
     CXmlDocument doc;
     BuildDocument(&doc);
-    if (doc.Save(FilePath().c_str()) == S_OK)
+    if (SnapshotOf(this).SaveIfChanged(&doc, FilePath().c_str()) == S_OK)
         return true;
     LogPrint(("ERROR writing animated mesh properties file: " + FilePath()).c_str());
+    ReportFailedSave(FilePath());
     return false;
 }

@@ -2,6 +2,8 @@
 #include "scene/MeshProperties.h"
 
 #include "app/Log.h"
+#include "app/SaveFailures.h"
+#include "app/XmlFileSnapshot.h"
 #include "platform/win/MessageBox.h"
 #include "scene/GameObject.h"
 #include "scene/ObjectType.h"
@@ -33,6 +35,9 @@ CMeshProperties::CMeshProperties(const char* meshName, CXmlDocument* pDoc, XMLNO
     ReadDocument(pDoc, root);
     // The orientation never moves the mesh: its origin comes from the origin mode.
     m_matTransform._41 = m_matTransform._42 = m_matTransform._43 = 0;
+    CXmlDocument asRead;
+    BuildDocument(&asRead);
+    SnapshotOf(this).Take(&asRead, FilePath().c_str());
     if (m_szXFile[0][0] == '\0')
         MessageBox(CGameObject::GetMainWindow(), "No .X filename for mesh property", m_szMeshName, MB_OK);
 }
@@ -182,8 +187,9 @@ bool CMeshProperties::WriteFile() const
         return false;
     CXmlDocument doc;
     BuildDocument(&doc);
-    if (doc.Save(path.c_str()) == S_OK)
+    if (SnapshotOf(this).SaveIfChanged(&doc, path.c_str()) == S_OK)
         return true;
     LogPrint(("ERROR writing mesh properties file: " + path).c_str(), false);
+    ReportFailedSave(path);
     return false;
 }

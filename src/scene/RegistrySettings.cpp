@@ -1,9 +1,12 @@
 #include "scene/RegistrySettings.h"
 
 #include "app/Log.h"
+#include "app/SaveFailures.h"
+#include "platform/win/MessageBox.h"
 #include "platform/math/NumberText.h"
 #include "platform/registry/Registry.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -15,15 +18,38 @@ bool g_bLastWriteFailed = false;
 
 int NoteWrite(bool bWritten)
 {
-    if (!bWritten && !g_bLastWriteFailed)
+    if (!bWritten && !g_bLastWriteFailed) {
         LogPrint(("ERROR writing the settings file " + platform::RegistryFilePath()).c_str(), false);
+        ReportFailedSave(platform::RegistryFilePath());
+    }
     g_bLastWriteFailed = !bWritten;
     return bWritten ? 1 : 0;
+}
+
+// A damaged store with a huge value is told once: the value is left out.
+void ReportOversizedValues()
+{
+    static bool s_bReported = false;
+    if (!platform::TakeOversizedRegistryLines() || s_bReported)
+        return;
+    s_bReported = true;
+    const std::string text = platform::RegistryFilePath() + " holds a value longer than " +
+                             std::to_string(platform::MaxRegistryLineBytes()) +
+                             " bytes, more than any setting uses. It is left out.";
+    LogPrint(text.c_str(), false);
+    MessageBox(nullptr, text.c_str(), "Settings", MB_OK | MB_ICONWARNING);
 }
 
 std::string SectionKey(const char* section)
 {
     return std::string("Software\\Fenzik\\Brelmora\\") + section;
+}
+
+LONG OpenSection(const char* section, HKEY* key)
+{
+    const LONG result = RegOpenKeyEx(HKEY_CURRENT_USER, SectionKey(section).c_str(), key);
+    ReportOversizedValues();
+    return result;
 }
 
 int WriteValue(const char* section, const char* valueName, DWORD type, const BYTE* data,
@@ -48,7 +74,7 @@ int WriteRegistryDword(const char* section, const char* valueName, DWORD value)
 DWORD ReadRegistryDword(const char* section, const char* valueName, DWORD defaultValue)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, SectionKey(section).c_str(), &key) != ERROR_SUCCESS)
+    if (OpenSection(section, &key) != ERROR_SUCCESS)
         return defaultValue;
     DWORD value = 0;
     DWORD type = 0;
@@ -68,7 +94,7 @@ int ReadRegistryString(const char* section, const char* valueName, const char* d
                        char* buf, DWORD size)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, SectionKey(section).c_str(), &key) == ERROR_SUCCESS) {
+    if (OpenSection(section, &key) == ERROR_SUCCESS) {
         DWORD type = 0;
         DWORD room = size;
         LONG result = RegQueryValueEx(key, valueName, &type, reinterpret_cast<BYTE*>(buf), &room);
@@ -91,7 +117,9 @@ float ReadRegistryFloat(const char* section, const char* valueName, float defaul
     ReadRegistryString(section, valueName, platform::FormatG(defaultValue).c_str(), buf,
                        sizeof buf);
     float value = defaultValue;
-    return platform::ScanFloat(buf, &value) ? value : defaultValue;
+    // No setting of the program means anything as infinity or not a number;
+    // taking one would also write it back at exit.
+    return platform::ScanFloat(buf, &value) && std::isfinite(value) ? value : defaultValue;
 }
 
 void BeginGatheringSettings() { platform::DeferRegistryWrites(true); }

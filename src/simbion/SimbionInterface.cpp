@@ -2,6 +2,7 @@
 #include "simbion/SimbionInterface.h"
 
 #include "app/Log.h"
+#include "platform/win/MessageBox.h"
 #include "simbion/AppBehaviorCallbacks.h"
 
 #include <string>
@@ -12,12 +13,25 @@ constexpr const char* kProjectFile = "HelloWorld.sim";
 constexpr const char* kEntityName = "Entity";
 constexpr const char* kMainBehavior = "Main";
 constexpr int32_t kUpdateFreq = 50;
+constexpr const char* kStartFailureCaption = "Behavior engine";
 
 // Failed checks of parameter values go to the log, not over the 3-D view.
 void ReportToLog(const char* pszSource, const char* pszCondition)
 {
     const std::string line = std::string(pszSource) + ": failed check: " + pszCondition;
     LogPrint(line.c_str(), false);
+}
+
+// The behaviour engine not starting changes what the program does: the user
+// is told at once in a box, not only in the log, which is closed at start (a
+// line over the view would be gone before the first frame is drawn).
+void ReportStartFailure(const char* pszText)
+{
+    LogPrint(pszText, false);
+    const std::string text =
+        std::string(pszText) + "\n\nThe behavior engine did not start with the project " + kProjectFile +
+        ": the program runs on without behaviors.";
+    MessageBox(nullptr, text.c_str(), kStartFailureCaption, MB_OK | MB_ICONWARNING);
 }
 
 } // namespace
@@ -44,19 +58,19 @@ bool CSimbionInterface::Start()
     config->bDebugOutput = 0;
     const int code = Initialize(m_pCallbacks, config);
     if (code != 0) {
-        LogPrint(code == kLoadFailed ? "Failed to load Simbion DLL" : "Initilization Error", false);
+        ReportStartFailure(code == kLoadFailed ? "Failed to load Simbion DLL" : "Initilization Error");
         return false;
     }
     const char* name = kEntityName;
     m_nEntity = MakeEntity(&name);
     if (m_nEntity == -1) {
-        LogPrint("Entity creation error", false);
+        ReportStartFailure("Entity creation error");
         return false;
     }
     const char* behavior = kMainBehavior;
     const AI_ParamList noParams;
     if (SetBehavior(&m_nEntity, &behavior, &noParams) != 0) {
-        LogPrint("Error setting behavior", false);
+        ReportStartFailure("Error setting behavior");
         return false;
     }
     SetUpdateFreq(kUpdateFreq, &m_nEntity);

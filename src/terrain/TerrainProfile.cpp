@@ -6,6 +6,7 @@
 #include "app/XmlDocument.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/fs/Path.h"
+#include "terrain/TerrainLayerProfileReader.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,53 +15,6 @@
 #include <strings.h>
 
 std::string CTerrain::s_strLayerProfilePath;
-
-namespace {
-
-constexpr const char* kNotFound = "NotFound";
-constexpr float kDefaultLODIncrement = 144.1f;
-
-// Missing text attributes read "NotFound"; long ones are cut to the field.
-void ReadText(CXmlDocument& doc, XMLNODE node, const char* pszName, char (&field)[MAX_PATH])
-{
-    std::snprintf(field, sizeof field, "%s", kNotFound);
-    doc.CopyStringAttribute(node, pszName, field, MAX_PATH);
-}
-
-void ReadGlobals(CXmlDocument& doc, XMLNODE root, CTerrainLayerProfile* pProfile)
-{
-    pProfile->UseBaseTextureAsGradient = doc.GetIntAttribute(root, "UseBaseTextureAsGradient", 0);
-    pProfile->UseTwoLayersWithGradient = doc.GetIntAttribute(root, "UseTwoLayersWithGradient", 0);
-    pProfile->LODIncrement = doc.GetFloatAttribute(root, "LODIncrement", kDefaultLODIncrement);
-    ReadText(doc, root, "SEMFilename", pProfile->SEMFilename);
-    ReadText(doc, root, "DustColorTexture", pProfile->DustColorTexture);
-}
-
-void ReadLayer(CXmlDocument& doc, XMLNODE node, int nLayer, CTerrainLayerProfile* pProfile)
-{
-    ReadText(doc, node, "TextureFile", pProfile->TextureFile[nLayer]);
-    pProfile->ScaleX[nLayer] = doc.GetFloatAttribute(node, "ScaleX", 0.0f);
-    pProfile->ScaleY[nLayer] = doc.GetFloatAttribute(node, "ScaleY", 0.0f);
-    pProfile->OffsetX[nLayer] = doc.GetFloatAttribute(node, "OffsetX", 0.0f);
-    pProfile->OffsetY[nLayer] = doc.GetFloatAttribute(node, "OffsetY", 0.0f);
-    pProfile->MapOneToOne[nLayer] = doc.GetIntAttribute(node, "MapOneToOne", 0);
-}
-
-// Layers are filled from the first four child nodes, whatever they are
-// called; a profile with fewer keeps the layers it does not name.
-void ReadLayers(CXmlDocument& doc, XMLNODE root, CTerrainLayerProfile* pProfile)
-{
-    XMLNODE child = doc.FindChild(root, nullptr);
-    for (int layer = 0; layer < CTerrainLayerProfile::kLayerCount && child != INVALID_XMLNODE; ++layer) {
-        ReadLayer(doc, child, layer, pProfile);
-        XMLNODE next = doc.GetNextSibling(child);
-        doc.ReleaseNode(child);
-        child = next;
-    }
-    doc.ReleaseNode(child);
-}
-
-} // namespace
 
 const char* CTerrain::GetBaseName(const char* pszPath)
 {
@@ -96,8 +50,11 @@ bool CTerrain::LoadLayerProfile(const char* szPath)
         ResetLayerProfile();
         return false;
     }
-    ReadGlobals(*doc, root, &s_LayerProfile);
-    ReadLayers(*doc, root, &s_LayerProfile);
+    if (ReadTerrainLayerProfile(*doc, root, &s_LayerProfile))
+        LogPrint((std::string("ERROR: ") + szPath +
+                  ": layer scales, offsets or the level-of-detail step make no sense; their defaults are used")
+                     .c_str(),
+                 false);
     doc->ReleaseNode(root);
     // The profile's elevation file is named by its base name; the one open
     // under that name, in whatever case, is kept.

@@ -1,11 +1,14 @@
 #include "vehicles/RaceRosterDialog.h"
 
 #include "app/ToolWindow.h"
+#include "app/FileLimit.h"
+#include "app/SaveFailures.h"
 #include "app/XmlDocument.h"
 #include "platform/win/Window.h"
 #include "scene/MeshProperties.h"
 #include "vehicles/PlayerVehicle.h"
 #include "vehicles/RaceRoster.h"
+#include "vehicles/RaceRosterFile.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -55,13 +58,6 @@ QPushButton* Button(QWidget* pParent, const char* pszText, int nId)
     return b;
 }
 
-// The text of a named child's "Name" attribute; empty when missing.
-QString NameOf(CXmlDocument* pDoc, XMLNODE node)
-{
-    char name[260] = "";
-    pDoc->CopyStringAttribute(node, "Name", name, sizeof name);
-    return QString::fromLatin1(name);
-}
 
 } // namespace
 
@@ -144,22 +140,21 @@ void CRaceRosterDialog::FillVehicles()
 void CRaceRosterDialog::LoadRoster()
 {
     // A missing or unreadable file leaves the first vehicle and no opponents.
-    CXmlDocument doc;
-    if (doc.Load(kRosterFile) != 0)
+    RaceRosterFile file;
+    if (!ReadRaceRosterFile(kRosterFile, kMaxOpponents, &file))
         return;
-    XMLNODE root = doc.GetRootElement();
-    XMLNODE player = doc.FindChild(root, "Player");
-    const int found = m_pPlayer->findText(NameOf(&doc, player), Qt::MatchFixedString);
+    const int found = m_pPlayer->findText(QString::fromLatin1(file.player.c_str()), Qt::MatchFixedString);
     if (found >= 0)
         m_pPlayer->setCurrentIndex(found);
-    XMLNODE opponents = doc.FindChild(root, "Opponents");
-    for (XMLNODE o = doc.FindChild(opponents, nullptr); o != INVALID_XMLNODE && o; o = doc.GetNextSibling(o)) {
-        const QString name = NameOf(&doc, o);
+    for (const std::string& opponent : file.opponents) {
+        const QString name = QString::fromLatin1(opponent.c_str());
         const QList<QListWidgetItem*> matches = m_pVehicles->findItems(name, Qt::MatchFixedString);
         // The file's spelling stays: it is what the next save writes.
         if (!name.isEmpty() && !matches.isEmpty())
-            AddOpponent(name.toLatin1().constData(), RecordOf(matches.front()->data(Qt::UserRole)));
+            AddOpponent(opponent.c_str(), RecordOf(matches.front()->data(Qt::UserRole)));
     }
+    if (file.bTooMany)
+        ReportFileLimit(kRosterFile, "opponents", kMaxOpponents);
 }
 
 void CRaceRosterDialog::AddOpponent(const char* pszText, CMeshProperties* pRecord)
@@ -224,7 +219,8 @@ void CRaceRosterDialog::SaveRoster() const
     doc.ReleaseNode(player);
     doc.ReleaseNode(opponents);
     doc.ReleaseNode(root);
-    doc.Save(kRosterFile);
+    if (doc.Save(kRosterFile) != S_OK)
+        ReportFailedSave(kRosterFile);
 }
 
 QPushButton* CRaceRosterDialog::GetButton(int nId) const

@@ -30,6 +30,10 @@ public:
     static constexpr int kStartRace = 1;
     static constexpr int kCancel = 2;
     static constexpr const char* kRosterFile = "RaceRoster.xml";
+    // The vehicles of a race stand side by side on one start line: more
+    // opponents than this would not fit on any course, and a damaged file of
+    // a hundred thousand would take minutes to list.
+    static constexpr int kMaxOpponents = 63;
 
     CRaceRosterDialog() = default;
     // Destroys the window.

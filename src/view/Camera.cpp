@@ -7,6 +7,7 @@
 #include "scene/RegistrySettings.h"
 #include "terrain/Terrain.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -166,10 +167,12 @@ void CCamera::InitChaseMatrix(const D3DXMATRIX* pChase)
     D3DXMatrixIdentity(&m_matChase);
     char text[261];
     ReadRegistryString("Fixed chase cam", "Matrix", "", text, sizeof text);
-    if (text[0]) {
-        MatrixFromString(text, &m_matChase);
+    // A damaged text (not a number, absurdly large) gives the default: a
+    // chase eye at infinity would show nothing and be written back at exit.
+    if (text[0] && MatrixFromString(text, &m_matChase) &&
+        std::all_of(&m_matChase._11, &m_matChase._11 + 16, [](float f) { return std::fabs(f) <= 1e6f; }))
         return;
-    }
+    D3DXMatrixIdentity(&m_matChase);
     // Behind the chased object and 18 degrees above it.
     MatrixRotateLocalAxes(&m_matChase, 0, kDefaultChasePitch, 0);
     MatrixRotateWorldAxes(&m_matChase, 0, 0, kDefaultChaseHeading);

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
 #include <sstream>
@@ -85,6 +86,30 @@ TEST_F(LogTest, theFileIsRewrittenAfterEveryLineAndHoldsOneLineAfterClear)
     EXPECT_EQ("after clear\r\n", ReadFileBytes(LogFile()));
 }
 
+TEST_F(LogTest, eachLineIsAddedToTheFileWhichIsWrittenWholeOnlyAfterAClear)
+{
+    StartWithScenario("Logfile=\"" + LogFile() + "\"");
+    LogPrint("first");
+    struct stat first {};
+    ASSERT_EQ(0, ::stat(LogFile().c_str(), &first));
+    for (int i = 0; i < 50; ++i)
+        LogPrint("more");
+    struct stat later {};
+    ASSERT_EQ(0, ::stat(LogFile().c_str(), &later));
+    // A file written whole is a new file renamed over the old one.
+    EXPECT_EQ(first.st_ino, later.st_ino) << "lines are appended, not the whole log written again";
+    EXPECT_EQ("first\r\n" + [] {
+        std::string more;
+        for (int i = 0; i < 50; ++i)
+            more += "more\r\n";
+        return more;
+    }(), ReadFileBytes(LogFile()));
+
+    ClearLog();
+    LogPrint("after clear");
+    EXPECT_EQ("after clear\r\n", ReadFileBytes(LogFile()));
+}
+
 TEST_F(LogTest, aWriteThatFailsLeavesThePreviousLogWholeAndIsReported)
 {
     struct Case {
@@ -111,8 +136,10 @@ TEST_F(LogTest, aWriteThatFailsLeavesThePreviousLogWholeAndIsReported)
             setrlimit(RLIMIT_FSIZE, &small);
         } else {
             // The folder refuses the new file: a folder holds its name
-            // (permission bits would not stop a test run as root).
+            // (permission bits would not stop a test run as root). Only a
+            // whole write needs one: after a clear the file is written anew.
             std::filesystem::create_directory(blocker);
+            ClearLog();
         }
         LogPrint(std::string(200, 'b').c_str());
         setrlimit(RLIMIT_FSIZE, &previous);
@@ -121,7 +148,9 @@ TEST_F(LogTest, aWriteThatFailsLeavesThePreviousLogWholeAndIsReported)
 
         EXPECT_EQ(before, ReadFileBytes(LogFile()));
         ASSERT_EQ(1u, MessageBoxService::History().size());
-        EXPECT_EQ(c.box, MessageBoxService::History()[0].text);
+        const std::string& text = MessageBoxService::History()[0].text;
+        EXPECT_EQ(0u, text.find(c.box)) << text;
+        EXPECT_NE(std::string::npos, text.find(LogFile() + ": ")) << "the box names the file and why: " << text;
         EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(m_folder.Path()),
                                    std::filesystem::directory_iterator()))
             << "nothing but the scenario and the log is left behind";
@@ -208,7 +237,7 @@ TEST_F(LogTest, aFailedWriteOnAnotherThreadIsReportedOnceFromTheMainThread)
     StartWithScenario("Logfile=\"" + m_folder.File("missing/folder/run.log") + "\"");
     LogPrint("on the main thread");
     ASSERT_EQ(1u, MessageBoxService::History().size()) << "the main thread reports at once";
-    EXPECT_EQ("Error opening file", MessageBoxService::History()[0].text);
+    EXPECT_EQ(0u, MessageBoxService::History()[0].text.find("Error opening file"));
     EXPECT_EQ("Save Log File", MessageBoxService::History()[0].caption);
     MessageBoxService::ClearHistory();
 
@@ -220,7 +249,9 @@ TEST_F(LogTest, aFailedWriteOnAnotherThreadIsReportedOnceFromTheMainThread)
     EXPECT_TRUE(MessageBoxService::History().empty()) << "no box on the listener's thread";
     platform::RunPostedWork();
     ASSERT_EQ(1u, MessageBoxService::History().size());
-    EXPECT_EQ("Error opening file", MessageBoxService::History()[0].text);
+    EXPECT_EQ(0u, MessageBoxService::History()[0].text.find("Error opening file"));
+    EXPECT_NE(std::string::npos, MessageBoxService::History()[0].text.find("No such file or directory"))
+        << "the reason comes from the thread that wrote";
     std::vector<std::string> lines = LogLines();
     EXPECT_NE(lines.end(), std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
                   return line.find("Error opening file") != std::string::npos;

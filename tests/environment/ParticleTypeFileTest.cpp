@@ -66,6 +66,21 @@ TEST_F(ParticleTypeFileTest, theParticleCountIsClampedAndMissingAttributesReadAs
     EXPECT_STREQ("\\Particle.tga", bare->TextureFile);
 }
 
+TEST_F(ParticleTypeFileTest, valuesThatAreNoNumbersOrAbsurdReadAsAbsentOnes)
+{
+    const CParticleSystemType* t =
+        Read("NumParticles=\"2000000000\" MinLifespan=\"nan\" MaxLifespan=\"inf\" MaxStartSize=\"1e30\" "
+             "MinVelocity=\"nan,0,1\" MaxVelocity=\"1,2,3\" MinRed=\"0.5\"");
+    EXPECT_EQ(2500, t->NumParticles);
+    EXPECT_EQ(0.0f, t->MinLifespan);
+    EXPECT_EQ(0.0f, t->MaxLifespan);
+    EXPECT_EQ(0.0f, t->MaxStartSize);
+    EXPECT_EQ(D3DXVECTOR3(0, 0, 0), t->MinVelocity);
+    EXPECT_EQ(D3DXVECTOR3(1, 2, 3), t->MaxVelocity);
+    EXPECT_EQ(0.5f, t->MinRed);
+    EXPECT_EQ(1, Read("NumParticles=\"-1\"")->NumParticles);
+}
+
 TEST_F(ParticleTypeFileTest, aVectorReadsOnlyWithExactlyThreeNumbers)
 {
     const struct {

@@ -180,6 +180,24 @@ TEST_F(MissionFileTest, anAircraftCountBeyondThePagesRangeIsHeldToItAndSaid)
     }
 }
 
+// A hundred thousand waypoints took more than a gigabyte and minutes: the
+// reader stops at what a route can use and says so, naming the file.
+TEST_F(MissionFileTest, aMissionOfMoreWaypointsThanARouteCanUseIsHeldToTheLimitAndSaid)
+{
+    std::string text = "<Mission>";
+    for (int i = 0; i < 100000; ++i)
+        text += "<W Xcoord=\"" + std::to_string(i % 1000) + "\" Ycoord=\"" + std::to_string(i / 1000) + "\"/>";
+    text += "</Mission>";
+    MessageBoxService::ClearHistory();
+    CMission* mission = LoadText(text, "huge.mis");
+    ASSERT_NE(nullptr, mission);
+    EXPECT_EQ(5000, mission->GetWaypointCount());
+    ASSERT_EQ(1u, MessageBoxService::History().size());
+    const std::string& box = MessageBoxService::History()[0].text;
+    EXPECT_NE(std::string::npos, box.find("huge.mis")) << box;
+    EXPECT_NE(std::string::npos, box.find("5000")) << box;
+}
+
 TEST_F(MissionFileTest, aFailedWriteIsReportedAndKeepsTheMissionModified)
 {
     CMission* mission = PlacedMission();

@@ -108,6 +108,29 @@ TEST_F(ConvoyManifestTest, aBadFileDropsOnlyItsOwnManifest)
     EXPECT_EQ(header + "<Convoy Speed=\"2\"><Member", ReadManifest("Broken.cvy"));
 }
 
+TEST_F(ConvoyManifestTest, onlyAManifestThatChangedIsWrittenAtExit)
+{
+    std::filesystem::create_directory("Convoy");
+    // Nothing loads: the default manifest stands in, and is no file.
+    CConvoyManifest::LoadAll();
+    CConvoyManifest::DeleteAll();
+    EXPECT_FALSE(std::filesystem::exists("Convoy/Convoy.cvy"));
+    CConvoyManifest::LoadAll()->SetSpeed(3);
+    CConvoyManifest::DeleteAll();
+    EXPECT_NE(std::string::npos, ReadManifest("Convoy.cvy").find("Speed=\"3\"")) << "edited, it is written";
+    std::filesystem::remove("Convoy/Convoy.cvy");
+
+    // Written by hand: the program would write it otherwise.
+    const std::string kept = "<Convoy  Speed=\"2\" ><Member Type=\"1\" Name=\"TestTruck\"/></Convoy>\n";
+    WriteManifest("Kept.cvy", kept);
+    WriteManifest("Edited.cvy", kept);
+    CConvoyManifest::LoadAll();
+    CConvoyManifest::FindByName("Edited")->SetSpacing(9);
+    CConvoyManifest::DeleteAll();
+    EXPECT_EQ(kept, ReadManifest("Kept.cvy"));
+    EXPECT_NE(std::string::npos, ReadManifest("Edited.cvy").find("Spacing=\"9\""));
+}
+
 TEST_F(ConvoyManifestTest, findingByNameIgnoresCase)
 {
     new CConvoyManifest("Trucks", 1.0f);

@@ -120,7 +120,7 @@ TEST(AnimatedMeshProperties, LookupsIgnoreCaseAndAMissingFileMakesADefaultRecord
     EXPECT_NE(std::string::npos, lines[0].find("Failed to open Animated Mesh Properties file"));
     EXPECT_NE(std::string::npos, lines[1].find("Ghost"));
     CAnimatedMeshProperties::DeleteAll();
-    EXPECT_NE(std::string::npos, folder.Read("Ghost.amp").find("MeshName=\"No Text\""));
+    EXPECT_FALSE(folder.Exists("Ghost.amp")) << "a record nobody edited does not become a file";
 }
 
 TEST(AnimatedMeshProperties, ADamagedFileIsNotWrittenOverAtExit)

@@ -221,8 +221,9 @@ TEST_F(MeshPropertiesTest, ValuesThatMakeNoSenseTakeTheDefaultWithOneLineNamingF
         EXPECT_EQ(std::vector<std::string>{std::string("ERROR: Models\\Probe.smp: ") + c.field
                                            + " makes no sense; the default is used"},
                   testsupport::LogLines());
+        const std::string file = m_models.Read("Probe.smp");
         CMeshProperties::DeleteAll();
-        EXPECT_EQ(std::string::npos, m_models.Read("Probe.smp").find("nan")) << "nothing senseless is written back";
+        EXPECT_EQ(file, m_models.Read("Probe.smp")) << "nothing is written back: the user changed nothing";
     }
 }
 
@@ -251,10 +252,16 @@ TEST_F(MeshPropertiesTest, FailedWriteIsLoggedAndLeavesWhatWasThere)
     record->SetMeshName("Nowhere\\Probe");
     EXPECT_FALSE(record->WriteFile());
     EXPECT_FALSE(std::filesystem::exists(m_models.Models() / "Nowhere"));
-    const auto lines = testsupport::LogLines();
+    std::vector<std::string> lines;
+    for (const std::string& line : testsupport::LogLines())
+        if (line.rfind("ERROR", 0) == 0)
+            lines.push_back(line);
     ASSERT_EQ(2u, lines.size());
     EXPECT_NE(std::string::npos, lines[0].find("ERROR writing mesh properties file: Models\\Probe.smp"));
     EXPECT_NE(std::string::npos, lines[1].find("ERROR writing mesh properties file: Models\\Nowhere\\Probe.smp"));
+    // Each failure is shown too, naming the file and why.
+    ASSERT_EQ(2u, platform::MessageBoxService::History().size());
+    EXPECT_NE(std::string::npos, platform::MessageBoxService::History()[0].text.find("Models\\Probe.smp: "));
     delete record;
 }
 

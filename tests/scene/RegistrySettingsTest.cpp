@@ -2,6 +2,8 @@
 #include "scene/RegistrySettings.h"
 #include "support/LogLines.h"
 #include "support/TempFolder.h"
+#include "view/Camera.h"
+#include "platform/win/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,48 @@ TEST_F(RegistrySettingsTest, floatsIgnoreACommaDecimalLocale)
     EXPECT_FLOAT_EQ(0.486f, read);
 }
 
+TEST_F(RegistrySettingsTest, floatsThatAreNoFiniteNumbersReadAsTheDefault)
+{
+    for (const char* text : {"nan", "-nan", "inf", "-inf", "1e999"}) {
+        WriteRegistryString("Globals", "Gravity", text);
+        EXPECT_EQ(15.0f, ReadRegistryFloat("Globals", "Gravity", 15.0f)) << text;
+    }
+}
+
+TEST_F(RegistrySettingsTest, aDamagedChaseCameraReadsAsTheDefaultChaseAndDistance)
+{
+    auto* reference = new CCamera(CCamera::kKindWindow, CCamera::kModeDefault, nullptr, 0, nullptr, nullptr, nullptr, 0.0f);
+    const D3DXMATRIX defaultChase = *reference->GetChaseMatrix();
+    const float defaultDistance = reference->GetChaseDistance();
+    WriteRegistryString("Fixed chase cam", "Matrix", "nan,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1");
+    WriteRegistryString("Fixed chase cam", "Distance", "-inf");
+    auto* camera = new CCamera(CCamera::kKindWindow, CCamera::kModeDefault, nullptr, 0, nullptr, nullptr, nullptr, 0.0f);
+    EXPECT_EQ(defaultChase, *camera->GetChaseMatrix());
+    EXPECT_EQ(defaultDistance, camera->GetChaseDistance());
+    CCamera::DeleteAll();
+}
+
+TEST_F(RegistrySettingsTest, anOversizedValueIsLeftOutToldOnceAndDroppedAtTheNextWrite)
+{
+    testsupport::StartEmptyLog();
+    platform::MessageBoxService::ClearHistory();
+    WriteRegistryDword("Sound", "Mute sound effects", 1);
+    std::ofstream(platform::RegistryFilePath(), std::ios::app)
+        << "sz\tHuge\t" << std::string(4 << 20, 'x') << "\n";
+    // Every read and write of the store parsed and carried the 4 MiB again.
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(1u, ReadRegistryDword("Sound", "Mute sound effects", 0));
+    char buf[16];
+    ReadRegistryString("Sound", "Huge", "none", buf, sizeof buf);
+    EXPECT_STREQ("none", buf);
+    ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+    const std::string& text = platform::MessageBoxService::History()[0].text;
+    EXPECT_NE(std::string::npos, text.find(platform::RegistryFilePath())) << text;
+    EXPECT_NE(std::string::npos, text.find("65536")) << text;
+    WriteRegistryDword("Sound", "Mute sound effects", 0);
+    EXPECT_LT(StoreText().size(), 1000u);
+}
+
 TEST_F(RegistrySettingsTest, aDamagedLineLosesOnlyItself)
 {
     WriteRegistryDword("Sound", "Mute sound effects", 1);
@@ -162,6 +206,7 @@ namespace {
 TEST_F(RegistrySettingsTest, gatheredWritesReachTheFileOnlyWhenFlushedAndReadBackBefore)
 {
     testsupport::StartEmptyLog();
+    platform::MessageBoxService::ClearHistory();
     BeginGatheringSettings();
     for (DWORD i = 0; i < 50; ++i)
         WriteRegistryDword("Main Window", "Left", i);
@@ -181,7 +226,11 @@ TEST_F(RegistrySettingsTest, gatheredWritesReachTheFileOnlyWhenFlushedAndReadBac
     WriteRegistryDword("Main Window", "Left", 5);
     FlushGatheredSettings();
     FlushGatheredSettings();
-    EXPECT_EQ(std::vector<std::string>{"ERROR writing the settings file " + path}, testsupport::LogLines());
+    const std::vector<std::string> lines = testsupport::LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("ERROR writing the settings file " + path, lines[0]);
+    ASSERT_EQ(1u, platform::MessageBoxService::History().size()) << "and shows it, once";
+    EXPECT_NE(std::string::npos, platform::MessageBoxService::History()[0].text.find(path + ": Is a directory"));
     std::filesystem::remove(path + ".tmp" + std::to_string(getpid()));
     EndGatheringSettings();
     EXPECT_NE(std::string::npos, StoreText().find("dword\tLeft\t5\n"));

@@ -1,5 +1,6 @@
 #include "app/AppMessages.h"
 #include "app/MessageService.h"
+#include "platform/win/MessageBox.h"
 #include "simbion/AppBehaviorCallbacks.h"
 #include "simbion/HostFixture.h"
 #include "simbion/ParamFixture.h"
@@ -63,6 +64,31 @@ TEST_F(SimbionInterfaceTest, anEngineThatCannotStartIsLoggedOnceAndNeverCalledAg
         host.reset();
         // Not terminated: a failed start leaves the engine alone.
         EXPECT_TRUE(Journal().empty());
+    }
+}
+
+TEST_F(SimbionInterfaceTest, anEngineThatCannotStartIsShownOnScreenNotOnlyLogged)
+{
+    struct Case {
+        const char* name;
+        std::string library;
+        const char* line;
+    } cases[] = {
+        {"no library", m_engineFolder.File("missing/libSimbion.so"), kFailureLines[0]},
+        {"no project file", CopyOf(Library()), kFailureLines[1]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::StartEmptyLog();
+        platform::MessageBoxService::ClearHistory();
+        std::filesystem::remove(m_engineFolder.File("HelloWorld.sim"));
+        UseLibrary(c.library);
+        auto host = std::make_unique<CSimbionInterface>();
+        ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+        const platform::MessageBoxRecord& box = platform::MessageBoxService::History()[0];
+        EXPECT_EQ(0u, box.text.find(c.line)) << box.text;
+        EXPECT_NE(std::string::npos, box.text.find("HelloWorld.sim")) << box.text;
+        EXPECT_EQ(std::vector<std::string>{c.line}, FailureLines()) << "and logged as before";
     }
 }
 

@@ -67,3 +67,27 @@ TEST(SimbionProject, readsWellFormedTextAndNamesTheLineOfAFault)
 }
 
 } // namespace
+
+namespace {
+
+std::string Behaviors(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "behavior B" + std::to_string(i) + "\nwait 1\nend\n";
+    return text;
+}
+
+TEST(SimbionProject, aProjectOfMoreBehaviorsThanTheEngineCanUseIsRefusedQuicklyNamingTheLimit)
+{
+    CSimbionProject project;
+    std::string error;
+    EXPECT_TRUE(project.Parse(Behaviors(CSimbionProject::kMaxBehaviors), &error)) << error;
+    // Two hundred thousand took hours: each name was looked up among all before it.
+    EXPECT_FALSE(project.Parse(Behaviors(200000), &error));
+    EXPECT_NE(std::string::npos, error.find("more than " + std::to_string(CSimbionProject::kMaxBehaviors)))
+        << error;
+    EXPECT_TRUE(project.GetBehaviors().empty());
+}
+
+} // namespace

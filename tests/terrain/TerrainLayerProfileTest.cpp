@@ -133,8 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"OtherNamesCount", "<Tile TextureFile=\"a\" ScaleX=\"1\"/><Layer TextureFile=\"b\" ScaleX=\"2\"/>",
                  {"a", "b", "layer2.tga", "layer3.tga"},
                  {1, 2, 12, 13}},
+        // A scale of 0 would stretch one texel over the world: the default.
         ReadCase{"MissingAttributes", "<Layer/>", {"NotFound", "layer1.tga", "layer2.tga", "layer3.tga"},
-                 {0, 11, 12, 13}}),
+                 {50, 11, 12, 13}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST_F(TerrainLayerProfileTest, missingGlobalsTakeTheirDefaultsAndLongTextsAreCut)
@@ -154,6 +155,23 @@ TEST_F(TerrainLayerProfileTest, missingGlobalsTakeTheirDefaultsAndLongTextsAreCu
     EXPECT_EQ(std::string(259, 'x'), p->TextureFile[0]);
     EXPECT_EQ(1, p->MapOneToOne[0]);
     EXPECT_EQ(0.0f, p->OffsetY[0]);
+}
+
+TEST_F(TerrainLayerProfileTest, scalesAndStepsNoLayerCanHaveReadAsTheDefaults)
+{
+    OpenGround();
+    const std::string tlp = WriteTlp("<Globals SEMFilename=\"ground.sem\" LODIncrement=\"0\">"
+                                     "<Layer ScaleX=\"0\" ScaleY=\"-3\" OffsetX=\"nan\" OffsetY=\"2\"/>"
+                                     "<Layer ScaleX=\"inf\" ScaleY=\"7\"/></Globals>");
+    ASSERT_TRUE(CTerrain::LoadLayerProfile(tlp.c_str()));
+    const CTerrainLayerProfile* p = CTerrain::GetLayerProfile();
+    EXPECT_EQ(144.1f, p->LODIncrement);
+    EXPECT_EQ(50.0f, p->ScaleX[0]);
+    EXPECT_EQ(50.0f, p->ScaleY[0]);
+    EXPECT_EQ(0.0f, p->OffsetX[0]);
+    EXPECT_EQ(2.0f, p->OffsetY[0]);
+    EXPECT_EQ(50.0f, p->ScaleX[1]);
+    EXPECT_EQ(7.0f, p->ScaleY[1]);
 }
 
 // The open file is gone from the disk: reopening it would fail.

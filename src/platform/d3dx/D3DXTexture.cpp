@@ -2,6 +2,7 @@
 
 #include "platform/d3dx/ImageDecoder.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/res/ResourceTable.h"
 
 #include <fstream>
@@ -79,10 +80,9 @@ HRESULT D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE9 device, const char* file,
         *texture = nullptr;
     if (!file || !texture)
         return D3DERR_INVALIDCALL;
-    std::ifstream in(platform::fs::ToNativePath(file), std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (!platform::fs::ReadWholeFile(file, &bytes))
         return D3DERR_NOTFOUND;
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return D3DXCreateTextureFromFileInMemoryEx(device, bytes.data(), UINT(bytes.size()), width, height, mipLevels,
         usage, format, pool, filter, mipFilter, colorKey, sourceInfo, palette, texture);
 }

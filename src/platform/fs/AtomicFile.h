@@ -20,4 +20,13 @@ enum class ReplaceResult { kReplaced, kNotCreated, kNotWritten };
 // still never costs the old one.
 ReplaceResult ReplaceFile(const std::string& path, const std::string& bytes, bool syncToDisk);
 
+// Adds bytes to the end of an existing file. A write that fails part way
+// cuts the file back to its old length, so it never ends in half a record.
+// False when the file is not there or could not be written.
+bool AppendToFile(const std::string& path, const std::string& bytes);
+
+// Why the last write of this thread that failed did ("No space left on
+// device", "Permission denied"); empty when none has.
+std::string LastWriteError();
+
 } // namespace platform

@@ -164,6 +164,10 @@ LONG RegCloseKey(HKEY key)
 
 namespace platform {
 
+bool TakeOversizedRegistryLines() { return platform::RegistryFile::TakeOversizedLines(); }
+
+std::size_t MaxRegistryLineBytes() { return platform::RegistryFile::kMaxLineBytes; }
+
 void DeferRegistryWrites(bool bDefer)
 {
     std::lock_guard lock(g_registryMutex);

@@ -14,6 +14,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#include <cstddef>
 #include <string>
 
 struct HKEY__;
@@ -45,6 +46,10 @@ namespace platform {
 
 // The file the registry lives in, as chosen from the environment now.
 std::string RegistryFilePath();
+// Whether a read of the file since the last call left out a line longer than
+// any value the program writes (see RegistryFile).
+bool TakeOversizedRegistryLines();
+std::size_t MaxRegistryLineBytes();
 
 // Deferred, changes are gathered in memory (and read back from there) until
 // FlushRegistryWrites, so a burst of settings costs one write of the file.

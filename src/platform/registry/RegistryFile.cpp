@@ -3,6 +3,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/registry/Registry.h"
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -86,7 +87,11 @@ bool ParseValue(const std::vector<std::string>& fields, RegistryValue* value)
     return false;
 }
 
+std::atomic<bool> g_bOversizedLines{false};
+
 } // namespace
+
+bool RegistryFile::TakeOversizedLines() { return g_bOversizedLines.exchange(false); }
 
 RegistryFile::RegistryFile(std::string path) : m_path(std::move(path))
 {
@@ -104,6 +109,10 @@ void RegistryFile::Parse(const std::string& text)
     std::string line;
     Key* current = nullptr;
     while (std::getline(lines, line)) {
+        if (line.size() > kMaxLineBytes) {
+            g_bOversizedLines = true;
+            continue;
+        }
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             AddKey(Unescape(line.substr(1, line.size() - 2)));
             current = &m_keys.back();

@@ -19,7 +19,13 @@ struct RegistryValue {
 
 class RegistryFile {
 public:
+    // No setting of the program comes near this; a longer line is damage,
+    // and carrying it would cost every read and write of the store.
+    static constexpr std::size_t kMaxLineBytes = 65536;
+
     // Reads the file; a missing or unreadable file reads as an empty registry.
+    // Lines longer than kMaxLineBytes are left out (and so dropped at the
+    // next save); TakeOversizedLines tells that this happened.
     explicit RegistryFile(std::string path);
 
     bool HasKey(const std::string& key) const;
@@ -30,6 +36,8 @@ public:
     // Writes the whole file or nothing.
     bool Save() const;
     const std::string& GetPath() const { return m_path; }
+    // Whether any file read since the last call left out an oversized line.
+    static bool TakeOversizedLines();
 
 private:
     struct NamedValue {

@@ -3,6 +3,7 @@
 // a malformed file), adding and removing opponents, and starting the race.
 #include "../RaceFixture.h"
 
+#include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "scene/MeshProperties.h"
 #include "vehicles/Player.h"
@@ -13,7 +14,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <sstream>
 
 namespace vehicletest {
@@ -161,6 +164,36 @@ TEST_F(RaceRosterDialogTest, startingARaceSavesTheRosterBuildsTheFieldAndClosesO
     Open()->GetButton(CRaceRosterDialog::kCancel)->click();
     QApplication::processEvents();
     EXPECT_EQ(nullptr, GetRaceRosterDialog());
+}
+
+// A roster of a hundred thousand opponents kept the program busy for
+// minutes; a roster that cannot be saved lost the user's choice silently.
+TEST_F(RaceRosterDialogTest, aHugeRosterIsHeldToTheLimitAndAFailedSaveIsShown)
+{
+    Vehicles();
+    std::string text = "<RaceRoster><Player Name=\"Quad\"/><Opponents>";
+    for (int i = 0; i < 100000; ++i)
+        text += "<Opponent Name=\"Truck\"/>";
+    WriteRoster(text + "</Opponents></RaceRoster>");
+    platform::MessageBoxService::ClearHistory();
+    CRaceRosterDialog* d = Open();
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ(CRaceRosterDialog::kMaxOpponents, d->GetOpponentList()->count());
+    ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+    const std::string limitBox = platform::MessageBoxService::History()[0].text;
+    EXPECT_NE(std::string::npos, limitBox.find(CRaceRosterDialog::kRosterFile)) << limitBox;
+    EXPECT_NE(std::string::npos, limitBox.find(std::to_string(CRaceRosterDialog::kMaxOpponents))) << limitBox;
+
+    // The folder refuses the new file that replaces the roster.
+    const std::string blocker = std::string(CRaceRosterDialog::kRosterFile) + ".tmp" + std::to_string(getpid());
+    std::filesystem::create_directory(blocker);
+    platform::MessageBoxService::ClearHistory();
+    d->SaveRoster();
+    std::filesystem::remove(blocker);
+    ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+    const std::string saveBox = platform::MessageBoxService::History()[0].text;
+    EXPECT_NE(std::string::npos, saveBox.find(std::string(CRaceRosterDialog::kRosterFile) + ": Is a directory"))
+        << saveBox;
 }
 
 } // namespace

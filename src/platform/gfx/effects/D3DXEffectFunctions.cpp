@@ -1,6 +1,7 @@
 #include "platform/gfx/effects/D3DXEffectFunctions.h"
 
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/gfx/effects/EffectLibrary.h"
 
 #include <fstream>
@@ -60,14 +61,11 @@ HRESULT D3DXCreateEffectFromFileA(LPDIRECT3DDEVICE9 device, const char* file, co
 {
     if (!file)
         return D3DERR_INVALIDCALL;
-    std::ifstream in(platform::fs::ToNativePath(file), std::ios::binary);
-    if (!in) {
+    std::string data;
+    if (!platform::fs::ReadWholeFile(file, &data)) {
         if (effect)
             *effect = nullptr;
         return D3DERR_NOTFOUND;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string data = text.str();
     return D3DXCreateEffect(device, data.data(), UINT(data.size()), defines, include, flags, pool, effect, errors);
 }

@@ -1,6 +1,7 @@
 #include "platform/gfx/effects/D3DXShader.h"
 
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/gfx/D3D9Types.h"
 #include "platform/gfx/effects/EffectSource.h"
 
@@ -91,12 +92,9 @@ HRESULT D3DXCompileShaderFromFileA(const char* file, const void* defines, void* 
         *code = nullptr;
     if (!file)
         return D3DERR_INVALIDCALL;
-    std::ifstream in(platform::fs::ToNativePath(file), std::ios::binary);
-    if (!in)
+    std::string source;
+    if (!platform::fs::ReadWholeFile(file, &source))
         return Fail(std::string("cannot open ") + file, errors);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string source = text.str();
     return D3DXCompileShader(source.data(), UINT(source.size()), defines, include, entry, profile, flags, code,
         errors, table);
 }

@@ -1,0 +1,30 @@
+// What a file written from a document held when it was last read or
+// written, so that a file is written only when something in it changed: a
+// record nobody edited is not rewritten at every exit, and a value that was
+// refused on reading is not written back in its place.
+#pragma once
+
+#include "app/XmlDocument.h"
+
+#include <string>
+
+class CXmlFileSnapshot {
+public:
+    // Remembers what the document would write to pszPath now.
+    void Take(CXmlDocument* pDoc, const char* pszPath);
+    // Writes the document to pszPath unless it and the path are what the
+    // snapshot holds; S_OK also when there was nothing to write. A written
+    // file becomes the new snapshot.
+    HRESULT SaveIfChanged(CXmlDocument* pDoc, const char* pszPath);
+
+private:
+    std::string m_strPath;
+    std::string m_strBytes;
+    bool m_bTaken = false;
+};
+
+// Snapshots kept beside objects that have no field for one, by the object's
+// address. An object forgets its snapshot when it is made and when it goes,
+// so that a new object at an old address starts without one.
+CXmlFileSnapshot& SnapshotOf(const void* pOwner);
+void ForgetSnapshotOf(const void* pOwner);

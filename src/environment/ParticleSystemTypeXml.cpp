@@ -1,0 +1,95 @@
+// The ".par" attributes of a particle-system type, read and written.
+#include "environment/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Beyond this no speed, size, colour or lifespan of a particle means
+// anything.
+constexpr float kLargestValue = 1e6f;
+
+// A value that is not a number, or absurdly large, reads as an absent one:
+// a lifespan of NaN would make a system that never ends, and the editor
+// would write it back.
+float Sane(float f) { return std::isfinite(f) && std::fabs(f) <= kLargestValue ? f : 0.0f; }
+
+} // namespace
+
+void CParticleSystem::ReadType(CXmlDocument* pDoc, XMLNODE root, CParticleSystemType* t)
+{
+    auto i = [&](const char* name) { return pDoc->GetIntAttribute(root, name, 0); };
+    auto f = [&](const char* name) { return Sane(pDoc->GetFloatAttribute(root, name, 0)); };
+    auto v = [&](const char* name) {
+        const D3DXVECTOR3 value = pDoc->GetVector3Attribute(root, name);
+        return Sane(value.x) == value.x && Sane(value.y) == value.y && Sane(value.z) == value.z ? value
+                                                                                              : D3DXVECTOR3(0, 0, 0);
+    };
+    t->NumParticles = std::clamp(i("NumParticles"), 1, CParticleSystemType::kMaxParticles);
+    t->ColorOp = i("ColorOp");
+    t->DestBlend = i("DestBlend");
+    t->MinVelocity = v("MinVelocity");
+    t->MaxVelocity = v("MaxVelocity");
+    t->MinRandomVelocity = v("MinRandomVelocity");
+    t->MaxRandomVelocity = v("MaxRandomVelocity");
+    t->MinLifespan = f("MinLifespan");
+    t->MaxLifespan = f("MaxLifespan");
+    t->MinStartSize = f("MinStartSize");
+    t->MaxStartSize = f("MaxStartSize");
+    t->MinEndSize = f("MinEndSize");
+    t->MaxEndSize = f("MaxEndSize");
+    t->MinRed = f("MinRed");
+    t->MaxRed = f("MaxRed");
+    t->MinGreen = f("MinGreen");
+    t->MaxGreen = f("MaxGreen");
+    t->MinBlue = f("MinBlue");
+    t->MaxBlue = f("MaxBlue");
+    t->MinAlpha = f("MinAlpha");
+    t->MaxAlpha = f("MaxAlpha");
+    t->MinStartPosition = v("MinStartPosition");
+    t->MaxStartPosition = v("MaxStartPosition");
+    t->Acceleration = v("Acceleration");
+    t->TerrainZ = i("TerrainZ");
+    t->Cyclical = i("Cyclical");
+    t->SphericalDistribution = i("SphericalDistribution");
+    t->BindVelocity = i("BindVelocity");
+    char* pszTexture = pDoc->GetStringAttribute(root, "TextureFile", "\\Particle.tga");
+    std::snprintf(t->TextureFile, sizeof t->TextureFile, "%s", pszTexture ? pszTexture : "\\Particle.tga");
+    delete[] pszTexture;
+}
+
+void CParticleSystem::WriteType(CXmlDocument* pDoc, XMLNODE root, const CParticleSystemType* t)
+{
+    pDoc->SetIntAttribute(root, "NumParticles", t->NumParticles);
+    pDoc->SetIntAttribute(root, "ColorOp", t->ColorOp);
+    pDoc->SetIntAttribute(root, "DestBlend", t->DestBlend);
+    pDoc->SetVector3Attribute(root, "MinVelocity", &t->MinVelocity);
+    pDoc->SetVector3Attribute(root, "MaxVelocity", &t->MaxVelocity);
+    pDoc->SetVector3Attribute(root, "MinRandomVelocity", &t->MinRandomVelocity);
+    pDoc->SetVector3Attribute(root, "MaxRandomVelocity", &t->MaxRandomVelocity);
+    pDoc->SetFloatAttribute(root, "MinLifespan", t->MinLifespan);
+    pDoc->SetFloatAttribute(root, "MaxLifespan", t->MaxLifespan);
+    pDoc->SetFloatAttribute(root, "MinStartSize", t->MinStartSize);
+    pDoc->SetFloatAttribute(root, "MaxStartSize", t->MaxStartSize);
+    pDoc->SetFloatAttribute(root, "MinEndSize", t->MinEndSize);
+    pDoc->SetFloatAttribute(root, "MaxEndSize", t->MaxEndSize);
+    pDoc->SetFloatAttribute(root, "MinRed", t->MinRed);
+    pDoc->SetFloatAttribute(root, "MaxRed", t->MaxRed);
+    pDoc->SetFloatAttribute(root, "MinGreen", t->MinGreen);
+    pDoc->SetFloatAttribute(root, "MaxGreen", t->MaxGreen);
+    pDoc->SetFloatAttribute(root, "MinBlue", t->MinBlue);
+    pDoc->SetFloatAttribute(root, "MaxBlue", t->MaxBlue);
+    pDoc->SetFloatAttribute(root, "MinAlpha", t->MinAlpha);
+    pDoc->SetFloatAttribute(root, "MaxAlpha", t->MaxAlpha);
+    pDoc->SetVector3Attribute(root, "MinStartPosition", &t->MinStartPosition);
+    pDoc->SetVector3Attribute(root, "MaxStartPosition", &t->MaxStartPosition);
+    pDoc->SetVector3Attribute(root, "Acceleration", &t->Acceleration);
+    pDoc->SetIntAttribute(root, "TerrainZ", t->TerrainZ);
+    pDoc->SetIntAttribute(root, "Cyclical", t->Cyclical);
+    pDoc->SetIntAttribute(root, "SphericalDistribution", t->SphericalDistribution);
+    pDoc->SetIntAttribute(root, "BindVelocity", t->BindVelocity);
+    pDoc->SetAttribute(root, "TextureFile", t->TextureFile);
+}
+

@@ -1,0 +1,11 @@
+// The log and the save reports, in the fuzz build: the readers report into
+// them, and nothing of it is of interest here.
+#include "app/Log.h"
+#include "app/SaveFailures.h"
+
+void LogPrint(const char*, bool) {}
+void LogPrintInt(int) {}
+void LogPrintFloat(float) {}
+void CreateLogWindow(HWND) {}
+void ReportFailedSave(const std::string&, const std::string&) {}
+void ReportFailedSave(const std::string&) {}
