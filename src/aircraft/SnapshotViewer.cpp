@@ -164,7 +164,7 @@ void CSnapshot::MouseWheelZoom()
 {
     const int wheel = CUserControls::TakeWheelDelta();
     const POINT mouse = CUserControls::GetMousePosition();
-    const WPARAM keys = CUserControls::GetMouseKeyFlags();
+    const WPARAM keys = CUserControls::GetFrameMouseKeyFlags();
     const bool bLeft = (keys & MK_LBUTTON) != 0;
     const bool bPhotoView = CurrentCameraMode() == CCamera::kModePhotoView;
     const DWORD now = timeGetTime();
