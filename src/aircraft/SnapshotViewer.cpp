@@ -101,6 +101,12 @@ void CSnapshot::Show()
     s_dwTimeOfShowing = timeGetTime();
 }
 
+void CSnapshot::ShowSelected()
+{
+    SetSelected(this);
+    Show();
+}
+
 void CSnapshot::ComputeViewingMatrix(D3DXMATRIX* pOut, float fFieldOfView)
 {
     int w = 0, h = 0;
