@@ -5,6 +5,7 @@
 #include "aircraft/Flight.h"
 #include "platform/math/NumberText.h"
 #include "platform/win/Window.h"
+#include "scene/MathUtil.h"
 #include "scene/GameObject.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
@@ -58,7 +59,25 @@ constexpr FailureBox kFailureBoxes[] = {{1108, "GPS Failure", CDroneAircraft::kF
 constexpr int kCameraAnimatedChase = 204;
 constexpr int kCameraPilot = 273;
 
+constexpr int kAreaView = 1001;
+
 QString ControlName(int nControl) { return QString::number(nControl); }
+
+// The pilot and belly views put the eye inside the aircraft, which they do
+// not draw; the area view draws it, so the eye steps back and up by the
+// chase distance and looks at it, the way the chase views show it.
+void StepOutOfTarget(CCamera* pCamera, CGameObject* pTarget)
+{
+    const D3DXMATRIX& body = *pTarget->GetWorldMatrix();
+    const D3DXVECTOR3 at(body._41, body._42, body._43);
+    const D3DXVECTOR3 forward(body._11, body._12, body._13);
+    const D3DXVECTOR3 up(body._31, body._32, body._33);
+    const float d = pCamera->GetChaseDistance();
+    const D3DXVECTOR3 eye = at - forward * d + up * (d / 2);
+    D3DXMATRIX view;
+    BuildLookMatrix(&view, &eye, &at);
+    pCamera->SetMatrix(&view);
+}
 
 } // namespace
 
@@ -144,7 +163,11 @@ void CAircraftPage::OnViewButton(int nControl)
     CGameObject* target = CDroneAircraft::GetSelectedAircraft();
     if (!target)
         target = CFlight::GetFirstFlight();
+    const int nOldMode = camera->GetMode();
+    const bool bEyeInside = nOldMode == CCamera::kModeDriverFirstPerson || nOldMode == CCamera::kModeBellyView;
     camera->SetMode(nControl, target);
+    if (nControl == kAreaView && bEyeInside && target)
+        StepOutOfTarget(camera, target);
 }
 
 void CAircraftPage::OnFailureBox(int nFlag, bool bChecked)

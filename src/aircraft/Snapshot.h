@@ -117,6 +117,9 @@ public:
     // The viewer. Show flies the current camera to where this photo fills
     // 85 % of the window and makes it the current photo.
     void Show();
+    // What a click on the photo does: selects it and shows it, so that the
+    // camera's arrival opens the photo bar.
+    void ShowSelected();
     // The camera frame facing the photo's front from that distance; sets
     // the viewer rectangle.
     void ComputeViewingMatrix(D3DXMATRIX* pOut, float fFieldOfView);

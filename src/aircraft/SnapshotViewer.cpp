@@ -101,6 +101,12 @@ void CSnapshot::Show()
     s_dwTimeOfShowing = timeGetTime();
 }
 
+void CSnapshot::ShowSelected()
+{
+    SetSelected(this);
+    Show();
+}
+
 void CSnapshot::ComputeViewingMatrix(D3DXMATRIX* pOut, float fFieldOfView)
 {
     int w = 0, h = 0;
@@ -164,7 +170,7 @@ void CSnapshot::MouseWheelZoom()
 {
     const int wheel = CUserControls::TakeWheelDelta();
     const POINT mouse = CUserControls::GetMousePosition();
-    const WPARAM keys = CUserControls::GetMouseKeyFlags();
+    const WPARAM keys = CUserControls::GetFrameMouseKeyFlags();
     const bool bLeft = (keys & MK_LBUTTON) != 0;
     const bool bPhotoView = CurrentCameraMode() == CCamera::kModePhotoView;
     const DWORD now = timeGetTime();

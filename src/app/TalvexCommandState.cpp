@@ -15,6 +15,7 @@
 #include "scene/GameObject.h"
 #include "speech/SpeechDialogue.h"
 #include "view/Camera.h"
+#include "vehicles/NetworkingDialog.h"
 #include "view/CaptureModule.h"
 
 namespace {
@@ -80,9 +81,8 @@ int CTalvex::GetApplicationCommandState(int nCommand, bool* pbKnown)
         return State(m_pUserControls && m_pUserControls->HasJoystick(),
                      m_pUserControls && m_pUserControls->IsJoystickActive());
     case cmd::kConfigureControls: return State(m_pUserControls);
-    // The networking dialog comes with network play; until then it is
-    // never open.
-    case cmd::kNetworking: return State(mode == 0);
+    // Opening it again would throw away what is typed into the open one.
+    case cmd::kNetworking: return State(mode == 0 && !GetNetworkingDialog());
     case cmd::kAttractMode: {
         const CMission* mission = CMission::GetCurrentMission();
         return State(mission && mission->GetLength() != 0.0f && IsStandalone() && !scriptEditing);

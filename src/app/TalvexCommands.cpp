@@ -138,10 +138,8 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kDeleteAllSnapshots: CSnapshot::DeleteAll(); return true;
     case cmd::kDeleteSnapshot: CSnapshot::DeleteCurrent(); return true;
     case cmd::kFirstPhoto:
-        if (CSnapshot* pFirst = CSnapshot::GetFirst()) {
-            CSnapshot::SetCurrent(pFirst);
-            pFirst->Show();
-        }
+        if (CSnapshot* pFirst = CSnapshot::GetFirst())
+            pFirst->ShowSelected();
         return true;
     case cmd::kReloadSpeech: ReloadSpeech(); return true;
     case cmd::kBitmapSnapshot: CCaptureModule::RequestSnapshot(); return true;

@@ -10,6 +10,7 @@
 #include "editors/MissionPlanner.h"
 #include "environment/Explosion.h"
 #include "platform/time/Clock.h"
+#include "platform/time/FramePacer.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Process.h"
@@ -74,6 +75,7 @@ INT CTalvex::Run()
         }
         if (m_bActive && m_bReady && FAILED(RenderFrame()))
             SendMessage(m_hWnd, WM_CLOSE, 0, 0);
+        platform::PaceFrame();
         FlushGatheredSettings();
     }
     EndGatheringSettings();

@@ -190,11 +190,10 @@ void CTalvex::ApplyLeftClick(CGameObject* pObject)
             CPathFollower::Select(pTruck->GetPathFollower());
         break;
     case OBJTYPE_SNAPSHOT:
-        if (auto* pPhoto = dynamic_cast<CSnapshot*>(pObject)) {
-            pPhoto->Show();
-            CSnapshot::SetCurrent(pPhoto);
-        }
-        CGameObject::SetSelected(pObject);
+        if (auto* pPhoto = dynamic_cast<CSnapshot*>(pObject))
+            pPhoto->ShowSelected();
+        else
+            CGameObject::SetSelected(pObject);
         break;
     case OBJTYPE_CAMERA: CGameObject::SetSelected(pObject); break;
     case OBJTYPE_WAYPOINT: {

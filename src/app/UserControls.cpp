@@ -4,6 +4,7 @@
 #include "app/SaveFailures.h"
 #include "platform/fs/Path.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyState.h"
 #include "platform/win/Windows.h"
 
 #include <algorithm>
@@ -17,12 +18,27 @@ constexpr LONG kEffectDirection = 9000;
 constexpr DWORD kEffectMicroseconds = 100000;
 constexpr DWORD kFullScale = 10000;
 
+// The MK_ bit of the button a message presses; 0 for other messages.
+WPARAM PressedButton(UINT uMsg)
+{
+    switch (uMsg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return MK_LBUTTON;
+    case WM_RBUTTONDOWN: return MK_RBUTTON;
+    case WM_MBUTTONDOWN: return MK_MBUTTON;
+    default: return 0;
+    }
+}
+
 } // namespace
 
 CUserControls* CUserControls::s_pUserControls = nullptr;
 WPARAM CUserControls::s_wMouseKeyFlags = 0;
 POINT CUserControls::s_ptMouse{0, 0};
 int CUserControls::s_nWheelDelta = 0;
+int CUserControls::s_nWheelAtPoll = 0;
+WPARAM CUserControls::s_wPressedSincePoll = 0;
+WPARAM CUserControls::s_wPressedAtPoll = 0;
 
 CUserControls* CUserControls::Create(HWND hWnd)
 {
@@ -42,7 +58,11 @@ CUserControls::CUserControls(HWND hWnd) : m_hWnd(hWnd)
                                            "kept as it is")
                      .c_str());
     PlaceCursorAnchor();
-    s_nWheelDelta = 0;
+    s_nWheelDelta = s_nWheelAtPoll = 0;
+    s_wPressedSincePoll = s_wPressedAtPoll = 0;
+    // Presses from before the controls existed belong to no poll.
+    BYTE presses[256];
+    platform::input::TakeKeyPresses(presses);
 
     m_pJoystickSubsystem = std::make_unique<platform::input::JoystickSubsystem>();
     if (!m_pJoystickSubsystem->IsReady()) {
@@ -182,6 +202,7 @@ void CUserControls::OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam)
     }
     if (uMsg == WM_MOUSEWHEEL)
         s_nWheelDelta += short(HIWORD(wParam));
+    s_wPressedSincePoll |= PressedButton(uMsg);
     s_wMouseKeyFlags = LOWORD(wParam);
     s_ptMouse = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     m_fIdleTime = 0;

@@ -35,13 +35,18 @@ public:
     // The MK_ bits and the client position of the last mouse message.
     static WPARAM GetMouseKeyFlags() { return s_wMouseKeyFlags; }
     static POINT GetMousePosition() { return s_ptMouse; }
+    // For readers that look once a frame: the MK_ bits of the last mouse
+    // message with every button pressed since the frame's poll before it,
+    // so a click that is over before the frame still counts.
+    static WPARAM GetFrameMouseKeyFlags() { return s_wMouseKeyFlags | s_wPressedAtPoll; }
     // Wheel units (120 a notch, forward positive) since the last poll.
     static int GetWheelDelta() { return s_nWheelDelta; }
-    // The wheel units since the last poll, which start again from 0: for
-    // a reader that stands in for the poll (the photo viewer).
+    // The wheel units the frame's poll read and those since, which start
+    // again from 0: for a reader of its own (the photo viewer).
     static int TakeWheelDelta()
     {
-        const int n = s_nWheelDelta;
+        const int n = s_nWheelAtPoll + s_nWheelDelta;
+        s_nWheelAtPoll = 0;
         s_nWheelDelta = 0;
         return n;
     }
@@ -95,6 +100,11 @@ private:
     static WPARAM s_wMouseKeyFlags;
     static POINT s_ptMouse;
     static int s_nWheelDelta;
+    static int s_nWheelAtPoll;
+    // MK_ bits of the buttons pressed since the last poll, and those the
+    // last poll took.
+    static WPARAM s_wPressedSincePoll;
+    static WPARAM s_wPressedAtPoll;
 
     void PlaceCursorAnchor();
     void OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam);
@@ -109,6 +119,10 @@ private:
     float Envelope(int nAction, bool bActive, float fElapsedTime, bool bSwitch);
     void DetectStickKind(const DIJOYSTATE* pJoy);
     bool IsKeyActive(WORD wCode, const BYTE* pbKeys) const;
+    // Fills the presses and the keys seen since the last poll.
+    void TakeKeyPressesSincePoll(const BYTE* pbKeys);
+    // A held or pressed action's value from its key.
+    float KeySwitchValue(ActionReading reading, WORD wKey) const;
 
     HWND m_hWnd;
     std::unique_ptr<platform::input::JoystickSubsystem> m_pJoystickSubsystem;
@@ -116,6 +130,10 @@ private:
     std::unique_ptr<platform::input::ForceFeedbackEffect> m_pEffect;
     DIJOYSTATE m_PrevJoyState{};
     BYTE m_PrevKeyState[256] = {};
+    // Of this poll: the keys that went down since the last one, and those
+    // together with the keys down now.
+    BYTE m_KeyPresses[256] = {};
+    BYTE m_KeysSincePoll[256] = {};
     POINT m_ptAnchor{0, 0};
     bool m_bJoystickActive = false;
     CControlSettings m_Settings;

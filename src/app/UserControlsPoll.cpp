@@ -71,6 +71,7 @@ INPUTFLAGS CUserControls::Poll(float* pfAxes, float fElapsedTime)
     if (nFrame != m_nLastPollFrame) {
         BYTE keys[256];
         GetKeyboardState(keys);
+        TakeKeyPressesSincePoll(keys);
         float axes[kInputAxisCount] = {};
         ReadMouse(axes);
         INPUTFLAGS dwFlags = 0;
@@ -112,7 +113,10 @@ void CUserControls::ReadMouse(float* pfAxes)
         SetCursorPos(m_ptAnchor.x, m_ptAnchor.y);
     else
         m_ptAnchor = cursor;
+    s_nWheelAtPoll = s_nWheelDelta;
     s_nWheelDelta = 0;
+    s_wPressedAtPoll = s_wPressedSincePoll;
+    s_wPressedSincePoll = 0;
 }
 
 INPUTFLAGS CUserControls::EvaluateActions(float* pfAxes, float fElapsedTime, const BYTE* pbKeys,
@@ -182,10 +186,10 @@ float CUserControls::GetActionValue(int nAction, float fElapsedTime, const BYTE*
             return AnalogueAxisValue(nAction, fSigned, fElapsedTime, pJoy);
         fNow = std::max(fSigned, 0.0f);
         fBefore = std::max(JoyInput(nJoyCode, action.fSign, m_PrevJoyState), 0.0f);
+    } else if (action.reading != ActionReading::Analogue) {
+        return KeySwitchValue(action.reading, m_Settings.m_wKeyCode[nAction]);
     } else {
-        const WORD wKey = m_Settings.m_wKeyCode[nAction];
-        fNow = IsKeyActive(wKey, pbKeys) ? 1.0f : 0.0f;
-        fBefore = IsKeyActive(wKey, m_PrevKeyState) ? 1.0f : 0.0f;
+        fNow = IsKeyActive(m_Settings.m_wKeyCode[nAction], pbKeys) ? 1.0f : 0.0f;
     }
     switch (action.reading) {
     case ActionReading::Analogue: return Envelope(nAction, fNow >= kOnThreshold, fElapsedTime, true);
@@ -193,6 +197,24 @@ float CUserControls::GetActionValue(int nAction, float fElapsedTime, const BYTE*
     case ActionReading::Pressed: return fNow >= kOnThreshold && fBefore < kOnThreshold ? 1.0f : 0.0f;
     }
     return 0;
+}
+
+void CUserControls::TakeKeyPressesSincePoll(const BYTE* pbKeys)
+{
+    platform::input::TakeKeyPresses(m_KeyPresses);
+    for (size_t vk = 0; vk < std::size(m_KeysSincePoll); ++vk)
+        m_KeysSincePoll[vk] = BYTE(pbKeys[vk] | m_KeyPresses[vk]);
+}
+
+float CUserControls::KeySwitchValue(ActionReading reading, WORD wKey) const
+{
+    // A key that went down since the last poll counts as down in this one
+    // even when it is up again, so a tap shorter than a frame acts once.
+    const bool bActive = IsKeyActive(wKey, m_KeysSincePoll);
+    if (reading == ActionReading::Held)
+        return bActive ? 1.0f : 0.0f;
+    const bool bPressedAgain = IsDown(m_KeyPresses, wKey & 0xFF);
+    return bActive && (bPressedAgain || !IsKeyActive(wKey, m_PrevKeyState)) ? 1.0f : 0.0f;
 }
 
 float CUserControls::AnalogueAxisValue(int nAction, float fSigned, float fElapsedTime, const DIJOYSTATE* pJoy)

@@ -181,7 +181,7 @@ void CCountdownTimer::AdvanceRound()
         CWheelchairHUD::RebuildCountdownFadeVertexBuffer();
         s_bReloadRequested = 1;
     }
-    if (s_nState == kOver && (CUserControls::GetMouseKeyFlags() & MK_LBUTTON)) {
+    if (s_nState == kOver && (CUserControls::GetFrameMouseKeyFlags() & MK_LBUTTON)) {
         CWheelchairHUD::ClearEntries();
         SetState(kPlaying);
         m_fRemaining = kRoundSeconds;

@@ -152,7 +152,7 @@ void CWheelchairHUD::FrameMove()
 {
     const float now = GetTime();
     AdvanceRot(now);
-    if (s_bStartScreen && !s_bStarted && (CUserControls::GetMouseKeyFlags() & MK_LBUTTON)) {
+    if (s_bStartScreen && !s_bStarted && (CUserControls::GetFrameMouseKeyFlags() & MK_LBUTTON)) {
         s_fStartClickTime = now;
         s_bStarted = 1;
         CCountdownTimer::StartRunning();

@@ -48,7 +48,7 @@ float MoveTowardsZero(float v, float by)
 
 bool BothButtons()
 {
-    const WPARAM keys = CUserControls::GetMouseKeyFlags();
+    const WPARAM keys = CUserControls::GetFrameMouseKeyFlags();
     return (keys & MK_LBUTTON) && (keys & MK_RBUTTON);
 }
 
@@ -242,7 +242,7 @@ void CWheelchair::Turn(const float* pfAxes, float dt, bool bEditAllowed)
 {
     float mouseTurn = 0;
     if (!bEditAllowed && !BothButtons()) {
-        const WPARAM keys = CUserControls::GetMouseKeyFlags();
+        const WPARAM keys = CUserControls::GetFrameMouseKeyFlags();
         if (keys & MK_RBUTTON) {
             m_fInputSeen = 1.0f;
             mouseTurn = std::min(1.0f, kMouseTurnRate * dt);

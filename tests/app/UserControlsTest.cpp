@@ -74,6 +74,53 @@ TEST_F(UserControlsTest, aKeyMatchesOnlyWithExactlyItsModifiers)
     }
 }
 
+// A slow frame: the key goes down and up again before the next poll.
+TEST_F(UserControlsTest, aKeyTappedBetweenPollsCountsOnceAsHeldOrPressedButDoesNotDrive)
+{
+    MakeKeyboardOnly();
+    NextPoll();
+    const auto tap = [](std::initializer_list<UINT> keys) {
+        for (UINT vk : keys)
+            platform::input::SetKeyDown(vk, true);
+        for (UINT vk : keys)
+            platform::input::SetKeyDown(vk, false);
+    };
+    tap({'H'});
+    EXPECT_EQ(INPUT_RESET_VEHICLE, NextPoll() & kActionBits);
+    EXPECT_EQ(0u, NextPoll() & kActionBits) << "one tap, one press";
+    tap({VK_CONTROL, 'V'});
+    EXPECT_EQ(INPUT_NEXT_CAM, NextPoll() & kActionBits) << "with the modifier it was pressed with";
+    tap({VK_NUMPAD0 + 2});
+    EXPECT_EQ(INPUT_REVERSE, NextPoll() & kActionBits) << "a held action sees the tap for one poll";
+    EXPECT_EQ(0u, NextPoll() & kActionBits);
+    tap({VK_NUMPAD0 + 8});
+    NextPoll();
+    EXPECT_EQ(0.0f, m_fAxes[0]) << "an analogue action reads the key as it is now";
+
+    Hold({'H'});
+    EXPECT_EQ(INPUT_RESET_VEHICLE, NextPoll() & kActionBits);
+    platform::input::SetKeyDown('H', false);
+    platform::input::SetKeyDown('H', true);
+    EXPECT_EQ(INPUT_RESET_VEHICLE, NextPoll() & kActionBits) << "let go and pressed again between two polls";
+    EXPECT_EQ(0u, NextPoll() & kActionBits);
+}
+
+TEST_F(UserControlsTest, aClickBetweenPollsShowsItsButtonToTheNextFrameOnly)
+{
+    MakeKeyboardOnly();
+    CUserControls::OnMouseMessage(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    CUserControls::OnMouseMessage(nullptr, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(0u, CUserControls::GetMouseKeyFlags());
+    NextPoll();
+    EXPECT_EQ(WPARAM(MK_LBUTTON), CUserControls::GetFrameMouseKeyFlags());
+    NextPoll();
+    EXPECT_EQ(0u, CUserControls::GetFrameMouseKeyFlags());
+    CUserControls::OnMouseMessage(nullptr, WM_RBUTTONDOWN, MK_RBUTTON, 0);
+    NextPoll();
+    NextPoll();
+    EXPECT_EQ(WPARAM(MK_RBUTTON), CUserControls::GetFrameMouseKeyFlags()) << "a held button stays";
+}
+
 TEST_F(UserControlsTest, analogueKeysRampWithTheEnvelopeTimes)
 {
     struct Case {
@@ -183,6 +230,21 @@ TEST_F(UserControlsTest, theWheelAddsUpBetweenPollsAndStartsAgainAfterEach)
     EXPECT_FLOAT_EQ(240.0f, m_fAxes[5]);
     NextPoll();
     EXPECT_FLOAT_EQ(0.0f, m_fAxes[5]);
+}
+
+TEST_F(UserControlsTest, aReaderOfItsOwnTakesTheWheelThePollReadAndWhatCameSince)
+{
+    MakeKeyboardOnly();
+    const auto wheel = [](int delta) { return WPARAM(WORD(short(delta))) << 16; };
+    CUserControls::OnMouseMessage(nullptr, WM_MOUSEWHEEL, wheel(120), 0);
+    NextPoll();
+    CUserControls::OnMouseMessage(nullptr, WM_MOUSEWHEEL, wheel(240), 0);
+    EXPECT_EQ(360, CUserControls::TakeWheelDelta());
+    EXPECT_EQ(0, CUserControls::TakeWheelDelta());
+    CUserControls::OnMouseMessage(nullptr, WM_MOUSEWHEEL, wheel(-120), 0);
+    NextPoll();
+    NextPoll();
+    EXPECT_EQ(0, CUserControls::TakeWheelDelta()) << "a frame's wheel not taken in it is gone";
 }
 
 TEST_F(UserControlsTest, mouseMessagesKeepButtonsAndPositionButNotDoubleClicksOfOtherButtons)

@@ -15,6 +15,12 @@ std::array<BYTE, 256>& Table()
     return table;
 }
 
+std::array<BYTE, 256>& Presses()
+{
+    static std::array<BYTE, 256> presses{};
+    return presses;
+}
+
 } // namespace
 
 void SetKeyDown(UINT vk, bool bDown)
@@ -22,9 +28,17 @@ void SetKeyDown(UINT vk, bool bDown)
     if (vk == 0 || vk > 255)
         return;
     BYTE& state = Table()[vk];
-    if (bDown && !(state & kDown))
+    if (bDown && !(state & kDown)) {
         state ^= kToggled;
+        Presses()[vk] = kDown;
+    }
     state = BYTE(bDown ? (state | kDown) : (state & ~kDown));
+}
+
+void TakeKeyPresses(BYTE* pbPresses)
+{
+    std::memcpy(pbPresses, Presses().data(), 256);
+    Presses().fill(0);
 }
 
 void ReleaseAllKeys()

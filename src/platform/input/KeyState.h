@@ -20,6 +20,10 @@ namespace platform::input {
 // The window layer reports every press and release here; tests press keys
 // through it too. Codes outside 1..255 are ignored.
 void SetKeyDown(UINT vk, bool bDown);
+// Copies into pbPresses (256 bytes) 0x80 for every key and button that
+// went down since the last call, and forgets them: a once-a-frame reader
+// sees a press that was released again before its frame came.
+void TakeKeyPresses(BYTE* pbPresses);
 // Every key and button up. Called when the program's window loses the
 // keyboard: the releases that follow go to another window, so without this
 // a key held while switching away would stay down for good.

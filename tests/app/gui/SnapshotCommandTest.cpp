@@ -59,7 +59,7 @@ TEST_F(SnapshotCommandTest, deletingPhotosTakesBackTheirRedFlagsAndLetsThemFade)
     EXPECT_EQ(0, CSnapshot::GetCount());
 }
 
-TEST_F(SnapshotCommandTest, ctrlQFliesToTheFirstPhotoAndTheBarOpensWhenItIsSelected)
+TEST_F(SnapshotCommandTest, ctrlQFliesToTheFirstPhotoAndOpensItsBarAsAClickOnItDoes)
 {
     CTalvex& app = Make(2);
     app.TakeDebugPhoto();
@@ -70,11 +70,13 @@ TEST_F(SnapshotCommandTest, ctrlQFliesToTheFirstPhotoAndTheBarOpensWhenItIsSelec
     Type(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(photo, CSnapshot::GetCurrent());
     EXPECT_EQ(CCamera::kModeTransition, camera->GetMode());
-    // Not selected: the camera arrives and rests, no bar.
+    // Selected on the way, as a click selects it: the camera arrives in
+    // front of it and the bar opens.
+    EXPECT_EQ(photo, CGameObject::GetSelected());
     for (int i = 0; i < 80 && camera->GetMode() == CCamera::kModeTransition; ++i)
         Frame();
-    EXPECT_EQ(CCamera::kModeRest, camera->GetMode());
-    EXPECT_EQ(nullptr, CSnapshot::GetPhotoDialog());
+    EXPECT_EQ(CCamera::kModePhotoView, camera->GetMode());
+    EXPECT_NE(nullptr, CSnapshot::GetPhotoDialog());
 
     CGameObject::SetSelected(photo);
     Command(cmd::kFirstPhoto);

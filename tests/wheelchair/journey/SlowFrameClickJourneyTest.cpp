@@ -1,0 +1,47 @@
+// On a slow machine a click is over before the next frame reads the mouse.
+// The program is slowed to 4 frames a second; a click of a few milliseconds
+// on "CLICK TO START" must still start the round.
+#include "support/Journey.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::JourneyOptions;
+using testsupport::JourneyProgram;
+using testsupport::JourneyRect;
+
+// The start screen is a plain dark green; the game shows a pale sky at the
+// top of the view.
+bool ShowsTheSky(const QImage& view)
+{
+    const QColor sky = view.pixelColor(view.width() / 10, view.height() / 10);
+    return sky.lightness() > 140;
+}
+
+TEST(SlowFrameClickJourney, aShortClickOnTheStartScreenStartsTheRoundAtFourFramesASecond)
+{
+    JourneyOptions options;
+    options.environment.push_back("BRELMORA_FRAME_MS=250");
+    JourneyProgram program(options);
+    ASSERT_TRUE(program.Start("wheelchair.scn")) << program.Failure();
+    ASSERT_TRUE(program.WaitForLog("Resized window to")) << program.Log();
+    const unsigned long main = program.WaitForWindow("^Zant");
+    ASSERT_NE(0u, main);
+    std::this_thread::sleep_for(2s);
+    const std::optional<JourneyRect> window = program.WindowRect(main);
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(ShowsTheSky(program.Screenshot(*window))) << "the start screen should be up";
+
+    // xdotool's click holds the button for a few milliseconds.
+    program.Click(window->x + window->width / 2, window->y + window->height * 2 / 3);
+    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(ShowsTheSky(program.Screenshot(*window))) << "the click was lost between two frames";
+}
+
+} // namespace
