@@ -41,6 +41,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -90,6 +91,19 @@ void PlaceAtScreenRight(QWidget* pWindow)
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->geometry().width() : 0;
     pWindow->move(std::max(0, screenWidth - pWindow->frameGeometry().width()), 0);
+}
+
+// The planner stands at the screen's right edge, where the main window
+// usually lies too: as the owner's own window it stays above it rather
+// than opening hidden under it. It keeps no Qt parent, so that it lives
+// exactly as long as the planner.
+void KeepAboveOwner(QWidget* pWindow, QWidget* pOwner)
+{
+    if (!pOwner)
+        return;
+    pWindow->winId();
+    pOwner->window()->winId();
+    pWindow->windowHandle()->setTransientParent(pOwner->window()->windowHandle());
 }
 
 } // namespace
@@ -147,6 +161,7 @@ CMissionPlanner::CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool b
     m_pWindow->resize(m_Map.width(), m_Map.height() + toolbar + status);
     PlaceAtScreenRight(m_pWindow);
     Layout(m_pWindow->width(), m_pWindow->height());
+    KeepAboveOwner(m_pWindow, platform::WidgetFromHandle(hOwner));
     if (bShow) {
         m_pWindow->setAttribute(Qt::WA_ShowWithoutActivating);
         m_pWindow->show();
