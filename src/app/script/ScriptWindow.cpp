@@ -4,6 +4,7 @@
 #include "app/script/EventTimeDialog.h"
 #include "platform/win/Window.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -26,7 +27,8 @@ constexpr int kListHeight = 140;
 constexpr int kArrowsWidth = 50;
 constexpr int kBottomGap = 10;
 constexpr int kMinutesRange = 30000;
-constexpr const char* kFocusFrame = "QSlider:focus, QListWidget:focus { border: 2px solid palette(highlight); }";
+// How much paler than the selection colour a focused control's ground is.
+constexpr int kFocusLighter = 170;
 
 } // namespace
 
@@ -87,8 +89,25 @@ void CScriptWindow::BuildControls()
     m_pList->setGeometry(kMargin, kListTop, inner, kListHeight);
     m_pEdit->setEnabled(false);
     m_pDelete->setEnabled(false);
-    // The controls that do take the keys say so plainly.
-    setStyleSheet(kFocusFrame);
+    // The controls that do take the keys say so plainly, however the focus
+    // came to them (the style marks only a focus reached by the keyboard).
+    m_pTrackbar->installEventFilter(this);
+    m_pList->installEventFilter(this);
+}
+
+bool CScriptWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::FocusIn || pEvent->type() == QEvent::FocusOut) {
+        auto* control = static_cast<QWidget*>(pWatched);
+        const bool focused = pEvent->type() == QEvent::FocusIn;
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::Window, focused ? palette.color(QPalette::Highlight).lighter(kFocusLighter)
+                                                   : this->palette().color(QPalette::Window));
+        control->setPalette(palette);
+        control->setAutoFillBackground(focused);
+        control->update();
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
 }
 
 void CScriptWindow::ConnectControls()

@@ -441,13 +441,20 @@ TEST_F(ScriptWindowTest, theArrowsLeaveTheKeysToTheViewAndAClickedTrackbarShowsI
     Open();
     EXPECT_EQ(Qt::NoFocus, Window()->GetMinutesArrows()->focusPolicy());
     EXPECT_EQ(Qt::NoFocus, Window()->GetSecondsArrows()->focusPolicy());
+    Window()->activateWindow();
     QApplication::setActiveWindow(Window());
+    QApplication::processEvents();
     QSlider* trackbar = Window()->GetTrackbar();
-    const QImage unfocused = trackbar->grab().toImage();
     trackbar->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
     ASSERT_TRUE(trackbar->hasFocus());
-    EXPECT_NE(unfocused, trackbar->grab().toImage()) << "a click that takes the keys shows a focus mark";
+    // A click that takes the keys shows a focus mark: the trackbar stands on
+    // a ground of the selection's colour until it loses the keys.
+    EXPECT_TRUE(trackbar->autoFillBackground());
+    EXPECT_NE(Window()->palette().color(QPalette::Window), trackbar->palette().color(QPalette::Window));
+    trackbar->clearFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(trackbar->autoFillBackground()) << "the mark goes with the keys";
 }
 
 TEST_F(ScriptWindowTest, aThreatCloudAddedInTheWindowSpreadsAtItsSpeed)
