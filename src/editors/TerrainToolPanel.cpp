@@ -39,7 +39,7 @@ QLineEdit* AddValueEdit(QHBoxLayout* pLayout, QWidget* pParent)
     const int text = edit->fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestValue));
     const QMargins margins = edit->textMargins() + edit->contentsMargins();
     // The frame and the line edit's own inner margin come on top of the text.
-    constexpr int kFrameAndInnerMargin = 12;
+    constexpr int kFrameAndInnerMargin = 20;
     edit->setMinimumWidth(text + margins.left() + margins.right() + kFrameAndInnerMargin);
     pLayout->addWidget(edit);
     return edit;
