@@ -276,8 +276,10 @@ void CMissionPlanner::Show(bool bShow)
     if (!s_pPlanner)
         return;
     s_pPlanner->m_pWindow->setVisible(bShow);
-    if (bShow)
+    if (bShow) {
         PlaceAtScreenRight(s_pPlanner->m_pWindow);
+        s_pPlanner->m_pWindow->raise();
+    }
 }
 
 void CMissionPlanner::CreateMapOverlay()
