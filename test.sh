@@ -4,8 +4,11 @@
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 
-brelmora_install_dependencies
-brelmora_build -DBRELMORA_TESTS=ON -DBRELMORA_BENCH=ON
+brelmora_phase install brelmora_install_dependencies
+# CI's plain build leaves out the debug information, which nothing it runs reads.
+debug_info=ON
+[ -n "${CI:-}" ] && debug_info=OFF
+brelmora_phase build brelmora_build -DBRELMORA_TESTS=ON -DBRELMORA_BENCH=ON -DBRELMORA_DEBUG_INFO=$debug_info
 
 # A comma-decimal locale of our own, so number formatting is tested under it
 # without touching the machine's locales.
@@ -15,57 +18,58 @@ if [ ! -d "$LOCPATH/de_DE.UTF-8" ]; then
     localedef -i de_DE -f UTF-8 "$LOCPATH/de_DE.UTF-8" 2>/dev/null || true
 fi
 
-brelmora_with_display ctest --test-dir "$BRELMORA_BUILD" --output-on-failure \
+brelmora_phase tests brelmora_with_display ctest --test-dir "$BRELMORA_BUILD" --output-on-failure \
     --parallel "$(nproc)" "$@"
 
-# The unit and gui tests again, built with the address and undefined-behaviour
-# sanitizers: any finding aborts its test and fails the run. The gl tests stay
-# out (Mesa's software rasteriser under the sanitizers is slow and not ours).
-# Leak checking is off: Qt, fontconfig and Mesa keep caches for the life of
-# the process that it would report, and the program's own objects that live
-# until exit are deliberate; the memory errors are what this run is for.
-sanitize_build="$BRELMORA_ROOT/build-asan"
+# One clang build with the address and undefined-behaviour sanitizers holds
+# the unit and gui tests and the fuzz targets (libFuzzer, address sanitizer
+# only). Any finding aborts its test and fails the run. The gl and journey
+# tests stay out (Mesa's software rasteriser under the sanitizers is slow and
+# not ours); the demo's assets are the ones the plain build made. Leak
+# checking is off: Qt, fontconfig and Mesa keep caches for the life of the
+# process that it would report, and the program's own objects that live until
+# exit are deliberate; the memory errors are what this run is for.
+sanitize_build="$BRELMORA_ROOT/build-sanitize"
 sanitize_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-# GCC's flow warnings misfire on sanitizer-instrumented code; the plain build
-# above already holds the code to -Werror.
-cmake -S "$BRELMORA_ROOT" -B "$sanitize_build" -G Ninja -DBRELMORA_TESTS=ON -DBRELMORA_BENCH=OFF \
-    -DBRELMORA_WERROR=OFF "-DCMAKE_C_FLAGS=$sanitize_flags -Wno-maybe-uninitialized" \
-    "-DCMAKE_CXX_FLAGS=$sanitize_flags -Wno-maybe-uninitialized" \
-    "-DCMAKE_EXE_LINKER_FLAGS=$sanitize_flags" "-DCMAKE_SHARED_LINKER_FLAGS=$sanitize_flags" >/dev/null
-# The generators the build runs (terrain, maps, pictures) are built with the
-# sanitizers too; the same leak rule holds for them.
-ASAN_OPTIONS=detect_leaks=0 cmake --build "$sanitize_build" --parallel "$(nproc)"
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    brelmora_with_display ctest --test-dir "$sanitize_build" --output-on-failure \
-    --parallel "$(nproc)" -L 'unit|gui'
-
-# The fuzz targets, briefly, on the committed seeds: a separate
-# clang build with libFuzzer and the address sanitizer. A crash fails the run.
-fuzz_build="$BRELMORA_ROOT/build-fuzz"
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
-CC=clang CXX=clang++ cmake -S "$BRELMORA_ROOT" -B "$fuzz_build" -G Ninja -DBRELMORA_FUZZ=ON \
-    -DBRELMORA_TESTS=OFF -DBRELMORA_BENCH=OFF -DBRELMORA_WERROR=$werror >/dev/null
-cmake --build "$fuzz_build" --parallel "$(nproc)"
-# Runs one fuzz target for some seconds on its committed seeds (and what
-# earlier runs found); a crash fails the run.
+CC=clang CXX=clang++ cmake -S "$BRELMORA_ROOT" -B "$sanitize_build" -G Ninja \
+    -DBRELMORA_TESTS=ON -DBRELMORA_TEST_LABELS="unit;gui" -DBRELMORA_FUZZ=ON -DBRELMORA_BENCH=OFF \
+    -DBRELMORA_GENERATE_ASSETS=OFF -DBRELMORA_WERROR=$werror \
+    "-DCMAKE_C_FLAGS=$sanitize_flags" "-DCMAKE_CXX_FLAGS=$sanitize_flags" \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
+    "-DCMAKE_EXE_LINKER_FLAGS=$sanitize_flags" "-DCMAKE_SHARED_LINKER_FLAGS=$sanitize_flags" >/dev/null
+ASAN_OPTIONS=detect_leaks=0 brelmora_phase sanitizer-build \
+    cmake --build "$sanitize_build" --parallel "$(nproc)"
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    brelmora_phase sanitizer-tests brelmora_with_display ctest --test-dir "$sanitize_build" \
+    --output-on-failure --parallel "$(nproc)" -L 'unit|gui'
+
+# The fuzz targets, briefly, on the committed seeds (and what earlier runs
+# found); a crash fails the run.
 run_fuzz() {
     local target=$1 seconds=$2 seeds=$3
-    mkdir -p "$fuzz_build/corpus-$seeds"
-    if ! "$fuzz_build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 \
-            -artifact_prefix="$fuzz_build/" "$fuzz_build/corpus-$seeds" \
-            "$BRELMORA_ROOT/tests/fuzz/corpus/$seeds" >"$fuzz_build/$target.log" 2>&1; then
-        tail -n 40 "$fuzz_build/$target.log" >&2
-        echo "$target found a crash; the input is in $fuzz_build/" >&2
+    mkdir -p "$sanitize_build/corpus-$seeds"
+    if ! "$sanitize_build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 \
+            -artifact_prefix="$sanitize_build/" "$sanitize_build/corpus-$seeds" \
+            "$BRELMORA_ROOT/tests/fuzz/corpus/$seeds" >"$sanitize_build/$target.log" 2>&1; then
+        tail -n 40 "$sanitize_build/$target.log" >&2
+        echo "$target found a crash; the input is in $sanitize_build/" >&2
         exit 1
     fi
-    echo "$target: $(grep -o 'Done [0-9]* runs.*' "$fuzz_build/$target.log")"
+    echo "$target: $(grep -o 'Done [0-9]* runs.*' "$sanitize_build/$target.log")"
 }
-run_fuzz fuzz_xml_load 25 xml
-run_fuzz fuzz_archive_read 12 archive
-run_fuzz fuzz_x_load 12 x
-run_fuzz fuzz_console_tokenize 8 console
-run_fuzz fuzz_simbion_project 8 simbion
-run_fuzz fuzz_net_message 8 net
-run_fuzz fuzz_speech_logic 8 speech
-run_fuzz fuzz_grammar_read 8 grammar
+fuzz_all() {
+    run_fuzz fuzz_xml_load 25 xml
+    run_fuzz fuzz_archive_read 12 archive
+    run_fuzz fuzz_x_load 12 x
+    run_fuzz fuzz_console_tokenize 8 console
+    run_fuzz fuzz_simbion_project 8 simbion
+    run_fuzz fuzz_net_message 8 net
+    run_fuzz fuzz_speech_logic 8 speech
+    run_fuzz fuzz_grammar_read 8 grammar
+    run_fuzz fuzz_x_compressed 8 xzip
+}
+brelmora_phase fuzz fuzz_all
+brelmora_phase_summary

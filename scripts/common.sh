@@ -55,3 +55,29 @@ brelmora_with_display() {
         xvfb-run -a -s "-screen 0 1600x1200x24" "$@"
     fi
 }
+
+# Runs one phase of a script and notes its wall and processor time (its own
+# and its children's), so a slow CI run shows where the time went.
+BRELMORA_PHASE_LINES=()
+brelmora_children_cpu() {
+    # The shell's children's user and system ticks; read from /proc because
+    # `times` in a command substitution would report the subshell's.
+    awk '{print $16 + $17, $16, $17}' "/proc/$$/stat"
+}
+brelmora_phase() {
+    local name=$1; shift
+    local start=$EPOCHREALTIME ticks=$(getconf CLK_TCK) before after
+    read -r -a before <<<"$(brelmora_children_cpu)"
+    "$@"
+    read -r -a after <<<"$(brelmora_children_cpu)"
+    local line
+    line=$(awk -v n="$name" -v s="$start" -v e="$EPOCHREALTIME" -v t="$ticks" \
+        -v c="$((after[0] - before[0]))" -v u="$((after[1] - before[1]))" -v y="$((after[2] - before[2]))" \
+        'BEGIN { printf "%-16s %7.0f s wall %8.0f s processor (%.0f user, %.0f system)", n ":", e - s, c / t, u / t, y / t }')
+    BRELMORA_PHASE_LINES+=("$line")
+    echo "== $line"
+}
+brelmora_phase_summary() {
+    echo "== Time by phase, on $(nproc) cores:"
+    printf '   %s\n' "${BRELMORA_PHASE_LINES[@]}"
+}

@@ -101,6 +101,7 @@ private:
     void Wobble(float t, float dt);
     void Steer();
     void ApplyThrustGravityAndDrag(float dt);
+    void StopAtFirstContact(const D3DXVECTOR3& from);
     // The trail (MissileTrail.cpp).
     void StartTrail(float t);
     void AppendRing(float t);

@@ -4,6 +4,7 @@
 #include "aircraft/Missile.h"
 
 #include "environment/Light.h"
+#include "scene/BoundingVolume.h"
 #include "scene/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
@@ -16,24 +17,55 @@ namespace {
 constexpr float kWobbleRate = 5.0f;
 // A ring is due after this long even when the missile has barely moved.
 constexpr float kRingInterval = 0.1f;
+// Enough for a missile at full speed in a frame of a fraction of a second.
+constexpr int kMaxContactStrides = 256;
 
 } // namespace
 
 void CMissile::FrameMove()
 {
     const float t = GetTime(), dt = GetElapsedTime();
-    if (!m_bExploded && !m_bRound)
+    const D3DXVECTOR3 stepStart = Position();
+    // A missile that struck something bursts where it struck, not a step on.
+    const bool bFlying = !m_bExploded && !m_bRound && !m_bHit;
+    if (bFlying)
         SetPosition(Position() + *GetVelocity() * dt);
     if (m_pLight)
         SetMatrixPosition(m_pLight->GetWorldMatrix(), Position());
-    if (!m_bRound && !m_bExploded)
+    if (bFlying) {
         Fly(t, dt);
+        StopAtFirstContact(stepStart);
+    }
     const D3DXVECTOR3 p = Position();
     const float fGround = CTerrain::GetElevation(p.x, p.y);
     if (ShouldExplode(fGround))
         Explode(fGround);
     if (m_bExploded && t - m_fLastRingTime > m_Physics.VoxelLifespan)
         delete this;
+}
+
+// A missile covers many times its own length in a slow frame, and the
+// collision pass looks only at where each step ends: a small target between
+// two ends would never be struck. So the step is walked in strides of half
+// the missile's radius, and the missile stays at the first place it touches
+// something, where the collision pass then finds the hit.
+void CMissile::StopAtFirstContact(const D3DXVECTOR3& from)
+{
+    BOUNDINGVOLUME own;
+    if (!GetBoundingVolume(&own) || !(own.fRadius > 0))
+        return;
+    const D3DXVECTOR3 to = Position();
+    const D3DXVECTOR3 path = to - from;
+    const float strides = std::ceil(D3DXVec3Length(&path) / (own.fRadius * 0.5f));
+    const int n = int(std::min(strides, float(kMaxContactStrides)));
+    for (int i = 1; i < n; ++i) {
+        SetPosition(from + path * (float(i) / float(n)));
+        UpdateBoundingSphere(true);
+        if (FindCollision())
+            return;
+    }
+    SetPosition(to);
+    UpdateBoundingSphere(true);
 }
 
 void CMissile::Fly(float t, float dt)

@@ -17,6 +17,7 @@
 #include "environment/Cloud.h"
 #include "environment/Explosion.h"
 #include "environment/Light.h"
+#include "environment/Tree.h"
 #include "mission/Mission.h"
 #include "mission/PhotoOp.h"
 #include "mission/RFSource.h"
@@ -217,6 +218,7 @@ void CMissionPlanner::DeleteEditableObjects()
     CCloud::DeleteAll();
     CRFSource::DeleteAll();
     CAppleTree::DeleteAll();
+    CTree::DeleteAll();
 }
 
 HWND CMissionPlanner::GetHwnd()

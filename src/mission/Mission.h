@@ -231,6 +231,8 @@ private:
 
     // Drawing.
     HRESULT CreateRouteBuffers(IDirect3DDevice9* pDevice, int nSamples);
+    HRESULT HoldSplineTexture(IDirect3DDevice9* pDevice);
+    void LetGoOfSplineTexture();
     void FillRouteBuffers(BYTE* pSpline, BYTE* pTubeVertices, BYTE* pTubeIndices);
     void AddTubeRing(float d, BYTE* pTubeVertices, BYTE* pTubeIndices);
     void DrawTube(IDirect3DDevice9* pDevice);
@@ -268,6 +270,7 @@ private:
     static int s_nOrbitCounter;
     static float s_fComOrbitRadius;
     static bool s_bShowMissions;
+    bool m_bHoldsSplineTexture = false;
     static IDirect3DTexture9* s_pSplineTexture;
     static CMission* s_pPreviewMission;
     static float s_fPreviewDistance;

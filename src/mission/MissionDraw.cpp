@@ -95,7 +95,22 @@ HRESULT CMission::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
     m_TubeMaterial = TubeMaterial();
     if (m_pSplineVB)
         return S_OK;
-    if (!s_pSplineTexture) {
+    if (const HRESULT hr = HoldSplineTexture(pDevice); FAILED(hr))
+        return hr;
+    if (GetLength() <= 0.0f || m_Samples.empty())
+        return S_OK;
+    return CreateRouteBuffers(pDevice, GetSampleCount());
+}
+
+// Every mission draws its route with the one coverage texture; each holds a
+// reference, so the texture lives as long as any mission still draws.
+HRESULT CMission::HoldSplineTexture(IDirect3DDevice9* pDevice)
+{
+    if (m_bHoldsSplineTexture)
+        return S_OK;
+    if (s_pSplineTexture) {
+        s_pSplineTexture->AddRef();
+    } else {
         const HRESULT hr = D3DXCreateTextureFromResourceExA(
             pDevice, nullptr, SplineTextureResource(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_A8R8G8B8,
             D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, nullptr, nullptr, &s_pSplineTexture);
@@ -104,9 +119,17 @@ HRESULT CMission::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
             return Report("Failed to create spline texture", hr);
         }
     }
-    if (GetLength() <= 0.0f || m_Samples.empty())
-        return S_OK;
-    return CreateRouteBuffers(pDevice, GetSampleCount());
+    m_bHoldsSplineTexture = true;
+    return S_OK;
+}
+
+void CMission::LetGoOfSplineTexture()
+{
+    if (!m_bHoldsSplineTexture)
+        return;
+    m_bHoldsSplineTexture = false;
+    if (s_pSplineTexture->Release() == 0)
+        s_pSplineTexture = nullptr;
 }
 
 HRESULT CMission::CreateRouteBuffers(IDirect3DDevice9* pDevice, int nSamples)
@@ -209,7 +232,7 @@ void CMission::AddTubeRing(float d, BYTE* pTubeVertices, BYTE* pTubeIndices)
 
 void CMission::DeleteDeviceObjects()
 {
-    Release(s_pSplineTexture);
+    LetGoOfSplineTexture();
     Release(m_pSplineVB);
     Release(m_pTubeVB);
     Release(m_pTubeIB);

@@ -4,6 +4,7 @@
 #include "mission/RFSource.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/Window.h"
+#include "scene/MovePausingDialog.h"
 #include "terrain/Terrain.h"
 
 #include <QCheckBox>
@@ -22,6 +23,7 @@ constexpr int kModeBits[4] = {CRFSource::kComJammer, CRFSource::kGpsJammer, CRFS
                               CRFSource::kShowFootprint};
 constexpr const char* kModeTexts[4] = {"COM Jammer", "GPS Jammer", "GPS Spoofer", "Show Footprint"};
 constexpr const char* kModeIds[4] = {"1116", "1117", "1118", "1199"};
+constexpr int kDialogId = 225;
 
 bool Acts(int nCode) { return nCode >= trackbar::kPageUp && nCode <= trackbar::kThumbTrack; }
 
@@ -72,8 +74,9 @@ void CRFSourceDialog::Show(CRFSource* pSource)
 void CRFSourceDialog::Build(CRFSource* pSource)
 {
     s_pSource = pSource;
-    s_pDialog = propertieswindow::Create(platform::WidgetFromHandle(CGameObject::GetMainWindow()),
-                                         "RF Source Properties", "225");
+    // The simulation holds still while the user drags the dialog about.
+    s_pDialog = new CMovePausingDialog(platform::WidgetFromHandle(CGameObject::GetMainWindow()),
+                                       "RF Source Properties", kDialogId);
     auto* layout = new QGridLayout(s_pDialog);
 
     auto* location = new QGroupBox("Location", s_pDialog);

@@ -7,6 +7,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "scene/MeshProperties.h"
+#include "scene/MovePausingDialog.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -83,10 +84,8 @@ void OnNew()
 
 QWidget* CreateDialog(QWidget* pParent)
 {
-    auto* dialog = new QWidget(pParent, Qt::Tool);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle("Mesh selection");
-    dialog->setObjectName(QString::number(kDialogId));
+    // The simulation holds still while the user drags the dialog about.
+    auto* dialog = new CMovePausingDialog(pParent, "Mesh selection", kDialogId);
     auto* layout = new QVBoxLayout(dialog);
     auto* list = new QListWidget(dialog);
     list->setObjectName(QString::number(kList));

@@ -191,6 +191,30 @@ TEST_F(MissileTest, aHitThrowsFiftyBricksFromAMissileAndFiveFromARoundsPick)
     EXPECT_FLOAT_EQ(reference.x, round->GetWorldMatrix()->_41);
 }
 
+TEST_F(MissileTest, aFastMissileStrikesASmallTargetThatNoFrameEndsIn)
+{
+    // Near top speed at four frames a second, 25 units a frame, past a hut 4
+    // units across: no step ends in the hut. Beside it, nothing is struck.
+    CMeshProperties::GetByMeshName("Hideout_00")->m_dwFlags |=
+        CMeshProperties::kReactsToCollisions | CMeshProperties::kTakesDamage;
+    for (const float y : {100.0f, 110.0f}) {
+        SCOPED_TRACE(y);
+        CMeshObject* hut = Place("Hideout_00", {150, 100, kGround});
+        CMissile* missile = Fire({80, y, kGround + 1}, {100, 0, 0});
+        for (float t = 10.25f; t < 11.4f; t += 0.25f) {
+            Step(t, 0.25f);
+            CGameObject::CollideAll();
+        }
+        const bool aimed = y == 100.0f;
+        EXPECT_EQ(aimed, hut->GetOpacity() < 1.0f) << "struck";
+        EXPECT_EQ(aimed, CountObjects<CBrick>() > 0);
+        if (aimed) {
+            EXPECT_NEAR(150, missile->GetWorldMatrix()->_41, 4) << "it bursts at the hut, not beyond";
+        }
+        CGameObject::DeleteAll();
+    }
+}
+
 TEST_F(MissileTest, aRoundThatHitsNothingMarchesAtMost500StepsAndLandsOnTheGround)
 {
     CMissile* level = Round({10, 100, kGround + 5}, {0.5f, 0, 0});

@@ -34,8 +34,11 @@ struct Heard {
 
 class SpeechEndToEndTest : public testing::Test {
 protected:
+    void SetUp() override { SpeechRecognizer::GetProperty("LowConfidenceThreshold", &m_threshold); }
+
     void TearDown() override
     {
+        SpeechRecognizer::SetProperty("LowConfidenceThreshold", m_threshold);
         m_pRecognizer.reset();
         UseMicrophone();
     }
@@ -81,6 +84,7 @@ protected:
     }
 
     std::unique_ptr<SpeechRecognizer> m_pRecognizer;
+    long m_threshold = 0;
 };
 
 TEST_F(SpeechEndToEndTest, everySpokenConvoyCommandReachesItsRule)
@@ -179,6 +183,41 @@ TEST_F(SpeechEndToEndTest, aWhisperIsHeardTooSoftAndSilenceNotAtAll)
     EXPECT_TRUE(silence.results.empty());
     ASSERT_FALSE(silence.levels.empty());
     EXPECT_EQ(*std::max_element(silence.levels.begin(), silence.levels.end()), 0);
+}
+
+// Loud enough to decode, and still no command: the recognizer itself turns
+// these down, whatever threshold the dialogue sets.
+TEST_F(SpeechEndToEndTest, whatIsNoCommandIsRejectedEvenWithoutAThreshold)
+{
+    SpeechRecognizer::SetProperty("LowConfidenceThreshold", 0);
+    Open("speechgrammar.cfg");
+    struct Case {
+        const char* file;
+        const char* what;
+    } cases[] = {
+        {"notacommand.wav", "\"turn on the radio\": a sentence sharing a word with a command"},
+        {"whisper.wav", "\"go back\" whispered"},
+        {"breathing.wav", "breath-like noise with no words"},
+    };
+    for (const Case& c : cases) {
+        Heard heard = Play(c.file);
+        ASSERT_EQ(heard.results.size(), 1u) << c.what;
+        EXPECT_EQ(heard.results[0].kind, RecognizerEventKind::FalseRecognition)
+            << c.what << " heard as \"" << heard.results[0].text << "\" at " << heard.results[0].confidence;
+        EXPECT_GE(*std::max_element(heard.levels.begin(), heard.levels.end()), 30) << c.what;
+    }
+}
+
+TEST_F(SpeechEndToEndTest, aCommandBetweenExactSilencesIsHeardAsThatCommand)
+{
+    Open("speechgrammar.cfg");
+    Heard heard = Play("padded.wav");
+    ASSERT_EQ(heard.results.size(), 1u);
+    const RecognizerEvent& event = heard.results[0];
+    ASSERT_EQ(event.kind, RecognizerEventKind::Recognition) << "heard as \"" << event.text << "\"";
+    EXPECT_EQ(event.text, "start");
+    ASSERT_EQ(event.properties.size(), 1u);
+    EXPECT_EQ(event.properties[0].string, "Forward");
 }
 
 TEST_F(SpeechEndToEndTest, aGrammarWordOutsideTheDictionaryIsNamedAtOpen)

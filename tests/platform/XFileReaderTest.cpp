@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 #include "BuildPaths.h"
+#include "XFileWriter.h"
 
 using platform::d3dx::ReadXFileFromMemory;
 using platform::d3dx::XFileFrame;
 using platform::d3dx::XFileMesh;
 using platform::d3dx::XFileScene;
+using xfiles::Binary;
 
 namespace {
 
@@ -41,42 +43,6 @@ std::vector<const XFileMesh*> Meshes(const XFileScene& scene)
         Collect(*scene.root, &meshes);
     return meshes;
 }
-
-// Builds the binary form token by token.
-class Binary {
-public:
-    Binary() : m_bytes("xof 0303bin 0032") {}
-    Binary& Name(const std::string& name) { return Word(1).Dword(std::uint32_t(name.size())).Raw(name); }
-    Binary& String(const std::string& text) { return Word(2).Dword(std::uint32_t(text.size())).Raw(text).Word(0x14); }
-    Binary& Integer(std::uint32_t value) { return Word(3).Dword(value); }
-    Binary& Integers(const std::vector<std::uint32_t>& values)
-    {
-        Word(6).Dword(std::uint32_t(values.size()));
-        for (std::uint32_t v : values)
-            Dword(v);
-        return *this;
-    }
-    Binary& Floats(const std::vector<float>& values)
-    {
-        Word(7).Dword(std::uint32_t(values.size()));
-        for (float f : values)
-            Raw(std::string(reinterpret_cast<const char*>(&f), 4));
-        return *this;
-    }
-    Binary& Open() { return Word(0x0a); }
-    Binary& Close() { return Word(0x0b); }
-    const std::string& Bytes() const { return m_bytes; }
-
-private:
-    Binary& Word(std::uint16_t w) { return Raw(std::string(reinterpret_cast<const char*>(&w), 2)); }
-    Binary& Dword(std::uint32_t d) { return Raw(std::string(reinterpret_cast<const char*>(&d), 4)); }
-    Binary& Raw(const std::string& bytes)
-    {
-        m_bytes += bytes;
-        return *this;
-    }
-    std::string m_bytes;
-};
 
 // One triangle and one quad, two materials listed blue then red, the
 // triangle red; the red one names a texture.
@@ -201,7 +167,7 @@ TEST(XFileReader, DamagedFilesAreRefusedWhole)
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"compressed form", "xof 0303tzip0032" + std::string(40, '\0')},
+        {"compressed form of no size", "xof 0303tzip0032" + std::string(40, '\0')},
         {"unknown float size", "xof 0303txt 0016\n"},
         {"vertex count past the data", "xof 0303txt 0032\nMesh M { 4000000000; 0.0;0.0;0.0;; }"},
         {"face index past the vertices",
@@ -240,7 +206,8 @@ TEST(XFileReader, DamagedFilesAreRefusedWhole)
 TEST(XFileReader, TheFuzzSeedsOfWholeFilesRead)
 {
     const std::string folder = std::string(BRELMORA_SOURCE_DIR) + "/tests/fuzz/corpus/x/";
-    for (const char* seed : {"plain.x", "materials.x", "frames.x", "binary.x", "skinned_animated.x", "skinned_bar.x"}) {
+    for (const char* seed :
+        {"plain.x", "materials.x", "frames.x", "binary.x", "binary_templates.x", "skinned_animated.x", "skinned_bar.x"}) {
         std::ifstream in(folder + seed, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         XFileScene scene;
@@ -298,4 +265,22 @@ TEST(XFileReader, TemplateDeclarationsInEveryFormAreSkipped)
     ASSERT_TRUE(Read(text, &scene));
     EXPECT_EQ(1u, Meshes(scene).size());
     EXPECT_TRUE(scene.animationSets.empty());
+}
+
+TEST(XFileReader, AMeshEndingTheFileMayNameVerticesBeyondTheBytesLeft)
+{
+    // 300 vertices; the last face names the last one, with only the closing
+    // brace after it.
+    std::string text = "xof 0303txt 0032\nMesh M { 300;";
+    for (int i = 0; i < 300; ++i)
+        text += std::to_string(i) + ".0;0.0;0.0;" + (i < 299 ? "," : ";");
+    text += " 1; 3;0,298,299;; }";
+    Binary binary;
+    binary.Name("Mesh").Open().Integer(300).Floats(std::vector<float>(900, 1.0f)).Integers({1, 3, 0, 298, 299}).Close();
+    for (const std::string& bytes : {text, binary.Bytes()}) {
+        XFileScene scene;
+        ASSERT_TRUE(Read(bytes, &scene)) << bytes.substr(8, 4);
+        ASSERT_EQ(1u, Meshes(scene).size());
+        EXPECT_EQ(3u, Meshes(scene)[0]->positions.size());
+    }
 }

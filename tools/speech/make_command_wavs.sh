@@ -13,8 +13,8 @@ trap 'rm -rf "$tmp"' EXIT
 
 # say <file> <phrase> [sox effects...]
 say() {
-    espeak-ng -v en-us -s 150 -w "$tmp/raw.wav" "$2"
-    sox -q "$tmp/raw.wav" -r 16000 -b 16 -c 1 "$out/$1" pad 0.25 0.25 "${@:3}"
+    espeak-ng -v "${voice:-en-us}" -s 150 -w "$tmp/raw.wav" "$2"
+    sox -q "$tmp/raw.wav" -r 16000 -b 16 -c 1 "$out/$1" pad "${pad:-0.25}" "${pad:-0.25}" "${@:3}"
 }
 
 # Convoy commands (the mode-1 grammar).
@@ -38,3 +38,12 @@ say outofgrammar.wav "what time is it"
 say quiet.wav "stop" vol 0.02
 # A second of nothing.
 sox -q -n -r 16000 -b 16 -c 1 "$out/silence.wav" trim 0 1
+# What the recognizer must reject although it is loud enough to decode: a
+# sentence that shares a word with the commands, a whispered command, and
+# breath-like noise rising and falling three times a second with no words.
+say notacommand.wav "turn on the radio"
+voice=en-us+whisper say whisper.wav "go back"
+sox -q -R -n -r 16000 -b 16 -c 1 "$out/breathing.wav" synth 1.5 brownnoise tremolo 3 100 vol 0.2 pad 0.25 0.25
+# A command with a second of exact digital silence on either side, as a
+# gated input or a padded file gives it.
+voice=en-us+f1 pad=1 say padded.wav "start"

@@ -39,7 +39,7 @@ bool XFileParser::ParseSkinWeights(FileMesh* mesh)
         return false;
     bone.weights.resize(count);
     for (auto& weight : bone.weights)
-        if (!NextCount(&weight.first) || weight.first >= mesh->positions.size())
+        if (!NextIndex(&weight.first, mesh->positions.size()))
             return false;
     for (auto& weight : bone.weights)
         if (!NextFloat(&weight.second))

@@ -17,6 +17,7 @@ enum : std::uint16_t {
     kFloatList = 7,
     kOpenBrace = 0x0a,
     kCloseBrace = 0x0b,
+    kTemplate = 0x1f,
 };
 
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
@@ -132,9 +133,15 @@ XToken XFileLexer::ReadBinary()
         return XToken::OpenBrace;
     case kCloseBrace:
         return XToken::CloseBrace;
+    case kTemplate:
+        // The text form's keyword, so that a declaration is skipped as one
+        // object whatever it is called: exporters declare the templates
+        // "Frame" and "Mesh" under the names of the objects they describe.
+        m_text = "template";
+        return XToken::Name;
     default:
-        // Punctuation and the words of template declarations: the reader
-        // only ever skips them.
+        // Punctuation and the member types of template declarations: the
+        // reader only ever skips them.
         return code < 0x40 ? XToken::Separator : XToken::Error;
     }
 }

@@ -58,6 +58,14 @@ bool XFileParser::NextInteger(std::uint32_t* value)
     return true;
 }
 
+// An index into a list read before it: held to that list only, as the last
+// face of a mesh at the end of a file may well name a vertex whose number
+// is larger than what is left of the file.
+bool XFileParser::NextIndex(std::uint32_t* value, std::size_t listSize)
+{
+    return NextInteger(value) && *value < listSize;
+}
+
 // After the object's type: an optional name, an optional identifier, the brace.
 bool XFileParser::OpenObject(std::string* name)
 {
@@ -215,7 +223,7 @@ bool XFileParser::ParseMaterialList(FileMesh* mesh)
         return false;
     mesh->faceMaterials.resize(faces);
     for (std::uint32_t& index : mesh->faceMaterials)
-        if (!NextCount(&index) || index >= materials)
+        if (!NextIndex(&index, materials))
             return false;
     mesh->materials.clear();
     const bool ok = ParseBody(
@@ -256,7 +264,7 @@ bool XFileParser::ParseFaces(std::vector<std::vector<std::uint32_t>>* faces, std
             return false;
         face.resize(corners);
         for (std::uint32_t& index : face)
-            if (!NextCount(&index) || index >= limit)
+            if (!NextIndex(&index, limit))
                 return false;
     }
     return true;
@@ -296,7 +304,7 @@ bool XFileParser::ParseColors(FileMesh* mesh)
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t index = 0;
         float r, g, b, a;
-        if (!NextCount(&index) || index >= mesh->positions.size() || !NextFloat(&r) || !NextFloat(&g) ||
+        if (!NextIndex(&index, mesh->positions.size()) || !NextFloat(&r) || !NextFloat(&g) ||
             !NextFloat(&b) || !NextFloat(&a))
             return false;
         mesh->colors[index] = byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);

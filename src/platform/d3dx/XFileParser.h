@@ -71,6 +71,7 @@ private:
     bool NextFloat(float* value);
     bool NextCount(std::uint32_t* value);
     bool NextInteger(std::uint32_t* value);
+    bool NextIndex(std::uint32_t* value, std::size_t listSize);
     bool ParseTopLevel(const std::string& word, XFileFrame* root);
     bool ParseChild(const std::string& word, XFileFrame* frame, int depth);
     bool AddMesh(const FileMesh& mesh, XFileFrame* frame);

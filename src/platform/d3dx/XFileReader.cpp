@@ -1,5 +1,6 @@
 #include "platform/d3dx/XFileReader.h"
 
+#include "platform/d3dx/XFileCompressed.h"
 #include "platform/d3dx/XFileLexer.h"
 #include "platform/d3dx/XFileParser.h"
 #include "platform/fs/Path.h"
@@ -12,9 +13,19 @@
 namespace platform::d3dx {
 namespace {
 
-// "xof ", the version, the form ("txt ", "bin ", or a compressed one we do
-// not read) and the size of floats ("0032" or "0064").
+// "xof ", the version, the form ("txt ", "bin ", or their compressed forms
+// "tzip" and "bzip") and the size of floats ("0032" or "0064").
 constexpr std::size_t kHeaderSize = 16;
+
+bool Parse(const char* body, std::size_t size, bool binary, bool doubles, XFileScene* scene)
+{
+    XFileLexer lexer(body, size, binary, doubles);
+    XFileParser parser(lexer);
+    if (parser.Parse(scene))
+        return true;
+    *scene = XFileScene();
+    return false;
+}
 
 } // namespace
 
@@ -24,17 +35,19 @@ bool ReadXFileFromMemory(const void* data, std::size_t size, XFileScene* scene)
     const char* bytes = static_cast<const char*>(data);
     if (!data || size < kHeaderSize || std::memcmp(bytes, "xof ", 4) != 0)
         return false;
-    const bool text = std::memcmp(bytes + 8, "txt ", 4) == 0;
-    const bool binary = std::memcmp(bytes + 8, "bin ", 4) == 0;
+    const char* form = bytes + 8;
+    const bool text = std::memcmp(form, "txt ", 4) == 0 || std::memcmp(form, "tzip", 4) == 0;
+    const bool binary = std::memcmp(form, "bin ", 4) == 0 || std::memcmp(form, "bzip", 4) == 0;
+    const bool compressed = std::memcmp(form + 1, "zip", 3) == 0;
     const bool doubles = std::memcmp(bytes + 12, "0064", 4) == 0;
     if ((!text && !binary) || (!doubles && std::memcmp(bytes + 12, "0032", 4) != 0))
         return false;
-    XFileLexer lexer(bytes + kHeaderSize, size - kHeaderSize, binary, doubles);
-    XFileParser parser(lexer);
-    if (parser.Parse(scene))
-        return true;
-    *scene = XFileScene();
-    return false;
+    if (!compressed)
+        return Parse(bytes + kHeaderSize, size - kHeaderSize, binary, doubles, scene);
+    std::vector<char> body;
+    if (!ExpandCompressedXFile(bytes + kHeaderSize, size - kHeaderSize, &body))
+        return false;
+    return Parse(body.data(), body.size(), binary, doubles, scene);
 }
 
 bool ReadXFile(const std::string& programPath, XFileScene* scene)

@@ -1,4 +1,4 @@
-// Reading X files (text and binary; not the compressed forms) into an
+// Reading X files (text and binary, plain or compressed) into an
 // XFileScene with a reader of our own. Nothing is reported here: a missing
 // file or one that is not a well-formed X file gives false and an empty
 // scene.

@@ -1,5 +1,9 @@
 #include "platform/speech/PocketSphinxDecoder.h"
 
+#include "platform/speech/AccentVariants.h"
+#include "platform/speech/ComfortNoise.h"
+#include "platform/speech/Voicing.h"
+
 #include <pocketsphinx.h>
 
 #include <algorithm>
@@ -14,16 +18,28 @@ constexpr const char* kGrammarSearch = "commands";
 constexpr const char* kPhoneSearch = "phones";
 
 // How much better a free phone loop explains the sound than the grammar's
-// words do, per frame of those words, in the decoder's score units. Spoken
-// commands came out between 20 and 45, other phrases forced onto a command
-// above 120 (most of their sound left to silence and noise words); the
-// curve puts the middle at 80 and is steep around it.
+// best path does, in the decoder's score units per frame: per frame of the
+// grammar's words or per frame the loop spent on speech, whichever is
+// fewer. On voices the grammar was not tuned on (bench/SpeechHoldoutBench)
+// right commands came out with a median near 20 and nine in ten below 40;
+// sentences outside the grammar forced onto a command mostly far above,
+// the median near 50. At 40 the recognizer rejects the phrase.
+constexpr double kRejectedAdvantage = 40.0;
+
+// The confidence falls with the advantage: 0.3 (the dialogue's threshold
+// for a false recognition) where the recognizer rejects, 0.9 at 20, near 1
+// below 10.
 float ConfidenceOf(double phoneLoopAdvantage)
 {
-    constexpr double kMiddle = 80.0;
-    constexpr double kWidth = 12.0;
+    constexpr double kMiddle = 34.4;
+    constexpr double kWidth = 6.57;
     return static_cast<float>(1.0 / (1.0 + std::exp((phoneLoopAdvantage - kMiddle) / kWidth)));
 }
+
+// Below this share of voiced frames the sound was whispered, breathed or
+// noise: whispers, breath and fan noise came out below 0.02, spoken
+// commands above 0.1 even under noise 10 dB below them.
+constexpr double kLeastVoicedShare = 0.05;
 
 // The decoder names a word's second pronunciation "word(2)"; the grammar
 // knows only "word".
@@ -44,6 +60,27 @@ std::string BaseWords(const std::string& hypothesis)
         pos = end + 1;
     }
     return words;
+}
+
+// Each variant becomes the word's next free "word(n)", as the dictionary
+// names its own further pronunciations.
+void AddAccentVariants(ps_decoder_t* pDecoder)
+{
+    for (const AccentVariant& variant : AccentVariants()) {
+        char* pPhones = ps_lookup_word(pDecoder, variant.word);
+        if (!pPhones)
+            continue;
+        ckd_free(pPhones);
+        for (int n = 2;; ++n) {
+            std::string name = std::string(variant.word) + "(" + std::to_string(n) + ")";
+            if (char* pTaken = ps_lookup_word(pDecoder, name.c_str())) {
+                ckd_free(pTaken);
+                continue;
+            }
+            ps_add_word(pDecoder, name.c_str(), variant.phones, FALSE);
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -69,6 +106,7 @@ std::unique_ptr<PocketSphinxDecoder> PocketSphinxDecoder::Open(std::string* pErr
         *pError = "the speech model in " + std::string(kModelDir) + " cannot be loaded";
         return nullptr;
     }
+    AddAccentVariants(pDecoder);
     // Without a phone language model: the loop must not prefer English
     // phone sequences, or it would favour speech over the grammar unevenly.
     if (ps_set_allphone(pDecoder, kPhoneSearch, nullptr) != 0) {
@@ -136,7 +174,9 @@ int PocketSphinxDecoder::SpokenFrames()
         int first = 0;
         int last = 0;
         ps_seg_frames(pSeg, &first, &last);
-        if (pszWord[0] != '<' && pszWord[0] != '[')
+        // Silence and noises: "<sil>" and "[NOISE]" in the grammar's
+        // search, "SIL" and "+NSN+" in the phone loop's.
+        if (pszWord[0] != '<' && pszWord[0] != '[' && pszWord[0] != '+' && std::string(pszWord) != "SIL")
             frames += last - first + 1;
     }
     return frames;
@@ -145,17 +185,25 @@ int PocketSphinxDecoder::SpokenFrames()
 PocketSphinxDecoder::Result PocketSphinxDecoder::Decode(const std::vector<int16_t>& samples)
 {
     Result result;
-    if (!m_bHasGrammar || samples.empty())
+    if (!m_bHasGrammar || samples.empty() || VoicedShare(samples) < kLeastVoicedShare)
         return result;
+    const std::vector<int16_t> sound = WithComfortNoise(samples);
     int grammarScore = 0;
-    if (!Search(kGrammarSearch, samples, &grammarScore, &result.words) || result.words.empty())
+    std::string words;
+    if (!Search(kGrammarSearch, sound, &grammarScore, &words) || words.empty())
         return result;
-    int frames = SpokenFrames();
+    const int wordFrames = SpokenFrames();
     int phoneScore = 0;
     std::string phones;
-    if (frames <= 0 || !Search(kPhoneSearch, samples, &phoneScore, &phones))
+    if (wordFrames <= 0 || !Search(kPhoneSearch, sound, &phoneScore, &phones))
         return result;
-    result.confidence = ConfidenceOf(static_cast<double>(phoneScore - grammarScore) / frames);
+    const int speechFrames = std::max(SpokenFrames(), 1);
+    const double advantage = static_cast<double>(phoneScore - grammarScore)
+                             / std::min(wordFrames, speechFrames);
+    if (advantage >= kRejectedAdvantage)
+        return result;
+    result.words = words;
+    result.confidence = ConfidenceOf(advantage);
     return result;
 }
 

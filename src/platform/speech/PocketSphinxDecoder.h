@@ -1,9 +1,11 @@
 // PocketSphinx with its US English model, decoding whole utterances of
-// 16-kHz mono 16-bit sound against one JSGF grammar. The confidence compares
-// the grammar's best path with a free phone loop over the same sound, per
-// frame of the recognized words: speech the grammar explains nearly as well
-// as any phone sequence scores near 1, speech forced onto a command it does
-// not hold scores low.
+// 16-kHz mono 16-bit sound against one JSGF grammar. The recognizer itself
+// rejects what is not a command: sound that is not voiced (a whisper,
+// breath, noise), and speech that a free phone loop explains much better
+// than the grammar's best path does, per frame of speech; a phrase the
+// grammar forced onto other words loses to the loop by far. What is kept
+// gets a confidence from the same comparison, calibrated so that the
+// rejection lies at 0.3.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,7 @@ namespace platform::speech {
 class PocketSphinxDecoder {
 public:
     struct Result {
+        // Empty when nothing was decoded or the phrase was rejected.
         std::string words;
         float confidence = 0.0f;
     };
@@ -38,7 +41,8 @@ private:
     // The search's best path score over the utterance, and its words.
     bool Search(const char* pszSearch, const std::vector<int16_t>& samples, int* pScore, std::string* pWords);
 
-    // The frames of the last search's words, without silence and noises.
+    // The frames of the last search's words or phones, without silence and
+    // noises.
     int SpokenFrames();
 
     ps_decoder_s* m_pDecoder;

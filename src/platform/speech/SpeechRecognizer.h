@@ -8,7 +8,9 @@
 // model, on 16-kHz mono sound from the chosen input (SpeechInput.h); the
 // decoded words matched again against the active rules for the rule tree,
 // element spans and properties; a confidence 0..1 from comparing the
-// grammar's best path with a free phone loop; input levels 0..100 every
+// grammar's best path with a free phone loop, and a false recognition,
+// whatever the threshold, for unvoiced sound (a whisper, breath, noise)
+// and for speech the loop explains far better than the grammar; input levels 0..100 every
 // 50 ms while listening; every event queued and announced by posting the
 // owner's message number to its window (wParam 0, lParam 0); numeric
 // properties kept process-wide like those of a shared recognizer, so a

@@ -2,6 +2,7 @@
 // (or starts an empty one) after clearing the scene, and it refuses a path
 // without an extension and a missing map image.
 #include "editors/PlannerFixture.h"
+#include "environment/Tree.h"
 #include "routing/Street.h"
 
 #include <cstdio>
@@ -19,10 +20,12 @@ TEST_F(PlannerLifeTest, aTerrainsPlannerClearsTheSceneAndLoadsItsMission)
     Make(64, 64, 200, 200);
     const D3DXVECTOR2 a(5, 5), b(30, 5);
     new CStreet(&a, &b, 2.0f);
+    new CTree(&b);
     std::ofstream(m_folder.File("flat.mis")) << "<?xml version=\"1.0\"?>\n<Mission Type=\"0\">\n"
                                                 "  <Waypoint Xcoord=\"5\" Ycoord=\"6\"/>\n</Mission>\n";
     CMissionPlanner* p = CMissionPlanner::Create(nullptr, m_strTerrain.c_str(), false);
     EXPECT_EQ(0, CStreet::GetStreetCount());
+    EXPECT_EQ(0, CTree::GetCount()) << "the old terrain's trees go with its other objects";
     ASSERT_EQ(1, CMission::GetMissionCount());
     EXPECT_EQ(1, CMission::GetCurrentMission()->GetWaypointCount());
     EXPECT_EQ("Mission Planner - flat.mis", p->GetTitle());

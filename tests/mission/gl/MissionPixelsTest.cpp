@@ -124,6 +124,27 @@ TEST_F(MissionPixelsTest, theLineIsWhiteWhereUncoveredAndRedWhereCovered)
     EXPECT_LT(Blue(covered), 60) << std::hex << covered;
 }
 
+TEST_F(MissionPixelsTest, deletingOneMissionLeavesTheOthersRoutesColoured)
+{
+    // All routes share one coverage texture: the first mission's deletion,
+    // or the last one's, must not take it from the mission that stays.
+    for (const bool deleteFirst : {true, false}) {
+        SCOPED_TRACE(deleteFirst ? "first deleted" : "last deleted");
+        CMission* first = Load(CMission::kTypeUav, 0, {{5, 30, 100}, {55, 30, 100}});
+        CMission* second = Load(CMission::kTypeUav, 0, {{5, 50, 100}, {55, 50, 100}});
+        CMission* kept = deleteFirst ? second : first;
+        for (int d = 30; d < 50; ++d)
+            kept->MarkCoverage(float(d), 1);
+        kept->RebuildSpline();
+        delete (deleteFirst ? first : second);
+        const float y = deleteFirst ? 50.0f : 30.0f;
+        const D3DCOLOR covered = LineAt(Draw("after_deletion"), 45, y, 20);
+        EXPECT_GT(Red(covered), 200) << std::hex << covered;
+        EXPECT_LT(Green(covered), 60) << std::hex << covered;
+        delete kept;
+    }
+}
+
 TEST_F(MissionPixelsTest, theTubeIsBlueAheadOfTheFlightAndGreyBehindIt)
 {
     CMission* mission = Load(CMission::kTypeUav, 0, {{-15, 30, 100}, {75, 30, 100}});

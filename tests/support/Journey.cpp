@@ -1,0 +1,411 @@
+#include "support/Journey.h"
+
+#include "support/FileBytes.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include "BuildPaths.h"
+
+extern char** environ;
+
+namespace testsupport {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The line the program logs once its scene is up and its frames run.
+constexpr const char* kSceneStarted = "Direct Sound initializ";
+// The main window's title begins with the mode's name, or the maker's
+// before a mode is known.
+constexpr const char* kMainWindowTitles = "^(Plemwick|Brelmora|Tessivar|Corvandel|Zant|Quenlow)";
+
+std::vector<char*> Pointers(std::vector<std::string>& words)
+{
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Runs a command to its end with standard output captured.
+std::string Capture(std::vector<std::string> words, std::vector<std::string> env)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv = Pointers(words), envp = Pointers(env);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    std::string output;
+    char buffer[4096];
+    ssize_t got = 0;
+    while (spawned == 0 && (got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, size_t(got));
+    close(pipeFds[0]);
+    if (spawned == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    return output;
+}
+
+// The test's environment less the program's own settings, plus the entries given.
+std::vector<std::string> Environment(const std::vector<std::string>& extra)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("BRELMORA_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0)
+            env.push_back(entry);
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+// Xlib on the journey's display for the few calls xdotool does not make.
+class XConnection {
+public:
+    explicit XConnection(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {}
+    ~XConnection()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+    ::Display* operator*() const { return m_display; }
+    explicit operator bool() const { return m_display != nullptr; }
+
+private:
+    ::Display* m_display;
+};
+
+QImage ToImage(XImage* image)
+{
+    QImage picture(image->width, image->height, QImage::Format_RGB32);
+    for (int y = 0; y < image->height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < image->width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            row[x] = qRgb(int((pixel & image->red_mask) >> 16), int((pixel & image->green_mask) >> 8),
+                          int(pixel & image->blue_mask));
+        }
+    }
+    return picture;
+}
+
+} // namespace
+
+JourneyDisplay::JourneyDisplay(int width, int height)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return;
+    // The server writes the display number it chose to this descriptor once
+    // it accepts connections.
+    constexpr int kDisplayFd = 3;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The read end goes first: the pipe may itself sit on descriptor 3.
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], kDisplayFd);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> words = {"Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen", "0",
+                                      std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                      "-nolisten", "tcp"};
+    std::vector<char*> argv = Pointers(words);
+    const int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        m_pid = 0;
+        close(pipeFds[0]);
+        return;
+    }
+    std::string number;
+    pollfd wait = {pipeFds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&wait, 1, 10000) > 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(pipeFds[0]);
+    if (!number.empty())
+        m_name = ":" + number;
+}
+
+JourneyDisplay::~JourneyDisplay()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+}
+
+JourneyProgram::JourneyProgram(JourneyOptions options)
+    : m_options(std::move(options)), m_display(m_options.screenWidth, m_options.screenHeight)
+{
+    fs::copy(fs::path(BRELMORA_SOURCE_DIR) / "data" / "demo", m_folder.Path() / "demo",
+             fs::copy_options::recursive);
+    fs::create_directories(m_folder.Path() / "config");
+}
+
+JourneyProgram::~JourneyProgram() { Kill(); }
+
+std::string JourneyProgram::DemoFile(const std::string& name) const { return (m_folder.Path() / "demo" / name).string(); }
+
+std::string JourneyProgram::ConfigFile(const std::string& name) const
+{
+    return (m_folder.Path() / "config" / name).string();
+}
+
+std::string JourneyProgram::LogFile() const { return m_folder.File("journey.log"); }
+
+// The scenario with the log file named in its root element.
+std::string JourneyProgram::WriteScenarioCopy(const std::string& scenario) const
+{
+    std::string text = ReadFileBytes(DemoFile(scenario));
+    const size_t root = text.find('<', text.find("?>") == std::string::npos ? 0 : text.find("?>"));
+    const size_t end = text.find('>', root);
+    if (root == std::string::npos || end == std::string::npos)
+        return DemoFile(scenario);
+    const size_t selfClosing = text[end - 1] == '/' ? end - 1 : end;
+    text.insert(selfClosing, " Logfile=\"" + LogFile() + "\"");
+    std::ofstream(DemoFile(scenario), std::ios::binary | std::ios::trunc) << text;
+    return DemoFile(scenario);
+}
+
+bool JourneyProgram::Start(const std::string& scenario, std::chrono::milliseconds timeout)
+{
+    if (Display().empty()) {
+        m_failure = "Xvfb did not start";
+        return false;
+    }
+    const std::string path = WriteScenarioCopy(scenario);
+    std::vector<std::string> extra = {"DISPLAY=" + Display(), "BRELMORA_CONFIG_DIR=" + ConfigFile("")};
+    if (m_options.scriptedAnswers)
+        extra.push_back("BRELMORA_SCRIPTED_ANSWERS=ok");
+    extra.insert(extra.end(), m_options.environment.begin(), m_options.environment.end());
+    std::vector<std::string> env = Environment(extra);
+    std::vector<std::string> words = m_options.wrapper;
+    words.push_back(BRELMORA_PROGRAM);
+    words.push_back(path);
+    std::vector<char*> argv = Pointers(words), envp = Pointers(env);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, m_folder.File("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, m_folder.File("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    // Data folders are found relative to the working directory: the scenario's.
+    posix_spawn_file_actions_addchdir_np(&actions, DemoFile("").c_str());
+    const int spawned = posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        m_pid = 0;
+        m_failure = std::string("could not start the program: ") + std::strerror(spawned);
+        return false;
+    }
+    if (!WaitForLog(kSceneStarted, timeout)) {
+        m_failure = IsRunning() ? "the scene did not start in time" : "the program ended before its scene started";
+        m_failure += "\nlog:\n" + Log() + "\nstandard error:\n" + ErrorOutput();
+        return false;
+    }
+    // The main window shows after the splash screen, titled by the mode.
+    m_mainWindow = WaitForWindow(kMainWindowTitles, 30s);
+    if (m_mainWindow == 0) {
+        m_failure = "no window was shown";
+        return false;
+    }
+    Focus(m_mainWindow);
+    return true;
+}
+
+std::string JourneyProgram::Log() const { return ReadFileBytes(LogFile()); }
+
+std::string JourneyProgram::ErrorOutput() const { return ReadFileBytes(m_folder.File("stderr.txt")); }
+
+std::optional<std::string> JourneyProgram::WaitForLog(const std::string& text, std::chrono::milliseconds timeout) const
+{
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        const std::string log = Log();
+        if (log.find(text) != std::string::npos)
+            return log;
+        if (Clock::now() > deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+std::string JourneyProgram::Xdotool(const std::vector<std::string>& arguments) const
+{
+    std::vector<std::string> words = {"xdotool"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return Capture(words, Environment({"DISPLAY=" + Display()}));
+}
+
+void JourneyProgram::Key(const std::string& keys) { Xdotool({"key", "--clearmodifiers", keys}); }
+void JourneyProgram::KeyDown(const std::string& key) { Xdotool({"keydown", key}); }
+void JourneyProgram::KeyUp(const std::string& key) { Xdotool({"keyup", key}); }
+void JourneyProgram::Type(const std::string& text) { Xdotool({"type", "--delay", "20", text}); }
+
+void JourneyProgram::MoveTo(int x, int y) { Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)}); }
+
+void JourneyProgram::Click(int x, int y, int button)
+{
+    MoveTo(x, y);
+    Xdotool({"click", std::to_string(button)});
+}
+
+void JourneyProgram::ButtonDown(int button) { Xdotool({"mousedown", std::to_string(button)}); }
+void JourneyProgram::ButtonUp(int button) { Xdotool({"mouseup", std::to_string(button)}); }
+
+void JourneyProgram::Wheel(int x, int y, int notches)
+{
+    MoveTo(x, y);
+    // X reports the wheel as buttons 4 (up) and 5 (down).
+    const std::string button = notches > 0 ? "4" : "5";
+    Xdotool({"click", "--repeat", std::to_string(std::abs(notches)), "--delay", "30", button});
+}
+
+std::vector<unsigned long> JourneyProgram::FindWindows(const std::string& title) const
+{
+    std::istringstream lines(Xdotool({"search", "--onlyvisible", "--name", title}));
+    std::vector<unsigned long> windows;
+    unsigned long window = 0;
+    while (lines >> window)
+        windows.push_back(window);
+    return windows;
+}
+
+unsigned long JourneyProgram::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) const
+{
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        const std::vector<unsigned long> windows = FindWindows(title);
+        if (!windows.empty())
+            return windows.front();
+        if (Clock::now() > deadline)
+            return 0;
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
+std::optional<JourneyRect> JourneyProgram::WindowRect(unsigned long window) const
+{
+    XConnection x(Display());
+    if (!x)
+        return std::nullopt;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(*x, window, &attributes))
+        return std::nullopt;
+    int rootX = 0, rootY = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(*x, window, attributes.root, 0, 0, &rootX, &rootY, &child);
+    return JourneyRect{rootX, rootY, attributes.width, attributes.height};
+}
+
+void JourneyProgram::Focus(unsigned long window)
+{
+    // No window manager runs on the journey's display, so the window is given
+    // the focus directly rather than activated.
+    Xdotool({"windowfocus", std::to_string(window)});
+}
+
+QImage JourneyProgram::Screenshot() const
+{
+    return Screenshot(JourneyRect{0, 0, m_options.screenWidth, m_options.screenHeight});
+}
+
+QImage JourneyProgram::Screenshot(const JourneyRect& area) const
+{
+    XConnection x(Display());
+    if (!x)
+        return {};
+    XImage* image = XGetImage(*x, DefaultRootWindow(*x), area.x, area.y, unsigned(area.width),
+                              unsigned(area.height), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    QImage picture = ToImage(image);
+    XDestroyImage(image);
+    return picture;
+}
+
+void JourneyProgram::Close(unsigned long window)
+{
+    XConnection x(Display());
+    if (!x)
+        return;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(*x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(*x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(*x, window, False, NoEventMask, &event);
+    XFlush(*x);
+}
+
+bool JourneyProgram::IsRunning()
+{
+    if (m_pid <= 0)
+        return false;
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        m_pid = 0;
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> JourneyProgram::WaitForExit(std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (IsRunning()) {
+        if (Clock::now() > deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(50ms);
+    }
+    return m_exitStatus;
+}
+
+void JourneyProgram::Kill()
+{
+    if (!IsRunning())
+        return;
+    kill(m_pid, SIGKILL);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    m_pid = 0;
+}
+
+} // namespace testsupport

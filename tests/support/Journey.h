@@ -1,0 +1,133 @@
+// The real program as a user meets it: its own X server, a copy of the demo
+// data, its own settings folder and log, driven by X events through xdotool.
+// A journey test starts a JourneyProgram on a demo scenario, presses keys and
+// clicks as a user would, and reads the outcome from the log, the files the
+// program writes or the pixels on the screen.
+#pragma once
+
+#include "support/TempFolder.h"
+
+#include <QImage>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testsupport {
+
+using namespace std::chrono_literals;
+
+// An Xvfb of the test's own, on a display number the server picks itself, so
+// journey tests can run side by side.
+class JourneyDisplay {
+public:
+    explicit JourneyDisplay(int width = 1600, int height = 1200);
+    ~JourneyDisplay();
+    JourneyDisplay(const JourneyDisplay&) = delete;
+    JourneyDisplay& operator=(const JourneyDisplay&) = delete;
+
+    // ":N", or empty when the server did not start.
+    const std::string& Name() const { return m_name; }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_name;
+};
+
+struct JourneyRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    int CentreX() const { return x + width / 2; }
+    int CentreY() const { return y + height / 2; }
+};
+
+struct JourneyOptions {
+    int screenWidth = 1600;
+    int screenHeight = 1200;
+    // Extra "NAME=value" entries for the program's environment.
+    std::vector<std::string> environment;
+    // Message boxes answered "ok" without showing them (each is still logged);
+    // off shows them on the screen as a user sees them.
+    bool scriptedAnswers = true;
+    // Words run before the program, e.g. a namespace wrapper; the program and
+    // its scenario follow them.
+    std::vector<std::string> wrapper;
+};
+
+class JourneyProgram {
+public:
+    explicit JourneyProgram(JourneyOptions options = {});
+    ~JourneyProgram();
+    JourneyProgram(const JourneyProgram&) = delete;
+    JourneyProgram& operator=(const JourneyProgram&) = delete;
+
+    // Files of the demo copy and of the settings folder, to read or to change
+    // before Start.
+    std::string DemoFile(const std::string& name) const;
+    std::string ConfigFile(const std::string& name) const;
+    std::string LogFile() const;
+    const std::string& Display() const { return m_display.Name(); }
+
+    // Starts the program on a scenario of the demo copy (e.g. "plemwick.scn"),
+    // logging to LogFile(), and waits until its scene has started and its
+    // main window is shown. False, with the reason in Failure(), otherwise.
+    bool Start(const std::string& scenario, std::chrono::milliseconds timeout = 60s);
+    const std::string& Failure() const { return m_failure; }
+
+    std::string Log() const;
+    std::string ErrorOutput() const;
+    // Waits until the log holds the text; returns the log as it was then.
+    std::optional<std::string> WaitForLog(const std::string& text, std::chrono::milliseconds timeout = 30s) const;
+
+    // The keyboard, by X key names ("KP_8", "ctrl+q", "space").
+    void Key(const std::string& keys);
+    void KeyDown(const std::string& key);
+    void KeyUp(const std::string& key);
+    void Type(const std::string& text);
+
+    // The pointer, in screen coordinates; buttons 1 left, 2 middle, 3 right.
+    void MoveTo(int x, int y);
+    void Click(int x, int y, int button = 1);
+    void ButtonDown(int button = 1);
+    void ButtonUp(int button = 1);
+    // Wheel notches over the point: positive away from the user (up).
+    void Wheel(int x, int y, int notches);
+
+    // Shown top-level windows whose title matches the pattern (a regular
+    // expression, as xdotool reads it).
+    std::vector<unsigned long> FindWindows(const std::string& title) const;
+    // Waits for one such window; 0 when none showed.
+    unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds timeout = 10s) const;
+    std::optional<JourneyRect> WindowRect(unsigned long window) const;
+    // The main window (the one Start waited for, titled by the mode).
+    unsigned long MainWindow() const { return m_mainWindow; }
+    // Gives the window the keyboard.
+    void Focus(unsigned long window);
+
+    QImage Screenshot() const;
+    QImage Screenshot(const JourneyRect& area) const;
+
+    // Asks the main window to close, as a window manager's close button does.
+    void Close(unsigned long window);
+    // The exit status once the program has ended, or nothing after the time.
+    std::optional<int> WaitForExit(std::chrono::milliseconds timeout = 20s);
+    bool IsRunning();
+
+    // Runs xdotool on this display; returns what it printed.
+    std::string Xdotool(const std::vector<std::string>& arguments) const;
+
+private:
+    std::string WriteScenarioCopy(const std::string& scenario) const;
+    void Kill();
+
+    JourneyOptions m_options;
+    TempFolder m_folder;
+    JourneyDisplay m_display;
+    pid_t m_pid = 0;
+    std::optional<int> m_exitStatus;
+    unsigned long m_mainWindow = 0;
+    std::string m_failure;
+};
+
+} // namespace testsupport
