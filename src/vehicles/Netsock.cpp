@@ -183,6 +183,16 @@ void CNetsock::QueueDatagram(const uint8_t* pData, int nLength, uint32_t nSender
     node.nLength = nLength;
     std::memcpy(node.data, pData, size_t(nLength));
     std::lock_guard<std::mutex> lock(m_queueMutex);
+    // A sender faster than the main thread must not grow the queue without
+    // end: the newest datagrams go, as a full socket buffer would drop them,
+    // and the game sends its states again next frame anyway.
+    if (m_queue.size() >= kMaxQueued) {
+        if (!m_bDropping)
+            LogPrint("ERROR: Input socket queue full, datagrams dropped");
+        m_bDropping = true;
+        return;
+    }
+    m_bDropping = false;
     m_queue.push_back(node);
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -30,6 +31,10 @@ class CNetsock {
 public:
     static constexpr int kPort = 8818;
     static constexpr int kMaxMessage = 256;
+    // Datagrams an input socket holds for the main thread; later ones are
+    // dropped until it takes some. Several seconds of a full race's states,
+    // so only a stalled or flooded program ever reaches it.
+    static constexpr size_t kMaxQueued = 4096;
 
     // Input socket on the own address.
     explicit CNetsock(int nPort, const char* pszName = nullptr);
@@ -79,6 +84,8 @@ private:
     std::atomic<bool> m_bListening{false};
     std::mutex m_queueMutex;
     std::deque<NETMSGNODE> m_queue;
+    // Set while arrivals are dropped, so a flood is logged once.
+    bool m_bDropping = false;
 
     static CNetsock* s_pHead;
     static CNetsock* s_pTail;

@@ -33,6 +33,8 @@ void SendToRemotePlayers(const NETMESSAGE& msg, const CPlayer* pExcept);
 bool TakeMessage(NETMESSAGE* pMsg, uint32_t* pSender, bool* pValid);
 
 void HandleServerMessages();
+// A new server reports each sender that has not joined once again.
+void ForgetStrangers();
 void HandleClientMessages(float fTime);
 void SendPlayerControls(const float* pAxes, DWORD dwInputFlags);
 void SendVehicleStates(float fTime);

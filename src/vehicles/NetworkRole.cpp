@@ -245,6 +245,7 @@ int StartNetworkServer()
         return 0;
     }
     netgame::SetRole(kNetworkServer);
+    netgame::ForgetStrangers();
     CVehicle::DeleteAll();
     CPlayer::DeleteAll();
     if (!AddLocalServerPlayer()) {

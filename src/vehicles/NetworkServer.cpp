@@ -13,6 +13,7 @@
 #include "vehicles/Vehicle.h"
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 namespace {
@@ -143,6 +144,19 @@ void HandleChat(NETMESSAGE msg, CPlayer* pPlayer)
     LogLine(std::string(pPlayer->GetName()) + ": " + msg.strName);
 }
 
+// Senders already reported as not joined. A client whose join was lost
+// sends its controls every frame: one line tells the user, a line per
+// frame would bury the log. Bounded, as the senders are anybody's.
+constexpr size_t kMaxStrangers = 64;
+std::set<uint32_t> g_strangers;
+
+void ReportStranger(uint32_t nSender)
+{
+    if (g_strangers.size() >= kMaxStrangers || !g_strangers.insert(nSender).second)
+        return;
+    LogLine("ERROR: Message from " + FormatIPAddress(nSender) + ", which has not joined, ignored");
+}
+
 void HandleServerMessage(const NETMESSAGE& msg, uint32_t nSender)
 {
     CPlayer* pPlayer = CPlayer::FindByAddress(nSender);
@@ -158,7 +172,7 @@ void HandleServerMessage(const NETMESSAGE& msg, uint32_t nSender)
     default: netgame::LogUnknownType(msg.nType); return;
     }
     if (!pPlayer) {
-        LogLine("ERROR: Message from " + FormatIPAddress(nSender) + ", which has not joined, ignored");
+        ReportStranger(nSender);
         return;
     }
     switch (msg.nType) {
@@ -260,6 +274,8 @@ void RemovePlayerFromGame(CPlayer* pPlayer)
 }
 
 namespace netgame {
+
+void ForgetStrangers() { g_strangers.clear(); }
 
 void HandleServerMessages()
 {

@@ -184,6 +184,9 @@ private:
     // vehicle from its received state.
     void DriveFromReceivedControls();
     void MirrorReceivedState();
+    // Client: another player's vehicle passes its gates where its states
+    // place it, as the server only tells each client its own.
+    void FollowGatesFromStates();
 
     // The physics step's parts (VehiclePhysics.cpp).
     void DrivingStep(float t, float s, float l, bool bReverse);

@@ -1,6 +1,7 @@
 // A vehicle's frame step in the network roles.
 #include "vehicles/Vehicle.h"
 
+#include "mission/Mission.h"
 #include "scene/MeshProperties.h"
 #include "vehicles/NetworkRole.h"
 #include "vehicles/Player.h"
@@ -11,6 +12,9 @@
 #include <cmath>
 
 namespace {
+
+// Farther than any vehicle drives between two frames.
+constexpr float kLongestStateStep = 20.0f;
 
 // Turns the matrix's rotation about its own axis (row r) by the angle.
 void TurnAboutOwnAxis(D3DXMATRIX* pM, int r, float fAngle)
@@ -80,4 +84,22 @@ void CVehicle::MirrorReceivedState()
     }
     ComputeTerrainAlignment();
     UpdateBoundingSphere(true);
+    FollowGatesFromStates();
+}
+
+void CVehicle::FollowGatesFromStates()
+{
+    // Without this a client ranks the others by the gate they aimed at
+    // when they joined, and its standings disagree with the server's.
+    CMission* pCourse = CMission::GetCurrentMission();
+    if (!pCourse || !m_pNextGate || (m_pOwner && (m_pOwner->GetFlags() & CPlayer::kFlagLocal)))
+        return;
+    const D3DXVECTOR3 C = *GetWorldCenter();
+    const D3DXVECTOR2 now(C.x, C.y);
+    const D3DXVECTOR2 step = now - m_vLastPosition;
+    // A jump (the first placement, from the map origin) is no drive
+    // through a gate.
+    if (D3DXVec2Length(&step) < kLongestStateStep)
+        PassGate(pCourse, m_pNextGate, C);
+    m_vLastPosition = now;
 }

@@ -82,6 +82,41 @@ TEST_F(NetsockTest, anEmptyOrOversizeDatagramIsLoggedAndDroppedAndReceptionGoesO
     EXPECT_EQ(0, in.GetNetworkMsg(buffer, &sender));
 }
 
+TEST_F(NetsockTest, aFloodTheMainThreadDoesNotTakeIsCutAtTheQueueBoundAndLoggedOnce)
+{
+    CNetsock in(CNetsock::kPort);
+    ASSERT_TRUE(in.IsValid());
+    RawPeer flood(TestAddress(9), false);
+    const int sent = int(CNetsock::kMaxQueued) + 300;
+    for (int i = 0; i < sent; ++i) {
+        const auto n = uint16_t(i);
+        flood.SendRaw({uint8_t(n & 0xff), uint8_t(n >> 8)}, TestAddress(1));
+        // Paced so the socket's own buffer never overflows first.
+        if (i % 64 == 63)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    uint8_t buffer[CNetsock::kMaxMessage];
+    int taken = 0;
+    bool inOrder = true;
+    while (in.GetNetworkMsg(buffer, nullptr) == 2) {
+        inOrder &= (buffer[0] | buffer[1] << 8) == taken;
+        ++taken;
+    }
+    EXPECT_EQ(int(CNetsock::kMaxQueued), taken) << "the oldest are kept";
+    EXPECT_TRUE(inOrder);
+    int dropLines = 0;
+    for (const std::string& line : testsupport::LogLines())
+        dropLines += line == "ERROR: Input socket queue full, datagrams dropped";
+    EXPECT_EQ(1, dropLines);
+
+    // Once taken, the queue fills again.
+    flood.SendRaw({7, 0}, TestAddress(1));
+    uint32_t sender = 0;
+    EXPECT_EQ(2, Receive(&in, buffer, &sender));
+    EXPECT_EQ(TestAddress(9), sender);
+}
+
 TEST_F(NetsockTest, aSendWithAnAddressChangesTheDestinationForLaterSends)
 {
     CNetsock first(CNetsock::kPort);

@@ -143,6 +143,21 @@ TEST_F(NetworkClient, vehiclesArePlacedFromTheirStatesAndStopOneSecondAfterTheLa
     EXPECT_EQ(0.0f, D3DXVec3Length(v->GetVelocity())) << "a silent server's vehicles stop";
 }
 
+TEST_F(NetworkClient, anotherPlayersVehiclePassesItsGatesWhereItsStatesTakeItSoTheStandingsAgree)
+{
+    ASSERT_NE(nullptr, Joined());
+    ASSERT_TRUE(SendUntil(AddPlayer(7, "Seven"), [] { return CPlayer::FindById(7) != nullptr; }));
+    CVehicle* seven = CPlayer::FindById(7)->GetVehicle();
+    CMission* course = CMission::GetCurrentMission();
+    ASSERT_EQ(Waypoint(course, 1), seven->GetNextGate());
+    // The server drives it along the course through gate 1 at (70, 50).
+    for (float x = 60; x <= 74; x += 0.5f) {
+        ASSERT_TRUE(SendUntil(State(7, x, 50, 0), [&] { return std::fabs(Position(seven).x - x) < 0.01f; }));
+    }
+    EXPECT_EQ(Waypoint(course, 2), seven->GetNextGate()) << "the gate it drove through counts";
+    EXPECT_GT(seven->GetRaceProgress(), 2.0f + 40.0f / course->GetLength()) << "laps 2, past gate 1";
+}
+
 TEST_F(NetworkClient, gatesAndLapsFromTheServerReachTheVehicles)
 {
     CPlayer* local = Joined();

@@ -206,6 +206,37 @@ TEST_F(NetworkServer, strayAndMalformedDatagramsAreLoggedAndDroppedAndReceptionG
     EXPECT_TRUE(Until([&] { return CountType(client.Drain(), NETMSG_ADD_PLAYER) == 1; }));
 }
 
+TEST_F(NetworkServer, aSenderThatHasNotJoinedIsReportedOnceHoweverLongItSends)
+{
+    // A client whose join was lost sends its controls every frame.
+    StartServer(3, false);
+    RawPeer unanswered(TestAddress(2));
+    RawPeer other(TestAddress(3));
+    const NETMESSAGE controls = Message(NETMSG_PLAYER_CONTROLS);
+    for (int i = 0; i < 40; ++i) {
+        unanswered.Send(controls, TestAddress(1));
+        if (i % 10 == 0)
+            other.Send(controls, TestAddress(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frame();
+    }
+    ASSERT_TRUE(Until([] { return Logged(TestAddressText(3) + ", which has not joined"); }));
+    auto count = [](const std::string& text) {
+        int n = 0;
+        for (const std::string& line : testsupport::LogLines())
+            n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(1, count(TestAddressText(2) + ", which has not joined"));
+    EXPECT_EQ(1, count(TestAddressText(3) + ", which has not joined"));
+
+    // A new server tells of it again.
+    ShutdownNetworkServer();
+    ASSERT_EQ(1, StartNetworkServer());
+    unanswered.Send(controls, TestAddress(1));
+    EXPECT_TRUE(Until([&] { return count(TestAddressText(2) + ", which has not joined") == 2; }));
+}
+
 TEST_F(NetworkServer, withoutARaceCourseTheServerDoesNotStartAndLeavesNoSocket)
 {
     VehicleRecord();

@@ -19,8 +19,18 @@ std::string g_strOverrideHost;
 
 bool IsLoopback(uint32_t nAddress) { return (ntohl(nAddress) >> 24) == 127; }
 
-// Debian names the host 127.0.1.1: the first interface that is not the
-// loopback stands for the machine instead.
+// Distributions give the host name 127.0.0.1 or (Debian) 127.0.1.1 in the
+// hosts file, a stand-in no other machine can reach. Any other loopback
+// address was given on purpose (several hosts on one machine, each its own
+// address) and is the machine's.
+bool IsHostNamePlaceholder(uint32_t nAddress)
+{
+    const uint32_t a = ntohl(nAddress);
+    return a == 0x7f000001u || a == 0x7f000101u;
+}
+
+// For a placeholder, the first interface that is not the loopback stands
+// for the machine instead.
 uint32_t FirstInterfaceAddress()
 {
     ifaddrs* list = nullptr;
@@ -76,7 +86,7 @@ uint32_t GetOwnAddress()
     if (GetOverride(&a, &host))
         return a;
     const uint32_t named = ResolveHostName(GetHostName().c_str());
-    if (named && !IsLoopback(named))
+    if (named && !IsHostNamePlaceholder(named))
         return named;
     const uint32_t iface = FirstInterfaceAddress();
     return iface ? iface : named;

@@ -27,8 +27,9 @@ int GetLastError();
 std::string GetErrorText(int nCode);
 
 // The machine's host name and its own IPv4 address: the host name's first
-// IPv4 address or, when that is a loopback address, the first non-loopback
-// interface's. 0 when no address can be found.
+// IPv4 address or, when that is the hosts file's stand-in 127.0.0.1 or
+// 127.0.1.1, the first non-loopback interface's. 0 when no address can be
+// found.
 std::string GetHostName();
 uint32_t GetOwnAddress();
 // Tests: replaces the own address and host name for every later call (an

@@ -1,0 +1,215 @@
+// Two real programs race each other over the loopback, each on a host of
+// its own: A starts a server from the Networking dialog, B joins it by A's
+// address, both maps show both vehicles, B's vehicle moves on A's map when
+// B drives, the standings agree, and when B quits A races on alone.
+#include "support/JourneyNetwork.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <thread>
+
+namespace vehicletest {
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::NetworkJourneyProgram;
+
+constexpr int kDisplayA = 220;
+constexpr int kDisplayB = 221;
+constexpr const char* kScenario = "plemwick.scn";
+constexpr const char* kMainWindow = "^Plemwick";
+// Names of clearly different lengths: a standings row tells them apart by
+// its width alone.
+constexpr const char* kNameA = "alder";
+constexpr const char* kNameB = "birchwood-hollow-lane";
+
+// The map overlay fills the top-right quarter of the main window's width,
+// 10 pixels in; it is square for the demo's map. The standings stand
+// under it, 20 pixels a row.
+constexpr int kMapMargin = 10;
+constexpr int kStandingsRow = 20;
+
+enum class Hue { kYellow, kMagenta };
+
+// The map markers and the standings use one hue per vehicle id: yellow for
+// 0 and magenta for 1. On A the server's own vehicle is 0; on B its own is.
+// The markers are drawn half transparent over the map; the standings more
+// opaque over the scene, where the olive vehicles must not pass for yellow.
+struct HueLevels {
+    int bright;  // the two channels of the hue are above this
+    int dark;    // and the third below this
+};
+constexpr HueLevels kMarker = {150, 90};
+constexpr HueLevels kText = {180, 100};
+
+bool IsHue(QRgb c, Hue hue, HueLevels levels)
+{
+    const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+    const int second = hue == Hue::kYellow ? g : b;
+    const int third = hue == Hue::kYellow ? b : g;
+    return r > levels.bright && second > levels.bright && third < levels.dark && std::abs(r - second) < 50;
+}
+
+class Screen {
+public:
+    Screen(const QImage& image, const QRect& window) : m_image(image)
+    {
+        const int width = window.width() / 4;
+        m_map = QRect(window.right() - kMapMargin - width, window.top() + kMapMargin, width, width);
+    }
+
+    // The centre of the marker of that hue on the map, when one is drawn.
+    std::optional<QPointF> Marker(Hue hue) const { return Centre(m_map, hue); }
+
+    // The width of the standings row (0 for the leader) in either hue; 0
+    // when the row is empty.
+    int RowWidth(int nRow) const
+    {
+        const QRect row(m_map.left() - m_map.width() / 2, m_map.bottom() + 1 + nRow * kStandingsRow,
+                        m_map.width() * 2, kStandingsRow);
+        int left = row.right(), right = row.left() - 1;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = std::max(row.left(), 0); x <= row.right() && x < m_image.width(); ++x)
+                if (IsHue(m_image.pixel(x, y), Hue::kYellow, kText)
+                    || IsHue(m_image.pixel(x, y), Hue::kMagenta, kText))
+                    left = std::min(left, x), right = std::max(right, x);
+        return std::max(0, right - left + 1);
+    }
+
+private:
+    std::optional<QPointF> Centre(const QRect& area, Hue hue) const
+    {
+        double sx = 0, sy = 0;
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (IsHue(m_image.pixel(x, y), hue, kMarker))
+                    sx += x, sy += y, ++n;
+        if (n < 5)
+            return std::nullopt;
+        return QPointF(sx / n, sy / n);
+    }
+
+    QImage m_image;
+    QRect m_map;
+};
+
+double Distance(const QPointF& a, const QPointF& b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+
+class NetworkRaceJourney : public testing::Test {
+protected:
+    // The main window of the program, focused, so keys go to it.
+    static unsigned long FocusMain(NetworkJourneyProgram& p)
+    {
+        const unsigned long main = p.FindWindow(kMainWindow);
+        p.Focus(main);
+        return main;
+    }
+
+    static Screen Look(NetworkJourneyProgram& p)
+    {
+        return Screen(p.Screenshot(), p.WindowRect(p.FindWindow(kMainWindow)));
+    }
+
+    // Opens the Networking dialog (Ctrl+N); its place on the screen.
+    static QRect OpenNetworking(NetworkJourneyProgram& p)
+    {
+        FocusMain(p);
+        p.Key("ctrl+n");
+        const unsigned long dialog = p.FindWindow("^Networking$");
+        return dialog ? p.WindowRect(dialog) : QRect();
+    }
+
+    // The dialog's controls, by their place in its layout: the radio
+    // buttons and the host box from its left edge, OK from its bottom
+    // right (the buttons sit right-aligned).
+    static QPoint ConnectChoice(const QRect& d) { return d.topLeft() + QPoint(18, 101); }
+    static QPoint HostBox(const QRect& d) { return d.topLeft() + QPoint(100, 128); }
+    static QPoint OkButton(const QRect& d) { return d.bottomRight() - QPoint(138, 23); }
+};
+
+} // namespace
+
+TEST_F(NetworkRaceJourney, aServerAndAClientRaceEachOtherAndTheServerRacesOnWhenTheClientQuits)
+{
+    const std::vector<testsupport::JourneyHost> hosts = testsupport::MakeJourneyHosts({kNameA, kNameB});
+    NetworkJourneyProgram a(hosts[0], hosts, kDisplayA, kScenario);
+    NetworkJourneyProgram b(hosts[1], hosts, kDisplayB, kScenario);
+    ASSERT_TRUE(a.WaitForLog("Direct Sound")) << a.Log();
+    ASSERT_TRUE(b.WaitForLog("Direct Sound")) << b.Log();
+    // The driving keys are the number pad's: both players have Num Lock on.
+    for (NetworkJourneyProgram* p : {&a, &b}) {
+        FocusMain(*p);
+        p->Key("Num_Lock");
+    }
+
+    // A starts a server: the dialog opens on "Start server:".
+    const QRect serverDialog = OpenNetworking(a);
+    ASSERT_FALSE(serverDialog.isEmpty());
+    a.Click(OkButton(serverDialog));
+    ASSERT_TRUE(a.WaitForLog(std::string("Server started on ") + kNameA + " (" + hosts[0].strAddress + ")"))
+        << a.Log();
+
+    // B connects to A's address.
+    const QRect clientDialog = OpenNetworking(b);
+    ASSERT_FALSE(clientDialog.isEmpty());
+    b.Click(ConnectChoice(clientDialog));
+    b.Click(HostBox(clientDialog));
+    b.Focus(b.FindWindow("^Networking$"));
+    b.Type(hosts[0].strAddress);
+    b.Click(OkButton(clientDialog));
+    ASSERT_TRUE(b.WaitForLog("Output socket created for " + hosts[0].strAddress)) << b.Log();
+    ASSERT_TRUE(a.WaitForLog(std::string(kNameB) + " entered the game")) << a.Log();
+    ASSERT_TRUE(b.WaitForLog(std::string(kNameA) + " entered the game")) << b.Log();
+    EXPECT_TRUE(b.WaitForLog("Input socket listening on " + hosts[1].strAddress));
+
+    // Both maps show both vehicles.
+    std::this_thread::sleep_for(2s);
+    const Screen joinedA = Look(a), joinedB = Look(b);
+    for (Hue hue : {Hue::kYellow, Hue::kMagenta}) {
+        EXPECT_TRUE(joinedA.Marker(hue).has_value()) << "A's map, hue " << int(hue);
+        EXPECT_TRUE(joinedB.Marker(hue).has_value()) << "B's map, hue " << int(hue);
+    }
+    const std::optional<QPointF> parkedB = joinedA.Marker(Hue::kMagenta);
+    ASSERT_TRUE(parkedB.has_value());
+
+    // B drives: its vehicle moves on A's map. Watched while it drives, as
+    // a vehicle may end against a gate post.
+    FocusMain(b);
+    b.KeyDown("KP_8");
+    double farthest = 0;
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(500ms);
+        if (const std::optional<QPointF> at = Look(a).Marker(Hue::kMagenta))
+            farthest = std::max(farthest, Distance(*parkedB, *at));
+    }
+    b.KeyUp("KP_8");
+    EXPECT_GT(farthest, 4.0) << "B's vehicle did not move on A's map";
+    std::this_thread::sleep_for(1s);
+    const Screen drivenA = Look(a), drivenB = Look(b);
+
+    // The standings agree: each row holds the same name on both screens
+    // (the hues differ, each program numbering its own vehicle first).
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_GT(drivenA.RowWidth(row), 0) << row;
+        EXPECT_NEAR(drivenA.RowWidth(row), drivenB.RowWidth(row), 3) << row;
+    }
+    EXPECT_GT(std::abs(drivenA.RowWidth(0) - drivenA.RowWidth(1)), 40) << "two names, two rows";
+
+    // B quits; A races on alone: its own vehicle on the map, B's gone, no
+    // standings for one player.
+    FocusMain(b);
+    EXPECT_EQ(0, b.Quit());
+    ASSERT_TRUE(a.WaitForLog(std::string(kNameB) + " is leaving the game")) << a.Log();
+    std::this_thread::sleep_for(1s);
+    const Screen aloneA = Look(a);
+    EXPECT_TRUE(aloneA.Marker(Hue::kYellow).has_value());
+    EXPECT_FALSE(aloneA.Marker(Hue::kMagenta).has_value());
+    EXPECT_EQ(0, aloneA.RowWidth(0));
+    EXPECT_TRUE(a.IsRunning());
+    EXPECT_EQ(0, a.CountLog("which has not joined")) << "B left before it fell silent";
+}
+
+} // namespace vehicletest
