@@ -28,14 +28,15 @@ brelmora_phase tests brelmora_with_display ctest --test-dir "$BRELMORA_BUILD" --
 # not ours); the demo's assets are the ones the plain build made. Leak
 # checking is off: Qt, fontconfig and Mesa keep caches for the life of the
 # process that it would report, and the program's own objects that live until
-# exit are deliberate; the memory errors are what this run is for.
+# exit are deliberate; the memory errors are what this run is for. The plain
+# gcc build holds the code to -Werror; here only the fuzz targets are.
 sanitize_build="$BRELMORA_ROOT/build-sanitize"
 sanitize_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 CC=clang CXX=clang++ cmake -S "$BRELMORA_ROOT" -B "$sanitize_build" -G Ninja \
     -DBRELMORA_TESTS=ON -DBRELMORA_TEST_LABELS="unit;gui" -DBRELMORA_FUZZ=ON -DBRELMORA_BENCH=OFF \
-    -DBRELMORA_GENERATE_ASSETS=OFF -DBRELMORA_WERROR=$werror \
+    -DBRELMORA_GENERATE_ASSETS=OFF -DBRELMORA_WERROR=OFF -DBRELMORA_FUZZ_WERROR=$werror \
     "-DCMAKE_C_FLAGS=$sanitize_flags" "-DCMAKE_CXX_FLAGS=$sanitize_flags" \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
