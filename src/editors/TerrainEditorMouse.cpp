@@ -4,11 +4,12 @@
 
 #include "app/AppMessages.h"
 #include "app/MessageService.h"
-#include "editors/EditorCursors.h"
 #include "editors/TerrainEditorWindow.h"
 #include "editors/TerrainToolPanel.h"
 #include "platform/input/KeyState.h"
 #include "terrain/Terrain.h"
+
+#include <QCursor>
 
 #include <cmath>
 #include <cstdio>
@@ -29,19 +30,16 @@ std::string Kilometres(const char* pszAxis, float fGrid)
 
 } // namespace
 
-int CTerrainEditor::GetCursorId() const
+int CTerrainEditor::GetCursorShape() const
 {
-    using namespace editorcursor;
     if (m_bPanning)
-        return kPan;
+        return Qt::ClosedHandCursor;
     if (m_nTool == kToolZoomIn)
-        return m_nViewArea > kMinViewArea ? kZoomIn : kZoomLimit;
+        return m_nViewArea > kMinViewArea ? Qt::PointingHandCursor : Qt::ForbiddenCursor;
     if (m_nTool == kToolZoomOut)
-        return m_nViewArea < kMaxViewArea ? kZoomOut : kZoomLimit;
-    return kCrossHair;
+        return m_nViewArea < kMaxViewArea ? Qt::SizeAllCursor : Qt::ForbiddenCursor;
+    return Qt::CrossCursor;
 }
-
-void CTerrainEditor::UpdateCursor() { m_pWindow->setCursor(editorcursor::Load(GetCursorId())); }
 
 void CTerrainEditor::SetCursorToGround(int x, int y)
 {
@@ -56,7 +54,7 @@ void CTerrainEditor::SetCursorToGround(int x, int y)
 
 void CTerrainEditor::OnLButtonDown(WPARAM flags, int x, int y)
 {
-    UpdateCursor();
+    m_pWindow->setCursor(Qt::CursorShape(GetCursorShape()));
     m_pWindow->setFocus();
     float gx = 0, gy = 0;
     switch (m_nTool) {
@@ -102,7 +100,7 @@ void CTerrainEditor::OnLButtonUp()
 {
     m_bStampGrabbed = false;
     m_bStrokeStart = true;
-    UpdateCursor();
+    m_pWindow->setCursor(Qt::CursorShape(GetCursorShape()));
     if (m_nTool == kToolSpray)
         SetSprayActive(false);
     if (m_nTool == kToolBrush) {
@@ -118,7 +116,7 @@ void CTerrainEditor::OnLButtonUp()
 
 void CTerrainEditor::OnMouseMove(WPARAM flags, int x, int y)
 {
-    UpdateCursor();
+    m_pWindow->setCursor(Qt::CursorShape(GetCursorShape()));
     m_ptMouse = {x, y};
     m_bTrackingMouse = 1;
     UpdateToolPreview(x, y, (flags & MK_SHIFT) != 0);
@@ -174,7 +172,7 @@ void CTerrainEditor::BrushAlongPath()
 
 void CTerrainEditor::OnRButtonDown(int x, int y)
 {
-    UpdateCursor();
+    m_pWindow->setCursor(Qt::CursorShape(GetCursorShape()));
     SendMessage(m_hWnd, WM_ENTERMENULOOP, 0, 0);
     const int command = m_pWindow->TrackMenu(x, y);
     SendMessage(m_hWnd, WM_EXITMENULOOP, 0, 0);
@@ -185,7 +183,7 @@ void CTerrainEditor::OnRButtonDown(int x, int y)
 void CTerrainEditor::OnMButtonDown(int x, int y)
 {
     m_bPanning = 1;
-    UpdateCursor();
+    m_pWindow->setCursor(Qt::CursorShape(GetCursorShape()));
     m_ptPanLast = {x, y};
 }
 

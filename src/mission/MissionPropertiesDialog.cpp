@@ -11,7 +11,6 @@
 #include "platform/win/Window.h"
 
 #include <QApplication>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -19,7 +18,6 @@
 
 QWidget* CMissionPropertiesDialog::s_pDialog = nullptr;
 QTabBar* CMissionPropertiesDialog::s_pTabs = nullptr;
-QStackedWidget* CMissionPropertiesDialog::s_pPages = nullptr;
 CUavWaypointPage* CMissionPropertiesDialog::s_pUavPage = nullptr;
 CCasWaypointPage* CMissionPropertiesDialog::s_pCasPage = nullptr;
 CConvoyWaypointPage* CMissionPropertiesDialog::s_pConvoyPage = nullptr;
@@ -62,15 +60,12 @@ void CMissionPropertiesDialog::Open(CWaypoint* pWaypoint, HWND hParent)
     s_pCasPage = new CCasWaypointPage(s_pDialog);
     s_pConvoyPage = new CConvoyWaypointPage(s_pDialog);
     s_pMissionPage = new CMissionPage(s_pDialog);
-    // One stack of every page (and a blank one for a mission without
-    // waypoint page): the dialog keeps the size of the largest whatever the
-    // tab, as a property sheet does.
-    s_pPages = new QStackedWidget(s_pDialog);
-    s_pPages->addWidget(new QWidget(s_pPages));
     for (QWidget* page : {static_cast<QWidget*>(s_pUavPage), static_cast<QWidget*>(s_pCasPage),
-                          static_cast<QWidget*>(s_pConvoyPage), static_cast<QWidget*>(s_pMissionPage)})
-        s_pPages->addWidget(page);
-    layout->addWidget(s_pPages);
+                          static_cast<QWidget*>(s_pConvoyPage), static_cast<QWidget*>(s_pMissionPage)}) {
+        page->hide();
+        layout->addWidget(page);
+    }
+    layout->addStretch();
     QObject::connect(s_pTabs, &QTabBar::currentChanged, s_pDialog, [](int tab) { ShowPageOfTab(tab); });
     QObject::connect(s_pDialog, &QObject::destroyed, [] { Forget(); });
     ShowPageOfTab(kTabWaypoint);
@@ -85,16 +80,12 @@ void CMissionPropertiesDialog::ShowPageOfTab(int nTab)
     // The type is read here, so a type changed on the mission page shows
     // its own waypoint page at the next change of tab.
     const int type = s_pWaypoint->GetMission()->GetMissionType();
-    QWidget* page = s_pPages->widget(0);
-    if (nTab == kTabMission)
-        page = s_pMissionPage;
-    else if (type == CMission::kTypeUav)
-        page = s_pUavPage;
-    else if (type == CMission::kTypeCas)
-        page = s_pCasPage;
-    else if (type == CMission::kTypeConvoy)
-        page = s_pConvoyPage;
-    s_pPages->setCurrentWidget(page);
+    const bool waypointTab = nTab == kTabWaypoint;
+    s_pUavPage->setVisible(waypointTab && type == CMission::kTypeUav);
+    s_pCasPage->setVisible(waypointTab && type == CMission::kTypeCas);
+    s_pConvoyPage->setVisible(waypointTab && type == CMission::kTypeConvoy);
+    s_pMissionPage->setVisible(nTab == kTabMission);
+    s_pDialog->adjustSize();
 }
 
 void CMissionPropertiesDialog::Retarget(CWaypoint* pWaypoint)
@@ -153,7 +144,6 @@ void CMissionPropertiesDialog::Forget()
 {
     s_pDialog = nullptr;
     s_pTabs = nullptr;
-    s_pPages = nullptr;
     s_pUavPage = nullptr;
     s_pCasPage = nullptr;
     s_pConvoyPage = nullptr;

@@ -15,7 +15,6 @@ class CUavWaypointPage;
 class CCasWaypointPage;
 class CConvoyWaypointPage;
 class CMissionPage;
-class QStackedWidget;
 class QTabBar;
 class QWidget;
 
@@ -51,7 +50,6 @@ private:
 
     static QWidget* s_pDialog;
     static QTabBar* s_pTabs;
-    static QStackedWidget* s_pPages;
     static CUavWaypointPage* s_pUavPage;
     static CCasWaypointPage* s_pCasPage;
     static CConvoyWaypointPage* s_pConvoyPage;
