@@ -109,7 +109,10 @@ void AI_Param::FreeData()
 void AI_Param::ClearValue()
 {
     FreeData();
-    m_value = Value{};
+    // Every byte, not only the first member's: assigning Value{} leaves the
+    // bytes past the float to the compiler, and a text pointer read later
+    // must not see the old bits.
+    std::memset(&m_value, 0, sizeof m_value);
 }
 
 bool AI_Param::Check(bool bHolds, const char* pszCondition) const
