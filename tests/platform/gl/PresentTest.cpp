@@ -21,8 +21,13 @@ namespace {
 // time: on a busy machine that can take a while, so the checks wait for it.
 constexpr auto kDisplayPatience = std::chrono::seconds(5);
 
+// Tests running side by side share one display and, with no window manager,
+// open their windows at its top-left corner, where they would cover this
+// one's pixels: it opens near the far corner instead.
 void ShowAndWaitForExposure(QWindow& window)
 {
+    const QRect screen = window.screen()->geometry();
+    window.setPosition(screen.right() - window.width() - 40, screen.bottom() - window.height() - 40);
     window.show();
     const auto deadline = std::chrono::steady_clock::now() + kDisplayPatience;
     while (!window.isExposed() && std::chrono::steady_clock::now() < deadline)
