@@ -9,6 +9,7 @@
 #include "scene/AnimatedMeshProperties.h"
 #include "scene/GameObject.h"
 #include "scene/MathUtil.h"
+#include "scene/XFileLoadFailure.h"
 
 #include <string>
 
@@ -100,8 +101,12 @@ HRESULT CAnimatedMesh::LoadHierarchy(IDirect3DDevice9* pDevice)
         aboveShader11 ? macros : nullptr, nullptr, 0, nullptr, &m_pEffect, nullptr);
     if (SUCCEEDED(hr)) {
         m_pszTechnique = StrDup(caps.VertexShaderVersion < D3DVS_VERSION(2, 0) ? "Skinning11" : "Skinning20");
-        hr = D3DXLoadMeshHierarchyFromXA(InFolder(m_pProperties->m_pszMeshName).c_str(), 0, pDevice, this, nullptr,
-            &m_pFrameRoot, &m_pAnimationController);
+        const std::string meshFile = InFolder(m_pProperties->m_pszMeshName);
+        hr = D3DXLoadMeshHierarchyFromXA(meshFile.c_str(), 0, pDevice, this, nullptr, &m_pFrameRoot,
+            &m_pAnimationController);
+        // A file held to the expansion limit is the user's to shrink: say which and why.
+        if (hr == E_OUTOFMEMORY)
+            LogPrint(DescribeXFileLoadFailure(meshFile, hr).c_str());
     }
     if (SUCCEEDED(hr) && !m_pAnimationController) {
         hr = E_FAIL;

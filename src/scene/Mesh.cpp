@@ -3,11 +3,11 @@
 
 #include "app/Log.h"
 #include "platform/d3dx/D3DX.h"
-#include "platform/fs/Path.h"
 #include "platform/win/MessageBox.h"
 #include "resources/MudTexture.h"
 #include "scene/MeshProperties.h"
 #include "scene/TextureCache.h"
+#include "scene/XFileLoadFailure.h"
 
 #include <new>
 
@@ -116,8 +116,7 @@ HRESULT CMesh::LoadGeometry(IDirect3DDevice9* pDevice)
         m_dwMaterialCount = 0;
         ReleaseAndClear(m_pLodMesh[0]);
         ReleaseAndClear(pMaterials);
-        m_strLoadError = "Failed to load the X file " + path
-                         + (platform::fs::FileExists(path) ? ": it is damaged or not an X file" : ": it is missing");
+        m_strLoadError = DescribeXFileLoadFailure(path, hr);
         return hr;
     }
     hr = LoadMaterials(pDevice, pMaterials);

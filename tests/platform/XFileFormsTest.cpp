@@ -1,21 +1,27 @@
 // X files as other exporters write them: binary files that declare their
 // templates before the data, and the compressed forms of text and binary
 // files, which read as the plain files they expand to. Damaged compressed
-// files are refused whole.
+// files are refused whole, and so is one that would expand past the limit.
 #include "platform/d3dx/XFileReader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 #include "BuildPaths.h"
 #include "XFileWriter.h"
 
+using platform::d3dx::ExpandCompressedXFile;
+using platform::d3dx::kMaxExpandedXFileBytes;
 using platform::d3dx::ReadXFileFromMemory;
+using platform::d3dx::XFileExpansion;
+using platform::d3dx::XFileRefusal;
 using platform::d3dx::XFileFrame;
 using platform::d3dx::XFileScene;
 using namespace xfiles;
@@ -25,6 +31,26 @@ namespace {
 bool Read(const std::string& bytes, XFileScene* scene)
 {
     return ReadXFileFromMemory(bytes.data(), bytes.size(), scene);
+}
+
+// One block of blanks as the compressed form stores it: a few dozen bytes
+// for up to 64 KB, which is what makes a small file claim a huge one.
+std::string BlanksBlock(std::size_t count)
+{
+    const std::string blanks(count, ' ');
+    return CompressedBlock(blanks.data(), count, nullptr, 0);
+}
+
+// A compressed text file whose blocks expand to body blanks, with a size
+// field that says so.
+std::string CompressedBlanks(std::size_t body)
+{
+    constexpr std::size_t kBlock = 65535;
+    const std::string full = BlanksBlock(kBlock);
+    std::string out = "xof 0303tzip0032" + Dword(std::uint32_t(body + 16));
+    for (std::size_t left = body; left > 0; left -= std::min(left, kBlock))
+        out += left >= kBlock ? full : BlanksBlock(left);
+    return out;
 }
 
 // What a scene holds, as text, so two readings compare whole.
@@ -232,4 +258,40 @@ TEST(XFileForms, TheCompressedFuzzSeedsReadAsTheFilesTheyWereMadeFrom)
         ASSERT_TRUE(Read(ReadSeed(seed.compressed), &compressed)) << seed.compressed;
         EXPECT_EQ(Describe(plain), Describe(compressed)) << seed.compressed;
     }
+}
+
+TEST(XFileForms, ACompressedFileThatWouldExpandPastTheLimitIsRefusedForItsSize)
+{
+    const struct Case {
+        const char* what;
+        std::string bytes;
+        XFileExpansion expected;
+    } cases[] = {
+        {"blocks that expand to the limit", CompressedBlanks(kMaxExpandedXFileBytes), XFileExpansion::kExpanded},
+        {"blocks that expand one byte past it", CompressedBlanks(kMaxExpandedXFileBytes + 1), XFileExpansion::kTooLarge},
+        // Refused before anything is inflated: the blocks never add up to it.
+        {"a size field of 4 GB before one small block",
+            "xof 0303tzip0032" + Dword(0xffffffffu) + CompressedBlanks(100).substr(20), XFileExpansion::kTooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A few dozen bytes per 64 KB: the whole file is small.
+        EXPECT_LT(c.bytes.size(), 100000u);
+        std::vector<char> body;
+        EXPECT_EQ(c.expected, ExpandCompressedXFile(c.bytes.data() + 16, c.bytes.size() - 16, &body));
+        EXPECT_EQ(c.expected == XFileExpansion::kExpanded ? kMaxExpandedXFileBytes : 0u, body.size());
+        if (c.expected != XFileExpansion::kTooLarge)
+            continue;
+        XFileScene scene;
+        XFileRefusal why = XFileRefusal::kNone;
+        EXPECT_FALSE(ReadXFileFromMemory(c.bytes.data(), c.bytes.size(), &scene, &why));
+        EXPECT_EQ(XFileRefusal::kTooLarge, why);
+        EXPECT_EQ(nullptr, scene.root);
+    }
+    // A damaged file is refused as such, not for its size.
+    XFileScene scene;
+    XFileRefusal why = XFileRefusal::kNone;
+    const std::string cut = CompressedBlanks(1000);
+    EXPECT_FALSE(ReadXFileFromMemory(cut.data(), cut.size() - 3, &scene, &why));
+    EXPECT_EQ(XFileRefusal::kUnreadable, why);
 }

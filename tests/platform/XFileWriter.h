@@ -94,6 +94,25 @@ private:
     std::string m_bytes;
 };
 
+// One block of the compressed forms: its expanded and stored sizes, "CK" and
+// a deflate stream that may refer back into the history before it.
+inline std::string CompressedBlock(const char* data, std::size_t length, const char* history, std::size_t historySize)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    if (historySize > 0)
+        deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(history), uInt(historySize));
+    std::vector<Bytef> stored(deflateBound(&stream, uLong(length)));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    stream.avail_in = uInt(length);
+    stream.next_out = stored.data();
+    stream.avail_out = uInt(stored.size());
+    deflate(&stream, Z_FINISH);
+    const std::size_t storedSize = stored.size() - stream.avail_out;
+    deflateEnd(&stream);
+    return Word(std::uint16_t(length)) + Word(std::uint16_t(storedSize + 2)) + "CK" + ByteString(stored.data(), storedSize);
+}
+
 // The compressed form of a plain X file: its header names "tzip" or "bzip",
 // then the whole size, then each blockSize bytes of the body as a block of
 // its sizes, "CK" and a deflate stream that may refer back into the 32 KB
@@ -105,21 +124,8 @@ inline std::string Compress(const std::string& plain, std::size_t blockSize)
     out += Dword(std::uint32_t(plain.size()));
     for (std::size_t start = 16; start < plain.size(); start += blockSize) {
         const std::size_t length = std::min(blockSize, plain.size() - start);
-        z_stream stream{};
-        deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
         const std::size_t history = std::min<std::size_t>(start - 16, 32768);
-        if (history > 0)
-            deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(plain.data() + start - history), uInt(history));
-        std::vector<Bytef> stored(deflateBound(&stream, uLong(length)));
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data() + start));
-        stream.avail_in = uInt(length);
-        stream.next_out = stored.data();
-        stream.avail_out = uInt(stored.size());
-        deflate(&stream, Z_FINISH);
-        const std::size_t storedSize = stored.size() - stream.avail_out;
-        deflateEnd(&stream);
-        out += Word(std::uint16_t(length)) + Word(std::uint16_t(storedSize + 2)) + "CK";
-        out += ByteString(stored.data(), storedSize);
+        out += CompressedBlock(plain.data() + start, length, plain.data() + start - history, history);
     }
     return out;
 }

@@ -157,11 +157,16 @@ TEST_F(MeshTest, OriginModesPlaceTheScaledBox)
 TEST_F(MeshTest, MissingOrMalformedFirstFileFailsTheRestoreAndIsTriedAgain)
 {
     m_models.Write("Broken.x", "xof 0303txt 0032\nMesh M { 3; 0;0;0;");
+    // A compressed file that claims 64 MB and one byte once expanded.
+    m_models.Write("Huge.x", std::string("xof 0303tzip0032") + std::string("\x11\0\0\x04", 4) +
+                                 std::string("\xff\xff\x08\0CK\x03\0\0\0\0\0", 12));
     const struct {
         const char* file;
         const char* error; // what the user is told: the file and what is wrong with it
     } cases[] = {{"Absent.x", "Failed to load the X file Models\\Absent.x: it is missing"},
-                 {"Broken.x", "Failed to load the X file Models\\Broken.x: it is damaged or not an X file"}};
+                 {"Broken.x", "Failed to load the X file Models\\Broken.x: it is damaged or not an X file"},
+                 {"Huge.x", "Failed to load the X file Models\\Huge.x: it would expand to more than 64 MB, the most "
+                            "an X file may hold"}};
     for (const auto& c : cases) {
         const char* file = c.file;
         CMesh* mesh = CMesh::Acquire(Record(file));

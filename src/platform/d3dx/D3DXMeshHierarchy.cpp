@@ -120,8 +120,9 @@ HRESULT D3DXLoadMeshHierarchyFromXA(const char* file, DWORD options, IDirect3DDe
         return D3DERR_INVALIDCALL;
     *rootFrame = nullptr;
     XFileScene scene;
-    if (!platform::d3dx::ReadXFile(file, &scene))
-        return D3DXERR_INVALIDDATA;
+    platform::d3dx::XFileRefusal why = platform::d3dx::XFileRefusal::kNone;
+    if (!platform::d3dx::ReadXFile(file, &scene, &why))
+        return platform::d3dx::LoadFailure(why);
     const HRESULT hr = BuildFrame(*scene.root, scene, options, device, allocator, rootFrame);
     if (FAILED(hr)) {
         D3DXFrameDestroy(*rootFrame, allocator);

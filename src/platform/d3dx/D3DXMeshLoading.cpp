@@ -249,8 +249,9 @@ HRESULT D3DXLoadMeshFromXInMemory(const void* data, DWORD size, DWORD options, I
         return D3DERR_INVALIDCALL;
     *mesh = nullptr;
     XFileScene scene;
-    if (!platform::d3dx::ReadXFileFromMemory(data, size, &scene))
-        return D3DXERR_INVALIDDATA;
+    platform::d3dx::XFileRefusal why = platform::d3dx::XFileRefusal::kNone;
+    if (!platform::d3dx::ReadXFileFromMemory(data, size, &scene, &why))
+        return platform::d3dx::LoadFailure(why);
     return LoadFromScene(scene, options, device, adjacency, materials, numMaterials, mesh);
 }
 
@@ -266,7 +267,8 @@ HRESULT D3DXLoadMeshFromXA(const char* file, DWORD options, IDirect3DDevice9* de
         return D3DERR_INVALIDCALL;
     *mesh = nullptr;
     XFileScene scene;
-    if (!platform::d3dx::ReadXFile(file, &scene))
-        return D3DXERR_INVALIDDATA;
+    platform::d3dx::XFileRefusal why = platform::d3dx::XFileRefusal::kNone;
+    if (!platform::d3dx::ReadXFile(file, &scene, &why))
+        return platform::d3dx::LoadFailure(why);
     return LoadFromScene(scene, options, device, adjacency, materials, numMaterials, mesh);
 }

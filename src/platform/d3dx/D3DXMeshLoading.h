@@ -9,7 +9,8 @@
 // in mesh containers, with the skin of their bones when they have one; the
 // file's animation sets come back in a controller (two tracks) whose
 // outputs are the named frames' matrices, or null when the file has none. Failures: D3DXERR_INVALIDDATA for a missing file and
-// for one that is not a well-formed X file, nothing logged.
+// for one that is not a well-formed X file, E_OUTOFMEMORY for a compressed one that would expand past
+// platform::d3dx::kMaxExpandedXFileBytes; nothing logged.
 #pragma once
 
 #include "platform/d3dx/D3DXFrame.h"

@@ -63,14 +63,8 @@ private:
     bool m_ready = false;
 };
 
-bool ExpandBlocks(const char* data, std::size_t size, std::vector<char>* expanded)
+bool ExpandBlocks(const char* data, std::size_t size, std::size_t bodySize, std::vector<char>* expanded)
 {
-    if (size < kSizeField)
-        return false;
-    const std::size_t wholeSize = Little(data, kSizeField);
-    if (wholeSize < kHeaderSize)
-        return false;
-    const std::size_t bodySize = wholeSize - kHeaderSize;
     BlockInflater inflater;
     for (std::size_t pos = kSizeField; pos < size;) {
         if (size - pos < kBlockHeader)
@@ -90,13 +84,20 @@ bool ExpandBlocks(const char* data, std::size_t size, std::vector<char>* expande
 
 } // namespace
 
-bool ExpandCompressedXFile(const char* data, std::size_t size, std::vector<char>* expanded)
+XFileExpansion ExpandCompressedXFile(const char* data, std::size_t size, std::vector<char>* expanded)
 {
     expanded->clear();
-    if (ExpandBlocks(data, size, expanded))
-        return true;
+    if (size < kSizeField)
+        return XFileExpansion::kDamaged;
+    const std::size_t wholeSize = Little(data, kSizeField);
+    if (wholeSize < kHeaderSize)
+        return XFileExpansion::kDamaged;
+    if (wholeSize - kHeaderSize > kMaxExpandedXFileBytes)
+        return XFileExpansion::kTooLarge;
+    if (ExpandBlocks(data, size, wholeSize - kHeaderSize, expanded))
+        return XFileExpansion::kExpanded;
     expanded->clear();
-    return false;
+    return XFileExpansion::kDamaged;
 }
 
 } // namespace platform::d3dx

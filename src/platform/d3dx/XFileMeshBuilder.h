@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/d3dx/D3DXMesh.h"
+#include "platform/d3dx/XFileReader.h"
 #include "platform/d3dx/XFileScene.h"
 #include "platform/gfx/effects/D3DXBuffer.h"
 
@@ -12,5 +13,12 @@ namespace platform::d3dx {
 // names vertices it does not have.
 HRESULT BuildMeshFromScene(const XFileScene& scene, DWORD options, IDirect3DDevice9* device,
                            ID3DXBuffer** adjacency, ID3DXMesh** mesh);
+
+// What a loader returns for a file the reader refused: E_OUTOFMEMORY for
+// one that would expand past the limit, so that the caller can say so.
+inline HRESULT LoadFailure(XFileRefusal why)
+{
+    return why == XFileRefusal::kTooLarge ? E_OUTOFMEMORY : D3DXERR_INVALIDDATA;
+}
 
 } // namespace platform::d3dx
