@@ -119,6 +119,13 @@ HRESULT CXmlDocument::Save(const char* pszPath)
     return m_pDocument->SaveFile(platform::fs::ToNativePath(pszPath)) ? S_OK : E_FAIL;
 }
 
+HRESULT CXmlDocument::SaveToString(std::string* pBytes)
+{
+    if (!pBytes)
+        return E_INVALIDARG;
+    return m_pDocument->SaveBytes(pBytes) ? S_OK : E_FAIL;
+}
+
 XMLNODE CXmlDocument::GetDocumentNode() { return OrInvalid(m_pDocument->GetDocumentNode()); }
 
 XMLNODE CXmlDocument::GetRootElement() { return FindChildOfType(GetDocumentNode(), xml::kElementNode); }

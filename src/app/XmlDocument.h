@@ -49,6 +49,8 @@ public:
     // Replaces the file whole (a read-only one too, which is left writable);
     // a file loaded and saved keeps the declaration it had.
     HRESULT Save(const char* pszPath);
+    // The bytes Save would write, without writing them.
+    HRESULT SaveToString(std::string* pBytes);
 
     XMLNODE GetDocumentNode();
     XMLNODE GetRootElement();

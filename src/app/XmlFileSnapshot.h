@@ -1,7 +1,8 @@
 // What a file written from a document held when it was last read or
 // written, so that a file is written only when something in it changed: a
 // record nobody edited is not rewritten at every exit, and a value that was
-// refused on reading is not written back in its place.
+// refused on reading is not written back in its place. The record that owns
+// the file holds its snapshot.
 #pragma once
 
 #include "app/XmlDocument.h"
@@ -22,9 +23,3 @@ private:
     std::string m_strBytes;
     bool m_bTaken = false;
 };
-
-// Snapshots kept beside objects that have no field for one, by the object's
-// address. An object forgets its snapshot when it is made and when it goes,
-// so that a new object at an old address starts without one.
-CXmlFileSnapshot& SnapshotOf(const void* pOwner);
-void ForgetSnapshotOf(const void* pOwner);

@@ -2,7 +2,6 @@
 // re-mapping of entries to a loaded mesh's animation sets.
 #include "scene/AnimatedMeshProperties.h"
 
-#include "app/XmlFileSnapshot.h"
 #include "platform/d3dx/D3DXAnimationController.h"
 #include "platform/fs/Path.h"
 #include "scene/MathUtil.h"
@@ -35,14 +34,11 @@ void CAnimatedMeshProperties::CommonConstructionLogic()
     s_pLast = this;
     ++s_nCount;
     D3DXMatrixIdentity(&m_matTransform);
-    // A record at the address of one deleted before has no file yet.
-    ForgetSnapshotOf(this);
 }
 
 CAnimatedMeshProperties::~CAnimatedMeshProperties()
 {
     WriteFile();
-    ForgetSnapshotOf(this);
     (m_pPrev ? m_pPrev->m_pNext : s_pFirst) = m_pNext;
     (m_pNext ? m_pNext->m_pPrev : s_pLast) = m_pPrev;
     --s_nCount;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "app/XmlDocument.h"
+#include "app/XmlFileSnapshot.h"
 #include "platform/math/D3DXMath.h"
 #include "scene/AnimationProperties.h"
 #include "scene/Properties.h"
@@ -92,6 +93,8 @@ private:
     CAnimatedMesh* m_pAnimatedMesh = nullptr;
     // The file was there but could not be read: it is never written over.
     bool m_bUnreadable = false;
+    // The file as read or last written; written at exit only when changed.
+    mutable CXmlFileSnapshot m_Saved;
 
     static CAnimatedMeshProperties* s_pFirst;
     static CAnimatedMeshProperties* s_pLast;

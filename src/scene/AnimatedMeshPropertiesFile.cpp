@@ -3,7 +3,6 @@
 
 #include "app/Log.h"
 #include "app/SaveFailures.h"
-#include "app/XmlFileSnapshot.h"
 #include "platform/fs/Path.h"
 
 #include <algorithm>
@@ -67,7 +66,7 @@ void CAnimatedMeshProperties::ReadFile()
     auto takeSnapshot = [this, &path] {
         CXmlDocument asRead;
         BuildDocument(&asRead);
-        SnapshotOf(this).Take(&asRead, path.c_str());
+        m_Saved.Take(&asRead, path.c_str());
     };
     CXmlDocument doc;
     if (doc.Load(path.c_str()) != S_OK) {
@@ -150,7 +149,7 @@ bool CAnimatedMeshProperties::WriteFile() const
         return false;
     CXmlDocument doc;
     BuildDocument(&doc);
-    if (SnapshotOf(this).SaveIfChanged(&doc, FilePath().c_str()) == S_OK)
+    if (m_Saved.SaveIfChanged(&doc, FilePath().c_str()) == S_OK)
         return true;
     LogPrint(("ERROR writing animated mesh properties file: " + FilePath()).c_str());
     ReportFailedSave(FilePath());

@@ -2,7 +2,6 @@
 #include "scene/MeshProperties.h"
 
 #include "app/Log.h"
-#include "app/XmlFileSnapshot.h"
 #include "platform/fs/Path.h"
 #include "platform/math/Random.h"
 #include "scene/ObjectType.h"
@@ -69,15 +68,12 @@ CMeshProperties::~CMeshProperties()
     else
         s_pLast = m_pPrev;
     WriteFile();
-    ForgetSnapshotOf(this);
     if (s_nCount == 0)
         WriteGlobals();
 }
 
 void CMeshProperties::Construct()
 {
-    // A new record at the address of one deleted before has no file yet.
-    ForgetSnapshotOf(this);
     m_pPrev = s_pLast;
     if (s_pLast)
         s_pLast->m_pNext = this;

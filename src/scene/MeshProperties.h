@@ -9,6 +9,7 @@
 #pragma once
 
 #include "app/XmlDocument.h"
+#include "app/XmlFileSnapshot.h"
 #include "platform/math/D3DXMath.h"
 #include "platform/win/WinTypes.h"
 #include "scene/DrivingDynamics.h"
@@ -144,6 +145,8 @@ private:
 
     CMeshProperties* m_pPrev = nullptr;
     CMeshProperties* m_pNext = nullptr;
+    // The file as read or last written; written at exit only when changed.
+    mutable CXmlFileSnapshot m_Saved;
 
     static CMeshProperties* s_pFirst;
     static CMeshProperties* s_pLast;

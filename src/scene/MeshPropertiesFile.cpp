@@ -3,7 +3,6 @@
 
 #include "app/Log.h"
 #include "app/SaveFailures.h"
-#include "app/XmlFileSnapshot.h"
 #include "platform/win/MessageBox.h"
 #include "scene/GameObject.h"
 #include "scene/ObjectType.h"
@@ -37,7 +36,7 @@ CMeshProperties::CMeshProperties(const char* meshName, CXmlDocument* pDoc, XMLNO
     m_matTransform._41 = m_matTransform._42 = m_matTransform._43 = 0;
     CXmlDocument asRead;
     BuildDocument(&asRead);
-    SnapshotOf(this).Take(&asRead, FilePath().c_str());
+    m_Saved.Take(&asRead, FilePath().c_str());
     if (m_szXFile[0][0] == '\0')
         MessageBox(CGameObject::GetMainWindow(), "No .X filename for mesh property", m_szMeshName, MB_OK);
 }
@@ -187,7 +186,7 @@ bool CMeshProperties::WriteFile() const
         return false;
     CXmlDocument doc;
     BuildDocument(&doc);
-    if (SnapshotOf(this).SaveIfChanged(&doc, path.c_str()) == S_OK)
+    if (m_Saved.SaveIfChanged(&doc, path.c_str()) == S_OK)
         return true;
     LogPrint(("ERROR writing mesh properties file: " + path).c_str(), false);
     ReportFailedSave(path);
