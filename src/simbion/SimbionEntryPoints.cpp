@@ -24,7 +24,7 @@ enum EntryPoint {
 
 bool CSimbionInterface::Load()
 {
-    m_hModule = LoadLibrary("Simbion.dll");
+    m_hModule = LoadLibrary(kLibraryName);
     if (!m_hModule)
         return false;
     // A library without one of the names is not the engine; it stays

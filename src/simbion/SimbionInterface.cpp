@@ -14,6 +14,7 @@ constexpr const char* kEntityName = "Entity";
 constexpr const char* kMainBehavior = "Main";
 constexpr int32_t kUpdateFreq = 50;
 constexpr const char* kStartFailureCaption = "Behavior engine";
+constexpr const char* kLoadFailure = "Failed to load Simbion DLL";
 
 // Failed checks of parameter values go to the log, not over the 3-D view.
 void ReportToLog(const char* pszSource, const char* pszCondition)
@@ -57,8 +58,14 @@ bool CSimbionInterface::Start()
     config->pszProjectFile = kProjectFile;
     config->bDebugOutput = 0;
     const int code = Initialize(m_pCallbacks, config);
+    if (code == kLoadFailed && !platform::LibraryFileExists(kLibraryName)) {
+        // Not installed: nothing else in the program depends on the engine,
+        // so its absence is no failure to put in front of the user.
+        LogPrint(kLoadFailure, false);
+        return false;
+    }
     if (code != 0) {
-        ReportStartFailure(code == kLoadFailed ? "Failed to load Simbion DLL" : "Initilization Error");
+        ReportStartFailure(code == kLoadFailed ? kLoadFailure : "Initilization Error");
         return false;
     }
     const char* name = kEntityName;

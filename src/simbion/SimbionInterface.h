@@ -3,7 +3,9 @@
 // one entity "Entity" running the behaviour "Main", lets the engine run
 // every frame and restarts "Main" whenever it has finished. When the engine
 // cannot be started the host logs why and reports itself failed; the
-// application then deletes it and runs without behaviours.
+// application then deletes it and runs without behaviours. An engine that
+// is installed but does not start is also shown in a box; one that is not
+// installed is simply absent, and only the log says so.
 //
 // The 26 entry points are looked up by name into a table and called through
 // one thin wrapper each; the wrappers may be called only after a successful
@@ -19,6 +21,7 @@ class CSimbionInterface {
 public:
     // Initialize's result when the library or one of its names is missing.
     static constexpr int kLoadFailed = 4;
+    static constexpr const char* kLibraryName = "Simbion.dll";
     static constexpr int kEntryPointCount = 26;
     static const char* const s_apszEntryPoints[kEntryPointCount];
 

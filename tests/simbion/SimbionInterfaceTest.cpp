@@ -67,15 +67,21 @@ TEST_F(SimbionInterfaceTest, anEngineThatCannotStartIsLoggedOnceAndNeverCalledAg
     }
 }
 
-TEST_F(SimbionInterfaceTest, anEngineThatCannotStartIsShownOnScreenNotOnlyLogged)
+// An engine that is installed but does not start is a failure the user must
+// see; one that was never installed is simply absent, and only logged.
+TEST_F(SimbionInterfaceTest, anInstalledEngineThatCannotStartIsShownOnScreenNotOnlyLogged)
 {
+    std::ofstream(m_engineFolder.File("libSimbion.so")) << "not a library\n";
     struct Case {
         const char* name;
         std::string library;
         const char* line;
+        bool shown;
     } cases[] = {
-        {"no library", m_engineFolder.File("missing/libSimbion.so"), kFailureLines[0]},
-        {"no project file", CopyOf(Library()), kFailureLines[1]},
+        {"no library installed", m_engineFolder.File("missing/libSimbion.so"), kFailureLines[0], false},
+        {"a file that is no library", m_engineFolder.File("libSimbion.so"), kFailureLines[0], true},
+        {"all names but the last", Variant("missing_entry"), kFailureLines[0], true},
+        {"no project file", CopyOf(Library()), kFailureLines[1], true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,11 +90,16 @@ TEST_F(SimbionInterfaceTest, anEngineThatCannotStartIsShownOnScreenNotOnlyLogged
         std::filesystem::remove(m_engineFolder.File("HelloWorld.sim"));
         UseLibrary(c.library);
         auto host = std::make_unique<CSimbionInterface>();
+        EXPECT_TRUE(host->IsFailed());
+        EXPECT_EQ(std::vector<std::string>{c.line}, FailureLines()) << "logged either way";
+        if (!c.shown) {
+            EXPECT_TRUE(platform::MessageBoxService::History().empty());
+            continue;
+        }
         ASSERT_EQ(1u, platform::MessageBoxService::History().size());
         const platform::MessageBoxRecord& box = platform::MessageBoxService::History()[0];
         EXPECT_EQ(0u, box.text.find(c.line)) << box.text;
         EXPECT_NE(std::string::npos, box.text.find("HelloWorld.sim")) << box.text;
-        EXPECT_EQ(std::vector<std::string>{c.line}, FailureLines()) << "and logged as before";
     }
 }
 

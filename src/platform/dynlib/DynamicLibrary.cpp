@@ -78,6 +78,11 @@ std::string LibraryFileFor(const char* pszName)
     return ExecutableFolder() + "/" + SharedObjectName(pszName);
 }
 
+bool LibraryFileExists(const char* pszName)
+{
+    return pszName && *pszName && access(LibraryFileFor(pszName).c_str(), F_OK) == 0;
+}
+
 void SetLibraryFile(const char* pszName, const char* pszPath)
 {
     if (pszPath)

@@ -27,6 +27,9 @@ namespace platform {
 
 // The file LoadLibrary opens for a program name.
 std::string LibraryFileFor(const char* pszName);
+// Whether that file is there at all, loadable or not: a library that was
+// never installed is told apart from one that is broken.
+bool LibraryFileExists(const char* pszName);
 // Test seam: pszPath is opened for pszName from now on; a null path goes
 // back to the file beside the executable.
 void SetLibraryFile(const char* pszName, const char* pszPath);

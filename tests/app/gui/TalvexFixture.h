@@ -100,20 +100,10 @@ protected:
         CGameObject::SetGameMode(mode);
         m_app = new CTalvex();
         EXPECT_EQ(S_OK, m_app->Create(nullptr, 349));
-        ForgetTheMissingBehaviourEngine();
         QApplication::processEvents();
         Frame();
         EXPECT_TRUE(m_app->IsSceneStarted());
         return *m_app;
-    }
-
-    // The behaviour engine's library is not beside the test programs, so every
-    // start reports it in a box; that box is not what these tests count.
-    static void ForgetTheMissingBehaviourEngine()
-    {
-        const auto& boxes = platform::MessageBoxService::History();
-        if (boxes.size() == 1 && boxes[0].caption == "Behavior engine")
-            platform::MessageBoxService::ClearHistory();
     }
 
     void Frame(double seconds = 0.05)
