@@ -1,0 +1,86 @@
+// A user whose files were damaged (a crash while saving, a bad copy, a file
+// from elsewhere) starts the demo: the program starts within seconds, says
+// which file is wrong and why, runs on without it, and ends leaving the
+// damaged file as it found it for the user to mend or restore.
+#include "support/FileBytes.h"
+#include "support/Journey.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using testsupport::JourneyProgram;
+using testsupport::ReadFileBytes;
+using namespace std::chrono_literals;
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Dword(std::uint32_t value)
+{
+    std::string bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes += char(value >> (8 * i) & 0xff);
+    return bytes;
+}
+
+// Starts the scenario, then closes the main window as the user does; the
+// program must end by itself, and well.
+void RunAndClose(JourneyProgram& program)
+{
+    ASSERT_TRUE(program.Start("demo.scn", 30s)) << program.Failure();
+    program.Close(program.MainWindow());
+    const std::optional<int> status = program.WaitForExit(20s);
+    ASSERT_TRUE(status) << "still running after its window was closed\n" << program.Log();
+    EXPECT_EQ(0, *status) << program.ErrorOutput();
+}
+
+TEST(DamagedFilesJourney, aDamagedFigureAndAMeshThatClaimsGigabytesAreToldAndLeftAsTheyWere)
+{
+    JourneyProgram program;
+    // The figure's record cut short in the middle of its first element.
+    const std::string figure = program.DemoFile("AnimatedMeshes/Walker.amp");
+    const std::string damagedFigure = ReadFileBytes(figure).substr(0, 120);
+    WriteBytes(figure, damagedFigure);
+    // A compressed X file that says it expands to 4 GB, ahead of a block.
+    const std::string barrel = program.DemoFile("Models/Barrel.x");
+    const std::string hugeBarrel = "xof 0303tzip0032" + Dword(0xfffffff0u) + Dword(0x0008ffffu) + "CK" +
+                                   std::string("\x03\0\0\0\0\0", 6);
+    WriteBytes(barrel, hugeBarrel);
+
+    RunAndClose(program);
+
+    const std::string told = program.Log() + program.ErrorOutput();
+    EXPECT_NE(std::string::npos, told.find("Failed to load the X file Models\\Barrel.x: it would expand to more than "
+                                           "64 MB"))
+        << told.substr(0, 4000);
+    EXPECT_NE(std::string::npos, told.find("Failed to open Animated Mesh Properties file")) << told.substr(0, 4000);
+    EXPECT_EQ(damagedFigure, ReadFileBytes(figure)) << "the damaged record was written over";
+    EXPECT_EQ(hugeBarrel, ReadFileBytes(barrel));
+}
+
+TEST(DamagedFilesJourney, anOversizedSettingIsToldAndLeftOutAndTheOtherSettingsAreKept)
+{
+    JourneyProgram program;
+    const std::string store = program.ConfigFile("registry.txt");
+    WriteBytes(store, "[Software\\\\Fenzik\\\\Brelmora\\\\Sound]\n"
+                      "dword\tMute sound effects\t1\n"
+                      "sz\tHuge\t" + std::string(4 << 20, 'x') + "\n");
+
+    RunAndClose(program);
+
+    const std::string told = program.Log() + program.ErrorOutput();
+    EXPECT_NE(std::string::npos, told.find("registry.txt holds a value longer than 65536 bytes")) << told.substr(0, 4000);
+    const std::string after = ReadFileBytes(store);
+    EXPECT_NE(std::string::npos, after.find("dword\tMute sound effects\t1\n")) << "the user's setting was lost";
+    EXPECT_EQ(std::string::npos, after.find("xxxxxxxx")) << "the oversized value is dropped";
+    EXPECT_LT(after.size(), 100000u);
+}
+
+} // namespace
