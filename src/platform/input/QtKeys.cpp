@@ -2,8 +2,10 @@
 
 #include "platform/input/VirtualKeys.h"
 
+#include <QKeyEvent>
 #include <Qt>
 
+#include <array>
 #include <iterator>
 
 namespace platform::input {
@@ -87,6 +89,13 @@ constexpr KeyPair kKeys[] = {
     {Qt::Key_ParenLeft, '9'},
 };
 
+// By scan code, the code each key's last press gave.
+std::array<UINT, 256>& PressedCodes()
+{
+    static std::array<UINT, 256> codes{};
+    return codes;
+}
+
 UINT Find(const KeyPair* begin, const KeyPair* end, int key)
 {
     for (const KeyPair* pair = begin; pair != end; ++pair)
@@ -112,6 +121,20 @@ UINT VirtualKeyFromQt(int key, bool bKeypad)
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         return VK_F1 + UINT(key - Qt::Key_F1);
     return Find(std::begin(kKeys), std::end(kKeys), key);
+}
+
+UINT VirtualKeyOfEvent(const QKeyEvent& event)
+{
+    const UINT vk = VirtualKeyFromQt(event.key(), event.modifiers().testFlag(Qt::KeypadModifier));
+    const quint32 scanCode = event.nativeScanCode();
+    if (scanCode == 0 || scanCode >= PressedCodes().size())
+        return vk;
+    UINT& pressed = PressedCodes()[scanCode];
+    if (event.type() == QEvent::KeyPress && !event.isAutoRepeat()) {
+        pressed = vk;
+        return vk;
+    }
+    return pressed ? pressed : vk;
 }
 
 } // namespace platform::input

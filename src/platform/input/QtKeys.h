@@ -4,6 +4,8 @@
 
 #include "platform/win/WinTypes.h"
 
+class QKeyEvent;
+
 namespace platform::input {
 
 // 0 for keys the program does not know. bKeypad: the key came from the
@@ -11,5 +13,12 @@ namespace platform::input {
 // Shifted symbols give their unshifted key's code (on a US layout), so a
 // key pressed with Shift and released without it is the same key.
 UINT VirtualKeyFromQt(int key, bool bKeypad);
+
+// The code of a key event by the physical key: a release, or a held key's
+// repeat, gives the code its press gave, whatever Num Lock or Shift changed
+// in between. Otherwise the keypad's 2, pressed with Num Lock on and let go
+// after it went off (or while Shift is held), would be let go as Down arrow
+// and stay down. Events without a scan code are read by their Qt key alone.
+UINT VirtualKeyOfEvent(const QKeyEvent& event);
 
 } // namespace platform::input

@@ -56,6 +56,12 @@ protected:
         QKeyEvent event(type, key, modifiers, QString(), repeat);
         QApplication::sendEvent(Widget(), &event);
     }
+    // As X delivers it: with the physical key's scan code.
+    void ScannedKey(QEvent::Type type, int key, quint32 scanCode, bool repeat = false)
+    {
+        QKeyEvent event(type, key, Qt::KeypadModifier, scanCode, 0, 0, QString(), repeat);
+        QApplication::sendEvent(Widget(), &event);
+    }
     void Button(QEvent::Type type, Qt::MouseButton button)
     {
         const QPointF local(10, 10), global(Widget()->mapToGlobal(QPoint(10, 10)));
@@ -123,6 +129,41 @@ TEST_F(KeyStateTest, aHeldKeysRepeatsKeepItDownAndSendNoKeyUp)
     EXPECT_EQ((std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP}), messages);
     EXPECT_EQ(0, g_keys[0].lParam & (1 << 30));
     EXPECT_NE(0, g_keys[1].lParam & (1 << 30)) << "a repeat says the key was down already";
+}
+
+// Num Lock switched off, or Shift pressed, while a keypad digit is held turns
+// the same key into a cursor key; it must still be let go as the digit.
+TEST_F(KeyStateTest, aKeypadKeyIsLetGoAsTheKeyItWasPressedAsWhateverNumLockDidMeanwhile)
+{
+    constexpr quint32 kKeypad2 = 88, kKeypad8 = 80;
+    struct Case {
+        const char* what;
+        quint32 scanCode;
+        int pressedAs, repeatedAs, releasedAs;
+        UINT vk;
+    };
+    const Case cases[] = {
+        {"released as Down arrow", kKeypad2, Qt::Key_2, 0, Qt::Key_Down, VK_NUMPAD0 + 2},
+        {"repeated and released as Up arrow", kKeypad8, Qt::Key_8, Qt::Key_Up, Qt::Key_Up, VK_NUMPAD0 + 8},
+        {"pressed as Down arrow, released as the digit", kKeypad2, Qt::Key_Down, 0, Qt::Key_2, VK_DOWN},
+    };
+    for (const Case& c : cases) {
+        g_keys.clear();
+        ScannedKey(QEvent::KeyPress, c.pressedAs, c.scanCode);
+        EXPECT_TRUE(IsDown(c.vk)) << c.what;
+        if (c.repeatedAs) {
+            ScannedKey(QEvent::KeyRelease, c.repeatedAs, c.scanCode, true);
+            ScannedKey(QEvent::KeyPress, c.repeatedAs, c.scanCode, true);
+            EXPECT_TRUE(IsDown(c.vk)) << c.what;
+        }
+        ScannedKey(QEvent::KeyRelease, c.releasedAs, c.scanCode);
+        BYTE state[256] = {};
+        ASSERT_TRUE(GetKeyboardState(state));
+        for (UINT vk = 1; vk < 256; ++vk)
+            EXPECT_EQ(0, state[vk] & 0x80) << c.what << ": code " << vk << " stayed down";
+        for (const Seen& seen : g_keys)
+            EXPECT_EQ(c.vk, seen.wParam) << c.what << ": every message carries the pressed code";
+    }
 }
 
 TEST_F(KeyStateTest, theWindowLosingTheKeyboardReleasesEveryKey)
