@@ -1,7 +1,7 @@
 // The forward observer's range finder as a trainee works it on the demo:
 // Ctrl+R puts the observer where the camera stands, Numpad 2 raises and
-// lowers the range finder, the demo's controls turn its knob and look up and
-// down. The state is read from the pixels: the raised range finder blacks out
+// lowers the range finder, the demo's controls turn its knob, switch its
+// night sight and look up and down. The state is read from the pixels: the raised range finder blacks out
 // the view around its round eyepiece; the knob and the red display sit below.
 #include "support/Journey.h"
 
@@ -24,6 +24,7 @@ struct Share {
 };
 constexpr Share kKnob = {0.78, 0.86, 0.08, 0.10};
 constexpr Share kDisplay = {0.30, 0.82, 0.40, 0.08};
+constexpr Share kEyepiece = {0.35, 0.30, 0.01, 0.01};
 
 class RangeFinderJourney : public ::testing::Test {
 protected:
@@ -127,7 +128,7 @@ TEST_F(RangeFinderJourney, everyShortTapOfTheRaiseKeyActsOnceAtFourFramesASecond
     }
 }
 
-TEST_F(RangeFinderJourney, theDemoControlsTurnTheKnobBothWaysAndLookUpAndDown)
+TEST_F(RangeFinderJourney, theDemoControlsTurnTheKnobBothWaysSwitchTheNightSightAndLookUpAndDown)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
     Tap("KP_2");
@@ -148,6 +149,13 @@ TEST_F(RangeFinderJourney, theDemoControlsTurnTheKnobBothWaysAndLookUpAndDown)
     Tap("KP_9");
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(bright, Part(kKnob)) << "Numpad 9 did not turn the knob back up";
+    // Numpad 0 switches to the night sight: the eyepiece glows green.
+    Tap("KP_0");
+    std::this_thread::sleep_for(1s);
+    const QColor eyepiece = Part(kEyepiece).pixelColor(0, 0);
+    EXPECT_TRUE(eyepiece.green() > 150 && eyepiece.red() < 100) << "Numpad 0 did not switch to the night sight";
+    Tap("KP_0");
+    std::this_thread::sleep_for(1s);
 
     Tap("KP_2");
     std::this_thread::sleep_for(1s);
