@@ -168,6 +168,11 @@ std::string JourneyProgram::WriteScenarioCopy(const std::string& scenario) const
 
 bool JourneyProgram::Start(const std::string& scenario, std::chrono::milliseconds timeout)
 {
+    return Launch(scenario) && WaitUntilStarted(timeout);
+}
+
+bool JourneyProgram::Launch(const std::string& scenario)
+{
     if (Display().empty()) {
         m_failure = "Xvfb did not start";
         return false;
@@ -196,6 +201,16 @@ bool JourneyProgram::Start(const std::string& scenario, std::chrono::millisecond
     if (spawned != 0) {
         m_pid = 0;
         m_failure = std::string("could not start the program: ") + std::strerror(spawned);
+        return false;
+    }
+    return true;
+}
+
+bool JourneyProgram::WaitUntilStarted(std::chrono::milliseconds timeout)
+{
+    if (m_pid <= 0) {
+        if (m_failure.empty())
+            m_failure = "the program was not started";
         return false;
     }
     if (!WaitForLog(kSceneStarted, timeout)) {

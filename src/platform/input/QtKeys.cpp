@@ -89,13 +89,6 @@ constexpr KeyPair kKeys[] = {
     {Qt::Key_ParenLeft, '9'},
 };
 
-// By scan code, the code each key's last press gave.
-std::array<UINT, 256>& PressedCodes()
-{
-    static std::array<UINT, 256> codes{};
-    return codes;
-}
-
 UINT Find(const KeyPair* begin, const KeyPair* end, int key)
 {
     for (const KeyPair* pair = begin; pair != end; ++pair)
@@ -126,15 +119,17 @@ UINT VirtualKeyFromQt(int key, bool bKeypad)
 UINT VirtualKeyOfEvent(const QKeyEvent& event)
 {
     const UINT vk = VirtualKeyFromQt(event.key(), event.modifiers().testFlag(Qt::KeypadModifier));
+    // The code each physical key (by its X key code) went down with. Main
+    // thread only, as key events are. A release leaves its entry: the main
+    // window and a dialog's key feed may both see the same release.
+    static std::array<UINT, 256> downWith{};
     const quint32 scanCode = event.nativeScanCode();
-    if (scanCode == 0 || scanCode >= PressedCodes().size())
+    if (scanCode == 0 || scanCode >= downWith.size())
         return vk;
-    UINT& pressed = PressedCodes()[scanCode];
-    if (event.type() == QEvent::KeyPress && !event.isAutoRepeat()) {
-        pressed = vk;
-        return vk;
-    }
-    return pressed ? pressed : vk;
+    UINT& held = downWith[scanCode];
+    if (event.type() == QEvent::KeyPress && !event.isAutoRepeat())
+        held = vk;
+    return held ? held : vk;
 }
 
 } // namespace platform::input

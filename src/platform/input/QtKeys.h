@@ -14,11 +14,12 @@ namespace platform::input {
 // key pressed with Shift and released without it is the same key.
 UINT VirtualKeyFromQt(int key, bool bKeypad);
 
-// The code of a key event by the physical key: a release, or a held key's
-// repeat, gives the code its press gave, whatever Num Lock or Shift changed
-// in between. Otherwise the keypad's 2, pressed with Num Lock on and let go
-// after it went off (or while Shift is held), would be let go as Down arrow
-// and stay down. Events without a scan code are read by their Qt key alone.
+// The code of a key event, as VirtualKeyFromQt gives it, except that a
+// held key keeps the code it went down with until it comes up. Qt names a
+// key by its symbol under the current lock state: keypad 8 goes down as
+// VK_NUMPAD8 and comes up as the cursor-up key when Num Lock changed in
+// between, which would leave VK_NUMPAD8 down for good. Events without a
+// scan code (made by the program itself) are taken as they are.
 UINT VirtualKeyOfEvent(const QKeyEvent& event);
 
 } // namespace platform::input

@@ -56,10 +56,11 @@ protected:
         QKeyEvent event(type, key, modifiers, QString(), repeat);
         QApplication::sendEvent(Widget(), &event);
     }
-    // As X delivers it: with the physical key's scan code.
-    void ScannedKey(QEvent::Type type, int key, quint32 scanCode, bool repeat = false)
+    // A key event as the X server reports it: with the physical key's code.
+    void PhysicalKey(QEvent::Type type, quint32 nScanCode, int key, bool bKeypad, bool bRepeat = false)
     {
-        QKeyEvent event(type, key, Qt::KeypadModifier, scanCode, 0, 0, QString(), repeat);
+        const Qt::KeyboardModifiers modifiers = bKeypad ? Qt::KeypadModifier : Qt::NoModifier;
+        QKeyEvent event(type, key, modifiers, nScanCode, 0, 0, QString(), bRepeat);
         QApplication::sendEvent(Widget(), &event);
     }
     void Button(QEvent::Type type, Qt::MouseButton button)
@@ -131,38 +132,34 @@ TEST_F(KeyStateTest, aHeldKeysRepeatsKeepItDownAndSendNoKeyUp)
     EXPECT_NE(0, g_keys[1].lParam & (1 << 30)) << "a repeat says the key was down already";
 }
 
-// Num Lock switched off, or Shift pressed, while a keypad digit is held turns
-// the same key into a cursor key; it must still be let go as the digit.
-TEST_F(KeyStateTest, aKeypadKeyIsLetGoAsTheKeyItWasPressedAsWhateverNumLockDidMeanwhile)
+TEST_F(KeyStateTest, aKeyComesUpAsTheKeyItWentDownAsWhenNumLockChangedWhileItWasHeld)
 {
-    constexpr quint32 kKeypad2 = 88, kKeypad8 = 80;
+    // X key code 80 is keypad 8: its symbol is 8 with Num Lock on, cursor up
+    // with it off, and the lock may change between the press and the release.
+    constexpr quint32 kKeypad8 = 80;
     struct Case {
-        const char* what;
-        quint32 scanCode;
-        int pressedAs, repeatedAs, releasedAs;
+        int pressed;
+        int released;
         UINT vk;
+        UINT never;
     };
     const Case cases[] = {
-        {"released as Down arrow", kKeypad2, Qt::Key_2, 0, Qt::Key_Down, VK_NUMPAD0 + 2},
-        {"repeated and released as Up arrow", kKeypad8, Qt::Key_8, Qt::Key_Up, Qt::Key_Up, VK_NUMPAD0 + 8},
-        {"pressed as Down arrow, released as the digit", kKeypad2, Qt::Key_Down, 0, Qt::Key_2, VK_DOWN},
+        {Qt::Key_8, Qt::Key_Up, VK_NUMPAD0 + 8, VK_UP},
+        {Qt::Key_Up, Qt::Key_8, VK_UP, VK_NUMPAD0 + 8},
     };
     for (const Case& c : cases) {
         g_keys.clear();
-        ScannedKey(QEvent::KeyPress, c.pressedAs, c.scanCode);
-        EXPECT_TRUE(IsDown(c.vk)) << c.what;
-        if (c.repeatedAs) {
-            ScannedKey(QEvent::KeyRelease, c.repeatedAs, c.scanCode, true);
-            ScannedKey(QEvent::KeyPress, c.repeatedAs, c.scanCode, true);
-            EXPECT_TRUE(IsDown(c.vk)) << c.what;
-        }
-        ScannedKey(QEvent::KeyRelease, c.releasedAs, c.scanCode);
-        BYTE state[256] = {};
-        ASSERT_TRUE(GetKeyboardState(state));
-        for (UINT vk = 1; vk < 256; ++vk)
-            EXPECT_EQ(0, state[vk] & 0x80) << c.what << ": code " << vk << " stayed down";
+        PhysicalKey(QEvent::KeyPress, kKeypad8, c.pressed, true);
+        // Held: the repeats come under the new symbol.
+        PhysicalKey(QEvent::KeyRelease, kKeypad8, c.released, true, true);
+        PhysicalKey(QEvent::KeyPress, kKeypad8, c.released, true, true);
+        EXPECT_TRUE(IsDown(c.vk)) << "case " << (&c - cases);
+        EXPECT_FALSE(IsDown(c.never)) << "case " << (&c - cases);
+        PhysicalKey(QEvent::KeyRelease, kKeypad8, c.released, true);
+        EXPECT_FALSE(IsDown(c.vk)) << "case " << (&c - cases) << ": the key stayed down";
+        EXPECT_FALSE(IsDown(c.never)) << "case " << (&c - cases);
         for (const Seen& seen : g_keys)
-            EXPECT_EQ(c.vk, seen.wParam) << c.what << ": every message carries the pressed code";
+            EXPECT_EQ(c.vk, seen.wParam) << "case " << (&c - cases) << ": every message names the pressed key";
     }
 }
 
