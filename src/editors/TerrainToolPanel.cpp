@@ -5,6 +5,7 @@
 #include "app/PopupSlider.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/Window.h"
+#include "platform/win/ResourceIcon.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +29,22 @@ constexpr int kReadLength = 9;
 constexpr float kHeightSliderMin = -20, kHeightSliderMax = 20;
 constexpr float kRangeSliderMin = 0, kRangeSliderMax = 40;
 
+// The widest value the edits show: a slider's or a stored value in the
+// editor's "%f" form.
+const char kWidestValue[] = "-20.000000";
+
+QLineEdit* AddValueEdit(QHBoxLayout* pLayout, QWidget* pParent)
+{
+    auto* edit = new QLineEdit("5", pParent);
+    const int text = edit->fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestValue));
+    const QMargins margins = edit->textMargins() + edit->contentsMargins();
+    // The frame and the line edit's own inner margin come on top of the text.
+    constexpr int kFrameAndInnerMargin = 20;
+    edit->setMinimumWidth(text + margins.left() + margins.right() + kFrameAndInnerMargin);
+    pLayout->addWidget(edit);
+    return edit;
+}
+
 QLabel* AddLabel(QHBoxLayout* pLayout, QWidget* pParent, const char* pszText)
 {
     auto* label = new QLabel(QString::fromLatin1(pszText), pParent);
@@ -37,9 +54,13 @@ QLabel* AddLabel(QHBoxLayout* pLayout, QWidget* pParent, const char* pszText)
 
 } // namespace
 
-CTerrainToolPanel::CTerrainToolPanel(HWND hOwner) : m_hWndOwner(hOwner)
+CTerrainToolPanel::CTerrainToolPanel(HWND hOwner)
+    : m_hWndOwner(hOwner), m_hIconOpen(platform::ResourceIcon(kIconOpen)),
+      m_hIconClosed(platform::ResourceIcon(kIconClosed))
 {
     m_pDialog = new QWidget(platform::WidgetFromHandle(hOwner));
+    // It lies over the planner's window, whose pictures must not show through.
+    m_pDialog->setAutoFillBackground(true);
     m_pDialog->setProperty(kPanelProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
     m_hWnd = platform::HandleFromWidget(m_pDialog);
     platform::SetDialogProc(m_hWnd, DialogProc);
@@ -73,13 +94,11 @@ void CTerrainToolPanel::Build()
         m_pMode->addItem(mode);
     layout->addWidget(m_pMode);
     AddLabel(layout, m_pDialog, "Height");
-    m_pHeight = new QLineEdit("5", m_pDialog);
-    layout->addWidget(m_pHeight);
+    m_pHeight = AddValueEdit(layout, m_pDialog);
     m_pHeightButton = new QToolButton(m_pDialog);
     layout->addWidget(m_pHeightButton);
     m_pRangeLabel = AddLabel(layout, m_pDialog, "Range");
-    m_pRange = new QLineEdit("5", m_pDialog);
-    layout->addWidget(m_pRange);
+    m_pRange = AddValueEdit(layout, m_pDialog);
     m_pRangeButton = new QToolButton(m_pDialog);
     layout->addWidget(m_pRangeButton);
     m_pAutoSmooth = new QCheckBox(m_pDialog);
@@ -108,10 +127,16 @@ LRESULT CTerrainToolPanel::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARA
     return 0;
 }
 
-void CTerrainToolPanel::ShowSliderIcon(QToolButton* pButton, bool bOpen)
+void CTerrainToolPanel::ShowSliderIcon(QToolButton* pButton, bool bOpen) const
 {
-    pButton->setArrowType(bOpen ? Qt::UpArrow : Qt::DownArrow);
+    const QIcon& icon = bOpen ? m_hIconOpen : m_hIconClosed;
+    // Qt's own arrows stand in when the program's icons are missing.
+    if (icon.isNull())
+        pButton->setArrowType(bOpen ? Qt::UpArrow : Qt::DownArrow);
+    else
+        pButton->setIcon(icon);
 }
+
 
 float CTerrainToolPanel::ReadNumber(const QLineEdit* pEdit) const
 {

@@ -7,7 +7,10 @@
 #include "app/AxisControl.h"
 #include "app/MessageService.h"
 #include "scene/MathUtil.h"
+#include "support/WidgetPictures.h"
 #include "view/Camera.h"
+
+#include <QAbstractButton>
 
 #include <cmath>
 #include <cstring>
@@ -235,6 +238,18 @@ TEST_F(MeshPropertiesDialogTest, classRadiosShowTheRecordAndEnableAltitudeAndDyn
         EXPECT_EQ(c.altitude ? "7" : "0", Text(kPosition, 1219)) << c.radio;
         EXPECT_EQ(c.altitude ? 50000 - 7 : 50000, Position(kPosition, 1218)) << c.radio;
     }
+}
+
+TEST_F(MeshPropertiesDialogTest, theSixRotateButtonsShowTurnArrowsNotCaptions)
+{
+    ASSERT_NE(nullptr, OpenFor(Place(Cube("Turned.x"), 50, 50, 0)));
+    for (int id = 1203; id <= 1208; ++id) {
+        auto* button = Control<QAbstractButton>(kPosition, id);
+        EXPECT_TRUE(testsupport::ShowsPicture(button)) << id;
+    }
+    // Odd and even buttons turn opposite ways, and their arrows say so.
+    EXPECT_NE(Control<QAbstractButton>(kPosition, 1203)->icon().cacheKey(),
+              Control<QAbstractButton>(kPosition, 1204)->icon().cacheKey());
 }
 
 TEST_F(MeshPropertiesDialogTest, freeRotationTurnsAVehicleIntoAMeshObjectAndVehicleTurnsItBack)
