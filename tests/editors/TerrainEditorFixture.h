@@ -82,6 +82,16 @@ protected:
         m_editor->Layout(width, height);
         return m_editor;
     }
+    // An editor whose map takes exactly width x height pixels. The toolbar,
+    // panel, bars and status line take what their pictures and fonts take: a
+    // first editor measures it.
+    CTerrainEditor* MakeWithMap(int width, int height)
+    {
+        const RECT first = Make(width, height)->GetScreenView();
+        delete m_editor;
+        m_editor = nullptr;
+        return Make(width + width - (first.right - first.left), height + height - (first.bottom - first.top));
+    }
     // The window pixel that shows grid sample (x, y).
     QPoint PixelOf(float x, float y) const
     {
