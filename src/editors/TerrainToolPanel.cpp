@@ -81,30 +81,37 @@ CTerrainToolPanel::~CTerrainToolPanel()
 
 void CTerrainToolPanel::Build()
 {
-    auto* layout = new QHBoxLayout(m_pDialog);
-    layout->setContentsMargins(4, 2, 4, 2);
-    AddLabel(layout, m_pDialog, "Shape");
+    // The choices and the values are two rows that stand side by side when
+    // the editor is wide enough, so no control is ever squeezed or cut.
+    m_pRows = new QBoxLayout(QBoxLayout::LeftToRight, m_pDialog);
+    m_pRows->setContentsMargins(4, 2, 4, 2);
+    auto* choices = new QHBoxLayout;
+    auto* values = new QHBoxLayout;
+    m_pRows->addLayout(choices);
+    m_pRows->addLayout(values);
+    AddLabel(choices, m_pDialog, "Shape");
     m_pShape = new QComboBox(m_pDialog);
     for (const char* shape : kShapes)
         m_pShape->addItem(shape);
-    layout->addWidget(m_pShape);
-    AddLabel(layout, m_pDialog, "Mode");
+    choices->addWidget(m_pShape);
+    AddLabel(choices, m_pDialog, "Mode");
     m_pMode = new QComboBox(m_pDialog);
     for (const char* mode : kModes)
         m_pMode->addItem(mode);
-    layout->addWidget(m_pMode);
-    AddLabel(layout, m_pDialog, "Height");
-    m_pHeight = AddValueEdit(layout, m_pDialog);
-    m_pHeightButton = new QToolButton(m_pDialog);
-    layout->addWidget(m_pHeightButton);
-    m_pRangeLabel = AddLabel(layout, m_pDialog, "Range");
-    m_pRange = AddValueEdit(layout, m_pDialog);
-    m_pRangeButton = new QToolButton(m_pDialog);
-    layout->addWidget(m_pRangeButton);
+    choices->addWidget(m_pMode);
     m_pAutoSmooth = new QCheckBox(m_pDialog);
-    layout->addWidget(m_pAutoSmooth);
-    m_pAutoSmoothLabel = AddLabel(layout, m_pDialog, "Auto smooth");
-    layout->addStretch(1);
+    choices->addWidget(m_pAutoSmooth);
+    m_pAutoSmoothLabel = AddLabel(choices, m_pDialog, "Auto smooth");
+    choices->addStretch(1);
+    AddLabel(values, m_pDialog, "Height");
+    m_pHeight = AddValueEdit(values, m_pDialog);
+    m_pHeightButton = new QToolButton(m_pDialog);
+    values->addWidget(m_pHeightButton);
+    m_pRangeLabel = AddLabel(values, m_pDialog, "Range");
+    m_pRange = AddValueEdit(values, m_pDialog);
+    m_pRangeButton = new QToolButton(m_pDialog);
+    values->addWidget(m_pRangeButton);
+    values->addStretch(1);
     ShowSliderIcon(m_pHeightButton, false);
     ShowSliderIcon(m_pRangeButton, false);
 
@@ -136,7 +143,6 @@ void CTerrainToolPanel::ShowSliderIcon(QToolButton* pButton, bool bOpen) const
     else
         pButton->setIcon(icon);
 }
-
 
 float CTerrainToolPanel::ReadNumber(const QLineEdit* pEdit) const
 {
@@ -234,6 +240,14 @@ void CTerrainToolPanel::OnSliderValue(int nControl, float fValue)
     else if (nControl == kRangeEdit)
         SetRangeText(text);
     SendMessage(m_hWndOwner, WM_APP_TOOL_CHANGED, 0, 0);
+}
+
+void CTerrainToolPanel::FitWidth(int nWidth)
+{
+    m_pRows->setDirection(QBoxLayout::LeftToRight);
+    m_pRows->invalidate();
+    if (m_pRows->sizeHint().width() > nWidth)
+        m_pRows->setDirection(QBoxLayout::TopToBottom);
 }
 
 int CTerrainToolPanel::GetHeightOfPanel() const { return m_pDialog->sizeHint().height(); }

@@ -13,6 +13,7 @@
 #include <cfloat>
 
 class CPopupSlider;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -69,6 +70,8 @@ public:
     CPopupSlider* GetSlider(int nButton) const;
     // A slider moved: the edit of that control id shows the value.
     void OnSliderValue(int nControl, float fValue);
+    // Lays the controls out in one row when it fits the width, else in two.
+    void FitWidth(int nWidth);
     int GetHeightOfPanel() const;
     QLineEdit* GetHeightEdit() const { return m_pHeight; }
     QLineEdit* GetRangeEdit() const { return m_pRange; }
@@ -88,6 +91,7 @@ private:
     QIcon m_hIconOpen;
     QIcon m_hIconClosed;
     QWidget* m_pDialog = nullptr;
+    QBoxLayout* m_pRows = nullptr;
     QComboBox* m_pShape = nullptr;
     QComboBox* m_pMode = nullptr;
     QLineEdit* m_pHeight = nullptr;

@@ -13,12 +13,6 @@ namespace terraintest {
 
 constexpr float kCellMetres = 30.0f;
 constexpr std::int16_t kFlatMetres = 300;
-// The map's size in pixels. The tests' expected heights follow where the
-// pointer lands to a fraction of a sample (e.g. x = 29.93 for column 30),
-// which follows this size, so it stays put whatever the window's chrome
-// takes around it.
-constexpr int kMapWidth = 386;
-constexpr int kMapHeight = 312;
 
 class TerrainToolTest : public TerrainEditorTest {
 protected:
@@ -39,7 +33,7 @@ protected:
     CTerrainEditor* MakeTool(int tool, int shape, const char* height, const char* range, int mode = 0,
                              bool autoSmooth = false)
     {
-        CTerrainEditor* e = MakeWithMap(kMapWidth, kMapHeight);
+        CTerrainEditor* e = Make();
         e->GetPanel()->SetShape(shape);
         e->OnCommand(tool);
         e->GetPanel()->SetHeightText(height);
