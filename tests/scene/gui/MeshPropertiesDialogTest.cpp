@@ -11,7 +11,10 @@
 #include "view/Camera.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTabBar>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -242,7 +245,9 @@ TEST_F(MeshPropertiesDialogTest, classRadiosShowTheRecordAndEnableAltitudeAndDyn
 
 TEST_F(MeshPropertiesDialogTest, theSixRotateButtonsShowTurnArrowsNotCaptions)
 {
-    ASSERT_NE(nullptr, OpenFor(Place(Cube("Turned.x"), 50, 50, 0)));
+    CMeshPropertiesDialog* dialog = OpenFor(Place(Cube("Turned.x"), 50, 50, 0));
+    ASSERT_NE(nullptr, dialog);
+    dialog->GetTabBar()->setCurrentIndex(kPosition);
     for (int id = 1203; id <= 1208; ++id) {
         auto* button = Control<QAbstractButton>(kPosition, id);
         EXPECT_TRUE(testsupport::ShowsPicture(button)) << id;
@@ -250,6 +255,25 @@ TEST_F(MeshPropertiesDialogTest, theSixRotateButtonsShowTurnArrowsNotCaptions)
     // Odd and even buttons turn opposite ways, and their arrows say so.
     EXPECT_NE(Control<QAbstractButton>(kPosition, 1203)->icon().cacheKey(),
               Control<QAbstractButton>(kPosition, 1204)->icon().cacheKey());
+}
+
+TEST_F(MeshPropertiesDialogTest, theDialogFitsItsLargestPageAndKeepsItsSizeOnEveryTab)
+{
+    CMeshPropertiesDialog* dialog = OpenFor(Place(Cube("Sized.x"), 50, 50, 0));
+    ASSERT_NE(nullptr, dialog);
+    QWidget* window = dialog->GetPage(kPosition)->window();
+    const QSize opened = window->size();
+    int tallest = 0;
+    for (int page = 0; page < CMeshPropertiesDialog::kPageCount; ++page)
+        tallest = std::max(tallest, dialog->GetPage(page)->sizeHint().height());
+    // Room for the tab row and the margins, not for a second page.
+    EXPECT_LT(opened.height(), tallest + 100);
+    for (int page = 0; page < CMeshPropertiesDialog::kPageCount; ++page) {
+        dialog->GetTabBar()->setCurrentIndex(page);
+        QApplication::processEvents();
+        EXPECT_EQ(opened, window->size()) << "tab " << page;
+        EXPECT_TRUE(dialog->GetPage(page)->isVisible()) << page;
+    }
 }
 
 TEST_F(MeshPropertiesDialogTest, freeRotationTurnsAVehicleIntoAMeshObjectAndVehicleTurnsItBack)
