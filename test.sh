@@ -8,7 +8,9 @@ brelmora_phase install brelmora_install_dependencies
 # CI's plain build leaves out the debug information, which nothing it runs reads.
 debug_info=ON
 [ -n "${CI:-}" ] && debug_info=OFF
-brelmora_phase build brelmora_build -DBRELMORA_TESTS=ON -DBRELMORA_BENCH=ON -DBRELMORA_DEBUG_INFO=$debug_info
+# The unit and gui tests run a suite to a process (see tests/CMakeLists.txt).
+brelmora_phase build brelmora_build -DBRELMORA_TESTS=ON -DBRELMORA_TESTS_BY_SUITE=ON -DBRELMORA_BENCH=ON \
+    -DBRELMORA_DEBUG_INFO=$debug_info
 
 # A comma-decimal locale of our own, so number formatting is tested under it
 # without touching the machine's locales.
@@ -23,19 +25,21 @@ brelmora_phase tests brelmora_with_display ctest --test-dir "$BRELMORA_BUILD" --
 
 # One clang build with the address and undefined-behaviour sanitizers holds
 # the unit and gui tests and the fuzz targets (libFuzzer, address sanitizer
-# only). Any finding aborts its test and fails the run. The gl and journey
-# tests stay out (Mesa's software rasteriser under the sanitizers is slow and
-# not ours); the demo's assets are the ones the plain build made. Leak
-# checking is off: Qt, fontconfig and Mesa keep caches for the life of the
-# process that it would report, and the program's own objects that live until
-# exit are deliberate; the memory errors are what this run is for. The plain
-# gcc build holds the code to -Werror; here only the fuzz targets are.
+# only). Its tests too run a suite to a process. Any finding aborts its
+# test and fails the run. The gl and journey tests stay out (Mesa's software
+# rasteriser under the sanitizers is slow and not ours); the demo's assets
+# are the ones the plain build made. Leak checking is off: Qt, fontconfig and
+# Mesa keep caches for the life of the process that it would report, and the
+# program's own objects that live until exit are deliberate; the memory
+# errors are what this run is for. The plain gcc build holds the code to
+# -Werror; here only the fuzz targets are.
 sanitize_build="$BRELMORA_ROOT/build-sanitize"
 sanitize_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 CC=clang CXX=clang++ cmake -S "$BRELMORA_ROOT" -B "$sanitize_build" -G Ninja \
-    -DBRELMORA_TESTS=ON -DBRELMORA_TEST_LABELS="unit;gui" -DBRELMORA_FUZZ=ON -DBRELMORA_BENCH=OFF \
+    -DBRELMORA_TESTS=ON -DBRELMORA_TEST_LABELS="unit;gui" -DBRELMORA_TESTS_BY_SUITE=ON \
+    -DBRELMORA_FUZZ=ON -DBRELMORA_BENCH=OFF \
     -DBRELMORA_GENERATE_ASSETS=OFF -DBRELMORA_WERROR=OFF -DBRELMORA_FUZZ_WERROR=$werror \
     "-DCMAKE_C_FLAGS=$sanitize_flags" "-DCMAKE_CXX_FLAGS=$sanitize_flags" \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \

@@ -128,6 +128,9 @@ CTalvex::~CTalvex()
     DestroyAcceleratorTable(m_hAccelerators);
     delete m_pUserControls;
     delete m_pSpeechDialogue;
+    // Objects outliving the application must not read its freed back buffer.
+    if (CGameObject::GetBackBufferDesc() == &m_d3dsdBackBuffer)
+        CGameObject::SetBackBufferDesc(nullptr);
 }
 
 void CTalvex::CreateDisplayObjects()

@@ -54,7 +54,9 @@ protected:
     }
 
     // Plays the recording with listening on, as push-to-talk held over it,
-    // and collects the events until a result or, for none, a second.
+    // and collects the events until a result or, for silence, a second of
+    // levels. Anything louder waits for its result however slowly the
+    // decoder runs: a result left behind would be taken by the next play.
     Heard Play(const std::string& name)
     {
         UseWaveFile(Recording(name));
@@ -73,6 +75,8 @@ protected:
             if (event.kind == RecognizerEventKind::AudioLevel) {
                 if (heard.levels.empty())
                     quietEnd = Clock::now() + std::chrono::seconds(1);
+                if (event.level > 0)
+                    quietEnd = limit;
                 heard.levels.push_back(event.level);
                 continue;
             }

@@ -1,6 +1,7 @@
 #include "support/Journey.h"
 
 #include "support/FileBytes.h"
+#include "support/Xvfb.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -121,42 +122,7 @@ QImage ToImage(XImage* image)
 
 } // namespace
 
-JourneyDisplay::JourneyDisplay(int width, int height)
-{
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return;
-    // The server writes the display number it chose to this descriptor once
-    // it accepts connections.
-    constexpr int kDisplayFd = 3;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The read end goes first: the pipe may itself sit on descriptor 3.
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], kDisplayFd);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> words = {"Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen", "0",
-                                      std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                      "-nolisten", "tcp"};
-    std::vector<char*> argv = Pointers(words);
-    const int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (spawned != 0) {
-        m_pid = 0;
-        close(pipeFds[0]);
-        return;
-    }
-    std::string number;
-    pollfd wait = {pipeFds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&wait, 1, 10000) > 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(pipeFds[0]);
-    if (!number.empty())
-        m_name = ":" + number;
-}
+JourneyDisplay::JourneyDisplay(int width, int height) : m_name(StartXvfb(width, height, {}, &m_pid)) {}
 
 JourneyDisplay::~JourneyDisplay()
 {
@@ -202,6 +168,11 @@ std::string JourneyProgram::WriteScenarioCopy(const std::string& scenario) const
 
 bool JourneyProgram::Start(const std::string& scenario, std::chrono::milliseconds timeout)
 {
+    return Launch(scenario) && WaitUntilStarted(timeout);
+}
+
+bool JourneyProgram::Launch(const std::string& scenario)
+{
     if (Display().empty()) {
         m_failure = "Xvfb did not start";
         return false;
@@ -230,6 +201,16 @@ bool JourneyProgram::Start(const std::string& scenario, std::chrono::millisecond
     if (spawned != 0) {
         m_pid = 0;
         m_failure = std::string("could not start the program: ") + std::strerror(spawned);
+        return false;
+    }
+    return true;
+}
+
+bool JourneyProgram::WaitUntilStarted(std::chrono::milliseconds timeout)
+{
+    if (m_pid <= 0) {
+        if (m_failure.empty())
+            m_failure = "the program was not started";
         return false;
     }
     if (!WaitForLog(kSceneStarted, timeout)) {

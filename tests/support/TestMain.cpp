@@ -1,12 +1,13 @@
 // The main of every test program. Each program runs against a registry of its
 // own in a fresh temporary folder, answers message boxes, file dialogs and
 // pop-up menus from a script, and, for the gui and gl labels, has a Qt application
-// (offscreen for gui).
+// (offscreen for gui; for gl, on an X server of the program's own).
 #include "platform/win/Application.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/Menu.h"
 #include "platform/win/MessageBox.h"
 #include "support/TempFolder.h"
+#include "support/Xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,9 @@ int main(int argc, char** argv)
     const std::string label = BRELMORA_TEST_LABEL;
     if (label == "gui")
         platform::StartApplication(argc, argv, "offscreen");
-    else if (label == "gl")
+    else if (label == "gl" && !testing::GTEST_FLAG(list_tests)) {
+        testsupport::UseDisplayOfOurOwn();
         platform::StartApplication(argc, argv, "xcb");
+    }
     return RUN_ALL_TESTS();
 }

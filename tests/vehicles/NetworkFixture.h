@@ -160,10 +160,12 @@ protected:
         return Course({{30, 50}, {70, 50}, {70, 80}, {30, 80}});
     }
 
-    // Frames of the game until the condition holds (true) or 2 s passed.
+    // Frames of the game until the condition holds (true) or 10 s passed:
+    // datagrams on a loaded machine (or under the sanitizers) can take
+    // seconds to arrive.
     bool Until(const std::function<bool()>& done, float dt = kDt)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < end) {
             Frame(dt);
             if (done())

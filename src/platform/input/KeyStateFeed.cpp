@@ -28,7 +28,7 @@ protected:
         // Held keys repeat as releases and presses; the key stays down.
         if (pKey->isAutoRepeat())
             return false;
-        if (UINT vk = VirtualKeyFromQt(pKey->key(), pKey->modifiers().testFlag(Qt::KeypadModifier)))
+        if (UINT vk = VirtualKeyOfEvent(*pKey))
             SetKeyDown(vk, pEvent->type() == QEvent::KeyPress);
         return false;
     }

@@ -2,8 +2,10 @@
 
 #include "platform/input/VirtualKeys.h"
 
+#include <QKeyEvent>
 #include <Qt>
 
+#include <array>
 #include <iterator>
 
 namespace platform::input {
@@ -112,6 +114,22 @@ UINT VirtualKeyFromQt(int key, bool bKeypad)
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         return VK_F1 + UINT(key - Qt::Key_F1);
     return Find(std::begin(kKeys), std::end(kKeys), key);
+}
+
+UINT VirtualKeyOfEvent(const QKeyEvent& event)
+{
+    const UINT vk = VirtualKeyFromQt(event.key(), event.modifiers().testFlag(Qt::KeypadModifier));
+    // The code each physical key (by its X key code) went down with. Main
+    // thread only, as key events are. A release leaves its entry: the main
+    // window and a dialog's key feed may both see the same release.
+    static std::array<UINT, 256> downWith{};
+    const quint32 scanCode = event.nativeScanCode();
+    if (scanCode == 0 || scanCode >= downWith.size())
+        return vk;
+    UINT& held = downWith[scanCode];
+    if (event.type() == QEvent::KeyPress && !event.isAutoRepeat())
+        held = vk;
+    return held ? held : vk;
 }
 
 } // namespace platform::input

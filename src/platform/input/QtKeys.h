@@ -4,6 +4,8 @@
 
 #include "platform/win/WinTypes.h"
 
+class QKeyEvent;
+
 namespace platform::input {
 
 // 0 for keys the program does not know. bKeypad: the key came from the
@@ -11,5 +13,13 @@ namespace platform::input {
 // Shifted symbols give their unshifted key's code (on a US layout), so a
 // key pressed with Shift and released without it is the same key.
 UINT VirtualKeyFromQt(int key, bool bKeypad);
+
+// The code of a key event, as VirtualKeyFromQt gives it, except that a
+// held key keeps the code it went down with until it comes up. Qt names a
+// key by its symbol under the current lock state: keypad 8 goes down as
+// VK_NUMPAD8 and comes up as the cursor-up key when Num Lock changed in
+// between, which would leave VK_NUMPAD8 down for good. Events without a
+// scan code (made by the program itself) are taken as they are.
+UINT VirtualKeyOfEvent(const QKeyEvent& event);
 
 } // namespace platform::input

@@ -266,7 +266,7 @@ bool FrameWindow::HandleInput(QEvent* e)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* k = static_cast<QKeyEvent*>(e);
-        const UINT vk = input::VirtualKeyFromQt(k->key(), k->modifiers().testFlag(Qt::KeypadModifier));
+        const UINT vk = input::VirtualKeyOfEvent(*k);
         const bool down = e->type() == QEvent::KeyPress;
         // Qt repeats a held key as releases and presses; the key stays down
         // throughout and only its repeated presses are messages.

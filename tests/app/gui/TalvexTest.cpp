@@ -334,11 +334,14 @@ TEST_F(TalvexTest, aFrameDrawsEachCameraIntoItsTargetAndThenTheScreenEffects)
     CCamera* window = new CCamera(CCamera::kKindWindow);
     main->SetViewMode(CCamera::kViewModeNightVision);
     platform::gfx::NullBackend& recorder = *platform::gfx::GetNullBackend(app.GetDevice());
-    // A window shows on the screen from its sixth frame.
-    for (int frame = 0; frame < 7; ++frame) {
+    // A window shows on the screen from its sixth frame. It draws its own
+    // scene on one frame in five, counted on the program's frame count, and
+    // the frame looked at is not one of those.
+    int frame = 0;
+    do {
         recorder.ClearRecords();
         Frame();
-    }
+    } while (++frame < 7 || window->IsDueForRender());
 
     IDirect3DSurface9* pBackBuffer = nullptr;
     app.GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pBackBuffer);

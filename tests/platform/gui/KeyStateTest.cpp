@@ -56,6 +56,13 @@ protected:
         QKeyEvent event(type, key, modifiers, QString(), repeat);
         QApplication::sendEvent(Widget(), &event);
     }
+    // A key event as the X server reports it: with the physical key's code.
+    void PhysicalKey(QEvent::Type type, quint32 nScanCode, int key, bool bKeypad, bool bRepeat = false)
+    {
+        const Qt::KeyboardModifiers modifiers = bKeypad ? Qt::KeypadModifier : Qt::NoModifier;
+        QKeyEvent event(type, key, modifiers, nScanCode, 0, 0, QString(), bRepeat);
+        QApplication::sendEvent(Widget(), &event);
+    }
     void Button(QEvent::Type type, Qt::MouseButton button)
     {
         const QPointF local(10, 10), global(Widget()->mapToGlobal(QPoint(10, 10)));
@@ -123,6 +130,37 @@ TEST_F(KeyStateTest, aHeldKeysRepeatsKeepItDownAndSendNoKeyUp)
     EXPECT_EQ((std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP}), messages);
     EXPECT_EQ(0, g_keys[0].lParam & (1 << 30));
     EXPECT_NE(0, g_keys[1].lParam & (1 << 30)) << "a repeat says the key was down already";
+}
+
+TEST_F(KeyStateTest, aKeyComesUpAsTheKeyItWentDownAsWhenNumLockChangedWhileItWasHeld)
+{
+    // X key code 80 is keypad 8: its symbol is 8 with Num Lock on, cursor up
+    // with it off, and the lock may change between the press and the release.
+    constexpr quint32 kKeypad8 = 80;
+    struct Case {
+        int pressed;
+        int released;
+        UINT vk;
+        UINT never;
+    };
+    const Case cases[] = {
+        {Qt::Key_8, Qt::Key_Up, VK_NUMPAD0 + 8, VK_UP},
+        {Qt::Key_Up, Qt::Key_8, VK_UP, VK_NUMPAD0 + 8},
+    };
+    for (const Case& c : cases) {
+        g_keys.clear();
+        PhysicalKey(QEvent::KeyPress, kKeypad8, c.pressed, true);
+        // Held: the repeats come under the new symbol.
+        PhysicalKey(QEvent::KeyRelease, kKeypad8, c.released, true, true);
+        PhysicalKey(QEvent::KeyPress, kKeypad8, c.released, true, true);
+        EXPECT_TRUE(IsDown(c.vk)) << "case " << (&c - cases);
+        EXPECT_FALSE(IsDown(c.never)) << "case " << (&c - cases);
+        PhysicalKey(QEvent::KeyRelease, kKeypad8, c.released, true);
+        EXPECT_FALSE(IsDown(c.vk)) << "case " << (&c - cases) << ": the key stayed down";
+        EXPECT_FALSE(IsDown(c.never)) << "case " << (&c - cases);
+        for (const Seen& seen : g_keys)
+            EXPECT_EQ(c.vk, seen.wParam) << "case " << (&c - cases) << ": every message names the pressed key";
+    }
 }
 
 TEST_F(KeyStateTest, theWindowLosingTheKeyboardReleasesEveryKey)

@@ -95,6 +95,51 @@ double DriftWithNoKeyHeld(JourneyProgram& program)
     return ChangedShare(before, program.Screenshot(ViewArea(program)));
 }
 
+// The share of the picture's lower half that shows the sky's pale blue: all
+// of it once the ground is gone, little while the vehicle stands on it.
+double SkyShareBelowTheHorizon(const QImage& picture)
+{
+    int sky = 0, all = 0;
+    for (int y = picture.height() / 2; y < picture.height(); y += 8)
+        for (int x = 0; x < picture.width(); x += 8) {
+            const QRgb p = picture.pixel(x, y);
+            sky += qBlue(p) > 170 && qBlue(p) > qRed(p) + 10 && qBlue(p) > qGreen(p) ? 1 : 0;
+            ++all;
+        }
+    return all ? double(sky) / all : 0.0;
+}
+
+// X key codes of the keypad's 8 and 5 (the default keymap of the server):
+// pressed by code, so the symbol X reports follows the Num Lock of the moment.
+constexpr const char* kKeypad8 = "80";
+constexpr const char* kKeypad5 = "84";
+
+// A plain press of the lock key: a press that clears the modifiers first
+// would switch the lock twice.
+void ToggleNumLock(JourneyProgram& program) { program.Xdotool({"key", "Num_Lock"}); }
+
+TEST(DrivingJourney, aKeypadKeyLetGoAfterNumLockChangedStopsDrivingAndTheVehicleStaysOnTheGround)
+{
+    JourneyProgram program;
+    ASSERT_TRUE(StartCourse(program)) << program.Failure();
+    ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the view never held still";
+    EXPECT_LT(SkyShareBelowTheHorizon(program.Screenshot(ViewArea(program))), 0.2);
+
+    // Accelerate with Num Lock on; switch it off before letting go, so the
+    // release comes as the keypad's cursor-up.
+    ToggleNumLock(program);
+    program.KeyDown(kKeypad8);
+    std::this_thread::sleep_for(2s);
+    ToggleNumLock(program);
+    program.KeyUp(kKeypad8);
+    // Brake to a stop with Num Lock on again. A throttle still held cancels
+    // the brake and the vehicle drives on, off the edge of the terrain.
+    ToggleNumLock(program);
+    HoldKey(program, kKeypad5, 3s);
+    ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the vehicle drove on after the accelerator was let go";
+    EXPECT_LT(SkyShareBelowTheHorizon(program.Screenshot(ViewArea(program))), 0.2) << "the ground is gone";
+}
+
 TEST(DrivingJourney, theVehicleStandsAtTheHillsideStartUntilThePlayerDrivesAndAgainAfterDriveMode)
 {
     JourneyProgram program;

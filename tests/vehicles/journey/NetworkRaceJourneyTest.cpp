@@ -4,20 +4,22 @@
 // B drives, the standings agree, and when B quits A races on alone.
 #include "support/JourneyNetwork.h"
 
+#include <QRect>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 namespace vehicletest {
 namespace {
 
 using namespace std::chrono_literals;
-using testsupport::NetworkJourneyProgram;
+using testsupport::JourneyProgram;
+using testsupport::JourneyRect;
 
-constexpr int kDisplayA = 220;
-constexpr int kDisplayB = 221;
 constexpr const char* kScenario = "plemwick.scn";
 constexpr const char* kMainWindow = "^Plemwick";
 // Names of clearly different lengths: a standings row tells them apart by
@@ -98,28 +100,50 @@ private:
 
 double Distance(const QPointF& a, const QPointF& b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 
+// How many log lines contain the text.
+int CountLog(const JourneyProgram& p, const std::string& text)
+{
+    std::istringstream lines(p.Log());
+    int n = 0;
+    for (std::string line; std::getline(lines, line);)
+        n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+QRect ToQRect(const std::optional<JourneyRect>& r) { return r ? QRect(r->x, r->y, r->width, r->height) : QRect(); }
+
+void Click(JourneyProgram& p, const QPoint& at) { p.Click(at.x(), at.y()); }
+
 class NetworkRaceJourney : public testing::Test {
 protected:
     // The main window of the program, focused, so keys go to it.
-    static unsigned long FocusMain(NetworkJourneyProgram& p)
+    static unsigned long FocusMain(JourneyProgram& p)
     {
-        const unsigned long main = p.FindWindow(kMainWindow);
+        const unsigned long main = p.WaitForWindow(kMainWindow);
         p.Focus(main);
         return main;
     }
 
-    static Screen Look(NetworkJourneyProgram& p)
+    static Screen Look(JourneyProgram& p)
     {
-        return Screen(p.Screenshot(), p.WindowRect(p.FindWindow(kMainWindow)));
+        return Screen(p.Screenshot(), ToQRect(p.WindowRect(p.WaitForWindow(kMainWindow))));
     }
 
     // Opens the Networking dialog (Ctrl+N); its place on the screen.
-    static QRect OpenNetworking(NetworkJourneyProgram& p)
+    static QRect OpenNetworking(JourneyProgram& p)
     {
         FocusMain(p);
         p.Key("ctrl+n");
-        const unsigned long dialog = p.FindWindow("^Networking$");
-        return dialog ? p.WindowRect(dialog) : QRect();
+        const unsigned long dialog = p.WaitForWindow("^Networking$");
+        return dialog ? ToQRect(p.WindowRect(dialog)) : QRect();
+    }
+
+    // Quits as the user does, with the Exit key (Escape) in the focused
+    // main window; the exit code, or -1 when the program did not end.
+    static int Quit(JourneyProgram& p)
+    {
+        p.Key("Escape");
+        return p.WaitForExit().value_or(-1);
     }
 
     // The dialog's controls, by their place in its layout: the radio
@@ -134,13 +158,16 @@ protected:
 
 TEST_F(NetworkRaceJourney, aServerAndAClientRaceEachOtherAndTheServerRacesOnWhenTheClientQuits)
 {
-    const std::vector<testsupport::JourneyHost> hosts = testsupport::MakeJourneyHosts({kNameA, kNameB});
-    NetworkJourneyProgram a(hosts[0], hosts, kDisplayA, kScenario);
-    NetworkJourneyProgram b(hosts[1], hosts, kDisplayB, kScenario);
-    ASSERT_TRUE(a.WaitForLog("Direct Sound")) << a.Log();
-    ASSERT_TRUE(b.WaitForLog("Direct Sound")) << b.Log();
+    const testsupport::JourneyRace race({kNameA, kNameB});
+    const std::vector<testsupport::JourneyHost>& hosts = race.Hosts();
+    JourneyProgram a(race.HostOptions(0));
+    JourneyProgram b(race.HostOptions(1));
+    ASSERT_TRUE(a.Launch(kScenario)) << a.Failure();
+    ASSERT_TRUE(b.Launch(kScenario)) << b.Failure();
+    ASSERT_TRUE(a.WaitUntilStarted()) << a.Failure();
+    ASSERT_TRUE(b.WaitUntilStarted()) << b.Failure();
     // The driving keys are the number pad's: both players have Num Lock on.
-    for (NetworkJourneyProgram* p : {&a, &b}) {
+    for (JourneyProgram* p : {&a, &b}) {
         FocusMain(*p);
         p->Key("Num_Lock");
     }
@@ -148,18 +175,18 @@ TEST_F(NetworkRaceJourney, aServerAndAClientRaceEachOtherAndTheServerRacesOnWhen
     // A starts a server: the dialog opens on "Start server:".
     const QRect serverDialog = OpenNetworking(a);
     ASSERT_FALSE(serverDialog.isEmpty());
-    a.Click(OkButton(serverDialog));
+    Click(a, OkButton(serverDialog));
     ASSERT_TRUE(a.WaitForLog(std::string("Server started on ") + kNameA + " (" + hosts[0].strAddress + ")"))
         << a.Log();
 
     // B connects to A's address.
     const QRect clientDialog = OpenNetworking(b);
     ASSERT_FALSE(clientDialog.isEmpty());
-    b.Click(ConnectChoice(clientDialog));
-    b.Click(HostBox(clientDialog));
-    b.Focus(b.FindWindow("^Networking$"));
+    Click(b, ConnectChoice(clientDialog));
+    Click(b, HostBox(clientDialog));
+    b.Focus(b.WaitForWindow("^Networking$"));
     b.Type(hosts[0].strAddress);
-    b.Click(OkButton(clientDialog));
+    Click(b, OkButton(clientDialog));
     ASSERT_TRUE(b.WaitForLog("Output socket created for " + hosts[0].strAddress)) << b.Log();
     ASSERT_TRUE(a.WaitForLog(std::string(kNameB) + " entered the game")) << a.Log();
     ASSERT_TRUE(b.WaitForLog(std::string(kNameA) + " entered the game")) << b.Log();
@@ -201,7 +228,7 @@ TEST_F(NetworkRaceJourney, aServerAndAClientRaceEachOtherAndTheServerRacesOnWhen
     // B quits; A races on alone: its own vehicle on the map, B's gone, no
     // standings for one player.
     FocusMain(b);
-    EXPECT_EQ(0, b.Quit());
+    EXPECT_EQ(0, Quit(b));
     ASSERT_TRUE(a.WaitForLog(std::string(kNameB) + " is leaving the game")) << a.Log();
     std::this_thread::sleep_for(1s);
     const Screen aloneA = Look(a);
@@ -209,7 +236,7 @@ TEST_F(NetworkRaceJourney, aServerAndAClientRaceEachOtherAndTheServerRacesOnWhen
     EXPECT_FALSE(aloneA.Marker(Hue::kMagenta).has_value());
     EXPECT_EQ(0, aloneA.RowWidth(0));
     EXPECT_TRUE(a.IsRunning());
-    EXPECT_EQ(0, a.CountLog("which has not joined")) << "B left before it fell silent";
+    EXPECT_EQ(0, CountLog(a, "which has not joined")) << "B left before it fell silent";
 }
 
 } // namespace vehicletest
