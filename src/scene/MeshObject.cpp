@@ -5,6 +5,7 @@
 #include "platform/win/MessageBox.h"
 #include "scene/Mesh.h"
 #include "scene/MeshProperties.h"
+#include "scene/MeshRayHit.h"
 #include "scene/MeshPropertiesDialog.h"
 #include "vehicles/Vehicle.h"
 #include "view/Camera.h"
@@ -335,5 +336,17 @@ float CMeshObject::Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir)
     m._43 = vCenter.z;
     const D3DXVECTOR3 size = m_pMesh->GetBoundingBoxSize();
     const float hx = size.x * afLength[0] / 2, hy = size.y * afLength[1] / 2, hz = size.z * afLength[2] / 2;
-    return IntersectRayBox(-hx, hx, -hy, hy, -hz, hz, pRayFrame, pRayDir, &m, GetReferencePointField(), nullptr);
+    const float fBoxDistance =
+        IntersectRayBox(-hx, hx, -hy, hy, -hz, hz, pRayFrame, pRayDir, &m, GetReferencePointField(), nullptr);
+    if (fBoxDistance == FLT_MAX)
+        return FLT_MAX;
+    // Most of a tree's box is air: a ray through its empty corners must
+    // reach the object behind, as a click on what shows there means.
+    ID3DXMesh* pMesh = m_pMesh->GetLodMesh(0);
+    if (!pMesh)
+        return fBoxDistance;
+    D3DXMATRIX meshToWorld;
+    D3DXMatrixMultiply(&meshToWorld, &m_pMesh->GetTransform(), GetWorldMatrix());
+    const D3DXVECTOR3 origin(pRayFrame->_41, pRayFrame->_42, pRayFrame->_43);
+    return MeshRayDistance(pMesh, meshToWorld, origin, *pRayDir);
 }

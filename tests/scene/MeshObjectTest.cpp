@@ -259,6 +259,33 @@ TEST_F(MeshObjectTest, inTheLowResolutionViewOnlyConvoyVehiclesArePickable)
     EXPECT_NEAR(29, plain->Pick(&ray, &dir), 1e-4f);
 }
 
+// A tree's box is mostly air; a click through its empty part means what
+// shows behind it. Two cubes at the ends of a 10-unit box, looked at across;
+// the record centres the box on the object, at x 45 to 55.
+TEST_F(MeshObjectTest, aRayThroughTheEmptyPartOfItsBoxMissesAMeshAndOneOnItHitsWhereItMeetsIt)
+{
+    meshgen::XFrame frame = meshgen::XFrame::At("Body", {0, 0, 0});
+    frame.meshes = {meshgen::GreyBox("LeftMesh", {0, -1, 0}, {2, 1, 2}),
+                    meshgen::GreyBox("RightMesh", {8, -1, 0}, {10, 1, 2})};
+    m_models.Write("Ends.x", meshgen::WriteXText({frame}));
+    CameraAt(50, 0, 1);
+    D3DXMATRIX there = At(50, 30, 0);
+    auto* ends = new CMeshObject(&there, new CMeshProperties("Ends.x"));
+    const D3DXVECTOR3 across(0, 1, 0);
+    struct Case {
+        float x;
+        float distance; // FLT_MAX: a miss
+    } cases[] = {{46, 29}, {54, 29}, {50, FLT_MAX}, {48.5f, FLT_MAX}, {56, FLT_MAX}};
+    for (const Case& c : cases) {
+        const D3DXMATRIX ray = At(c.x, 0, 1);
+        const float distance = ends->Pick(&ray, &across);
+        if (c.distance == FLT_MAX)
+            EXPECT_EQ(FLT_MAX, distance) << c.x;
+        else
+            EXPECT_NEAR(c.distance, distance, 1e-3f) << c.x;
+    }
+}
+
 TEST_F(MeshObjectTest, proximityTransparencyFadesObjectsNearTheWheelchairOrInFrontOfIt)
 {
     CameraAt(50, 0, 1);

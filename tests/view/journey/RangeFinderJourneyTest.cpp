@@ -1,0 +1,173 @@
+// The forward observer's range finder as a trainee works it on the demo:
+// Ctrl+R puts the observer where the camera stands, Numpad 2 raises and
+// lowers the range finder, the demo's controls turn its knob, switch its
+// night sight and look up and down. The state is read from the pixels: the raised range finder blacks out
+// the view around its round eyepiece; the knob and the red display sit below.
+#include "support/Journey.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::JourneyOptions;
+using testsupport::JourneyProgram;
+using testsupport::JourneyRect;
+
+// Parts of the main view, as shares of its width and height.
+struct Share {
+    double x, y, width, height;
+};
+constexpr Share kKnob = {0.78, 0.86, 0.08, 0.10};
+constexpr Share kDisplay = {0.30, 0.82, 0.40, 0.08};
+constexpr Share kEyepiece = {0.35, 0.30, 0.01, 0.01};
+
+class RangeFinderJourney : public ::testing::Test {
+protected:
+    void Open(const JourneyOptions& options = {})
+    {
+        m_program.emplace(options);
+        ASSERT_TRUE(m_program->Start("tessivar.scn")) << m_program->Failure();
+        ASSERT_TRUE(m_program->WaitForLog("Resized window to")) << m_program->Log();
+        // The planner opens beside the main view; keys must go to the view.
+        const unsigned long main = m_program->WaitForWindow("^Tessivar");
+        ASSERT_NE(0u, main);
+        m_view = m_program->WindowRect(main).value_or(JourneyRect{});
+        ASSERT_GT(m_view.width, 0);
+        ASSERT_TRUE(WaitForTheSky()) << "the view never showed the scene";
+        m_program->Focus(main);
+        // Num Lock on, as a trainee has it for the keypad's digits. Left off,
+        // xdotool would switch it on and off around every keypad key.
+        m_program->Key("Num_Lock");
+        m_program->Key("ctrl+r");
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_FALSE(RangeFinderRaised()) << "the observer starts with the range finder down";
+    }
+
+    // Down and up again within a few milliseconds, shorter than any frame.
+    void Tap(const std::string& key) { m_program->Xdotool({"keydown", key, "sleep", "0.005", "keyup", key}); }
+
+    void Hold(const std::string& key, std::chrono::milliseconds time)
+    {
+        m_program->KeyDown(key);
+        std::this_thread::sleep_for(time);
+        m_program->KeyUp(key);
+    }
+
+    QImage Part(const Share& share) const
+    {
+        return m_program->Screenshot(JourneyRect{m_view.x + int(share.x * m_view.width),
+                                                 m_view.y + int(share.y * m_view.height),
+                                                 int(share.width * m_view.width), int(share.height * m_view.height)});
+    }
+
+    // The first frames take a while on a software renderer.
+    bool WaitForTheSky() const
+    {
+        for (int i = 0; i < 60; ++i) {
+            const QImage view = m_program->Screenshot(m_view);
+            if (QColor(view.pixel(view.width() / 10, view.height() / 10)).lightness() > 120)
+                return true;
+            std::this_thread::sleep_for(500ms);
+        }
+        return false;
+    }
+
+    // Around the eyepiece the view is black; sky and ground never are.
+    // (The planner may cover the view's upper right at first.)
+    bool RangeFinderRaised() const
+    {
+        const QImage view = m_program->Screenshot(m_view);
+        for (const auto& [x, y] : {std::pair{0.02, 0.02}, std::pair{0.5, 0.01}, std::pair{0.02, 0.6}})
+            if (QColor(view.pixel(int(x * view.width()), int(y * view.height()))).value() > 8)
+                return false;
+        return true;
+    }
+
+    bool DisplayLit() const
+    {
+        const QImage display = Part(kDisplay);
+        for (int y = 0; y < display.height(); ++y)
+            for (int x = 0; x < display.width(); ++x) {
+                const QColor c = display.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 80 && c.blue() < 80)
+                    return true;
+            }
+        return false;
+    }
+
+    // The share of the view's upper left that is sky (light).
+    double SkyShare() const
+    {
+        const QImage view = m_program->Screenshot(m_view);
+        int sky = 0, all = 0;
+        for (int y = 0; y < view.height() / 2; y += 8)
+            for (int x = 0; x < view.width() * 2 / 3; x += 8, ++all)
+                sky += QColor(view.pixel(x, y)).lightness() > 120;
+        return double(sky) / all;
+    }
+
+    std::optional<JourneyProgram> m_program;
+    JourneyRect m_view;
+};
+
+TEST_F(RangeFinderJourney, everyShortTapOfTheRaiseKeyActsOnceAtFourFramesASecond)
+{
+    JourneyOptions options;
+    options.environment.push_back("BRELMORA_FRAME_MS=250");
+    ASSERT_NO_FATAL_FAILURE(Open(options));
+    for (int tap = 1; tap <= 4; ++tap) {
+        Tap("KP_2");
+        // Six frames.
+        std::this_thread::sleep_for(1500ms);
+        EXPECT_EQ(tap % 2 == 1, RangeFinderRaised()) << "tap " << tap << " was lost or counted twice";
+    }
+}
+
+TEST_F(RangeFinderJourney, theDemoControlsTurnTheKnobBothWaysSwitchTheNightSightAndLookUpAndDown)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Tap("KP_2");
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(RangeFinderRaised());
+    const QImage off = Part(kKnob);
+    EXPECT_FALSE(DisplayLit()) << "the range finder starts switched off";
+
+    // Numpad 3 turns the knob down, Numpad 9 up.
+    Tap("KP_3");
+    std::this_thread::sleep_for(1s);
+    const QImage bright = Part(kKnob);
+    EXPECT_NE(off, bright) << "Numpad 3 did not turn the knob";
+    EXPECT_TRUE(DisplayLit()) << "the display stayed dark with the knob on";
+    Tap("KP_3");
+    std::this_thread::sleep_for(1s);
+    EXPECT_NE(bright, Part(kKnob)) << "a second Numpad 3 did not turn the knob on";
+    Tap("KP_9");
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(bright, Part(kKnob)) << "Numpad 9 did not turn the knob back up";
+    // Numpad 0 switches to the night sight: the eyepiece glows green.
+    Tap("KP_0");
+    std::this_thread::sleep_for(1s);
+    const QColor eyepiece = Part(kEyepiece).pixelColor(0, 0);
+    EXPECT_TRUE(eyepiece.green() > 150 && eyepiece.red() < 100) << "Numpad 0 did not switch to the night sight";
+    Tap("KP_0");
+    std::this_thread::sleep_for(1s);
+
+    Tap("KP_2");
+    std::this_thread::sleep_for(1s);
+    ASSERT_FALSE(RangeFinderRaised());
+    const double level = SkyShare();
+    Hold("KP_7", 1s);
+    std::this_thread::sleep_for(500ms);
+    const double up = SkyShare();
+    EXPECT_GT(up, level + 0.2) << "Numpad 7 did not look up";
+    Hold("KP_1", 2s);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_LT(SkyShare(), up - 0.2) << "Numpad 1 did not look down";
+}
+
+} // namespace
