@@ -24,8 +24,15 @@ constexpr Placement kLayout[] = {
     {CPhotoDialog::kIndex, 145, 5, 30, 25},           {CPhotoDialog::kPreviousOfAircraft, 175, 0, 25, 25},
     {CPhotoDialog::kAircraftList, 275, 2, 75, 22},    {CPhotoDialog::kSerial, 325, 0, 35, 25},
     {CPhotoDialog::kJustBefore, 365, 0, 25, 12},      {CPhotoDialog::kJustAfter, 365, 12, 25, 12},
-    {CPhotoDialog::kTimeStamp, 440, 0, 60, 25},       {CPhotoDialog::kDelete, 500, 2, 40, 20},
 };
+// The time stamp ends where it always did and grows to the left to hold a
+// whole date and time; "Delete" keeps its gap to it.
+constexpr int kStampRight = 380;
+constexpr int kStampHeight = 25;
+constexpr int kDeleteGap = 20;
+constexpr int kDeleteWidth = 40;
+constexpr int kDeleteHeight = 20;
+const char kWidestTime[] = "00:00:00 00-00-0000 ";
 
 const int kLitIcon[] = {467, 465, 466};
 const int kDarkIcon[] = {474, 472, 473};
@@ -91,6 +98,11 @@ void CPhotoDialog::LayoutControls()
     const int w = width();
     for (const Placement& p : kLayout)
         m_Controls[p.id]->setGeometry(w - p.x, p.y, p.width, p.height);
+    QWidget* stamp = m_Controls[kTimeStamp];
+    const int stampWidth = stamp->fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestTime));
+    const int stampLeft = w - kStampRight - stampWidth;
+    stamp->setGeometry(stampLeft, 0, stampWidth, kStampHeight);
+    m_Controls[kDelete]->setGeometry(stampLeft - kDeleteGap - kDeleteWidth, 2, kDeleteWidth, kDeleteHeight);
 }
 
 void CPhotoDialog::SetText(int nId, const std::string& text)

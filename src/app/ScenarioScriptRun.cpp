@@ -216,6 +216,7 @@ void CScenario::OpenScriptWindow()
         g_pScriptWindow->move(client.left, client.bottom - g_pScriptWindow->height());
     }
     g_pScriptWindow->show();
+    platform::KeepOnScreen(g_pScriptWindow);
 }
 
 void CScenario::CloseScriptWindow() { delete g_pScriptWindow; }

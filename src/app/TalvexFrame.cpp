@@ -170,6 +170,9 @@ void CTalvex::StartScene()
     CCaptureModule::LoadSettings();
     CTimer::StartMaster();
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    // Shown last, the main window would hide the planner made before it.
+    if (m_bEditAllowed)
+        CMissionPlanner::Show(true);
 }
 
 void CTalvex::ApplyIdleRules()

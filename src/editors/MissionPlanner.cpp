@@ -42,6 +42,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -91,6 +92,19 @@ void PlaceAtScreenRight(QWidget* pWindow)
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->geometry().width() : 0;
     pWindow->move(std::max(0, screenWidth - pWindow->frameGeometry().width()), 0);
+}
+
+// The planner stands at the screen's right edge, where the main window
+// usually lies too: as the owner's own window it stays above it rather
+// than opening hidden under it. It keeps no Qt parent, so that it lives
+// exactly as long as the planner.
+void KeepAboveOwner(QWidget* pWindow, QWidget* pOwner)
+{
+    if (!pOwner)
+        return;
+    pWindow->winId();
+    pOwner->window()->winId();
+    pWindow->windowHandle()->setTransientParent(pOwner->window()->windowHandle());
 }
 
 } // namespace
@@ -148,6 +162,7 @@ CMissionPlanner::CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool b
     m_pWindow->resize(m_Map.width(), m_Map.height() + toolbar + status);
     PlaceAtScreenRight(m_pWindow);
     Layout(m_pWindow->width(), m_pWindow->height());
+    KeepAboveOwner(m_pWindow, platform::WidgetFromHandle(hOwner));
     if (bShow) {
         m_pWindow->setAttribute(Qt::WA_ShowWithoutActivating);
         m_pWindow->show();
@@ -263,8 +278,10 @@ void CMissionPlanner::Show(bool bShow)
     if (!s_pPlanner)
         return;
     s_pPlanner->m_pWindow->setVisible(bShow);
-    if (bShow)
+    if (bShow) {
         PlaceAtScreenRight(s_pPlanner->m_pWindow);
+        s_pPlanner->m_pWindow->raise();
+    }
 }
 
 void CMissionPlanner::CreateMapOverlay()

@@ -8,6 +8,7 @@
 #include "app/InfoWindow.h"
 #include "app/Timer.h"
 #include "buildings/Building.h"
+#include "editors/EditorCursors.h"
 #include "editors/PlannerWindow.h"
 #include "editors/TerrainEditor.h"
 #include "environment/Cloud.h"
@@ -359,32 +360,13 @@ void CMissionPlanner::OnMouseLeave()
     m_pWindow->SetStatusText(2, "");
 }
 
-namespace {
-
-// The zoom cursors' images, their hot spot at the lens's centre; Qt's own
-// shapes stand in when the images are missing.
-QCursor ZoomCursor(int nId, Qt::CursorShape fallback)
-{
-    constexpr int kHotSpot = 6;
-    const QPixmap image(QString("%1/cursors/%2.png").arg(QString::fromUtf8(platform::ResourceFolder())).arg(nId));
-    return image.isNull() ? QCursor(fallback) : QCursor(image, kHotSpot, kHotSpot);
-}
-
-} // namespace
-
 void CMissionPlanner::SetToolCursor()
 {
-    constexpr int kCursorZoomOut = 180, kCursorZoomIn = 181, kCursorZoomLimit = 182;
+    using namespace editorcursor;
     switch (m_nTool) {
     case kToolSelect: m_pWindow->setCursor(m_bDragging ? Qt::SizeAllCursor : Qt::ArrowCursor); break;
-    case kToolZoomIn:
-        m_pWindow->setCursor(IsZoomInLimit(16) ? ZoomCursor(kCursorZoomLimit, Qt::ForbiddenCursor)
-                                               : ZoomCursor(kCursorZoomIn, Qt::PointingHandCursor));
-        break;
-    case kToolZoomOut:
-        m_pWindow->setCursor(IsWholeImageShown() ? ZoomCursor(kCursorZoomLimit, Qt::ForbiddenCursor)
-                                                 : ZoomCursor(kCursorZoomOut, Qt::PointingHandCursor));
-        break;
+    case kToolZoomIn: m_pWindow->setCursor(Load(IsZoomInLimit(16) ? kZoomLimit : kZoomIn)); break;
+    case kToolZoomOut: m_pWindow->setCursor(Load(IsWholeImageShown() ? kZoomLimit : kZoomOut)); break;
     default: m_pWindow->setCursor(Qt::CrossCursor); break;
     }
 }

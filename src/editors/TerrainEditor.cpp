@@ -216,6 +216,7 @@ void CTerrainEditor::Layout(int nWidth, int nHeight)
     m_rcClient = {0, 0, nWidth, nHeight};
     m_rcClient.top += m_pWindow->PlaceToolbar(nWidth);
     if (m_pPanel) {
+        m_pPanel->FitWidth(nWidth);
         const int panel = m_pPanel->GetHeightOfPanel();
         m_pPanel->GetWidget()->setGeometry(0, m_rcClient.top, nWidth, panel);
         m_pPanel->GetWidget()->show();

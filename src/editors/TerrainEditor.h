@@ -111,8 +111,9 @@ public:
     bool IsCursorValid() const { return m_bCursorValid != 0; }
     bool IsDragging() const { return m_bDragging != 0; }
     bool IsPanning() const { return m_bPanning != 0; }
-    // The cursor shape the window shows now (Qt's cursor shape number).
-    int GetCursorShape() const;
+    // The cursor the window shows now: a resource id of editorcursor, or
+    // its kCrossHair.
+    int GetCursorId() const;
 
     // View, buffer and transforms.
     bool ScreenToGrid(int x, int y, float* pgx, float* pgy) const;
@@ -293,6 +294,7 @@ private:
     void PanTo(int x, int y);
     void BrushAlongPath();
     void SetCursorToGround(int x, int y);
+    void UpdateCursor();
     int ClampScroll(bool bVertical, int nPosition) const;
     void FillCursor(EDITORVERTEX* pVertices, WORD* pIndices) const;
     static void Upload(IDirect3DVertexBuffer9* pBuffer, const std::vector<EDITORVERTEX>& vertices);

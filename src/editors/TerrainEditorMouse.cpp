@@ -4,12 +4,11 @@
 
 #include "app/AppMessages.h"
 #include "app/MessageService.h"
+#include "editors/EditorCursors.h"
 #include "editors/TerrainEditorWindow.h"
 #include "editors/TerrainToolPanel.h"
 #include "platform/input/KeyState.h"
 #include "terrain/Terrain.h"
-
-#include <QCursor>
 
 #include <cmath>
 #include <cstdio>
@@ -30,16 +29,19 @@ std::string Kilometres(const char* pszAxis, float fGrid)
 
 } // namespace
 
-int CTerrainEditor::GetCursorShape() const
+int CTerrainEditor::GetCursorId() const
 {
+    using namespace editorcursor;
     if (m_bPanning)
-        return Qt::ClosedHandCursor;
+        return kPan;
     if (m_nTool == kToolZoomIn)
-        return m_nViewArea > kMinViewArea ? Qt::PointingHandCursor : Qt::ForbiddenCursor;
+        return m_nViewArea > kMinViewArea ? kZoomIn : kZoomLimit;
     if (m_nTool == kToolZoomOut)
-        return m_nViewArea < kMaxViewArea ? Qt::SizeAllCursor : Qt::ForbiddenCursor;
-    return Qt::CrossCursor;
+        return m_nViewArea < kMaxViewArea ? kZoomOut : kZoomLimit;
+    return kCrossHair;
 }
+
+void CTerrainEditor::UpdateCursor() { m_pWindow->setCursor(editorcursor::Load(GetCursorId())); }
 
 void CTerrainEditor::SetCursorToGround(int x, int y)
 {
@@ -54,7 +56,7 @@ void CTerrainEditor::SetCursorToGround(int x, int y)
 
 void CTerrainEditor::OnLButtonDown(WPARAM flags, int x, int y)
 {
-    m_pWindow->setCursor(Qt::CursorShape(GetCursorShape()));
+    UpdateCursor();
     m_pWindow->setFocus();
     float gx = 0, gy = 0;
     switch (m_nTool) {
@@ -100,7 +102,7 @@ void CTerrainEditor::OnLButtonUp()
 {
     m_bStampGrabbed = false;
     m_bStrokeStart = true;
-    m_pWindow->setCursor(Qt::CursorShape(GetCursorShape()));
+    UpdateCursor();
     if (m_nTool == kToolSpray)
         SetSprayActive(false);
     if (m_nTool == kToolBrush) {
@@ -116,7 +118,7 @@ void CTerrainEditor::OnLButtonUp()
 
 void CTerrainEditor::OnMouseMove(WPARAM flags, int x, int y)
 {
-    m_pWindow->setCursor(Qt::CursorShape(GetCursorShape()));
+    UpdateCursor();
     m_ptMouse = {x, y};
     m_bTrackingMouse = 1;
     UpdateToolPreview(x, y, (flags & MK_SHIFT) != 0);
@@ -172,7 +174,7 @@ void CTerrainEditor::BrushAlongPath()
 
 void CTerrainEditor::OnRButtonDown(int x, int y)
 {
-    m_pWindow->setCursor(Qt::CursorShape(GetCursorShape()));
+    UpdateCursor();
     SendMessage(m_hWnd, WM_ENTERMENULOOP, 0, 0);
     const int command = m_pWindow->TrackMenu(x, y);
     SendMessage(m_hWnd, WM_EXITMENULOOP, 0, 0);
@@ -183,7 +185,7 @@ void CTerrainEditor::OnRButtonDown(int x, int y)
 void CTerrainEditor::OnMButtonDown(int x, int y)
 {
     m_bPanning = 1;
-    m_pWindow->setCursor(Qt::CursorShape(GetCursorShape()));
+    UpdateCursor();
     m_ptPanLast = {x, y};
 }
 

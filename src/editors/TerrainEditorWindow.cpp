@@ -86,6 +86,8 @@ void CTerrainEditorWindow::BuildToolbar()
 {
     m_pToolbar = new QToolBar(this);
     m_pToolbar->setIconSize(QSize(kImageSize, kImageSize));
+    // The editor lies over the planner's window: its bar hides the planner's.
+    m_pToolbar->setAutoFillBackground(true);
     char path[1024];
     const QPixmap strip(QString::fromUtf8(platform::ResourceBitmapPath(terraineditor::kToolbarStrip, path, sizeof path)));
     int count = 0;
@@ -99,9 +101,12 @@ void CTerrainEditorWindow::BuildToolbar()
         QIcon icon;
         if (!strip.isNull())
             icon = QIcon(strip.copy(buttons[i].nImage * kImageSize, 0, kImageSize, kImageSize));
-        QAction* action = m_pToolbar->addAction(icon, QString::number(command));
+        // The tip names the button where its picture is missing or the bar
+        // overflows into its menu.
+        const QString tip = QString::fromLatin1(terraineditor::ToolTip(command));
+        QAction* action = m_pToolbar->addAction(icon, tip);
         action->setCheckable(true);
-        action->setToolTip(QString::fromLatin1(terraineditor::ToolTip(command)));
+        action->setToolTip(tip);
         QObject::connect(action, &QAction::triggered, this, [this, command] { m_pEditor->OnCommand(command); });
         m_actions.Add(command, action);
     }

@@ -5,6 +5,7 @@
 #include "app/PopupSlider.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/Window.h"
+#include "platform/win/ResourceIcon.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +29,22 @@ constexpr int kReadLength = 9;
 constexpr float kHeightSliderMin = -20, kHeightSliderMax = 20;
 constexpr float kRangeSliderMin = 0, kRangeSliderMax = 40;
 
+// The widest value the edits show: a slider's or a stored value in the
+// editor's "%f" form.
+const char kWidestValue[] = "-20.000000";
+
+QLineEdit* AddValueEdit(QHBoxLayout* pLayout, QWidget* pParent)
+{
+    auto* edit = new QLineEdit("5", pParent);
+    const int text = edit->fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestValue));
+    const QMargins margins = edit->textMargins() + edit->contentsMargins();
+    // The frame and the line edit's own inner margin come on top of the text.
+    constexpr int kFrameAndInnerMargin = 20;
+    edit->setMinimumWidth(text + margins.left() + margins.right() + kFrameAndInnerMargin);
+    pLayout->addWidget(edit);
+    return edit;
+}
+
 QLabel* AddLabel(QHBoxLayout* pLayout, QWidget* pParent, const char* pszText)
 {
     auto* label = new QLabel(QString::fromLatin1(pszText), pParent);
@@ -37,9 +54,13 @@ QLabel* AddLabel(QHBoxLayout* pLayout, QWidget* pParent, const char* pszText)
 
 } // namespace
 
-CTerrainToolPanel::CTerrainToolPanel(HWND hOwner) : m_hWndOwner(hOwner)
+CTerrainToolPanel::CTerrainToolPanel(HWND hOwner)
+    : m_hWndOwner(hOwner), m_hIconOpen(platform::ResourceIcon(kIconOpen)),
+      m_hIconClosed(platform::ResourceIcon(kIconClosed))
 {
     m_pDialog = new QWidget(platform::WidgetFromHandle(hOwner));
+    // It lies over the planner's window, whose pictures must not show through.
+    m_pDialog->setAutoFillBackground(true);
     m_pDialog->setProperty(kPanelProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
     m_hWnd = platform::HandleFromWidget(m_pDialog);
     platform::SetDialogProc(m_hWnd, DialogProc);
@@ -60,32 +81,37 @@ CTerrainToolPanel::~CTerrainToolPanel()
 
 void CTerrainToolPanel::Build()
 {
-    auto* layout = new QHBoxLayout(m_pDialog);
-    layout->setContentsMargins(4, 2, 4, 2);
-    AddLabel(layout, m_pDialog, "Shape");
+    // The choices and the values are two rows that stand side by side when
+    // the editor is wide enough, so no control is ever squeezed or cut.
+    m_pRows = new QBoxLayout(QBoxLayout::LeftToRight, m_pDialog);
+    m_pRows->setContentsMargins(4, 2, 4, 2);
+    auto* choices = new QHBoxLayout;
+    auto* values = new QHBoxLayout;
+    m_pRows->addLayout(choices);
+    m_pRows->addLayout(values);
+    AddLabel(choices, m_pDialog, "Shape");
     m_pShape = new QComboBox(m_pDialog);
     for (const char* shape : kShapes)
         m_pShape->addItem(shape);
-    layout->addWidget(m_pShape);
-    AddLabel(layout, m_pDialog, "Mode");
+    choices->addWidget(m_pShape);
+    AddLabel(choices, m_pDialog, "Mode");
     m_pMode = new QComboBox(m_pDialog);
     for (const char* mode : kModes)
         m_pMode->addItem(mode);
-    layout->addWidget(m_pMode);
-    AddLabel(layout, m_pDialog, "Height");
-    m_pHeight = new QLineEdit("5", m_pDialog);
-    layout->addWidget(m_pHeight);
-    m_pHeightButton = new QToolButton(m_pDialog);
-    layout->addWidget(m_pHeightButton);
-    m_pRangeLabel = AddLabel(layout, m_pDialog, "Range");
-    m_pRange = new QLineEdit("5", m_pDialog);
-    layout->addWidget(m_pRange);
-    m_pRangeButton = new QToolButton(m_pDialog);
-    layout->addWidget(m_pRangeButton);
+    choices->addWidget(m_pMode);
     m_pAutoSmooth = new QCheckBox(m_pDialog);
-    layout->addWidget(m_pAutoSmooth);
-    m_pAutoSmoothLabel = AddLabel(layout, m_pDialog, "Auto smooth");
-    layout->addStretch(1);
+    choices->addWidget(m_pAutoSmooth);
+    m_pAutoSmoothLabel = AddLabel(choices, m_pDialog, "Auto smooth");
+    choices->addStretch(1);
+    AddLabel(values, m_pDialog, "Height");
+    m_pHeight = AddValueEdit(values, m_pDialog);
+    m_pHeightButton = new QToolButton(m_pDialog);
+    values->addWidget(m_pHeightButton);
+    m_pRangeLabel = AddLabel(values, m_pDialog, "Range");
+    m_pRange = AddValueEdit(values, m_pDialog);
+    m_pRangeButton = new QToolButton(m_pDialog);
+    values->addWidget(m_pRangeButton);
+    values->addStretch(1);
     ShowSliderIcon(m_pHeightButton, false);
     ShowSliderIcon(m_pRangeButton, false);
 
@@ -108,9 +134,14 @@ LRESULT CTerrainToolPanel::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARA
     return 0;
 }
 
-void CTerrainToolPanel::ShowSliderIcon(QToolButton* pButton, bool bOpen)
+void CTerrainToolPanel::ShowSliderIcon(QToolButton* pButton, bool bOpen) const
 {
-    pButton->setArrowType(bOpen ? Qt::UpArrow : Qt::DownArrow);
+    const QIcon& icon = bOpen ? m_hIconOpen : m_hIconClosed;
+    // Qt's own arrows stand in when the program's icons are missing.
+    if (icon.isNull())
+        pButton->setArrowType(bOpen ? Qt::UpArrow : Qt::DownArrow);
+    else
+        pButton->setIcon(icon);
 }
 
 float CTerrainToolPanel::ReadNumber(const QLineEdit* pEdit) const
@@ -209,6 +240,14 @@ void CTerrainToolPanel::OnSliderValue(int nControl, float fValue)
     else if (nControl == kRangeEdit)
         SetRangeText(text);
     SendMessage(m_hWndOwner, WM_APP_TOOL_CHANGED, 0, 0);
+}
+
+void CTerrainToolPanel::FitWidth(int nWidth)
+{
+    m_pRows->setDirection(QBoxLayout::LeftToRight);
+    m_pRows->invalidate();
+    if (m_pRows->sizeHint().width() > nWidth)
+        m_pRows->setDirection(QBoxLayout::TopToBottom);
 }
 
 int CTerrainToolPanel::GetHeightOfPanel() const { return m_pDialog->sizeHint().height(); }

@@ -8,9 +8,12 @@
 
 #include "platform/win/Windows.h"
 
+#include <QIcon>
+
 #include <cfloat>
 
 class CPopupSlider;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -30,6 +33,9 @@ public:
     static constexpr int kHeightSliderButton = 1273;
     static constexpr int kAutoSmoothCheck = 1409;
     static constexpr int kAutoSmoothLabel = 1413;
+    // The slider buttons' icons: closed and open.
+    static constexpr int kIconClosed = 326;
+    static constexpr int kIconOpen = 327;
     // What an edit that does not read as a number gives.
     static constexpr float kNoValue = FLT_MIN;
 
@@ -64,17 +70,28 @@ public:
     CPopupSlider* GetSlider(int nButton) const;
     // A slider moved: the edit of that control id shows the value.
     void OnSliderValue(int nControl, float fValue);
+    // Lays the controls out in one row when it fits the width, else in two.
+    void FitWidth(int nWidth);
     int GetHeightOfPanel() const;
+    QLineEdit* GetHeightEdit() const { return m_pHeight; }
+    QLineEdit* GetRangeEdit() const { return m_pRange; }
+    QToolButton* GetSliderButton(int nButton) const
+    {
+        return nButton == kHeightSliderButton ? m_pHeightButton : m_pRangeButton;
+    }
 
 private:
     static LRESULT DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     void Build();
-    void ShowSliderIcon(QToolButton* pButton, bool bOpen);
+    void ShowSliderIcon(QToolButton* pButton, bool bOpen) const;
     float ReadNumber(const QLineEdit* pEdit) const;
 
     HWND m_hWnd = nullptr;
     HWND m_hWndOwner;
+    QIcon m_hIconOpen;
+    QIcon m_hIconClosed;
     QWidget* m_pDialog = nullptr;
+    QBoxLayout* m_pRows = nullptr;
     QComboBox* m_pShape = nullptr;
     QComboBox* m_pMode = nullptr;
     QLineEdit* m_pHeight = nullptr;

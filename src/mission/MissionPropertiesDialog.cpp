@@ -11,6 +11,7 @@
 #include "platform/win/Window.h"
 
 #include <QApplication>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -18,6 +19,7 @@
 
 QWidget* CMissionPropertiesDialog::s_pDialog = nullptr;
 QTabBar* CMissionPropertiesDialog::s_pTabs = nullptr;
+QStackedWidget* CMissionPropertiesDialog::s_pPages = nullptr;
 CUavWaypointPage* CMissionPropertiesDialog::s_pUavPage = nullptr;
 CCasWaypointPage* CMissionPropertiesDialog::s_pCasPage = nullptr;
 CConvoyWaypointPage* CMissionPropertiesDialog::s_pConvoyPage = nullptr;
@@ -60,12 +62,15 @@ void CMissionPropertiesDialog::Open(CWaypoint* pWaypoint, HWND hParent)
     s_pCasPage = new CCasWaypointPage(s_pDialog);
     s_pConvoyPage = new CConvoyWaypointPage(s_pDialog);
     s_pMissionPage = new CMissionPage(s_pDialog);
+    // One stack of every page (and a blank one for a mission without
+    // waypoint page): the dialog keeps the size of the largest whatever the
+    // tab, as a property sheet does.
+    s_pPages = new QStackedWidget(s_pDialog);
+    s_pPages->addWidget(new QWidget(s_pPages));
     for (QWidget* page : {static_cast<QWidget*>(s_pUavPage), static_cast<QWidget*>(s_pCasPage),
-                          static_cast<QWidget*>(s_pConvoyPage), static_cast<QWidget*>(s_pMissionPage)}) {
-        page->hide();
-        layout->addWidget(page);
-    }
-    layout->addStretch();
+                          static_cast<QWidget*>(s_pConvoyPage), static_cast<QWidget*>(s_pMissionPage)})
+        s_pPages->addWidget(page);
+    layout->addWidget(s_pPages);
     QObject::connect(s_pTabs, &QTabBar::currentChanged, s_pDialog, [](int tab) { ShowPageOfTab(tab); });
     QObject::connect(s_pDialog, &QObject::destroyed, [] { Forget(); });
     ShowPageOfTab(kTabWaypoint);
@@ -80,12 +85,16 @@ void CMissionPropertiesDialog::ShowPageOfTab(int nTab)
     // The type is read here, so a type changed on the mission page shows
     // its own waypoint page at the next change of tab.
     const int type = s_pWaypoint->GetMission()->GetMissionType();
-    const bool waypointTab = nTab == kTabWaypoint;
-    s_pUavPage->setVisible(waypointTab && type == CMission::kTypeUav);
-    s_pCasPage->setVisible(waypointTab && type == CMission::kTypeCas);
-    s_pConvoyPage->setVisible(waypointTab && type == CMission::kTypeConvoy);
-    s_pMissionPage->setVisible(nTab == kTabMission);
-    s_pDialog->adjustSize();
+    QWidget* page = s_pPages->widget(0);
+    if (nTab == kTabMission)
+        page = s_pMissionPage;
+    else if (type == CMission::kTypeUav)
+        page = s_pUavPage;
+    else if (type == CMission::kTypeCas)
+        page = s_pCasPage;
+    else if (type == CMission::kTypeConvoy)
+        page = s_pConvoyPage;
+    s_pPages->setCurrentWidget(page);
 }
 
 void CMissionPropertiesDialog::Retarget(CWaypoint* pWaypoint)
@@ -144,6 +153,7 @@ void CMissionPropertiesDialog::Forget()
 {
     s_pDialog = nullptr;
     s_pTabs = nullptr;
+    s_pPages = nullptr;
     s_pUavPage = nullptr;
     s_pCasPage = nullptr;
     s_pConvoyPage = nullptr;

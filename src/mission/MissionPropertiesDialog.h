@@ -15,6 +15,7 @@ class CUavWaypointPage;
 class CCasWaypointPage;
 class CConvoyWaypointPage;
 class CMissionPage;
+class QStackedWidget;
 class QTabBar;
 class QWidget;
 
@@ -50,6 +51,7 @@ private:
 
     static QWidget* s_pDialog;
     static QTabBar* s_pTabs;
+    static QStackedWidget* s_pPages;
     static CUavWaypointPage* s_pUavPage;
     static CCasWaypointPage* s_pCasPage;
     static CConvoyWaypointPage* s_pConvoyPage;

@@ -25,6 +25,7 @@ namespace {
 constexpr int kAltitudeTop = 1030;
 constexpr int kMinAltitude = 30;
 constexpr int kMaxAltitude = 1000;
+constexpr int kAltitudeSliderHeight = 160;
 constexpr int kMinOrbit = 100;
 constexpr int kMaxOrbit = 1000;
 constexpr int kTrackbarPage = 10;
@@ -94,6 +95,8 @@ void CUavWaypointPage::BuildAltitude()
     m_pAltitude->setObjectName("1031");
     m_pAltitude->setRange(kMinAltitude, kMaxAltitude);
     m_pAltitude->setInvertedAppearance(true); // the top is the smallest position
+    // Tall enough to set the height to within a few metres.
+    m_pAltitude->setMinimumHeight(kAltitudeSliderHeight);
     m_pAltitudeText = new QLabel(group);
     m_pAltitudeText->setObjectName("1068");
     m_pHug = CheckBox("Hug terrain", "1067", group);

@@ -4,6 +4,7 @@
 #include "mission/Mission.h"
 #include "mission/MissionPropertiesDialog.h"
 #include "mission/Waypoint.h"
+#include "platform/win/ResourceIcon.h"
 #include "terrain/Terrain.h"
 
 #include <QGridLayout>
@@ -21,6 +22,19 @@ QString Kilometers(float f)
     char text[64];
     std::snprintf(text, sizeof text, "%g km", double(f));
     return QString::fromLatin1(text);
+}
+
+constexpr int kIconNext = 194;
+constexpr int kIconPrevious = 195;
+
+// A button with the program's arrow icon; its caption stands in when the
+// icon is missing.
+QPushButton* NeighbourButton(int nIcon, const char* pszCaption, QWidget* pParent)
+{
+    const QIcon icon = platform::ResourceIcon(nIcon);
+    if (icon.isNull())
+        return new QPushButton(pszCaption, pParent);
+    return new QPushButton(icon, QString(), pParent);
 }
 
 } // namespace
@@ -49,8 +63,8 @@ CWaypointPage::CWaypointPage(bool bShowAltitude, QWidget* pParent) : QWidget(pPa
     }
     grid->addWidget(new QLabel("Distance:", location), row, 0);
     grid->addWidget(m_pDistance, row, 1);
-    m_pPrevious = new QPushButton("<", location);
-    m_pNext = new QPushButton(">", location);
+    m_pPrevious = NeighbourButton(kIconPrevious, "<", location);
+    m_pNext = NeighbourButton(kIconNext, ">", location);
     m_pPrevious->setObjectName("1071");
     m_pNext->setObjectName("1070");
     m_pPrevious->setToolTip("Previous waypoint");

@@ -3,6 +3,7 @@
 #include "app/AppMessages.h"
 #include "app/AxisControl.h"
 #include "platform/win/DialogProc.h"
+#include "platform/win/ResourceIcon.h"
 #include "platform/win/Window.h"
 #include "scene/MathUtil.h"
 #include "scene/Mesh.h"
@@ -141,11 +142,11 @@ void CMeshPositionPage::BuildOrientation()
     layout->addLayout(row);
     for (const auto& turn : turns) {
         QPushButton* button = AddButton(this, row, turn.id, "");
-        char path[512];
-        if (*platform::ResourceIconPath(turn.icon, path, sizeof path))
-            button->setIcon(QIcon(QString::fromLocal8Bit(path)));
-        else
+        const QIcon icon = platform::ResourceIcon(turn.icon);
+        if (icon.isNull())
             button->setText(turn.caption);
+        else
+            button->setIcon(icon);
         const float ax = turn.ax, ay = turn.ay, az = turn.az;
         QObject::connect(button, &QPushButton::clicked, this, [this, ax, ay, az] { OnRotate(ax, ay, az); });
     }

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -116,8 +117,12 @@ CMeshPropertiesDialog::CMeshPropertiesDialog(HWND hParent, CMeshObject* pObject)
     layout->addWidget(m_pTabs);
     s_pOpen = this;
     CreatePages();
+    // One stack for the pages: the window takes the size of the largest and
+    // keeps it on every tab.
+    m_pStack = new QStackedWidget(window);
     for (QWidget* page : m_pPage)
-        layout->addWidget(page);
+        m_pStack->addWidget(page);
+    layout->addWidget(m_pStack);
     QObject::connect(m_pTabs, &QTabBar::currentChanged, window, [](int nTab) {
         if (s_pOpen)
             s_pOpen->ShowPage(nTab);
@@ -137,11 +142,8 @@ void CMeshPropertiesDialog::CreatePages()
 
 void CMeshPropertiesDialog::ShowPage(int nPage)
 {
-    for (int i = 0; i < kPageCount; ++i)
-        if (i != nPage)
-            m_pPage[i]->hide();
     if (nPage >= 0 && nPage < kPageCount)
-        m_pPage[nPage]->show();
+        m_pStack->setCurrentWidget(m_pPage[nPage]);
 }
 
 void CMeshPropertiesDialog::Place()

@@ -19,6 +19,7 @@ class CAxisControl;
 class CMesh;
 class CMeshObject;
 class CMeshProperties;
+class QStackedWidget;
 class QTabBar;
 class QWidget;
 
@@ -96,6 +97,7 @@ private:
 
     QWidget* m_pWindow = nullptr;
     QTabBar* m_pTabs = nullptr;
+    QStackedWidget* m_pStack = nullptr;
     QWidget* m_pPage[kPageCount] = {};
     HWND m_hParent;
     CMesh* m_pMesh;

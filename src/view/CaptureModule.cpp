@@ -2,6 +2,7 @@
 
 #include "app/Log.h"
 #include "app/Timer.h"
+#include "platform/fs/Path.h"
 #include "scene/RegistrySettings.h"
 
 #include <filesystem>
@@ -12,6 +13,7 @@ constexpr const char* kSection = "VideoCapture";
 constexpr DWORD kDefaultFlags = CCaptureModule::kFlagWindow | CCaptureModule::kFlagAntialias;
 constexpr int kNoLimit = 0x7FFFFFFF;
 constexpr int kPathSize = 261;
+constexpr const char* kDefaultVideoName = "default.avi";
 
 std::string ReadPath(const char* valueName, const std::string& defaultText)
 {
@@ -53,8 +55,10 @@ void CCaptureModule::LoadSettings()
     m_nHeight = int(ReadRegistryDword(kSection, "Height", kSnapshotHeight));
     m_nLengthSeconds = int(ReadRegistryDword(kSection, "LengthSeconds", 30));
     std::error_code error;
-    const std::string current = std::filesystem::current_path(error).string();
-    m_strFileName = ReadPath("FileName", current + "\\default.avi");
+    // The default is written back to the settings as it stands: in this
+    // platform's own form, so that it names the same file when read again.
+    const std::string byDefault = (std::filesystem::current_path(error) / kDefaultVideoName).string();
+    m_strFileName = ReadPath("FileName", byDefault);
     m_strEventQueue = ReadPath("EventQueue", "");
     if (!s_hCursorIcon)
         s_hCursorIcon = LoadIcon(nullptr, kPointerIcon);
@@ -67,7 +71,8 @@ void CCaptureModule::SaveSettings()
     WriteRegistryDword(kSection, "Width", DWORD(m_nWidth));
     WriteRegistryDword(kSection, "Height", DWORD(m_nHeight));
     WriteRegistryDword(kSection, "LengthSeconds", DWORD(m_nLengthSeconds));
-    WriteRegistryString(kSection, "FileName", m_strFileName.c_str());
+    // A name typed or stored in the program's form is kept in this system's.
+    WriteRegistryString(kSection, "FileName", platform::fs::ToNativePath(m_strFileName).c_str());
     WriteRegistryString(kSection, "EventQueue", m_strEventQueue.c_str());
 }
 

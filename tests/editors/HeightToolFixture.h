@@ -34,12 +34,7 @@ protected:
     CTerrainEditor* MakeWhole()
     {
         const int side = kSize * kPixelsPerSample;
-        // The toolbar, panel, bars and status line take what they take: a
-        // first editor measures it.
-        const RECT first = Make(side, side)->GetScreenView();
-        delete m_editor;
-        m_editor = nullptr;
-        CTerrainEditor* e = Make(side + side - (first.right - first.left), side + side - (first.bottom - first.top));
+        CTerrainEditor* e = MakeWithMap(side, side);
         const RECT v = e->GetView(), sv = e->GetScreenView();
         EXPECT_EQ(side, sv.right - sv.left);
         EXPECT_EQ(side, sv.bottom - sv.top);

@@ -30,6 +30,8 @@
 namespace terraintest {
 
 constexpr int kGrid = 64;
+constexpr int kMapWidth = 386;
+constexpr int kMapHeight = 312;
 
 inline std::int16_t SampleAt(int x, int y) { return std::int16_t(x + kGrid * y); }
 
@@ -75,12 +77,27 @@ protected:
         D3DXMATRIX frame(1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, x, y, 100, 1);
         m_camera->SetMatrix(&frame);
     }
+    // An editor whose map has the size the tests' expectations were taken
+    // at. Where the pointer lands, to a fraction of a sample, and which
+    // part of the grid the view shows follow the map's size in pixels, so it
+    // stays put whatever the toolbar and panel above it take.
+    CTerrainEditor* Make() { return MakeWithMap(kMapWidth, kMapHeight); }
     // An editor laid out in a client area of that size.
-    CTerrainEditor* Make(int width = 400, int height = 400)
+    CTerrainEditor* Make(int width, int height)
     {
         m_editor = new CTerrainEditor(platform::HandleFromWidget(m_host.get()));
         m_editor->Layout(width, height);
         return m_editor;
+    }
+    // An editor whose map takes exactly width x height pixels. The toolbar,
+    // panel, bars and status line take what their pictures and fonts take: a
+    // first editor measures it.
+    CTerrainEditor* MakeWithMap(int width, int height)
+    {
+        const RECT first = Make(width, height)->GetScreenView();
+        delete m_editor;
+        m_editor = nullptr;
+        return Make(width + width - (first.right - first.left), height + height - (first.bottom - first.top));
     }
     // The window pixel that shows grid sample (x, y).
     QPoint PixelOf(float x, float y) const

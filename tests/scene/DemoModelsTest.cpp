@@ -14,7 +14,12 @@
 #include "scene/TextureCache.h"
 #include "support/LogLines.h"
 
+#include <QImage>
+#include <QString>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <string>
@@ -118,6 +123,33 @@ TEST_F(DemoModelsTest, EveryRecordLoadsItsMeshFacingOutwardWithItsTextures)
     // Every texture a material names was found.
     for (const std::string& line : testsupport::LogLines())
         EXPECT_EQ(std::string::npos, line.find("Failed")) << line;
+}
+
+// The mean alpha of a generated texture: the heat the infrared view shows.
+double MeanHeat(const std::string& path)
+{
+    const QImage image(QString::fromStdString(path));
+    EXPECT_FALSE(image.isNull()) << path;
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += qAlpha(image.pixel(x, y));
+    return image.isNull() ? 0 : sum / (image.width() * image.height());
+}
+
+TEST_F(DemoModelsTest, TheTexturesCarryHeatSoEnginesTyresAndFiguresStandOutInInfrared)
+{
+    const std::string folder = m_models.Models().string() + "/";
+    ASSERT_TRUE(meshgen::WriteWalkerTexture(folder + "Walker.png"));
+    const double vehicle = MeanHeat(folder + "Olive.png");
+    const double tyre = MeanHeat(folder + "Rubber.png");
+    const double figure = MeanHeat(folder + "Walker.png");
+    for (const char* cold : {"Leaves.png", "Brick.png", "Crate.png", "Stripes.png"}) {
+        const double heat = MeanHeat(folder + cold);
+        EXPECT_LT(heat, 128) << cold;
+        EXPECT_LT(heat + 80, std::min({vehicle, tyre, figure})) << cold << " against the warm ones";
+    }
+    EXPECT_GT(figure, vehicle - 20) << "people run as warm as engines";
 }
 
 TEST_F(DemoModelsTest, TheRecordsTheProgramAsksForExistWithTheirClass)

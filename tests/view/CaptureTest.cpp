@@ -2,6 +2,7 @@
 #include "app/Timer.h"
 #include "platform/win/MessageBox.h"
 #include "scene/GameObject.h"
+#include "scene/RegistrySettings.h"
 #include "support/AviReadback.h"
 #include "support/LogLines.h"
 #include "support/TempFolder.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -157,6 +159,35 @@ TEST_F(CaptureTest, laterPartsReplaceOnlyTheFileNamesOwnExtension)
         EXPECT_EQ(c.expected, CCaptureModule::PartFileName(c.name, c.part)) << c.name << " part " << c.part;
     const std::string longName = std::string(300, 'x') + ".avi";
     EXPECT_EQ(std::string(300, 'x') + "_2.avi", CCaptureModule::PartFileName(longName.c_str(), 2));
+}
+
+TEST_F(CaptureTest, theVideoNameIsStoredInThisSystemsFormWhetherDefaultOrGiven)
+{
+    // Settings of the test's own, so the default name is what a first run sees.
+    const char* previous = std::getenv("BRELMORA_CONFIG_DIR");
+    const std::string saved = previous ? previous : "";
+    setenv("BRELMORA_CONFIG_DIR", folder.Path().c_str(), 1);
+    const std::string current = std::filesystem::current_path().string();
+    const struct {
+        const char* given; // nullptr: the first run's default
+        std::string stored;
+    } cases[] = {
+        {nullptr, current + "/default.avi"},
+        {"clips\\run.avi", "clips/run.avi"},
+    };
+    for (const auto& c : cases) {
+        CCaptureModule::LoadSettings();
+        if (c.given)
+            CCaptureModule::m_strFileName = c.given;
+        CCaptureModule::SaveSettings();
+        char stored[512] = "";
+        ReadRegistryString("VideoCapture", "FileName", "", stored, sizeof stored);
+        EXPECT_EQ(c.stored, stored) << (c.given ? c.given : "default");
+    }
+    if (previous)
+        setenv("BRELMORA_CONFIG_DIR", saved.c_str(), 1);
+    else
+        unsetenv("BRELMORA_CONFIG_DIR");
 }
 
 TEST_F(CaptureTest, snapshotNamesAndTimeCodesAreZeroPadded)

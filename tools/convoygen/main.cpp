@@ -1,5 +1,5 @@
 // convoygen FOLDER: writes the demo's convoy manifests "Convoy\Trucks.cvy",
-// "Convoy\Mixed.cvy" and "Convoy\Patrol.cvy" into the demo folder with the
+// "Convoy\Vehicles.cvy" and "Convoy\Walkers.cvy" into the demo folder with the
 // program's own manifest writer, after reading the models' records from its
 // "Models" and the walkers' from its "AnimatedMeshes".
 #include "routing/ConvoyManifest.h"
@@ -70,10 +70,12 @@ int main(int argc, char** argv)
     std::filesystem::current_path(argv[1]);
     CMeshProperties::LoadAll();
     const Member walker{CONVOYMEMBER::kAnimatedMesh, "Patroller"};
+    // The program lists the manifests by file name and preselects the first:
+    // the trucks, which can follow a street path, sort first.
     const bool bWritten =
         WriteManifest("Trucks", 4.0f, 10.0f, Vehicles({"ConvoyTruck", "ConvoyTruck", "ConvoyTruck"})) &&
-        WriteManifest("Mixed", 5.0f, 14.0f, Vehicles({"ConvoyTruck", "DrivenTruck"})) &&
-        WriteManifest("Patrol", 1.0f, 3.0f, {walker, walker, walker, walker});
+        WriteManifest("Vehicles", 5.0f, 14.0f, Vehicles({"ConvoyTruck", "DrivenTruck"})) &&
+        WriteManifest("Walkers", 1.0f, 3.0f, {walker, walker, walker, walker});
     // The records are left as they are: deleting them would write them back.
     return bWritten ? 0 : 1;
 }

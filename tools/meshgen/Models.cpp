@@ -62,7 +62,7 @@ XFrame Wheel(const std::string& corner, Vec3 at)
     XFrame hub = XFrame::At("Hub_" + corner, {0, 0, 0});
     // A highlight of their own: the muddy truck's shader lights every
     // surface with one, which without a power would be plain white.
-    XMesh tyre = Mesh("Tyre_" + corner, {Colour(0.1f, 0.1f, 0.1f, "", 0.1f), Colour(0.6f, 0.6f, 0.6f, "", 0.3f)});
+    XMesh tyre = Mesh("Tyre_" + corner, {Colour(1, 1, 1, "Rubber.png", 0.1f), Colour(0.6f, 0.6f, 0.6f, "", 0.3f)});
     AddRound(&tyre, {0, -0.12f, 0}, {0, 0.12f, 0}, 0.56f, 0.56f, 16, 0);
     AddRound(&tyre, {0, -0.13f, 0}, {0, 0.13f, 0}, 0.25f, 0.25f, 8, 1);
     hub.meshes.push_back(tyre);
@@ -147,7 +147,7 @@ DemoModel ConvoyTruck()
 DemoModel ConvoyVehicleWheel()
 {
     XFrame frame = XFrame::At("ConvoyVehicleWheel", {0, 0, 0});
-    XMesh tyre = Mesh("ConvoyTyre", {Colour(0.1f, 0.1f, 0.1f, "", 0.1f), Colour(0.6f, 0.6f, 0.6f, "", 0.3f)});
+    XMesh tyre = Mesh("ConvoyTyre", {Colour(1, 1, 1, "Rubber.png", 0.1f), Colour(0.6f, 0.6f, 0.6f, "", 0.3f)});
     AddRound(&tyre, {0, -0.12f, 0}, {0, 0.12f, 0}, 0.5f, 0.5f, 16, 0);
     AddRound(&tyre, {0, -0.13f, 0}, {0, 0.13f, 0}, 0.22f, 0.22f, 8, 1);
     frame.meshes.push_back(tyre);

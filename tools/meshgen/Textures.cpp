@@ -23,7 +23,21 @@ int Noise(int x, int y)
     return int((h >> 24) & 15) - 8;
 }
 
-bool Write(const std::string& path, int size, const std::function<Rgb(int, int)>& pixel)
+// Alpha is what the infrared view shows: how warm the surface runs, from
+// cold foliage and masonry to running engines, tyres and people.
+namespace heat {
+constexpr int kFoliage = 40;
+constexpr int kMasonry = 60;
+constexpr int kTimber = 70;
+constexpr int kPaint = 80;
+constexpr int kSteel = 110;
+constexpr int kAircraft = 170;
+constexpr int kVehicle = 200;
+constexpr int kTyre = 220;
+constexpr int kBody = 235;
+} // namespace heat
+
+bool Write(const std::string& path, int size, const std::function<Rgb(int, int)>& pixel, int nHeat)
 {
     std::vector<std::uint8_t> rgba(std::size_t(size) * size * 4);
     for (int y = 0; y < size; ++y)
@@ -34,7 +48,7 @@ bool Write(const std::string& path, int size, const std::function<Rgb(int, int)>
             p[0] = std::uint8_t(std::clamp(c.r + n, 0, 255));
             p[1] = std::uint8_t(std::clamp(c.g + n, 0, 255));
             p[2] = std::uint8_t(std::clamp(c.b + n, 0, 255));
-            p[3] = 255;
+            p[3] = std::uint8_t(std::clamp(nHeat + n, 0, 255));
         }
     return stbi_write_png(path.c_str(), size, size, 4, rgba.data(), size * 4) != 0;
 }
@@ -93,6 +107,9 @@ Rgb Stripes(int x, int y)
     return ((x + y) / 16) % 2 ? Rgb{220, 220, 220} : Rgb{200, 30, 30};
 }
 
+// Black rubber of the tyres.
+Rgb Rubber(int, int) { return {28, 28, 30}; }
+
 // Woven cloth, light enough for the material colours to show through.
 Rgb Cloth(int x, int y)
 {
@@ -139,7 +156,7 @@ bool InTree(int x, int y)
 
 bool WriteWalkerTexture(const std::string& path)
 {
-    return Write(path, 64, Cloth);
+    return Write(path, 64, Cloth, heat::kBody);
 }
 
 // Brown mud in blotches whose opacity varies, for the vehicles' mud layer
@@ -167,12 +184,15 @@ bool WriteTextures(const std::string& folder)
     struct Texture {
         const char* name;
         Rgb (*pixel)(int, int);
+        int heat;
     } textures[] = {
-        {"Crate.png", Crate}, {"DroneSkin.png", DroneSkin}, {"Brick.png", Brick},     {"Olive.png", Olive},
-        {"Barrel.png", Barrel}, {"Leaves.png", Leaves},      {"Stripes.png", Stripes},
+        {"Crate.png", Crate, heat::kTimber},         {"DroneSkin.png", DroneSkin, heat::kAircraft},
+        {"Brick.png", Brick, heat::kMasonry},        {"Olive.png", Olive, heat::kVehicle},
+        {"Barrel.png", Barrel, heat::kSteel},        {"Leaves.png", Leaves, heat::kFoliage},
+        {"Stripes.png", Stripes, heat::kPaint},      {"Rubber.png", Rubber, heat::kTyre},
     };
     for (const Texture& t : textures)
-        if (!Write(folder + "/" + t.name, 64, t.pixel))
+        if (!Write(folder + "/" + t.name, 64, t.pixel, t.heat))
             return false;
     return WriteMudTexture(folder + "/MuddyRam.png");
 }

@@ -18,6 +18,40 @@ struct Texel {
     std::uint8_t b, g, r, a;
 };
 
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kGaugeRadius = 40;
+constexpr double kBezelInner = 36;
+constexpr int kTicks = 12;
+const Texel kBezel{220, 220, 220, 255};
+const Texel kFace{20, 20, 20, 255};
+const Texel kMarking{235, 235, 235, 255};
+const Texel kNeedle{40, 140, 250, 255}; // orange, as B, G, R
+
+// One gauge's face at (dx, dy) pixels from its centre, inside the bezel: a
+// scale of twelve marks round the rim, every third a long one, and a
+// needle from the hub at the gauge's own reading.
+Texel GaugeFace(double dx, double dy, double needleAngle)
+{
+    const double d = std::hypot(dx, dy);
+    if (d < 4)
+        return kMarking;
+    const double angle = std::atan2(dy, dx);
+    for (int tick = 0; tick < kTicks; ++tick) {
+        const double tickAngle = tick * 2 * kPi / kTicks;
+        const double off = std::remainder(angle - tickAngle, 2 * kPi) * d; // pixels along the rim
+        const double inner = tick % 3 == 0 ? 24 : 29;
+        if (std::fabs(off) < 1.3 && d > inner && d < 34)
+            return kMarking;
+    }
+    // The needle: a bar from the hub out to just inside the marks.
+    const double ux = std::cos(needleAngle), uy = std::sin(needleAngle);
+    const double along = dx * ux + dy * uy;
+    const double across = std::fabs(-dx * uy + dy * ux);
+    if (along > 0 && along < 30 && across < 1.8 - along * 0.03)
+        return kNeedle;
+    return kFace;
+}
+
 // Grey panel with round gauges; dark frame bars; clear elsewhere.
 Texel Panel(int x, int y)
 {
@@ -30,9 +64,13 @@ Texel Panel(int x, int y)
             for (int col = 0; col < 3; ++col) {
                 const double cx = 0.3 + col * 0.2;
                 const double cy = 0.76 + row * 0.13;
-                const double d = std::hypot((fx - cx) * kWidth, (fy - cy) * kHeight);
-                if (d < 40)
-                    return d > 36 ? Texel{220, 220, 220, 255} : Texel{20, 20, 20, 255};
+                const double dx = (fx - cx) * kWidth, dy = (fy - cy) * kHeight;
+                const double d = std::hypot(dx, dy);
+                if (d < kGaugeRadius) {
+                    // Each gauge reads something different.
+                    const double reading = -kPi / 2 + (row * 3 + col) * 1.1;
+                    return d > kBezelInner ? kBezel : GaugeFace(dx, dy, reading);
+                }
             }
         return Texel{70, 72, 75, 255};
     }

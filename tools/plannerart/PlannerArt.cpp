@@ -1,5 +1,7 @@
 #include "plannerart/PlannerArt.h"
 
+#include "plannerart/Glyphs.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
@@ -8,23 +10,6 @@
 #include <functional>
 
 namespace plannerart {
-namespace {
-
-const QColor kInk(30, 30, 30);
-const QColor kBlue(40, 90, 200);
-const QColor kRed(200, 40, 40);
-const QColor kGreen(40, 150, 60);
-const QColor kYellow(230, 190, 40);
-const QColor kGrey(140, 140, 140);
-const QColor kWhite(255, 255, 255);
-
-void Arrow(QPainter& p)
-{
-    const QPolygon arrow({{3, 1}, {3, 13}, {6, 10}, {9, 15}, {11, 14}, {8, 9}, {12, 9}});
-    p.setPen(kInk);
-    p.setBrush(kWhite);
-    p.drawPolygon(arrow);
-}
 
 void Lens(QPainter& p, int sign)
 {
@@ -39,6 +24,44 @@ void Lens(QPainter& p, int sign)
         p.drawLine(QPointF(6, 3.5), QPointF(6, 8.5));
 }
 
+void Flag(QPainter& p, const QColor& colour)
+{
+    p.setPen(QPen(kInk, 1.5));
+    p.drawLine(4, 2, 4, 15);
+    p.setPen(kInk);
+    p.setBrush(colour);
+    p.drawPolygon(QPolygon({{5, 2}, {14, 5}, {5, 8}}));
+}
+
+void Folder(QPainter& p)
+{
+    p.setPen(kInk);
+    p.setBrush(kYellow);
+    p.drawPolygon(QPolygon({{1, 4}, {6, 4}, {7, 6}, {15, 6}, {15, 14}, {1, 14}}));
+}
+
+QImage TriangleIcon(int size, const QPolygonF& triangle)
+{
+    QImage icon(size, size, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPolygon(triangle);
+    return icon;
+}
+
+namespace {
+
+void Arrow(QPainter& p)
+{
+    const QPolygon arrow({{3, 1}, {3, 13}, {6, 10}, {9, 15}, {11, 14}, {8, 9}, {12, 9}});
+    p.setPen(kInk);
+    p.setBrush(kWhite);
+    p.drawPolygon(arrow);
+}
+
 void Eye(QPainter& p)
 {
     QPainterPath eye;
@@ -50,15 +73,6 @@ void Eye(QPainter& p)
     p.drawPath(eye);
     p.setBrush(kBlue);
     p.drawEllipse(QPointF(8, 8), 2.5, 2.5);
-}
-
-void Flag(QPainter& p, const QColor& colour)
-{
-    p.setPen(QPen(kInk, 1.5));
-    p.drawLine(4, 2, 4, 15);
-    p.setPen(kInk);
-    p.setBrush(colour);
-    p.drawPolygon(QPolygon({{5, 2}, {14, 5}, {5, 8}}));
 }
 
 void Cross(QPainter& p)
@@ -84,13 +98,6 @@ void Disk(QPainter& p)
     p.drawRect(4, 2, 8, 5);
     p.setBrush(kGrey);
     p.drawRect(5, 10, 6, 4);
-}
-
-void Folder(QPainter& p)
-{
-    p.setPen(kInk);
-    p.setBrush(kYellow);
-    p.drawPolygon(QPolygon({{1, 4}, {6, 4}, {7, 6}, {15, 6}, {15, 14}, {1, 14}}));
 }
 
 void Roads(QPainter& p)
@@ -233,8 +240,6 @@ void Bulb(QPainter& p)
     p.drawRect(6, 11, 4, 4);
 }
 
-using Painter = std::function<void(QPainter&)>;
-
 // In strip order: the planner's toolbar table names images by index.
 const Painter kStrip[kStripImages] = {
     Arrow,                                   // 0 select
@@ -266,22 +271,24 @@ const Painter kStrip[kStripImages] = {
 
 } // namespace
 
-QImage ToolbarStrip()
+QImage Strip(const Painter* cells, int count)
 {
     // The toolbar's buttons are grey: the strip's own grey stays unseen.
-    QImage strip(kStripImages * kImageSize, kImageSize, QImage::Format_ARGB32);
+    QImage strip(count * kImageSize, kImageSize, QImage::Format_ARGB32);
     strip.fill(Qt::transparent);
     QPainter p(&strip);
     p.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < kStripImages; ++i) {
+    for (int i = 0; i < count; ++i) {
         p.save();
         p.translate(i * kImageSize, 0);
         p.setClipRect(0, 0, kImageSize, kImageSize);
-        kStrip[i](p);
+        cells[i](p);
         p.restore();
     }
     return strip;
 }
+
+QImage ToolbarStrip() { return Strip(kStrip, kStripImages); }
 
 QImage ZoomCursor(int id)
 {

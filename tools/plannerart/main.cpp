@@ -1,12 +1,16 @@
-// plannerart FOLDER: writes the mission planner's pictures as
+// plannerart FOLDER: writes the pictures of the mission planner, its terrain
+// editor and the property dialogs as
 // FOLDER/<bitmaps|cursors|icons>/<id>.png.
+#include "plannerart/DialogArt.h"
 #include "plannerart/PlannerArt.h"
+#include "plannerart/TerrainEditorArt.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QString>
 
 #include <cstdio>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -17,7 +21,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString root = QString::fromLocal8Bit(argv[1]);
-    for (const plannerart::Picture& picture : plannerart::AllPictures()) {
+    std::vector<plannerart::Picture> pictures = plannerart::AllPictures();
+    for (auto& more : {plannerart::TerrainEditorPictures(), plannerart::DialogPictures()})
+        pictures.insert(pictures.end(), more.begin(), more.end());
+    for (const plannerart::Picture& picture : pictures) {
         const QString folder = QString("%1/%2").arg(root, picture.folder);
         QDir().mkpath(folder);
         const QString path = QString("%1/%2.png").arg(folder).arg(picture.id);

@@ -2,7 +2,9 @@
 
 #include "app/Scenario.h"
 #include "app/script/EventTimeDialog.h"
+#include "platform/win/Window.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -25,6 +27,8 @@ constexpr int kListHeight = 140;
 constexpr int kArrowsWidth = 50;
 constexpr int kBottomGap = 10;
 constexpr int kMinutesRange = 30000;
+// How much paler than the selection colour a focused control's ground is.
+constexpr int kFocusLighter = 170;
 
 } // namespace
 
@@ -53,7 +57,10 @@ void CScriptWindow::BuildControls()
     m_pTrackbar->setPageStep(1);
     m_pTrackbar->setGeometry(kMargin, kTrackbarTop, inner, kRowHeight);
 
+    // The arrows step the time when clicked but, like the arrows they stand
+    // for, never take the keys from the 3-D view.
     m_pMinutes = new QSpinBox(this);
+    m_pMinutes->setFocusPolicy(Qt::NoFocus);
     m_pMinutes->setRange(0, kMinutesRange);
     m_pMinutes->setGeometry(kMargin, kTimeTop, kArrowsWidth + 30, kRowHeight);
     m_pTime = new QLineEdit(this);
@@ -61,6 +68,7 @@ void CScriptWindow::BuildControls()
     m_pTime->setAlignment(Qt::AlignCenter);
     m_pTime->setGeometry(kMargin + kArrowsWidth + 36, kTimeTop, inner - 2 * (kArrowsWidth + 36), kRowHeight);
     m_pSeconds = new QSpinBox(this);
+    m_pSeconds->setFocusPolicy(Qt::NoFocus);
     m_pSeconds->setRange(-1, 60);
     m_pSeconds->setGeometry(kWidth - kMargin - kArrowsWidth - 30, kTimeTop, kArrowsWidth + 30, kRowHeight);
 
@@ -81,6 +89,25 @@ void CScriptWindow::BuildControls()
     m_pList->setGeometry(kMargin, kListTop, inner, kListHeight);
     m_pEdit->setEnabled(false);
     m_pDelete->setEnabled(false);
+    // The controls that do take the keys say so plainly, however the focus
+    // came to them (the style marks only a focus reached by the keyboard).
+    m_pTrackbar->installEventFilter(this);
+    m_pList->installEventFilter(this);
+}
+
+bool CScriptWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::FocusIn || pEvent->type() == QEvent::FocusOut) {
+        auto* control = static_cast<QWidget*>(pWatched);
+        const bool focused = pEvent->type() == QEvent::FocusIn;
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::Window, focused ? palette.color(QPalette::Highlight).lighter(kFocusLighter)
+                                                   : this->palette().color(QPalette::Window));
+        control->setPalette(palette);
+        control->setAutoFillBackground(focused);
+        control->update();
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
 }
 
 void CScriptWindow::ConnectControls()
@@ -119,7 +146,13 @@ void CScriptWindow::SetExpanded(bool bExpanded)
 {
     m_pExpand->setText(bExpanded ? "Edit script <<" : "Edit script >>");
     const int bottom = bExpanded ? kListTop + kListHeight : kButtonsTop + kRowHeight;
+    // Collapsed, the list's row would show as a sliver under the buttons.
+    for (QWidget* control : {static_cast<QWidget*>(m_pEdit), static_cast<QWidget*>(m_pDelete),
+                             static_cast<QWidget*>(m_pSave), static_cast<QWidget*>(m_pList)})
+        control->setVisible(bExpanded);
     resize(kWidth, bottom + kBottomGap);
+    if (isVisible())
+        platform::KeepOnScreen(this);
 }
 
 void CScriptWindow::ShowTime(float fTime, float fLength)

@@ -44,6 +44,9 @@ public:
     QPushButton* GetDeleteButton() const { return m_pDelete; }
     QPushButton* GetSaveButton() const { return m_pSave; }
 
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
 private:
     void BuildControls();
     void ConnectControls();

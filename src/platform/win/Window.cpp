@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace platform {
 
 HWND HandleFromWidget(QWidget* widget) { return reinterpret_cast<HWND>(widget); }
@@ -25,6 +27,26 @@ BOOL GetClientScreenRect(HWND hWnd, RECT* rect)
     }
     *rect = RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
     return TRUE;
+}
+
+void KeepOnScreen(QWidget* window)
+{
+    if (!window || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    const QRect frame = window->frameGeometry();
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // Right and bottom first, so that a window too large for the screen
+    // ends with its top-left corner (its title) on it.
+    QPoint topLeft = frame.topLeft();
+    topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - frame.width())));
+    topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - frame.height())));
+    if (topLeft != frame.topLeft())
+        window->move(topLeft);
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
 #include "platform/win/Windows.h"
+#include "support/WidgetPictures.h"
 #include "view/Camera.h"
 
 #include <QApplication>
@@ -165,13 +166,18 @@ TEST_F(PhotoDialogTest, theBarLiesAlongThePhotosLowerEdgeWithItsControlsPlacedFr
                   {CPhotoDialog::kRedFlagLight, 75, 0},        {CPhotoDialog::kNextOfAircraft, 115, 0},
                   {CPhotoDialog::kIndex, 145, 5},              {CPhotoDialog::kPreviousOfAircraft, 175, 0},
                   {CPhotoDialog::kAircraftList, 275, 2},       {CPhotoDialog::kSerial, 325, 0},
-                  {CPhotoDialog::kJustBefore, 365, 0},         {CPhotoDialog::kJustAfter, 365, 12},
-                  {CPhotoDialog::kTimeStamp, 440, 0},          {CPhotoDialog::kDelete, 500, 2}};
+                  {CPhotoDialog::kJustBefore, 365, 0},         {CPhotoDialog::kJustAfter, 365, 12}};
     for (const auto& p : places) {
         EXPECT_EQ(w - p.x, dialog->Control(p.id)->x()) << p.id;
         EXPECT_EQ(p.y, dialog->Control(p.id)->y()) << p.id;
     }
     EXPECT_LT(dialog->Control(CPhotoDialog::kLeave)->x(), 25) << "the X at the left end";
+    // The time stamp ends where it always did and is as wide as a whole
+    // date and time; "Delete" keeps clear of it on its left.
+    const QWidget* stamp = dialog->Control(CPhotoDialog::kTimeStamp);
+    EXPECT_EQ(w - 380, stamp->geometry().right() + 1);
+    EXPECT_TRUE(testsupport::TextFits(stamp, "23:59:59 31-12-2026 "));
+    EXPECT_LE(dialog->Control(CPhotoDialog::kDelete)->geometry().right() + 1, stamp->x() - 20);
 }
 
 TEST_F(PhotoDialogTest, theBarTellsTheSerialTheAircraftsCountAndTheTime)
@@ -189,6 +195,8 @@ TEST_F(PhotoDialogTest, theBarTellsTheSerialTheAircraftsCountAndTheTime)
     EXPECT_EQ(CPhotoDialog::SerialText(photos[2]->GetPhotoNumber()), dialog->Text(CPhotoDialog::kSerial));
     EXPECT_EQ("03/05", dialog->Text(CPhotoDialog::kIndex));
     EXPECT_EQ("09:05:03 10-12-2026 ", dialog->Text(CPhotoDialog::kTimeStamp));
+    EXPECT_TRUE(testsupport::TextFits(dialog->Control(CPhotoDialog::kTimeStamp), "09:05:03 10-12-2026"))
+        << "the time stamp is not cut";
     EXPECT_TRUE(dialog->IsLit(CPhotoDialog::kNotJudgedLight));
     EXPECT_FALSE(dialog->IsLit(CPhotoDialog::kRedFlagLight));
     EXPECT_TRUE(dialog->Control(CPhotoDialog::kPreviousOfAircraft)->isEnabled());

@@ -22,12 +22,15 @@
 #include "support/LogLines.h"
 #include "terrain/Terrain.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cfloat>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +193,8 @@ TEST_F(ScriptWindowTest, theDemosTrucksDriveAndScrubbingBackMovesThemBack)
 {
     Start();
     ASSERT_NE(nullptr, CConvoyManifest::FindByName("Trucks")) << "the demo's manifests are generated at build time";
+    EXPECT_EQ(CConvoyManifest::FindByName("Trucks"), CConvoyManifest::GetCurrent())
+        << "the routing window preselects the manifest that drives on streets";
     Open();
     Pause();
     Arrows(0, 50);
@@ -217,6 +222,36 @@ TEST_F(ScriptWindowTest, theDemosTrucksDriveAndScrubbingBackMovesThemBack)
     Frame(0.05);
     EXPECT_NE(nullptr, Event(4)->pLaunched);
     EXPECT_EQ(1, CDynamicConvoyVehicle::GetCount());
+}
+
+// How far a point lies outside the nearest street's surface (0 on it).
+float DistanceOffStreets(float x, float y)
+{
+    float best = FLT_MAX;
+    for (CStreet* street = CStreet::GetFirst(); street; street = street->GetNextStreet()) {
+        D3DXVECTOR2 a, b;
+        street->GetEndpoints(&a, &b);
+        const D3DXVECTOR2 ab = b - a, ap = D3DXVECTOR2(x, y) - a;
+        const float t = std::clamp(D3DXVec2Dot(&ap, &ab) / D3DXVec2Dot(&ab, &ab), 0.0f, 1.0f);
+        const D3DXVECTOR2 off = ap - t * ab;
+        best = std::min(best, std::max(0.0f, D3DXVec2Length(&off) - street->GetWidth() / 2));
+    }
+    return best;
+}
+
+TEST_F(ScriptWindowTest, theDemosConvoyRouteRunsOnTheTownsStreets)
+{
+    Start();
+    const CMission* route = Mission("Missions\\ConvoyRoute.mis");
+    ASSERT_NE(nullptr, route);
+    ASSERT_GT(route->GetSampleCount(), 10);
+    float worst = 0;
+    for (int j = 0; j < route->GetSampleCount(); ++j) {
+        const D3DXMATRIX& m = route->GetSamples()[j].matrix;
+        worst = std::max(worst, DistanceOffStreets(m._41, m._42));
+    }
+    // A vehicle's half width over the kerb at most, never into a block.
+    EXPECT_LT(worst, 1.0f);
 }
 
 TEST_F(ScriptWindowTest, convoyLegsOffTheStreetsAreReportedOnceAndLaunchNothing)
@@ -366,8 +401,8 @@ TEST_F(ScriptWindowTest, theListNamesEveryKindAndEditScriptShowsIt)
                                         "0:20 Launch mission \"Missions\\TownRecon.mis\"",
                                         "0:30 Threat cloud at Market Street and Chapel Street",
                                         "0:45 Convoy \"Trucks\" on streets",
-                                        "0:50 Convoy \"Mixed\" on mission \"Missions\\ConvoyRoute.mis\"",
-                                        "0:55 Convoy \"Patrol\" on mission \"Missions\\ConvoyRoute.mis\""}),
+                                        "0:50 Convoy \"Vehicles\" on mission \"Missions\\ConvoyRoute.mis\"",
+                                        "0:55 Convoy \"Walkers\" on mission \"Missions\\ConvoyRoute.mis\""}),
               ListLines());
     EXPECT_FALSE(Window()->GetEditButton()->isEnabled());
     EXPECT_FALSE(Window()->GetDeleteButton()->isEnabled());
@@ -380,6 +415,46 @@ TEST_F(ScriptWindowTest, theListNamesEveryKindAndEditScriptShowsIt)
     Window()->GetExpandButton()->click();
     EXPECT_EQ("Edit script >>", Window()->GetExpandButton()->text().toStdString());
     EXPECT_EQ(collapsed, Window()->height());
+}
+
+TEST_F(ScriptWindowTest, expandedItStaysOnItsScreenAndCollapsedItShowsNoSliverOfTheList)
+{
+    Start();
+    Open();
+    const QRect screen = Window()->screen()->availableGeometry();
+    // Collapsed at the screen's bottom, where it opens under a main window
+    // that fills the screen.
+    Window()->move(screen.left() + 10, screen.bottom() + 1 - Window()->frameGeometry().height());
+    for (QWidget* row : std::initializer_list<QWidget*>{Window()->GetEditButton(), Window()->GetDeleteButton(),
+                                                        Window()->GetSaveButton(), Window()->GetList()})
+        EXPECT_FALSE(row->isVisible()) << "collapsed";
+    Window()->GetExpandButton()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(Window()->frameGeometry())) << "expanded, every event stays in sight";
+    EXPECT_TRUE(Window()->GetList()->isVisible());
+    Window()->GetExpandButton()->click();
+}
+
+TEST_F(ScriptWindowTest, theArrowsLeaveTheKeysToTheViewAndAClickedTrackbarShowsItHasThem)
+{
+    Start();
+    Open();
+    EXPECT_EQ(Qt::NoFocus, Window()->GetMinutesArrows()->focusPolicy());
+    EXPECT_EQ(Qt::NoFocus, Window()->GetSecondsArrows()->focusPolicy());
+    Window()->activateWindow();
+    QApplication::setActiveWindow(Window());
+    QApplication::processEvents();
+    QSlider* trackbar = Window()->GetTrackbar();
+    trackbar->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(trackbar->hasFocus());
+    // A click that takes the keys shows a focus mark: the trackbar stands on
+    // a ground of the selection's colour until it loses the keys.
+    EXPECT_TRUE(trackbar->autoFillBackground());
+    EXPECT_NE(Window()->palette().color(QPalette::Window), trackbar->palette().color(QPalette::Window));
+    trackbar->clearFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(trackbar->autoFillBackground()) << "the mark goes with the keys";
 }
 
 TEST_F(ScriptWindowTest, aThreatCloudAddedInTheWindowSpreadsAtItsSpeed)
@@ -424,8 +499,8 @@ TEST_F(ScriptWindowTest, saveStopsTheScriptAndWritesEveryKindBack)
                              "<LaunchConvoy Time=\"45\" ManifestName=\"Trucks\">",
                              "<PathSegment StartCoords=\"460,490\" EndCoords=\"520,490\"/>",
                              "<PathSegment StartCoords=\"520,490\" EndCoords=\"520,520\"/>",
-                             "<LaunchConvoy Time=\"50\" ManifestName=\"Mixed\" MissionName=\"Missions\\ConvoyRoute.mis\"/>",
-                             "<LaunchConvoy Time=\"55\" ManifestName=\"Patrol\" MissionName=\"Missions\\ConvoyRoute.mis\"/>"}) {
+                             "<LaunchConvoy Time=\"50\" ManifestName=\"Vehicles\" MissionName=\"Missions\\ConvoyRoute.mis\"/>",
+                             "<LaunchConvoy Time=\"55\" ManifestName=\"Walkers\" MissionName=\"Missions\\ConvoyRoute.mis\"/>"}) {
         SCOPED_TRACE(part);
         EXPECT_NE(std::string::npos, original.find(part));
         EXPECT_NE(std::string::npos, text.find(part));

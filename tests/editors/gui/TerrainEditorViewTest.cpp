@@ -3,6 +3,7 @@
 // camera, and the grey image.
 #include "app/AppMessages.h"
 #include "app/MessageService.h"
+#include "editors/EditorCursors.h"
 #include "editors/TerrainEditorFixture.h"
 
 #include <QImage>
@@ -140,9 +141,9 @@ TEST_F(TerrainEditorViewTest, zoomStopsAtItsLimitsAndCentresOnTheClick)
         e->Zoom(at.x(), at.y(), 2.0f);
         EXPECT_EQ(area, e->GetViewArea());
     }
-    EXPECT_EQ(int(Qt::ForbiddenCursor), [&] {
+    EXPECT_EQ(editorcursor::kZoomLimit, [&] {
         e->OnCommand(CTerrainEditor::kToolZoomIn);
-        return e->GetCursorShape();
+        return e->GetCursorId();
     }()) << "the zoom-limit cursor";
     const RECT view = e->GetView();
     EXPECT_NEAR(150, (view.left + view.right) / 2, 1);

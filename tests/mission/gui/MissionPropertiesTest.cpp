@@ -12,7 +12,9 @@
 #include "mission/UavWaypointPage.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
+#include "support/WidgetPictures.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -109,6 +111,34 @@ TEST_F(MissionPropertiesTest, theNeighbourButtonsWalkTheRouteAndStopAtItsEnds)
     EXPECT_FALSE(page->GetNextButton()->isEnabled());
     page->GetPreviousButton()->click();
     EXPECT_EQ(mission->GetWaypoint(1), CMissionPropertiesDialog::GetWaypoint());
+}
+
+TEST_F(MissionPropertiesTest, theNeighbourButtonsShowArrowsAndTheAltitudeTrackbarIsTallEnoughToSet)
+{
+    CMission* mission = Load(CMission::kTypeUav, 0, {{5, 5, 100}, {30, 5, 200}, {50, 5, 300}});
+    CUavWaypointPage* page = Open(mission->GetWaypoint(1));
+    QApplication::processEvents();
+    EXPECT_TRUE(testsupport::ShowsPicture(page->GetPreviousButton()));
+    EXPECT_TRUE(testsupport::ShowsPicture(page->GetNextButton()));
+    // About one pixel for every six metres of its 970.
+    EXPECT_GE(page->GetAltitudeTrackbar()->height(), 150);
+}
+
+TEST_F(MissionPropertiesTest, switchingTabsKeepsTheDialogsSize)
+{
+    for (int type : {CMission::kTypeUav, CMission::kTypeCas, CMission::kTypeConvoy, CMission::kTypeComOrbit}) {
+        CMission* mission = Load(type, 0, {{5, 5, 100}, {30, 5, 200}});
+        Open(mission->GetFirstWaypoint());
+        QWidget* dialog = CMissionPropertiesDialog::GetDialog();
+        QApplication::processEvents();
+        const QSize opened = dialog->size();
+        for (int tab : {CMissionPropertiesDialog::kTabMission, CMissionPropertiesDialog::kTabWaypoint}) {
+            CMissionPropertiesDialog::GetTabBar()->setCurrentIndex(tab);
+            QApplication::processEvents();
+            EXPECT_EQ(opened, dialog->size()) << "type " << type << ", tab " << tab;
+        }
+        CWaypoint::ClosePropertiesDialog();
+    }
 }
 
 TEST_F(MissionPropertiesTest, aRefreshLowersTolerancesAboveTheirLimits)

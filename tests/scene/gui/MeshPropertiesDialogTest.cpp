@@ -7,8 +7,14 @@
 #include "app/AxisControl.h"
 #include "app/MessageService.h"
 #include "scene/MathUtil.h"
+#include "support/WidgetPictures.h"
 #include "view/Camera.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTabBar>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -234,6 +240,39 @@ TEST_F(MeshPropertiesDialogTest, classRadiosShowTheRecordAndEnableAltitudeAndDyn
         EXPECT_EQ(c.altitude, Enabled(kPosition, 1217)) << c.radio;
         EXPECT_EQ(c.altitude ? "7" : "0", Text(kPosition, 1219)) << c.radio;
         EXPECT_EQ(c.altitude ? 50000 - 7 : 50000, Position(kPosition, 1218)) << c.radio;
+    }
+}
+
+TEST_F(MeshPropertiesDialogTest, theSixRotateButtonsShowTurnArrowsNotCaptions)
+{
+    CMeshPropertiesDialog* dialog = OpenFor(Place(Cube("Turned.x"), 50, 50, 0));
+    ASSERT_NE(nullptr, dialog);
+    dialog->GetTabBar()->setCurrentIndex(kPosition);
+    for (int id = 1203; id <= 1208; ++id) {
+        auto* button = Control<QAbstractButton>(kPosition, id);
+        EXPECT_TRUE(testsupport::ShowsPicture(button)) << id;
+    }
+    // Odd and even buttons turn opposite ways, and their arrows say so.
+    EXPECT_NE(Control<QAbstractButton>(kPosition, 1203)->icon().cacheKey(),
+              Control<QAbstractButton>(kPosition, 1204)->icon().cacheKey());
+}
+
+TEST_F(MeshPropertiesDialogTest, theDialogFitsItsLargestPageAndKeepsItsSizeOnEveryTab)
+{
+    CMeshPropertiesDialog* dialog = OpenFor(Place(Cube("Sized.x"), 50, 50, 0));
+    ASSERT_NE(nullptr, dialog);
+    QWidget* window = dialog->GetPage(kPosition)->window();
+    const QSize opened = window->size();
+    int tallest = 0;
+    for (int page = 0; page < CMeshPropertiesDialog::kPageCount; ++page)
+        tallest = std::max(tallest, dialog->GetPage(page)->sizeHint().height());
+    // Room for the tab row and the margins, not for a second page.
+    EXPECT_LT(opened.height(), tallest + 100);
+    for (int page = 0; page < CMeshPropertiesDialog::kPageCount; ++page) {
+        dialog->GetTabBar()->setCurrentIndex(page);
+        QApplication::processEvents();
+        EXPECT_EQ(opened, window->size()) << "tab " << page;
+        EXPECT_TRUE(dialog->GetPage(page)->isVisible()) << page;
     }
 }
 

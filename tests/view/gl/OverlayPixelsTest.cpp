@@ -9,6 +9,8 @@
 #include "view/Speedometer.h"
 #include "view/Warthog.h"
 
+#include "BuildPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -187,6 +189,37 @@ TEST_F(OverlayPixelsTest, theSceneShowsThroughTheWindscreenAndTheNightPanelOnlyI
     camera->SetViewMode(0);
     Frame(0xFF0000FF);
     EXPECT_GT(Blue(At(400, 500)), 200) << "no panel without its image";
+}
+
+TEST_F(OverlayPixelsTest, theDemosCockpitGaugesShowTheirMarkingsAndNeedles)
+{
+    WriteRegistryString("Warthog", "HUD_Texture", BRELMORA_SOURCE_DIR "/data/demo/Warthog.tga");
+    WriteRegistryString("Warthog", "NOD_Texture", BRELMORA_SOURCE_DIR "/data/demo/WarthogNOD.tga");
+    auto* camera = new CCamera;
+    CCamera::BeginRender(camera);
+    D3DXMATRIX frame;
+    D3DXMatrixIdentity(&frame);
+    CWarthog::Create(&frame);
+    Frame(0xFF0000FF);
+    // Six gauges in two rows, where the panel image puts them.
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const int cx = int((0.3 + 0.2 * col) * kWidth), cy = int((0.76 + 0.13 * row) * kHeight);
+            int markings = 0, needle = 0;
+            // Inside the bezel: the face with its scale and needle.
+            constexpr int kFace = 26;
+            for (int y = cy - kFace; y <= cy + kFace; ++y)
+                for (int x = cx - kFace; x <= cx + kFace; ++x) {
+                    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > kFace * kFace)
+                        continue;
+                    const D3DCOLOR c = At(x, y);
+                    markings += Red(c) > 180 && Green(c) > 180 && Blue(c) > 180;
+                    needle += Red(c) > 200 && Green(c) > 90 && Green(c) < 190 && Blue(c) < 100;
+                }
+            EXPECT_GT(markings, 40) << "gauge " << row << ", " << col << ": its scale";
+            EXPECT_GT(needle, 10) << "gauge " << row << ", " << col << ": its needle";
+        }
+    EXPECT_TRUE(platform::MessageBoxService::History().empty());
 }
 
 TEST_F(OverlayPixelsTest, theCrossShowsItsColourUnlit)

@@ -1,0 +1,38 @@
+#include "editors/EditorCursors.h"
+
+#include "platform/win/Windows.h"
+
+#include <QPixmap>
+#include <QString>
+
+namespace editorcursor {
+namespace {
+
+constexpr int kLensHotSpot = 6;
+constexpr int kPanHotSpot = 16;
+
+Qt::CursorShape Fallback(int nId)
+{
+    switch (nId) {
+    case kZoomOut:
+    case kZoomIn: return Qt::PointingHandCursor;
+    case kZoomLimit: return Qt::ForbiddenCursor;
+    case kPan: return Qt::ClosedHandCursor;
+    default: return Qt::CrossCursor;
+    }
+}
+
+} // namespace
+
+QCursor Load(int nId)
+{
+    if (nId == kCrossHair)
+        return QCursor(Qt::CrossCursor);
+    const QPixmap image(QString("%1/cursors/%2.png").arg(QString::fromUtf8(platform::ResourceFolder())).arg(nId));
+    if (image.isNull())
+        return QCursor(Fallback(nId));
+    const int hotSpot = nId == kPan ? kPanHotSpot : kLensHotSpot;
+    return QCursor(image, hotSpot, hotSpot);
+}
+
+} // namespace editorcursor
