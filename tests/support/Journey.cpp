@@ -339,6 +339,18 @@ QImage JourneyProgram::Screenshot(const JourneyRect& area) const
     return picture;
 }
 
+QImage JourneyProgram::WaitForPicture(const JourneyRect& area, const std::function<bool(const QImage&)>& passes,
+                                      std::chrono::milliseconds timeout) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    QImage picture = Screenshot(area);
+    while (!passes(picture) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+        picture = Screenshot(area);
+    }
+    return picture;
+}
+
 void JourneyProgram::Close(unsigned long window)
 {
     XConnection x(Display());

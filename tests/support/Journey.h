@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -112,6 +113,11 @@ public:
 
     QImage Screenshot() const;
     QImage Screenshot(const JourneyRect& area) const;
+    // Takes the area again until the picture passes the check (a window
+    // that has just shown may not have painted yet); the last picture
+    // taken, passing or not.
+    QImage WaitForPicture(const JourneyRect& area, const std::function<bool(const QImage&)>& passes,
+                          std::chrono::milliseconds timeout = 10s) const;
 
     // Asks the main window to close, as a window manager's close button does.
     void Close(unsigned long window);

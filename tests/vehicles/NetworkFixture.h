@@ -1,6 +1,4 @@
-// What the multiplayer tests share: loopback addresses of their own (each
-// test runs in its own process, in parallel with others, and every game
-// socket uses port 8818, so each test takes its own 127.x.0.0/24), a raw
+// What the multiplayer tests share: loopback addresses of their own, a raw
 // peer that speaks the game's datagrams from one of those addresses, and a
 // course with a default vehicle record to race on.
 #pragma once
@@ -20,18 +18,27 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace vehicletest {
 
-// 127.<test>.0.<host>, in network order.
+// 127.<process>.<test and host>, in network order. Every game socket uses
+// port 8818, so tests running at the same time must never share an address:
+// the second and third bytes come from the process id, which no two running
+// processes share, and the last byte from the test's place in its process
+// (sixteen hosts a test), so a socket a finished test left behind cannot
+// answer the next one. 127.0.x.x stays free for the journeys' hosts.
 inline uint32_t TestAddress(int nHost)
 {
+    static std::map<std::string, unsigned> slots;
     const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    const unsigned block = unsigned(std::hash<std::string>{}(name) % 250) + 2;
-    return htonl((127u << 24) | (block << 16) | unsigned(nHost));
+    const unsigned slot = slots.emplace(name, unsigned(slots.size())).first->second % 15;
+    const unsigned pid = unsigned(getpid());
+    const unsigned process = ((1 + (pid >> 8) % 255) << 8) | (pid & 0xff);
+    return htonl((127u << 24) | (process << 8) | (slot << 4) | (unsigned(nHost) & 0xf));
 }
 
 inline std::string TestAddressText(int nHost) { return FormatIPAddress(TestAddress(nHost)); }

@@ -28,7 +28,9 @@ TEST(DemoStartJourney, theDemoShowsItsSceneAndEndsWhenItsWindowIsClosed)
     const std::optional<JourneyRect> window = program.WindowRect(program.MainWindow());
     ASSERT_TRUE(window);
     EXPECT_GT(window->width, 320);
-    EXPECT_GT(ColoursIn(program.Screenshot(*window)), 8u);
+    // The window may show a frame before its first scene is drawn.
+    const QImage scene = program.WaitForPicture(*window, [](const QImage& p) { return ColoursIn(p) > 8; });
+    EXPECT_GT(ColoursIn(scene), 8u);
 
     program.Close(program.MainWindow());
     const std::optional<int> status = program.WaitForExit();

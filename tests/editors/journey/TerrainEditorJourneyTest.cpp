@@ -21,6 +21,26 @@ bool IsEarth(QRgb c)
 
 bool IsDark(QRgb c) { return qGray(c) < 48; }
 
+// What the toolbar shows: which of its cells hold earth, and how many of its
+// pixels are dark.
+struct BarCount {
+    std::set<int> cellsWithEarth;
+    int dark = 0;
+};
+
+BarCount CountBar(const QImage& bar, int cell)
+{
+    BarCount count;
+    for (int y = 0; y < bar.height(); ++y)
+        for (int x = 0; x < bar.width(); ++x) {
+            const QRgb c = bar.pixel(x, y);
+            if (IsEarth(c))
+                count.cellsWithEarth.insert(x / cell);
+            count.dark += IsDark(c) ? 1 : 0;
+        }
+    return count;
+}
+
 TEST(TerrainEditorJourney, ctrlTOpensTheEditorWithAPictureOnEveryToolAndTheBarsOwnGround)
 {
     JourneyProgram program;
@@ -36,20 +56,18 @@ TEST(TerrainEditorJourney, ctrlTOpensTheEditorWithAPictureOnEveryToolAndTheBarsO
 
     // The toolbar: the top row of the editor's window, one picture a cell.
     constexpr int kBarHeight = 24, kCell = 24;
-    const QImage bar = program.Screenshot({window->x, window->y, window->width, kBarHeight});
+    const JourneyRect barArea{window->x, window->y, window->width, kBarHeight};
+    const int darkAllowed = barArea.width * kBarHeight / 10;
+    // The window shows before it paints: wait for the bar to look right.
+    const QImage bar = program.WaitForPicture(barArea, [&](const QImage& picture) {
+        const BarCount count = CountBar(picture, kCell);
+        return count.cellsWithEarth.size() >= 4 && count.dark < darkAllowed;
+    });
     ASSERT_FALSE(bar.isNull());
-    std::set<int> cellsWithEarth;
-    int dark = 0;
-    for (int y = 0; y < bar.height(); ++y)
-        for (int x = 0; x < bar.width(); ++x) {
-            const QRgb c = bar.pixel(x, y);
-            if (IsEarth(c))
-                cellsWithEarth.insert(x / kCell);
-            dark += IsDark(c) ? 1 : 0;
-        }
-    EXPECT_GE(cellsWithEarth.size(), 4u) << "the terrain tools' pictures on the bar";
+    const BarCount count = CountBar(bar, kCell);
+    EXPECT_GE(count.cellsWithEarth.size(), 4u) << "the terrain tools' pictures on the bar";
     // The planner's window lies under the editor; its black bar must not show.
-    EXPECT_LT(dark, bar.width() * bar.height() / 10) << "dark pixels on the toolbar";
+    EXPECT_LT(count.dark, darkAllowed) << "dark pixels on the toolbar";
 
     program.Close(program.MainWindow());
     EXPECT_TRUE(program.WaitForExit()) << program.Log();
