@@ -35,6 +35,7 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kSceneStarted = "Direct Sound initializ";
 // The main window's title begins with the mode's name, or the maker's
 // before a mode is known.
+constexpr const char* kWindowLaidOut = "Resized window to";
 constexpr const char* kMainWindowTitles = "^(Plemwick|Brelmora|Tessivar|Corvandel|Zant|Quenlow)";
 
 std::vector<char*> Pointers(std::vector<std::string>& words)
@@ -222,6 +223,11 @@ bool JourneyProgram::WaitUntilStarted(std::chrono::milliseconds timeout)
     m_mainWindow = WaitForWindow(kMainWindowTitles, 30s);
     if (m_mainWindow == 0) {
         m_failure = "no window was shown";
+        return false;
+    }
+    // Keys and clicks reach the scene once its first frame has laid the window out.
+    if (!WaitForLog(kWindowLaidOut, 30s)) {
+        m_failure = "the main window was never laid out\nlog:\n" + Log();
         return false;
     }
     Focus(m_mainWindow);

@@ -72,7 +72,7 @@ public:
 
     // Starts the program on a scenario of the demo copy (e.g. "plemwick.scn"),
     // logging to LogFile(), and waits until its scene has started and its
-    // main window is shown. False, with the reason in Failure(), otherwise.
+    // main window is shown, laid out by its first frame and focused. False, with the reason in Failure(), otherwise.
     bool Start(const std::string& scenario, std::chrono::milliseconds timeout = 60s);
     // Start in two halves, so several programs start side by side: Launch
     // starts the program and returns at once, WaitUntilStarted waits as

@@ -16,9 +16,7 @@ TEST(NetworkingCommandJourney, ctrlNLeavesTheOpenDialogAloneAndOpensItAgainOnceC
 {
     JourneyProgram program;
     ASSERT_TRUE(program.Start("plemwick.scn")) << program.Failure();
-    // Commands reach the window once its first frame has laid it out.
-    ASSERT_TRUE(program.WaitForLog("Resized window to")) << program.Log();
-    const unsigned long main = program.WaitForWindow("^Plemwick");
+    const unsigned long main = program.MainWindow();
     ASSERT_NE(0u, main);
     program.Focus(main);
     program.Key("ctrl+n");

@@ -32,9 +32,8 @@ protected:
     {
         m_program.emplace(options);
         ASSERT_TRUE(m_program->Start("tessivar.scn")) << m_program->Failure();
-        ASSERT_TRUE(m_program->WaitForLog("Resized window to")) << m_program->Log();
         // The planner opens beside the main view; keys must go to the view.
-        const unsigned long main = m_program->WaitForWindow("^Tessivar");
+        const unsigned long main = m_program->MainWindow();
         ASSERT_NE(0u, main);
         m_view = m_program->WindowRect(main).value_or(JourneyRect{});
         ASSERT_GT(m_view.width, 0);

@@ -30,8 +30,7 @@ TEST(SlowFrameClickJourney, aShortClickOnTheStartScreenStartsTheRoundAtFourFrame
     options.environment.push_back("BRELMORA_FRAME_MS=250");
     JourneyProgram program(options);
     ASSERT_TRUE(program.Start("wheelchair.scn")) << program.Failure();
-    ASSERT_TRUE(program.WaitForLog("Resized window to")) << program.Log();
-    const unsigned long main = program.WaitForWindow("^Zant");
+    const unsigned long main = program.MainWindow();
     ASSERT_NE(0u, main);
     std::this_thread::sleep_for(2s);
     const std::optional<JourneyRect> window = program.WindowRect(main);

@@ -21,8 +21,7 @@ TEST(WheelchairClickJourney, aClickOnTheWheelchairDuringARoundOpensItsPhysics)
 {
     JourneyProgram program;
     ASSERT_TRUE(program.Start("wheelchair.scn")) << program.Failure();
-    ASSERT_TRUE(program.WaitForLog("Resized window to")) << program.Log();
-    const unsigned long main = program.WaitForWindow("^Zant");
+    const unsigned long main = program.MainWindow();
     ASSERT_NE(0u, main);
     const JourneyRect view = program.WindowRect(main).value_or(JourneyRect{});
     ASSERT_GT(view.width, 0);
