@@ -20,7 +20,7 @@ namespace {
 
 using testsupport::ReadFileBytes;
 
-int CountLines(const std::string& part)
+int LogLinesWith(const std::string& part)
 {
     const std::vector<std::string> lines = testsupport::LogLines();
     return int(std::count_if(lines.begin(), lines.end(),
@@ -83,7 +83,7 @@ TEST_F(SceneFileTest, eachElementGoesToItsClassWhateverTheCaseOfItsName)
     ASSERT_EQ(2, CLight::GetCount());
     EXPECT_EQ(50, CLight::GetFirstLight()->GetRange());
     EXPECT_EQ(6, CLight::GetFirstLight()->GetNext()->GetWorldMatrix()->_43);
-    EXPECT_EQ(1, CountLines("ERROR: Unknown object node name \"#comment\""));
+    EXPECT_EQ(1, LogLinesWith("ERROR: Unknown object node name \"#comment\""));
 }
 
 TEST_F(SceneFileTest, loadingTheSameFileTwiceGivesTheSameSceneNotADoubledOne)
@@ -144,7 +144,7 @@ TEST_F(SceneFileTest, damagedFilesLoadWhatTheyCanAndLogTheRest)
         EXPECT_EQ(c.loads, CSceneFile::Load(Write("damaged.mob", c.text).c_str(), nullptr));
         EXPECT_EQ(c.meshObjects, MeshObjectCount());
         if (c.logged) {
-            EXPECT_EQ(1, CountLines(c.logged));
+            EXPECT_EQ(1, LogLinesWith(c.logged));
         }
     }
     // The malformed matrix falls back to identity; the unknown record is said.
@@ -183,7 +183,7 @@ TEST_F(SceneFileTest, placementsThatAreNotInTheWorldReadAsTheIdentityAndAreSaid)
         const float* pf = &pPlaced->_11;
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(i % 5 == 0 ? 1.0f : 0.0f, pf[i]) << "value " << i;
-        EXPECT_EQ(1, CountLines(path + ": " + c.attribute + " is not a placement in the world"));
+        EXPECT_EQ(1, LogLinesWith(path + ": " + c.attribute + " is not a placement in the world"));
     }
 }
 
@@ -191,7 +191,7 @@ TEST_F(SceneFileTest, aFailedSaveIsReported)
 {
     const std::string blocker = Write("plain.txt", "a file, not a folder");
     EXPECT_FALSE(CSceneFile::Save((blocker + "/scene.mob").c_str()));
-    EXPECT_EQ(1, CountLines("ERROR saving scene file"));
+    EXPECT_EQ(1, LogLinesWith("ERROR saving scene file"));
     ASSERT_FALSE(platform::MessageBoxService::History().empty());
     EXPECT_EQ("Save scene", platform::MessageBoxService::History().back().caption);
 }

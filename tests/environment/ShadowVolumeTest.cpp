@@ -19,7 +19,7 @@ namespace {
 using platform::gfx::RecordedDraw;
 using shadowtest::CCaster;
 
-constexpr float kPi = 3.14159265f;
+constexpr float kHalfCircle = 3.14159265f;
 
 class ShadowVolumeTest : public testing::Test {
 protected:
@@ -92,9 +92,9 @@ protected:
     CLight* MakeLamp(DWORD flags, float z = 10, int type = CLight::kKindPoint)
     {
         D3DXMATRIX down;
-        D3DXMatrixRotationX(&down, kPi);
+        D3DXMatrixRotationX(&down, kHalfCircle);
         down._41 = 0.5f, down._42 = 0.5f, down._43 = z;
-        return new CLight(&down, type, 0xFFFFFF, 30, kPi / 2, flags, CLight::kFalloffSquared);
+        return new CLight(&down, type, 0xFFFFFF, 30, kHalfCircle / 2, flags, CLight::kFalloffSquared);
     }
 
     std::unique_ptr<nulltest::NullDevice> m_device;

@@ -14,7 +14,7 @@ namespace {
 
 using namespace missiontest;
 
-constexpr float kGround = 10.0f;
+constexpr float kSourceGround = 10.0f;
 
 D3DXMATRIX At(float x, float y, float z)
 {
@@ -41,7 +41,7 @@ protected:
 TEST_F(RFSourceTest, aSourceStandsOnTheGroundWithItsSphereMarker)
 {
     auto* s = new CRFSource(50, 60, 20, CRFSource::kComJammer);
-    EXPECT_EQ(kGround, s->GetWorldMatrix()->_43);
+    EXPECT_EQ(kSourceGround, s->GetWorldMatrix()->_43);
     ASSERT_NE(nullptr, s->GetSphereMarker());
     D3DXVECTOR3 radii;
     s->GetSphereMarker()->GetRadii(&radii);
@@ -72,13 +72,13 @@ TEST_P(JamTest, jamsWithinItsRadiusInThreeDimensionsByItsModes)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JamTest,
-    testing::Values(JamCase{"exactlyAtTheRadius", CRFSource::kComJammer, {103, 104, kGround}, true, false},
-                    JamCase{"aLittleFarther", CRFSource::kComJammer, {103, 104.01f, kGround}, false, false},
-                    JamCase{"diagonallyInThreeDimensions", CRFSource::kComJammer, {103, 100, kGround + 4}, true, false},
-                    JamCase{"highAboveASmallRadius", CRFSource::kComJammer, {100, 100, kGround + 5.5f}, false, false},
-                    JamCase{"gpsOnly", CRFSource::kGpsJammer, {100, 100, kGround}, false, true},
-                    JamCase{"both", CRFSource::kComJammer | CRFSource::kGpsJammer, {101, 100, kGround}, true, true},
-                    JamCase{"neither", CRFSource::kGpsSpoofer | CRFSource::kShowFootprint, {100, 100, kGround},
+    testing::Values(JamCase{"exactlyAtTheRadius", CRFSource::kComJammer, {103, 104, kSourceGround}, true, false},
+                    JamCase{"aLittleFarther", CRFSource::kComJammer, {103, 104.01f, kSourceGround}, false, false},
+                    JamCase{"diagonallyInThreeDimensions", CRFSource::kComJammer, {103, 100, kSourceGround + 4}, true, false},
+                    JamCase{"highAboveASmallRadius", CRFSource::kComJammer, {100, 100, kSourceGround + 5.5f}, false, false},
+                    JamCase{"gpsOnly", CRFSource::kGpsJammer, {100, 100, kSourceGround}, false, true},
+                    JamCase{"both", CRFSource::kComJammer | CRFSource::kGpsJammer, {101, 100, kSourceGround}, true, true},
+                    JamCase{"neither", CRFSource::kGpsSpoofer | CRFSource::kShowFootprint, {100, 100, kSourceGround},
                             false, false}),
     [](const testing::TestParamInfo<JamCase>& info) { return info.param.name; });
 
@@ -114,7 +114,7 @@ TEST_F(RFSourceTest, aSourceComesBackFromASavedScene)
     CRFSource* s = CRFSource::GetFirst();
     EXPECT_EQ(123.5f, s->GetWorldMatrix()->_41);
     EXPECT_EQ(77.25f, s->GetWorldMatrix()->_42);
-    EXPECT_EQ(kGround, s->GetWorldMatrix()->_43) << "the height comes from the ground";
+    EXPECT_EQ(kSourceGround, s->GetWorldMatrix()->_43) << "the height comes from the ground";
     EXPECT_EQ(42.5f, s->GetRadius());
     EXPECT_EQ(14, s->GetModeFlags());
 }
@@ -136,7 +136,7 @@ TEST_F(RFSourceTest, malformedElementsReadAsSoundSources)
         EXPECT_EQ(c.x, s->GetWorldMatrix()->_41) << c.element;
         EXPECT_EQ(c.radius, s->GetRadius()) << c.element;
         EXPECT_EQ(c.modes, s->GetModeFlags()) << c.element;
-        const D3DXMATRIX m = At(0, 0, kGround);
+        const D3DXMATRIX m = At(0, 0, kSourceGround);
         CRFSource::IsComJammed(&m);
     }
 }
@@ -207,7 +207,7 @@ TEST_F(RFSourceTest, rightDraggingChangesTheRadiusWithinItsLimitsAndMovingFollow
     s->GetSphereMarker()->GetRadii(&radii);
     EXPECT_EQ(s->GetRadius(), radii.x);
     s->MoveTo(80, 90);
-    EXPECT_EQ(D3DXVECTOR3(80, 90, kGround), D3DXVECTOR3(s->GetWorldMatrix()->_41, s->GetWorldMatrix()->_42,
+    EXPECT_EQ(D3DXVECTOR3(80, 90, kSourceGround), D3DXVECTOR3(s->GetWorldMatrix()->_41, s->GetWorldMatrix()->_42,
                                                        s->GetWorldMatrix()->_43));
     EXPECT_EQ(80.0f, s->GetSphereMarker()->GetWorldMatrix()->_41) << "the marker goes along";
 }

@@ -10,7 +10,7 @@ namespace {
 
 using namespace platform::speech;
 
-const char* const kGrammar = R"(<Grammar>
+const char* const kScriptedGrammar = R"(<Grammar>
   <Rule name="Turn" id="1" top="yes">turn
     <OneOf>
       <Item property="1" value="1" string="Left">left</Item>
@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         UseScripted();
-        std::ofstream(m_folder.File("grammar.cfg")) << kGrammar;
+        std::ofstream(m_folder.File("grammar.cfg")) << kScriptedGrammar;
         SpeechRecognizer::GetProperty("LowConfidenceThreshold", &m_savedThreshold);
         SpeechRecognizer::SetProperty("LowConfidenceThreshold", 30);
         std::string error;

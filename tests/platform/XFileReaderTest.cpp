@@ -22,7 +22,7 @@ using xfiles::Binary;
 
 namespace {
 
-bool Read(const std::string& bytes, XFileScene* scene)
+bool ReadScene(const std::string& bytes, XFileScene* scene)
 {
     return ReadXFileFromMemory(bytes.data(), bytes.size(), scene);
 }
@@ -82,7 +82,7 @@ TEST(XFileReader, BinaryFormReadsAsTheTextFormDoes)
     for (const std::string& bytes : {std::string(kText), BinaryOfText().Bytes()}) {
         SCOPED_TRACE(bytes.substr(8, 4));
         XFileScene scene;
-        ASSERT_TRUE(Read(bytes, &scene));
+        ASSERT_TRUE(ReadScene(bytes, &scene));
         EXPECT_EQ("Body", scene.root->name);
         EXPECT_EQ(7.0f, scene.root->transform._43);
         ASSERT_EQ(2u, scene.materials.size());
@@ -120,7 +120,7 @@ Mesh M { 3; 0.0;0.0;0.0;, 0.0;1.0;0.0;, 1.0;0.0;0.0;; 1; 3;0,1,2;;
 Mesh Plain { 3; 0.0;0.0;1.0;, 0.0;1.0;1.0;, 1.0;0.0;1.0;; 1; 3;0,1,2;; }
 )";
     XFileScene scene;
-    ASSERT_TRUE(Read(text, &scene));
+    ASSERT_TRUE(ReadScene(text, &scene));
     // Blue, Red, then a white one for the mesh that names none.
     ASSERT_EQ(3u, scene.materials.size());
     EXPECT_EQ(1.0f, scene.materials[0].material.Diffuse.b);
@@ -142,7 +142,7 @@ Mesh Tent { 4; 0.0;0.0;0.0;, 0.0;1.0;1.0;, 1.0;0.0;1.0;, 1.0;1.0;0.0;; 2; 3;0,1,
 }
 )";
     XFileScene scene;
-    ASSERT_TRUE(Read(text, &scene));
+    ASSERT_TRUE(ReadScene(text, &scene));
     EXPECT_TRUE(scene.materials.empty());
     const auto meshes = Meshes(scene);
     ASSERT_EQ(1u, meshes.size());
@@ -197,7 +197,7 @@ TEST(XFileReader, DamagedFilesAreRefusedWhole)
     };
     for (const Case& c : cases) {
         XFileScene scene;
-        EXPECT_FALSE(Read(c.bytes, &scene)) << c.what;
+        EXPECT_FALSE(ReadScene(c.bytes, &scene)) << c.what;
         EXPECT_EQ(nullptr, scene.root) << c.what;
         EXPECT_TRUE(scene.materials.empty()) << c.what;
     }
@@ -211,7 +211,7 @@ TEST(XFileReader, TheFuzzSeedsOfWholeFilesRead)
         std::ifstream in(folder + seed, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         XFileScene scene;
-        EXPECT_TRUE(Read(bytes, &scene)) << seed;
+        EXPECT_TRUE(ReadScene(bytes, &scene)) << seed;
         EXPECT_FALSE(Meshes(scene).empty()) << seed;
     }
 }
@@ -222,7 +222,7 @@ TEST(XFileReader, SkinWeightsFollowTheVerticesTheyNamedAndAnimationsKeepTheirKey
     std::ifstream in(folder + "skinned_animated.x", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     XFileScene scene;
-    ASSERT_TRUE(Read(bytes, &scene));
+    ASSERT_TRUE(ReadScene(bytes, &scene));
     const auto meshes = Meshes(scene);
     ASSERT_EQ(1u, meshes.size());
     const XFileMesh& tri = *meshes[0];
@@ -262,7 +262,7 @@ TEST(XFileReader, TemplateDeclarationsInEveryFormAreSkipped)
                              "Header { 1; 0; 1; }\n"
                              "Mesh M { 3; 0.0;0.0;0.0;, 0.0;1.0;0.0;, 1.0;0.0;0.0;; 1; 3;0,1,2;; }\n";
     XFileScene scene;
-    ASSERT_TRUE(Read(text, &scene));
+    ASSERT_TRUE(ReadScene(text, &scene));
     EXPECT_EQ(1u, Meshes(scene).size());
     EXPECT_TRUE(scene.animationSets.empty());
 }
@@ -279,7 +279,7 @@ TEST(XFileReader, AMeshEndingTheFileMayNameVerticesBeyondTheBytesLeft)
     binary.Name("Mesh").Open().Integer(300).Floats(std::vector<float>(900, 1.0f)).Integers({1, 3, 0, 298, 299}).Close();
     for (const std::string& bytes : {text, binary.Bytes()}) {
         XFileScene scene;
-        ASSERT_TRUE(Read(bytes, &scene)) << bytes.substr(8, 4);
+        ASSERT_TRUE(ReadScene(bytes, &scene)) << bytes.substr(8, 4);
         ASSERT_EQ(1u, Meshes(scene).size());
         EXPECT_EQ(3u, Meshes(scene)[0]->positions.size());
     }

@@ -51,7 +51,7 @@ public:
     OBJECTTYPE GetType() override { return OBJTYPE_CONVOYVEHICLE; }
 };
 
-D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]); }
+D3DXVECTOR3 RowOf(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]); }
 
 // The main camera at the eye, looking along +y, 35 units behind what it
 // chases.
@@ -143,13 +143,13 @@ TEST_F(MeshObjectTest, movesKeepTheHeightAboveASlopeAndOnlyTerrainLockedObjectsT
         const D3DXMATRIX& m = *object->GetWorldMatrix();
         EXPECT_FLOAT_EQ(60, m._41);
         EXPECT_FLOAT_EQ(40, m._42);
-        const D3DXVECTOR3 up = Row(m, 2);
+        const D3DXVECTOR3 up = RowOf(m, 2);
         if (c.tilts) {
             // Sits on the ground under its corners, its up axis the slope's normal.
             EXPECT_NEAR(CTerrain::GetElevation(60, 40), m._43, 1e-3f);
             EXPECT_NEAR(-std::sqrt(0.5f), up.x, 1e-4f);
             EXPECT_NEAR(std::sqrt(0.5f), up.z, 1e-4f);
-            const D3DXVECTOR3 x = Row(m, 0);
+            const D3DXVECTOR3 x = RowOf(m, 0);
             EXPECT_NEAR(0, D3DXVec3Dot(&up, &x), 1e-5f);
         } else {
             EXPECT_FLOAT_EQ(63, m._43);

@@ -33,9 +33,9 @@ namespace vehicletest {
 // answer the next one. 127.0.x.x stays free for the journeys' hosts.
 inline uint32_t TestAddress(int nHost)
 {
-    static std::map<std::string, unsigned> slots;
+    static std::map<std::string, unsigned> hostSlots;
     const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    const unsigned slot = slots.emplace(name, unsigned(slots.size())).first->second % 15;
+    const unsigned slot = hostSlots.emplace(name, unsigned(hostSlots.size())).first->second % 15;
     const unsigned pid = unsigned(getpid());
     const unsigned process = ((1 + (pid >> 8) % 255) << 8) | (pid & 0xff);
     return htonl((127u << 24) | (process << 8) | (slot << 4) | (unsigned(nHost) & 0xf));

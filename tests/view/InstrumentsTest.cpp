@@ -15,7 +15,7 @@ namespace {
 
 using platform::gfx::RecordedDraw;
 
-constexpr float kPi = 3.14159265f;
+constexpr float kHalfCircle = 3.14159265f;
 
 class InstrumentsTest : public testing::Test {
 protected:
@@ -86,7 +86,7 @@ TEST_F(InstrumentsTest, theCardTurnsWithTheHeadingAndFollowsANewTargetSize)
     ASSERT_EQ(1, CCamera::GetCameraCount());
     const struct {
         float x, y, heading;
-    } cases[] = {{1, 0, 0}, {0, 1, kPi / 2}, {-1, 0, kPi}};
+    } cases[] = {{1, 0, 0}, {0, 1, kHalfCircle / 2}, {-1, 0, kHalfCircle}};
     for (const auto& c : cases) {
         const D3DXMATRIX look = Looking(c.x, c.y);
         compass->SetHeading(&look);
@@ -133,7 +133,7 @@ TEST_F(InstrumentsTest, theSpeedometerNeedleSweepsFromLowerLeftOverTheTopToLower
 {
     const struct {
         float value, angle;
-    } cases[] = {{0, 3 * kPi / 4}, {60, 0}, {120, -3 * kPi / 4}, {150, -9 * kPi / 8}};
+    } cases[] = {{0, 3 * kHalfCircle / 4}, {60, 0}, {120, -3 * kHalfCircle / 4}, {150, -9 * kHalfCircle / 8}};
     for (const auto& c : cases)
         EXPECT_NEAR(c.angle, CSpeedometer::NeedleAngle(c.value), 1e-5f) << c.value;
 

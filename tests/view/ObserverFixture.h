@@ -25,7 +25,7 @@
 
 namespace observertest {
 
-constexpr float kFrame = 1.0f / 50;
+constexpr float kObserverFrame = 1.0f / 50;
 constexpr int kMotionCamAction = 21;
 // Keys of the actions the observer and the instrument read.
 constexpr UINT kAccelerator = VK_NUMPAD0 + 8;
@@ -127,7 +127,7 @@ protected:
 
     // One frame: every object's update, then the cameras', then the
     // instrument's display, as the application's frame runs them.
-    void Step(float dt = kFrame)
+    void Step(float dt = kObserverFrame)
     {
         m_fTime += dt;
         CGameObject::IncrementFrameCount();
@@ -138,7 +138,7 @@ protected:
     }
     void StepFor(float seconds)
     {
-        const int frames = int(std::lround(seconds / kFrame));
+        const int frames = int(std::lround(seconds / kObserverFrame));
         for (int i = 0; i < frames; ++i)
             Step();
     }

@@ -381,7 +381,7 @@ TEST_F(RangeFinderTest, theBrightnessSweepsAndBouncesAndTurningOffFadesTheLine)
 
     Press({kKnobUp});
     EXPECT_EQ(CRangeFinder::kKnobOff, CRangeFinder::GetKnob());
-    EXPECT_NEAR(brightness - 2 * 512 * kFrame, finder->GetOffBrightness(), 0.5f) << "two frames of the press";
+    EXPECT_NEAR(brightness - 2 * 512 * kObserverFrame, finder->GetOffBrightness(), 0.5f) << "two frames of the press";
     StepFor(0.6f);
     EXPECT_EQ(0.0f, finder->GetOffBrightness());
     EXPECT_EQ(0u, Vertices(CRangeFinder::GetTextBuffer())[0].color);

@@ -6,12 +6,11 @@
 #include "environment/Light.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
 using namespace observertest;
-
-constexpr float kPi = 3.14159265f;
 
 float Heading(const D3DXMATRIX& m) { return std::atan2(m._12, m._11); }
 
@@ -31,7 +30,7 @@ protected:
     {
         Hold(keys);
         int steps = 0;
-        for (int i = 0; i < int(std::lround(seconds / kFrame)); ++i) {
+        for (int i = 0; i < int(std::lround(seconds / kObserverFrame)); ++i) {
             Step();
             steps += Played(CRomad::GetFootstepSound());
         }
@@ -77,7 +76,7 @@ TEST_F(RomadTest, theHeadSwaysOverTwoFootstepsAndBobsOncePerFootstep)
     for (int i = 0; i < 40; ++i) {
         Step();
         const float stride = romad->GetStrideDistance();
-        const float b = std::sin(stride / 1.5f * kPi);
+        const float b = std::sin(stride / 1.5f * std::numbers::pi_v<float>);
         const D3DXMATRIX& body = *romad->GetBodyMatrix();
         const D3DXMATRIX& eye = *romad->GetWorldMatrix();
         EXPECT_NEAR(0.1f * std::fabs(b) + CRomad::kEyeHeight - 0.05f, eye._43 - body._43, 1e-4f);

@@ -11,6 +11,7 @@
 #include "scene/MathUtil.h"
 #include "scene/Mesh.h"
 #include "vehicles/Vehicle.h"
+#include "support/ColorChannels.h"
 
 #include <QWidget>
 
@@ -24,9 +25,7 @@ using namespace flighttest;
 constexpr UINT kSize = 128;
 constexpr D3DCOLOR kSky = 0xFF3366AA;
 
-int Red(D3DCOLOR c) { return int((c >> 16) & 0xFF); }
-int Green(D3DCOLOR c) { return int((c >> 8) & 0xFF); }
-int Blue(D3DCOLOR c) { return int(c & 0xFF); }
+using testsupport::Red, testsupport::Green, testsupport::Blue;
 
 class AircraftPixelsTest : public FlightTest {
 protected:

@@ -25,7 +25,7 @@ namespace {
 
 constexpr UINT kWidth = 256;
 constexpr UINT kHeight = 192;
-constexpr D3DCOLOR kSky = 0xFF8090A0;
+constexpr D3DCOLOR kTrailSky = 0xFF8090A0;
 constexpr float kGround = 10;
 constexpr float kAltitude = 40;
 
@@ -115,7 +115,7 @@ protected:
         }
     }
 
-    std::vector<D3DCOLOR> Draw() { return gltest::DrawAllObjects(*m_device, kSky); }
+    std::vector<D3DCOLOR> Draw() { return gltest::DrawAllObjects(*m_device, kTrailSky); }
 
     D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, const D3DXVECTOR3& p) const
     {
@@ -137,8 +137,8 @@ TEST_F(MissileTrailPixelsTest, theTrailShowsBehindTheMissileInEachLookAndByFixed
         FlyMissile();
         LookAcross(look);
         const std::vector<D3DCOLOR> pixels = Draw();
-        EXPECT_GT(Difference(At(pixels, trail), kSky), 30) << "view mode " << look;
-        EXPECT_EQ(kSky & 0xFFFFFF, At(pixels, above) & 0xFFFFFF) << "view mode " << look;
+        EXPECT_GT(Difference(At(pixels, trail), kTrailSky), 30) << "view mode " << look;
+        EXPECT_EQ(kTrailSky & 0xFFFFFF, At(pixels, above) & 0xFFFFFF) << "view mode " << look;
         if (look == 0)
             normal = At(pixels, trail);
         else
@@ -150,8 +150,8 @@ TEST_F(MissileTrailPixelsTest, theTrailShowsBehindTheMissileInEachLookAndByFixed
     FlyMissile();
     LookAcross(0);
     const std::vector<D3DCOLOR> pixels = Draw();
-    EXPECT_GT(Difference(At(pixels, trail), kSky), 30) << "fixed function";
-    EXPECT_EQ(kSky & 0xFFFFFF, At(pixels, above) & 0xFFFFFF) << "fixed function";
+    EXPECT_GT(Difference(At(pixels, trail), kTrailSky), 30) << "fixed function";
+    EXPECT_EQ(kTrailSky & 0xFFFFFF, At(pixels, above) & 0xFFFFFF) << "fixed function";
 }
 
 } // namespace

@@ -25,7 +25,7 @@ namespace {
 
 using namespace flighttest;
 
-constexpr const char* kSection = "CAS Mission";
+constexpr const char* kCasSection = "CAS Mission";
 
 class StrikeDialogsTest : public FlightTest {
 protected:
@@ -36,8 +36,8 @@ protected:
         m_main->setGeometry(100, 100, 800, 600);
         m_main->show();
         CGameObject::SetMainWindow(platform::HandleFromWidget(m_main.get()));
-        WriteRegistryString(kSection, "Aircraft type", "");
-        WriteRegistryFloat(kSection, "Speed", -1);
+        WriteRegistryString(kCasSection, "Aircraft type", "");
+        WriteRegistryFloat(kCasSection, "Speed", -1);
         m_pStrike = new CMeshProperties("StrikeAircraft.x");
         m_pStrike->SetClass(CCASLaunchDialog::kAircraftClass);
     }
@@ -88,7 +88,7 @@ TEST_F(StrikeDialogsTest, aStoredSpeedPlacesTheTrackbarAndOneAboveTheTopClamps)
         int position;
     } cases[] = {{-1, 500}, {40, CCASLaunchDialog::PositionFor(40)}, {1000, 0}};
     for (const auto& c : cases) {
-        WriteRegistryFloat(kSection, "Speed", c.stored);
+        WriteRegistryFloat(kCasSection, "Speed", c.stored);
         CCASAircraft::OpenLaunchDialog(CGameObject::GetMainWindow());
         EXPECT_EQ(c.position, Control<QSlider>(Dialog(), "1049")->value()) << c.stored;
         CCASLaunchDialog::Close();
@@ -112,9 +112,9 @@ TEST_F(StrikeDialogsTest, launchingFliesTheCurrentMissionAndRemembersTheChoice)
     EXPECT_EQ(mission, aircraft->GetMission());
     EXPECT_NEAR(20 * std::exp(1.0f), aircraft->GetSpeed(), 1e-3f);
     char type[64] = "";
-    ReadRegistryString(kSection, "Aircraft type", "", type, sizeof type);
+    ReadRegistryString(kCasSection, "Aircraft type", "", type, sizeof type);
     EXPECT_STREQ("StrikeAircraft", type);
-    EXPECT_NEAR(aircraft->GetSpeed(), ReadRegistryFloat(kSection, "Speed", -1), 1e-3f);
+    EXPECT_NEAR(aircraft->GetSpeed(), ReadRegistryFloat(kCasSection, "Speed", -1), 1e-3f);
 }
 
 TEST_F(StrikeDialogsTest, withoutACurrentMissionOrAnAircraftTypeNothingIsLaunchedOrWritten)
@@ -124,7 +124,7 @@ TEST_F(StrikeDialogsTest, withoutACurrentMissionOrAnAircraftTypeNothingIsLaunche
     Control<QPushButton>(Dialog(), "1")->click();
     EXPECT_EQ(nullptr, Dialog()) << "the dialog closes either way";
     EXPECT_EQ(nullptr, Aircraft());
-    EXPECT_EQ(-1.0f, ReadRegistryFloat(kSection, "Speed", -1));
+    EXPECT_EQ(-1.0f, ReadRegistryFloat(kCasSection, "Speed", -1));
 
     m_pStrike->SetClass(6);
     CCASAircraft::OpenLaunchDialog(CGameObject::GetMainWindow());

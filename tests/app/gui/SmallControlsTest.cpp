@@ -24,7 +24,7 @@ using platform::MessageBoxService;
 
 std::vector<std::pair<int, float>> g_values;
 
-LRESULT NotifyProc(HWND, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT SliderNotifyProc(HWND, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_APP_SLIDER_VALUE)
         g_values.emplace_back(int(wParam), *reinterpret_cast<float*>(lParam));
@@ -98,7 +98,7 @@ TEST_F(SmallControlsTest, anEmptyLineTakesNoRoomAndNumbersShowAsG)
 
 TEST_F(SmallControlsTest, theSliderMapsItsRangeWithTheMaximumAtTheTop)
 {
-    WNDCLASS notifyClass{0, NotifyProc, nullptr, nullptr, "Slider Notify"};
+    WNDCLASS notifyClass{0, SliderNotifyProc, nullptr, nullptr, "Slider Notify"};
     RegisterClass(&notifyClass);
     HWND notify = CreateWindow("Slider Notify", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     g_values.clear();

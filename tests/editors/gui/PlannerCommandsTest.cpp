@@ -16,7 +16,7 @@ namespace {
 
 using namespace plannertest;
 
-constexpr int E = CMissionPlanner::kStateEnabled, C = CMissionPlanner::kStateChecked;
+constexpr int kEnabled = CMissionPlanner::kStateEnabled, kChecked = CMissionPlanner::kStateChecked;
 
 class PlannerCommandsTest : public PlannerTest {
 protected:
@@ -32,10 +32,10 @@ protected:
 TEST_F(PlannerCommandsTest, toolsAreAlwaysEnabledAndTheCurrentOneIsChecked)
 {
     p = Make(64, 64, 200, 200);
-    EXPECT_EQ(E | C, State(CMissionPlanner::kToolLook)) << "the look tool at start";
+    EXPECT_EQ(kEnabled | kChecked, State(CMissionPlanner::kToolLook)) << "the look tool at start";
     p->OnCommand(CMissionPlanner::kToolStreet, false);
-    EXPECT_EQ(E | C, State(CMissionPlanner::kToolStreet));
-    EXPECT_EQ(E, State(CMissionPlanner::kToolLook));
+    EXPECT_EQ(kEnabled | kChecked, State(CMissionPlanner::kToolStreet));
+    EXPECT_EQ(kEnabled, State(CMissionPlanner::kToolLook));
     EXPECT_EQ("Street tool", p->GetStatusText(0));
     EXPECT_TRUE(p->GetWindow()->IsCommandChecked(CMissionPlanner::kToolStreet)) << "the toolbar follows";
     EXPECT_FALSE(p->GetWindow()->IsCommandChecked(CMissionPlanner::kToolLook));
@@ -49,12 +49,12 @@ TEST_F(PlannerCommandsTest, itemCommandsFollowTheSelection)
         int command;
         int nothing, street, waypoint, waypointInUse;
     } rows[] = {
-        {CMissionPlanner::kCmdDelete, 0, E, E, 0},
-        {CMissionPlanner::kCmdProperties, 0, E, E, 0},
+        {CMissionPlanner::kCmdDelete, 0, kEnabled, kEnabled, 0},
+        {CMissionPlanner::kCmdProperties, 0, kEnabled, kEnabled, 0},
         {CMissionPlanner::kCmdAssignMission, 0, 0, 0, 0},
-        {CMissionPlanner::kCmdCloseMission, 0, 0, E, 0},
-        {CMissionPlanner::kCmdSaveAs, 0, 0, E, E},
-        {CMissionPlanner::kCmdConvoyRouting, 0, E, 0, 0},
+        {CMissionPlanner::kCmdCloseMission, 0, 0, kEnabled, 0},
+        {CMissionPlanner::kCmdSaveAs, 0, 0, kEnabled, kEnabled},
+        {CMissionPlanner::kCmdConvoyRouting, 0, kEnabled, 0, 0},
     };
     const D3DXVECTOR2 a(5, 5), b(30, 5);
     auto* street = new CStreet(&a, &b, 2.0f);
@@ -77,14 +77,14 @@ TEST_F(PlannerCommandsTest, saveNeedsAWaypointAndShowRoadsNeedsTheLayer)
     p = Make(64, 64, 200, 200, false);
     EXPECT_EQ(0, State(CMissionPlanner::kCmdSave)) << "the empty mission";
     new CWaypoint(10, 10, CMission::GetCurrentMission());
-    EXPECT_EQ(E, State(CMissionPlanner::kCmdSave));
+    EXPECT_EQ(kEnabled, State(CMissionPlanner::kCmdSave));
     EXPECT_FALSE(p->HasRoadsLayer());
     EXPECT_EQ(0, State(CMissionPlanner::kCmdShowRoads));
 
     p = Make(64, 64, 200, 200, true);
-    EXPECT_EQ(E | C, State(CMissionPlanner::kCmdShowRoads));
+    EXPECT_EQ(kEnabled | kChecked, State(CMissionPlanner::kCmdShowRoads));
     p->OnCommand(CMissionPlanner::kCmdShowRoads, false);
-    EXPECT_EQ(E, State(CMissionPlanner::kCmdShowRoads));
+    EXPECT_EQ(kEnabled, State(CMissionPlanner::kCmdShowRoads));
 }
 
 TEST_F(PlannerCommandsTest, settingsToggleAndShowChecked)
@@ -93,9 +93,9 @@ TEST_F(PlannerCommandsTest, settingsToggleAndShowChecked)
     for (int command : {CMissionPlanner::kCmdShowMissionLocation, CMissionPlanner::kCmdShowCameraLocation,
                         CMissionPlanner::kCmdCloneBuildings, CMissionPlanner::kCmdFollow}) {
         const int before = State(command);
-        EXPECT_TRUE(before & E) << command;
+        EXPECT_TRUE(before & kEnabled) << command;
         p->OnCommand(command, false);
-        EXPECT_EQ(before ^ C, State(command)) << command;
+        EXPECT_EQ(before ^ kChecked, State(command)) << command;
         p->OnCommand(command, false);
         EXPECT_EQ(before, State(command)) << command;
     }
@@ -107,7 +107,7 @@ TEST_F(PlannerCommandsTest, editTerrainNeedsAWritableElevationFileWithoutCachedM
     ASSERT_TRUE(CTerrain::IsMeshCacheBuilt()) << "a terrain this small caches its meshes";
     EXPECT_EQ(0, State(CMissionPlanner::kCmdEditTerrain));
     CTerrain::FreeMeshCache();
-    EXPECT_EQ(E, State(CMissionPlanner::kCmdEditTerrain));
+    EXPECT_EQ(kEnabled, State(CMissionPlanner::kCmdEditTerrain));
     CTerrain::CloseDEMfile();
     std::filesystem::permissions(m_strTerrain, std::filesystem::perms::owner_read);
     if (access(m_strTerrain.c_str(), W_OK) == 0)

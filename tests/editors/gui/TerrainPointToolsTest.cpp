@@ -14,7 +14,7 @@ using TerrainPointToolsTest = TerrainToolTest;
 // Ground rising 30 m (one grid unit) per column.
 float Slope(int x, int) { return float(x * 30); }
 
-struct Golden {
+struct PointGolden {
     int x, y;
     std::int16_t metres;
 };
@@ -24,7 +24,7 @@ TEST_F(TerrainPointToolsTest, theBoxWritesItsSquareInEachMode)
     const struct {
         int mode;
         const char* height;
-        std::vector<Golden> golden;
+        std::vector<PointGolden> golden;
     } cases[] = {
         // The cursor reads x = 29.93: the square runs from trunc(c - 3) to
         // trunc(c + 3), columns 26 to 31; the ground there is 30.43 units.
@@ -40,7 +40,7 @@ TEST_F(TerrainPointToolsTest, theBoxWritesItsSquareInEachMode)
         CTerrainEditor* e = MakeTool(E::kToolPoint, E::kShapeBox, c.height, "3", c.mode);
         ClickAt(30, 30);
         EXPECT_EQ(1, e->GetUndoCount());
-        for (const Golden& g : c.golden)
+        for (const PointGolden& g : c.golden)
             EXPECT_EQ(g.metres, Sample(g.x, g.y)) << "mode " << c.mode << " at " << g.x << ", " << g.y;
         delete m_editor;
         m_editor = nullptr;
@@ -53,7 +53,7 @@ TEST_F(TerrainPointToolsTest, theSphereAndTheProfileFallToTheGroundAtTheRange)
     const struct {
         int shape;
         const char* height;
-        std::vector<Golden> golden;
+        std::vector<PointGolden> golden;
     } cases[] = {
         // A dome on the circle of radius 4 round x = 29.93, inside the square
         // of columns 25 to 32.
@@ -67,7 +67,7 @@ TEST_F(TerrainPointToolsTest, theSphereAndTheProfileFallToTheGroundAtTheRange)
         OpenCells([](int, int) { return float(kFlatMetres); });
         MakeTool(E::kToolPoint, c.shape, c.height, "4");
         ClickAt(30, 30);
-        for (const Golden& g : c.golden)
+        for (const PointGolden& g : c.golden)
             EXPECT_EQ(g.metres, Sample(g.x, g.y)) << c.shape << " " << c.height << " at " << g.x << ", " << g.y;
         delete m_editor;
         m_editor = nullptr;
@@ -85,7 +85,7 @@ TEST_F(TerrainPointToolsTest, theProfileDiscShrinksWithASquareClippedAtTheView)
     // The square is columns 24 to 33 and five rows high: the disc of radius
     // 2.5 sits at its left, round (26.5, top + 2.5), and misses the cursor's
     // column.
-    for (const Golden& g : std::vector<Golden>{{27, top, 300}, {27, top + 2, 453}, {27, top + 3, 453}, {27, top + 6, 300},
+    for (const PointGolden& g : std::vector<PointGolden>{{27, top, 300}, {27, top + 2, 453}, {27, top + 3, 453}, {27, top + 6, 300},
                                                {25, top + 2, 324}, {30, top + 2, 300}, {30, top + 3, 300}})
         EXPECT_EQ(g.metres, Sample(g.x, g.y)) << g.x << ", " << g.y - top << " below the top";
 }
@@ -112,7 +112,7 @@ TEST_F(TerrainPointToolsTest, theRubberStampIsTakenByAnAltPressAndLaidByTheNext)
     EXPECT_EQ(1u, BoxTexts().size());
     // The stamp's relief set on the cursor's ground (40.53 units) less the
     // stamp height of 30 units: columns 38 to 41 get 18 to 21 units on top.
-    for (const Golden& g : std::vector<Golden>{{37, 30, 1110}, {38, 30, 856}, {39, 30, 886}, {41, 30, 946}, {42, 30, 1260}})
+    for (const PointGolden& g : std::vector<PointGolden>{{37, 30, 1110}, {38, 30, 856}, {39, 30, 886}, {41, 30, 946}, {42, 30, 1260}})
         EXPECT_EQ(g.metres, Sample(g.x, g.y)) << g.x << ", " << g.y;
 }
 

@@ -18,9 +18,9 @@ namespace {
 
 using gltest::GlDevice;
 
-constexpr UINT kWidth = 160;
-constexpr UINT kHeight = 160;
-constexpr D3DCOLOR kSky = 0xFFFFFFFF;
+constexpr UINT kMaskWidth = 160;
+constexpr UINT kMaskHeight = 160;
+constexpr D3DCOLOR kMaskSky = 0xFFFFFFFF;
 
 class DustMaskPixelsTest : public testing::Test {
 protected:
@@ -29,7 +29,7 @@ protected:
         const std::string path = m_folder.File("flat.sem");
         ASSERT_TRUE(semgen::WriteSemFile(path, semgen::MakeGrid(100, 100, 1.0f, [](int, int) { return 0.0f; })));
         ASSERT_TRUE(CTerrain::OpenDEMfile(path.c_str()));
-        m_device = std::make_unique<GlDevice>(kWidth, kHeight);
+        m_device = std::make_unique<GlDevice>(kMaskWidth, kMaskHeight);
         ASSERT_NE(nullptr, m_device->Get());
         CGameObject::RestoreAllDeviceObjects(m_device->Get());
         CDustVoxel::RestoreStaticDeviceObjects(m_device->Get());
@@ -53,18 +53,18 @@ protected:
     std::vector<D3DCOLOR> Draw(CDustVoxel* p, const std::string& picture)
     {
         IDirect3DDevice9* device = m_device->Get();
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kSky, 1.0f, 0);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kMaskSky, 1.0f, 0);
         device->BeginScene();
         p->RenderTransparent(device);
         device->EndScene();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        gltest::WritePng("/tmp/brelmora_dust_" + picture + ".png", pixels, kWidth, kHeight);
+        gltest::WritePng("/tmp/brelmora_dust_" + picture + ".png", pixels, kMaskWidth, kMaskHeight);
         return pixels;
     }
     // How far the blue channel fell below the white sky at a world point.
     int Shade(const std::vector<D3DCOLOR>& pixels, D3DXVECTOR3 p) const
     {
-        const D3DCOLOR c = gltest::PixelAt(pixels, gltest::Project(m_viewProj, p, kWidth, kHeight), kWidth);
+        const D3DCOLOR c = gltest::PixelAt(pixels, gltest::Project(m_viewProj, p, kMaskWidth, kMaskHeight), kMaskWidth);
         return 255 - int(c & 0xFF);
     }
     static CDustVoxel* Puff(D3DXVECTOR3 at)

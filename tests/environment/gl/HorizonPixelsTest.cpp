@@ -23,8 +23,8 @@ namespace {
 
 using gltest::GlDevice;
 
-constexpr UINT kWidth = 160;
-constexpr UINT kHeight = 120;
+constexpr UINT kHorizonWidth = 160;
+constexpr UINT kHorizonHeight = 120;
 constexpr unsigned kWhiteSky = 40002;
 constexpr float kDegree = 3.1415927f / 180;
 
@@ -77,9 +77,9 @@ protected:
     {
         skytest::RegisterCodedSky();
         skytest::RegisterSky(kWhiteSky, 16, 8, [](int, int) { return DWORD(0xFFFFFF); });
-        m_device = std::make_unique<GlDevice>(kWidth, kHeight);
+        m_device = std::make_unique<GlDevice>(kHorizonWidth, kHorizonHeight);
         ASSERT_NE(nullptr, m_device->Get());
-        m_backBuffer.Width = kWidth, m_backBuffer.Height = kHeight;
+        m_backBuffer.Width = kHorizonWidth, m_backBuffer.Height = kHorizonHeight;
         CGameObject::SetBackBufferDesc(&m_backBuffer);
         m_daylight = GetDaylightPercent();
         m_fog = CGameObject::SetDistanceFog(1);
@@ -126,8 +126,8 @@ protected:
         CHorizon::RenderHorizon();
         device->EndScene();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        gltest::WritePng("/tmp/horizon_" + picture + ".png", pixels, kWidth, kHeight);
-        return Channels(pixels[(kHeight / 2 + rowsDown) * kWidth + kWidth / 2]);
+        gltest::WritePng("/tmp/horizon_" + picture + ".png", pixels, kHorizonWidth, kHorizonHeight);
+        return Channels(pixels[(kHorizonHeight / 2 + rowsDown) * kHorizonWidth + kHorizonWidth / 2]);
     }
 
     // The whole view with the scene objects: the sky drawn first, or behind
@@ -153,7 +153,7 @@ protected:
         }
         device->EndScene();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        gltest::WritePng("/tmp/horizon_" + picture + ".png", pixels, kWidth, kHeight);
+        gltest::WritePng("/tmp/horizon_" + picture + ".png", pixels, kHorizonWidth, kHorizonHeight);
         return pixels;
     }
 
@@ -231,10 +231,10 @@ TEST_F(HorizonPixelsTest, drawnBehindAnOpaqueSceneTheSkyLooksAsIfDrawnFirst)
             differing += gltest::ColorNear(first[i], behind[i], 1) ? 0 : 1;
         EXPECT_EQ(0, differing) << "fog " << fog;
         // Not trivially alike: the sky, the rectangles and the blend all show.
-        EXPECT_TRUE(gltest::ColorNear(behind[115 * kWidth + 10], 0xFF208020, 1));
-        EXPECT_TRUE(gltest::ColorNear(behind[105 * kWidth + 150], 0xFF806020, 1));
-        EXPECT_FALSE(gltest::ColorNear(behind[10 * kWidth + 10], 0xFFFF00FF, 40)) << "the sky covers the rest";
-        const Rgb blendOverSky = Channels(behind[30 * kWidth + 80]);
+        EXPECT_TRUE(gltest::ColorNear(behind[115 * kHorizonWidth + 10], 0xFF208020, 1));
+        EXPECT_TRUE(gltest::ColorNear(behind[105 * kHorizonWidth + 150], 0xFF806020, 1));
+        EXPECT_FALSE(gltest::ColorNear(behind[10 * kHorizonWidth + 10], 0xFFFF00FF, 40)) << "the sky covers the rest";
+        const Rgb blendOverSky = Channels(behind[30 * kHorizonWidth + 80]);
         EXPECT_GE(blendOverSky.r, 128);
     }
 }

@@ -20,9 +20,9 @@ using gltest::GlDevice;
 using particletest::OneParticle;
 using particletest::ParticleFolder;
 
-constexpr UINT kWidth = 320;
-constexpr UINT kHeight = 240;
-constexpr D3DCOLOR kSky = 0xFF000000;
+constexpr UINT kParticleWidth = 320;
+constexpr UINT kParticleHeight = 240;
+constexpr D3DCOLOR kParticleSky = 0xFF000000;
 
 using gltest::Channels;
 using gltest::Rgb;
@@ -33,11 +33,11 @@ protected:
     {
         m_folder.WritePar("Red.par", OneParticle("2,0,0", 0.5f, 0, 6, true));
         m_folder.WritePar("Big.par", OneParticle("0,0,0", 40, 1));
-        m_device = std::make_unique<GlDevice>(kWidth, kHeight);
+        m_device = std::make_unique<GlDevice>(kParticleWidth, kParticleHeight);
         ASSERT_NE(nullptr, m_device->Get());
         CGameObject::SetMainWindow(nullptr);
         // Without a main window the sprites are sized for the back buffer.
-        m_backBuffer.Width = kWidth, m_backBuffer.Height = kHeight;
+        m_backBuffer.Width = kParticleWidth, m_backBuffer.Height = kParticleHeight;
         CGameObject::SetBackBufferDesc(&m_backBuffer);
         CGameObject::RestoreAllDeviceObjects(m_device->Get());
         CParticleSystem::RestoreStaticDeviceObjects(m_device->Get());
@@ -68,22 +68,22 @@ protected:
     {
         CGameObject::FrameMoveAll(10.0f + age, 0.0f, 1.0f);
         IDirect3DDevice9* device = m_device->Get();
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kSky, 1.0f, 0);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kParticleSky, 1.0f, 0);
         device->BeginScene();
         p->RenderTransparent(device);
         device->EndScene();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        gltest::WritePng("/tmp/brelmora_particle_" + picture + ".png", pixels, kWidth, kHeight);
+        gltest::WritePng("/tmp/brelmora_particle_" + picture + ".png", pixels, kParticleWidth, kParticleHeight);
         return pixels;
     }
-    POINT Pixel(const D3DXVECTOR3& p) const { return gltest::Project(m_viewProj, p, kWidth, kHeight); }
-    static Rgb At(const std::vector<D3DCOLOR>& pixels, POINT p) { return Channels(gltest::PixelAt(pixels, p, kWidth)); }
+    POINT Pixel(const D3DXVECTOR3& p) const { return gltest::Project(m_viewProj, p, kParticleWidth, kParticleHeight); }
+    static Rgb At(const std::vector<D3DCOLOR>& pixels, POINT p) { return Channels(gltest::PixelAt(pixels, p, kParticleWidth)); }
     // The lit pixels' bounding box width along the middle row through p.
     static int LitWidth(const std::vector<D3DCOLOR>& pixels, POINT p)
     {
         int n = 0;
-        for (UINT x = 0; x < kWidth; ++x)
-            n += Channels(pixels[size_t(p.y) * kWidth + x]).r > 64 ? 1 : 0;
+        for (UINT x = 0; x < kParticleWidth; ++x)
+            n += Channels(pixels[size_t(p.y) * kParticleWidth + x]).r > 64 ? 1 : 0;
         return n;
     }
 
@@ -122,8 +122,8 @@ TEST_F(ParticlePixelsTest, aSpriteStopsAtThreeHundredPixelsOrTheDevicesLimit)
     const int width = LitWidth(pixels, Pixel(D3DXVECTOR3(0, 0, 0)));
     const int limit = int(std::min(300.0f, caps.MaxPointSize));
     // The view is narrower than the limit, so the sprite may fill it.
-    EXPECT_LE(width, std::min(limit, int(kWidth)));
-    EXPECT_GE(width, std::min(limit, int(kWidth)) - 4);
+    EXPECT_LE(width, std::min(limit, int(kParticleWidth)));
+    EXPECT_GE(width, std::min(limit, int(kParticleWidth)) - 4);
 }
 
 TEST_F(ParticlePixelsTest, theSensorViewsColourParticlesGreenAndGrey)

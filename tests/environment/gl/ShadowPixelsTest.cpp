@@ -25,8 +25,8 @@ namespace {
 using gltest::GlDevice;
 using shadowtest::CCaster;
 
-constexpr UINT kWidth = 160;
-constexpr UINT kHeight = 120;
+constexpr UINT kShadowWidth = 160;
+constexpr UINT kShadowHeight = 120;
 constexpr float kPi = 3.14159265f;
 // White under the darkening: 255 x (1 - 80/255).
 constexpr int kShadowed = 175;
@@ -41,9 +41,9 @@ protected:
     void SetUp() override
     {
         platform::MessageBoxService::SetScripted(true);
-        m_device = std::make_unique<GlDevice>(kWidth, kHeight);
+        m_device = std::make_unique<GlDevice>(kShadowWidth, kShadowHeight);
         ASSERT_NE(nullptr, m_device->Get());
-        m_backBuffer.Width = kWidth, m_backBuffer.Height = kHeight;
+        m_backBuffer.Width = kShadowWidth, m_backBuffer.Height = kShadowHeight;
         CGameObject::SetBackBufferDesc(&m_backBuffer);
         m_savedSun = *GetLightDirectionMatrix();
         m_fog = CGameObject::SetDistanceFog(0);
@@ -134,8 +134,8 @@ protected:
         std::vector<std::uint8_t> rgba;
         for (D3DCOLOR c : m_pixels)
             rgba.insert(rgba.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255});
-        stbi_write_png(("/tmp/shadow_" + picture + ".png").c_str(), int(kWidth), int(kHeight), 4, rgba.data(),
-                       int(kWidth) * 4);
+        stbi_write_png(("/tmp/shadow_" + picture + ".png").c_str(), int(kShadowWidth), int(kShadowHeight), 4, rgba.data(),
+                       int(kShadowWidth) * 4);
     }
     // The red channel of the ground point (x, y).
     int GroundAt(float x, float y) const
@@ -144,9 +144,9 @@ protected:
         D3DXVECTOR3 v, c;
         D3DXVec3TransformCoord(&v, &p, m_camera->GetViewMatrix());
         D3DXVec3TransformCoord(&c, &v, m_camera->GetProjectionMatrix());
-        const int px = int((c.x + 1) / 2 * kWidth), py = int((1 - c.y) / 2 * kHeight);
-        EXPECT_TRUE(px >= 0 && px < int(kWidth) && py >= 0 && py < int(kHeight)) << x << ", " << y;
-        return int((m_pixels[size_t(py) * kWidth + size_t(px)] >> 16) & 0xFF);
+        const int px = int((c.x + 1) / 2 * kShadowWidth), py = int((1 - c.y) / 2 * kShadowHeight);
+        EXPECT_TRUE(px >= 0 && px < int(kShadowWidth) && py >= 0 && py < int(kShadowHeight)) << x << ", " << y;
+        return int((m_pixels[size_t(py) * kShadowWidth + size_t(px)] >> 16) & 0xFF);
     }
 
     std::unique_ptr<GlDevice> m_device;

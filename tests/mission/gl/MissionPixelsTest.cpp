@@ -11,6 +11,7 @@
 #include "environment/Lighting.h"
 #include "scene/MeshProperties.h"
 #include "view/Camera.h"
+#include "support/ColorChannels.h"
 
 #include <cfloat>
 #include <cstdlib>
@@ -25,9 +26,7 @@ using namespace missiontest;
 constexpr UINT kSize = 200;
 constexpr D3DCOLOR kGround = 0xFF204020;
 
-int Red(D3DCOLOR c) { return int((c >> 16) & 0xFF); }
-int Green(D3DCOLOR c) { return int((c >> 8) & 0xFF); }
-int Blue(D3DCOLOR c) { return int(c & 0xFF); }
+using testsupport::Red, testsupport::Green, testsupport::Blue;
 
 class MissionPixelsTest : public MissionTest {
 protected:

@@ -16,7 +16,7 @@ namespace {
 
 using namespace missiontest;
 
-constexpr UINT kSize = 200;
+constexpr UINT kSourceSize = 200;
 constexpr D3DCOLOR kBackground = 0xFF204020;
 
 class RFSourcePixelsTest : public MissionTest {
@@ -45,7 +45,7 @@ protected:
     }
     std::vector<D3DCOLOR> Draw(const char* name)
     {
-        return DrawScene(m_device, m_camera, kSize, kBackground,
+        return DrawScene(m_device, m_camera, kSourceSize, kBackground,
                          std::string("/tmp/brelmora_rfsources_") + name + ".png");
     }
     // The picture's column of a world point.
@@ -54,7 +54,7 @@ protected:
         const D3DXMATRIX viewProj = *m_camera->GetViewMatrix() * *m_camera->GetProjectionMatrix();
         D3DXVECTOR3 clip;
         D3DXVec3TransformCoord(&clip, &p, &viewProj);
-        return (clip.x + 1) / 2 * kSize;
+        return (clip.x + 1) / 2 * kSourceSize;
     }
     // Pixels that differ between two pictures, on the west and the east
     // source's side of the picture.
@@ -65,12 +65,12 @@ protected:
         for (size_t i = 0; i < a.size(); ++i) {
             if (gltest::ColorNear(a[i], b[i]))
                 continue;
-            const bool westSide = (float(i % kSize) < middle) == (westColumn < middle);
+            const bool westSide = (float(i % kSourceSize) < middle) == (westColumn < middle);
             ++(westSide ? *west : *east);
         }
     }
 
-    gltest::GlDevice m_device{kSize, kSize};
+    gltest::GlDevice m_device{kSourceSize, kSourceSize};
     CCamera* m_camera = nullptr;
 };
 

@@ -26,7 +26,7 @@ vec4 Swap()
 // What the shader makes of red with the tint below.
 constexpr D3DCOLOR kSwappedRed = 0xFF000080;
 
-struct LitVertex {
+struct StageVertex {
     float x, y, z;
     float nx, ny, nz;
     D3DCOLOR color;
@@ -65,13 +65,13 @@ protected:
     // matrix, facing the viewer, in the given vertex colour.
     void DrawMovedQuad(D3DCOLOR color)
     {
-        const LitVertex quad[4] = {{-1, 1, 0.5f, 0, 0, -1, color}, {0, 1, 0.5f, 0, 0, -1, color},
+        const StageVertex quad[4] = {{-1, 1, 0.5f, 0, 0, -1, color}, {0, 1, 0.5f, 0, 0, -1, color},
             {0, -1, 0.5f, 0, 0, -1, color}, {-1, -1, 0.5f, 0, 0, -1, color}};
         D3DXMATRIX world;
         D3DXMatrixTranslation(&world, 1.0f, 0.0f, 0.0f);
         m_device->SetTransform(D3DTS_WORLD, &world);
         m_device->SetFVF(kLitFVF);
-        m_device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(LitVertex));
+        m_device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(StageVertex));
     }
 
     GlDevice m_device;

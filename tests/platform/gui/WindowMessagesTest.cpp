@@ -16,16 +16,16 @@
 
 namespace {
 
-struct Seen {
+struct SeenMessage {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
 };
 
-std::vector<Seen> g_seen;
+std::vector<SeenMessage> g_seen;
 bool g_closeRefused = false;
 
-LRESULT RecordingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT MessageRecordingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     g_seen.push_back({message, wParam, lParam});
     if (message == WM_GETMINMAXINFO) {
@@ -58,7 +58,7 @@ void Click(QWidget* widget, QPoint at)
 std::vector<UINT> Messages(std::initializer_list<UINT> wanted)
 {
     std::vector<UINT> found;
-    for (const Seen& seen : g_seen)
+    for (const SeenMessage& seen : g_seen)
         for (UINT w : wanted)
             if (seen.message == w)
                 found.push_back(seen.message);
@@ -71,7 +71,7 @@ protected:
     {
         g_seen.clear();
         g_closeRefused = false;
-        WNDCLASS windowClass{CS_DBLCLKS, RecordingProc, nullptr, nullptr, "Test Window"};
+        WNDCLASS windowClass{CS_DBLCLKS, MessageRecordingProc, nullptr, nullptr, "Test Window"};
         RegisterClass(&windowClass);
         m_hWnd = CreateWindow("Test Window", "Test", WS_POPUP | WS_VISIBLE, 20, 30, 300, 200, nullptr, nullptr,
             nullptr, nullptr);
@@ -106,7 +106,7 @@ TEST_F(WindowMessagesTest, aUsersResizesAreBracketedAsOneDragThatEndsWhenTheySto
         QApplication::processEvents();
     }
     EXPECT_EQ(1u, Messages({WM_EXITSIZEMOVE}).size());
-    const Seen& size = *std::find_if(g_seen.begin(), g_seen.end(), [](const Seen& s) { return s.message == WM_SIZE; });
+    const SeenMessage& size = *std::find_if(g_seen.begin(), g_seen.end(), [](const SeenMessage& s) { return s.message == WM_SIZE; });
     EXPECT_EQ(SIZE_RESTORED, size.wParam);
     EXPECT_EQ(320, LOWORD(size.lParam));
     EXPECT_EQ(220, HIWORD(size.lParam));
@@ -153,8 +153,8 @@ TEST_F(WindowMessagesTest, keysAndMouseBecomeTheirMessages)
     Key(Widget(), Qt::Key_F2, QString());
     Key(Widget(), Qt::Key_A, "a");
     Click(Widget(), QPoint(15, 25));
-    std::vector<Seen> input;
-    for (const Seen& s : g_seen)
+    std::vector<SeenMessage> input;
+    for (const SeenMessage& s : g_seen)
         if (s.message >= WM_KEYDOWN && s.message <= WM_MBUTTONUP && s.message != WM_MOUSEMOVE)
             input.push_back(s);
     ASSERT_EQ(7u, input.size()); // F2 down, up; A down, char, up; button down, up
@@ -196,7 +196,7 @@ namespace {
 TEST(HiddenWindowMessages, aWindowSizedWhileHiddenReportsItselfRestoredOnceShown)
 {
     g_seen.clear();
-    WNDCLASS windowClass{CS_DBLCLKS, RecordingProc, nullptr, nullptr, "Hidden Test Window"};
+    WNDCLASS windowClass{CS_DBLCLKS, MessageRecordingProc, nullptr, nullptr, "Hidden Test Window"};
     RegisterClass(&windowClass);
     HWND hWnd = CreateWindow("Hidden Test Window", "Test", WS_POPUP, 20, 30, 300, 200, nullptr, nullptr, nullptr,
         nullptr);
@@ -206,7 +206,7 @@ TEST(HiddenWindowMessages, aWindowSizedWhileHiddenReportsItselfRestoredOnceShown
     ShowWindow(hWnd, SW_SHOWNORMAL);
     QApplication::processEvents();
     // The last size message decides whether the program thinks it is shown.
-    const auto last = std::find_if(g_seen.rbegin(), g_seen.rend(), [](const Seen& s) { return s.message == WM_SIZE; });
+    const auto last = std::find_if(g_seen.rbegin(), g_seen.rend(), [](const SeenMessage& s) { return s.message == WM_SIZE; });
     ASSERT_NE(g_seen.rend(), last);
     EXPECT_EQ(SIZE_RESTORED, last->wParam);
     DestroyWindow(hWnd);

@@ -13,6 +13,7 @@
 #include "routing/Street.h"
 #include "scene/GameObject.h"
 #include "view/Camera.h"
+#include "support/ColorChannels.h"
 
 #include <stb/stb_image_write.h>
 
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr UINT kSize = 200;
+constexpr UINT kStreetSize = 200;
 constexpr D3DCOLOR kGround = 0xFF20A020;
 
 void WritePng(const std::string& path, const std::vector<D3DCOLOR>& pixels)
@@ -30,12 +31,10 @@ void WritePng(const std::string& path, const std::vector<D3DCOLOR>& pixels)
     std::vector<std::uint8_t> rgba;
     for (D3DCOLOR c : pixels)
         rgba.insert(rgba.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255});
-    stbi_write_png(path.c_str(), int(kSize), int(kSize), 4, rgba.data(), int(kSize) * 4);
+    stbi_write_png(path.c_str(), int(kStreetSize), int(kStreetSize), 4, rgba.data(), int(kStreetSize) * 4);
 }
 
-int Red(D3DCOLOR c) { return int((c >> 16) & 0xFF); }
-int Green(D3DCOLOR c) { return int((c >> 8) & 0xFF); }
-int Blue(D3DCOLOR c) { return int(c & 0xFF); }
+using testsupport::Red, testsupport::Green, testsupport::Blue;
 
 class StreetPixelsTest : public testing::Test {
 protected:
@@ -80,11 +79,11 @@ protected:
         const D3DXVECTOR3 p(x, y, 0.2f);
         D3DXVECTOR3 clip;
         D3DXVec3TransformCoord(&clip, &p, &viewProj);
-        const int px = int((clip.x + 1) / 2 * kSize), py = int((1 - clip.y) / 2 * kSize);
-        return pixels[size_t(py) * kSize + size_t(px)];
+        const int px = int((clip.x + 1) / 2 * kStreetSize), py = int((1 - clip.y) / 2 * kStreetSize);
+        return pixels[size_t(py) * kStreetSize + size_t(px)];
     }
 
-    gltest::GlDevice m_device{kSize, kSize};
+    gltest::GlDevice m_device{kStreetSize, kStreetSize};
     CCamera* m_camera = nullptr;
 };
 

@@ -21,19 +21,19 @@ using gltest::GlDevice;
 
 namespace {
 
-constexpr UINT kSize = 200;
-constexpr D3DCOLOR kSky = 0xFF404040;
+constexpr UINT kEllipsoidSize = 200;
+constexpr D3DCOLOR kEllipsoidSky = 0xFF404040;
 constexpr D3DCOLOR kGround = 0xFF206020;
 constexpr D3DCOLOR kMark = 0xFFFF00FF;
 constexpr float kPi = 3.14159265f;
 
 // The two vertex stages a marker draws with: our shader, or the fixed
 // function after "Default Vertex Shader".
-struct Way {
+struct EllipsoidWay {
     const char* name;
     bool shader;
 };
-const Way kWays[] = {{"shader", true}, {"fixed", false}};
+const EllipsoidWay kEllipsoidWays[] = {{"shader", true}, {"fixed", false}};
 
 struct GroundVertex {
     float x, y, z;
@@ -44,7 +44,7 @@ class EllipsoidPixelsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_device = std::make_unique<GlDevice>(kSize, kSize);
+        m_device = std::make_unique<GlDevice>(kEllipsoidSize, kEllipsoidSize);
         ASSERT_NE(nullptr, m_device->Get());
         IDirect3DDevice9* device = m_device->Get();
         CGameObject::RestoreAllDeviceObjects(device);
@@ -97,20 +97,20 @@ protected:
     }
 
     // Where a world point lands on the screen.
-    POINT Project(float x, float y, float z) const { return gltest::Project(m_viewProj, {x, y, z}, kSize, kSize); }
-    static D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, POINT p) { return gltest::PixelAt(pixels, p, kSize); }
+    POINT Project(float x, float y, float z) const { return gltest::Project(m_viewProj, {x, y, z}, kEllipsoidSize, kEllipsoidSize); }
+    static D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, POINT p) { return gltest::PixelAt(pixels, p, kEllipsoidSize); }
 
     // The ground with one marker over it.
     std::vector<D3DCOLOR> DrawOverGround(CEllipsoid* marker, const std::string& picture)
     {
         IDirect3DDevice9* device = m_device->Get();
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kSky, 1.0f, 0);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kEllipsoidSky, 1.0f, 0);
         device->BeginScene();
         DrawGround(30, 0);
         marker->RenderTransparent(device);
         device->EndScene();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        gltest::WritePng("/tmp/brelmora_ellipsoid_" + picture + ".png", pixels, kSize, kSize);
+        gltest::WritePng("/tmp/brelmora_ellipsoid_" + picture + ".png", pixels, kEllipsoidSize, kEllipsoidSize);
         return pixels;
     }
 
@@ -121,7 +121,7 @@ protected:
 
 TEST_F(EllipsoidPixelsTest, aSectorTintsTheGroundOnlyInsideItsBearingWindow)
 {
-    for (const Way& way : kWays) {
+    for (const EllipsoidWay& way : kEllipsoidWays) {
         SCOPED_TRACE(way.name);
         if (!way.shader)
             CEllipsoid::UseDefaultVertexShader();
@@ -148,7 +148,7 @@ TEST_F(EllipsoidPixelsTest, aSectorTintsTheGroundOnlyInsideItsBearingWindow)
 
 TEST_F(EllipsoidPixelsTest, thePivotShowsTexturedAndIsGoneASecondLater)
 {
-    for (const Way& way : kWays) {
+    for (const EllipsoidWay& way : kEllipsoidWays) {
         SCOPED_TRACE(way.name);
         if (!way.shader)
             CEllipsoid::UseDefaultVertexShader();
@@ -169,7 +169,7 @@ TEST_F(EllipsoidPixelsTest, aLightRangeMarksTheStencilWhereTheSceneLiesInside)
 {
     IDirect3DDevice9* device = m_device->Get();
     auto* range = new CEllipsoid(nullptr, D3DXVECTOR3(8, 8, 8), CEllipsoid::kKindLightRange, nullptr);
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kSky, 1.0f, 0);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kEllipsoidSky, 1.0f, 0);
     device->BeginScene();
     DrawGround(30, 0);
     range->RenderStencilVolume();
@@ -179,7 +179,7 @@ TEST_F(EllipsoidPixelsTest, aLightRangeMarksTheStencilWhereTheSceneLiesInside)
     device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_NOTEQUAL);
     device->SetRenderState(D3DRS_STENCILREF, 0);
     device->SetRenderState(D3DRS_ZENABLE, FALSE);
-    const float s = float(kSize);
+    const float s = float(kEllipsoidSize);
     const gltest::ScreenVertex cover[] = {{0, 0, 0, 1, kMark, 0, 0}, {s, 0, 0, 1, kMark, 0, 0},
         {0, s, 0, 1, kMark, 0, 0}, {s, s, 0, 1, kMark, 0, 0}};
     device->SetTexture(0, nullptr);
@@ -189,7 +189,7 @@ TEST_F(EllipsoidPixelsTest, aLightRangeMarksTheStencilWhereTheSceneLiesInside)
     device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
     device->EndScene();
     const std::vector<D3DCOLOR> pixels = m_device->Read();
-    gltest::WritePng("/tmp/brelmora_ellipsoid_stencil.png", pixels, kSize, kSize);
+    gltest::WritePng("/tmp/brelmora_ellipsoid_stencil.png", pixels, kEllipsoidSize, kEllipsoidSize);
 
     EXPECT_TRUE(gltest::ColorNear(At(before, Project(2, 2, 0)), kGround)) << "no colour written";
     struct Probe {
@@ -204,7 +204,7 @@ TEST_F(EllipsoidPixelsTest, aLightRangeMarksTheStencilWhereTheSceneLiesInside)
     // A range wholly above the ground holds no scene: no stencil anywhere.
     D3DXVECTOR3 high(0, 0, 20);
     range->SetPosition(&high);
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kSky, 1.0f, 0);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kEllipsoidSky, 1.0f, 0);
     device->BeginScene();
     DrawGround(30, 0);
     range->RenderStencilVolume();

@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr UINT kWidth = 320;
-constexpr UINT kHeight = 240;
-constexpr D3DCOLOR kSky = 0xFF3366AA;
+constexpr UINT kSceneWidth = 320;
+constexpr UINT kSceneHeight = 240;
+constexpr D3DCOLOR kSceneSky = 0xFF3366AA;
 
 // Seen from 12 units before the props and 4 above, looking along +y and a
 // little down, which puts +x on the left: the parked truck on the left, the
@@ -45,7 +45,7 @@ const char* const kScene = R"(<?xml version="1.0" encoding="Windows-1252"?>
 TEST(MeshObjectSceneTest, aLoadedSceneShowsItsPropsThroughItsCamera)
 {
     scenetest::ModelsFolder models;
-    gltest::GlDevice device(kWidth, kHeight);
+    gltest::GlDevice device(kSceneWidth, kSceneHeight);
     ASSERT_NE(nullptr, device.Get());
     CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
     CGameObject::RestoreAllDeviceObjects(device.Get());
@@ -77,26 +77,26 @@ TEST(MeshObjectSceneTest, aLoadedSceneShowsItsPropsThroughItsCamera)
     IDirect3DDevice9* d = device.Get();
     camera->BeginRender();
     d->SetTransform(D3DTS_PROJECTION, camera->GetProjectionMatrix());
-    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kSky, 1.0f, 0);
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kSceneSky, 1.0f, 0);
     d->BeginScene();
     CGameObject::RenderAll(d);
     d->EndScene();
     const std::vector<D3DCOLOR> pixels = device.Read();
-    gltest::WritePng("/tmp/brelmora_mesh_objects.png", pixels, kWidth, kHeight);
+    gltest::WritePng("/tmp/brelmora_mesh_objects.png", pixels, kSceneWidth, kSceneHeight);
 
     // Where each prop's middle lands: not sky there, sky above them all.
     const D3DXMATRIX viewProj = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();
     auto pixelAt = [&](const D3DXVECTOR3& p) {
         D3DXVECTOR3 clip;
         D3DXVec3TransformCoord(&clip, &p, &viewProj);
-        const int x = int((clip.x + 1) / 2 * kWidth), y = int((1 - clip.y) / 2 * kHeight);
+        const int x = int((clip.x + 1) / 2 * kSceneWidth), y = int((1 - clip.y) / 2 * kSceneHeight);
         // A point outside the picture checks nothing: that is a fault of the test.
-        EXPECT_TRUE(x >= 0 && x < int(kWidth) && y >= 0 && y < int(kHeight)) << x << ", " << y;
-        return x >= 0 && x < int(kWidth) && y >= 0 && y < int(kHeight) ? pixels[size_t(y) * kWidth + size_t(x)] : 0;
+        EXPECT_TRUE(x >= 0 && x < int(kSceneWidth) && y >= 0 && y < int(kSceneHeight)) << x << ", " << y;
+        return x >= 0 && x < int(kSceneWidth) && y >= 0 && y < int(kSceneHeight) ? pixels[size_t(y) * kSceneWidth + size_t(x)] : 0;
     };
     for (const D3DXVECTOR3& prop : {D3DXVECTOR3(-3, 0, 0.5f), D3DXVECTOR3(0, 0, 0.45f), D3DXVECTOR3(5, 2, 1.5f)})
-        EXPECT_FALSE(gltest::ColorNear(pixelAt(prop), kSky)) << prop.x;
-    EXPECT_TRUE(gltest::ColorNear(pixelAt(D3DXVECTOR3(0, 0, 3.5f)), kSky));
+        EXPECT_FALSE(gltest::ColorNear(pixelAt(prop), kSceneSky)) << prop.x;
+    EXPECT_TRUE(gltest::ColorNear(pixelAt(D3DXVECTOR3(0, 0, 3.5f)), kSceneSky));
     // The light element is read as a light, which lights nothing here (no flags).
     EXPECT_EQ(1, CLight::GetCount());
 

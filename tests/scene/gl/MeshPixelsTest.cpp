@@ -24,9 +24,9 @@ using gltest::GlDevice;
 
 namespace {
 
-constexpr UINT kWidth = 256;
-constexpr UINT kHeight = 192;
-constexpr D3DCOLOR kSky = 0xFF3366AA;
+constexpr UINT kMeshWidth = 256;
+constexpr UINT kMeshHeight = 192;
+constexpr D3DCOLOR kMeshSky = 0xFF3366AA;
 
 using gltest::Channels;
 using gltest::Rgb;
@@ -46,7 +46,7 @@ protected:
     void Start(const Way& way)
     {
         platform::gfx::DeviceTestHooks::Reset();
-        m_device = std::make_unique<GlDevice>(kWidth, kHeight);
+        m_device = std::make_unique<GlDevice>(kMeshWidth, kMeshHeight);
         platform::gfx::DeviceTestHooks::Get().shaderVersion = way.shaderVersion;
         ASSERT_NE(nullptr, m_device->Get());
         IDirect3DDevice9* device = m_device->Get();
@@ -95,19 +95,19 @@ protected:
         EXPECT_EQ(D3D_OK, mesh->RestoreDeviceObjects(device));
         D3DXMATRIX world;
         D3DXMatrixIdentity(&world);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kSky, 1.0f, 0);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kMeshSky, 1.0f, 0);
         device->BeginScene();
         mesh->Render(device, &world, 1, 1.0f);
         device->EndScene();
         mesh->Release();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        gltest::WritePng("/tmp/brelmora_mesh_" + picture + ".png", pixels, kWidth, kHeight);
+        gltest::WritePng("/tmp/brelmora_mesh_" + picture + ".png", pixels, kMeshWidth, kMeshHeight);
         return pixels;
     }
 
     // Where a world point lands on the screen.
-    POINT Project(const D3DXVECTOR3& p) const { return gltest::Project(m_viewProj, p, kWidth, kHeight); }
-    static D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, POINT p) { return gltest::PixelAt(pixels, p, kWidth); }
+    POINT Project(const D3DXVECTOR3& p) const { return gltest::Project(m_viewProj, p, kMeshWidth, kMeshHeight); }
+    static D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, POINT p) { return gltest::PixelAt(pixels, p, kMeshWidth); }
 
     scenetest::ModelsFolder m_models;
     std::unique_ptr<GlDevice> m_device;
@@ -140,7 +140,7 @@ TEST_F(MeshPixelsTest, TexturedCrateShowsItsWoodWhereItStands)
         }
         // Beside the crate and above it is sky.
         for (const D3DXVECTOR3& point : {D3DXVECTOR3(1.2f, 0, 0.5f), D3DXVECTOR3(-1.2f, 0, 0.5f), D3DXVECTOR3(0, 0, 1.6f)})
-            EXPECT_TRUE(gltest::ColorNear(At(pixels, Project(point)), kSky)) << point.x << " " << point.z;
+            EXPECT_TRUE(gltest::ColorNear(At(pixels, Project(point)), kMeshSky)) << point.x << " " << point.z;
         Stop();
     }
 }
@@ -169,7 +169,7 @@ TEST_F(MeshPixelsTest, AircraftSeenFromAboveSpreadsItsWingsAcrossTheFuselage)
         };
         for (const Probe& probe : probes) {
             const D3DCOLOR c = At(pixels, Project(probe.point));
-            EXPECT_EQ(probe.aircraft, !gltest::ColorNear(c, kSky, 6))
+            EXPECT_EQ(probe.aircraft, !gltest::ColorNear(c, kMeshSky, 6))
                 << probe.point.x << " " << probe.point.y << std::hex << " 0x" << c;
         }
         // The skin is grey: its channels stay close together.

@@ -26,9 +26,9 @@ using gltest::GlDevice;
 
 namespace {
 
-constexpr UINT kWidth = 256;
-constexpr UINT kHeight = 192;
-constexpr D3DCOLOR kSky = 0xFF3366AA;
+constexpr UINT kVehicleWidth = 256;
+constexpr UINT kVehicleHeight = 192;
+constexpr D3DCOLOR kVehicleSky = 0xFF3366AA;
 // Muddy bodies: specular lighting with mud.
 constexpr DWORD kMuddyFlags =
     CMeshProperties::kDefaultFlags | CMeshProperties::kSpecularLighting | CMeshProperties::kSpecularityMud;
@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         platform::gfx::DeviceTestHooks::Reset();
-        m_device = std::make_unique<GlDevice>(kWidth, kHeight);
+        m_device = std::make_unique<GlDevice>(kVehicleWidth, kVehicleHeight);
         platform::gfx::DeviceTestHooks::Get().shaderVersion = 0x200;
         ASSERT_NE(nullptr, m_device->Get());
         CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
@@ -103,15 +103,15 @@ protected:
 
     std::vector<D3DCOLOR> Draw(const char* picture)
     {
-        std::vector<D3DCOLOR> pixels = gltest::DrawAllObjects(*m_device, kSky);
+        std::vector<D3DCOLOR> pixels = gltest::DrawAllObjects(*m_device, kVehicleSky);
         if (const char* folder = std::getenv("BRELMORA_VEHICLE_PNG"))
-            gltest::WritePng(std::string(folder) + "/" + picture + ".png", pixels, kWidth, kHeight);
+            gltest::WritePng(std::string(folder) + "/" + picture + ".png", pixels, kVehicleWidth, kVehicleHeight);
         return pixels;
     }
 
     D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, const D3DXVECTOR3& p) const
     {
-        return gltest::PixelAt(pixels, gltest::Project(m_viewProj, p, kWidth, kHeight), kWidth);
+        return gltest::PixelAt(pixels, gltest::Project(m_viewProj, p, kVehicleWidth, kVehicleHeight), kVehicleWidth);
     }
 
     scenetest::ModelsFolder m_models;

@@ -10,6 +10,7 @@
 #include "view/Warthog.h"
 
 #include "BuildPaths.h"
+#include "support/ColorChannels.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,7 @@
 
 namespace {
 
-int Red(D3DCOLOR c) { return int((c >> 16) & 0xFF); }
-int Green(D3DCOLOR c) { return int((c >> 8) & 0xFF); }
-int Blue(D3DCOLOR c) { return int(c & 0xFF); }
+using testsupport::Red, testsupport::Green, testsupport::Blue;
 
 // A 32 x 32 panel image: clear top half (the windscreen), opaque bottom half.
 void WritePanel(const std::string& path, std::uint8_t r, std::uint8_t g, std::uint8_t b)

@@ -9,6 +9,7 @@
 #include "support/TempFolder.h"
 #include "view/Camera.h"
 #include "view/RangeFinder.h"
+#include "support/ColorChannels.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,7 @@
 
 namespace {
 
-int Red(D3DCOLOR c) { return int((c >> 16) & 0xFF); }
-int Green(D3DCOLOR c) { return int((c >> 8) & 0xFF); }
+using testsupport::Red, testsupport::Green, testsupport::Blue;
 
 class CClock : public CGameObject {
 public:

@@ -1,6 +1,7 @@
 #include "platform/gl/GlTestDevice.h"
 #include "view/Camera.h"
 #include "view/Romad.h"
+#include "support/ColorChannels.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,7 @@
 
 namespace {
 
-int Red(D3DCOLOR c) { return int((c >> 16) & 0xFF); }
-int Green(D3DCOLOR c) { return int((c >> 8) & 0xFF); }
-int Blue(D3DCOLOR c) { return int(c & 0xFF); }
+using testsupport::Red, testsupport::Green, testsupport::Blue;
 
 // The main camera's sensor views on a real device: a scene that is only a
 // clear colour, the noise over it, and the screen effects onto a black back

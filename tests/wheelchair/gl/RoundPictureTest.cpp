@@ -15,6 +15,7 @@
 #include "view/CountdownTimer.h"
 #include "view/ScreenRecords.h"
 #include "wheelchair/Apple.h"
+#include "support/ColorChannels.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,9 +31,7 @@ constexpr int kHeight = 768;
 constexpr D3DCOLOR kSky = 0xFF0000FF;
 constexpr float kFrame = 1.0f / 30;
 
-int Red(D3DCOLOR c) { return int((c >> 16) & 0xFF); }
-int Green(D3DCOLOR c) { return int((c >> 8) & 0xFF); }
-int Blue(D3DCOLOR c) { return int(c & 0xFF); }
+using testsupport::Red, testsupport::Green, testsupport::Blue;
 
 // Seven-segment patterns: a top, b upper right, c lower right, d bottom,
 // e lower left, f upper left, g middle.

@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
 
-bool ShowsTheSky(const QImage& view) { return view.pixelColor(view.width() / 10, view.height() / 10).lightness() > 140; }
+bool SkyAtTheTop(const QImage& view) { return view.pixelColor(view.width() / 10, view.height() / 10).lightness() > 140; }
 
 TEST(WheelchairClickJourney, aClickOnTheWheelchairDuringARoundOpensItsPhysics)
 {
@@ -27,9 +27,9 @@ TEST(WheelchairClickJourney, aClickOnTheWheelchairDuringARoundOpensItsPhysics)
     ASSERT_GT(view.width, 0);
     std::this_thread::sleep_for(2s);
     program.Click(view.CentreX(), view.y + view.height * 2 / 3);
-    for (int i = 0; i < 20 && !ShowsTheSky(program.Screenshot(view)); ++i)
+    for (int i = 0; i < 20 && !SkyAtTheTop(program.Screenshot(view)); ++i)
         std::this_thread::sleep_for(250ms);
-    ASSERT_TRUE(ShowsTheSky(program.Screenshot(view))) << "the round did not start";
+    ASSERT_TRUE(SkyAtTheTop(program.Screenshot(view))) << "the round did not start";
 
     // The chair stands in the middle of the view, its back a little below
     // the centre, until it is driven.
