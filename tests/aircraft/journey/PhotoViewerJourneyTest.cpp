@@ -1,0 +1,99 @@
+// The operator looks at the photos of a reconnaissance flight: Ctrl+Q goes
+// to the first photo and opens its bar, every time; the wheel over an open
+// photo zooms it.
+#include "OperatorDemo.h"
+#include "PhotoViewerScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using aircraftjourney::MeanDifference;
+using aircraftjourney::OperatorDemo;
+using aircraftjourney::PhotoViewerScreen;
+using testsupport::JourneyRect;
+
+// Two pictures of one photo differ by little more than a redraw's noise;
+// another photo, or the same one zoomed, by far more.
+constexpr double kSamePhoto = 4.0;
+constexpr double kOtherPicture = 10.0;
+
+// The viewer takes one zoom step in a frame whatever the notches in it:
+// notches a frame apart each count, at the few frames a second of a
+// machine without a GPU too. The pointer moves a pixel between notches, as
+// xdotool's synchronous move waits for the pointer to move.
+void WheelNotchByNotch(OperatorDemo& demo, int x, int y, int notches)
+{
+    for (int i = 0; i < std::abs(notches); ++i) {
+        demo.Program().Wheel(x + i % 2, y, notches > 0 ? 1 : -1);
+        std::this_thread::sleep_for(250ms);
+    }
+}
+
+// The flight's first photos, found with Ctrl+Q as a user would. The
+// aircraft are then paused (P): over a target they retake their photos
+// every few seconds, and a newer photo closes the older one's viewer.
+bool FlyAndFindThePhotos(OperatorDemo& demo, PhotoViewerScreen& viewer)
+{
+    if (!demo.Start() || !demo.LaunchTownRecon() || !viewer.CtrlQUntilThereIsAPhoto(60s))
+        return false;
+    demo.FocusView();
+    demo.Program().Key("p");
+    return true;
+}
+
+TEST(PhotoViewerJourney, ctrlQFliesToTheFirstPhotoAndOpensItsBarEveryTime)
+{
+    OperatorDemo demo;
+    PhotoViewerScreen viewer(demo);
+    ASSERT_TRUE(FlyAndFindThePhotos(demo, viewer)) << demo.Failure() << "no photo within a minute of the launch";
+    QImage first;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round == 1 ? "the first Ctrl+Q" : "Ctrl+Q after leaving the photo with X");
+        if (round == 2) {
+            demo.FocusView();
+            demo.Program().Key("ctrl+q");
+        }
+        const unsigned long bar = viewer.WaitForBar(10s);
+        ASSERT_NE(0u, bar) << "Ctrl+Q opened no photo bar";
+        ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(10s)) << "the bar opened with no photo in front of the camera";
+        const QImage photo = demo.SettledPicture(viewer.PhotoMiddle());
+        if (round == 1)
+            first = photo;
+        else
+            EXPECT_LT(MeanDifference(first, photo), kSamePhoto) << "the photo in front of the camera is not the first";
+
+        viewer.ClickLeave(bar);
+        ASSERT_TRUE(viewer.WaitUntilNoBar(5s)) << "X left the photo bar open";
+    }
+}
+
+TEST(PhotoViewerJourney, theWheelOverAnOpenPhotoZoomsItInAndBackOut)
+{
+    OperatorDemo demo;
+    PhotoViewerScreen viewer(demo);
+    ASSERT_TRUE(FlyAndFindThePhotos(demo, viewer)) << demo.Failure() << "no photo within a minute of the launch";
+    ASSERT_NE(0u, viewer.WaitForBar(10s)) << "the photo did not open";
+    ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(10s)) << "the open photo does not fill the view";
+
+    const JourneyRect view = demo.View();
+    const JourneyRect middle = viewer.PhotoMiddle();
+    const QImage whole = demo.SettledPicture(middle);
+    // Eighteen steps in are as far as the zoom goes.
+    WheelNotchByNotch(demo, view.CentreX(), view.CentreY(), 18);
+    const QImage zoomed = demo.Program().WaitForPicture(
+        middle, [&](const QImage& now) { return MeanDifference(whole, now) > kOtherPicture; }, 10s);
+    EXPECT_GT(MeanDifference(whole, zoomed), kOtherPicture) << "the wheel up did not zoom into the photo";
+
+    // Zooming out stops at the whole photo, however far the zoom went.
+    WheelNotchByNotch(demo, view.CentreX(), view.CentreY(), -12);
+    const QImage back = demo.Program().WaitForPicture(
+        middle, [&](const QImage& now) { return MeanDifference(whole, now) < kSamePhoto; }, 10s);
+    EXPECT_LT(MeanDifference(whole, back), kSamePhoto) << "the wheel down did not zoom back out to the whole photo";
+}
+
+} // namespace
