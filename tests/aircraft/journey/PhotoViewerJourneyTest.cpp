@@ -46,30 +46,35 @@ bool FlyAndFindThePhotos(OperatorDemo& demo, PhotoViewerScreen& viewer)
     return true;
 }
 
+// The first time, and again once the operator has cleared the first photo
+// and left the viewer: a cleared photo fades away from the scene, yet Ctrl+Q
+// still goes to it.
 TEST(PhotoViewerJourney, ctrlQFliesToTheFirstPhotoAndOpensItsBarEveryTime)
 {
     OperatorDemo demo;
     PhotoViewerScreen viewer(demo);
     ASSERT_TRUE(FlyAndFindThePhotos(demo, viewer)) << demo.Failure() << "no photo within a minute of the launch";
-    QImage first;
-    for (int round = 1; round <= 2; ++round) {
-        SCOPED_TRACE(round == 1 ? "the first Ctrl+Q" : "Ctrl+Q after leaving the photo with X");
-        if (round == 2) {
-            demo.FocusView();
-            demo.Program().Key("ctrl+q");
-        }
-        const unsigned long bar = viewer.WaitForBar(10s);
-        ASSERT_NE(0u, bar) << "Ctrl+Q opened no photo bar";
-        ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(10s)) << "the bar opened with no photo in front of the camera";
-        const QImage photo = demo.SettledPicture(viewer.PhotoMiddle());
-        if (round == 1)
-            first = photo;
-        else
-            EXPECT_LT(MeanDifference(first, photo), kSamePhoto) << "the photo in front of the camera is not the first";
+    unsigned long bar = viewer.WaitForBar(10s);
+    ASSERT_NE(0u, bar) << "Ctrl+Q opened no photo bar";
+    ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(10s)) << "the bar opened with no photo in front of the camera";
+    const QImage first = demo.SettledPicture(viewer.PhotoMiddle());
 
-        viewer.ClickLeave(bar);
-        ASSERT_TRUE(viewer.WaitUntilNoBar(5s)) << "X left the photo bar open";
-    }
+    // Cleared, the viewer moves on to another photo or closes.
+    viewer.ClickCleared(bar);
+    demo.Program().WaitForPicture(
+        viewer.PhotoMiddle(),
+        [&](const QImage& now) { return !viewer.Bar() || MeanDifference(first, now) > kOtherPicture; }, 10s);
+    if (const unsigned long other = viewer.Bar())
+        viewer.ClickLeave(other);
+    ASSERT_TRUE(viewer.WaitUntilNoBar(5s)) << "X left the photo bar open";
+
+    demo.FocusView();
+    demo.Program().Key("ctrl+q");
+    bar = viewer.WaitForBar(10s);
+    ASSERT_NE(0u, bar) << "Ctrl+Q after leaving the viewer opened no photo bar";
+    ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(10s)) << "the bar opened with no photo in front of the camera";
+    EXPECT_LT(MeanDifference(first, demo.SettledPicture(viewer.PhotoMiddle())), kSamePhoto)
+        << "the photo in front of the camera is not the first";
 }
 
 TEST(PhotoViewerJourney, theWheelOverAnOpenPhotoZoomsItInAndBackOut)

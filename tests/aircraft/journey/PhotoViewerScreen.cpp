@@ -18,6 +18,9 @@ constexpr double kViewerMargin = 0.075;
 constexpr int kBarHeight = 28;
 constexpr int kLeaveX = 12;
 constexpr int kLeaveY = 14;
+// The green light, from the bar's top right.
+constexpr int kClearedFromRight = 14;
+constexpr int kClearedY = 13;
 
 // The frame is saturated, with little blue, unlike the grey streets and the
 // sky.
@@ -121,6 +124,12 @@ void PhotoViewerScreen::ClickLeave(unsigned long bar)
 {
     if (const std::optional<JourneyRect> rect = m_demo.Program().WindowRect(bar))
         m_demo.Program().Click(rect->x + kLeaveX, rect->y + kLeaveY);
+}
+
+void PhotoViewerScreen::ClickCleared(unsigned long bar)
+{
+    if (const std::optional<JourneyRect> rect = m_demo.Program().WindowRect(bar))
+        m_demo.Program().Click(rect->x + rect->width - kClearedFromRight, rect->y + kClearedY);
 }
 
 } // namespace aircraftjourney

@@ -30,6 +30,8 @@ public:
     unsigned long WaitForBar(std::chrono::milliseconds timeout) const;
     bool WaitUntilNoBar(std::chrono::milliseconds timeout) const;
     void ClickLeave(unsigned long bar);
+    // The green light at the bar's right end: the photo is cleared.
+    void ClickCleared(unsigned long bar);
 
 private:
     OperatorDemo& m_demo;
