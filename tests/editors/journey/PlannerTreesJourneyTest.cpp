@@ -64,9 +64,11 @@ TEST(PlannerTreesJourney, openingAnotherTerrainLeavesNoneOfTheOldTerrainsTrees)
     // The file name field opens on the current terrain's name, selected.
     program.Type("terrainedit.sem");
     program.Key("Return");
-    ASSERT_NE(0u, program.WaitForWindow("terrainedit\\.sem$", 30s)) << "the other terrain did not open\n" << program.Log();
+    ASSERT_NE(0u, program.WaitForWindow("terrainedit\\.sem$", 30s)) << "the other terrain did not open\n"
+                                                                    << program.Log();
 
-    const QImage opened = program.WaitForPicture(ground, [](const QImage& p) { return WhitePixels(p) < kTreeShown / 4; });
+    const QImage opened =
+        program.WaitForPicture(ground, [](const QImage& p) { return WhitePixels(p) < kTreeShown / 4; });
     EXPECT_LT(WhitePixels(opened), kTreeShown / 4) << "the old terrain's tree still stands";
 
     program.Close(program.MainWindow());
