@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -35,6 +36,8 @@ int CountHutBrown(const QImage& picture)
 
 // A struck hut fades out within a second and burns where it stood.
 bool Fallen(int pixels, int standing) { return pixels * 5 < standing; }
+// Longer than the fireball of a burst lasts.
+constexpr auto kGoneFor = 2s;
 
 } // namespace
 
@@ -83,10 +86,20 @@ bool StrikeScene::HutStands() const { return HutPixels() * 2 > m_standingPixels;
 
 bool StrikeScene::WaitUntilTheHutFalls(std::chrono::milliseconds timeout) const
 {
-    const QImage last = m_program.WaitForPicture(
-        HutArea(), [this](const QImage& picture) { return Fallen(CountHutBrown(picture), m_standingPixels); },
-        timeout);
-    return Fallen(CountHutBrown(last), m_standingPixels);
+    // A burst beside the hut hides it for a moment; a struck hut stays gone.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::optional<std::chrono::steady_clock::time_point> goneSince;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!Fallen(HutPixels(), m_standingPixels))
+            goneSince.reset();
+        else if (!goneSince)
+            goneSince = now;
+        else if (now - *goneSince >= kGoneFor)
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
 }
 
 } // namespace testsupport

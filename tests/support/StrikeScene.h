@@ -28,8 +28,9 @@ public:
 
     // Pixels of the hut's walls where it stands, now.
     int HutPixels() const;
-    // As many as when the scene started: the hut has not been struck.
+    // Most of them still show: the hut has not been struck.
     bool HutStands() const;
+    // Waits until the hut has been gone for a couple of seconds.
     bool WaitUntilTheHutFalls(std::chrono::milliseconds timeout) const;
 
 private:
