@@ -23,12 +23,12 @@ inline void ClickPlannerTool(JourneyProgram& program, const JourneyRect& planner
 
 // A click on the map where a terrain point (grid units) shows; the map
 // begins under the toolbar.
-inline void ClickPlannerMap(JourneyProgram& program, const JourneyRect& planner, float x, float y)
+inline void ClickPlannerMap(JourneyProgram& program, const JourneyRect& planner, float x, float y, int button = 1)
 {
     constexpr int kToolbarHeight = 31;
     constexpr float kPixelsPerUnit = 501.0f / 1001.0f;
     program.Click(planner.x + int(x * kPixelsPerUnit + 0.5f),
-                  planner.y + kToolbarHeight + int(y * kPixelsPerUnit + 0.5f));
+                  planner.y + kToolbarHeight + int(y * kPixelsPerUnit + 0.5f), button);
 }
 
 } // namespace testsupport

@@ -101,10 +101,7 @@ TEST(RouteColoursJourney, closingOneMissionLeavesTheAnalysedRouteItsRedMarks)
     // "Close mission" is the last entry of a waypoint's context menu.
     testsupport::ClickPlannerMap(program, *planner, kSharpTurnStartX, kSharpTurnStartY);
     ASSERT_NE(0u, program.WaitForWindow("^Mission Planner - SharpTurn")) << "the other mission was not chosen";
-    // The pointer is still on the waypoint; a move there would wait for a
-    // motion that never comes.
-    program.ButtonDown(3);
-    program.ButtonUp(3);
+    testsupport::ClickPlannerMap(program, *planner, kSharpTurnStartX, kSharpTurnStartY, 3);
     ASSERT_TRUE(ShowsMenu(program.WaitForPicture(*planner, ShowsMenu))) << "no context menu";
     program.Key("Up");
     program.Key("Return");
