@@ -24,12 +24,11 @@ constexpr double kOtherPicture = 10.0;
 
 // The viewer takes one zoom step in a frame whatever the notches in it:
 // notches a frame apart each count, at the few frames a second of a
-// machine without a GPU too. The pointer moves a pixel between notches, as
-// xdotool's synchronous move waits for the pointer to move.
+// machine without a GPU too.
 void WheelNotchByNotch(OperatorDemo& demo, int x, int y, int notches)
 {
     for (int i = 0; i < std::abs(notches); ++i) {
-        demo.Program().Wheel(x + i % 2, y, notches > 0 ? 1 : -1);
+        demo.Program().Wheel(x, y, notches > 0 ? 1 : -1);
         std::this_thread::sleep_for(250ms);
     }
 }
