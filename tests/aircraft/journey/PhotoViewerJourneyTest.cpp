@@ -36,12 +36,16 @@ void WheelNotchByNotch(OperatorDemo& demo, int x, int y, int notches)
 // The flight's first photos, found with Ctrl+Q as a user would. The
 // aircraft are then paused (P): over a target they retake their photos
 // every few seconds, and a newer photo closes the older one's viewer.
+// Ctrl+Q then shows the first photo.
 bool FlyAndFindThePhotos(OperatorDemo& demo, PhotoViewerScreen& viewer)
 {
     if (!demo.Start() || !demo.LaunchTownRecon() || !viewer.CtrlQUntilThereIsAPhoto(60s))
         return false;
     demo.FocusView();
     demo.Program().Key("p");
+    // A photo retaken before the pause took hold may have closed the viewer
+    // again; with the aircraft held, Ctrl+Q goes to the first photo for good.
+    demo.Program().Key("ctrl+q");
     return true;
 }
 
