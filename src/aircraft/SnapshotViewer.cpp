@@ -78,9 +78,13 @@ void CSnapshot::Show()
     m_nUseStamp = GetFrameCount();
     if (m_pFirstChip && !m_pHighResTexture)
         CreateHighResHardwareTexture();
+    // The photo shown is seen whatever its judgement: Ctrl+Q from the scene
+    // may go to a superseded first photo, long faded out.
+    m_bFadingIn = true;
+    m_bFadingOut = false;
     if (s_hPhotoDialog) {
         for (CSnapshot* p = s_pFirst; p; p = p->m_pNextSnapshot) {
-            if (p == this || (p->m_nJudgement != kCleared && !p->m_bDeleted)) {
+            if (p->m_nJudgement != kCleared && !p->m_bDeleted) {
                 p->m_bFadingIn = true;
                 p->m_bFadingOut = false;
             }

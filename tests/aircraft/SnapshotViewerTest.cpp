@@ -400,6 +400,20 @@ TEST_F(SnapshotViewerTest, aFlashEndingWithTheViewerClosedMovesNowhere)
     EXPECT_FALSE(b->IsFadingOut());
 }
 
+// A flight retakes its photos while it stays over a target, so the first
+// photo is often superseded and faded away when Ctrl+Q goes to it.
+TEST_F(SnapshotViewerTest, aSupersededPhotoShownFromTheSceneFadesBackIn)
+{
+    CSnapshot* first = Take(1, -1);
+    Take(1, -1);
+    Step(1.0f);
+    ASSERT_EQ(0.0f, first->GetAlpha()) << "a superseded photo fades away";
+    first->ShowSelected();
+    Step(1.0f);
+    EXPECT_EQ(255.0f, first->GetAlpha()) << "the photo flown to stayed invisible";
+    EXPECT_EQ(CSnapshot::kCleared, first->GetJudgement()) << "showing it is no verdict";
+}
+
 TEST_F(SnapshotViewerTest, deletingTheCurrentPhotoShowsItsNeighbour)
 {
     CSnapshot* first = Take(1, -1);

@@ -263,7 +263,15 @@ void JourneyProgram::KeyDown(const std::string& key) { Xdotool({"keydown", key})
 void JourneyProgram::KeyUp(const std::string& key) { Xdotool({"keyup", key}); }
 void JourneyProgram::Type(const std::string& text) { Xdotool({"type", "--delay", "20", text}); }
 
-void JourneyProgram::MoveTo(int x, int y) { Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)}); }
+void JourneyProgram::MoveTo(int x, int y)
+{
+    // A synchronous move to where the pointer already is waits for a motion
+    // that never comes.
+    const std::string here = Xdotool({"getmouselocation", "--shell"});
+    if (here.find("X=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\n") == 0)
+        return;
+    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+}
 
 void JourneyProgram::Click(int x, int y, int button)
 {

@@ -61,6 +61,15 @@ bool ShowsPicture(QAbstractButton* button)
     return InkPixels(shot.copy(middle)) >= kLeastInk;
 }
 
+int CountPixels(const QImage& image, const std::function<bool(QRgb)>& passes)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += passes(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
 bool TextFits(const QWidget* widget, const QString& text)
 {
     return widget && widget->fontMetrics().horizontalAdvance(text) <= widget->contentsRect().width();

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 class QAbstractButton;
 class QWidget;
 
@@ -12,6 +14,8 @@ namespace testsupport {
 
 // Pixels of the image that clearly differ from its most common colour.
 int InkPixels(const QImage& image);
+// Pixels of the image whose colour passes the check.
+int CountPixels(const QImage& image, const std::function<bool(QRgb)>& passes);
 // The button carries an icon, no caption, and its screenshot shows ink
 // inside the icon's square (a picture, not a blank or a stand-in arrow).
 bool ShowsPicture(QAbstractButton* button);

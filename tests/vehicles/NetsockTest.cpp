@@ -82,18 +82,36 @@ TEST_F(NetsockTest, anEmptyOrOversizeDatagramIsLoggedAndDroppedAndReceptionGoesO
     EXPECT_EQ(0, in.GetNetworkMsg(buffer, &sender));
 }
 
+int QueueFullLines()
+{
+    int lines = 0;
+    for (const std::string& line : testsupport::LogLines())
+        lines += line == "ERROR: Input socket queue full, datagrams dropped";
+    return lines;
+}
+
 TEST_F(NetsockTest, aFloodTheMainThreadDoesNotTakeIsCutAtTheQueueBoundAndLoggedOnce)
 {
     CNetsock in(CNetsock::kPort);
     ASSERT_TRUE(in.IsValid());
     RawPeer flood(TestAddress(9), false);
-    const int sent = int(CNetsock::kMaxQueued) + 300;
-    for (int i = 0; i < sent; ++i) {
-        const auto n = uint16_t(i);
+    // The system drops datagrams of its own when the listener falls behind
+    // (a loaded machine), so the flood goes on until the queue says it is
+    // full, then a hundred more that must not be kept.
+    int sent = 0;
+    const int most = 60000; // the numbers are sixteen bits
+    while (sent < most && (sent < int(CNetsock::kMaxQueued) || sent % 256 != 0 || QueueFullLines() == 0)) {
+        const auto n = uint16_t(sent++);
         flood.SendRaw({uint8_t(n & 0xff), uint8_t(n >> 8)}, TestAddress(1));
         // Paced so the socket's own buffer does not overflow first.
-        if (i % 16 == 15)
+        if (sent % 16 == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_LT(sent, most) << "the queue never filled";
+    const int lastKept = sent;
+    for (int i = 0; i < 100; ++i) {
+        const auto n = uint16_t(sent++);
+        flood.SendRaw({uint8_t(n & 0xff), uint8_t(n >> 8)}, TestAddress(1));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     uint8_t buffer[CNetsock::kMaxMessage];
@@ -103,16 +121,13 @@ TEST_F(NetsockTest, aFloodTheMainThreadDoesNotTakeIsCutAtTheQueueBoundAndLoggedO
     // sees them; those kept must be the oldest, in the order sent.
     while (in.GetNetworkMsg(buffer, nullptr) == 2) {
         const int number = buffer[0] | buffer[1] << 8;
-        inOrder &= number > last && number < int(CNetsock::kMaxQueued) + 300 - 100;
+        inOrder &= number > last && number < lastKept;
         last = number;
         ++taken;
     }
     EXPECT_EQ(int(CNetsock::kMaxQueued), taken) << "the oldest are kept";
     EXPECT_TRUE(inOrder);
-    int dropLines = 0;
-    for (const std::string& line : testsupport::LogLines())
-        dropLines += line == "ERROR: Input socket queue full, datagrams dropped";
-    EXPECT_EQ(1, dropLines);
+    EXPECT_EQ(1, QueueFullLines());
 
     // Once taken, the queue fills again.
     flood.SendRaw({7, 0}, TestAddress(1));

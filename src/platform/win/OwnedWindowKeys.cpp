@@ -8,6 +8,12 @@
 
 namespace platform {
 
+namespace {
+
+bool IsEscape(const QEvent* pEvent) { return static_cast<const QKeyEvent*>(pEvent)->key() == Qt::Key_Escape; }
+
+} // namespace
+
 OwnedWindowKeys::OwnedWindowKeys(QWidget* pFrame) : QObject(pFrame), m_pFrame(pFrame)
 {
     qApp->installEventFilter(this);
@@ -37,7 +43,12 @@ bool OwnedWindowKeys::eventFilter(QObject* pObject, QEvent* pEvent)
     pEvent->accept();
     static_cast<QObject*>(pWindow)->event(pEvent);
     const bool bUsed = pEvent->isAccepted();
-    if (!bUsed) {
+    if (!bUsed && IsEscape(pEvent)) {
+        // Escape meant for a tool window closes it, as it closes a dialog;
+        // on the frame it would end the whole program.
+        if (pEvent->type() == QEvent::KeyPress)
+            pWindow->close();
+    } else if (!bUsed) {
         const std::unique_ptr<QEvent> pCopy(pEvent->clone());
         QCoreApplication::sendEvent(m_pFrame, pCopy.get());
     }

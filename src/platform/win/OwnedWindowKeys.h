@@ -1,8 +1,10 @@
 // Keys typed into a modeless window that a frame window owns (a tool window
 // or dialog over the main view) and that the window leaves unused reach the
 // frame, as if the frame had the keyboard: its held keys, key messages and
-// accelerators keep working while such a window has the focus. Modal
-// windows keep every key to themselves. Inside the platform layer only.
+// accelerators keep working while such a window has the focus. Escape is
+// the exception: it closes the window it was typed into, never the frame
+// (whose Escape ends the program). Modal windows keep every key to
+// themselves. Inside the platform layer only.
 #pragma once
 
 #include <QObject>

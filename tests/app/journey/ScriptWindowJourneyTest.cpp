@@ -1,6 +1,6 @@
-// A user of a laptop-sized screen opens the demo's script window (S) and
-// expands it with "Edit script >>": all of it, list and buttons, stays on
-// the screen.
+// The demo's script window (S) as a user meets it: on a laptop-sized screen
+// all of it stays on the screen when expanded, and with no window manager
+// to close it Escape does, leaving the program running.
 #include "support/Journey.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +40,37 @@ TEST(ScriptWindowJourney, expandedOnASmallScreenTheWholeWindowStaysOnIt)
     EXPECT_GE(expanded->y, 0);
     EXPECT_LE(expanded->x + expanded->width, options.screenWidth);
     EXPECT_LE(expanded->y + expanded->height, options.screenHeight) << "its list runs off the screen's bottom";
+
+    program.Close(program.MainWindow());
+    EXPECT_TRUE(program.WaitForExit()) << program.Log();
+}
+
+// Waits until no window of the title shows; false when one still does.
+bool WaitUntilGone(const JourneyProgram& program, const std::string& title)
+{
+    for (int i = 0; i < 50 && !program.FindWindows(title).empty(); ++i)
+        std::this_thread::sleep_for(100ms);
+    return program.FindWindows(title).empty();
+}
+
+TEST(ScriptWindowJourney, escapeInTheScriptWindowClosesItAndTheProgramRunsOn)
+{
+    JourneyProgram program;
+    ASSERT_TRUE(program.Start("demo.scn")) << program.Failure();
+    program.Key("s");
+    const unsigned long script = program.WaitForWindow("^Scrub forward");
+    ASSERT_NE(0u, script) << program.Log();
+
+    program.Focus(script);
+    program.Key("Escape");
+    ASSERT_TRUE(WaitUntilGone(program, "^Scrub forward")) << "Escape left the script window open";
+    ASSERT_TRUE(program.IsRunning()) << "Escape in the script window ended the program";
+
+    // Closed, the script can be run again.
+    program.Focus(program.MainWindow());
+    program.Key("s");
+    EXPECT_NE(0u, program.WaitForWindow("^Scrub forward")) << "S did not open the script window again";
+    EXPECT_TRUE(program.IsRunning());
 
     program.Close(program.MainWindow());
     EXPECT_TRUE(program.WaitForExit()) << program.Log();

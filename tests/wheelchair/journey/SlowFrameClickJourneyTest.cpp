@@ -39,8 +39,8 @@ TEST(SlowFrameClickJourney, aShortClickOnTheStartScreenStartsTheRoundAtFourFrame
 
     // xdotool's click holds the button for a few milliseconds.
     program.Click(window->x + window->width / 2, window->y + window->height * 2 / 3);
-    std::this_thread::sleep_for(2s);
-    EXPECT_TRUE(ShowsTheSky(program.Screenshot(*window))) << "the click was lost between two frames";
+    const QImage after = program.WaitForPicture(*window, ShowsTheSky, 20s);
+    EXPECT_TRUE(ShowsTheSky(after)) << "the click was lost between two frames";
 }
 
 } // namespace

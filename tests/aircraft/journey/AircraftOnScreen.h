@@ -1,0 +1,19 @@
+// Where the flight's aircraft are on the screen. With the aircraft paused
+// (P) and the camera still (Space), only the aircraft change when Z switches
+// them between their shown size and their actual size: the pixels that
+// change and change back are theirs.
+#pragma once
+
+#include "OperatorDemo.h"
+
+#include <QPoint>
+
+#include <optional>
+
+namespace aircraftjourney {
+
+// A point on one aircraft, in screen coordinates (the largest on screen),
+// with the aircraft back at their shown size; nothing when none is seen.
+std::optional<QPoint> FindAnAircraft(OperatorDemo& demo);
+
+} // namespace aircraftjourney

@@ -1,0 +1,92 @@
+// The operator follows one aircraft from its "Aircraft information" dialog:
+// after "Pilot View", "Area View" stands the camera back from the aircraft,
+// which shows as itself (yellow while its dialog is open), not as a yellow
+// wall across the view from inside it.
+#include "AircraftOnScreen.h"
+#include "OperatorDemo.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using aircraftjourney::FindAnAircraft;
+using aircraftjourney::MeanDifference;
+using aircraftjourney::OperatorDemo;
+using testsupport::JourneyRect;
+
+// The dialog's view buttons, from its window's top left.
+constexpr int kViewButtonX = 41;
+constexpr int kAreaViewY = 262;
+constexpr int kPilotViewY = 366;
+// A camera move changes the picture by far more than this.
+constexpr double kMoved = 10.0;
+
+// The lit yellow of the aircraft whose dialog is open, from olive in its
+// shade to bright: red and green alike, no blue.
+bool IsSelectedYellow(const QColor& c)
+{
+    return c.red() > 90 && c.green() > 90 && c.blue() < 40 && std::abs(c.red() - c.green()) < 50;
+}
+
+struct YellowCount {
+    double fraction = 0;  // of the whole view
+    int nearCentre = 0;   // pixels within a small square about its centre
+};
+
+YellowCount CountYellow(const QImage& view)
+{
+    YellowCount count;
+    int all = 0, yellow = 0;
+    const int cx = view.width() / 2, cy = view.height() / 2, reach = view.height() / 25;
+    for (int y = 0; y < view.height(); y += 2)
+        for (int x = 0; x < view.width(); x += 2) {
+            ++all;
+            if (!IsSelectedYellow(view.pixelColor(x, y)))
+                continue;
+            ++yellow;
+            if (std::abs(x - cx) <= reach && std::abs(y - cy) <= reach)
+                ++count.nearCentre;
+        }
+    count.fraction = all ? double(yellow) / all : 0;
+    return count;
+}
+
+TEST(AircraftViewJourney, areaViewAfterPilotViewStandsBackFromTheAircraft)
+{
+    OperatorDemo demo;
+    ASSERT_TRUE(demo.Start() && demo.LaunchTownRecon()) << demo.Failure();
+    testsupport::JourneyProgram& program = demo.Program();
+    // The camera chases the flight from its launch; the aircraft are in
+    // view a moment later.
+    std::this_thread::sleep_for(2s);
+    const std::optional<QPoint> aircraft = FindAnAircraft(demo);
+    ASSERT_TRUE(aircraft) << "no aircraft in view after the launch";
+    program.Click(aircraft->x(), aircraft->y());
+    const unsigned long dialog = program.WaitForWindow("^Aircraft information$");
+    ASSERT_NE(0u, dialog) << "a click on an aircraft opened no Aircraft information";
+    const std::optional<JourneyRect> rect = program.WindowRect(dialog);
+    ASSERT_TRUE(rect);
+
+    // Each view button moves the camera at once; the second picture is
+    // judged once the move has shown.
+    const JourneyRect view = demo.View();
+    const QImage chase = program.Screenshot(view);
+    program.Click(rect->x + kViewButtonX, rect->y + kPilotViewY);
+    const QImage pilot = program.WaitForPicture(
+        view, [&](const QImage& now) { return MeanDifference(chase, now) > kMoved; }, 10s);
+    program.Click(rect->x + kViewButtonX, rect->y + kAreaViewY);
+    program.WaitForPicture(view, [&](const QImage& now) { return MeanDifference(pilot, now) > kMoved; }, 10s);
+    const QImage area = demo.SettledPicture(view);
+    const YellowCount yellow = CountYellow(area);
+    EXPECT_LT(yellow.fraction, 0.05) << "a yellow wall across " << int(yellow.fraction * 100)
+                                     << " % of the view: the camera stayed at the aircraft";
+    EXPECT_GT(yellow.nearCentre, 0) << "the camera does not look at the aircraft";
+}
+
+} // namespace

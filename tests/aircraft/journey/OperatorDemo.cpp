@@ -1,0 +1,87 @@
+#include "OperatorDemo.h"
+
+#include <cstdlib>
+#include <thread>
+
+namespace aircraftjourney {
+
+namespace {
+
+using testsupport::JourneyRect;
+
+// The Launch page of the flight manager, from its window's top left: the
+// fourth of the sorted missions and the button under the list.
+constexpr int kTownReconX = 69;
+constexpr int kTownReconY = 436;
+constexpr int kLaunchFromBottom = 34;
+
+} // namespace
+
+bool OperatorDemo::Start()
+{
+    if (!m_program.Start("demo.scn")) {
+        m_failure = m_program.Failure();
+        return false;
+    }
+    return true;
+}
+
+bool OperatorDemo::LaunchTownRecon()
+{
+    FocusView();
+    m_program.Key("f");
+    const unsigned long manager = m_program.WaitForWindow("^Flight manager$");
+    const std::optional<JourneyRect> rect = manager ? m_program.WindowRect(manager) : std::nullopt;
+    if (!rect) {
+        m_failure = "F opened no flight manager\n" + m_program.Log();
+        return false;
+    }
+    m_program.Click(rect->x + kTownReconX, rect->y + kTownReconY);
+    m_program.Click(rect->x + rect->width / 2, rect->y + rect->height - kLaunchFromBottom);
+    m_program.Close(manager);
+    return true;
+}
+
+JourneyRect OperatorDemo::View() const
+{
+    return m_program.WindowRect(m_program.MainWindow()).value_or(JourneyRect{});
+}
+
+void OperatorDemo::FocusView() { m_program.Focus(m_program.MainWindow()); }
+
+void OperatorDemo::ClickViewCentre()
+{
+    const JourneyRect view = View();
+    m_program.Click(view.CentreX(), view.CentreY());
+}
+
+QImage OperatorDemo::SettledPicture(const JourneyRect& area) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    QImage last = m_program.Screenshot(area);
+    for (;;) {
+        std::this_thread::sleep_for(300ms);
+        QImage next = m_program.Screenshot(area);
+        if (MeanDifference(last, next) < 1.0 || std::chrono::steady_clock::now() > deadline)
+            return next;
+        last = next;
+    }
+}
+
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 255;
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < a.height(); y += 3) {
+        for (int x = 0; x < a.width(); x += 3) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            count += 3;
+        }
+    }
+    return count ? sum / count : 255;
+}
+
+} // namespace aircraftjourney

@@ -1,0 +1,107 @@
+// The operator looks at the photos of a reconnaissance flight: Ctrl+Q goes
+// to the first photo and opens its bar, every time; the wheel over an open
+// photo zooms it.
+#include "OperatorDemo.h"
+#include "PhotoViewerScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using aircraftjourney::MeanDifference;
+using aircraftjourney::OperatorDemo;
+using aircraftjourney::PhotoViewerScreen;
+using testsupport::JourneyRect;
+
+// Two pictures of one photo differ by little more than a redraw's noise;
+// another photo, or the same one zoomed, by far more.
+constexpr double kSamePhoto = 4.0;
+constexpr double kOtherPicture = 10.0;
+
+// The viewer takes one zoom step in a frame whatever the notches in it:
+// notches a frame apart each count, at the few frames a second of a
+// machine without a GPU too.
+void WheelNotchByNotch(OperatorDemo& demo, int x, int y, int notches)
+{
+    for (int i = 0; i < std::abs(notches); ++i) {
+        demo.Program().Wheel(x, y, notches > 0 ? 1 : -1);
+        std::this_thread::sleep_for(250ms);
+    }
+}
+
+// The flight's first photos, found with Ctrl+Q as a user would. The
+// aircraft are then paused (P): over a target they retake their photos
+// every few seconds, and a newer photo closes the older one's viewer.
+// Ctrl+Q then shows the first photo.
+bool FlyAndFindThePhotos(OperatorDemo& demo, PhotoViewerScreen& viewer)
+{
+    if (!demo.Start() || !demo.LaunchTownRecon() || !viewer.CtrlQUntilThereIsAPhoto(60s))
+        return false;
+    demo.FocusView();
+    demo.Program().Key("p");
+    // A photo retaken before the pause took hold may have closed the viewer
+    // again; with the aircraft held, Ctrl+Q goes to the first photo for good.
+    demo.Program().Key("ctrl+q");
+    return true;
+}
+
+// The first time, and again once the operator has cleared the first photo
+// and left the viewer: a cleared photo fades away from the scene, yet Ctrl+Q
+// still goes to it.
+TEST(PhotoViewerJourney, ctrlQFliesToTheFirstPhotoAndOpensItsBarEveryTime)
+{
+    OperatorDemo demo;
+    PhotoViewerScreen viewer(demo);
+    ASSERT_TRUE(FlyAndFindThePhotos(demo, viewer)) << demo.Failure() << "no photo within a minute of the launch";
+    unsigned long bar = viewer.WaitForBar(10s);
+    ASSERT_NE(0u, bar) << "Ctrl+Q opened no photo bar";
+    ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(10s)) << "the bar opened with no photo in front of the camera";
+    const QImage first = demo.SettledPicture(viewer.PhotoMiddle());
+
+    // Cleared, the viewer moves on to another photo or closes.
+    viewer.ClickCleared(bar);
+    demo.Program().WaitForPicture(
+        viewer.PhotoMiddle(),
+        [&](const QImage& now) { return !viewer.Bar() || MeanDifference(first, now) > kOtherPicture; }, 10s);
+    if (const unsigned long other = viewer.Bar())
+        viewer.ClickLeave(other);
+    ASSERT_TRUE(viewer.WaitUntilNoBar(5s)) << "X left the photo bar open";
+
+    demo.FocusView();
+    demo.Program().Key("ctrl+q");
+    bar = viewer.WaitForBar(10s);
+    ASSERT_NE(0u, bar) << "Ctrl+Q after leaving the viewer opened no photo bar";
+    ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(10s)) << "the bar opened with no photo in front of the camera";
+    EXPECT_LT(MeanDifference(first, demo.SettledPicture(viewer.PhotoMiddle())), kSamePhoto)
+        << "the photo in front of the camera is not the first";
+}
+
+TEST(PhotoViewerJourney, theWheelOverAnOpenPhotoZoomsItInAndBackOut)
+{
+    OperatorDemo demo;
+    PhotoViewerScreen viewer(demo);
+    ASSERT_TRUE(FlyAndFindThePhotos(demo, viewer)) << demo.Failure() << "no photo within a minute of the launch";
+    ASSERT_NE(0u, viewer.WaitForBar(10s)) << "the photo did not open";
+    ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(10s)) << "the open photo does not fill the view";
+
+    const JourneyRect view = demo.View();
+    const JourneyRect middle = viewer.PhotoMiddle();
+    const QImage whole = demo.SettledPicture(middle);
+    // Eighteen steps in are as far as the zoom goes.
+    WheelNotchByNotch(demo, view.CentreX(), view.CentreY(), 18);
+    const QImage zoomed = demo.Program().WaitForPicture(
+        middle, [&](const QImage& now) { return MeanDifference(whole, now) > kOtherPicture; }, 10s);
+    EXPECT_GT(MeanDifference(whole, zoomed), kOtherPicture) << "the wheel up did not zoom into the photo";
+
+    // Zooming out stops at the whole photo, however far the zoom went.
+    WheelNotchByNotch(demo, view.CentreX(), view.CentreY(), -12);
+    const QImage back = demo.Program().WaitForPicture(
+        middle, [&](const QImage& now) { return MeanDifference(whole, now) < kSamePhoto; }, 10s);
+    EXPECT_LT(MeanDifference(whole, back), kSamePhoto) << "the wheel down did not zoom back out to the whole photo";
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "PhotoViewerScreen.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <thread>
+
+namespace aircraftjourney {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testsupport::JourneyRect;
+
+// A photo on show fills the view but for this fraction at each edge.
+constexpr double kViewerMargin = 0.075;
+// The bar's height, and its "X" from the bar's top left.
+constexpr int kBarHeight = 28;
+constexpr int kLeaveX = 12;
+constexpr int kLeaveY = 14;
+// The green light, from the bar's top right.
+constexpr int kClearedFromRight = 14;
+constexpr int kClearedY = 13;
+
+// The frame is saturated, with little blue, unlike the grey streets and the
+// sky.
+bool IsFrameColour(const QColor& c)
+{
+    const int strongest = std::max(c.red(), c.green());
+    return c.blue() < 90 && strongest > 170 && strongest - c.blue() > 110;
+}
+
+// The frame glows a few pixels either side of the photo's edge.
+bool FrameAt(const QImage& view, int x, int y, bool bVerticalEdge)
+{
+    for (int d = -6; d <= 6; ++d) {
+        const int px = bVerticalEdge ? x + d : x, py = bVerticalEdge ? y : y + d;
+        if (view.valid(px, py) && IsFrameColour(view.pixelColor(px, py)))
+            return true;
+    }
+    return false;
+}
+
+template <typename Check>
+bool WaitUntil(std::chrono::milliseconds timeout, Check passes)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!passes()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+} // namespace
+
+JourneyRect PhotoViewerScreen::Viewer() const
+{
+    const JourneyRect view = m_demo.View();
+    const int dx = int(view.width * kViewerMargin), dy = int(view.height * kViewerMargin);
+    return JourneyRect{view.x + dx, view.y + dy, view.width - 2 * dx, view.height - 2 * dy};
+}
+
+JourneyRect PhotoViewerScreen::PhotoMiddle() const
+{
+    const JourneyRect v = Viewer();
+    return JourneyRect{v.x + v.width * 3 / 10, v.y + v.height * 3 / 10, v.width * 2 / 5, v.height * 2 / 5};
+}
+
+bool PhotoViewerScreen::PhotoFillsTheViewer() const
+{
+    const JourneyRect view = m_demo.View();
+    const QImage shot = m_demo.Program().Screenshot(view);
+    const JourneyRect v = Viewer();
+    const int left = v.x - view.x, top = v.y - view.y;
+    // The bar covers the lower edge and the mission planner the right one.
+    return FrameAt(shot, left, top + v.height * 3 / 10, true) && FrameAt(shot, left, top + v.height * 6 / 10, true)
+        && FrameAt(shot, left + v.width * 3 / 10, top, false) && FrameAt(shot, left + v.width / 2, top, false);
+}
+
+bool PhotoViewerScreen::WaitUntilPhotoFillsTheViewer(std::chrono::milliseconds timeout) const
+{
+    return WaitUntil(timeout, [this] { return PhotoFillsTheViewer(); });
+}
+
+bool PhotoViewerScreen::CtrlQUntilThereIsAPhoto(std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        m_demo.FocusView();
+        m_demo.Program().Key("ctrl+q");
+        // The camera's flight to a photo takes at most 3 s.
+        if (WaitUntil(5s, [this] { return Bar() != 0 || PhotoFillsTheViewer(); }))
+            return true;
+    }
+    return false;
+}
+
+unsigned long PhotoViewerScreen::Bar() const
+{
+    // The bar has no caption to search by: its height tells it.
+    for (unsigned long window : m_demo.Program().FindWindows("")) {
+        const std::optional<JourneyRect> rect = m_demo.Program().WindowRect(window);
+        if (rect && rect->height == kBarHeight)
+            return window;
+    }
+    return 0;
+}
+
+unsigned long PhotoViewerScreen::WaitForBar(std::chrono::milliseconds timeout) const
+{
+    unsigned long bar = 0;
+    WaitUntil(timeout, [&] { return (bar = Bar()) != 0; });
+    return bar;
+}
+
+bool PhotoViewerScreen::WaitUntilNoBar(std::chrono::milliseconds timeout) const
+{
+    return WaitUntil(timeout, [this] { return Bar() == 0; });
+}
+
+void PhotoViewerScreen::ClickLeave(unsigned long bar)
+{
+    if (const std::optional<JourneyRect> rect = m_demo.Program().WindowRect(bar))
+        m_demo.Program().Click(rect->x + kLeaveX, rect->y + kLeaveY);
+}
+
+void PhotoViewerScreen::ClickCleared(unsigned long bar)
+{
+    if (const std::optional<JourneyRect> rect = m_demo.Program().WindowRect(bar))
+        m_demo.Program().Click(rect->x + rect->width - kClearedFromRight, rect->y + kClearedY);
+}
+
+} // namespace aircraftjourney

@@ -1,0 +1,118 @@
+// An operator analyses one mission, so its route line shows red where its
+// aircraft could not keep formation, then closes another mission in the
+// planner: the analysed route keeps its red marks.
+#include "support/Journey.h"
+#include "support/JourneyPlanner.h"
+#include "support/WidgetPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::JourneyProgram;
+using testsupport::JourneyRect;
+
+// The route to analyse: four aircraft in formation on a tight zigzag right in
+// front of the starting camera. The outer aircraft cannot keep their slots
+// in its turns, so the analysis marks most of the line.
+constexpr float kZigzagStartX = 380, kZigzagStartY = 515;
+// The mission closed afterwards, one of the demo's own.
+constexpr float kSharpTurnStartX = 720, kSharpTurnStartY = 80;
+
+std::string ZigzagMission()
+{
+    std::ostringstream text;
+    text << "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n"
+         << "<Mission Type=\"0\" Aircraft=\"4\" Flags=\"0\" PreviewSpeed=\"20\" PreviewAngle=\"0.2\">";
+    float distance = 0;
+    for (int i = 0; i < 9; ++i) {
+        const float x = kZigzagStartX + 30.0f * float(i);
+        const float y = i % 2 == 0 ? kZigzagStartY : kZigzagStartY + 30.0f;
+        distance = i == 0 ? 0.0f : distance + std::hypot(30.0f, 30.0f);
+        text << "<Waypoint Xcoord=\"" << x << "\" Ycoord=\"" << y << "\" Distance=\"" << distance
+             << "\" MetersAboveTerrain=\"100\" FormationType=\"0\" FormationSpacing=\"60\" Flags=\"0\""
+             << " AltitudeTolerance=\"10\" DistanceTolerance=\"10\" SpacingTolerance=\"10\" RollAngle=\"0\"/>";
+    }
+    text << "</Mission>\n";
+    return text.str();
+}
+
+constexpr const char* kScenario = R"(<?xml version="1.0" encoding="Windows-1252"?>
+<Brelmora>
+  <Environment Edit="1">
+    <Terrain Name="Terrain\demo.tlp" Cache="0"/>
+    <Map Name="Terrain\demoMap.bmp"/>
+    <Overlay Name="Terrain\demoMapLines.bmp"/>
+    <Missions>
+      <Mission Name="Missions\Zigzag.mis"/>
+      <Mission Name="Missions\SharpTurn.mis"/>
+    </Missions>
+  </Environment>
+</Brelmora>
+)";
+
+// The covered part of a route line; nothing else in this scene is so red.
+int RedPixels(const QImage& picture)
+{
+    return testsupport::CountPixels(picture, [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 80 && qBlue(c) < 80; });
+}
+
+// A context menu is a white panel; the map has only specks of pure white.
+bool ShowsMenu(const QImage& picture)
+{
+    return testsupport::CountPixels(picture, [](QRgb c) { return (c & 0xFFFFFF) == 0xFFFFFF; }) > 10000;
+}
+
+TEST(RouteColoursJourney, closingOneMissionLeavesTheAnalysedRouteItsRedMarks)
+{
+    JourneyProgram program;
+    std::ofstream(program.DemoFile("Missions/Zigzag.mis")) << ZigzagMission();
+    std::ofstream(program.DemoFile("routes.scn")) << kScenario;
+    ASSERT_TRUE(program.Start("routes.scn")) << program.Failure();
+    const unsigned long plannerWindow = program.WaitForWindow(testsupport::kPlannerTitle);
+    ASSERT_NE(0u, plannerWindow) << program.Log();
+    const std::optional<JourneyRect> planner = program.WindowRect(plannerWindow);
+    const std::optional<JourneyRect> main = program.WindowRect(program.MainWindow());
+    ASSERT_TRUE(planner && main);
+    // The 3-D view left of the planner, which stands over the main window's right.
+    const JourneyRect view{main->x, main->y, planner->x - main->x, main->height};
+
+    // A click on its first waypoint makes the zigzag the current mission.
+    testsupport::ClickPlannerTool(program, *planner, testsupport::PlannerTool::kSelect);
+    testsupport::ClickPlannerMap(program, *planner, kZigzagStartX, kZigzagStartY);
+    ASSERT_NE(0u, program.WaitForWindow("^Mission Planner - Zigzag")) << "the zigzag was not chosen";
+    program.Focus(program.MainWindow());
+    program.Key("ctrl+a");
+    const unsigned long dialog = program.WaitForWindow("^Analyze mission");
+    ASSERT_NE(0u, dialog) << program.Log();
+    const std::optional<JourneyRect> analyze = program.WindowRect(dialog);
+    ASSERT_TRUE(analyze);
+    // "Start analysis" is the left of the two buttons at the dialog's foot.
+    program.Click(analyze->x + 69, analyze->y + analyze->height - 22);
+    constexpr int kMarked = 300;
+    const QImage analysed = program.WaitForPicture(view, [](const QImage& p) { return RedPixels(p) >= kMarked; }, 30s);
+    ASSERT_GE(RedPixels(analysed), kMarked) << "the analysis marked no part of the route red";
+
+    // "Close mission" is the last entry of a waypoint's context menu.
+    testsupport::ClickPlannerMap(program, *planner, kSharpTurnStartX, kSharpTurnStartY);
+    ASSERT_NE(0u, program.WaitForWindow("^Mission Planner - SharpTurn")) << "the other mission was not chosen";
+    testsupport::ClickPlannerMap(program, *planner, kSharpTurnStartX, kSharpTurnStartY, 3);
+    ASSERT_TRUE(ShowsMenu(program.WaitForPicture(*planner, ShowsMenu))) << "no context menu";
+    program.Key("Up");
+    program.Key("Return");
+    ASSERT_NE(0u, program.WaitForWindow("^Mission Planner - Zigzag")) << "the other mission was not closed";
+
+    // Frames go on after the close: watch them a while for the marks going.
+    const QImage after = program.WaitForPicture(view, [](const QImage& p) { return RedPixels(p) < kMarked; }, 3s);
+    EXPECT_GE(RedPixels(after), kMarked) << "the remaining route lost its red marks";
+
+    program.Close(program.MainWindow());
+    EXPECT_TRUE(program.WaitForExit()) << program.Log();
+}
+
+} // namespace
