@@ -80,13 +80,20 @@ std::optional<QPoint> MiddleOfLargestGroup(std::vector<char> cells, int w, int h
 
 } // namespace
 
+void HoldTheAircraftAndTheCamera(OperatorDemo& demo)
+{
+    demo.FocusView();
+    demo.Program().Key("p");
+    demo.Program().Key("space");
+    // Frames to take both in, at a few frames a second.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
 std::optional<QPoint> FindAnAircraft(OperatorDemo& demo)
 {
     testsupport::JourneyProgram& program = demo.Program();
     const JourneyRect view = demo.View();
     demo.FocusView();
-    program.Key("p");
-    program.Key("space");
     // Smoke and fire move on, so no picture of the view settles for sure:
     // each switch is given time for a few frames, longer on each try.
     for (int attempt = 1; attempt <= 3; ++attempt) {

@@ -65,11 +65,17 @@ TEST(AircraftViewJourney, areaViewAfterPilotViewStandsBackFromTheAircraft)
     // The camera chases the flight from its launch; the aircraft are in
     // view a moment later.
     std::this_thread::sleep_for(2s);
-    const std::optional<QPoint> aircraft = FindAnAircraft(demo);
-    ASSERT_TRUE(aircraft) << "no aircraft in view after the launch";
-    program.Click(aircraft->x(), aircraft->y());
-    const unsigned long dialog = program.WaitForWindow("^Aircraft information$");
-    ASSERT_NE(0u, dialog) << "a click on an aircraft opened no Aircraft information";
+    aircraftjourney::HoldTheAircraftAndTheCamera(demo);
+    // A busy machine may draw a frame late and fool the search: look again.
+    unsigned long dialog = 0;
+    for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+        const std::optional<QPoint> aircraft = FindAnAircraft(demo);
+        if (!aircraft)
+            continue;
+        program.Click(aircraft->x(), aircraft->y());
+        dialog = program.WaitForWindow("^Aircraft information$", 5s);
+    }
+    ASSERT_NE(0u, dialog) << "no aircraft found and clicked in view after the launch";
     const std::optional<JourneyRect> rect = program.WindowRect(dialog);
     ASSERT_TRUE(rect);
 
