@@ -22,6 +22,9 @@ using demopicture::WritePng;
 
 class PivotMarkerPictureTest : public demopicture::DemoPictureTest {
 protected:
+    // A frame's step short enough that nothing but the marker changes.
+    static constexpr double kSameMoment = 0.001;
+
     // The demo started, and its first picture; empty when it does not start.
     Picture Start()
     {
@@ -84,17 +87,22 @@ TEST_F(PivotMarkerPictureTest, aMiddleClickShowsThePivotFadingAndTheSwitchHidesI
     const Picture gone = Frame(0.6);
     ASSERT_GT(CGameObject::GetTime(), shownAt + 1) << "the simulation runs";
     WritePng("/tmp/brelmora_pivot_faded.png", gone);
-    EXPECT_EQ(0, Changed(bare, gone, marker, 3)) << "faded out after a second";
+    // Later pictures are held against one without the marker taken at the
+    // same moment: the scene about the marker need not stand still for a second.
+    CEllipsoid::SetShowPivot(0);
+    const Picture bareLater = Frame(kSameMoment);
+    CEllipsoid::SetShowPivot(1);
+    EXPECT_EQ(0, Changed(bareLater, gone, marker, 3)) << "faded out after a second";
 
     pivot->SetEnabled(1);
     SendMessage(m_app->GetHwnd(), WM_COMMAND, cmd::kShowPivot, 0);
     EXPECT_EQ(0, CEllipsoid::GetShowPivot());
-    const Picture hidden = Frame(0.02);
-    EXPECT_EQ(0, Changed(bare, hidden, marker, 3)) << "Ctrl+P hides it";
+    const Picture hidden = Frame(kSameMoment);
+    EXPECT_EQ(0, Changed(bareLater, hidden, marker, 3)) << "Ctrl+P hides it";
     EXPECT_EQ(pivot, CEllipsoid::FindPivot()) << "hidden, the marker is still found";
     SendMessage(m_app->GetHwnd(), WM_COMMAND, cmd::kShowPivot, 0);
     pivot->SetEnabled(1);
-    EXPECT_GT(Changed(bare, Frame(0.02), marker, 3), 15);
+    EXPECT_GT(Changed(bareLater, Frame(kSameMoment), marker, 3), 15);
 }
 
 TEST_F(PivotMarkerPictureTest, aPhotoOpsFootprintTintsTheGroundInItsBearingWindow)
