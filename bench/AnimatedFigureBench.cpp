@@ -7,8 +7,8 @@
 #include "NullSceneDevice.h"
 
 #include "meshgen/SkinnedModels.h"
-#include "scene/AnimatedMeshProperties.h"
-#include "scene/GenericAnimatedMesh.h"
+#include "scene/animated/AnimatedMeshProperties.h"
+#include "scene/animated/GenericAnimatedMesh.h"
 #include "view/Camera.h"
 
 #include <benchmark/benchmark.h>

@@ -7,12 +7,12 @@
 // floor without rasterising (its vertex side); then a few frames with each
 // draw counted and waited for, summed per pass. Run from the repository
 // root or data/demo; never fails on timing.
-#include "app/Scenario.h"
-#include "app/MessageService.h"
-#include "app/Talvex.h"
+#include "app/script/Scenario.h"
+#include "app/services/MessageService.h"
+#include "app/shell/Talvex.h"
 #include "platform/gfx/DeviceTestHooks.h"
 #include "platform/win/Application.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <QApplication>
 

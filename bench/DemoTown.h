@@ -2,7 +2,7 @@
 // the town. Run from the repository root after a build.
 #pragma once
 
-#include "app/XmlDocument.h"
+#include "app/xml/XmlDocument.h"
 #include "buildings/Building.h"
 
 #include <filesystem>

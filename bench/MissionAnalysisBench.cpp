@@ -6,10 +6,10 @@
 #include "NullSceneDevice.h"
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/Flight.h"
-#include "app/Timer.h"
+#include "app/services/Timer.h"
 #include "mission/Mission.h"
 #include "platform/time/Clock.h"
-#include "scene/MeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 #include "semgen/SemWriter.h"
 #include "terrain/Terrain.h"
 

@@ -6,7 +6,7 @@
 #include "platform/gfx/D3D9.h"
 #include "platform/gfx/DeviceTestHooks.h"
 #include "platform/gfx/null/NullBackend.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class NullSceneDevice {
 public:

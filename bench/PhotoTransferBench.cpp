@@ -9,7 +9,7 @@
 #include "platform/gfx/DeviceTestHooks.h"
 #include "platform/gfx/null/NullBackend.h"
 #include "platform/win/MessageBox.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "view/Camera.h"
 
 #include <benchmark/benchmark.h>

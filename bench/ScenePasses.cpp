@@ -4,7 +4,7 @@
 // the null device, which records nothing here: what is measured is the
 // passes themselves.
 #include "NullSceneDevice.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <benchmark/benchmark.h>
 

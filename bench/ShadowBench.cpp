@@ -12,8 +12,8 @@
 #include "environment/ShadowVolume.h"
 #include "platform/win/Application.h"
 #include "platform/win/MessageBox.h"
-#include "scene/Ellipsoid.h"
-#include "scene/MathUtil.h"
+#include "scene/markers/Ellipsoid.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

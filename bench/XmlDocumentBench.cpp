@@ -3,7 +3,7 @@
 // that matter are the counters load_ratio and save_ratio: the time of a
 // load, or of a save, divided by the time of the bare parse (goal: at most
 // 2). A save includes writing the file whole and flushing it to the disk.
-#include "app/XmlDocument.h"
+#include "app/xml/XmlDocument.h"
 #include "platform/xml/DomDocument.h"
 
 #include <benchmark/benchmark.h>

@@ -4,9 +4,9 @@
 #include "aircraft/DialogPlacement.h"
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/TurbulencePage.h"
-#include "app/UserMovePause.h"
+#include "app/windows/UserMovePause.h"
 #include "platform/win/Window.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <QCloseEvent>
 #include <QMoveEvent>

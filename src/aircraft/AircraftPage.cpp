@@ -5,8 +5,8 @@
 #include "aircraft/Flight.h"
 #include "platform/math/NumberText.h"
 #include "platform/win/Window.h"
-#include "scene/MathUtil.h"
-#include "scene/GameObject.h"
+#include "scene/math/MathUtil.h"
+#include "scene/objects/GameObject.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

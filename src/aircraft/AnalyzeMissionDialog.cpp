@@ -2,7 +2,7 @@
 
 #include "aircraft/Flight.h"
 #include "platform/win/Window.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

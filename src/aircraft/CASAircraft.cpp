@@ -4,7 +4,7 @@
 #include "aircraft/Missile.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
-#include "scene/MeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // modeless "Launch CAS mission" dialog (CCASLaunchDialog).
 #pragma once
 
-#include "scene/MeshObject.h"
+#include "scene/meshes/MeshObject.h"
 
 class CMission;
 class CWaypoint;

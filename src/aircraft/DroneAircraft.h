@@ -26,7 +26,7 @@
 #pragma once
 
 #include "aircraft/AltitudeBuffer.h"
-#include "scene/MeshObject.h"
+#include "scene/meshes/MeshObject.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include "aircraft/Flight.h"
 #include "aircraft/PositionReport.h"
 #include "aircraft/PositionSample.h"
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "mission/Mission.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/MessageBox.h"
 #include "resources/AircraftSchemaTexture.h"
-#include "scene/MathUtil.h"
-#include "scene/Mesh.h"
+#include "scene/math/MathUtil.h"
+#include "scene/meshes/Mesh.h"
 #include "terrain/Terrain.h"
 
 #include <cmath>

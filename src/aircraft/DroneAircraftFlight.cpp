@@ -5,7 +5,7 @@
 #include "aircraft/Flight.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 
 #include <algorithm>

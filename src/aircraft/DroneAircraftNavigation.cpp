@@ -7,8 +7,8 @@
 #include "aircraft/PositionSample.h"
 #include "mission/Mission.h"
 #include "mission/RFSource.h"
-#include "scene/Ellipsoid.h"
-#include "scene/MathUtil.h"
+#include "scene/markers/Ellipsoid.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 
 #include <algorithm>

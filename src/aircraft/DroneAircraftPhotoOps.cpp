@@ -3,8 +3,8 @@
 #include "aircraft/DroneAircraft.h"
 
 #include "aircraft/Flight.h"
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "mission/Mission.h"
 #include "mission/PhotoOp.h"
 #include "platform/win/MessageBox.h"

@@ -5,8 +5,8 @@
 
 #include "aircraft/Flight.h"
 #include "platform/math/Random.h"
-#include "scene/MathUtil.h"
-#include "scene/RegistrySettings.h"
+#include "scene/math/MathUtil.h"
+#include "app/services/RegistrySettings.h"
 
 #include <algorithm>
 #include <cmath>

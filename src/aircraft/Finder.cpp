@@ -2,7 +2,7 @@
 
 #include "mission/Waypoint.h"
 #include "platform/win/MessageBox.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "vehicles/Vehicle.h"
 #include "view/Camera.h"
 

@@ -6,7 +6,7 @@
 // it is drawn, so it follows every camera. Main thread only.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 struct FINDERVERTEX {
     D3DXVECTOR3 position;

@@ -13,7 +13,7 @@
 // Main thread only.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class CCrosshairs;
 class CLight;

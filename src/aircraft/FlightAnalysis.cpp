@@ -5,7 +5,7 @@
 
 #include "aircraft/AnalyzeMissionDialog.h"
 #include "aircraft/DroneAircraft.h"
-#include "app/ProgressDialog.h"
+#include "app/windows/ProgressDialog.h"
 #include "editors/MissionPlanner.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"

@@ -7,7 +7,7 @@
 #include "mission/Mission.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <QPushButton>
 #include <QTabWidget>

@@ -4,7 +4,7 @@
 #include "aircraft/Flight.h"
 
 #include "aircraft/DroneAircraft.h"
-#include "app/Timer.h"
+#include "app/services/Timer.h"
 #include "environment/Light.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"

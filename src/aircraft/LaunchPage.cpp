@@ -1,10 +1,10 @@
 #include "aircraft/LaunchPage.h"
 
 #include "aircraft/Flight.h"
-#include "app/Scenario.h"
+#include "app/script/Scenario.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
-#include "scene/RegistrySettings.h"
+#include "app/services/RegistrySettings.h"
 #include "view/Camera.h"
 
 #include <QCheckBox>

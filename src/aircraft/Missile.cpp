@@ -1,13 +1,13 @@
 #include "aircraft/Missile.h"
 
 #include "aircraft/MissilePhysicsDialog.h"
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "environment/Light.h"
-#include "scene/BoundingVolume.h"
-#include "scene/CollisionInfo.h"
-#include "scene/MathUtil.h"
-#include "scene/Mesh.h"
-#include "scene/MeshProperties.h"
+#include "scene/objects/BoundingVolume.h"
+#include "scene/objects/CollisionInfo.h"
+#include "scene/math/MathUtil.h"
+#include "scene/meshes/Mesh.h"
+#include "scene/meshes/MeshProperties.h"
 #include "view/Camera.h"
 
 #include <cfloat>

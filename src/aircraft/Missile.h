@@ -10,7 +10,7 @@
 #pragma once
 
 #include "aircraft/MissilePhysics.h"
-#include "scene/MeshObject.h"
+#include "scene/meshes/MeshObject.h"
 
 #include <vector>
 

@@ -4,13 +4,13 @@
 // device objects every missile shares.
 #include "aircraft/Missile.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "environment/VoxelDrawing.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/gfx/effects/D3DXEffectFunctions.h"
 #include "platform/win/MessageBox.h"
 #include "resources/MissileTexture.h"
-#include "scene/ShaderParameters.h"
+#include "scene/render/ShaderParameters.h"
 #include "view/Camera.h"
 
 IDirect3DTexture9* CMissile::s_pTexture = nullptr;

@@ -3,14 +3,14 @@
 // shock wave, fire and smoke a missile leaves on the ground.
 #include "aircraft/Missile.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "environment/Brick.h"
 #include "environment/Explosion.h"
 #include "environment/Light.h"
 #include "environment/ParticleSystem.h"
 #include "environment/Shockwave.h"
-#include "scene/MathUtil.h"
-#include "scene/MeshProperties.h"
+#include "scene/math/MathUtil.h"
+#include "scene/meshes/MeshProperties.h"
 #include "terrain/Terrain.h"
 
 #include <algorithm>

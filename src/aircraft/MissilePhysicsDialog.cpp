@@ -1,11 +1,11 @@
 #include "aircraft/MissilePhysicsDialog.h"
 
 #include "aircraft/DialogPlacement.h"
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
-#include "app/SingleDialogWindow.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
+#include "app/windows/SingleDialogWindow.h"
 #include "platform/win/Window.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "aircraft/Missile.h"
 
 #include "platform/win/MessageBox.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "view/Camera.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "aircraft/PositionSample.h"
 
 #include "aircraft/DroneAircraft.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 
 #include <cfloat>
 #include <cmath>

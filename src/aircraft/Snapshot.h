@@ -17,7 +17,7 @@
 #pragma once
 
 #include "aircraft/ChipRect.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <ctime>
 #include <functional>

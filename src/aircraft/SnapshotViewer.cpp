@@ -4,11 +4,11 @@
 #include "aircraft/Snapshot.h"
 
 #include "aircraft/SnapshotVertices.h"
-#include "app/UserControls.h"
+#include "app/input/UserControls.h"
 #include "platform/time/Clock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Windows.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "view/Camera.h"
 #include "view/ScreenRecords.h"
 

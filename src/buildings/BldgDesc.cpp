@@ -1,6 +1,6 @@
 #include "buildings/BldgDesc.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 // One opening of a hand-edited wall: a window, a door or an empty hole.
 #pragma once
 
-#include "app/XmlDocument.h"
+#include "app/xml/XmlDocument.h"
 
 struct BldgOpening {
     // Low four bits of Flags: the kind. A wall has 0 there, which is how the

@@ -2,7 +2,7 @@
 // is in the world and, for a door tile, its doorway outline.
 #pragma once
 
-#include "app/XmlDocument.h"
+#include "app/xml/XmlDocument.h"
 #include "platform/win/WinTypes.h"
 
 #include <vector>

@@ -9,7 +9,7 @@
 #include "mission/PhotoOp.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Windows.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

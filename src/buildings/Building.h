@@ -14,7 +14,7 @@
 #include "buildings/BuildingVertex.h"
 #include "mission/PhotoOpOwner.h"
 #include "platform/win/Windows.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // and shadow volume.
 #include "buildings/Building.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "buildings/BuildingMeshWriter.h"
 #include "buildings/BuildingPropertiesDialog.h"
 #include "environment/ShadowVolume.h"

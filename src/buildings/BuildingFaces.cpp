@@ -5,7 +5,7 @@
 
 #include "buildings/BuildingPropertiesDialog.h"
 #include "mission/PhotoOp.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "view/Camera.h"
 
 #include <algorithm>

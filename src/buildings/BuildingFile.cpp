@@ -3,7 +3,7 @@
 #include "buildings/Building.h"
 
 #include "mission/PhotoOp.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 
 #include <cmath>
 

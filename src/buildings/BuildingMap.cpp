@@ -3,7 +3,7 @@
 
 #include "buildings/BuildingPropertiesDialog.h"
 #include "platform/win/Windows.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 
 #include <QBrush>

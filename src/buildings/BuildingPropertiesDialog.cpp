@@ -1,7 +1,7 @@
 #include "buildings/BuildingPropertiesDialog.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "buildings/Building.h"
 #include "buildings/BuildingDialogControls.h"
 #include "buildings/BuildingFeaturesPage.h"

@@ -4,7 +4,7 @@
 #include "buildings/Building.h"
 
 #include "platform/gfx/effects/D3DXEffect.h"
-#include "scene/ShaderParameters.h"
+#include "scene/render/ShaderParameters.h"
 #include "view/Camera.h"
 
 namespace {

@@ -3,15 +3,15 @@
 #include "editors/MissionPlanner.h"
 
 #include "aircraft/Flight.h"
-#include "app/EditOptions.h"
-#include "app/EditOptionsDialog.h"
+#include "app/services/EditOptions.h"
+#include "app/services/EditOptionsDialog.h"
 #include "editors/PlannerMenus.h"
 #include "editors/PlannerWindow.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "routing/RoutingWindow.h"
 #include "routing/Street.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "terrain/Terrain.h"
 #include "vehicles/Vehicle.h"
 

@@ -5,8 +5,8 @@
 #include "editors/MissionPlanner.h"
 
 #include "aircraft/Flight.h"
-#include "app/InfoWindow.h"
-#include "app/Timer.h"
+#include "app/controls/InfoWindow.h"
+#include "app/services/Timer.h"
 #include "buildings/Building.h"
 #include "editors/EditorCursors.h"
 #include "editors/PlannerWindow.h"
@@ -19,9 +19,9 @@
 #include "platform/win/Windows.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
-#include "scene/AnimatedMeshObject.h"
-#include "scene/GameObject.h"
-#include "scene/MeshObject.h"
+#include "scene/animated/AnimatedMeshObject.h"
+#include "scene/objects/GameObject.h"
+#include "scene/meshes/MeshObject.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

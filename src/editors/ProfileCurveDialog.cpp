@@ -1,14 +1,14 @@
 #include "editors/ProfileCurveDialog.h"
 
-#include "app/AppMessages.h"
-#include "app/CurveWindow.h"
-#include "app/MessageService.h"
-#include "app/XmlDocument.h"
+#include "app/services/AppMessages.h"
+#include "app/controls/CurveWindow.h"
+#include "app/services/MessageService.h"
+#include "app/xml/XmlDocument.h"
 #include "editors/TerrainEditor.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
-#include "scene/RegistrySettings.h"
+#include "app/services/RegistrySettings.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

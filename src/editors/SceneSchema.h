@@ -13,7 +13,7 @@
 #include "platform/math/D3DXMath.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Windows.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <QImage>
 

@@ -9,8 +9,8 @@
 #include "platform/win/MessageBox.h"
 #include "routing/PathFollower.h"
 #include "routing/RoadsideBomb.h"
-#include "scene/MeshObject.h"
-#include "scene/Text.h"
+#include "scene/meshes/MeshObject.h"
+#include "scene/text/Text.h"
 #include "view/Camera.h"
 #include "view/ScreenRecords.h"
 

@@ -3,8 +3,8 @@
 #include "editors/SceneSchema.h"
 
 #include "aircraft/Snapshot.h"
-#include "app/AppMessages.h"
-#include "app/Timer.h"
+#include "app/services/AppMessages.h"
+#include "app/services/Timer.h"
 #include "buildings/Building.h"
 #include "editors/MissionPlanner.h"
 #include "editors/SchemaWindow.h"

@@ -2,9 +2,9 @@
 // window.
 #include "editors/TerrainEditor.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
-#include "app/Timer.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
+#include "app/services/Timer.h"
 #include "editors/ProfileCurveDialog.h"
 #include "editors/TerrainEditorMenus.h"
 #include "editors/TerrainEditorWindow.h"

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/math/D3DXMath.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <QImage>
 

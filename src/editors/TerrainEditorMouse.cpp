@@ -2,8 +2,8 @@
 // the 50 ms timer of the spray and the stamp marker.
 #include "editors/TerrainEditor.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "editors/EditorCursors.h"
 #include "editors/TerrainEditorWindow.h"
 #include "editors/TerrainToolPanel.h"

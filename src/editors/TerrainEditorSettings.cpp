@@ -2,10 +2,10 @@
 // current tool) and the class-wide profile curve of the Profile shape.
 #include "editors/TerrainEditor.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "editors/TerrainToolPanel.h"
-#include "scene/RegistrySettings.h"
+#include "app/services/RegistrySettings.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,8 +3,8 @@
 // way. Also the footprint geometry the operations share.
 #include "editors/TerrainEditor.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "editors/ProfileCurveDialog.h"
 #include "editors/TerrainToolPanel.h"
 #include "platform/win/MessageBox.h"

@@ -3,8 +3,8 @@
 // samples, scrolling, panning, zooming and painting.
 #include "editors/TerrainEditor.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "editors/TerrainEditorWindow.h"
 #include "platform/win/MessageBox.h"
 #include "terrain/Terrain.h"

@@ -1,8 +1,8 @@
 #include "editors/TerrainToolPanel.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
-#include "app/PopupSlider.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
+#include "app/controls/PopupSlider.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/Window.h"
 #include "platform/win/ResourceIcon.h"

@@ -1,6 +1,6 @@
 #include "environment/Brick.h"
 
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 
 #include <algorithm>

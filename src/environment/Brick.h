@@ -6,7 +6,7 @@
 // never move them.
 #pragma once
 
-#include "scene/MeshObject.h"
+#include "scene/meshes/MeshObject.h"
 
 class CBrick : public CMeshObject {
 public:

@@ -1,12 +1,12 @@
 #include "environment/Brush.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "environment/VoxelDrawing.h"
 #include "mission/Mission.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/math/Random.h"
 #include "resources/BrushTextures.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

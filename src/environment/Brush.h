@@ -6,7 +6,7 @@
 // lit by the ambient light alone.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class CBrush : public CGameObject {
 public:

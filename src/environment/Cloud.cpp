@@ -1,11 +1,11 @@
 #include "environment/Cloud.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "environment/CloudVoxel.h"
 #include "environment/VoxelDrawing.h"
 #include "mission/Mission.h"
 #include "platform/win/MessageBox.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

@@ -9,10 +9,10 @@
 // planner's map shows them as icons 237 and 238 (CloudMap.cpp).
 #pragma once
 
-#include "app/XmlDocument.h"
+#include "app/xml/XmlDocument.h"
 #include "platform/win/Windows.h"
-#include "scene/GameObject.h"
-#include "scene/VoxelDesc.h"
+#include "scene/objects/GameObject.h"
+#include "environment/VoxelDesc.h"
 
 class CCloudVoxel;
 class CMission;

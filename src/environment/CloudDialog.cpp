@@ -1,11 +1,11 @@
 #include "environment/CloudDialog.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "editors/MissionPlanner.h"
 #include "environment/Cloud.h"
 #include "platform/win/Window.h"
-#include "scene/VoxelDesc.h"
+#include "environment/VoxelDesc.h"
 #include "terrain/Terrain.h"
 
 #include <QCheckBox>

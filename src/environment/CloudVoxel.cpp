@@ -2,7 +2,7 @@
 
 #include "environment/Cloud.h"
 #include "environment/VoxelDrawing.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 
 namespace {
 

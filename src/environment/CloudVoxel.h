@@ -7,8 +7,8 @@
 // last.
 #pragma once
 
-#include "scene/GameObject.h"
-#include "scene/VoxelDesc.h"
+#include "scene/objects/GameObject.h"
+#include "environment/VoxelDesc.h"
 
 class CCloud;
 

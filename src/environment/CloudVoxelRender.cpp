@@ -6,8 +6,8 @@
 #include "environment/VoxelDrawing.h"
 #include "platform/win/MessageBox.h"
 #include "resources/VoxelTextures.h"
-#include "scene/MathUtil.h"
-#include "scene/ShaderParameters.h"
+#include "scene/math/MathUtil.h"
+#include "scene/render/ShaderParameters.h"
 #include "view/Camera.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // at once.
 #include "environment/DustVoxel.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "environment/VoxelDrawing.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/gfx/effects/D3DXEffectFunctions.h"

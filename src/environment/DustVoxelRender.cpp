@@ -5,8 +5,8 @@
 
 #include "environment/VoxelDrawing.h"
 #include "platform/gfx/effects/D3DXEffect.h"
-#include "scene/MathUtil.h"
-#include "scene/ShaderParameters.h"
+#include "scene/math/MathUtil.h"
+#include "scene/render/ShaderParameters.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

@@ -1,10 +1,10 @@
 #include "environment/Explosion.h"
 
-#include "app/Sound.h"
+#include "app/audio/Sound.h"
 #include "environment/ExplosionVoxel.h"
 #include "environment/Light.h"
-#include "scene/ClassList.h"
-#include "scene/MathUtil.h"
+#include "scene/objects/ClassList.h"
+#include "scene/math/MathUtil.h"
 #include "view/Camera.h"
 
 #include <algorithm>

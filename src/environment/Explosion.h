@@ -10,7 +10,7 @@
 // deletes every explosion before the lights, as an explosion owns its light.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class CLight;
 class CSound;

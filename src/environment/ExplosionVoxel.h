@@ -5,7 +5,7 @@
 // and a vertex declaration, made by the application's device restore.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class CExplosionVoxel : public CGameObject {
 public:

@@ -4,12 +4,12 @@
 // its life. Smoke subtracts its white lit colour from the texture: black.
 #include "environment/ExplosionVoxel.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "environment/VoxelDrawing.h"
 #include "platform/win/MessageBox.h"
 #include "resources/VoxelTextures.h"
-#include "scene/MathUtil.h"
-#include "scene/ShaderParameters.h"
+#include "scene/math/MathUtil.h"
+#include "scene/render/ShaderParameters.h"
 #include "view/Camera.h"
 
 #include <algorithm>

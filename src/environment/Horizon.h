@@ -8,7 +8,7 @@
 // far depth, which looks the same and spares the covered pixels.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <vector>
 

@@ -5,8 +5,8 @@
 #include "environment/LightingManager.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Windows.h"
-#include "scene/Ellipsoid.h"
-#include "scene/MathUtil.h"
+#include "scene/markers/Ellipsoid.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 
 #include <cfloat>

@@ -13,7 +13,7 @@
 // the shadow pass draws into the stencil buffer.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class CEllipsoid;
 class IDirect3DTexture9;

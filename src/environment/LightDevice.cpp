@@ -2,13 +2,13 @@
 // halo and each spotlight's volume cone for the shadow pass.
 #include "environment/Light.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/win/MessageBox.h"
 #include "resources/LightTextures.h"
-#include "scene/ShaderParameters.h"
-#include "scene/StencilVolumeDraw.h"
+#include "scene/render/ShaderParameters.h"
+#include "scene/render/StencilVolumeDraw.h"
 #include "view/Camera.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "environment/Lighting.h"
 
 #include "platform/gfx/D3D9.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 // colour settings, the horizon's sky picture and the distance-fog switch.
 #pragma once
 
-#include "app/XmlDocument.h"
+#include "app/xml/XmlDocument.h"
 #include "platform/math/D3DXMath.h"
 
 // Fractions: the setting's percent / 100.

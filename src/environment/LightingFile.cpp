@@ -3,7 +3,7 @@
 #include "environment/Horizon.h"
 #include "environment/Lighting.h"
 #include "environment/LightingManager.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "terrain/Terrain.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "environment/LightingLayersPage.h"
 
-#include "app/Timer.h"
+#include "app/services/Timer.h"
 #include "platform/win/Window.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainLayerFiles.h"

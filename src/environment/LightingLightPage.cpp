@@ -1,9 +1,9 @@
 #include "environment/LightingLightPage.h"
 
-#include "app/AxisControl.h"
+#include "app/controls/AxisControl.h"
 #include "environment/Light.h"
 #include "platform/win/Window.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "view/Camera.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "environment/ParticleSystem.h"
 
-#include "app/Log.h"
-#include "app/SceneFile.h"
+#include "app/log/Log.h"
+#include "app/shell/SceneFile.h"
 #include "platform/win/MessageBox.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

@@ -11,10 +11,10 @@
 // the type of one preview system live.
 #pragma once
 
-#include "app/XmlDocument.h"
+#include "app/xml/XmlDocument.h"
 #include "environment/ParticleSystemType.h"
 #include "platform/win/Windows.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "environment/ParticleSystemDialog.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "environment/ParticleSystem.h"
 #include "platform/win/Window.h"
 

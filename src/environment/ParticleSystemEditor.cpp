@@ -4,7 +4,7 @@
 #include "environment/ParticleSystem.h"
 
 #include "environment/ParticleSystemDialog.h"
-#include "scene/Ellipsoid.h"
+#include "scene/markers/Ellipsoid.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

@@ -3,12 +3,12 @@
 // restore, and written back by the editor.
 #include "environment/ParticleSystem.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "platform/fs/Path.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
-#include "scene/MathUtil.h"
-#include "scene/TextureCache.h"
+#include "scene/math/MathUtil.h"
+#include "scene/render/TextureCache.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,8 +4,8 @@
 #include "environment/ParticleSystem.h"
 
 #include "platform/gfx/effects/D3DXEffect.h"
-#include "scene/ShaderParameters.h"
-#include "scene/TextureCache.h"
+#include "scene/render/ShaderParameters.h"
+#include "scene/render/TextureCache.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

@@ -1,6 +1,6 @@
 #include "environment/ParticleSystemType.h"
 
-#include "scene/TextureCache.h"
+#include "scene/render/TextureCache.h"
 
 #include <cstdio>
 #include <strings.h>

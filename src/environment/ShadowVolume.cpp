@@ -5,9 +5,9 @@
 #include "mission/Waypoint.h"
 #include "platform/gfx/VertexLayout.h"
 #include "platform/win/MessageBox.h"
-#include "scene/Mesh.h"
-#include "scene/MeshObject.h"
-#include "scene/MeshProperties.h"
+#include "scene/meshes/Mesh.h"
+#include "scene/meshes/MeshObject.h"
+#include "scene/meshes/MeshProperties.h"
 
 #include <algorithm>
 #include <cstring>

@@ -10,7 +10,7 @@
 // point or the caster's world matrix changes.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <utility>
 #include <vector>

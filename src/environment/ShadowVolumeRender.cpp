@@ -6,8 +6,8 @@
 #include "environment/Lighting.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/win/MessageBox.h"
-#include "scene/Ellipsoid.h"
-#include "scene/ShaderParameters.h"
+#include "scene/markers/Ellipsoid.h"
+#include "scene/render/ShaderParameters.h"
 #include "view/Camera.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "environment/VoxelDrawing.h"
 #include "platform/win/MessageBox.h"
 #include "resources/VoxelTextures.h"
-#include "scene/ShaderParameters.h"
+#include "scene/render/ShaderParameters.h"
 #include "view/Camera.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // application's device restore.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class CShockwave : public CGameObject {
 public:

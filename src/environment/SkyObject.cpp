@@ -4,7 +4,7 @@
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/MessageBox.h"
 #include "resources/SkyTextures.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

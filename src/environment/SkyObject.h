@@ -5,7 +5,7 @@
 // the sun in every other.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class CSkyObject : public CGameObject {
 public:

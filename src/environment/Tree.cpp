@@ -1,11 +1,11 @@
 #include "environment/Tree.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "environment/TreeDialog.h"
 #include "environment/TreeNode.h"
 #include "environment/VoxelDrawing.h"
 #include "platform/win/Windows.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

@@ -7,7 +7,7 @@
 // and are not saved: a scene load deletes them all.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
 #include "environment/TreeDialog.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "environment/Tree.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <QApplication>
 #include <QGridLayout>

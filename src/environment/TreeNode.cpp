@@ -1,6 +1,6 @@
 #include "environment/TreeNode.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 
 #include <cmath>
 

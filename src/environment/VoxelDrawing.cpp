@@ -3,7 +3,7 @@
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/win/MessageBox.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "mission/RouteSample.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <string>
 #include <vector>

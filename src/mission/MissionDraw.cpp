@@ -10,7 +10,7 @@
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/win/MessageBox.h"
 #include "resources/MissionTextures.h"
-#include "scene/ShaderParameters.h"
+#include "scene/render/ShaderParameters.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

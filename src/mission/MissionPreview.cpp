@@ -7,7 +7,7 @@
 
 #include "mission/MissionPreviewDialog.h"
 #include "mission/Waypoint.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "view/Camera.h"
 
 CMission* CMission::s_pPreviewMission = nullptr;

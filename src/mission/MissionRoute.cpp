@@ -3,7 +3,7 @@
 #include "mission/Mission.h"
 
 #include "mission/Waypoint.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "mission/PhotoOpDialog.h"
 #include "mission/PhotoOpOwner.h"
 #include "platform/win/MessageBox.h"
-#include "scene/Ellipsoid.h"
+#include "scene/markers/Ellipsoid.h"
 #include "terrain/Terrain.h"
 
 #include <cfloat>

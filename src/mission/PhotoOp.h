@@ -13,7 +13,7 @@
 // thread only.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class CEllipsoid;
 class CPhotoOpOwner;

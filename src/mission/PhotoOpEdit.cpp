@@ -3,7 +3,7 @@
 #include "mission/PhotoOp.h"
 
 #include "mission/PhotoOpDialog.h"
-#include "scene/Ellipsoid.h"
+#include "scene/markers/Ellipsoid.h"
 #include "view/Camera.h"
 
 #include <QPainter>

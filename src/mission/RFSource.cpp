@@ -2,9 +2,9 @@
 
 #include "mission/Mission.h"
 #include "mission/RFSourceDialog.h"
-#include "scene/MathUtil.h"
-#include "scene/RayPick.h"
-#include "scene/Ellipsoid.h"
+#include "scene/math/MathUtil.h"
+#include "scene/math/RayPick.h"
+#include "scene/markers/Ellipsoid.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

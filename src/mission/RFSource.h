@@ -8,7 +8,7 @@
 // sphere meets the ground. Main thread only.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class CEllipsoid;
 class CMission;

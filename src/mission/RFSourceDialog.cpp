@@ -4,7 +4,7 @@
 #include "mission/RFSource.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/Window.h"
-#include "scene/MovePausingDialog.h"
+#include "app/windows/MovePausingDialog.h"
 #include "terrain/Terrain.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "mission/UavWaypointPage.h"
 
-#include "app/EditOptions.h"
+#include "app/services/EditOptions.h"
 #include "editors/MissionPlanner.h"
 #include "mission/AcceleratedSpinBox.h"
 #include "mission/Mission.h"

@@ -8,7 +8,7 @@
 // links itself into that mission's chain. Main thread only.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class CMission;
 class CShadowVolume;

@@ -10,8 +10,8 @@
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "resources/MissionTextures.h"
-#include "scene/Gizmo.h"
-#include "scene/ShaderParameters.h"
+#include "scene/markers/Gizmo.h"
+#include "scene/render/ShaderParameters.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

@@ -1,6 +1,6 @@
 #include "resources/CommandMenu.h"
 
-#include "app/CommandIds.h"
+#include "app/shell/CommandIds.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/win/Accelerators.h"
 #include "platform/win/Menu.h"

@@ -1,7 +1,7 @@
 #include "routing/ConvoyHeadlight.h"
 
 #include "environment/Light.h"
-#include "scene/MeshObject.h"
+#include "scene/meshes/MeshObject.h"
 #include "view/Camera.h"
 
 CLight* CreateConvoyHeadlight(CMeshObject* pVehicle, float fRange, float fConeAngle, D3DXVECTOR3* pPosition)

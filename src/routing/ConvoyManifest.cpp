@@ -2,18 +2,18 @@
 // files live in ConvoyManifestFile.cpp.
 #include "routing/ConvoyManifest.h"
 
-#include "app/Log.h"
-#include "app/SaveFailures.h"
-#include "app/ScriptEvent.h"
-#include "app/Timer.h"
+#include "app/log/Log.h"
+#include "app/services/SaveFailures.h"
+#include "app/script/ScriptEvent.h"
+#include "app/services/Timer.h"
 #include "routing/ConvoyDialogs.h"
 #include "routing/ConvoyVehicle.h"
 #include "routing/DynamicConvoyVehicle.h"
 #include "routing/PathFollower.h"
 #include "routing/RoutedAnimagedMesh.h"
-#include "scene/ClassList.h"
-#include "scene/GameObject.h"
-#include "scene/MeshProperties.h"
+#include "scene/objects/ClassList.h"
+#include "scene/objects/GameObject.h"
+#include "scene/meshes/MeshProperties.h"
 
 #include <strings.h>
 

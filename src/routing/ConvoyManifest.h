@@ -8,8 +8,8 @@
 // entry. Main thread only.
 #pragma once
 
-#include "app/XmlDocument.h"
-#include "app/XmlFileSnapshot.h"
+#include "app/xml/XmlDocument.h"
+#include "app/xml/XmlFileSnapshot.h"
 
 #include <string>
 #include <vector>

@@ -2,10 +2,10 @@
 // and writing a manifest back.
 #include "routing/ConvoyManifest.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "platform/fs/Path.h"
-#include "scene/AnimatedMeshProperties.h"
-#include "scene/MeshProperties.h"
+#include "scene/animated/AnimatedMeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 
 #include <algorithm>
 #include <cstdio>

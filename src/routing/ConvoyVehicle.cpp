@@ -1,13 +1,13 @@
 #include "routing/ConvoyVehicle.h"
 
-#include "app/Log.h"
-#include "app/Scenario.h"
+#include "app/log/Log.h"
+#include "app/script/Scenario.h"
 #include "routing/ConvoyHeadlight.h"
 #include "routing/ConvoyVehicleWheel.h"
 #include "routing/PathFollower.h"
 #include "routing/Street.h"
-#include "scene/ClassList.h"
-#include "scene/MeshProperties.h"
+#include "scene/objects/ClassList.h"
+#include "scene/meshes/MeshProperties.h"
 #include "view/Camera.h"
 #include "view/DataFusionIcon.h"
 

@@ -8,7 +8,7 @@
 // populate step and are never written to scene files. Main thread only.
 #pragma once
 
-#include "scene/MeshObject.h"
+#include "scene/meshes/MeshObject.h"
 
 class CConvoyVehicleWheel;
 class CLight;

@@ -1,8 +1,8 @@
 #include "routing/ConvoyVehicleWheel.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "routing/ConvoyVehicle.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 // list of its own, not picked and not saved. Main thread only.
 #pragma once
 
-#include "scene/MeshObject.h"
+#include "scene/meshes/MeshObject.h"
 
 class CConvoyVehicle;
 

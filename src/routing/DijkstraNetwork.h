@@ -11,7 +11,7 @@
 #pragma once
 
 #include "routing/PathSegment.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "view/ScreenRecords.h"
 
 #include <vector>

@@ -1,12 +1,12 @@
 #include "routing/ManifestEditor.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "routing/ConvoyIcons.h"
 #include "routing/ConvoyManifest.h"
 #include "routing/NewManifestDialog.h"
-#include "scene/AnimatedMeshProperties.h"
-#include "scene/MeshProperties.h"
+#include "scene/animated/AnimatedMeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 
 #include <QApplication>
 #include <QGridLayout>

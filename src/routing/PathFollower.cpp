@@ -3,12 +3,12 @@
 // the route and the turns live in PathFollowerRoute.cpp.
 #include "routing/PathFollower.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "mission/Mission.h"
 #include "platform/time/Clock.h"
 #include "routing/RoutingWindow.h"
-#include "scene/ClassList.h"
+#include "scene/objects/ClassList.h"
 
 #include <algorithm>
 #include <cstring>

@@ -15,7 +15,7 @@
 
 #include "routing/PathSegment.h"
 #include "routing/Street.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <string>
 #include <vector>

@@ -4,13 +4,13 @@
 // ahead of it, grey for the other convoys.
 #include "routing/PathFollower.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/MessageBox.h"
 #include "resources/TreadTexture.h"
 #include "routing/ConvoyVehicle.h"
 #include "routing/Street.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 #include "view/ScreenRecords.h"

@@ -7,7 +7,7 @@
 #include "routing/DijkstraNetwork.h"
 #include "routing/Street.h"
 #include "mission/Mission.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "routing/PathSegment.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "routing/Street.h"
 
 #include <cstdio>

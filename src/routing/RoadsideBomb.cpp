@@ -1,7 +1,7 @@
 // A roadside bomb's list, threat factors, picking and scene element.
 #include "routing/RoadsideBomb.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "routing/RoadsideBombDialog.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"

@@ -8,7 +8,7 @@
 // bombs once, when it is built. Main thread only.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class CRoadsideBomb : public CGameObject {
 public:

@@ -1,6 +1,6 @@
 #include "routing/RoutedAnimagedMesh.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "routing/PathFollower.h"

@@ -10,7 +10,7 @@
 // Create refuses one without them. Main thread only.
 #pragma once
 
-#include "scene/AnimatedMeshObject.h"
+#include "scene/animated/AnimatedMeshObject.h"
 
 #include <cfloat>
 

@@ -2,12 +2,12 @@
 // of the scene, the crossings and the drawn route, and the mouse on it.
 #include "routing/RoutingWindow.h"
 
-#include "app/InfoWindow.h"
+#include "app/controls/InfoWindow.h"
 #include "buildings/Building.h"
 #include "editors/SceneSchema.h"
 #include "routing/DijkstraNetwork.h"
 #include "routing/Street.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <QImage>
 #include <QPainter>

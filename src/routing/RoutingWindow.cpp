@@ -2,9 +2,9 @@
 // what its buttons and lists do. The map lives in RoutingMap.cpp.
 #include "routing/RoutingWindow.h"
 
-#include "app/AppMessages.h"
-#include "app/InfoWindow.h"
-#include "app/Scenario.h"
+#include "app/services/AppMessages.h"
+#include "app/controls/InfoWindow.h"
+#include "app/script/Scenario.h"
 #include "editors/MissionPlanner.h"
 #include "editors/SceneSchema.h"
 #include "platform/win/DialogProc.h"
@@ -15,7 +15,7 @@
 #include "routing/ConvoyManifest.h"
 #include "routing/DijkstraNetwork.h"
 #include "routing/PathFollower.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <QComboBox>
 #include <QMouseEvent>

@@ -11,7 +11,7 @@
 // WM_APP_CONVOYS_CHANGED. Main thread only.
 #pragma once
 
-#include "app/UserMovePause.h"
+#include "app/windows/UserMovePause.h"
 #include "routing/PathSegment.h"
 #include "view/ScreenRecords.h"
 

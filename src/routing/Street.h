@@ -11,7 +11,7 @@
 // Rebuild). Map points are in grid units. Main thread only.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // A street's scene element "Street" with the photo-ops of its pieces.
 #include "routing/Street.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "mission/PhotoOp.h"
 
 #include <cmath>

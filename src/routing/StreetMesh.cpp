@@ -7,7 +7,7 @@
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/win/MessageBox.h"
 #include "resources/StreetTexture.h"
-#include "scene/ShaderParameters.h"
+#include "scene/render/ShaderParameters.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

@@ -2,10 +2,10 @@
 // marks they carry, and the view-mode-1 click that cycles them.
 #include "routing/Street.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "buildings/Building.h"
 #include "mission/PhotoOp.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

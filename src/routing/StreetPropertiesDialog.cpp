@@ -1,7 +1,7 @@
 #include "routing/StreetPropertiesDialog.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "buildings/BuildingDialogControls.h"
 #include "editors/MissionPlanner.h"
 #include "platform/win/PlaceKeepingWindow.h"

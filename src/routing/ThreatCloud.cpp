@@ -3,7 +3,7 @@
 // drawn as a magenta glow in the low-resolution view.
 #include "routing/DijkstraNetwork.h"
 
-#include "app/Scenario.h"
+#include "app/script/Scenario.h"
 #include "environment/VoxelDrawing.h"
 #include "platform/d3dx/D3DX.h"
 #include "platform/win/MessageBox.h"

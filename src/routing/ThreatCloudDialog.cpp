@@ -1,10 +1,10 @@
 #include "routing/ThreatCloudDialog.h"
 
-#include "app/Scenario.h"
-#include "app/SingleDialogWindow.h"
+#include "app/script/Scenario.h"
+#include "app/windows/SingleDialogWindow.h"
 #include "platform/win/Window.h"
 #include "routing/DijkstraNetwork.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <QCursor>
 #include <QDialog>

@@ -3,11 +3,11 @@
 // lives in TinyMotion.cpp.
 #include "routing/Tiny.h"
 
-#include "app/Log.h"
-#include "app/Sound.h"
+#include "app/log/Log.h"
+#include "app/audio/Sound.h"
 #include "platform/math/Random.h"
 #include "platform/win/MessageBox.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 
 #include <cmath>
 #include <cstdio>

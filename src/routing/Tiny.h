@@ -12,9 +12,9 @@
 // is deleted by whoever made it. Main thread only.
 #pragma once
 
-#include "app/XmlDocument.h"
+#include "app/xml/XmlDocument.h"
 #include "platform/d3dx/D3DXAnimationController.h"
-#include "scene/AnimatedMeshObject.h"
+#include "scene/animated/AnimatedMeshObject.h"
 
 #include <cfloat>
 #include <climits>

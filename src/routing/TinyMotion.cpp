@@ -3,10 +3,10 @@
 // standing on the ground, and its footsteps.
 #include "routing/Tiny.h"
 
-#include "app/Sound.h"
+#include "app/audio/Sound.h"
 #include "platform/math/Random.h"
 #include "routing/Street.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "view/Camera.h"
 
 #include <cmath>

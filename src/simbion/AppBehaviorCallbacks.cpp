@@ -1,7 +1,7 @@
 #include "simbion/AppBehaviorCallbacks.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "platform/math/Random.h"
 
 void CAppBehaviorCallbacks::OnAction(int nAction, int, const AI_ParamList& params)

@@ -1,7 +1,7 @@
 // The host's start, its frame step and its end.
 #include "simbion/SimbionInterface.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "platform/win/MessageBox.h"
 #include "simbion/AppBehaviorCallbacks.h"
 

@@ -2,7 +2,7 @@
 // subject, inject dialogue events, skip ahead and see where the dialogue is.
 #include "speech/SpeechDialogue.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "speech/VoiceResponse.h"
 
 #include <strings.h>

@@ -1,9 +1,9 @@
 #include "speech/SpeechDialogue.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "platform/input/KeyState.h"
 #include "platform/speech/SpeechRecognizer.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "speech/VoiceResponse.h"
 
 #include <algorithm>

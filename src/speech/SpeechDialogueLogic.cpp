@@ -2,10 +2,10 @@
 // recogniser listens for, and the dialogue timer.
 #include "speech/SpeechDialogue.h"
 
-#include "app/AppMessages.h"
-#include "app/Log.h"
+#include "app/services/AppMessages.h"
+#include "app/log/Log.h"
 #include "platform/win/MessageQueue.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,7 +1,7 @@
 #include "speech/TrialResults.h"
 
-#include "app/Log.h"
-#include "app/XmlDocument.h"
+#include "app/log/Log.h"
+#include "app/xml/XmlDocument.h"
 #include "platform/fs/Path.h"
 
 #include <filesystem>

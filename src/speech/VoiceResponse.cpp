@@ -1,7 +1,7 @@
 #include "speech/VoiceResponse.h"
 
-#include "app/Sound.h"
-#include "scene/GameObject.h"
+#include "app/audio/Sound.h"
+#include "scene/objects/GameObject.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "terrain/Terrain.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "platform/fs/MappedFile.h"
 #include "platform/fs/Path.h"
 #include "platform/win/MessageBox.h"

@@ -17,7 +17,7 @@
 
 #include "platform/math/D3DXMath.h"
 #include "platform/win/WinTypes.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "terrain/TerrainLayerProfile.h"
 
 #include <cstdint>

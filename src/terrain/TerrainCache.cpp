@@ -4,7 +4,7 @@
 // Trades memory for speed; only terrains of fewer than 200 blocks qualify.
 #include "terrain/Terrain.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 
 #include <algorithm>
 #include <cfloat>

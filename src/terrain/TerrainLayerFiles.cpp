@@ -1,8 +1,8 @@
 #include "terrain/TerrainLayerFiles.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
-#include "app/XmlDocument.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
+#include "app/xml/XmlDocument.h"
 #include "environment/DustVoxel.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"

@@ -1,7 +1,7 @@
 // Reading a ".tlp" document into a layer profile.
 #pragma once
 
-#include "app/XmlDocument.h"
+#include "app/xml/XmlDocument.h"
 #include "terrain/TerrainLayerProfile.h"
 
 // The attributes of the root and its first four children (a profile with

@@ -2,8 +2,8 @@
 // switching the profile off, and replacing one layer texture.
 #include "terrain/Terrain.h"
 
-#include "app/Log.h"
-#include "app/XmlDocument.h"
+#include "app/log/Log.h"
+#include "app/xml/XmlDocument.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/fs/Path.h"
 #include "terrain/TerrainLayerProfileReader.h"

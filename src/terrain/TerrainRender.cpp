@@ -5,7 +5,7 @@
 
 #include "environment/Lighting.h"
 #include "platform/gfx/effects/D3DXEffect.h"
-#include "scene/ShaderParameters.h"
+#include "scene/render/ShaderParameters.h"
 #include "view/Camera.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // profile's switch, and the class-wide textures and terrain effect.
 #include "terrain/Terrain.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "environment/Lighting.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/gfx/effects/D3DXEffect.h"

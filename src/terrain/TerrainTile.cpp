@@ -3,7 +3,7 @@
 // device objects. Also setting the pool up when an elevation file opens.
 #include "terrain/Terrain.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/win/MessageBox.h"
 #include "terrain/Quadtree.h"

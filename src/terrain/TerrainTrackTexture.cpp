@@ -3,7 +3,7 @@
 // painted over it as a brown track.
 #include "terrain/Terrain.h"
 
-#include "app/ProgressDialog.h"
+#include "app/windows/ProgressDialog.h"
 #include "mission/Mission.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/Path.h"

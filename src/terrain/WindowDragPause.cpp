@@ -1,6 +1,6 @@
 #include "terrain/WindowDragPause.h"
 
-#include "app/Timer.h"
+#include "app/services/Timer.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -4,7 +4,7 @@
 // cloud deletes itself.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class CDirtEffect : public CGameObject {
 public:

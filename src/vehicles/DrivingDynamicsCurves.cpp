@@ -3,7 +3,7 @@
 // back into the record.
 #include "vehicles/DrivingDynamicsDialog.h"
 
-#include "app/CurveWindow.h"
+#include "app/controls/CurveWindow.h"
 #include "platform/win/Window.h"
 
 #include <QFrame>

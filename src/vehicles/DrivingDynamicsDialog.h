@@ -19,7 +19,7 @@
 
 #include "platform/math/D3DXMath.h"
 #include "platform/win/WinTypes.h"
-#include "scene/DrivingDynamics.h"
+#include "scene/meshes/DrivingDynamics.h"
 
 #include <QPointer>
 

@@ -2,8 +2,8 @@
 // value, mapped linearly (three of them backwards) onto integer positions.
 #include "vehicles/DrivingDynamicsDialog.h"
 
-#include "scene/MeshObject.h"
-#include "scene/MeshProperties.h"
+#include "scene/meshes/MeshObject.h"
+#include "scene/meshes/MeshProperties.h"
 #include "vehicles/TireTrack.h"
 
 #include <QGridLayout>

@@ -1,11 +1,11 @@
 #include "vehicles/GateEffect.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "platform/d3dx/D3DX.h"
 #include "platform/gfx/effects/D3DXShader.h"
 #include "resources/GateEffectShader.h"
 #include "resources/RaceTextures.h"
-#include "scene/ShaderParameters.h"
+#include "scene/render/ShaderParameters.h"
 #include "vehicles/EffectDevice.h"
 
 #include <cmath>

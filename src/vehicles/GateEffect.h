@@ -5,7 +5,7 @@
 // where vertex programs are not usable.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class ID3DXConstantTable;
 

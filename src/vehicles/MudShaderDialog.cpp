@@ -1,9 +1,9 @@
 #include "vehicles/MudShaderDialog.h"
 
-#include "app/ToolWindow.h"
+#include "app/windows/ToolWindow.h"
 #include "platform/win/Window.h"
-#include "scene/GameObject.h"
-#include "scene/Mesh.h"
+#include "scene/objects/GameObject.h"
+#include "scene/meshes/Mesh.h"
 #include "vehicles/Vehicle.h"
 
 #include <QPushButton>

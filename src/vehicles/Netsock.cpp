@@ -1,6 +1,6 @@
 #include "vehicles/Netsock.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "platform/net/UdpSocket.h"
 #include "vehicles/NetworkRole.h"
 

@@ -2,11 +2,11 @@
 // it sends.
 #include "vehicles/NetworkRole.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "environment/ParticleSystem.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
-#include "scene/MeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 #include "terrain/Terrain.h"
 #include "vehicles/GateEffect.h"
 #include "vehicles/NetworkGame.h"

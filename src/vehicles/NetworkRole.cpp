@@ -2,12 +2,12 @@
 // per-frame entry points.
 #include "vehicles/NetworkRole.h"
 
-#include "app/Log.h"
-#include "app/Timer.h"
+#include "app/log/Log.h"
+#include "app/services/Timer.h"
 #include "editors/MissionPlanner.h"
 #include "platform/win/Windows.h"
-#include "scene/GameObject.h"
-#include "scene/MeshProperties.h"
+#include "scene/objects/GameObject.h"
+#include "scene/meshes/MeshProperties.h"
 #include "vehicles/NetworkGame.h"
 #include "vehicles/Netsock.h"
 #include "vehicles/Player.h"

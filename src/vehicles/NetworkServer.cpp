@@ -2,10 +2,10 @@
 // sends.
 #include "vehicles/NetworkRole.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
-#include "scene/MeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 #include "terrain/Terrain.h"
 #include "vehicles/NetworkGame.h"
 #include "vehicles/Netsock.h"

@@ -1,6 +1,6 @@
 #include "vehicles/RaceRoster.h"
 
-#include "scene/MeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 
 std::vector<CMeshProperties*> CRaceRoster::DefaultEntries()
 {

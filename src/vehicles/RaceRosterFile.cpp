@@ -1,6 +1,6 @@
 #include "vehicles/RaceRosterFile.h"
 
-#include "app/XmlDocument.h"
+#include "app/xml/XmlDocument.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The race standings under the map overlay.
 #include "vehicles/Player.h"
 
-#include "scene/Text.h"
+#include "scene/text/Text.h"
 #include "vehicles/Vehicle.h"
 #include "view/MapOverlay.h"
 

@@ -1,7 +1,7 @@
 #include "vehicles/TireDebris.h"
 
-#include "scene/MathUtil.h"
-#include "scene/MeshProperties.h"
+#include "scene/math/MathUtil.h"
+#include "scene/meshes/MeshProperties.h"
 #include "vehicles/EffectDevice.h"
 
 int CTireDebris::s_nCount = 0;

@@ -4,7 +4,7 @@
 // from.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class CTireDebris : public CGameObject {
 public:

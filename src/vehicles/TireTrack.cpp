@@ -1,10 +1,10 @@
 #include "vehicles/TireTrack.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "platform/d3dx/D3DX.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "resources/RaceTextures.h"
-#include "scene/ShaderParameters.h"
+#include "scene/render/ShaderParameters.h"
 #include "vehicles/EffectDevice.h"
 #include "view/Camera.h"
 

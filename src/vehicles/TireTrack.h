@@ -5,7 +5,7 @@
 // across it, the ground's up.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class CTireTrack : public CGameObject {
 public:

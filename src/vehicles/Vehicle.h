@@ -9,7 +9,7 @@
 // still. Vehicles are never written into a scene file. Main thread only.
 #pragma once
 
-#include "scene/MeshObject.h"
+#include "scene/meshes/MeshObject.h"
 
 class CLight;
 class QWidget;

@@ -2,7 +2,7 @@
 #include "vehicles/Vehicle.h"
 
 #include "mission/Mission.h"
-#include "scene/MeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 #include "vehicles/NetworkRole.h"
 #include "vehicles/Player.h"
 #include "vehicles/TireTrack.h"

@@ -12,11 +12,11 @@
 #include "vehicles/Vehicle.h"
 
 #include "editors/MissionPlanner.h"
-#include "scene/DrivingDynamics.h"
-#include "scene/MathUtil.h"
-#include "scene/MeshProperties.h"
+#include "scene/meshes/DrivingDynamics.h"
+#include "scene/math/MathUtil.h"
+#include "scene/meshes/MeshProperties.h"
 #include "platform/win/Windows.h"
-#include "scene/Text.h"
+#include "scene/text/Text.h"
 #include "vehicles/TireTrack.h"
 #include "vehicles/Wheel.h"
 

@@ -3,13 +3,13 @@
 // the standings sort by, and the response to hitting another moving object.
 #include "vehicles/Vehicle.h"
 
-#include "app/Sound.h"
+#include "app/audio/Sound.h"
 #include "environment/ParticleSystem.h"
 #include "mission/Mission.h"
 #include "mission/RouteSample.h"
 #include "mission/Waypoint.h"
-#include "scene/CollisionInfo.h"
-#include "scene/DrivingDynamics.h"
+#include "scene/objects/CollisionInfo.h"
+#include "scene/meshes/DrivingDynamics.h"
 #include "terrain/Terrain.h"
 #include "vehicles/GateEffect.h"
 #include "vehicles/NetworkRole.h"

@@ -7,9 +7,9 @@
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/MessageBox.h"
 #include "resources/VehicleTextures.h"
-#include "scene/MathUtil.h"
-#include "scene/MeshProperties.h"
-#include "scene/ShaderParameters.h"
+#include "scene/math/MathUtil.h"
+#include "scene/meshes/MeshProperties.h"
+#include "scene/render/ShaderParameters.h"
 #include "vehicles/Wheel.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // sound files and previews a curve at a dragged x.
 #include "vehicles/Vehicle.h"
 
-#include "app/Sound.h"
-#include "scene/DrivingDynamics.h"
+#include "app/audio/Sound.h"
+#include "scene/meshes/DrivingDynamics.h"
 #include "view/Camera.h"
 
 #include <QLabel>

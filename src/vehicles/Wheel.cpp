@@ -1,11 +1,11 @@
 // CWheel: construction, geometry and the per-step settling of the spring.
 #include "vehicles/Wheel.h"
 
-#include "app/Sound.h"
+#include "app/audio/Sound.h"
 #include "environment/DustVoxel.h"
-#include "scene/DrivingDynamics.h"
-#include "scene/MathUtil.h"
-#include "scene/MeshProperties.h"
+#include "scene/meshes/DrivingDynamics.h"
+#include "scene/math/MathUtil.h"
+#include "scene/meshes/MeshProperties.h"
 #include "terrain/Terrain.h"
 #include "vehicles/DirtEffect.h"
 #include "vehicles/TireDebris.h"

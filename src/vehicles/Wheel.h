@@ -12,7 +12,7 @@
 // Wheels 0 and 1 are the front axle, 1 and 3 the +y side.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class CSound;
 class CVehicle;

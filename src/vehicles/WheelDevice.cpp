@@ -9,8 +9,8 @@
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/win/MessageBox.h"
 #include "resources/VehicleTextures.h"
-#include "scene/MeshProperties.h"
-#include "scene/ShaderParameters.h"
+#include "scene/meshes/MeshProperties.h"
+#include "scene/render/ShaderParameters.h"
 #include "view/Camera.h"
 #include "vehicles/Vehicle.h"
 

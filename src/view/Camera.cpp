@@ -1,10 +1,10 @@
 #include "view/Camera.h"
 
 #include "aircraft/Finder.h"
-#include "app/MessageArchive.h"
-#include "scene/Ellipsoid.h"
-#include "scene/MathUtil.h"
-#include "scene/RegistrySettings.h"
+#include "app/archive/MessageArchive.h"
+#include "scene/markers/Ellipsoid.h"
+#include "scene/math/MathUtil.h"
+#include "app/services/RegistrySettings.h"
 #include "terrain/Terrain.h"
 
 #include <algorithm>

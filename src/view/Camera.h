@@ -7,9 +7,9 @@
 // visibility test asks it.
 #pragma once
 
-#include "app/InputActions.h"
+#include "app/input/InputActions.h"
 #include "platform/math/D3DXMath.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "view/ScreenRecords.h"
 
 class CEllipsoid;

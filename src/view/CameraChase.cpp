@@ -5,8 +5,8 @@
 // from changing sides without any input.
 #include "view/Camera.h"
 
-#include "app/Scenario.h"
-#include "scene/MathUtil.h"
+#include "app/script/Scenario.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 
 #include <algorithm>

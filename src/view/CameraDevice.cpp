@@ -6,9 +6,9 @@
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/MessageBox.h"
 #include "resources/SensorTextures.h"
-#include "scene/Ellipsoid.h"
-#include "scene/MathUtil.h"
-#include "scene/RegistrySettings.h"
+#include "scene/markers/Ellipsoid.h"
+#include "scene/math/MathUtil.h"
+#include "app/services/RegistrySettings.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // picked in these modes, so the eye may sit within it.
 #include "view/Camera.h"
 
-#include "scene/MathUtil.h"
-#include "scene/MeshObject.h"
+#include "scene/math/MathUtil.h"
+#include "scene/meshes/MeshObject.h"
 
 namespace {
 

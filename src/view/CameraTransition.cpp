@@ -7,7 +7,7 @@
 #include "aircraft/Snapshot.h"
 #include "platform/math/Random.h"
 #include "platform/win/Windows.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // every camera is kept between 1 and 300 units above the ground below it.
 #include "view/Camera.h"
 
-#include "scene/Ellipsoid.h"
-#include "scene/MathUtil.h"
+#include "scene/markers/Ellipsoid.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "platform/capture/ScreenGrab.h"
 #include "platform/input/Cursor.h"
 #include "platform/win/MessageBox.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,8 @@
 // start of a recording.
 #include "view/CaptureModule.h"
 
-#include "app/Timer.h"
-#include "app/ToolWindow.h"
+#include "app/services/Timer.h"
+#include "app/windows/ToolWindow.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/Window.h"
 

@@ -1,7 +1,7 @@
 // Writing grabbed frames: the AVI parts and the snapshot bitmaps.
 #include "view/CaptureModule.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "platform/capture/AviWriter.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/win/MessageBox.h"

@@ -4,7 +4,7 @@
 // the cockpit panel exists.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "view/ScreenQuad.h"
 
 class CCompass : public CGameObject {

@@ -10,7 +10,7 @@
 // transparent pass. Main thread only.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class CSound;
 

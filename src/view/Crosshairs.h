@@ -2,7 +2,7 @@
 // along its z and y axes, drawn unlit in its colour.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class CCrosshairs : public CGameObject {
 public:

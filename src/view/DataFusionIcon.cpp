@@ -1,8 +1,8 @@
 #include "view/DataFusionIcon.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "routing/Street.h"
-#include "scene/MeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

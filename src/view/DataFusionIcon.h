@@ -5,7 +5,7 @@
 // "TruckIcon", threat clouds "threatBomb". Main thread only.
 #pragma once
 
-#include "scene/MeshObject.h"
+#include "scene/meshes/MeshObject.h"
 
 class CDataFusionIcon : public CMeshObject {
 public:

@@ -1,6 +1,6 @@
 #include "view/FlywheelDialog.h"
 
-#include "app/ToolWindow.h"
+#include "app/windows/ToolWindow.h"
 #include "platform/win/Window.h"
 #include "view/Camera.h"
 

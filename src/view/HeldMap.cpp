@@ -1,8 +1,8 @@
 #include "view/HeldMap.h"
 
-#include "scene/Mesh.h"
-#include "scene/MeshProperties.h"
-#include "scene/MathUtil.h"
+#include "scene/meshes/Mesh.h"
+#include "scene/meshes/MeshProperties.h"
+#include "scene/math/MathUtil.h"
 #include "view/Camera.h"
 #include "view/RangeFinder.h"
 

@@ -8,7 +8,7 @@
 // raised. There is at most one board. Main thread only.
 #pragma once
 
-#include "scene/MeshObject.h"
+#include "scene/meshes/MeshObject.h"
 
 class CHeldMap : public CMeshObject {
 public:

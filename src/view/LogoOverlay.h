@@ -3,7 +3,7 @@
 // nothing queues it for the transparent pass.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "view/ScreenQuad.h"
 
 class CLogoOverlay : public CGameObject {

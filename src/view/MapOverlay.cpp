@@ -4,7 +4,7 @@
 #include "mission/Mission.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/MessageBox.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "vehicles/Vehicle.h"
 #include "view/Camera.h"

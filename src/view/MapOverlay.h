@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/win/Bitmap.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <string>
 

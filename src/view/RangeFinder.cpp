@@ -1,7 +1,7 @@
 #include "view/RangeFinder.h"
 
-#include "app/Sound.h"
-#include "app/UserControls.h"
+#include "app/audio/Sound.h"
+#include "app/input/UserControls.h"
 #include "view/Camera.h"
 
 #include <algorithm>

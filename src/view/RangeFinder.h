@@ -11,7 +11,7 @@
 // Main thread only.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "view/ScreenRecords.h"
 
 class CSound;

@@ -9,7 +9,7 @@
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/MessageBox.h"
 #include "resources/RangeFinderTextures.h"
-#include "scene/Text.h"
+#include "scene/text/Text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // or, failing that, where it meets the ground.
 #include "view/RangeFinder.h"
 
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

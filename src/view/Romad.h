@@ -7,7 +7,7 @@
 // is on. A hit flashes the picture red. Main thread only.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <cfloat>
 

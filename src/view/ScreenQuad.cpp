@@ -2,7 +2,7 @@
 
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/MessageBox.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <cmath>
 #include <cstring>

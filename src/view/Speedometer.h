@@ -4,7 +4,7 @@
 // mode 0 while a player vehicle exists; added to the picture.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "view/ScreenQuad.h"
 
 class CSpeedometer : public CGameObject {

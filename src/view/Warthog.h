@@ -4,7 +4,7 @@
 // are chosen with "Select image..." and kept in section "Warthog".
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 class CWarthog : public CGameObject {
 public:

@@ -1,8 +1,8 @@
 #include "wheelchair/Apple.h"
 
 #include "platform/win/MessageBox.h"
-#include "scene/MathUtil.h"
-#include "scene/MeshProperties.h"
+#include "scene/math/MathUtil.h"
+#include "scene/meshes/MeshProperties.h"
 #include "wheelchair/Wheelchair.h"
 
 #include <cfloat>

@@ -6,7 +6,7 @@
 // loads. Main thread only.
 #pragma once
 
-#include "scene/MeshObject.h"
+#include "scene/meshes/MeshObject.h"
 
 class CApple : public CMeshObject {
 public:

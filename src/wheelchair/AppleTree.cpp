@@ -2,8 +2,8 @@
 
 #include "platform/math/Random.h"
 #include "platform/win/MessageBox.h"
-#include "scene/MathUtil.h"
-#include "scene/MeshProperties.h"
+#include "scene/math/MathUtil.h"
+#include "scene/meshes/MeshProperties.h"
 #include "wheelchair/Apple.h"
 #include "wheelchair/MissingGameData.h"
 

@@ -5,8 +5,8 @@
 // apple first. Saved as the scene element "AppleTree". Main thread only.
 #pragma once
 
-#include "app/XmlDocument.h"
-#include "scene/MeshObject.h"
+#include "app/xml/XmlDocument.h"
+#include "scene/meshes/MeshObject.h"
 
 class CAppleTree : public CMeshObject {
 public:

@@ -2,7 +2,7 @@
 
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 namespace {
 

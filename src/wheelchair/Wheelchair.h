@@ -12,8 +12,8 @@
 // when it is destroyed. Main thread only.
 #pragma once
 
-#include "app/InputActions.h"
-#include "scene/AnimatedMeshObject.h"
+#include "app/input/InputActions.h"
+#include "scene/animated/AnimatedMeshObject.h"
 
 class CMeshObject;
 class CSound;

@@ -1,7 +1,7 @@
 #include "wheelchair/WheelchairHUD.h"
 
-#include "app/Sound.h"
-#include "app/UserControls.h"
+#include "app/audio/Sound.h"
+#include "app/input/UserControls.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WindowMessages.h"
 #include "view/CountdownTimer.h"

@@ -1,6 +1,6 @@
 #include "wheelchair/WheelchairPhysics.h"
 
-#include "app/XmlDocument.h"
+#include "app/xml/XmlDocument.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
 #include "platform/win/Windows.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "wheelchair/Wheelchair.h"
 #include "wheelchair/WheelchairPhysics.h"
 

@@ -1,9 +1,9 @@
 // The wheelchair's side of an apple pick, and its third-person camera frame.
 #include "wheelchair/Wheelchair.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "environment/ParticleSystem.h"
-#include "scene/MeshObject.h"
+#include "scene/meshes/MeshObject.h"
 #include "wheelchair/Apple.h"
 #include "wheelchair/WheelchairHUD.h"
 #include "wheelchair/WheelchairPhysics.h"

@@ -3,15 +3,15 @@
 // wheels' rotation.
 #include "wheelchair/Wheelchair.h"
 
-#include "app/Log.h"
-#include "app/Scenario.h"
-#include "app/Sound.h"
-#include "app/UserControls.h"
+#include "app/log/Log.h"
+#include "app/script/Scenario.h"
+#include "app/audio/Sound.h"
+#include "app/input/UserControls.h"
 #include "environment/ParticleSystem.h"
 #include "platform/input/Cursor.h"
 #include "platform/win/Windows.h"
 #include "platform/win/WindowMessages.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "wheelchair/WheelchairPhysics.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 
 #include "platform/gfx/null/NullBackend.h"
 #include "platform/gfx/effects/D3DXEffect.h"
-#include "scene/Mesh.h"
+#include "scene/meshes/Mesh.h"
 #include "platform/NullDevice.h"
 
 #include <cmath>

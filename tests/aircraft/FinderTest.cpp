@@ -5,8 +5,8 @@
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "platform/NullDevice.h"
-#include "scene/MathUtil.h"
-#include "scene/Mesh.h"
+#include "scene/math/MathUtil.h"
+#include "scene/meshes/Mesh.h"
 #include "vehicles/Vehicle.h"
 
 #include <cmath>

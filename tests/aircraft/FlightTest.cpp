@@ -1,6 +1,6 @@
 #include "FlightFixture.h"
 
-#include "app/SceneFile.h"
+#include "app/shell/SceneFile.h"
 
 #include <cfloat>
 #include <cmath>

@@ -12,9 +12,9 @@
 #include "environment/VoxelFixture.h"
 #include "meshgen/Shapes.h"
 #include "meshgen/XModel.h"
-#include "scene/MeshObject.h"
-#include "scene/MeshProperties.h"
-#include "scene/ModelsFolder.h"
+#include "scene/meshes/MeshObject.h"
+#include "scene/meshes/MeshProperties.h"
+#include "scene/meshes/ModelsFolder.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -4,8 +4,8 @@
 #include "MissileFixture.h"
 
 #include "environment/Light.h"
-#include "scene/BoundingVolume.h"
-#include "scene/CollisionInfo.h"
+#include "scene/objects/BoundingVolume.h"
+#include "scene/objects/CollisionInfo.h"
 
 #include <cfloat>
 #include <cmath>

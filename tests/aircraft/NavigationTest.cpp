@@ -4,7 +4,7 @@
 #include "aircraft/PositionSample.h"
 #include "mission/RFSource.h"
 #include "platform/math/Random.h"
-#include "scene/Ellipsoid.h"
+#include "scene/markers/Ellipsoid.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "FlightFixture.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "mission/PhotoOp.h"
 
 #include <vector>

@@ -4,8 +4,8 @@
 
 #include "meshgen/Shapes.h"
 #include "meshgen/XModel.h"
-#include "scene/MeshProperties.h"
-#include "scene/ModelsFolder.h"
+#include "scene/meshes/MeshProperties.h"
+#include "scene/meshes/ModelsFolder.h"
 #include "terrain/Terrain.h"
 #include "vehicles/Vehicle.h"
 

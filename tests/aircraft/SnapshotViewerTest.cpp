@@ -4,7 +4,7 @@
 // texture's eviction.
 #include "SnapshotFixture.h"
 #include "aircraft/Snapshot.h"
-#include "app/UserControls.h"
+#include "app/input/UserControls.h"
 #include "mission/PhotoOp.h"
 #include "platform/gfx/DeviceTestHooks.h"
 #include "platform/time/Clock.h"

@@ -7,7 +7,7 @@
 #include "buildings/Building.h"
 #include "platform/NullDevice.h"
 #include "platform/win/MessageBox.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "semgen/SemWriter.h"
 #include "support/LogLines.h"
 #include "terrain/Terrain.h"

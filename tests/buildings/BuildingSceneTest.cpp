@@ -2,7 +2,7 @@
 // and loaded, restored into device buffers and drawn each view mode's way.
 #include "buildings/BuildingFixture.h"
 
-#include "app/SceneFile.h"
+#include "app/shell/SceneFile.h"
 #include "buildings/BuildingMeshWriter.h"
 #include "mission/PhotoOp.h"
 

@@ -11,7 +11,7 @@
 #include "platform/NullDevice.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "semgen/Shapes.h"
 #include "semgen/SemWriter.h"
 #include "support/LogLines.h"

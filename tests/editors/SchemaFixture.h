@@ -4,7 +4,7 @@
 // clean slate after each test.
 #pragma once
 
-#include "app/AppMessages.h"
+#include "app/services/AppMessages.h"
 #include "editors/SceneSchema.h"
 #include "platform/NullDevice.h"
 #include "platform/win/DialogProc.h"
@@ -12,7 +12,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "semgen/Shapes.h"
 #include "semgen/SemWriter.h"
 #include "support/LogLines.h"

@@ -12,7 +12,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "semgen/SemWriter.h"
 #include "support/TempFolder.h"
 #include "terrain/Terrain.h"

@@ -4,7 +4,7 @@
 // gestures that apply them.
 #pragma once
 
-#include "app/AppMessages.h"
+#include "app/services/AppMessages.h"
 #include "editors/TerrainEditorFixture.h"
 
 #include <functional>

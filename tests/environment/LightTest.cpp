@@ -3,11 +3,11 @@
 // and what hides it, and each spotlight's own volume cone.
 #include "environment/Light.h"
 
-#include "app/XmlDocument.h"
+#include "app/xml/XmlDocument.h"
 #include "platform/NullDevice.h"
 #include "platform/fs/MappedFile.h"
 #include "platform/win/MessageBox.h"
-#include "scene/Ellipsoid.h"
+#include "scene/markers/Ellipsoid.h"
 #include "semgen/SemWriter.h"
 #include "support/TempFolder.h"
 #include "terrain/Terrain.h"

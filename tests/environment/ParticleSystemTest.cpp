@@ -5,7 +5,7 @@
 
 #include "platform/NullDevice.h"
 #include "platform/gfx/effects/D3DXEffect.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "support/LogLines.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"

@@ -5,8 +5,8 @@
 #include "platform/NullDevice.h"
 #include "platform/math/Random.h"
 #include "platform/win/MessageBox.h"
-#include "scene/GameObject.h"
-#include "scene/TextureCache.h"
+#include "scene/objects/GameObject.h"
+#include "scene/render/TextureCache.h"
 
 #include <gtest/gtest.h>
 

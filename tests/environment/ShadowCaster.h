@@ -3,7 +3,7 @@
 // clockwise front faces seen from outside; of any object type.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <cstring>
 #include <vector>

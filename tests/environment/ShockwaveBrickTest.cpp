@@ -6,8 +6,8 @@
 #include "environment/Shockwave.h"
 #include "meshgen/Shapes.h"
 #include "meshgen/XModel.h"
-#include "scene/MeshProperties.h"
-#include "scene/ModelsFolder.h"
+#include "scene/meshes/MeshProperties.h"
+#include "scene/meshes/ModelsFolder.h"
 
 #include <cfloat>
 #include <cmath>

@@ -2,7 +2,7 @@
 // build: the program's string copy, and a mesh's animation controller, of
 // which there is none here (no record is re-mapped).
 #include "platform/d3dx/D3DXAnimationController.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // figure can have, an unchanged record must not be written, and a record
 // written must read back the same.
 #include "FuzzFolder.h"
-#include "scene/AnimatedMeshProperties.h"
+#include "scene/animated/AnimatedMeshProperties.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The message archive's reader on arbitrary bytes: it must never read
 // outside them, and walking back from the end of what it accepted must
 // retrace exactly the records it walked forward.
-#include "app/ArchiveReader.h"
+#include "app/archive/ArchiveReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // named "Truck" (in any case) has a record, and so has the empty name, which
 // is what that record's name writes back as; any other name has none.
 #include "routing/ConvoyManifest.h"
-#include "scene/AnimatedMeshProperties.h"
-#include "scene/MeshProperties.h"
+#include "scene/animated/AnimatedMeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 
 #include <strings.h>
 

@@ -1,7 +1,7 @@
 // The log and the save reports, in the fuzz build: the readers report into
 // them, and nothing of it is of interest here.
-#include "app/Log.h"
-#include "app/SaveFailures.h"
+#include "app/log/Log.h"
+#include "app/services/SaveFailures.h"
 
 void LogPrint(const char*, bool) {}
 void LogPrintInt(int) {}

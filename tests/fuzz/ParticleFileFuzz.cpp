@@ -3,7 +3,7 @@
 // back the same.
 #include "FuzzFolder.h"
 #include "environment/ParticleSystem.h"
-#include "scene/TextureCache.h"
+#include "scene/render/TextureCache.h"
 
 #include <cmath>
 

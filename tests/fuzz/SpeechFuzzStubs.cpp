@@ -1,11 +1,11 @@
 // What the dialogue interpreter reaches outside itself, in the fuzz build:
 // no log window, no sound, no windows and no recogniser (speech stays off,
 // which the interpreter supports anyway: the console drives it then).
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "platform/input/KeyState.h"
 #include "platform/speech/SpeechRecognizer.h"
 #include "platform/win/MessageQueue.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "speech/SpeechDialogue.h"
 #include "speech/VoiceResponse.h"
 

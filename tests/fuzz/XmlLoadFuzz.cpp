@@ -2,7 +2,7 @@
 // reader of the program could read and saves what loaded. A document that
 // loaded must save, and what it saved must load again: otherwise the
 // program would write a file it cannot read back.
-#include "app/XmlDocument.h"
+#include "app/xml/XmlDocument.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include "BuildPaths.h"
-#include "app/XmlDocument.h"
+#include "app/xml/XmlDocument.h"
 #include "buildings/BldgDesc.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/NullDevice.h"
 #include "environment/ShadowVolume.h"
-#include "scene/Gizmo.h"
+#include "scene/markers/Gizmo.h"
 #include "view/Camera.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "MissionFixture.h"
 
-#include "app/SceneFile.h"
+#include "app/shell/SceneFile.h"
 #include "mission/PhotoOp.h"
-#include "scene/Ellipsoid.h"
+#include "scene/markers/Ellipsoid.h"
 
 #include <cfloat>
 #include <cmath>

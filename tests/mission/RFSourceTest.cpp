@@ -1,8 +1,8 @@
 #include "MissionFixture.h"
 
-#include "app/SceneFile.h"
+#include "app/shell/SceneFile.h"
 #include "mission/RFSource.h"
-#include "scene/Ellipsoid.h"
+#include "scene/markers/Ellipsoid.h"
 
 #include <algorithm>
 #include <cmath>

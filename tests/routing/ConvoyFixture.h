@@ -16,7 +16,7 @@
 #include "routing/ConvoyVehicleWheel.h"
 #include "routing/DynamicConvoyVehicle.h"
 #include "routing/PathFollower.h"
-#include "scene/MeshObjectFixture.h"
+#include "scene/meshes/MeshObjectFixture.h"
 
 #include <cmath>
 #include <string>

@@ -1,6 +1,6 @@
 #include "ConvoyFixture.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "environment/Light.h"
 
 #include <algorithm>

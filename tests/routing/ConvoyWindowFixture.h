@@ -8,12 +8,12 @@
 #include "ConvoyFixture.h"
 #include "ScriptEditor.h"
 
-#include "app/Scenario.h"
+#include "app/script/Scenario.h"
 #include "platform/win/Window.h"
 #include "routing/ConvoyDialogWindow.h"
 #include "routing/ConvoyDialogs.h"
 #include "routing/RoutingWindow.h"
-#include "scene/AnimatedMeshProperties.h"
+#include "scene/animated/AnimatedMeshProperties.h"
 
 #include <QApplication>
 #include <QMouseEvent>

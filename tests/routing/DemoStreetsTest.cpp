@@ -1,6 +1,6 @@
 #include "StreetFixture.h"
 
-#include "app/SceneFile.h"
+#include "app/shell/SceneFile.h"
 
 #include <cmath>
 #include "BuildPaths.h"

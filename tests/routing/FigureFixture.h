@@ -8,8 +8,8 @@
 #include "ConvoyFixture.h"
 
 #include "meshgen/SkinnedModels.h"
-#include "scene/AnimatedMeshObject.h"
-#include "scene/AnimatedMeshProperties.h"
+#include "scene/animated/AnimatedMeshObject.h"
+#include "scene/animated/AnimatedMeshProperties.h"
 #include "view/Camera.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 // while it is, launches and threat clouds made by hand become events.
 #pragma once
 
-#include "app/Scenario.h"
+#include "app/script/Scenario.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

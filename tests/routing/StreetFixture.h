@@ -10,7 +10,7 @@
 #include "routing/DijkstraNetwork.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "semgen/SemWriter.h"
 #include "support/LogLines.h"
 #include "support/TempFolder.h"

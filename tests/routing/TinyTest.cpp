@@ -1,8 +1,8 @@
 #include "FigureFixture.h"
 
-#include "app/Sound.h"
-#include "app/WaveBuilder.h"
-#include "app/XmlDocument.h"
+#include "app/audio/Sound.h"
+#include "app/audio/WaveBuilder.h"
+#include "app/xml/XmlDocument.h"
 #include "platform/audio/DirectSound.h"
 #include "platform/math/Random.h"
 #include "routing/Tiny.h"

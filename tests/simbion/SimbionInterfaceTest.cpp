@@ -1,5 +1,5 @@
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "platform/win/MessageBox.h"
 #include "simbion/AppBehaviorCallbacks.h"
 #include "simbion/HostFixture.h"

@@ -3,7 +3,7 @@
 // would, and read what it said from the trial record.
 #pragma once
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "speech/SpeechDialogue.h"
 #include "support/LogLines.h"
 #include "support/TempFolder.h"

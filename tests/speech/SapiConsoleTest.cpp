@@ -1,6 +1,6 @@
 #include "DialogueFixture.h"
 
-#include "app/XmlDocument.h"
+#include "app/xml/XmlDocument.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,7 +1,7 @@
 #include "DialogueFixture.h"
 
-#include "app/Sound.h"
-#include "app/WaveBuilder.h"
+#include "app/audio/Sound.h"
+#include "app/audio/WaveBuilder.h"
 #include "platform/input/KeyState.h"
 #include "platform/speech/SpeechInput.h"
 #include "platform/speech/SpeechRecognizer.h"

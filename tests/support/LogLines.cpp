@@ -1,6 +1,6 @@
 #include "support/LogLines.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 
 #include <mutex>
 

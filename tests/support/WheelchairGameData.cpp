@@ -1,8 +1,8 @@
 #include "support/WheelchairGameData.h"
 
 #include "meshgen/WheelchairModels.h"
-#include "scene/AnimatedMeshProperties.h"
-#include "scene/MeshProperties.h"
+#include "scene/animated/AnimatedMeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 
 #include <fstream>
 #include <string>

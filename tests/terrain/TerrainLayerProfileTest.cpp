@@ -3,9 +3,9 @@
 // file actions of the Layers page.
 #include "TerrainFixture.h"
 
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
-#include "app/XmlDocument.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
+#include "app/xml/XmlDocument.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "support/LogLines.h"

@@ -1,10 +1,10 @@
 #include "VehicleFixture.h"
 
-#include "app/Sound.h"
-#include "app/WaveBuilder.h"
+#include "app/audio/Sound.h"
+#include "app/audio/WaveBuilder.h"
 #include "platform/audio/DirectSound.h"
 #include "platform/time/Clock.h"
-#include "scene/DrivingDynamics.h"
+#include "scene/meshes/DrivingDynamics.h"
 #include "vehicles/TireTrack.h"
 
 #include <algorithm>

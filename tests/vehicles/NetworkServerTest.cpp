@@ -4,7 +4,7 @@
 // vehicle, and datagrams that must change nothing.
 #include "NetworkFixture.h"
 
-#include "scene/MeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 
 namespace vehicletest {
 namespace {

@@ -2,7 +2,7 @@
 // their vehicles, and the standings under the map.
 #include "RaceFixture.h"
 
-#include "scene/Text.h"
+#include "scene/text/Text.h"
 #include "vehicles/Player.h"
 #include "view/MapOverlay.h"
 

@@ -3,7 +3,7 @@
 // flight, landing and fade. Each deletes itself at the end of its life.
 #include "VehicleFixture.h"
 
-#include "scene/MeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 #include "vehicles/DirtEffect.h"
 #include "vehicles/GateEffect.h"
 #include "vehicles/TireDebris.h"

@@ -3,8 +3,8 @@
 // set-ups do without a course.
 #include "RaceFixture.h"
 
-#include "app/MidiPlayer.h"
-#include "scene/MeshProperties.h"
+#include "app/audio/MidiPlayer.h"
+#include "scene/meshes/MeshProperties.h"
 #include "vehicles/Player.h"
 #include "vehicles/PlayerVehicle.h"
 #include "vehicles/RaceRoster.h"

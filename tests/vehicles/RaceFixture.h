@@ -6,8 +6,8 @@
 
 #include "VehicleFixture.h"
 
-#include "app/Sound.h"
-#include "app/WaveBuilder.h"
+#include "app/audio/Sound.h"
+#include "app/audio/WaveBuilder.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "platform/audio/DirectSound.h"

@@ -3,7 +3,7 @@
 // vehicle some time after it turns.
 #include "vehicles/VehicleFixture.h"
 
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 
 #include <cmath>
 

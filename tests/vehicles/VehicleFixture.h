@@ -6,7 +6,7 @@
 // frame counter the way the application's frame does.
 #pragma once
 
-#include "scene/MeshObjectFixture.h"
+#include "scene/meshes/MeshObjectFixture.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/Wheel.h"
 

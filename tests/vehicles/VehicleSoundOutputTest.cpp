@@ -4,7 +4,7 @@
 // beyond earshot makes no sound at all.
 #include "RaceFixture.h"
 
-#include "scene/DrivingDynamics.h"
+#include "scene/meshes/DrivingDynamics.h"
 #include "support/SoxStat.h"
 
 #include <chrono>

@@ -2,7 +2,7 @@
 // sound-editor flags, the curve preview, hearing range and muting.
 #include "RaceFixture.h"
 
-#include "scene/DrivingDynamics.h"
+#include "scene/meshes/DrivingDynamics.h"
 
 #include <cmath>
 #include <cstring>

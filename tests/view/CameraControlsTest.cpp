@@ -2,8 +2,8 @@
 // scripted keys, mouse buttons and wheel notches in, the world matrix out.
 #include "view/CameraFixture.h"
 
-#include "scene/Ellipsoid.h"
-#include "scene/MathUtil.h"
+#include "scene/markers/Ellipsoid.h"
+#include "scene/math/MathUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // camera, a stepped simulation clock, and stand-in targets.
 #pragma once
 
-#include "app/UserControlsFixture.h"
+#include "app/input/UserControlsFixture.h"
 #include "platform/NullDevice.h"
 #include "platform/gfx/D3D9.h"
 #include "platform/gfx/DeviceTestHooks.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "view/Camera.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // frames the stepped clock runs.
 #include "view/CameraFixture.h"
 
-#include "scene/Ellipsoid.h"
+#include "scene/markers/Ellipsoid.h"
 
 #include <gtest/gtest.h>
 

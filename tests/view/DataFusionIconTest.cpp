@@ -1,7 +1,7 @@
 // Data-fusion icons: shown only in the low-resolution view, at the owner's
 // place on the ground (a little above a street), hidden with the owner's
 // children, gone with the owner, and a missing record logged per owner.
-#include "scene/MeshObjectFixture.h"
+#include "scene/meshes/MeshObjectFixture.h"
 
 #include "routing/Street.h"
 #include "view/DataFusionIcon.h"

@@ -4,7 +4,7 @@
 
 #include "meshgen/Shapes.h"
 #include "meshgen/XModel.h"
-#include "scene/Mesh.h"
+#include "scene/meshes/Mesh.h"
 
 #include <cfloat>
 #include <cmath>

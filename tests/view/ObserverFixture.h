@@ -6,15 +6,15 @@
 // playing.
 #pragma once
 
-#include "app/Sound.h"
-#include "app/UserControls.h"
-#include "app/WaveBuilder.h"
+#include "app/audio/Sound.h"
+#include "app/input/UserControls.h"
+#include "app/audio/WaveBuilder.h"
 #include "platform/audio/DirectSound.h"
 #include "platform/input/KeyState.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/win/WindowMessages.h"
-#include "scene/MathUtil.h"
-#include "scene/MeshObjectFixture.h"
+#include "scene/math/MathUtil.h"
+#include "scene/meshes/MeshObjectFixture.h"
 #include "view/Camera.h"
 #include "view/HeldMap.h"
 #include "view/RangeFinder.h"

@@ -4,7 +4,7 @@
 #include "ObserverFixture.h"
 
 #include "platform/gfx/DeviceTestHooks.h"
-#include "scene/Text.h"
+#include "scene/text/Text.h"
 
 #include <cfloat>
 #include <string>

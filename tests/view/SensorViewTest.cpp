@@ -1,7 +1,7 @@
 #include "platform/NullDevice.h"
 #include "platform/math/Random.h"
 #include "platform/win/MessageBox.h"
-#include "scene/RegistrySettings.h"
+#include "app/services/RegistrySettings.h"
 #include "view/Camera.h"
 #include "view/Romad.h"
 

@@ -3,8 +3,8 @@
 #include "WheelchairFixture.h"
 
 #include "platform/math/Random.h"
-#include "scene/MathUtil.h"
-#include "scene/MeshProperties.h"
+#include "scene/math/MathUtil.h"
+#include "scene/meshes/MeshProperties.h"
 #include "wheelchair/Apple.h"
 #include "wheelchair/AppleTree.h"
 

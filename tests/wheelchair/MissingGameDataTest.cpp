@@ -3,8 +3,8 @@
 // ends the program (here a recorder stands in for the end).
 #include "WheelchairFixture.h"
 
-#include "scene/AnimatedMeshProperties.h"
-#include "scene/MeshProperties.h"
+#include "scene/animated/AnimatedMeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 #include "wheelchair/AppleTree.h"
 #include "wheelchair/MissingGameData.h"
 

@@ -3,8 +3,8 @@
 // camera frame and the wheel bones.
 #include "WheelchairFixture.h"
 
-#include "app/Scenario.h"
-#include "scene/MathUtil.h"
+#include "app/script/Scenario.h"
+#include "scene/math/MathUtil.h"
 #include "platform/win/WindowMessages.h"
 
 #include <cmath>

@@ -5,12 +5,12 @@
 // stepped clock.
 #pragma once
 
-#include "app/MessageService.h"
-#include "app/UserControls.h"
+#include "app/services/MessageService.h"
+#include "app/input/UserControls.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/NullDevice.h"
 #include "platform/win/MessageBox.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "semgen/SemWriter.h"
 #include "support/LogLines.h"
 #include "support/TempFolder.h"

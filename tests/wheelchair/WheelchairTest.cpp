@@ -3,13 +3,13 @@
 // grab and its animations, and its scene element.
 #include "WheelchairFixture.h"
 
-#include "app/Sound.h"
-#include "app/WaveBuilder.h"
+#include "app/audio/Sound.h"
+#include "app/audio/WaveBuilder.h"
 #include "environment/ParticleSystem.h"
 #include "platform/audio/DirectSound.h"
 #include "support/LogLines.h"
-#include "scene/MeshObject.h"
-#include "scene/MeshProperties.h"
+#include "scene/meshes/MeshObject.h"
+#include "scene/meshes/MeshProperties.h"
 #include "wheelchair/Apple.h"
 #include "wheelchair/WheelchairHUD.h"
 

@@ -1,6 +1,6 @@
 #include "buildgen/Town.h"
 
-#include "app/XmlDocument.h"
+#include "app/xml/XmlDocument.h"
 #include "buildings/BldgDesc.h"
 #include "buildings/Building.h"
 #include "platform/math/Random.h"

@@ -3,8 +3,8 @@
 // program's own manifest writer, after reading the models' records from its
 // "Models" and the walkers' from its "AnimatedMeshes".
 #include "routing/ConvoyManifest.h"
-#include "scene/AnimatedMeshProperties.h"
-#include "scene/MeshProperties.h"
+#include "scene/animated/AnimatedMeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 
 #include <cstdio>
 #include <filesystem>

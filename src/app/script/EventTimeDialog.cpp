@@ -1,6 +1,6 @@
 #include "app/script/EventTimeDialog.h"
 
-#include "app/Scenario.h"
+#include "app/script/Scenario.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "app/script/ScriptWindow.h"
 
-#include "app/Scenario.h"
+#include "app/script/Scenario.h"
 #include "app/script/EventTimeDialog.h"
 #include "platform/win/Window.h"
 

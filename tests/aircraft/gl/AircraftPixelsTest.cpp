@@ -8,8 +8,8 @@
 #include "aircraft/Finder.h"
 #include "environment/Lighting.h"
 #include "platform/win/Window.h"
-#include "scene/MathUtil.h"
-#include "scene/Mesh.h"
+#include "scene/math/MathUtil.h"
+#include "scene/meshes/Mesh.h"
 #include "vehicles/Vehicle.h"
 #include "support/ColorChannels.h"
 

@@ -4,11 +4,11 @@
 // pictures written as PNG files for a person to look at.
 #pragma once
 
-#include "app/Scenario.h"
-#include "app/Talvex.h"
+#include "app/script/Scenario.h"
+#include "app/shell/Talvex.h"
 #include "platform/time/Clock.h"
 #include "platform/win/MessageQueue.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <QApplication>
 

@@ -7,14 +7,14 @@
 #include "aircraft/Flight.h"
 #include "aircraft/FlightManagerDialog.h"
 #include "aircraft/LaunchPage.h"
-#include "app/Scenario.h"
-#include "app/Talvex.h"
+#include "app/script/Scenario.h"
+#include "app/shell/Talvex.h"
 #include "mission/Mission.h"
 #include "platform/gl/GlScenePixels.h"
 #include "platform/time/Clock.h"
 #include "platform/win/MessageQueue.h"
-#include "scene/GameObject.h"
-#include "scene/MathUtil.h"
+#include "scene/objects/GameObject.h"
+#include "scene/math/MathUtil.h"
 #include "view/Camera.h"
 
 #include <QApplication>

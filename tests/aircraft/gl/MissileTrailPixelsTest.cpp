@@ -2,13 +2,13 @@
 // through its effect, in the night-vision look, and by fixed function where
 // shaders are not usable; beside the trail the sky stays untouched.
 #include "platform/gl/GlScenePixels.h"
-#include "scene/ModelsFolder.h"
+#include "scene/meshes/ModelsFolder.h"
 
 #include "aircraft/Missile.h"
 #include "meshgen/Shapes.h"
 #include "meshgen/XModel.h"
-#include "scene/GameObject.h"
-#include "scene/MeshProperties.h"
+#include "scene/objects/GameObject.h"
+#include "scene/meshes/MeshProperties.h"
 #include "semgen/SemWriter.h"
 #include "support/LogLines.h"
 #include "terrain/Terrain.h"

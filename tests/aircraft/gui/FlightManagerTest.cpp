@@ -7,7 +7,7 @@
 #include "aircraft/FlightsPage.h"
 #include "aircraft/LaunchPage.h"
 #include "platform/win/Window.h"
-#include "scene/RegistrySettings.h"
+#include "app/services/RegistrySettings.h"
 
 #include <QApplication>
 #include <QCheckBox>

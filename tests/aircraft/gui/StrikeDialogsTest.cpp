@@ -9,7 +9,7 @@
 #include "aircraft/MissilePhysics.h"
 #include "aircraft/MissilePhysicsDialog.h"
 #include "platform/win/Window.h"
-#include "scene/RegistrySettings.h"
+#include "app/services/RegistrySettings.h"
 
 #include <QApplication>
 #include <QDialog>

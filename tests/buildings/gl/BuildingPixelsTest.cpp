@@ -10,7 +10,7 @@
 #include "buildings/WallControl.h"
 #include "buildings/WidgetInput.h"
 #include "environment/Lighting.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "view/Camera.h"
 
 #include <memory>

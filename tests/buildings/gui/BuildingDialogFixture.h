@@ -4,7 +4,7 @@
 
 #include "buildings/BuildingFixture.h"
 
-#include "app/AppMessages.h"
+#include "app/services/AppMessages.h"
 #include "buildings/BuildingDialogControls.h"
 #include "buildings/BuildingPropertiesDialog.h"
 #include "platform/win/DialogProc.h"

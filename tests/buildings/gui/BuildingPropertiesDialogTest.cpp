@@ -4,7 +4,7 @@
 // of its controls, the Intelligence page and where it comes up.
 #include "buildings/gui/BuildingDialogFixture.h"
 
-#include "app/XmlDocument.h"
+#include "app/xml/XmlDocument.h"
 #include "mission/PhotoOp.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 
 #include "editors/SceneSchema.h"
 #include "routing/Street.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "view/Camera.h"
 
 #include <stb/stb_image_write.h>

@@ -8,8 +8,8 @@
 #include "platform/win/Window.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
-#include "scene/AnimatedMeshSelectionDialog.h"
-#include "scene/MeshSelectionDialog.h"
+#include "scene/animateddialogs/AnimatedMeshSelectionDialog.h"
+#include "scene/meshdialogs/MeshSelectionDialog.h"
 
 #include <QWidget>
 

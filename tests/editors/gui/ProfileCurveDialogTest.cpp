@@ -1,10 +1,10 @@
 // The profile-curve dialog: the remembered file loaded once a run, the
 // mirrored profile it applies, its ".spc" files, Cancel, and the passes'
 // trackbar.
-#include "app/CurveWindow.h"
+#include "app/controls/CurveWindow.h"
 #include "editors/ProfileCurveDialog.h"
 #include "editors/TerrainEditorFixture.h"
-#include "scene/RegistrySettings.h"
+#include "app/services/RegistrySettings.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 #include "editors/SchemaFixture.h"
 
 #include "mission/PhotoOp.h"
-#include "scene/RegistrySettings.h"
+#include "app/services/RegistrySettings.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // The terrain editor's marks in the 3-D view: the cursor's size from the
 // panel, the walls of a dragged shape, the Shift constraint, the armed
 // rubber stamp and the device objects' life.
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "editors/TerrainEditorFixture.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The terrain editor's view of the grid: the buffer's size and place, the
 // transforms from window pixels, scrolling, panning, zooming, following the
 // camera, and the grey image.
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "editors/EditorCursors.h"
 #include "editors/TerrainEditorFixture.h"
 

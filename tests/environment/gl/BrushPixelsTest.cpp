@@ -6,7 +6,7 @@
 #include "platform/gl/GlTestDevice.h"
 
 #include "environment/Brush.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "semgen/SemWriter.h"
 #include "support/TempFolder.h"
 #include "terrain/Terrain.h"

@@ -4,7 +4,7 @@
 #include "platform/gl/GlScenePixels.h"
 
 #include "environment/DustVoxel.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "semgen/SemWriter.h"
 #include "support/TempFolder.h"
 #include "terrain/Terrain.h"

@@ -9,8 +9,8 @@
 #include "environment/Lighting.h"
 #include "environment/SkyImage.h"
 #include "platform/gl/GlScenePixels.h"
-#include "scene/GameObject.h"
-#include "scene/RenderAllOverBackground.h"
+#include "scene/objects/GameObject.h"
+#include "scene/objects/RenderAllOverBackground.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

@@ -5,7 +5,7 @@
 #include "environment/ParticleFolder.h"
 #include "platform/gl/GlScenePixels.h"
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

@@ -8,8 +8,8 @@
 #include "environment/ShadowVolume.h"
 #include "platform/gl/GlTestDevice.h"
 #include "platform/win/MessageBox.h"
-#include "scene/Ellipsoid.h"
-#include "scene/GameObject.h"
+#include "scene/markers/Ellipsoid.h"
+#include "scene/objects/GameObject.h"
 #include "view/Camera.h"
 
 #include <stb/stb_image_write.h>

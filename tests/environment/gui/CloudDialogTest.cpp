@@ -1,13 +1,13 @@
 // The "Create new cloud" dialog on the offscreen platform: what it shows,
 // how it reads typed values back (clamped), the wind's direction in
 // degrees, and what creating does: the cloud selected, the opener told.
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "environment/Cloud.h"
 #include "environment/CloudDialog.h"
 #include "platform/NullDevice.h"
 #include "platform/win/Window.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // the walk between lights, and what a light's deletion does to it.
 #include "environment/LightingManager.h"
 
-#include "app/AxisControl.h"
+#include "app/controls/AxisControl.h"
 #include "environment/Horizon.h"
 #include "environment/Light.h"
 #include "environment/Lighting.h"
@@ -12,7 +12,7 @@
 #include "environment/LightingUniversalPage.h"
 #include "environment/SkyImage.h"
 #include "platform/win/MessageBox.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

@@ -7,7 +7,7 @@
 #include "environment/ParticleSystemDialog.h"
 #include "platform/NullDevice.h"
 #include "platform/win/FileDialog.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "view/Camera.h"
 
 #include <QApplication>

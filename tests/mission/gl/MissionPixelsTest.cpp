@@ -9,7 +9,7 @@
 
 #include "aircraft/Flight.h"
 #include "environment/Lighting.h"
-#include "scene/MeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 #include "view/Camera.h"
 #include "support/ColorChannels.h"
 

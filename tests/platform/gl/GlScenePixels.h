@@ -7,7 +7,7 @@
 #include "GlTestDevice.h"
 
 #include "environment/Lighting.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "view/Camera.h"
 
 #include <stb/stb_image_write.h>

@@ -2,12 +2,12 @@
 // not drawn at all in view mode 1. The pictures are also written to /tmp as
 // PNGs to look at.
 #include "platform/gl/GlTestDevice.h"
-#include "scene/AnimatedMeshFolder.h"
+#include "scene/animated/AnimatedMeshFolder.h"
 
 #include "meshgen/SkinnedModels.h"
 #include "platform/math/Random.h"
 #include "routing/Tiny.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "support/LogLines.h"
 #include "view/Camera.h"
 

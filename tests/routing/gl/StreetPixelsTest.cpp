@@ -11,7 +11,7 @@
 #include "routing/DijkstraNetwork.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "view/Camera.h"
 #include "support/ColorChannels.h"
 

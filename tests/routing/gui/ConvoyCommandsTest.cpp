@@ -1,10 +1,10 @@
 // The application's convoy commands: the spoken commands (message 0x813F)
 // on the selected convoy, and "Scrub all missions".
-#include "app/gui/TalvexFixture.h"
+#include "app/shell/gui/TalvexFixture.h"
 
-#include "app/AppMessages.h"
-#include "app/CommandIds.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/shell/CommandIds.h"
+#include "app/services/MessageService.h"
 #include "editors/MissionPlanner.h"
 #include "editors/PlannerWindow.h"
 #include "mission/Mission.h"
@@ -15,7 +15,7 @@
 #include "routing/RoutingWindow.h"
 #include "routing/Street.h"
 #include "routing/ConvoyVehicle.h"
-#include "scene/MeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 #include "routing/PathFollower.h"
 #include "support/LogLines.h"
 

@@ -5,7 +5,7 @@
 #include "platform/win/Window.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/RoadsideBombDialog.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 
 #include <QCheckBox>
 #include <QSlider>

@@ -6,7 +6,7 @@
 // view, and where the dialog sits.
 #include "routing/StreetFixture.h"
 
-#include "app/AppMessages.h"
+#include "app/services/AppMessages.h"
 #include "mission/PhotoOp.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/Window.h"

@@ -1,8 +1,8 @@
 // The behaviour host inside the application, and its action message
 // arriving at a window.
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
-#include "app/gui/TalvexFixture.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
+#include "app/shell/gui/TalvexFixture.h"
 #include "simbion/AppBehaviorCallbacks.h"
 #include "simbion/HostFixture.h"
 #include "simbion/SimbionInterface.h"

@@ -3,7 +3,7 @@
 // itself at the main window's top right.
 #include "terrain/TerrainFixture.h"
 
-#include "app/Timer.h"
+#include "app/services/Timer.h"
 #include "platform/win/Window.h"
 #include "terrain/TerrainManagerWindow.h"
 

@@ -3,9 +3,9 @@
 // through fixed function alike; tyre tracks and dirt show on the ground;
 // and the low-resolution view draws none of them.
 #include "platform/gl/GlScenePixels.h"
-#include "scene/ModelsFolder.h"
+#include "scene/meshes/ModelsFolder.h"
 
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "semgen/SemWriter.h"
 #include "support/LogLines.h"
 #include "terrain/Terrain.h"

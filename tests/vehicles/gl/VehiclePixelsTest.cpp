@@ -2,14 +2,14 @@
 // wheels that take the sensor views' colours, and the soft shadow under it
 // that gives way to the stencil shadow of a record that casts one.
 #include "platform/gl/GlScenePixels.h"
-#include "scene/ModelsFolder.h"
+#include "scene/meshes/ModelsFolder.h"
 
 #include "environment/Lighting.h"
 #include "meshgen/Shapes.h"
 #include "meshgen/XModel.h"
-#include "scene/GameObject.h"
-#include "scene/Mesh.h"
-#include "scene/MeshProperties.h"
+#include "scene/objects/GameObject.h"
+#include "scene/meshes/Mesh.h"
+#include "scene/meshes/MeshProperties.h"
 #include "semgen/SemWriter.h"
 #include "support/LogLines.h"
 #include "terrain/Terrain.h"

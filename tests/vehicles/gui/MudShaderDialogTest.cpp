@@ -3,7 +3,7 @@
 // mud texture from the models folder and keeps the old one when it cannot.
 #include "vehicles/VehicleFixture.h"
 
-#include "app/AppMessages.h"
+#include "app/services/AppMessages.h"
 #include "platform/win/Window.h"
 #include "vehicles/MudShaderDialog.h"
 

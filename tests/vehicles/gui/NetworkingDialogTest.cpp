@@ -4,9 +4,9 @@
 // form's choices.
 #include "../NetworkFixture.h"
 
-#include "app/Log.h"
+#include "app/log/Log.h"
 #include "platform/win/Window.h"
-#include "scene/RegistrySettings.h"
+#include "app/services/RegistrySettings.h"
 #include "vehicles/NetworkingDialog.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
-#include "scene/MeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 #include "vehicles/Player.h"
 #include "vehicles/RaceRosterDialog.h"
 

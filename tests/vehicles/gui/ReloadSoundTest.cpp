@@ -3,7 +3,7 @@
 // it.
 #include "vehicles/RaceFixture.h"
 
-#include "scene/DrivingDynamics.h"
+#include "scene/meshes/DrivingDynamics.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // The range finder's overlay on a real device: the bars and the eyepiece
 // mask over the scene, and the lamp test's red glyphs and lamps where the
 // layout puts them.
-#include "app/UserControls.h"
+#include "app/input/UserControls.h"
 #include "platform/gl/GlTestDevice.h"
 #include "platform/input/KeyState.h"
 #include "platform/input/VirtualKeys.h"

@@ -1,4 +1,4 @@
-#include "app/Timer.h"
+#include "app/services/Timer.h"
 #include "platform/win/FileDialog.h"
 #include "support/TempFolder.h"
 #include "view/CaptureModule.h"

@@ -1,10 +1,10 @@
 // The "Flywheel Settings" dialog driven as a user would: each trackbar sets
 // its setting at once, "Restore Defaults" puts back the defaults, and what
 // the dialog set survives a restart through the registry.
-#include "app/AppMessages.h"
-#include "app/MessageService.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "platform/win/Window.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "support/TempFolder.h"
 #include "view/Camera.h"
 #include "view/FlywheelDialog.h"

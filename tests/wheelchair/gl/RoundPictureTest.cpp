@@ -8,10 +8,10 @@
 // looks at are also written there (PPM) for a person to look at.
 #include "../WheelchairFixture.h"
 
-#include "app/AppMessages.h"
-#include "app/SceneFile.h"
+#include "app/services/AppMessages.h"
+#include "app/shell/SceneFile.h"
 #include "platform/gl/GlTestDevice.h"
-#include "scene/MathUtil.h"
+#include "scene/math/MathUtil.h"
 #include "view/CountdownTimer.h"
 #include "view/ScreenRecords.h"
 #include "wheelchair/Apple.h"

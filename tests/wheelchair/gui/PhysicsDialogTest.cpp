@@ -3,7 +3,7 @@
 // defaults" puts settings and trackbars back, a second opening does
 // nothing, and it reopens where it was closed.
 #include "platform/win/Window.h"
-#include "scene/GameObject.h"
+#include "scene/objects/GameObject.h"
 #include "wheelchair/WheelchairPhysics.h"
 #include "wheelchair/WheelchairPhysicsDialog.h"
 

@@ -1,0 +1,301 @@
+#include "app/archive/MessageArchive.h"
+
+#include "app/log/Log.h"
+#include "app/archive/PlayControls.h"
+#include "platform/fs/MappedFile.h"
+#include "platform/fs/Path.h"
+#include "platform/uuid/Uuid.h"
+#include "scene/objects/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the receivers read of each message's payload: the camera its world
+// matrix, near, far and field of view.
+constexpr WORD kCameraPayloadSize = 76;
+
+WORD PayloadNeeded(WORD wMessageId)
+{
+    return wMessageId == CMessageArchive::kMessageCamera ? kCameraPayloadSize : 0;
+}
+
+// A camera handed a matrix or field of view that is no number shows
+// nothing but sky, and keeps it until the next good record.
+bool PayloadUsable(WORD wMessageId, const BYTE* pPayload)
+{
+    if (wMessageId != CMessageArchive::kMessageCamera)
+        return true;
+    float values[kCameraPayloadSize / sizeof(float)];
+    std::memcpy(values, pPayload, sizeof values);
+    return std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); });
+}
+
+// The receiver and message of a record: a record passed going backward is
+// replaced by the last earlier one with the same key.
+bool SameAddressee(const ARCHIVERECORDVIEW& a, const ARCHIVERECORDVIEW& b)
+{
+    return a.wMessageId == b.wMessageId && a.pArgument && b.pArgument
+        && std::memcmp(a.pArgument, b.pArgument, sizeof(UUID)) == 0;
+}
+
+platform::MappedFile g_mapping;
+CArchiveReader g_reader;
+std::FILE* g_pFile = nullptr;
+std::string g_path;             // as the caller named it, for messages
+std::string g_nativePath;
+std::size_t g_wholeBytes = 0;   // of the recording up to its last whole record
+
+void LogWithPath(const char* pszFormat, const std::string& path)
+{
+    std::vector<char> line(std::strlen(pszFormat) + path.size() + 1);
+    std::snprintf(line.data(), line.size(), pszFormat, path.c_str());
+    LogPrint(line.data());
+}
+
+void PutWord(BYTE* p, WORD value)
+{
+    p[0] = static_cast<BYTE>(value);
+    p[1] = static_cast<BYTE>(value >> 8);
+}
+
+} // namespace
+
+int CMessageArchive::s_nMode = CMessageArchive::kModeClosed;
+int CMessageArchive::s_nPlayState = CMessageArchive::kStateClosed;
+float CMessageArchive::s_fStartTime = 0;
+float CMessageArchive::s_fEndTime = 0;
+float CMessageArchive::s_fPlaybackTime = 0;
+
+int CMessageArchive::Open(int nMode, const char* pszPath)
+{
+    if (nMode == s_nMode)
+        return 1;
+    if (nMode != kModePlayback && nMode != kModeRecording)
+        return 0;
+    Close();
+    g_path = pszPath ? pszPath : "";
+    g_nativePath = platform::fs::ToNativePath(g_path);
+    return nMode == kModePlayback ? OpenPlayback(pszPath) : OpenRecording(pszPath);
+}
+
+int CMessageArchive::OpenPlayback(const char*)
+{
+    if (!g_mapping.Open(g_nativePath, platform::MappedFile::Access::ReadOnly)) {
+        LogWithPath("ERROR opening archive file %s", g_path);
+        return 0;
+    }
+    const char* failure = nullptr;
+    if (g_mapping.Size() == 0)
+        failure = "ERROR: File mapping failed for %s";
+    else if (!g_reader.Open(g_mapping.Data(), g_mapping.Size(), PayloadNeeded, PayloadUsable))
+        failure = "ERROR: Invalid header on file %s";
+    if (failure) {
+        LogWithPath(failure, g_path);
+        g_mapping.Close();
+        return 0;
+    }
+    if (g_reader.IsDamaged()) {
+        char where[32];
+        std::snprintf(where, sizeof where, "%zu", g_reader.GetValidEnd());
+        LogWithPath(("ERROR: Archive file %s is damaged after byte " + std::string(where)
+                     + "; only the records before it play").c_str(), g_path);
+    }
+    // Without a record, start and end coincide and playback ends at once.
+    s_fStartTime = s_fPlaybackTime = g_reader.GetFirstTime();
+    s_fEndTime = g_reader.GetLastTime();
+    s_nMode = kModePlayback;
+    return 1;
+}
+
+int CMessageArchive::OpenRecording(const char*)
+{
+    g_pFile = std::fopen(g_nativePath.c_str(), "wb");
+    if (!g_pFile) {
+        LogWithPath("ERROR opening archive file %s", g_path);
+        return 0;
+    }
+    g_wholeBytes = 0;
+    s_nMode = kModeRecording;
+    if (!WriteWhole(CArchiveReader::kMagic, CArchiveReader::kMagicSize))
+        return 0;
+    s_fStartTime = CGameObject::GetTime();
+    ArchiveObjects(1);
+    return s_nMode == kModeRecording;
+}
+
+bool CMessageArchive::HasRecords() { return s_nMode == kModePlayback && g_reader.HasRecords(); }
+
+void CMessageArchive::Close()
+{
+    if (s_nMode == kModePlayback) {
+        g_mapping.Close();
+    } else if (s_nMode == kModeRecording) {
+        WriteRecord(kMessageEnd, 0, 0, nullptr, 0);
+        if (g_pFile && std::fclose(g_pFile) != 0)
+            LogWithPath("ERROR: Closing archive file %s failed", g_path);
+        g_pFile = nullptr;
+    }
+    s_nMode = kModeClosed;
+}
+
+// Each record goes out in one piece and is flushed, so that a failure
+// leaves at most one partial record, which StopAfterWriteFailure cuts off.
+bool CMessageArchive::WriteWhole(const void* pBytes, std::size_t size)
+{
+    if (std::fwrite(pBytes, 1, size, g_pFile) == size && std::fflush(g_pFile) == 0) {
+        g_wholeBytes += size;
+        return true;
+    }
+    StopAfterWriteFailure();
+    return false;
+}
+
+void CMessageArchive::StopAfterWriteFailure()
+{
+    LogWithPath("ERROR: Writing archive file %s failed; recording stopped", g_path);
+    std::fclose(g_pFile);
+    g_pFile = nullptr;
+    s_nMode = kModeClosed;
+    SetPlayState(kStateClosed);
+    std::error_code ignored;
+    std::filesystem::resize_file(g_nativePath, g_wholeBytes, ignored);
+    if (g_wholeBytes < CArchiveReader::kMagicSize)
+        return;
+    // The end record, when there is room for it; a reader copes without.
+    BYTE end[CArchiveReader::kHeaderSize + CArchiveReader::kTrailerSize] = {};
+    const float time = CGameObject::GetTime();
+    PutWord(end, sizeof end);
+    PutWord(end + 2, kMessageEnd);
+    std::memcpy(end + 4, &time, sizeof time);
+    PutWord(end + sizeof end - 2, sizeof end);
+    if (std::FILE* file = std::fopen(g_nativePath.c_str(), "ab")) {
+        if (std::fwrite(end, 1, sizeof end, file) != sizeof end)
+            std::filesystem::resize_file(g_nativePath, g_wholeBytes, ignored);
+        std::fclose(file);
+    }
+}
+
+void CMessageArchive::WriteRecord(WORD wMessageId, DWORD dwFlags, std::intptr_t argument,
+                                  const void* pPayload, WORD wLength)
+{
+    if (s_nMode != kModeRecording)
+        return;
+    const DWORD kind = dwFlags & CArchiveReader::kKindMask;
+    const std::size_t argumentSize =
+        kind == CArchiveReader::kKindValue ? 4 : kind == CArchiveReader::kKindObject ? 16 : 0;
+    const std::size_t length = CArchiveReader::kHeaderSize + argumentSize + (pPayload ? wLength : 0)
+        + CArchiveReader::kTrailerSize;
+    // A length that does not fit its 16 bits would frame the records wrongly.
+    if (length > 0xFFFF) {
+        LogPrint("ERROR: Archive record too long; not written");
+        return;
+    }
+    std::vector<BYTE> record(length);
+    const float time = CGameObject::GetTime();
+    PutWord(record.data(), static_cast<WORD>(length));
+    PutWord(record.data() + 2, wMessageId);
+    std::memcpy(record.data() + 4, &time, sizeof time);
+    std::memcpy(record.data() + 8, &dwFlags, sizeof dwFlags);
+    BYTE* p = record.data() + CArchiveReader::kHeaderSize;
+    if (kind == CArchiveReader::kKindValue) {
+        const auto value = static_cast<DWORD>(argument);
+        std::memcpy(p, &value, sizeof value);
+    } else if (kind == CArchiveReader::kKindObject) {
+        auto* object = reinterpret_cast<CGameObject*>(argument);
+        UUID id{};
+        if (object)
+            id = *object->GetUUID(true);
+        std::memcpy(p, &id, sizeof id);
+    }
+    if (pPayload)
+        std::memcpy(p + argumentSize, pPayload, wLength);
+    PutWord(record.data() + length - 2, static_cast<WORD>(length));
+    WriteWhole(record.data(), record.size());
+}
+
+void CMessageArchive::ArchiveObjects(int force)
+{
+    if (s_nMode == kModeRecording)
+        CGameObject::ArchiveAll(force);
+}
+
+void CMessageArchive::Tick()
+{
+    if (s_nMode == kModePlayback)
+        PlaybackStep();
+    ArchiveObjects(0);
+}
+
+void CMessageArchive::PlaybackStep()
+{
+    const float elapsed = CGameObject::GetElapsedTime();
+    if (s_nPlayState == kStatePlaying)
+        s_fPlaybackTime += elapsed;
+    else if (s_nPlayState == kStateFastForward)
+        s_fPlaybackTime += 2 * elapsed;
+    else if (s_nPlayState == kStateRewind)
+        s_fPlaybackTime -= 2 * elapsed;
+    CPlayControls::ShowPosition();
+
+    ARCHIVERECORDVIEW record;
+    std::vector<ARCHIVERECORDVIEW> passedBack;
+    while (s_nMode == kModePlayback) {
+        if (g_reader.PeekNext(&record) && s_fPlaybackTime >= record.fTime) {
+            g_reader.StepForward();
+            Dispatch(record);
+        } else if (g_reader.PeekPrevious(&record) && s_fPlaybackTime < record.fTime) {
+            g_reader.StepBack();
+            if ((record.dwFlags & CArchiveReader::kKindMask) == CArchiveReader::kKindObject)
+                passedBack.push_back(record);
+        } else {
+            break;
+        }
+    }
+    if (s_nMode == kModePlayback)
+        DeliverInEffect(passedBack);
+    if (s_nMode == kModePlayback
+        && (s_fPlaybackTime >= s_fEndTime || s_fPlaybackTime < s_fStartTime)) {
+        Close();
+        SetPlayState(kStateClosed);
+    }
+}
+
+// Going backward, what the receivers must show is what was in effect at the
+// new time: for each receiver passed, its last record before the cursor, or
+// nothing when the time went before its first. So playback shows the same
+// at any time, whichever way it came there.
+void CMessageArchive::DeliverInEffect(std::vector<ARCHIVERECORDVIEW> passed)
+{
+    CArchiveReader earlier = g_reader;
+    ARCHIVERECORDVIEW record;
+    while (!passed.empty() && earlier.PeekPrevious(&record)) {
+        earlier.StepBack();
+        const std::size_t waiting = passed.size();
+        passed.erase(std::remove_if(passed.begin(), passed.end(),
+                                    [&](const ARCHIVERECORDVIEW& p) { return SameAddressee(p, record); }),
+                     passed.end());
+        if (passed.size() != waiting)
+            Dispatch(record);
+    }
+}
+
+void CMessageArchive::Dispatch(const ARCHIVERECORDVIEW& record)
+{
+    if ((record.dwFlags & CArchiveReader::kKindMask) != CArchiveReader::kKindObject)
+        return;
+    UUID id;
+    std::memcpy(&id, record.pArgument, sizeof id);
+    if (CGameObject* object = CGameObject::FindByUUID(&id)) {
+        object->PlayArchiveMessage(record.wMessageId, record.pPayload);
+        return;
+    }
+    LogWithPath("ERROR: Can't find object for UUID %s", platform::UuidToText(id));
+}

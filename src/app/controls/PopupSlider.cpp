@@ -1,0 +1,77 @@
+#include "app/controls/PopupSlider.h"
+
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
+#include "platform/win/Window.h"
+
+#include <QPointer>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+constexpr int kWidth = 30;
+constexpr int kHeight = 140;
+
+} // namespace
+
+CPopupSlider::CPopupSlider(HWND hParent, HWND hNotify, int nId, POINT pt, float fMax, float fMin, float fValue)
+    : m_hParent(hParent), m_hNotify(hNotify), m_nId(nId), m_fMax(fMax), m_fMin(fMin)
+{
+    QWidget* parent = platform::WidgetFromHandle(hParent);
+    m_pSlider = new QWidget(parent);
+    auto* layout = new QVBoxLayout(m_pSlider);
+    layout->setContentsMargins(2, 2, 2, 2);
+    m_pTrack = new QSlider(Qt::Vertical, m_pSlider);
+    // The track counts from the top, as the positions do.
+    m_pTrack->setInvertedAppearance(true);
+    m_pTrack->setRange(0, kSteps);
+    m_pTrack->setPageStep(1);
+    m_pTrack->setSingleStep(0);
+    m_pTrack->setValue(PositionOf(fValue, fMax, fMin));
+    layout->addWidget(m_pTrack);
+    m_pSlider->setGeometry(pt.x - kWidth / 2, pt.y, kWidth, kHeight);
+    QObject::connect(m_pTrack, &QSlider::valueChanged, m_pSlider, [this](int position) { OnScroll(position); });
+    QObject::connect(m_pSlider, &QObject::destroyed, [this] {
+        m_pSlider = nullptr;
+        m_pTrack = nullptr;
+    });
+    m_pSlider->show();
+}
+
+CPopupSlider::~CPopupSlider()
+{
+    if (m_pSlider) {
+        QObject::disconnect(m_pSlider, &QObject::destroyed, nullptr, nullptr);
+        delete m_pSlider;
+    }
+}
+
+int CPopupSlider::PositionOf(float fValue, float fMax, float fMin)
+{
+    if (fMax == fMin)
+        return kSteps;
+    return kSteps - int((fValue - fMin) / (fMax - fMin) * float(kSteps));
+}
+
+float CPopupSlider::ValueAt(int nPosition, float fMax, float fMin)
+{
+    return fMin + (fMax - fMin) * (1.0f - float(nPosition) / float(kSteps));
+}
+
+void CPopupSlider::OnScroll(int nPosition)
+{
+    float value = ValueAt(nPosition, m_fMax, m_fMin);
+    SendMessage(m_hNotify, WM_APP_SLIDER_VALUE, WPARAM(m_nId), reinterpret_cast<LPARAM>(&value));
+}
+
+void CPopupSlider::Close()
+{
+    // Its destruction clears the window field.
+    delete m_pSlider;
+}
+
+HWND CPopupSlider::GetHwnd() const { return m_pSlider ? platform::HandleFromWidget(m_pSlider) : nullptr; }
+
+int CPopupSlider::GetPosition() const { return m_pTrack ? m_pTrack->value() : -1; }

@@ -1,0 +1,129 @@
+#include "app/input/ControlSettings.h"
+
+#include "app/log/Log.h"
+#include "app/xml/XmlDocument.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr const char* kRootName = "UserControls";
+constexpr const char* kControlName = "Control";
+
+// An envelope time as the file gives it; a missing, negative or non-numeric
+// one keeps the default, as a time below zero would make the envelope run
+// backwards.
+float EnvelopeTime(CXmlDocument& doc, XMLNODE root, const char* pszName, float fDefault)
+{
+    const float fTime = doc.GetFloatAttribute(root, pszName, fDefault);
+    return std::isfinite(fTime) && fTime >= 0 ? fTime : fDefault;
+}
+
+// A key code holds a virtual key and the modifiers; anything else wrapped
+// into a WORD would bind some other key.
+constexpr int kKeyCodeLimit = 0x7FF;
+
+void LogOutOfRange(const char* pszFileName, const std::string& field)
+{
+    LogPrint((std::string("ERROR: ") + pszFileName + ": " + field + " is out of range; the default is used").c_str());
+}
+
+void ReadRoot(CXmlDocument& doc, XMLNODE root, CControlSettings& settings, const char* pszFileName)
+{
+    // An attribute the file leaves out keeps its default.
+    settings.m_dwFlags = DWORD(doc.GetIntAttribute(root, "Flags", int(CControlSettings::kDefaultFlags)));
+    settings.m_fEnvelopeAttackTime =
+        EnvelopeTime(doc, root, "EnvelopeAttackTime", CControlSettings::kDefaultAttackTime);
+    settings.m_fEnvelopeDecayTime = EnvelopeTime(doc, root, "EnvelopeDecayTime", CControlSettings::kDefaultDecayTime);
+    const float fGain = doc.GetFloatAttribute(root, "ForceFeedbackGain", CControlSettings::kDefaultForceFeedbackGain);
+    if (std::isfinite(fGain) && fGain >= 0 && fGain <= 1)
+        settings.m_fForceFeedbackGain = fGain;
+    else
+        LogOutOfRange(pszFileName, "ForceFeedbackGain");
+}
+
+void ReadControl(CXmlDocument& doc, XMLNODE control, CControlSettings& settings, const char* pszFileName)
+{
+    const int nIndex = doc.GetIntAttribute(control, "Index", 0);
+    if (nIndex < 0 || nIndex >= kInputActionCount)
+        return;
+    const int nKey = doc.GetIntAttribute(control, "KeyCode", 0);
+    if (nKey >= 0 && nKey <= kKeyCodeLimit)
+        settings.m_wKeyCode[nIndex] = WORD(nKey);
+    else
+        LogOutOfRange(pszFileName, "KeyCode of control " + std::to_string(nIndex));
+    settings.m_nJoyCode[nIndex] = LONG(doc.GetIntAttribute(control, "JoyCode", 0));
+}
+
+} // namespace
+
+void CControlSettings::SetDefaults()
+{
+    m_dwFlags = kDefaultFlags;
+    m_fEnvelopeAttackTime = kDefaultAttackTime;
+    m_fEnvelopeDecayTime = kDefaultDecayTime;
+    m_fForceFeedbackGain = kDefaultForceFeedbackGain;
+    for (int i = 0; i < kInputActionCount; ++i) {
+        m_nJoyCode[i] = LONG(g_InputActions[i].dwDefaultJoyCode);
+        m_fEnvelope[i] = 0;
+        m_wKeyCode[i] = g_InputActions[i].wDefaultKey;
+    }
+}
+
+bool CControlSettings::SameStoredValues(const CControlSettings& other) const
+{
+    if (m_dwFlags != other.m_dwFlags || m_fEnvelopeAttackTime != other.m_fEnvelopeAttackTime ||
+        m_fEnvelopeDecayTime != other.m_fEnvelopeDecayTime || m_fForceFeedbackGain != other.m_fForceFeedbackGain)
+        return false;
+    for (int i = 0; i < kInputActionCount; ++i)
+        if (m_wKeyCode[i] != other.m_wKeyCode[i] || m_nJoyCode[i] != other.m_nJoyCode[i])
+            return false;
+    return true;
+}
+
+HRESULT CControlSettings::Load(const char* pszFileName)
+{
+    SetDefaults();
+    CXmlDocument doc;
+    if (FAILED(doc.Load(pszFileName))) {
+        LogPrint("ERROR opening user controls file");
+        return E_FAIL;
+    }
+    XMLNODE root = doc.GetRootElement();
+    if (root == INVALID_XMLNODE) {
+        LogPrint("ERROR: User controls invalid format");
+        return E_FAIL;
+    }
+    ReadRoot(doc, root, *this, pszFileName);
+    // Every child element counts, whatever its name; a later one for the
+    // same action wins.
+    for (XMLNODE child = doc.FindChildOfType(root, platform::xml::kElementNode); child != INVALID_XMLNODE;) {
+        if (doc.GetNodeType(child) == platform::xml::kElementNode)
+            ReadControl(doc, child, *this, pszFileName);
+        XMLNODE next = doc.GetNextSibling(child);
+        doc.ReleaseNode(child);
+        child = next;
+    }
+    doc.ReleaseNode(root);
+    return S_OK;
+}
+
+HRESULT CControlSettings::Save(const char* pszFileName) const
+{
+    CXmlDocument doc;
+    XMLNODE root = doc.AddElement(nullptr, kRootName, nullptr);
+    doc.SetIntAttribute(root, "Flags", int(m_dwFlags));
+    doc.SetFloatAttribute(root, "EnvelopeAttackTime", m_fEnvelopeAttackTime);
+    doc.SetFloatAttribute(root, "EnvelopeDecayTime", m_fEnvelopeDecayTime);
+    doc.SetFloatAttribute(root, "ForceFeedbackGain", m_fForceFeedbackGain);
+    for (int i = 0; i < kInputActionCount; ++i) {
+        XMLNODE control = doc.AddElement(root, kControlName, nullptr);
+        doc.SetIntAttribute(control, "Index", i);
+        doc.SetIntAttribute(control, "KeyCode", int(m_wKeyCode[i]));
+        doc.SetIntAttribute(control, "JoyCode", int(m_nJoyCode[i]));
+        doc.ReleaseNode(control);
+    }
+    doc.ReleaseNode(root);
+    return doc.Save(pszFileName);
+}

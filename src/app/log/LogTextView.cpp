@@ -1,0 +1,82 @@
+#include "app/log/LogTextView.h"
+
+#include "app/log/Log.h"
+#include "app/log/LogWindow.h"
+#include "platform/xml/Windows1252.h"
+
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+constexpr int kTextLeft = 5;
+}
+
+CLogTextView::CLogTextView(QWidget* parent) : QWidget(parent), m_pScrollBar(new QScrollBar(Qt::Vertical, this))
+{
+    setObjectName("TextWindow");
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    m_pScrollBar->setSingleStep(kLineHeight);
+    connect(m_pScrollBar, &QScrollBar::valueChanged, this, [this](int position) { OnScrolled(position); });
+    connect(m_pScrollBar, &QScrollBar::sliderPressed, this, [] { CLogWindow::PauseForScrolling(true); });
+    connect(m_pScrollBar, &QScrollBar::sliderReleased, this, [] { CLogWindow::PauseForScrolling(false); });
+}
+
+void CLogTextView::resizeEvent(QResizeEvent*)
+{
+    int width = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_pScrollBar->setGeometry(this->width() - width, 0, width, height());
+    m_pScrollBar->show();
+    std::lock_guard lock(CLog::GetMutex());
+    CLog::SetFirstVisibleLine(-1);
+    update();
+}
+
+void CLogTextView::paintEvent(QPaintEvent*)
+{
+    std::lock_guard lock(CLog::GetMutex());
+    int count = CLog::GetCount();
+    if (CLog::GetFirstVisibleLine() == -1)
+        CLog::SetFirstVisibleLine(std::max(0, count - height() / kLineHeight));
+    int first = CLog::GetFirstVisibleLine();
+    SetUpScrollBar(count, first);
+
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    int right = width() - m_pScrollBar->width();
+    int index = 0, y = 0;
+    for (CLogLine* line = CLog::GetOldest(); line && y < height(); line = line->m_pNewer, ++index) {
+        if (index < first)
+            continue;
+        QString text = QString::fromUtf8(platform::xml::Windows1252ToUtf8(line->m_strText).c_str());
+        painter.drawText(QRect(kTextLeft, y, right - kTextLeft, kLineHeight), Qt::AlignLeft | Qt::AlignTop, text);
+        y += kLineHeight;
+    }
+}
+
+void CLogTextView::SetUpScrollBar(int count, int firstVisible)
+{
+    // Setting the bar up is no scrolling by the user.
+    QSignalBlocker quiet(m_pScrollBar);
+    int total = count * kLineHeight;
+    m_pScrollBar->setEnabled(height() < total);
+    m_pScrollBar->setPageStep(PageHeight());
+    m_pScrollBar->setRange(0, std::max(0, total - PageHeight()));
+    m_pScrollBar->setValue(firstVisible * kLineHeight);
+}
+
+void CLogTextView::OnScrolled(int position)
+{
+    {
+        std::lock_guard lock(CLog::GetMutex());
+        int total = CLog::GetCount() * kLineHeight;
+        int first = std::min((total - PageHeight()) / kLineHeight, position / kLineHeight);
+        CLog::SetFirstVisibleLine(std::max(0, first));
+    }
+    update();
+    setFocus();
+}

@@ -1,0 +1,133 @@
+#include "app/services/RegistrySettings.h"
+
+#include "app/log/Log.h"
+#include "app/services/SaveFailures.h"
+#include "platform/win/MessageBox.h"
+#include "platform/math/NumberText.h"
+#include "platform/registry/Registry.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// A store that cannot be written fails every write alike: one line says so
+// until a write works again.
+bool g_bLastWriteFailed = false;
+
+int NoteWrite(bool bWritten)
+{
+    if (!bWritten && !g_bLastWriteFailed) {
+        LogPrint(("ERROR writing the settings file " + platform::RegistryFilePath()).c_str(), false);
+        ReportFailedSave(platform::RegistryFilePath());
+    }
+    g_bLastWriteFailed = !bWritten;
+    return bWritten ? 1 : 0;
+}
+
+// A damaged store with a huge value is told once: the value is left out.
+void ReportOversizedValues()
+{
+    static bool s_bReported = false;
+    if (!platform::TakeOversizedRegistryLines() || s_bReported)
+        return;
+    s_bReported = true;
+    const std::string text = platform::RegistryFilePath() + " holds a value longer than " +
+                             std::to_string(platform::MaxRegistryLineBytes()) +
+                             " bytes, more than any setting uses. It is left out.";
+    LogPrint(text.c_str(), false);
+    MessageBox(nullptr, text.c_str(), "Settings", MB_OK | MB_ICONWARNING);
+}
+
+std::string SectionKey(const char* section)
+{
+    return std::string("Software\\Fenzik\\Brelmora\\") + section;
+}
+
+LONG OpenSection(const char* section, HKEY* key)
+{
+    const LONG result = RegOpenKeyEx(HKEY_CURRENT_USER, SectionKey(section).c_str(), key);
+    ReportOversizedValues();
+    return result;
+}
+
+int WriteValue(const char* section, const char* valueName, DWORD type, const BYTE* data,
+               DWORD size)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyEx(HKEY_CURRENT_USER, SectionKey(section).c_str(), &key) != ERROR_SUCCESS)
+        return NoteWrite(false);
+    LONG result = RegSetValueEx(key, valueName, type, data, size);
+    RegCloseKey(key);
+    return NoteWrite(result == ERROR_SUCCESS);
+}
+
+} // namespace
+
+int WriteRegistryDword(const char* section, const char* valueName, DWORD value)
+{
+    return WriteValue(section, valueName, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                      sizeof value);
+}
+
+DWORD ReadRegistryDword(const char* section, const char* valueName, DWORD defaultValue)
+{
+    HKEY key = nullptr;
+    if (OpenSection(section, &key) != ERROR_SUCCESS)
+        return defaultValue;
+    DWORD value = 0;
+    DWORD type = 0;
+    DWORD size = sizeof value;
+    LONG result = RegQueryValueEx(key, valueName, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS && type == REG_DWORD ? value : defaultValue;
+}
+
+int WriteRegistryString(const char* section, const char* valueName, const char* text)
+{
+    return WriteValue(section, valueName, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                      static_cast<DWORD>(std::strlen(text) + 1));
+}
+
+int ReadRegistryString(const char* section, const char* valueName, const char* defaultText,
+                       char* buf, DWORD size)
+{
+    HKEY key = nullptr;
+    if (OpenSection(section, &key) == ERROR_SUCCESS) {
+        DWORD type = 0;
+        DWORD room = size;
+        LONG result = RegQueryValueEx(key, valueName, &type, reinterpret_cast<BYTE*>(buf), &room);
+        RegCloseKey(key);
+        if (result == ERROR_SUCCESS && type == REG_SZ)
+            return static_cast<int>(std::strlen(buf));
+    }
+    std::strcpy(buf, defaultText);
+    return static_cast<int>(std::strlen(buf));
+}
+
+int WriteRegistryFloat(const char* section, const char* valueName, float value)
+{
+    return WriteRegistryString(section, valueName, platform::FormatG(value).c_str());
+}
+
+float ReadRegistryFloat(const char* section, const char* valueName, float defaultValue)
+{
+    char buf[50];
+    ReadRegistryString(section, valueName, platform::FormatG(defaultValue).c_str(), buf,
+                       sizeof buf);
+    float value = defaultValue;
+    // No setting of the program means anything as infinity or not a number;
+    // taking one would also write it back at exit.
+    return platform::ScanFloat(buf, &value) && std::isfinite(value) ? value : defaultValue;
+}
+
+void BeginGatheringSettings() { platform::DeferRegistryWrites(true); }
+
+void FlushGatheredSettings() { NoteWrite(platform::FlushRegistryWrites()); }
+
+void EndGatheringSettings()
+{
+    FlushGatheredSettings();
+    platform::DeferRegistryWrites(false);
+}

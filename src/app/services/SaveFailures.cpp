@@ -1,0 +1,51 @@
+#include "app/services/SaveFailures.h"
+
+#include "platform/fs/AtomicFile.h"
+#include "platform/win/MessageBox.h"
+
+#include <vector>
+
+namespace {
+
+constexpr const char* kCaption = "Save failed";
+
+bool g_bGathering = false;
+std::vector<std::string> g_gathered;
+
+std::string Describe(const std::string& file, const std::string& reason)
+{
+    return reason.empty() ? file : file + ": " + reason;
+}
+
+} // namespace
+
+void ReportFailedSave(const std::string& file, const std::string& reason)
+{
+    const std::string line = Describe(file, reason);
+    if (g_bGathering) {
+        g_gathered.push_back(line);
+        return;
+    }
+    const std::string text = "Could not save " + line + "\n\nThe changes to it are lost.";
+    MessageBox(nullptr, text.c_str(), kCaption, MB_OK | MB_ICONERROR);
+}
+
+void ReportFailedSave(const std::string& file) { ReportFailedSave(file, platform::LastWriteError()); }
+
+void BeginGatheringFailedSaves()
+{
+    g_bGathering = true;
+    g_gathered.clear();
+}
+
+void EndGatheringFailedSaves()
+{
+    g_bGathering = false;
+    if (g_gathered.empty())
+        return;
+    std::string text = "These files could not be saved; the changes to them are lost:\n";
+    for (const std::string& line : g_gathered)
+        text += "\n" + line;
+    g_gathered.clear();
+    MessageBox(nullptr, text.c_str(), kCaption, MB_OK | MB_ICONERROR);
+}

@@ -1,0 +1,78 @@
+#include "app/shell/SplashScreen.h"
+
+#include "platform/win/MessageBox.h"
+#include "platform/win/Window.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+constexpr const char* kCaption = "Splash screen constructor";
+
+} // namespace
+
+CSplashScreen* CSplashScreen::s_pCurrent = nullptr;
+
+CSplashScreen::CSplashScreen(HINSTANCE hInstance, int nMilliseconds, int nBitmapId) : m_hInstance(hInstance)
+{
+    s_pCurrent = this;
+    if (!LoadBitmap(nBitmapId) || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    auto* label = new QLabel;
+    label->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    label->setWindowTitle("Splash Screen");
+    label->setPixmap(*m_pBitmap);
+    label->setFixedSize(m_pBitmap->size());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    label->move(screen.x() + (screen.width() - m_pBitmap->width()) / 2,
+        screen.y() + (screen.height() - m_pBitmap->height()) / 2);
+    label->show();
+    m_pWindow = label;
+    QTimer::singleShot(nMilliseconds, label, [this] { OnTimer(); });
+    // Paint at once: the program is busy starting until its loop runs.
+    QCoreApplication::processEvents();
+}
+
+CSplashScreen::~CSplashScreen()
+{
+    delete m_pWindow;
+    delete m_pBitmap;
+    if (s_pCurrent == this)
+        s_pCurrent = nullptr;
+}
+
+bool CSplashScreen::LoadBitmap(int nBitmapId)
+{
+    char path[MAX_PATH];
+    if (!*platform::ResourceBitmapPath(nBitmapId, path, MAX_PATH)) {
+        MessageBox(nullptr, "Failed to load splash screen bitmap", kCaption, MB_ICONWARNING | MB_OK);
+        return false;
+    }
+    m_pBitmap = new QPixmap(QString::fromLocal8Bit(path));
+    if (m_pBitmap->isNull() || m_pBitmap->width() <= 0 || m_pBitmap->height() <= 0) {
+        MessageBox(nullptr, "Inconsistent bitmap dimensions", kCaption, MB_ICONWARNING | MB_OK);
+        delete m_pBitmap;
+        m_pBitmap = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void CSplashScreen::OnTimer()
+{
+    // The window goes with the object; the timer belonged to the window.
+    m_pWindow->hide();
+    m_pWindow->deleteLater();
+    m_pWindow = nullptr;
+    delete this;
+}
+
+HWND CSplashScreen::GetSplashWindow()
+{
+    return s_pCurrent && s_pCurrent->m_pWindow ? platform::HandleFromWidget(s_pCurrent->m_pWindow) : nullptr;
+}

@@ -1,0 +1,34 @@
+#include "app/windows/ToolWindow.h"
+
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
+#include "scene/objects/GameObject.h"
+
+#include <QMoveEvent>
+
+CToolWindow::CToolWindow(QWidget* pParent) : QWidget(pParent, Qt::Dialog)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Opened while driving, it must not take the keyboard from the view.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+void CToolWindow::ShowInParentCorner()
+{
+    show();
+    QWidget* pParent = parentWidget();
+    if (!pParent)
+        return;
+    const QRect parent = pParent->frameGeometry();
+    const QRect frame = frameGeometry();
+    move(parent.right() + 1 - frame.width(), parent.bottom() + 1 - frame.height());
+}
+
+void CToolWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (!isVisible() || event->oldPos() == event->pos())
+        return;
+    if (HWND hMain = CGameObject::GetMainWindow())
+        SendMessage(hMain, WM_APP_RENDER_FRAME, 0, 0);
+}

@@ -1,0 +1,376 @@
+#include "app/xml/XmlDocument.h"
+
+#include "app/xml/XmlTextForms.h"
+#include "platform/fs/Path.h"
+#include "platform/xml/Dom.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace xml = platform::xml;
+
+namespace {
+
+constexpr const char* kNoName = "No Name";
+constexpr const char* kNoText = "No Text";
+
+std::string ToDom(const char* text) { return xml::Windows1252ToUtf8(text ? text : ""); }
+std::string FromDom(const std::string& text) { return xml::Utf8ToWindows1252(text, ' '); }
+
+char* NewCopy(const std::string& text)
+{
+    char* copy = new char[text.size() + 1];
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+int CopyInto(const std::string& text, char* buffer, int size)
+{
+    if (buffer && size > 0) {
+        size_t count = std::min(text.size(), size_t(size - 1));
+        std::memcpy(buffer, text.data(), count);
+        buffer[count] = '\0';
+    }
+    return int(text.size());
+}
+
+template <typename T> T* NewArray(const std::vector<T>& values, int* count)
+{
+    if (count)
+        *count = int(values.size());
+    if (values.empty())
+        return nullptr;
+    T* array = new T[values.size()];
+    std::copy(values.begin(), values.end(), array);
+    return array;
+}
+
+bool Valid(XMLNODE node) { return node && node != INVALID_XMLNODE; }
+
+std::optional<std::string> AttributeText(XMLNODE node, const char* name)
+{
+    if (!Valid(node) || !name)
+        return std::nullopt;
+    return xml::GetAttribute(node, ToDom(name));
+}
+
+std::optional<std::string> ValueText(XMLNODE node) { return Valid(node) ? xml::GetValue(node) : std::nullopt; }
+
+// The shared rules of the attribute readers and their node-value twins.
+
+char* StringOr(XMLNODE node, const std::optional<std::string>& text, const char* fallback)
+{
+    if (!Valid(node))
+        return nullptr;
+    if (text)
+        return NewCopy(FromDom(*text));
+    return fallback ? NewCopy(fallback) : nullptr;
+}
+
+int CopyText(const std::optional<std::string>& text, char* buffer, int size)
+{
+    return text ? CopyInto(FromDom(*text), buffer, size) : 0;
+}
+
+int IntOr(const std::optional<std::string>& text, int fallback)
+{
+    int value = fallback;
+    return text && ReadXmlInt(text->c_str(), &value) ? value : fallback;
+}
+
+float FloatOr(const std::optional<std::string>& text, float fallback)
+{
+    float value = fallback;
+    return text && ReadXmlFloat(text->c_str(), &value) ? value : fallback;
+}
+
+int* IntArray(const std::optional<std::string>& text, int* count)
+{
+    return NewArray(text ? ReadXmlIntList(text->c_str()) : std::vector<int>(), count);
+}
+
+float* FloatArray(const std::optional<std::string>& text, int* count)
+{
+    return NewArray(text ? ReadXmlFloatList(text->c_str()) : std::vector<float>(), count);
+}
+
+const char* OrEmpty(const std::optional<std::string>& text) { return text ? text->c_str() : ""; }
+
+} // namespace
+
+CXmlDocument::CXmlDocument() : m_pDocument(std::make_unique<xml::DomDocument>()) {}
+
+CXmlDocument::~CXmlDocument() = default;
+
+HRESULT CXmlDocument::Load(const char* pszPath)
+{
+    if (!pszPath)
+        return E_INVALIDARG;
+    m_strPath = pszPath;
+    return m_pDocument->LoadFile(platform::fs::ToNativePath(pszPath)) ? S_OK : E_FAIL;
+}
+
+HRESULT CXmlDocument::Save(const char* pszPath)
+{
+    if (!pszPath)
+        return E_INVALIDARG;
+    return m_pDocument->SaveFile(platform::fs::ToNativePath(pszPath)) ? S_OK : E_FAIL;
+}
+
+HRESULT CXmlDocument::SaveToString(std::string* pBytes)
+{
+    if (!pBytes)
+        return E_INVALIDARG;
+    return m_pDocument->SaveBytes(pBytes) ? S_OK : E_FAIL;
+}
+
+XMLNODE CXmlDocument::GetDocumentNode() { return OrInvalid(m_pDocument->GetDocumentNode()); }
+
+XMLNODE CXmlDocument::GetRootElement() { return FindChildOfType(GetDocumentNode(), xml::kElementNode); }
+
+XMLNODE CXmlDocument::FindChild(XMLNODE parent, const char* pszName)
+{
+    if (!IsNode(parent))
+        return INVALID_XMLNODE;
+    XMLNODE child = xml::GetFirstChild(parent);
+    if (!pszName)
+        return OrInvalid(child);
+    // Every name is compared whole: a long name must still find itself.
+    std::string name = ToDom(pszName);
+    while (child && !xml::NameEquals(child, name, true))
+        child = xml::GetNextSibling(child);
+    return OrInvalid(child);
+}
+
+XMLNODE CXmlDocument::FindChildOfType(XMLNODE parent, int nType)
+{
+    if (!IsNode(parent))
+        return INVALID_XMLNODE;
+    XMLNODE child = xml::GetFirstChild(parent);
+    while (child && xml::GetType(child) != nType)
+        child = xml::GetNextSibling(child);
+    return OrInvalid(child);
+}
+
+XMLNODE CXmlDocument::GetNextSibling(XMLNODE node)
+{
+    return IsNode(node) ? OrInvalid(xml::GetNextSibling(node)) : INVALID_XMLNODE;
+}
+
+// Nodes live as long as their document, so giving a handle back frees nothing.
+void CXmlDocument::ReleaseNode(XMLNODE) {}
+
+int CXmlDocument::CopyNodeName(XMLNODE node, char* pszBuffer, int nSize)
+{
+    if (!IsNode(node))
+        return 0;
+    return CopyInto(FromDom(xml::GetName(node)), pszBuffer, nSize);
+}
+
+char* CXmlDocument::GetNodeName(XMLNODE node) { return IsNode(node) ? NewCopy(FromDom(xml::GetName(node))) : nullptr; }
+
+int CXmlDocument::GetChildCount(XMLNODE node) { return IsNode(node) ? xml::GetChildCount(node) : 0; }
+
+int CXmlDocument::GetNodeType(XMLNODE node) { return IsNode(node) ? xml::GetType(node) : 0; }
+
+void CXmlDocument::RemoveNode(XMLNODE node)
+{
+    if (IsNode(node))
+        m_pDocument->RemoveNode(node);
+}
+
+XMLNODE CXmlDocument::AddElement(XMLNODE parent, const char* pszName, const char* pszText)
+{
+    if (parent == INVALID_XMLNODE || !pszName)
+        return INVALID_XMLNODE;
+    XMLNODE element = m_pDocument->AppendElement(parent, ToDom(pszName));
+    if (!element)
+        return INVALID_XMLNODE;
+    if (pszText)
+        m_pDocument->AppendText(element, ToDom(pszText));
+    return element;
+}
+
+XMLNODE CXmlDocument::AddTextElement(XMLNODE parent, const char* pszName, const std::string& text)
+{
+    // Formatted values are ASCII: no conversion needed.
+    if (parent == INVALID_XMLNODE || !pszName)
+        return INVALID_XMLNODE;
+    XMLNODE element = m_pDocument->AppendElement(parent, ToDom(pszName));
+    if (!element)
+        return INVALID_XMLNODE;
+    m_pDocument->AppendText(element, text);
+    return element;
+}
+
+XMLNODE CXmlDocument::AddIntElement(XMLNODE parent, const char* pszName, int nValue)
+{
+    return AddTextElement(parent, pszName, FormatXmlInt(nValue));
+}
+
+XMLNODE CXmlDocument::AddIntArrayElement(XMLNODE parent, const char* pszName, int nCount, const int* pnValues)
+{
+    return AddTextElement(parent, pszName, FormatXmlIntList(pnValues ? nCount : 0, pnValues));
+}
+
+XMLNODE CXmlDocument::AddFloatElement(XMLNODE parent, const char* pszName, float fValue)
+{
+    return AddTextElement(parent, pszName, FormatXmlFloat(fValue));
+}
+
+XMLNODE CXmlDocument::AddFloatArrayElement(XMLNODE parent, const char* pszName, int nCount, const float* pfValues)
+{
+    return AddTextElement(parent, pszName, FormatXmlFloatList(pfValues ? nCount : 0, pfValues));
+}
+
+XMLNODE CXmlDocument::AddVector2Element(XMLNODE parent, const char* pszName, const D3DXVECTOR2* pv)
+{
+    return AddTextElement(parent, pszName, FormatXmlVector2(*pv));
+}
+
+XMLNODE CXmlDocument::AddVector3Element(XMLNODE parent, const char* pszName, const D3DXVECTOR3* pv)
+{
+    return AddTextElement(parent, pszName, FormatXmlVector3(*pv));
+}
+
+XMLNODE CXmlDocument::AddMatrixElement(XMLNODE parent, const char* pszName, const D3DXMATRIX* pm)
+{
+    return AddTextElement(parent, pszName, FormatXmlMatrix(*pm));
+}
+
+XMLNODE CXmlDocument::AddGuidElement(XMLNODE parent, const char* pszName, const GUID* pId)
+{
+    return AddTextElement(parent, pszName, FormatXmlGuid(*pId));
+}
+
+HRESULT CXmlDocument::SetAttribute(XMLNODE element, const char* pszName, const char* pszValue)
+{
+    return SetTextAttribute(element, pszName, ToDom(pszValue ? pszValue : kNoText));
+}
+
+HRESULT CXmlDocument::SetTextAttribute(XMLNODE element, const char* pszName, const std::string& text)
+{
+    if (!IsNode(element))
+        return E_INVALIDARG;
+    bool set = m_pDocument->SetAttribute(element, ToDom(pszName ? pszName : kNoName), text);
+    return set ? S_OK : E_INVALIDARG;
+}
+
+HRESULT CXmlDocument::SetIntAttribute(XMLNODE element, const char* pszName, int nValue)
+{
+    return SetTextAttribute(element, pszName, FormatXmlInt(nValue));
+}
+
+HRESULT CXmlDocument::SetIntArrayAttribute(XMLNODE element, const char* pszName, int nCount, const int* pnValues)
+{
+    return SetTextAttribute(element, pszName, FormatXmlIntList(pnValues ? nCount : 0, pnValues));
+}
+
+HRESULT CXmlDocument::SetFloatAttribute(XMLNODE element, const char* pszName, float fValue)
+{
+    return SetTextAttribute(element, pszName, FormatXmlFloat(fValue));
+}
+
+HRESULT CXmlDocument::SetFloatArrayAttribute(XMLNODE element, const char* pszName, int nCount,
+                                             const float* pfValues)
+{
+    return SetTextAttribute(element, pszName, FormatXmlFloatList(pfValues ? nCount : 0, pfValues));
+}
+
+HRESULT CXmlDocument::SetVector2Attribute(XMLNODE element, const char* pszName, const D3DXVECTOR2* pv)
+{
+    return SetTextAttribute(element, pszName, FormatXmlVector2(*pv));
+}
+
+HRESULT CXmlDocument::SetVector3Attribute(XMLNODE element, const char* pszName, const D3DXVECTOR3* pv)
+{
+    return SetTextAttribute(element, pszName, FormatXmlVector3(*pv));
+}
+
+HRESULT CXmlDocument::SetMatrixAttribute(XMLNODE element, const char* pszName, const D3DXMATRIX* pm)
+{
+    return SetTextAttribute(element, pszName, FormatXmlMatrix(*pm));
+}
+
+HRESULT CXmlDocument::SetGuidAttribute(XMLNODE element, const char* pszName, const GUID* pId)
+{
+    return SetTextAttribute(element, pszName, FormatXmlGuid(*pId));
+}
+
+char* CXmlDocument::GetStringAttribute(XMLNODE node, const char* pszName, const char* pszDefault)
+{
+    return StringOr(node, AttributeText(node, pszName), pszDefault);
+}
+
+int CXmlDocument::CopyStringAttribute(XMLNODE node, const char* pszName, char* pszBuffer, int nSize)
+{
+    return CopyText(AttributeText(node, pszName), pszBuffer, nSize);
+}
+
+int CXmlDocument::GetIntAttribute(XMLNODE node, const char* pszName, int nDefault)
+{
+    return IntOr(AttributeText(node, pszName), nDefault);
+}
+
+float CXmlDocument::GetFloatAttribute(XMLNODE node, const char* pszName, float fDefault)
+{
+    return FloatOr(AttributeText(node, pszName), fDefault);
+}
+
+int* CXmlDocument::GetIntArrayAttribute(XMLNODE node, const char* pszName, int* pnCount)
+{
+    return IntArray(AttributeText(node, pszName), pnCount);
+}
+
+float* CXmlDocument::GetFloatArrayAttribute(XMLNODE node, const char* pszName, int* pnCount)
+{
+    return FloatArray(AttributeText(node, pszName), pnCount);
+}
+
+D3DXVECTOR2 CXmlDocument::GetVector2Attribute(XMLNODE node, const char* pszName)
+{
+    return ReadXmlVector2(OrEmpty(AttributeText(node, pszName)));
+}
+
+D3DXVECTOR3 CXmlDocument::GetVector3Attribute(XMLNODE node, const char* pszName)
+{
+    return ReadXmlVector3(OrEmpty(AttributeText(node, pszName)));
+}
+
+D3DXMATRIX CXmlDocument::GetMatrixAttribute(XMLNODE node, const char* pszName)
+{
+    return ReadXmlMatrix(OrEmpty(AttributeText(node, pszName)));
+}
+
+GUID CXmlDocument::GetGuidAttribute(XMLNODE node, const char* pszName)
+{
+    return ReadXmlGuid(OrEmpty(AttributeText(node, pszName)));
+}
+
+int CXmlDocument::CopyNodeValue(XMLNODE node, char* pszBuffer, int nSize)
+{
+    return CopyText(ValueText(node), pszBuffer, nSize);
+}
+
+char* CXmlDocument::GetNodeValue(XMLNODE node, const char* pszDefault)
+{
+    return StringOr(node, ValueText(node), pszDefault);
+}
+
+int CXmlDocument::GetIntValue(XMLNODE node, int nDefault) { return IntOr(ValueText(node), nDefault); }
+
+float CXmlDocument::GetFloatValue(XMLNODE node, float fDefault) { return FloatOr(ValueText(node), fDefault); }
+
+int* CXmlDocument::GetIntArrayValue(XMLNODE node, int* pnCount) { return IntArray(ValueText(node), pnCount); }
+
+float* CXmlDocument::GetFloatArrayValue(XMLNODE node, int* pnCount) { return FloatArray(ValueText(node), pnCount); }
+
+D3DXVECTOR2 CXmlDocument::GetVector2Value(XMLNODE node) { return ReadXmlVector2(OrEmpty(ValueText(node))); }
+
+D3DXVECTOR3 CXmlDocument::GetVector3Value(XMLNODE node) { return ReadXmlVector3(OrEmpty(ValueText(node))); }
+
+D3DXMATRIX CXmlDocument::GetMatrixValue(XMLNODE node) { return ReadXmlMatrix(OrEmpty(ValueText(node))); }
+
+GUID CXmlDocument::GetGuidValue(XMLNODE node) { return ReadXmlGuid(OrEmpty(ValueText(node))); }

@@ -1,0 +1,22 @@
+// The document's reading of a placement in the world, apart from the rest of
+// the document because it reports through the program's log, which the
+// document alone (its fuzz target) does without.
+#include "app/xml/XmlDocument.h"
+
+#include "app/log/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+D3DXMATRIX CXmlDocument::GetPlacementMatrixAttribute(XMLNODE node, const char* pszName)
+{
+    // Far beyond the largest terrain, in grid units: such a value is damage.
+    constexpr float kWorldReach = 1e6f;
+    D3DXMATRIX matrix = GetMatrixAttribute(node, pszName);
+    const float* pfValues = &matrix._11;
+    if (std::all_of(pfValues, pfValues + 16, [](float f) { return std::isfinite(f) && std::fabs(f) <= kWorldReach; }))
+        return matrix;
+    LogPrint(("ERROR: " + m_strPath + ": " + pszName + " is not a placement in the world; the identity is used").c_str());
+    D3DXMatrixIdentity(&matrix);
+    return matrix;
+}

@@ -1,0 +1,11 @@
+#include "scene/animated/AnimatedMeshClasses.h"
+
+#include <QComboBox>
+
+void FillAnimatedMeshClassList(QComboBox* pCombo, int nClass)
+{
+    pCombo->clear();
+    for (const AnimatedMeshClass& c : kAnimatedMeshClasses)
+        pCombo->addItem(c.pszName, c.nClass);
+    pCombo->setCurrentIndex(pCombo->findData(nClass));
+}

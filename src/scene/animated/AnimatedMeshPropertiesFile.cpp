@@ -1,0 +1,157 @@
+// The ".amp" file of an animated-mesh record: reading and writing.
+#include "scene/animated/AnimatedMeshProperties.h"
+
+#include "app/log/Log.h"
+#include "app/services/SaveFailures.h"
+#include "platform/fs/Path.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Beyond this a coordinate or a matrix entry is no figure's.
+constexpr float kLargestValue = 1e6f;
+
+bool IsSane(float f) { return std::isfinite(f) && std::fabs(f) <= kLargestValue; }
+
+bool IsSane(const D3DXVECTOR3& v) { return IsSane(v.x) && IsSane(v.y) && IsSane(v.z); }
+
+// Values no figure can have (not numbers, absurdly large) take the defaults
+// of a new record, with a log line each; the record is then not written back
+// with them, as nothing the user changed differs from the file.
+void RefuseAbsurdValues(CAnimatedMeshProperties* r)
+{
+    auto refuse = [r](const char* pszField) {
+        LogPrint(("ERROR: " + r->FilePath() + ": " + pszField + " makes no sense; the default is used").c_str());
+    };
+    if (!std::all_of(&r->m_matTransform._11, &r->m_matTransform._11 + 16, [](float f) { return IsSane(f); })) {
+        refuse("Transform");
+        D3DXMatrixIdentity(&r->m_matTransform);
+    }
+    if (!std::isfinite(r->m_fBrightness) || std::fabs(r->m_fBrightness) > 1) {
+        refuse("Brightness");
+        r->m_fBrightness = 0;
+    }
+    if (!IsSane(r->m_fOriginFactor)) {
+        refuse("OriginFactor");
+        r->m_fOriginFactor = 0;
+    }
+    if (!IsSane(r->m_vBoundingBoxMin) || !IsSane(r->m_vBoundingBoxMax)) {
+        refuse("BoundingBox");
+        r->m_vBoundingBoxMin = r->m_vBoundingBoxMax = D3DXVECTOR3(0, 0, 0);
+    }
+}
+
+} // namespace
+
+std::string CAnimatedMeshProperties::FilePath() const
+{
+    return std::string("AnimatedMeshes\\") + (m_pszName ? m_pszName : "") + ".amp";
+}
+
+CAnimatedMeshProperties* CAnimatedMeshProperties::FindOrRead(const char* pszName)
+{
+    if (CAnimatedMeshProperties* pFound = GetByName(pszName, 0))
+        return pFound;
+    const std::string path = std::string("AnimatedMeshes\\") + (pszName ? pszName : "") + ".amp";
+    return pszName && platform::fs::FileExists(path) ? GetByName(pszName, 1) : nullptr;
+}
+
+void CAnimatedMeshProperties::ReadFile()
+{
+    const std::string path = FilePath();
+    // What the file holds as the program writes it: an unchanged record is
+    // not written at exit.
+    auto takeSnapshot = [this, &path] {
+        CXmlDocument asRead;
+        BuildDocument(&asRead);
+        m_Saved.Take(&asRead, path.c_str());
+    };
+    CXmlDocument doc;
+    if (doc.Load(path.c_str()) != S_OK) {
+        LogPrint("Failed to open Animated Mesh Properties file");
+        LogPrint(m_pszName);
+        // A file that is there but damaged stays as it is: writing the
+        // defaults over it at exit would lose what it held.
+        m_bUnreadable = platform::fs::FileExists(path);
+        // A record made up for a name without a file becomes one only when
+        // the user edits it.
+        if (!m_bUnreadable)
+            takeSnapshot();
+        return;
+    }
+    XMLNODE root = doc.GetRootElement();
+    if (root == INVALID_XMLNODE) {
+        LogPrint("Animated Mesh Properties invalid format");
+        LogPrint(path.c_str());
+        m_bUnreadable = true;
+        return;
+    }
+    ReadDocument(&doc, root);
+    doc.ReleaseNode(root);
+    RefuseAbsurdValues(this);
+    takeSnapshot();
+}
+
+void CAnimatedMeshProperties::ReadDocument(CXmlDocument* pDoc, XMLNODE root)
+{
+    m_pszMeshName = pDoc->GetStringAttribute(root, "MeshName", nullptr);
+    m_pszEffectName = pDoc->GetStringAttribute(root, "EffectName", nullptr);
+    m_nClass = pDoc->GetIntAttribute(root, "Class", 0);
+    m_matTransform = pDoc->GetMatrixAttribute(root, "Transform");
+    // A missing or unusable scale is 1: at 0 the figure would vanish, and the
+    // editor divides by the old scale and takes its logarithm.
+    m_fScalingFactor = pDoc->GetFloatAttribute(root, "ScalingFactor", 1.0f);
+    if (!std::isfinite(m_fScalingFactor) || m_fScalingFactor <= 0)
+        m_fScalingFactor = 1.0f;
+    m_fBrightness = pDoc->GetFloatAttribute(root, "Brightness", 0.0f);
+    m_fOriginFactor = pDoc->GetFloatAttribute(root, "OriginFactor", 0.0f);
+    m_vBoundingBoxMin = pDoc->GetVector3Attribute(root, "BoundingBoxMin");
+    m_vBoundingBoxMax = pDoc->GetVector3Attribute(root, "BoundingBoxMax");
+    XMLNODE animations = pDoc->FindChild(root, "Animations");
+    if (animations != INVALID_XMLNODE) {
+        for (XMLNODE child = pDoc->FindChild(animations, nullptr); child != INVALID_XMLNODE;) {
+            if (pDoc->GetNodeType(child) == platform::xml::kElementNode)
+                new CAnimationProperties(this, pDoc, child);
+            XMLNODE next = pDoc->GetNextSibling(child);
+            pDoc->ReleaseNode(child);
+            child = next;
+        }
+    }
+    pDoc->ReleaseNode(animations);
+}
+
+void CAnimatedMeshProperties::BuildDocument(CXmlDocument* pDoc) const
+{
+    XMLNODE root = pDoc->AddElement(nullptr, "AnimatedMesh", nullptr);
+    pDoc->SetAttribute(root, "MeshName", m_pszMeshName);
+    pDoc->SetAttribute(root, "EffectName", m_pszEffectName);
+    pDoc->SetIntAttribute(root, "Class", m_nClass);
+    pDoc->SetMatrixAttribute(root, "Transform", &m_matTransform);
+    pDoc->SetFloatAttribute(root, "ScalingFactor", m_fScalingFactor);
+    pDoc->SetFloatAttribute(root, "Brightness", m_fBrightness);
+    pDoc->SetFloatAttribute(root, "OriginFactor", m_fOriginFactor);
+    pDoc->SetVector3Attribute(root, "BoundingBoxMin", &m_vBoundingBoxMin);
+    pDoc->SetVector3Attribute(root, "BoundingBoxMax", &m_vBoundingBoxMax);
+    if (m_nAnimationCount > 0) {
+        XMLNODE animations = pDoc->AddElement(root, "Animations", nullptr);
+        for (const CAnimationProperties* a = m_pFirstAnimation; a; a = a->GetNext())
+            a->SaveToFile(pDoc, animations);
+        pDoc->ReleaseNode(animations);
+    }
+    pDoc->ReleaseNode(root);
+}
+
+bool CAnimatedMeshProperties::WriteFile() const
+{
+    if (m_bUnreadable)
+        return false;
+    CXmlDocument doc;
+    BuildDocument(&doc);
+    if (m_Saved.SaveIfChanged(&doc, FilePath().c_str()) == S_OK)
+        return true;
+    LogPrint(("ERROR writing animated mesh properties file: " + FilePath()).c_str());
+    ReportFailedSave(FilePath());
+    return false;
+}

@@ -1,0 +1,107 @@
+#include "scene/meshdialogs/MeshPageControls.h"
+
+#include "mission/TrackbarScroll.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include <cstdio>
+
+namespace meshpage {
+
+namespace {
+
+constexpr int kTrackbarLength = 100;
+
+template <class T> T* Named(T* pControl, QBoxLayout* pLayout, int nId)
+{
+    pControl->setObjectName(QString::number(nId));
+    if (pLayout)
+        pLayout->addWidget(pControl);
+    return pControl;
+}
+
+} // namespace
+
+QCheckBox* AddCheck(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText)
+{
+    return Named(new QCheckBox(pszText, pPage), pLayout, nId);
+}
+
+QRadioButton* AddRadio(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText)
+{
+    auto* radio = Named(new QRadioButton(pszText, pPage), pLayout, nId);
+    // The page sets the checked radio from the record, not Qt's grouping.
+    radio->setAutoExclusive(false);
+    return radio;
+}
+
+QPushButton* AddButton(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText)
+{
+    return Named(new QPushButton(pszText, pPage), pLayout, nId);
+}
+
+QLabel* AddLabel(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText)
+{
+    return Named(new QLabel(pszText, pPage), pLayout, nId);
+}
+
+QSlider* AddTrackbar(QWidget* pPage, QBoxLayout* pLayout, int nId, Qt::Orientation orientation, int nMax,
+                     const std::function<void(int)>& onScroll)
+{
+    auto* slider = Named(new QSlider(orientation, pPage), pLayout, nId);
+    slider->setRange(0, nMax);
+    // A vertical track bar has its minimum at the top.
+    slider->setInvertedAppearance(orientation == Qt::Vertical);
+    // Long enough that a fine setting can be found by dragging.
+    if (orientation == Qt::Vertical)
+        slider->setMinimumHeight(kTrackbarLength);
+    else
+        slider->setMinimumWidth(kTrackbarLength);
+    trackbar::ConnectScroll(slider, 1, [onScroll](int, int nPosition) { onScroll(nPosition); });
+    return slider;
+}
+
+void ShowChecked(const QWidget* pPage, int nId, bool bChecked)
+{
+    if (auto* button = Control<QAbstractButton>(pPage, nId)) {
+        const QSignalBlocker quiet(button);
+        button->setChecked(bChecked);
+    }
+}
+
+void Enable(const QWidget* pPage, int nId, bool bEnabled)
+{
+    if (auto* control = Control<QWidget>(pPage, nId))
+        control->setEnabled(bEnabled);
+}
+
+void SetText(const QWidget* pPage, int nId, const QString& text)
+{
+    if (auto* label = Control<QLabel>(pPage, nId))
+        label->setText(text);
+    else if (auto* button = Control<QAbstractButton>(pPage, nId))
+        button->setText(text);
+}
+
+void SetPosition(const QWidget* pPage, int nId, int nPosition)
+{
+    if (auto* slider = Control<QSlider>(pPage, nId)) {
+        const QSignalBlocker quiet(slider);
+        slider->setValue(nPosition);
+    }
+}
+
+QString FormatNumber(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return QString::fromLatin1(text);
+}
+
+} // namespace meshpage

@@ -1,0 +1,17 @@
+#include "scene/meshes/XFileLoadFailure.h"
+
+#include "platform/d3dx/XFileCompressed.h"
+#include "platform/fs/Path.h"
+
+std::string DescribeXFileLoadFailure(const std::string& path, HRESULT hr)
+{
+    std::string text = "Failed to load the X file " + path;
+    if (!platform::fs::FileExists(path))
+        return text + ": it is missing";
+    // The loader says out of memory only for a compressed file that claims
+    // more than the reader expands.
+    if (hr == E_OUTOFMEMORY)
+        return text + ": it would expand to more than " +
+               std::to_string(platform::d3dx::kMaxExpandedXFileBytes >> 20) + " MB, the most an X file may hold";
+    return text + ": it is damaged or not an X file";
+}

@@ -1,0 +1,204 @@
+// Text labels: the glyph texture shared by every label, and each label's
+// geometry built from it.
+#include "scene/text/Text.h"
+
+#include "app/log/Log.h"
+#include "platform/d3dx/FontRasterizer.h"
+
+#include <algorithm>
+#include <memory>
+
+IDirect3DTexture9* CText::s_pTexture = nullptr;
+float CText::s_afGlyphs[kGlyphCount][4] = {};
+
+namespace {
+
+constexpr int kTextureSize = 256;
+// Pixels: ascent plus descent of the font the glyphs are drawn in. A face
+// wider than the one the texture was sized for is drawn smaller, down to the
+// smallest height, so that every glyph stays inside the texture.
+constexpr int kFontHeight = 35;
+constexpr int kSmallestFontHeight = 12;
+
+using platform::d3dx::FontRasterizer;
+using platform::d3dx::GlyphExtent;
+
+// Glyphs go in rows, one blank pixel column between them and one blank row
+// between rows, so that filtering never reaches a neighbour. Calls
+// place(character, x, y, extent) for each and returns the bottom of the last row.
+template <class Place>
+int LayOutRows(const FontRasterizer& font, int first, int count, Place place)
+{
+    int x = 0, y = 0, bottom = 0;
+    for (int c = first; c < first + count; ++c) {
+        const GlyphExtent extent = font.Measure(static_cast<char>(c));
+        if (x + extent.cx + 1 > kTextureSize) {
+            x = 0;
+            y += extent.cy + 1;
+        }
+        place(c, x, y, extent);
+        bottom = std::max(bottom, y + extent.cy);
+        x += extent.cx + 1;
+    }
+    return bottom;
+}
+
+int RowsBottom(const FontRasterizer& font, int first, int count)
+{
+    return LayOutRows(font, first, count, [](int, int, int, const GlyphExtent&) {});
+}
+
+} // namespace
+
+HRESULT CText::RestoreStaticDeviceObjcts(IDirect3DDevice9* pDevice)
+{
+    if (s_pTexture)
+        return S_OK;
+    HRESULT hr = pDevice->CreateTexture(kTextureSize, kTextureSize, 1, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED,
+                                        &s_pTexture, nullptr);
+    if (FAILED(hr)) {
+        s_pTexture = nullptr;
+        LogD3DError(hr, "CText::RestoreStaticDeviceObjcts() -- CreateTexture()", true);
+        return hr;
+    }
+    D3DLOCKED_RECT locked;
+    hr = s_pTexture->LockRect(0, &locked, nullptr, 0);
+    if (FAILED(hr)) {
+        LogD3DError(hr, "LockRect() in CText::RestoreStaticDeviceObjcts()", false);
+        return hr;
+    }
+    const bool bDrawn = LayOutGlyphs(static_cast<WORD*>(locked.pBits), locked.Pitch);
+    s_pTexture->UnlockRect(0);
+    if (!bDrawn) {
+        // The texture stays, empty: later calls find it and succeed.
+        LogPrint("CText::RestoreStaticDeviceObjcts() -- CreateFont() failed", true);
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+bool CText::LayOutGlyphs(WORD* pTexels, int nPitch)
+{
+    int nHeight = kFontHeight;
+    auto font = std::make_unique<FontRasterizer>("Arial", nHeight, true, kTextureSize, kTextureSize);
+    if (!font->IsValid())
+        return false;
+    while (nHeight > kSmallestFontHeight && RowsBottom(*font, kFirstGlyph, kGlyphCount) > kTextureSize) {
+        --nHeight;
+        font = std::make_unique<FontRasterizer>("Arial", nHeight, true, kTextureSize, kTextureSize);
+    }
+    LayOutRows(*font, kFirstGlyph, kGlyphCount, [&](int c, int x, int y, const GlyphExtent& extent) {
+        font->Draw(static_cast<char>(c), x, y);
+        float* pGlyph = s_afGlyphs[c - kFirstGlyph];
+        pGlyph[0] = static_cast<float>(x) / kTextureSize;
+        pGlyph[1] = static_cast<float>(y) / kTextureSize;
+        pGlyph[2] = static_cast<float>(x + extent.cx) / kTextureSize;
+        pGlyph[3] = static_cast<float>(y + extent.cy) / kTextureSize;
+    });
+    // White texels whose alpha is the glyph's coverage, in four bits.
+    for (int row = 0; row < kTextureSize; ++row) {
+        WORD* pRow = reinterpret_cast<WORD*>(reinterpret_cast<BYTE*>(pTexels) + row * nPitch);
+        for (int column = 0; column < kTextureSize; ++column) {
+            const DWORD blue = font->Pixels()[static_cast<std::size_t>(row) * kTextureSize + column] & 0xFF;
+            pRow[column] = static_cast<WORD>(((blue >> 4) << 12) | 0x0FFF);
+        }
+    }
+    return true;
+}
+
+void CText::InvalidateStaticDeviceObjects()
+{
+    if (s_pTexture)
+        s_pTexture->Release();
+    s_pTexture = nullptr;
+}
+
+const float* CText::Glyph(char c)
+{
+    // Taken as signed: codes 128 to 255 are below 32 too.
+    const int code = static_cast<signed char>(c);
+    return s_afGlyphs[code < kFirstGlyph ? 0 : code - kFirstGlyph];
+}
+
+float CText::GlyphWidth(const float* pGlyph)
+{
+    // A glyph keeps the proportions of its cell at the label height. Before
+    // any glyph was drawn (no font) every cell is empty and has no width.
+    const float fCellHeight = pGlyph[3] - pGlyph[1];
+    return fCellHeight > 0 ? (pGlyph[2] - pGlyph[0]) * kHeight / fCellHeight : 0.0f;
+}
+
+float CText::GetTextWidth(const char* text)
+{
+    // A label holds a blank for a null or empty text.
+    if (!text || !*text)
+        text = " ";
+    float fWidth = 0;
+    for (const char* p = text; *p; ++p)
+        fWidth += GlyphWidth(Glyph(*p));
+    return fWidth;
+}
+
+HRESULT CText::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
+{
+    RestoreStaticDeviceObjcts(pDevice);
+    if (m_pVB)
+        return S_OK;
+    const int nVertexCount = 4 * static_cast<int>(m_strText.size());
+    HRESULT hr = pDevice->CreateVertexBuffer(nVertexCount * sizeof(Vertex), 0, kFVF, D3DPOOL_DEFAULT, &m_pVB,
+                                             nullptr);
+    if (FAILED(hr)) {
+        m_pVB = nullptr;
+        LogD3DError(hr, "CText::RestoreDeviceObjects() in CreateVertexBuffer()", true);
+        return hr;
+    }
+    hr = FillVertexBuffer();
+    if (FAILED(hr)) {
+        // A buffer left unfilled would draw garbage: the next restore tries
+        // again.
+        m_pVB->Release();
+        m_pVB = nullptr;
+        LogD3DError(hr, "CText::RestoreDeviceObjects() in Lock()", false);
+        return hr;
+    }
+    m_nVertexCount = nVertexCount;
+    return S_OK;
+}
+
+HRESULT CText::FillVertexBuffer()
+{
+    Vertex* pVertex = nullptr;
+    const HRESULT hr = m_pVB->Lock(0, 0, reinterpret_cast<void**>(&pVertex), 0);
+    if (FAILED(hr))
+        return hr;
+    // One triangle strip: neighbouring glyphs touch, so the two triangles
+    // that join them have no area.
+    float fPen = m_fX;
+    for (char c : m_strText) {
+        const float* g = Glyph(c);
+        const float w = GlyphWidth(g);
+        *pVertex++ = {fPen, m_fY + kHeight, 0.9f, 1.0f, m_dwColor, g[0], g[3]};
+        *pVertex++ = {fPen, m_fY, 0.9f, 1.0f, m_dwColor, g[0], g[1]};
+        *pVertex++ = {fPen + w, m_fY + kHeight, 0.9f, 1.0f, m_dwColor, g[2], g[3]};
+        *pVertex++ = {fPen + w, m_fY, 0.9f, 1.0f, m_dwColor, g[2], g[1]};
+        fPen += w;
+    }
+    m_pVB->Unlock();
+    return S_OK;
+}
+
+void CText::InvalidateDeviceObjects()
+{
+    // Labels keep nothing across a reset: the first restored label draws
+    // the glyphs again.
+    DeleteDeviceObjects();
+}
+
+void CText::DeleteDeviceObjects()
+{
+    InvalidateStaticDeviceObjects();
+    if (m_pVB)
+        m_pVB->Release();
+    m_pVB = nullptr;
+    m_nVertexCount = 0;
+}

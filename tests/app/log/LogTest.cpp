@@ -1,0 +1,296 @@
+#include "app/log/Log.h"
+#include "app/script/Scenario.h"
+#include "platform/time/Clock.h"
+#include "platform/win/LastError.h"
+#include "platform/win/MainThread.h"
+#include "platform/win/MessageBox.h"
+#include "scene/text/Text.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using platform::MessageBoxService;
+
+std::vector<std::string> LogLines()
+{
+    std::lock_guard lock(CLog::GetMutex());
+    std::vector<std::string> lines;
+    for (CLogLine* line = CLog::GetOldest(); line; line = line->m_pNewer)
+        lines.push_back(line->m_strText);
+    return lines;
+}
+
+using testsupport::ReadFileBytes;
+
+class LogTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        ShutdownLog();
+        CScenario::Destroy();
+        CText::DeleteAll();
+        platform::SteppedClock::Disable();
+        MessageBoxService::SetLogSink(nullptr);
+        MessageBoxService::ClearHistory();
+    }
+
+    // Starts the log for a scenario whose root has these attributes.
+    void StartWithScenario(const std::string& rootAttributes)
+    {
+        std::string path = m_folder.File("test.scn");
+        std::ofstream(path) << "<Brelmora " << rootAttributes << "/>";
+        ASSERT_EQ(0, CScenario::Create(path.c_str()));
+        InitLog();
+    }
+
+    std::string LogFile() { return m_folder.File("run.log"); }
+
+    testsupport::TempFolder m_folder;
+};
+
+TEST_F(LogTest, aLineLoggedBeforeTheLogStartsIsLost)
+{
+    if (CLog::IsInitialized())
+        GTEST_SKIP() << "another test of this process started the log";
+    LogPrint("too early", true);
+    InitLog();
+    EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(LogTest, theFileIsRewrittenAfterEveryLineAndHoldsOneLineAfterClear)
+{
+    StartWithScenario("Logfile=\"" + LogFile() + "\"");
+    ASSERT_TRUE(CLog::IsFileLogging());
+    LogPrint("first");
+    EXPECT_EQ("first\r\n", ReadFileBytes(LogFile()));
+    LogPrint("");
+    LogPrint("caf\xE9", true);
+    EXPECT_EQ("first\r\n\r\ncaf\xE9\r\n", ReadFileBytes(LogFile()))
+        << "an empty line is a bare CR LF; bytes stay 8-bit";
+
+    ClearLog();
+    LogPrint("after clear");
+    EXPECT_EQ("after clear\r\n", ReadFileBytes(LogFile()));
+}
+
+TEST_F(LogTest, eachLineIsAddedToTheFileWhichIsWrittenWholeOnlyAfterAClear)
+{
+    StartWithScenario("Logfile=\"" + LogFile() + "\"");
+    LogPrint("first");
+    struct stat first {};
+    ASSERT_EQ(0, ::stat(LogFile().c_str(), &first));
+    for (int i = 0; i < 50; ++i)
+        LogPrint("more");
+    struct stat later {};
+    ASSERT_EQ(0, ::stat(LogFile().c_str(), &later));
+    // A file written whole is a new file renamed over the old one.
+    EXPECT_EQ(first.st_ino, later.st_ino) << "lines are appended, not the whole log written again";
+    EXPECT_EQ("first\r\n" + [] {
+        std::string more;
+        for (int i = 0; i < 50; ++i)
+            more += "more\r\n";
+        return more;
+    }(), ReadFileBytes(LogFile()));
+
+    ClearLog();
+    LogPrint("after clear");
+    EXPECT_EQ("after clear\r\n", ReadFileBytes(LogFile()));
+}
+
+TEST_F(LogTest, aWriteThatFailsLeavesThePreviousLogWholeAndIsReported)
+{
+    struct Case {
+        const char* what;
+        bool fullDisk; // else no new file can be made in the folder
+        const char* box;
+    } cases[] = {{"full disk", true, "Error writing to file"}, {"unwritable folder", false, "Error opening file"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWithScenario("Logfile=\"" + LogFile() + "\"");
+        LogPrint(std::string(200, 'a').c_str());
+        const std::string before = ReadFileBytes(LogFile());
+        ASSERT_EQ(202u, before.size());
+        MessageBoxService::ClearHistory();
+
+        rlimit previous{};
+        getrlimit(RLIMIT_FSIZE, &previous);
+        auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const std::string blocker = LogFile() + ".tmp" + std::to_string(getpid());
+        if (c.fullDisk) {
+            // Files of this process may not grow past 300 bytes.
+            rlimit small = previous;
+            small.rlim_cur = 300;
+            setrlimit(RLIMIT_FSIZE, &small);
+        } else {
+            // The folder refuses the new file: a folder holds its name
+            // (permission bits would not stop a test run as root). Only a
+            // whole write needs one: after a clear the file is written anew.
+            std::filesystem::create_directory(blocker);
+            ClearLog();
+        }
+        LogPrint(std::string(200, 'b').c_str());
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, oldHandler);
+        std::filesystem::remove(blocker);
+
+        EXPECT_EQ(before, ReadFileBytes(LogFile()));
+        ASSERT_EQ(1u, MessageBoxService::History().size());
+        const std::string& text = MessageBoxService::History()[0].text;
+        EXPECT_EQ(0u, text.find(c.box)) << text;
+        EXPECT_NE(std::string::npos, text.find(LogFile() + ": ")) << "the box names the file and why: " << text;
+        EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(m_folder.Path()),
+                                   std::filesystem::directory_iterator()))
+            << "nothing but the scenario and the log is left behind";
+        ShutdownLog();
+        CScenario::Destroy();
+    }
+}
+
+TEST_F(LogTest, withoutALogfileAttributeNothingIsWritten)
+{
+    for (const char* attributes : {"", "Logfile=\"\""}) {
+        StartWithScenario(attributes);
+        EXPECT_FALSE(CLog::IsFileLogging()) << attributes;
+        EXPECT_EQ("logfile.txt", CLog::GetFileName()) << "only the save dialog's proposal";
+        LogPrint("line");
+        CScenario::Destroy();
+    }
+    EXPECT_FALSE(std::ifstream("logfile.txt").good());
+}
+
+TEST_F(LogTest, flaggedLinesShowOverTheViewWhileYoungerThanFourSeconds)
+{
+    platform::SteppedClock::Enable();
+    StartWithScenario("");
+    LogPrint("older", true);
+    platform::SteppedClock::AdvanceMilliseconds(1000);
+    LogPrint("not flagged");
+    LogPrint("newer", true);
+
+    float y = 100;
+    PrintRecentLogLines(&y);
+    EXPECT_EQ(140, y);
+    ASSERT_EQ(2, CText::GetCount());
+    CText* first = CText::GetFirstLabel();
+    EXPECT_STREQ("older", first->GetText()) << "oldest at the top";
+    EXPECT_EQ(2, first->GetX());
+    EXPECT_EQ(100, first->GetY());
+    EXPECT_EQ(0xFFFFFF00u, first->GetColor());
+    EXPECT_STREQ("newer", first->GetNextLabel()->GetText());
+    EXPECT_EQ(120, first->GetNextLabel()->GetY());
+
+    // "older" turns 4000 ms old at the second step, "newer" at the last.
+    struct Step {
+        DWORD advance;
+        float rowsShown;
+    } steps[] = {{2999, 2}, {1, 1}, {999, 1}, {1, 0}};
+    for (const Step& step : steps) {
+        platform::SteppedClock::AdvanceMilliseconds(step.advance);
+        y = 0;
+        PrintRecentLogLines(&y);
+        EXPECT_EQ(20 * step.rowsShown, y);
+    }
+}
+
+TEST_F(LogTest, linesFromThreeThreadsAtOnceAreAllKept)
+{
+    StartWithScenario("Logfile=\"" + LogFile() + "\"");
+    constexpr int kLines = 300;
+    auto logLines = [](const char* who) {
+        for (int i = 0; i < kLines; ++i)
+            LogPrint((std::string(who) + std::to_string(i)).c_str());
+    };
+    std::thread first(logLines, "a"), second(logLines, "b");
+    logLines("main");
+    first.join();
+    second.join();
+
+    std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(size_t(3 * kLines), lines.size());
+    for (const char* who : {"a", "b", "main"}) {
+        int next = 0;
+        for (const std::string& line : lines)
+            if (line == who + std::to_string(next))
+                ++next;
+        EXPECT_EQ(kLines, next) << who << ": every line, in its order";
+    }
+    std::string file = ReadFileBytes(LogFile());
+    EXPECT_EQ(size_t(3 * kLines), size_t(std::count(file.begin(), file.end(), '\n')));
+    platform::RunPostedWork();
+}
+
+TEST_F(LogTest, aFailedWriteOnAnotherThreadIsReportedOnceFromTheMainThread)
+{
+    StartWithScenario("Logfile=\"" + m_folder.File("missing/folder/run.log") + "\"");
+    LogPrint("on the main thread");
+    ASSERT_EQ(1u, MessageBoxService::History().size()) << "the main thread reports at once";
+    EXPECT_EQ(0u, MessageBoxService::History()[0].text.find("Error opening file"));
+    EXPECT_EQ("Save Log File", MessageBoxService::History()[0].caption);
+    MessageBoxService::ClearHistory();
+
+    std::thread listener([] {
+        for (int i = 0; i < 5; ++i)
+            LogPrint("from the listener");
+    });
+    listener.join();
+    EXPECT_TRUE(MessageBoxService::History().empty()) << "no box on the listener's thread";
+    platform::RunPostedWork();
+    ASSERT_EQ(1u, MessageBoxService::History().size());
+    EXPECT_EQ(0u, MessageBoxService::History()[0].text.find("Error opening file"));
+    EXPECT_NE(std::string::npos, MessageBoxService::History()[0].text.find("No such file or directory"))
+        << "the reason comes from the thread that wrote";
+    std::vector<std::string> lines = LogLines();
+    EXPECT_NE(lines.end(), std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+                  return line.find("Error opening file") != std::string::npos;
+              })) << "the box itself is logged";
+}
+
+TEST_F(LogTest, deviceErrorsAndBoxesAreLoggedAsText)
+{
+    StartWithScenario("");
+    LogD3DError(E_OUTOFMEMORY, "CreateVertexBuffer() in CBrush::RestoreDeviceObjects()", false);
+    EXPECT_TRUE(MessageBoxService::History().empty());
+    LogD3DError(static_cast<HRESULT>(0x8876086Cu), "Present() in CApp::Render()", true);
+    std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ("E_OUTOFMEMORY: Not enough memory to complete the call.", lines[0]);
+    EXPECT_EQ("CreateVertexBuffer() in CBrush::RestoreDeviceObjects()", lines[1]);
+    EXPECT_EQ("0x8876086C: Unknown error.", lines[2]);
+    ASSERT_EQ(1u, MessageBoxService::History().size());
+    EXPECT_EQ("Present() in CApp::Render()", MessageBoxService::History()[0].caption);
+    EXPECT_EQ(lines[2], MessageBoxService::History()[0].text);
+    EXPECT_EQ(MB_ICONERROR, MessageBoxService::History()[0].type & MB_ICONERROR);
+    EXPECT_NE(std::string::npos, lines[4].find("0x8876086C")) << "every box is logged";
+}
+
+TEST_F(LogTest, numbersAndSystemErrorsAreLoggedAsText)
+{
+    StartWithScenario("");
+    LogPrintInt(-42);
+    LogPrintFloat(0.1f);
+    SetLastError(0);
+    LogLastError();
+    SetLastError(ENOENT);
+    LogLastError();
+    std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ("-42", lines[0]);
+    EXPECT_EQ("0.1", lines[1]);
+    EXPECT_NE(std::string::npos, lines[2].find("No such file"));
+    EXPECT_EQ("\r\n", lines[2].substr(lines[2].size() - 2));
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+#include "app/log/Log.h"
+#include "app/log/LogWindow.h"
+#include "app/script/Scenario.h"
+#include "app/services/Timer.h"
+#include "platform/win/FileDialog.h"
+#include "platform/win/Window.h"
+#include "scene/objects/GameObject.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+std::vector<std::string> g_commands;
+void RecordCommand(const char* command) { g_commands.push_back(command); }
+
+using testsupport::ReadFileBytes;
+
+int LineCount()
+{
+    std::lock_guard lock(CLog::GetMutex());
+    return CLog::GetCount();
+}
+
+std::string NewestLine()
+{
+    std::lock_guard lock(CLog::GetMutex());
+    CLogLine* line = CLog::GetOldest();
+    while (line && line->m_pNewer)
+        line = line->m_pNewer;
+    return line ? line->m_strText : "";
+}
+
+class LogWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_mainWindow.setGeometry(100, 50, 800, 600);
+        m_mainWindow.show();
+        CGameObject::SetMainWindow(platform::HandleFromWidget(&m_mainWindow));
+        std::string scenario = m_folder.File("test.scn");
+        std::ofstream(scenario) << "<Brelmora Logfile=\"" << LogFile() << "\"/>";
+        CScenario::Create(scenario.c_str());
+        InitLog();
+        g_commands.clear();
+        CLogWindow::SetCommandHandler(RecordCommand);
+    }
+
+    void TearDown() override
+    {
+        ShutdownLog();
+        CScenario::Destroy();
+        CGameObject::SetMainWindow(nullptr);
+        CLogWindow::SetCommandHandler(nullptr);
+    }
+
+    QWidget* Console() { return platform::WidgetFromHandle(CLogWindow::GetHandle()); }
+    QPushButton* Button(const char* text)
+    {
+        for (QPushButton* button : Console()->findChildren<QPushButton*>())
+            if (button->text() == text)
+                return button;
+        return nullptr;
+    }
+    QLineEdit* CommandLine() { return Console()->findChild<QLineEdit*>(); }
+    QScrollBar* ScrollBar() { return Console()->findChild<QScrollBar*>(); }
+    QWidget* LineList() { return ScrollBar()->parentWidget(); }
+    // Paints the list now, as the window system would.
+    void PaintLineList() { LineList()->grab(); }
+
+    void Press(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(CommandLine(), &press);
+    }
+
+    void CloseConsole()
+    {
+        Console()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::string LogFile() { return m_folder.File("run.log"); }
+
+    testsupport::TempFolder m_folder;
+    QWidget m_mainWindow;
+};
+
+TEST_F(LogWindowTest, opensAtTheTopRightOfTheMainViewAndReopensWhereItWas)
+{
+    CreateLogWindow(nullptr);
+    ASSERT_TRUE(IsLogWindowOpen());
+    EXPECT_EQ(QString("Brelmora console"), Console()->windowTitle());
+    EXPECT_EQ(QRect(500, 50, 400, 300), Console()->geometry());
+
+    QWidget* first = Console();
+    CreateLogWindow(nullptr);
+    EXPECT_EQ(first, Console()) << "an open console stays as it is";
+
+    Console()->setGeometry(20, 30, 350, 250);
+    CloseConsole();
+    EXPECT_FALSE(IsLogWindowOpen());
+    CreateLogWindow(nullptr);
+    ASSERT_TRUE(IsLogWindowOpen());
+    EXPECT_EQ(QRect(20, 30, 350, 250), Console()->geometry());
+}
+
+TEST_F(LogWindowTest, movingOrSizingTheConsoleHoldsTheSimulationUntilItStandsStill)
+{
+    CTimer timer;
+    CreateLogWindow(nullptr);
+    QApplication::processEvents();
+    ASSERT_FALSE(CTimer::GetMasterTimer()->IsStopped()) << "opening the console is no move";
+    const auto settle = [] {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 400)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    Console()->move(Console()->pos() - QPoint(40, 30));
+    QApplication::processEvents();
+    EXPECT_TRUE(CTimer::GetMasterTimer()->IsStopped());
+    settle();
+    EXPECT_FALSE(CTimer::GetMasterTimer()->IsStopped());
+
+    Console()->resize(Console()->size() + QSize(50, 40));
+    QApplication::processEvents();
+    EXPECT_TRUE(CTimer::GetMasterTimer()->IsStopped());
+    settle();
+    EXPECT_FALSE(CTimer::GetMasterTimer()->IsStopped());
+    CloseConsole();
+}
+
+TEST_F(LogWindowTest, withoutAnyWindowNothingOpens)
+{
+    CGameObject::SetMainWindow(nullptr);
+    CreateLogWindow(nullptr);
+    EXPECT_FALSE(IsLogWindowOpen());
+}
+
+TEST_F(LogWindowTest, enterOnAnEmptyLineRepeatsTheLastCommandAndUpRecallsIt)
+{
+    CreateLogWindow(nullptr);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Up);
+    EXPECT_TRUE(g_commands.empty()) << "no command yet: nothing happens";
+    EXPECT_EQ(0, LineCount());
+    EXPECT_EQ(QString(""), CommandLine()->text());
+
+    CommandLine()->setText("volume 0.5");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(QString(""), CommandLine()->text());
+    EXPECT_EQ("> volume 0.5", NewestLine());
+    Press(Qt::Key_Return);
+    EXPECT_EQ(std::vector<std::string>({"volume 0.5", "volume 0.5"}), g_commands);
+    EXPECT_EQ(2, LineCount());
+
+    Press(Qt::Key_Up);
+    EXPECT_EQ(QString("volume 0.5"), CommandLine()->text());
+    EXPECT_EQ(10, CommandLine()->cursorPosition()) << "the caret at the end";
+}
+
+TEST_F(LogWindowTest, theButtonsFollowTheLinesAndClearEmptiesTheFile)
+{
+    CreateLogWindow(nullptr);
+    EXPECT_FALSE(Button("Save...")->isEnabled());
+    EXPECT_FALSE(Button("Clear")->isEnabled());
+    LogPrint("first");
+    LogPrint("second");
+    EXPECT_TRUE(Button("Save...")->isEnabled());
+    EXPECT_TRUE(Button("Clear")->isEnabled());
+
+    Button("Clear")->click();
+    EXPECT_EQ(0, LineCount());
+    EXPECT_FALSE(Button("Clear")->isEnabled());
+    LogPrint("after clear");
+    EXPECT_EQ("after clear\r\n", ReadFileBytes(LogFile()));
+}
+
+TEST_F(LogWindowTest, saveWritesTheChosenFileAndLaterLinesGoThere)
+{
+    CreateLogWindow(nullptr);
+    LogPrint("kept");
+    platform::FileDialogService::QueueAnswer(std::nullopt);
+    Button("Save...")->click();
+    EXPECT_FALSE(std::ifstream(m_folder.File("chosen.txt")).good()) << "cancelled";
+
+    platform::FileDialogService::QueueAnswer(m_folder.File("chosen"));
+    Button("Save...")->click();
+    EXPECT_EQ("kept\r\n", ReadFileBytes(m_folder.File("chosen.txt"))) << "the default extension is added";
+    ASSERT_FALSE(platform::FileDialogService::History().empty());
+    EXPECT_EQ("Save Log File", platform::FileDialogService::History().back().title);
+    LogPrint("more");
+    EXPECT_EQ("kept\r\nmore\r\n", ReadFileBytes(m_folder.File("chosen.txt")));
+}
+
+TEST_F(LogWindowTest, newLinesScrollTheListBackToItsEnd)
+{
+    CreateLogWindow(nullptr);
+    for (int i = 0; i < 100; ++i)
+        LogPrint(("line " + std::to_string(i)).c_str());
+    PaintLineList();
+    int fitting = LineList()->height() / 15;
+    EXPECT_EQ(100 - fitting, CLog::GetFirstVisibleLine()) << "the newest lines fill the list";
+    ASSERT_TRUE(ScrollBar()->isEnabled());
+
+    ScrollBar()->setValue(0);
+    EXPECT_EQ(0, CLog::GetFirstVisibleLine());
+    ScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(LineList()->height() / 15, CLog::GetFirstVisibleLine());
+    ScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(100 - fitting, CLog::GetFirstVisibleLine()) << "stops at the last full page";
+
+    ScrollBar()->setValue(0);
+    LogPrint("one more");
+    PaintLineList();
+    EXPECT_EQ(101 - fitting, CLog::GetFirstVisibleLine());
+}
+
+TEST_F(LogWindowTest, linesFromOtherThreadsReachTheWindowOnlyThroughTheMainThread)
+{
+    CreateLogWindow(nullptr);
+    auto logLines = [](const char* who) {
+        for (int i = 0; i < 100; ++i)
+            LogPrint((std::string(who) + std::to_string(i)).c_str());
+    };
+    std::thread first(logLines, "a"), second(logLines, "b");
+    first.join();
+    second.join();
+    EXPECT_FALSE(Button("Save...")->isEnabled()) << "no window call from the logging threads";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Button("Save...")->isEnabled()) << "the main thread did the update";
+
+    std::thread third(logLines, "c"), fourth(logLines, "d");
+    logLines("main");
+    QCoreApplication::processEvents();
+    third.join();
+    fourth.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(500, LineCount());
+    std::string file = ReadFileBytes(LogFile());
+    EXPECT_EQ(500, std::count(file.begin(), file.end(), '\n'));
+}
+
+} // namespace

@@ -1,0 +1,408 @@
+// The command menu and the accelerators of the running application: the
+// run-only station, ignored accelerators of disabled commands, the menu at
+// a right click with its greyed and ticked items, and the commands that
+// must work from a key.
+#include "TalvexFixture.h"
+
+#include "aircraft/Flight.h"
+#include "app/shell/CommandIds.h"
+#include "app/input/ControlsDialog.h"
+#include "app/services/MessageService.h"
+#include "meshgen/Shapes.h"
+#include "meshgen/XModel.h"
+#include "mission/Mission.h"
+#include "mission/Waypoint.h"
+#include "scene/meshes/MeshProperties.h"
+#include "scene/meshes/ModelsFolder.h"
+#include "scene/text/Text.h"
+#include "terrain/Terrain.h"
+#include "vehicles/Vehicle.h"
+#include "view/Camera.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <vector>
+
+namespace {
+
+using platform::MessageBoxService;
+
+// Every command of the menu, at any depth.
+void CollectCommands(HMENU hMenu, std::set<int>* pCommands)
+{
+    for (int i = 0; i < GetMenuItemCount(hMenu); ++i) {
+        if (HMENU sub = GetSubMenu(hMenu, i))
+            CollectCommands(sub, pCommands);
+        else if (UINT id = GetMenuItemID(hMenu, i))
+            pCommands->insert(int(id));
+    }
+}
+
+std::set<int> AllCommands()
+{
+    std::set<int> commands;
+    HMENU menu = LoadMenu(nullptr, cmd::kMenuResource);
+    CollectCommands(menu, &commands);
+    DestroyMenu(menu);
+    // The accelerator-only ones.
+    for (int id : {cmd::kFirstPhoto, cmd::kReloadSpeech, cmd::kBitmapSnapshot, cmd::kLogChaseOffset,
+                   cmd::kTestMissile, cmd::kStepViewMode, cmd::kPageUp, cmd::kMissilePhysics, cmd::kMudShader,
+                   cmd::kParticleEditor, cmd::kEllipsoidShader, cmd::kUnused})
+        commands.insert(id);
+    return commands;
+}
+
+bool HasLabel(const std::string& text)
+{
+    for (CText* label = CText::GetFirstLabel(); label; label = label->GetNextLabel())
+        if (text == label->GetText())
+            return true;
+    return false;
+}
+
+class CommandMenuTest : public testsupport::TalvexFixture {
+protected:
+    void TearDown() override
+    {
+        CFlight::DeleteAll();
+        CMission::DeleteAll(-1);
+        TalvexFixture::TearDown();
+    }
+
+    POINT RightClick(int x, int y, WPARAM keys = MK_RBUTTON)
+    {
+        SendMessage(m_app->GetHwnd(), WM_RBUTTONDOWN, keys, MAKELPARAM(x, y));
+        DispatchPosted();
+        POINT screen{x, y};
+        ClientToScreen(m_app->GetHwnd(), &screen);
+        return screen;
+    }
+};
+
+TEST_F(CommandMenuTest, aScenarioWithoutEditingEnablesExactlyTheEightRunOnlyCommands)
+{
+    CTalvex& app = Make(1, false);
+    const std::set<int> runOnly = {cmd::kNumericKeypad,     cmd::kJoystick,    cmd::kAdjustSound,
+                                   cmd::kShowFrameRate,     cmd::kConfigureControls, cmd::kShowConsole,
+                                   cmd::kFullScreen,        cmd::kExit};
+    std::set<int> enabled;
+    for (int id : AllCommands()) {
+        const int state = app.GetCommandState(id);
+        EXPECT_EQ(0, state & CTalvex::kCommandTicked) << id;
+        if (state & CTalvex::kCommandEnabled)
+            enabled.insert(id);
+    }
+    EXPECT_EQ(runOnly, enabled);
+}
+
+TEST_F(CommandMenuTest, anAcceleratorOfADisabledCommandDoesNothingWhileAnEnabledOneRuns)
+{
+    CTalvex& app = Make(1, false);
+    Type(Qt::Key_F5);
+    Type(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(MessageBoxService::History().empty()) << "no capture question";
+    EXPECT_TRUE(platform::FileDialogService::History().empty()) << "no open dialog";
+    // The same command from the menu is not an accelerator and runs.
+    SendMessage(app.GetHwnd(), WM_COMMAND, cmd::kCaptureVideo, 0);
+    EXPECT_EQ(1u, MessageBoxService::History().size());
+
+    Type(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(1, CGameObject::GetDebugDisplay()) << "Show frame rate stays enabled";
+}
+
+TEST_F(CommandMenuTest, ctrlFShowsTheFrameRateTextAndTicksItsItem)
+{
+    CTalvex& app = Make(1);
+    Type(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(app.GetCommandState(cmd::kShowFrameRate) & CTalvex::kCommandTicked);
+    // The text is rebuilt once a second.
+    for (int i = 0; i < 25; ++i)
+        Frame();
+    const std::string stats = app.GetFrameStats();
+    ASSERT_NE(std::string::npos, stats.find(" fps")) << stats;
+    Frame();
+    EXPECT_TRUE(HasLabel(app.GetFrameStats()));
+
+    Type(Qt::Key_F, Qt::ControlModifier);
+    Frame();
+    Frame();
+    EXPECT_FALSE(HasLabel(app.GetFrameStats()));
+}
+
+TEST_F(CommandMenuTest, f6FitsTheWindowToFourByThreeAndAltEnterTogglesFullScreen)
+{
+    CTalvex& app = Make(1);
+    HWND hWnd = app.GetHwnd();
+    SetWindowPos(hWnd, HWND_TOP, 0, 0, 1000, 600, SWP_NOMOVE | SWP_NOZORDER);
+    QApplication::processEvents();
+    Type(Qt::Key_F6);
+    QApplication::processEvents();
+    RECT client{};
+    GetClientRect(hWnd, &client);
+    EXPECT_EQ(799, client.right);
+    EXPECT_EQ(600, client.bottom);
+
+    Type(Qt::Key_Return, Qt::AltModifier);
+    EXPECT_TRUE(app.IsFullScreen());
+    EXPECT_TRUE(app.GetCommandState(cmd::kFullScreen) & CTalvex::kCommandTicked);
+    EXPECT_FALSE(app.GetCommandState(cmd::kSnapAspect) & CTalvex::kCommandEnabled);
+    Type(Qt::Key_Return, Qt::AltModifier);
+    EXPECT_FALSE(app.IsFullScreen());
+    // Enter alone is no command.
+    Type(Qt::Key_Return);
+    EXPECT_FALSE(app.IsFullScreen());
+}
+
+TEST_F(CommandMenuTest, nSwitchesLowResolutionOnlyInGameModeTwo)
+{
+    struct Case {
+        int mode;
+        int startView;
+        std::vector<int> views; // after each N
+    } cases[] = {
+        {2, 0, {1, 0}},
+        {2, CCamera::kViewModeInfrared, {CCamera::kViewModeNightVision, CCamera::kViewModeNightVision}},
+        {1, 0, {0, 0}},
+        {0, 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Make(c.mode);
+        CCamera* camera = CCamera::GetMainCamera();
+        camera->SetViewMode(c.startView);
+        for (int expected : c.views) {
+            Type(Qt::Key_N);
+            EXPECT_EQ(expected, camera->GetViewMode());
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(CommandMenuTest, cameraModeKeysFollowTheirTargetRules)
+{
+    CTalvex& app = Make(1);
+    CCamera* camera = CCamera::GetMainCamera();
+    // Nothing to chase: Alt+2 leaves the camera as it was.
+    camera->SetMode(cmd::kFlywheel, nullptr);
+    Type(Qt::Key_2, Qt::AltModifier);
+    EXPECT_EQ(cmd::kFlywheel, camera->GetMode());
+    EXPECT_EQ(0, app.GetLastCameraCommand());
+
+    // With a flight, Alt+3 is free look, which ticks no camera item.
+    // The flight's aircraft need their record; its file goes to a folder
+    // of this test.
+    scenetest::ModelsFolder models;
+    new CMeshProperties("DroneAircraft.x");
+    const std::string path = m_folder.File("route.mis");
+    std::ofstream(path) << "<Mission Type=\"0\" Aircraft=\"1\"><Waypoint Xcoord=\"100\" Ycoord=\"100\"/>"
+                           "<Waypoint Xcoord=\"400\" Ycoord=\"100\"/></Mission>";
+    new CFlight(new CMission(path.c_str()));
+    ASSERT_TRUE(CFlight::AnyFlights());
+    Type(Qt::Key_3, Qt::AltModifier);
+    EXPECT_EQ(0, camera->GetMode());
+    EXPECT_EQ(0, app.GetLastCameraCommand());
+    for (int id : {cmd::kChaseAnimated, cmd::kChaseFixed, cmd::kDriverFirstPerson, cmd::kDriverThirdPerson,
+                   cmd::kFlywheel})
+        EXPECT_FALSE(app.GetCommandState(id) & CTalvex::kCommandTicked) << id;
+
+    // Now there is a target to chase.
+    Type(Qt::Key_2, Qt::AltModifier);
+    EXPECT_EQ(cmd::kChaseFixed, camera->GetMode());
+    EXPECT_EQ(cmd::kChaseFixed, app.GetLastCameraCommand());
+    EXPECT_TRUE(app.GetCommandState(cmd::kChaseFixed) & CTalvex::kCommandTicked);
+    CFlight::DeleteAll();
+    CMission::DeleteAll(-1);
+    CMeshProperties::DeleteAll();
+}
+
+// A ground vehicle of an 8 x 4 x 3 box at (300, 300), its record and X
+// file in the models folder of the test.
+CVehicle* BoxVehicle()
+{
+    meshgen::XFrame frame = meshgen::XFrame::At("Body", {0, 0, 0});
+    meshgen::XMesh mesh;
+    mesh.name = "BodyMesh";
+    mesh.materials = {meshgen::XMaterial{}};
+    meshgen::AddBox(&mesh, {-4, -2, 0}, {4, 2, 3}, 0);
+    frame.meshes.push_back(mesh);
+    std::ofstream("Models/Box.x") << meshgen::WriteXText({frame});
+    auto* record = new CMeshProperties("Box.x");
+    record->SetClass(OBJTYPE_VEHICLE);
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, 300, 300, CTerrain::GetElevation(300, 300));
+    return new CVehicle(&world, record, nullptr);
+}
+
+TEST_F(CommandMenuTest, inGameModeZeroTheCameraModeKeysChaseThePlayersVehicleWhenNothingIsSelected)
+{
+    Make(0);
+    scenetest::ModelsFolder models;
+    CVehicle* vehicle = BoxVehicle();
+    ASSERT_EQ(vehicle, CVehicle::GetPlayerVehicle(true));
+    CGameObject::SetSelected(nullptr);
+    CCamera* camera = CCamera::GetMainCamera();
+    camera->SetMode(cmd::kFlywheel, nullptr);
+    Type(Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(cmd::kChaseAnimated, camera->GetMode());
+    EXPECT_EQ(vehicle, camera->GetTarget());
+    CVehicle::DeleteAll();
+    CMeshProperties::DeleteAll();
+}
+
+TEST_F(CommandMenuTest, closingLetsTheVehiclesGoAndReleaseTheirCoursesBeforeTheMissionsAreAskedAbout)
+{
+    CTalvex& app = Make(1);
+    scenetest::ModelsFolder models;
+    auto* course = new CMission();
+    new CWaypoint(200, 200, course);
+    new CWaypoint(400, 200, course);
+    course->SetModified(true);
+    CVehicle* vehicle = BoxVehicle();
+    ASSERT_TRUE(vehicle->AssignRaceCourse(course));
+    ASSERT_EQ(1, course->GetUserCount());
+
+    // Cancelled at the course's prompt: the vehicle is gone already and the
+    // course, still open, is held by nobody.
+    MessageBoxService::QueueAnswer(IDCANCEL);
+    SendMessage(app.GetHwnd(), WM_CLOSE, 0, 0);
+    QApplication::processEvents();
+    ASSERT_TRUE(IsWindow(app.GetHwnd()));
+    EXPECT_EQ(0, CVehicle::GetCount());
+    ASSERT_EQ(course, CMission::GetFirstMission());
+    EXPECT_EQ(0, course->GetUserCount());
+
+    // Past the prompt the course is freed and nothing reaches it afterwards.
+    MessageBoxService::QueueAnswer(IDNO);
+    SendMessage(app.GetHwnd(), WM_CLOSE, 0, 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(IsWindow(app.GetHwnd()));
+    EXPECT_EQ(nullptr, CMission::GetFirstMission());
+    CMeshProperties::DeleteAll();
+}
+
+TEST_F(CommandMenuTest, f5WithoutMultisamplingAsksOnceAndNoKeepsTheCaptureIdleAndTheTimerRunning)
+{
+    Make(1);
+    ASSERT_EQ(D3DMULTISAMPLE_NONE, m_app->GetBackBufferDesc()->MultiSampleType);
+    MessageBoxService::QueueAnswer(IDNO);
+    Type(Qt::Key_F5);
+    ASSERT_EQ(1u, MessageBoxService::History().size());
+    EXPECT_EQ("D3D anti-aliasing is not turned on.  Continue?", MessageBoxService::History()[0].text);
+    EXPECT_EQ("Capture mode", MessageBoxService::History()[0].caption);
+    EXPECT_EQ(UINT(MB_ICONQUESTION | MB_YESNO), MessageBoxService::History()[0].type);
+    EXPECT_EQ(CCaptureModule::kIdle, CCaptureModule::GetState());
+    EXPECT_FALSE(CTimer::GetMasterTimer()->IsStopped());
+
+    // A running capture ends without a question.
+    CCaptureModule::SetState(CCaptureModule::kWindowVideo);
+    Type(Qt::Key_F5);
+    EXPECT_EQ(1u, MessageBoxService::History().size());
+    EXPECT_EQ(CCaptureModule::kIdle, CCaptureModule::GetState());
+}
+
+TEST_F(CommandMenuTest, exitClosesThroughTheClosePathAndMarksACleanEndOnlyPastThePrompts)
+{
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int answer; // to the scenario's save prompt
+        bool closes;
+        DWORD completion;
+    } cases[] = {
+        {"Esc, cancelled", Qt::Key_Escape, Qt::NoModifier, IDCANCEL, false, 0},
+        {"Esc, not saved", Qt::Key_Escape, Qt::NoModifier, IDNO, true, 1},
+        {"Alt+X", Qt::Key_X, Qt::AltModifier, IDNO, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTalvex& app = Make(1);
+        HWND hWnd = app.GetHwnd();
+        CScenario::MarkScriptChanged();
+        MessageBoxService::QueueAnswer(c.answer);
+        Type(c.key, c.modifiers);
+        EXPECT_EQ(c.closes, !IsWindow(hWnd));
+        EXPECT_EQ(c.completion, ReadRegistryDword("SafeMode", "SuccessfulCompletion", 9));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(CommandMenuTest, aRightClickOpensTheMenuAtTheCursorWithItsItemsGreyedAndTicked)
+{
+    CTalvex& app = Make(1);
+    CGameObject::SetDebugDisplay(1);
+    platform::MenuService::QueueChoice(cmd::kShowFrameRate);
+    const POINT screen = RightClick(120, 90);
+    ASSERT_EQ(1u, platform::MenuService::History().size());
+    const auto& record = platform::MenuService::History()[0];
+    EXPECT_EQ(screen.x, record.x);
+    EXPECT_EQ(screen.y, record.y);
+    EXPECT_EQ(UINT(TPM_VERTICAL), record.flags);
+    // The pop-up and the way to the item were asked for their state.
+    ASSERT_EQ(2u, record.opened.size());
+    HMENU animation = record.opened[1];
+    EXPECT_EQ(UINT(MF_CHECKED), GetMenuState(animation, cmd::kShowFrameRate, MF_BYCOMMAND));
+    EXPECT_EQ(UINT(MF_GRAYED), GetMenuState(animation, cmd::kPauseAircraft, MF_BYCOMMAND)) << "no flights";
+    EXPECT_EQ(UINT(MF_ENABLED), GetMenuState(animation, cmd::kSlowFrameRate, MF_BYCOMMAND));
+    // The chosen item ran: the frame rate is off again.
+    EXPECT_TRUE(record.posted);
+    EXPECT_EQ(0, CGameObject::GetDebugDisplay());
+    (void)app;
+
+    // Greyed in game mode 1, so choosing it does nothing.
+    platform::MenuService::QueueChoice(cmd::kLowResolution);
+    RightClick(50, 50);
+    EXPECT_FALSE(platform::MenuService::History().back().posted);
+}
+
+TEST_F(CommandMenuTest, noMenuOpensWhereTheRightClickBelongsToSomethingElse)
+{
+    struct Case {
+        const char* name;
+        bool edit;
+        bool fullScreen;
+        WPARAM keys;
+    } cases[] = {
+        {"a run-only station", false, false, MK_RBUTTON},
+        {"full screen", true, true, MK_RBUTTON},
+        {"middle button held", true, false, MK_RBUTTON | MK_MBUTTON},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTalvex& app = Make(1, c.edit);
+        if (c.fullScreen)
+            app.ToggleFullScreenWindow();
+        RightClick(100, 100, c.keys);
+        EXPECT_TRUE(platform::MenuService::History().empty());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(CommandMenuTest, configureControlsHoldsThePauseAndTheAcceleratorsUntilItsDialogCloses)
+{
+    CTalvex& app = Make(1);
+    HWND hWnd = app.GetHwnd();
+    const int pauses = CAppFramework::GetPauseCount();
+    Type(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_NE(nullptr, CControlsDialog::GetDialog());
+    EXPECT_EQ(pauses + 1, CAppFramework::GetPauseCount());
+    EXPECT_FALSE(IsWindowEnabled(hWnd));
+    EXPECT_FALSE(app.IsReady());
+    // The accelerators are off: a key the dialog does not take is no command.
+    MSG msg{hWnd, WM_KEYDOWN, VK_F1 + 5, 0, 0, {}};
+    EXPECT_FALSE(app.TranslateAccelerators(&msg));
+
+    CControlsDialog::Close();
+    QApplication::processEvents();
+    EXPECT_EQ(nullptr, CControlsDialog::GetDialog());
+    EXPECT_EQ(pauses, CAppFramework::GetPauseCount());
+    EXPECT_TRUE(IsWindowEnabled(hWnd));
+    EXPECT_TRUE(app.IsReady());
+    EXPECT_TRUE(app.TranslateAccelerators(&msg));
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+// The "Snapshots" commands: the debug photo, deleting the current photo and
+// deleting them all.
+#include "TalvexFixture.h"
+#include "aircraft/Snapshot.h"
+#include "app/shell/CommandIds.h"
+#include "app/services/MessageService.h"
+#include "mission/PhotoOp.h"
+#include "platform/win/Window.h"
+#include "view/Camera.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+
+class SnapshotCommandTest : public testsupport::TalvexFixture {
+protected:
+    void Command(int id) { SendMessage(m_app->GetHwnd(), WM_COMMAND, WPARAM(id), 0); }
+    bool Enabled(int id) { return (m_app->GetCommandState(id) & CTalvex::kCommandEnabled) != 0; }
+};
+
+TEST_F(SnapshotCommandTest, ctrlCInModeTwoMakesTheNextFrameAPhotoOfNoAircraft)
+{
+    CTalvex& app = Make(2);
+    EXPECT_TRUE(Enabled(cmd::kChipSnapshot));
+    Command(cmd::kChipSnapshot);
+    EXPECT_TRUE(app.IsPhotoPending());
+    Frame();
+    ASSERT_EQ(1, CSnapshot::GetCount());
+    EXPECT_EQ(-1, CSnapshot::GetFirst()->GetAircraftId());
+    EXPECT_EQ(-1, CSnapshot::GetFirst()->GetPhotoOpId());
+}
+
+TEST_F(SnapshotCommandTest, deletingPhotosTakesBackTheirRedFlagsAndLetsThemFade)
+{
+    CTalvex& app = Make(2);
+    auto* photoOp = new CPhotoOp(10, 10, 0, 0, 0, 1, 50);
+    EXPECT_FALSE(Enabled(cmd::kDeleteAllSnapshots));
+    app.TakeDebugPhoto();
+    Frame();
+    CSnapshot* debug = CSnapshot::GetFirst();
+    ASSERT_NE(nullptr, debug);
+    CSnapshot* red = CSnapshot::Create(1.0f, 3, photoOp->GetId());
+    ASSERT_NE(nullptr, red);
+    red->Judge(CSnapshot::kRedFlag);
+    EXPECT_FALSE(Enabled(cmd::kDeleteSnapshot)) << "no current photo";
+    CSnapshot::SetCurrent(debug);
+    EXPECT_TRUE(Enabled(cmd::kDeleteSnapshot));
+    Command(cmd::kDeleteSnapshot);
+    EXPECT_TRUE(debug->IsDeleted());
+    EXPECT_EQ(red, CSnapshot::GetCurrent()) << "its neighbour";
+
+    EXPECT_TRUE(Enabled(cmd::kDeleteAllSnapshots));
+    Command(cmd::kDeleteAllSnapshots);
+    EXPECT_EQ(0, photoOp->GetRedFlagCount());
+    EXPECT_EQ(2, CSnapshot::GetCount()) << "they fade first";
+    for (int i = 0; i < 12; ++i)
+        Frame();
+    EXPECT_EQ(0, CSnapshot::GetCount());
+}
+
+TEST_F(SnapshotCommandTest, ctrlQFliesToTheFirstPhotoAndOpensItsBarAsAClickOnItDoes)
+{
+    CTalvex& app = Make(2);
+    app.TakeDebugPhoto();
+    Frame();
+    CSnapshot* photo = CSnapshot::GetFirst();
+    ASSERT_NE(nullptr, photo);
+    CCamera* camera = CCamera::GetMainCamera();
+    Type(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(photo, CSnapshot::GetCurrent());
+    EXPECT_EQ(CCamera::kModeTransition, camera->GetMode());
+    // Selected on the way, as a click selects it: the camera arrives in
+    // front of it and the bar opens.
+    EXPECT_EQ(photo, CGameObject::GetSelected());
+    for (int i = 0; i < 80 && camera->GetMode() == CCamera::kModeTransition; ++i)
+        Frame();
+    EXPECT_EQ(CCamera::kModePhotoView, camera->GetMode());
+    EXPECT_NE(nullptr, CSnapshot::GetPhotoDialog());
+
+    CGameObject::SetSelected(photo);
+    Command(cmd::kFirstPhoto);
+    for (int i = 0; i < 80 && camera->GetMode() == CCamera::kModeTransition; ++i)
+        Frame();
+    EXPECT_EQ(CCamera::kModePhotoView, camera->GetMode());
+    QWidget* bar = platform::WidgetFromHandle(CSnapshot::GetPhotoDialog());
+    ASSERT_NE(nullptr, bar);
+    EXPECT_EQ(photo, CSnapshot::GetCurrent());
+
+    // A click on the photo in the view only holds the mouse.
+    SendMessage(app.GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, LPARAM(300 << 16 | 400));
+    SendMessage(app.GetHwnd(), WM_LBUTTONUP, 0, LPARAM(300 << 16 | 400));
+    EXPECT_EQ(CCamera::kModePhotoView, camera->GetMode());
+
+    // The bar moves with the main window and goes when it is resized.
+    const QPoint before = bar->pos();
+    QWidget* main = platform::WidgetFromHandle(app.GetHwnd());
+    main->move(main->pos() + QPoint(30, 20));
+    QApplication::processEvents();
+    SendMessage(app.GetHwnd(), WM_MOVE, 0, 0);
+    ASSERT_EQ(bar, platform::WidgetFromHandle(CSnapshot::GetPhotoDialog())) << "a move keeps the bar";
+    EXPECT_EQ(before + QPoint(30, 20), bar->pos());
+    SendMessage(app.GetHwnd(), WM_SIZE, SIZE_RESTORED, 0);
+    EXPECT_EQ(nullptr, CSnapshot::GetPhotoDialog());
+    EXPECT_EQ(nullptr, CSnapshot::GetCurrent());
+}
+
+} // namespace

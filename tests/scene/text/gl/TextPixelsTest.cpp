@@ -1,0 +1,161 @@
+// Text labels on OpenGL: where their glyphs' pixels land and what colour
+// they take.
+#include "platform/gl/GlTestDevice.h"
+#include "scene/text/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+using gltest::GlDevice;
+
+namespace {
+
+constexpr UINT kWidth = 160;
+constexpr UINT kHeight = 64;
+
+// Pixels lit by a label: any channel above a faint level.
+struct LitArea {
+    int left = kWidth, top = kHeight, right = -1, bottom = -1;
+    int count = 0;
+    int brightest = 0;
+};
+
+class TextPixelsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(nullptr, device.Get());
+        CGameObject::InitAllDeviceObjects(device.Get());
+        // The device-wide settings the application makes once.
+        device->SetRenderState(D3DRS_ALPHAREF, 8);
+        device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+        ASSERT_EQ(S_OK, CText::RestoreStaticDeviceObjcts(device.Get()));
+    }
+    void TearDown() override
+    {
+        CGameObject::DeleteAll();
+        CText::InvalidateStaticDeviceObjects();
+        CGameObject::InitAllDeviceObjects(nullptr);
+    }
+
+    // One frame with one label over black.
+    LitArea Draw(float x, float y, DWORD color, const char* text)
+    {
+        CGameObject::IncrementFrameCount();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        device->BeginScene();
+        CText::Print(x, y, color, text);
+        CGameObject::RenderAll(device.Get());
+        device->EndScene();
+        return Lit(device.Read());
+    }
+
+    static LitArea Lit(const std::vector<D3DCOLOR>& pixels)
+    {
+        LitArea area;
+        for (int y = 0; y < int(kHeight); ++y) {
+            for (int x = 0; x < int(kWidth); ++x) {
+                const D3DCOLOR c = pixels[y * kWidth + x];
+                const int level = std::max({int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)});
+                area.brightest = std::max(area.brightest, level);
+                if (level <= 0x30)
+                    continue;
+                ++area.count;
+                area.left = std::min(area.left, x);
+                area.right = std::max(area.right, x);
+                area.top = std::min(area.top, y);
+                area.bottom = std::max(area.bottom, y);
+            }
+        }
+        return area;
+    }
+
+    GlDevice device{kWidth, kHeight};
+};
+
+TEST_F(TextPixelsTest, glyphsFillTheLabelsBoxFromItsCornerAcrossItsWidth)
+{
+    struct Case {
+        const char* text;
+        float x, y;
+    } cases[] = {{"HIH", 10, 12}, {"Hg|H", 60, 30}, {"MWM", 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const float width = CText::GetTextWidth(c.text);
+        ASSERT_GT(width, 20.0f);
+        const LitArea area = Draw(c.x, c.y, 0xFFFFFFFF, c.text);
+        ASSERT_GT(area.count, 30);
+        // Inside the box of GetTextWidth x 20 pixels from (x, y), the
+        // pixels whose centres it covers...
+        EXPECT_GE(area.left, int(c.x));
+        EXPECT_LT(area.right, int(std::ceil(c.x + width)));
+        EXPECT_GE(area.top, int(c.y));
+        EXPECT_LT(area.bottom, int(c.y + CText::kHeight));
+        // ... and across it, the outer stems at its ends, but for their
+        // side bearings.
+        EXPECT_LE(area.left, int(c.x) + 3);
+        EXPECT_GE(area.right, int(c.x + width) - 4);
+    }
+}
+
+TEST_F(TextPixelsTest, aLabelShowsItsColourAtItsAlphaTimesTheGlyphs)
+{
+    struct Case {
+        const char* name;
+        DWORD color;
+        int minBrightest, maxBrightest;
+        DWORD absentChannels;
+    } cases[] = {
+        {"opaque green", 0xFF00FF00, 0xE0, 0xFF, 0x00FF00FF},
+        {"half-transparent white", 0x80FFFFFF, 0x70, 0x90, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGameObject::IncrementFrameCount();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        CText::Print(20, 20, c.color, "HHH");
+        CGameObject::RenderAll(device.Get());
+        const std::vector<D3DCOLOR> pixels = device.Read();
+        const LitArea area = Lit(pixels);
+        EXPECT_GE(area.brightest, c.minBrightest);
+        EXPECT_LE(area.brightest, c.maxBrightest);
+        for (D3DCOLOR pixel : pixels)
+            ASSERT_EQ(0u, pixel & c.absentChannels);
+    }
+}
+
+TEST_F(TextPixelsTest, charactersOutsideThePrintableRangeShowTheBlank)
+{
+    const float blank = CText::GetTextWidth(" ");
+    ASSERT_GT(blank, 0.0f);
+    for (const char* text : {"\x01", "\x1F", "\x80", "\xC8", "\xFF"}) {
+        SCOPED_TRACE(int(static_cast<unsigned char>(text[0])));
+        EXPECT_EQ(blank, CText::GetTextWidth(text));
+        EXPECT_EQ(0, Draw(30, 30, 0xFFFFFFFF, text).count);
+    }
+    EXPECT_GT(Draw(30, 30, 0xFFFFFFFF, "~").count, 0) << "the last glyphs are drawn too";
+}
+
+} // namespace
+
+// The texture was sized for one face; a wider face that stands in for it
+// must be drawn smaller rather than lose the last rows of glyphs.
+TEST_F(TextPixelsTest, everyGlyphLiesInsideTheSharedTexture)
+{
+    for (int c = 32; c < 128; ++c) {
+        const float* pGlyph = CText::GetGlyphRect(static_cast<char>(c));
+        EXPECT_GE(pGlyph[0], 0.0f) << "character " << c;
+        EXPECT_GE(pGlyph[1], 0.0f) << "character " << c;
+        EXPECT_LE(pGlyph[2], 1.0f) << "character " << c;
+        EXPECT_LE(pGlyph[3], 1.0f) << "character " << c;
+        EXPECT_GT(pGlyph[3], pGlyph[1]) << "character " << c;
+    }
+}
