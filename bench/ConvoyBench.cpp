@@ -12,8 +12,8 @@
 #include "routing/ConvoyManifest.h"
 #include "routing/PathFollower.h"
 #include "routing/Street.h"
-#include "scene/objects/GameObject.h"
 #include "scene/meshes/MeshProperties.h"
+#include "scene/objects/GameObject.h"
 #include "semgen/SemWriter.h"
 #include "terrain/Terrain.h"
 

@@ -8,14 +8,14 @@
 // race's effects) for comparison. Run from the repository root or
 // data/demo, with LP_NUM_THREADS to choose the rasteriser's threads; never
 // fails on timing.
-#include "app/services/MessageService.h"
 #include "app/script/Scenario.h"
+#include "app/services/MessageService.h"
 #include "app/shell/Talvex.h"
 #include "environment/DustVoxel.h"
 #include "platform/win/Application.h"
 #include "platform/win/MessageBox.h"
-#include "scene/objects/GameObject.h"
 #include "scene/meshes/MeshProperties.h"
+#include "scene/objects/GameObject.h"
 #include "vehicles/DirtEffect.h"
 #include "vehicles/PlayerVehicle.h"
 #include "vehicles/RaceRoster.h"

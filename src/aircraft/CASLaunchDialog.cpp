@@ -2,12 +2,12 @@
 
 #include "aircraft/CASAircraft.h"
 #include "aircraft/DialogPlacement.h"
-#include "app/windows/SingleDialogWindow.h"
+#include "app/services/RegistrySettings.h"
 #include "app/services/Timer.h"
+#include "app/windows/SingleDialogWindow.h"
 #include "mission/Mission.h"
 #include "platform/win/Window.h"
 #include "scene/meshes/MeshProperties.h"
-#include "app/services/RegistrySettings.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -10,8 +10,8 @@
 #include "platform/win/Process.h"
 #include "scene/markers/Ellipsoid.h"
 #include "scene/math/MathUtil.h"
-#include "scene/meshes/MeshProperties.h"
 #include "scene/math/RayPick.h"
+#include "scene/meshes/MeshProperties.h"
 #include "terrain/Terrain.h"
 
 #include <cmath>

@@ -4,9 +4,9 @@
 #include "aircraft/DroneAircraft.h"
 
 #include "aircraft/Flight.h"
+#include "app/services/RegistrySettings.h"
 #include "platform/math/Random.h"
 #include "scene/math/MathUtil.h"
-#include "app/services/RegistrySettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "aircraft/Flight.h"
 #include "app/script/Scenario.h"
+#include "app/services/RegistrySettings.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
-#include "app/services/RegistrySettings.h"
 #include "view/Camera.h"
 
 #include <QCheckBox>

@@ -3,11 +3,11 @@
 #include "aircraft/MissilePhysicsDialog.h"
 #include "app/log/Log.h"
 #include "environment/Light.h"
-#include "scene/objects/BoundingVolume.h"
-#include "scene/objects/CollisionInfo.h"
 #include "scene/math/MathUtil.h"
 #include "scene/meshes/Mesh.h"
 #include "scene/meshes/MeshProperties.h"
+#include "scene/objects/BoundingVolume.h"
+#include "scene/objects/CollisionInfo.h"
 #include "view/Camera.h"
 
 #include <cfloat>

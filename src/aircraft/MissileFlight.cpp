@@ -4,8 +4,8 @@
 #include "aircraft/Missile.h"
 
 #include "environment/Light.h"
-#include "scene/objects/BoundingVolume.h"
 #include "scene/math/MathUtil.h"
+#include "scene/objects/BoundingVolume.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

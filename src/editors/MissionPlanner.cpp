@@ -5,9 +5,9 @@
 
 #include "aircraft/Flight.h"
 #include "aircraft/Snapshot.h"
-#include "app/services/AppMessages.h"
 #include "app/controls/InfoWindow.h"
 #include "app/script/Scenario.h"
+#include "app/services/AppMessages.h"
 #include "app/services/Timer.h"
 #include "buildings/Building.h"
 #include "editors/PlannerWindow.h"

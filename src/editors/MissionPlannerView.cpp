@@ -20,8 +20,8 @@
 #include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
 #include "scene/animated/AnimatedMeshObject.h"
-#include "scene/objects/GameObject.h"
 #include "scene/meshes/MeshObject.h"
+#include "scene/objects/GameObject.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

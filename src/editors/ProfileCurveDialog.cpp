@@ -1,14 +1,14 @@
 #include "editors/ProfileCurveDialog.h"
 
-#include "app/services/AppMessages.h"
 #include "app/controls/CurveWindow.h"
+#include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "app/services/RegistrySettings.h"
 #include "app/xml/XmlDocument.h"
 #include "editors/TerrainEditor.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
-#include "app/services/RegistrySettings.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

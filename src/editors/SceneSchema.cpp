@@ -4,12 +4,12 @@
 #include "editors/SceneSchema.h"
 
 #include "aircraft/Snapshot.h"
+#include "app/services/RegistrySettings.h"
 #include "app/services/Timer.h"
 #include "editors/SchemaWindow.h"
 #include "platform/win/CursorShape.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/Window.h"
-#include "app/services/RegistrySettings.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 #include "view/ScreenRecords.h"

@@ -4,8 +4,8 @@
 
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
-#include "editors/TerrainToolPanel.h"
 #include "app/services/RegistrySettings.h"
+#include "editors/TerrainToolPanel.h"
 
 #include <algorithm>
 #include <cstdio>

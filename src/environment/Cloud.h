@@ -10,9 +10,9 @@
 #pragma once
 
 #include "app/xml/XmlDocument.h"
+#include "environment/VoxelDesc.h"
 #include "platform/win/Windows.h"
 #include "scene/objects/GameObject.h"
-#include "environment/VoxelDesc.h"
 
 class CCloudVoxel;
 class CMission;

@@ -4,8 +4,8 @@
 #include "app/services/MessageService.h"
 #include "editors/MissionPlanner.h"
 #include "environment/Cloud.h"
-#include "platform/win/Window.h"
 #include "environment/VoxelDesc.h"
+#include "platform/win/Window.h"
 #include "terrain/Terrain.h"
 
 #include <QCheckBox>

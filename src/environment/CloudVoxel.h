@@ -7,8 +7,8 @@
 // last.
 #pragma once
 
-#include "scene/objects/GameObject.h"
 #include "environment/VoxelDesc.h"
+#include "scene/objects/GameObject.h"
 
 class CCloud;
 

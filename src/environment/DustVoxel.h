@@ -11,8 +11,8 @@
 // them to end on their own.
 #pragma once
 
-#include "scene/objects/GameObject.h"
 #include "environment/VoxelDesc.h"
+#include "scene/objects/GameObject.h"
 
 class CDustVoxel : public CGameObject {
 public:

@@ -3,8 +3,8 @@
 #include "app/audio/Sound.h"
 #include "environment/ExplosionVoxel.h"
 #include "environment/Light.h"
-#include "scene/objects/ClassList.h"
 #include "scene/math/MathUtil.h"
+#include "scene/objects/ClassList.h"
 #include "view/Camera.h"
 
 #include <algorithm>

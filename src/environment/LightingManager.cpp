@@ -1,7 +1,7 @@
 #include "environment/LightingManager.h"
 
-#include "app/services/AppMessages.h"
 #include "app/controls/AxisControl.h"
+#include "app/services/AppMessages.h"
 #include "environment/Light.h"
 #include "environment/LightingLayersPage.h"
 #include "environment/LightingLightPage.h"

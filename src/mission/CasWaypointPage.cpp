@@ -1,7 +1,7 @@
 #include "mission/CasWaypointPage.h"
 
-#include "app/services/AppMessages.h"
 #include "app/controls/AxisControl.h"
+#include "app/services/AppMessages.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "platform/win/DialogProc.h"

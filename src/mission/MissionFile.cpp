@@ -1,8 +1,8 @@
 // The mission file (".mis") and the open, save and close commands.
 #include "mission/Mission.h"
 
-#include "app/services/FileLimit.h"
 #include "app/log/Log.h"
+#include "app/services/FileLimit.h"
 #include "editors/MissionPlanner.h"
 #include "environment/Brush.h"
 #include "mission/Waypoint.h"

@@ -1,10 +1,10 @@
 #include "mission/RFSourceDialog.h"
 
+#include "app/windows/MovePausingDialog.h"
 #include "mission/PropertiesWindow.h"
 #include "mission/RFSource.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/Window.h"
-#include "app/windows/MovePausingDialog.h"
 #include "terrain/Terrain.h"
 
 #include <QCheckBox>

@@ -3,17 +3,17 @@
 #include "routing/ConvoyManifest.h"
 
 #include "app/log/Log.h"
-#include "app/services/SaveFailures.h"
 #include "app/script/ScriptEvent.h"
+#include "app/services/SaveFailures.h"
 #include "app/services/Timer.h"
 #include "routing/ConvoyDialogs.h"
 #include "routing/ConvoyVehicle.h"
 #include "routing/DynamicConvoyVehicle.h"
 #include "routing/PathFollower.h"
 #include "routing/RoutedAnimagedMesh.h"
+#include "scene/meshes/MeshProperties.h"
 #include "scene/objects/ClassList.h"
 #include "scene/objects/GameObject.h"
-#include "scene/meshes/MeshProperties.h"
 
 #include <strings.h>
 

@@ -6,8 +6,8 @@
 #include "routing/ConvoyVehicleWheel.h"
 #include "routing/PathFollower.h"
 #include "routing/Street.h"
-#include "scene/objects/ClassList.h"
 #include "scene/meshes/MeshProperties.h"
+#include "scene/objects/ClassList.h"
 #include "view/Camera.h"
 #include "view/DataFusionIcon.h"
 

@@ -7,8 +7,8 @@
 #include "platform/win/Process.h"
 #include "routing/ConvoyHeadlight.h"
 #include "routing/PathFollower.h"
-#include "scene/meshes/DrivingDynamics.h"
 #include "scene/math/MathUtil.h"
+#include "scene/meshes/DrivingDynamics.h"
 
 #include <algorithm>
 #include <cmath>

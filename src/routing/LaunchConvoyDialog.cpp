@@ -1,7 +1,7 @@
 #include "routing/LaunchConvoyDialog.h"
 
-#include "app/services/AppMessages.h"
 #include "app/script/Scenario.h"
+#include "app/services/AppMessages.h"
 #include "mission/Mission.h"
 #include "platform/win/DialogProc.h"
 #include "routing/ConvoyDialogs.h"

@@ -2,9 +2,9 @@
 // what its buttons and lists do. The map lives in RoutingMap.cpp.
 #include "routing/RoutingWindow.h"
 
-#include "app/services/AppMessages.h"
 #include "app/controls/InfoWindow.h"
 #include "app/script/Scenario.h"
+#include "app/services/AppMessages.h"
 #include "editors/MissionPlanner.h"
 #include "editors/SceneSchema.h"
 #include "platform/win/DialogProc.h"

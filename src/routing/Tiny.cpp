@@ -3,8 +3,8 @@
 // lives in TinyMotion.cpp.
 #include "routing/Tiny.h"
 
-#include "app/log/Log.h"
 #include "app/audio/Sound.h"
+#include "app/log/Log.h"
 #include "platform/math/Random.h"
 #include "platform/win/MessageBox.h"
 #include "scene/math/MathUtil.h"

@@ -2,8 +2,8 @@
 // recogniser listens for, and the dialogue timer.
 #include "speech/SpeechDialogue.h"
 
-#include "app/services/AppMessages.h"
 #include "app/log/Log.h"
+#include "app/services/AppMessages.h"
 #include "platform/win/MessageQueue.h"
 #include "scene/objects/GameObject.h"
 

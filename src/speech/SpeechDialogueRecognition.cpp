@@ -2,8 +2,8 @@
 // the rules it listens for, and turning what it heard into dialogue events.
 #include "speech/SpeechDialogue.h"
 
-#include "app/services/AppMessages.h"
 #include "app/log/Log.h"
+#include "app/services/AppMessages.h"
 #include "platform/fs/Path.h"
 #include "platform/speech/SpeechRecognizer.h"
 

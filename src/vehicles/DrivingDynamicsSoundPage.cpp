@@ -5,16 +5,16 @@
 // curves to the record, so the vehicles sound the edit at once.
 #include "vehicles/DrivingDynamicsDialog.h"
 
-#include "app/services/AppMessages.h"
 #include "app/controls/CurveWindow.h"
+#include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/services/Timer.h"
 #include "platform/fs/Path.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
-#include "scene/meshes/MeshObject.h"
 #include "scene/meshdialogs/MeshPageControls.h"
+#include "scene/meshes/MeshObject.h"
 #include "vehicles/Vehicle.h"
 
 #include <QCheckBox>

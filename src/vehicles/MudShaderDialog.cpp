@@ -2,8 +2,8 @@
 
 #include "app/windows/ToolWindow.h"
 #include "platform/win/Window.h"
-#include "scene/objects/GameObject.h"
 #include "scene/meshes/Mesh.h"
+#include "scene/objects/GameObject.h"
 #include "vehicles/Vehicle.h"
 
 #include <QPushButton>

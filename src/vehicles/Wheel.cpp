@@ -3,8 +3,8 @@
 
 #include "app/audio/Sound.h"
 #include "environment/DustVoxel.h"
-#include "scene/meshes/DrivingDynamics.h"
 #include "scene/math/MathUtil.h"
+#include "scene/meshes/DrivingDynamics.h"
 #include "scene/meshes/MeshProperties.h"
 #include "terrain/Terrain.h"
 #include "vehicles/DirtEffect.h"

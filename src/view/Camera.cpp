@@ -2,9 +2,9 @@
 
 #include "aircraft/Finder.h"
 #include "app/archive/MessageArchive.h"
+#include "app/services/RegistrySettings.h"
 #include "scene/markers/Ellipsoid.h"
 #include "scene/math/MathUtil.h"
-#include "app/services/RegistrySettings.h"
 #include "terrain/Terrain.h"
 
 #include <algorithm>

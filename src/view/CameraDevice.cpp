@@ -3,12 +3,12 @@
 // window quad, vignette and sensor targets.
 #include "view/Camera.h"
 
+#include "app/services/RegistrySettings.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/MessageBox.h"
 #include "resources/SensorTextures.h"
 #include "scene/markers/Ellipsoid.h"
 #include "scene/math/MathUtil.h"
-#include "app/services/RegistrySettings.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "view/CaptureModule.h"
 
 #include "app/log/Log.h"
+#include "app/services/RegistrySettings.h"
 #include "app/services/Timer.h"
 #include "platform/fs/Path.h"
-#include "app/services/RegistrySettings.h"
 
 #include <filesystem>
 

@@ -1,9 +1,9 @@
 #include "view/CountdownTimer.h"
 
-#include "app/services/AppMessages.h"
-#include "app/services/MessageService.h"
 #include "app/audio/Sound.h"
 #include "app/input/UserControls.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WindowMessages.h"
 #include "view/ScreenQuad.h"

@@ -1,8 +1,8 @@
 #include "view/Romad.h"
 
-#include "app/log/Log.h"
 #include "app/audio/Sound.h"
 #include "app/input/UserControls.h"
+#include "app/log/Log.h"
 #include "environment/Light.h"
 #include "platform/input/KeyState.h"
 #include "platform/input/VirtualKeys.h"

@@ -1,10 +1,10 @@
 #include "view/Warthog.h"
 
+#include "app/services/RegistrySettings.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "scene/math/MathUtil.h"
-#include "app/services/RegistrySettings.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 #include "view/ScreenQuad.h"

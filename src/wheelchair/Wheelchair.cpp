@@ -3,8 +3,8 @@
 #include "wheelchair/Wheelchair.h"
 
 #include "app/audio/Sound.h"
-#include "app/services/Timer.h"
 #include "app/input/UserControls.h"
+#include "app/services/Timer.h"
 #include "platform/win/MessageBox.h"
 #include "scene/animated/AnimatedMeshProperties.h"
 #include "scene/math/MathUtil.h"

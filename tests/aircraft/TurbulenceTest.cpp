@@ -1,7 +1,7 @@
 #include "FlightFixture.h"
 
-#include "platform/math/Random.h"
 #include "app/services/RegistrySettings.h"
+#include "platform/math/Random.h"
 #include "support/TempFolder.h"
 
 #include <cmath>

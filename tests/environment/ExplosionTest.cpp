@@ -4,9 +4,9 @@
 // its voxels live on.
 #include "VoxelFixture.h"
 
-#include "app/shell/SceneFile.h"
 #include "app/audio/Sound.h"
 #include "app/audio/WaveBuilder.h"
+#include "app/shell/SceneFile.h"
 #include "environment/Explosion.h"
 #include "environment/ExplosionVoxel.h"
 #include "environment/Light.h"

@@ -3,8 +3,8 @@
 #include "RaceFixture.h"
 
 #include "environment/ParticleSystem.h"
-#include "scene/objects/CollisionInfo.h"
 #include "scene/meshes/DrivingDynamics.h"
+#include "scene/objects/CollisionInfo.h"
 #include "vehicles/GateEffect.h"
 #include "vehicles/NetworkRole.h"
 

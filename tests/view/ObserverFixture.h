@@ -7,8 +7,8 @@
 #pragma once
 
 #include "app/audio/Sound.h"
-#include "app/input/UserControls.h"
 #include "app/audio/WaveBuilder.h"
+#include "app/input/UserControls.h"
 #include "platform/audio/DirectSound.h"
 #include "platform/input/KeyState.h"
 #include "platform/input/VirtualKeys.h"

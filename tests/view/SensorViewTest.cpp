@@ -1,7 +1,7 @@
+#include "app/services/RegistrySettings.h"
 #include "platform/NullDevice.h"
 #include "platform/math/Random.h"
 #include "platform/win/MessageBox.h"
-#include "app/services/RegistrySettings.h"
 #include "view/Camera.h"
 #include "view/Romad.h"
 

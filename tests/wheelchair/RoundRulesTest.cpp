@@ -3,8 +3,8 @@
 // where the countdown draws on a 1024 x 768 screen.
 #include "WheelchairFixture.h"
 
-#include "app/services/AppMessages.h"
 #include "app/input/UserControls.h"
+#include "app/services/AppMessages.h"
 #include "platform/win/WindowMessages.h"
 #include "view/CountdownTimer.h"
 #include "view/ScreenRecords.h"

@@ -1,7 +1,7 @@
 #include "app/archive/MessageArchive.h"
 
-#include "app/log/Log.h"
 #include "app/archive/PlayControls.h"
+#include "app/log/Log.h"
 #include "platform/fs/MappedFile.h"
 #include "platform/fs/Path.h"
 #include "platform/uuid/Uuid.h"

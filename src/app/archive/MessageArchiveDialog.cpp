@@ -2,8 +2,8 @@
 // field, the play state and the position and time it shows.
 #include "app/archive/MessageArchive.h"
 
-#include "app/log/Log.h"
 #include "app/archive/PlayControls.h"
+#include "app/log/Log.h"
 #include "platform/fs/Path.h"
 #include "platform/win/MessageBox.h"
 #include "scene/objects/GameObject.h"

@@ -2,12 +2,12 @@
 
 #include "app/archive/MessageArchive.h"
 #include "app/controls/RolloverButton.h"
+#include "app/services/RegistrySettings.h"
 #include "app/services/Timer.h"
 #include "app/windows/UserMovePause.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/Window.h"
-#include "app/services/RegistrySettings.h"
 
 #include <QAbstractSlider>
 #include <QHBoxLayout>

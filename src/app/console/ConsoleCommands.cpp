@@ -1,9 +1,9 @@
 #include "app/console/ConsoleCommands.h"
 
-#include "app/log/Log.h"
-#include "app/log/LogWindow.h"
 #include "app/audio/MidiPlayer.h"
 #include "app/console/ConsoleTokenizer.h"
+#include "app/log/Log.h"
+#include "app/log/LogWindow.h"
 #include "environment/Explosion.h"
 #include "scene/markers/Ellipsoid.h"
 #include "speech/SpeechDialogue.h"

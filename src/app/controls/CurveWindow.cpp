@@ -1,8 +1,8 @@
 #include "app/controls/CurveWindow.h"
 
 #include "platform/win/Window.h"
-#include "scene/objects/GameObject.h"
 #include "scene/math/MathUtil.h"
+#include "scene/objects/GameObject.h"
 #include "vehicles/Vehicle.h"
 
 #include <QFrame>

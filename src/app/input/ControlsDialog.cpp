@@ -1,8 +1,8 @@
 #include "app/input/ControlsDialog.h"
 
+#include "app/input/UserControls.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
-#include "app/input/UserControls.h"
 #include "platform/input/KeyState.h"
 #include "platform/win/Window.h"
 

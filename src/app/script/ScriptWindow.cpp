@@ -1,7 +1,7 @@
 #include "app/script/ScriptWindow.h"
 
-#include "app/script/Scenario.h"
 #include "app/script/EventTimeDialog.h"
+#include "app/script/Scenario.h"
 #include "platform/win/Window.h"
 
 #include <QEvent>

@@ -1,9 +1,9 @@
 #include "app/services/EditOptions.h"
 
 #include "app/services/EditOptionsDialog.h"
+#include "app/services/RegistrySettings.h"
 #include "routing/DijkstraNetwork.h"
 #include "scene/objects/GameObject.h"
-#include "app/services/RegistrySettings.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The device side of the application frame: creation with its fallbacks,
 // reset, resize, one frame, the multisample dialog and release.
-#include "app/shell/AppFramework.h"
 #include "app/log/Log.h"
+#include "app/services/RegistrySettings.h"
+#include "app/shell/AppFramework.h"
 #include "app/shell/SelectDeviceDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
-#include "app/services/RegistrySettings.h"
 
 #include <cstdio>
 

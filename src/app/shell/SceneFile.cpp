@@ -32,7 +32,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <set>
 #include <strings.h>
 
 namespace {
@@ -60,13 +59,6 @@ const SceneElement kSceneElements[] = {
     {"AppleTree", CAppleTree::LoadFromFile},
     {"Wheelchair", CWheelchair::LoadFromFile},
 };
-
-// The element names skipped during the load in progress.
-std::set<std::string>& SkippedNames()
-{
-    static std::set<std::string> names;
-    return names;
-}
 
 void LogWithText(const char* pszFormat, const char* pszText)
 {
@@ -102,14 +94,6 @@ CSceneFile::ELEMENTREADER CSceneFile::FindReader(const char* pszName)
             return element.reader;
     }
     return nullptr;
-}
-
-void CSceneFile::SkipElement(CXmlDocument* pDoc, XMLNODE element)
-{
-    char szName[MAX_PATH] = "";
-    pDoc->CopyNodeName(element, szName, sizeof szName);
-    if (SkippedNames().insert(szName).second)
-        LogWithText("Scene: \"%s\" elements are not loaded yet and were skipped", szName);
 }
 
 void CSceneFile::Clear()
@@ -164,7 +148,6 @@ bool CSceneFile::Load(const char* pszPath, HWND hOwner)
 
 void CSceneFile::ReadElements(CXmlDocument* pDoc, XMLNODE root, HWND hOwner)
 {
-    SkippedNames().clear();
     std::unique_ptr<CProgressDialog> pProgress = OpenProgress(hOwner, pDoc->GetChildCount(root));
     int nDone = 0;
     for (XMLNODE node = pDoc->FindChild(root, nullptr); node && node != INVALID_XMLNODE;) {

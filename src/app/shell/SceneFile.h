@@ -32,9 +32,6 @@ public:
     // The reader of the element's name, compared without regard to case;
     // null for a name no class reads.
     static ELEMENTREADER FindReader(const char* pszName);
-    // For the readers of classes that cannot be read yet: logs the element's
-    // name, once per load.
-    static void SkipElement(CXmlDocument* pDoc, XMLNODE element);
     // The last scene the open scenario names; without one, the open
     // elevation file's path with the extension ".mob"; empty when neither.
     static std::string DefaultFileName();

@@ -1,8 +1,8 @@
 #include "app/shell/SelectDeviceDialog.h"
 
+#include "app/services/RegistrySettings.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
-#include "app/services/RegistrySettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 // down when the window closes.
 #pragma once
 
-#include "app/shell/AppFramework.h"
 #include "app/input/UserControls.h"
+#include "app/shell/AppFramework.h"
 #include "platform/math/D3DXMath.h"
 #include "platform/win/Accelerators.h"
 #include "platform/win/DropFiles.h"

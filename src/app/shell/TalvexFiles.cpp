@@ -7,8 +7,8 @@
 #include "mission/Mission.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
-#include "scene/objects/GameObject.h"
 #include "scene/meshes/MeshObject.h"
+#include "scene/objects/GameObject.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

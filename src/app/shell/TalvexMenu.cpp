@@ -4,8 +4,8 @@
 #include "app/shell/Talvex.h"
 
 #include "aircraft/Flight.h"
-#include "app/shell/CommandIds.h"
 #include "app/services/EditOptions.h"
+#include "app/shell/CommandIds.h"
 #include "resources/CommandMenu.h"
 
 void CTalvex::LoadCommandResources()

@@ -5,8 +5,8 @@
 
 #include "platform/input/Cursor.h"
 #include "platform/win/CursorShape.h"
-#include "scene/objects/GameObject.h"
 #include "scene/math/MathUtil.h"
+#include "scene/objects/GameObject.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 #include "wheelchair/WheelchairHUD.h"

@@ -318,8 +318,6 @@ bool CTalvex::RunObjectCommand(int nCommand)
             OpenLightingManager(m_hWnd, nullptr);
         return true;
     case cmd::kPreviewMission: CMission::TogglePreview(); return true;
-    // Their dialogs, windows and objects come with their own parts of the
-    // program; the commands are known and do nothing until then.
     case cmd::kComJamming: CComJammingDialog::Open(m_hWnd); return true;
     case cmd::kCreateRFSource: {
         D3DXVECTOR3 at;

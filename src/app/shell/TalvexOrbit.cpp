@@ -6,8 +6,8 @@
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "scene/animated/AnimatedMeshObject.h"
-#include "scene/objects/GameObject.h"
 #include "scene/math/MathUtil.h"
+#include "scene/objects/GameObject.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

@@ -1,12 +1,12 @@
 #include "app/shell/WinMain.h"
 
 #include "app/script/Scenario.h"
+#include "app/services/RegistrySettings.h"
 #include "app/shell/SplashScreen.h"
 #include "app/shell/Talvex.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
 #include "scene/objects/GameObject.h"
-#include "app/services/RegistrySettings.h"
 
 #include <cstring>
 

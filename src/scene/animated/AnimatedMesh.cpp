@@ -7,9 +7,9 @@
 #include "platform/gfx/effects/D3DXEffectFunctions.h"
 #include "platform/win/MessageBox.h"
 #include "scene/animated/AnimatedMeshProperties.h"
-#include "scene/objects/GameObject.h"
 #include "scene/math/MathUtil.h"
 #include "scene/meshes/XFileLoadFailure.h"
+#include "scene/objects/GameObject.h"
 
 #include <string>
 

@@ -1,16 +1,16 @@
 #include "scene/animateddialogs/AnimatedMeshMeshPage.h"
 
-#include "app/services/AppMessages.h"
+#include "app/controls/DialogTrackbar.h"
 #include "app/controls/InfoWindow.h"
+#include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "platform/win/Window.h"
 #include "scene/animated/AnimatedMesh.h"
 #include "scene/animated/AnimatedMeshClasses.h"
 #include "scene/animated/AnimatedMeshObject.h"
 #include "scene/animated/AnimatedMeshProperties.h"
-#include "app/controls/DialogTrackbar.h"
-#include "scene/objects/GameObject.h"
 #include "scene/math/MathUtil.h"
+#include "scene/objects/GameObject.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "aircraft/DialogPlacement.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
-#include "scene/animateddialogs/AnimatedMeshMeshPage.h"
 #include "scene/animated/AnimatedMeshObject.h"
+#include "scene/animateddialogs/AnimatedMeshMeshPage.h"
 
 #include <QApplication>
 #include <QTabBar>

@@ -3,12 +3,12 @@
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/services/Timer.h"
+#include "app/windows/MovePausingDialog.h"
 #include "platform/win/Window.h"
 #include "routing/Tiny.h"
 #include "scene/animated/AnimatedMeshProperties.h"
-#include "scene/markers/Ellipsoid.h"
-#include "app/windows/MovePausingDialog.h"
 #include "scene/animateddialogs/NewAnimatedMeshDialog.h"
+#include "scene/markers/Ellipsoid.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "scene/animateddialogs/GenericAnimatedMeshInstancePage.h"
 
-#include "app/services/AppMessages.h"
 #include "app/controls/AxisControl.h"
+#include "app/controls/DialogTrackbar.h"
+#include "app/services/AppMessages.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/Window.h"
-#include "app/controls/DialogTrackbar.h"
 #include "scene/animated/GenericAnimatedMesh.h"
 
 #include <QCheckBox>

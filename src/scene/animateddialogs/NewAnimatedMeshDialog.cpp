@@ -1,6 +1,7 @@
 #include "scene/animateddialogs/NewAnimatedMeshDialog.h"
 
 #include "app/services/Timer.h"
+#include "app/windows/MovePausingDialog.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
@@ -8,7 +9,6 @@
 #include "scene/animated/AnimatedMeshProperties.h"
 #include "scene/animateddialogs/AnimatedMeshSelectionDialog.h"
 #include "scene/math/MathUtil.h"
-#include "app/windows/MovePausingDialog.h"
 
 #include <QComboBox>
 #include <QGridLayout>

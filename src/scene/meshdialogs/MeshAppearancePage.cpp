@@ -1,11 +1,11 @@
 #include "scene/meshdialogs/MeshAppearancePage.h"
 
-#include "scene/objects/GameObject.h"
+#include "scene/meshdialogs/MeshPageControls.h"
+#include "scene/meshdialogs/MeshPropertiesDialog.h"
 #include "scene/meshes/Mesh.h"
 #include "scene/meshes/MeshObject.h"
-#include "scene/meshdialogs/MeshPageControls.h"
 #include "scene/meshes/MeshProperties.h"
-#include "scene/meshdialogs/MeshPropertiesDialog.h"
+#include "scene/objects/GameObject.h"
 #include "vehicles/Vehicle.h"
 
 #include <QBoxLayout>

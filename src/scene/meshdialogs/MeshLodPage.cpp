@@ -2,12 +2,12 @@
 
 #include "app/services/Timer.h"
 #include "platform/win/FileDialog.h"
-#include "scene/objects/GameObject.h"
+#include "scene/meshdialogs/MeshPageControls.h"
+#include "scene/meshdialogs/MeshPropertiesDialog.h"
 #include "scene/meshes/Mesh.h"
 #include "scene/meshes/MeshObject.h"
-#include "scene/meshdialogs/MeshPageControls.h"
 #include "scene/meshes/MeshProperties.h"
-#include "scene/meshdialogs/MeshPropertiesDialog.h"
+#include "scene/objects/GameObject.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "scene/meshdialogs/MeshPhysicsPage.h"
 
-#include "scene/meshes/MeshObject.h"
 #include "scene/meshdialogs/MeshPageControls.h"
-#include "scene/meshes/MeshProperties.h"
 #include "scene/meshdialogs/MeshPropertiesDialog.h"
+#include "scene/meshes/MeshObject.h"
+#include "scene/meshes/MeshProperties.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

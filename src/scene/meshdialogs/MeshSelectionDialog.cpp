@@ -3,11 +3,11 @@
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/services/Timer.h"
+#include "app/windows/MovePausingDialog.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "scene/meshes/MeshProperties.h"
-#include "app/windows/MovePausingDialog.h"
 
 #include <QApplication>
 #include <QListWidget>

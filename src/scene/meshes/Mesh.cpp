@@ -6,8 +6,8 @@
 #include "platform/win/MessageBox.h"
 #include "resources/MudTexture.h"
 #include "scene/meshes/MeshProperties.h"
-#include "scene/render/TextureCache.h"
 #include "scene/meshes/XFileLoadFailure.h"
+#include "scene/render/TextureCache.h"
 
 #include <new>
 

@@ -6,8 +6,8 @@
 #include "scene/meshes/Mesh.h"
 
 #include "platform/gfx/effects/D3DXEffect.h"
-#include "scene/objects/GameObject.h"
 #include "scene/meshes/MeshProperties.h"
+#include "scene/objects/GameObject.h"
 #include "scene/render/ShaderParameters.h"
 #include "scene/render/TextureCache.h"
 #include "terrain/Terrain.h"

@@ -2,8 +2,8 @@
 #include "scene/meshes/Mesh.h"
 
 #include "platform/d3dx/D3DXMeshLoading.h"
-#include "scene/objects/GameObject.h"
 #include "scene/meshes/MeshProperties.h"
+#include "scene/objects/GameObject.h"
 
 #include <algorithm>
 #include <cstring>

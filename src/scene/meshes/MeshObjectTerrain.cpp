@@ -4,8 +4,8 @@
 #include "scene/meshes/MeshObject.h"
 
 #include "scene/math/MathUtil.h"
-#include "scene/meshes/MeshProperties.h"
 #include "scene/meshdialogs/MeshPropertiesDialog.h"
+#include "scene/meshes/MeshProperties.h"
 #include "terrain/Terrain.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include "scene/meshes/MeshProperties.h"
 
 #include "app/log/Log.h"
+#include "app/services/RegistrySettings.h"
 #include "platform/fs/Path.h"
 #include "platform/math/Random.h"
 #include "scene/objects/ObjectType.h"
-#include "app/services/RegistrySettings.h"
 #include "vehicles/TireTrack.h"
 
 #include <algorithm>

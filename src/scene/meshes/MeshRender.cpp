@@ -4,8 +4,8 @@
 
 #include "app/log/Log.h"
 #include "platform/gfx/effects/D3DXEffect.h"
-#include "scene/objects/GameObject.h"
 #include "scene/meshes/MeshProperties.h"
+#include "scene/objects/GameObject.h"
 #include "scene/render/ShaderParameters.h"
 #include "view/Camera.h"
 

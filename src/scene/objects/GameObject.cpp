@@ -2,10 +2,10 @@
 // lists, the hierarchy, identifiers, selection and the base operations.
 #include "scene/objects/GameObject.h"
 
-#include "app/services/AppMessages.h"
 #include "app/log/Log.h"
-#include "app/services/MessageService.h"
 #include "app/script/Scenario.h"
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
 #include "view/Camera.h"
 
 #include <cfloat>

@@ -13,8 +13,8 @@
 #include "platform/gl/GlScenePixels.h"
 #include "platform/time/Clock.h"
 #include "platform/win/MessageQueue.h"
-#include "scene/objects/GameObject.h"
 #include "scene/math/MathUtil.h"
+#include "scene/objects/GameObject.h"
 #include "view/Camera.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "aircraft/FlightManagerDialog.h"
 #include "aircraft/FlightsPage.h"
 #include "aircraft/LaunchPage.h"
-#include "platform/win/Window.h"
 #include "app/services/RegistrySettings.h"
+#include "platform/win/Window.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,8 +8,8 @@
 #include "aircraft/CASLaunchDialog.h"
 #include "aircraft/MissilePhysics.h"
 #include "aircraft/MissilePhysicsDialog.h"
-#include "platform/win/Window.h"
 #include "app/services/RegistrySettings.h"
+#include "platform/win/Window.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,9 +2,9 @@
 // device; shared by the frame's tests.
 #pragma once
 
-#include "app/shell/AppFramework.h"
 #include "app/log/Log.h"
 #include "app/log/LogLine.h"
+#include "app/shell/AppFramework.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "app/script/Scenario.h"
+#include "app/services/RegistrySettings.h"
 #include "app/shell/WinMain.h"
 #include "platform/win/MessageBox.h"
 #include "scene/objects/GameObject.h"
-#include "app/services/RegistrySettings.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // mirrored profile it applies, its ".spc" files, Cancel, and the passes'
 // trackbar.
 #include "app/controls/CurveWindow.h"
+#include "app/services/RegistrySettings.h"
 #include "editors/ProfileCurveDialog.h"
 #include "editors/TerrainEditorFixture.h"
-#include "app/services/RegistrySettings.h"
 
 #include <QApplication>
 #include <QKeyEvent>

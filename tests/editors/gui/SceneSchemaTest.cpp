@@ -5,8 +5,8 @@
 // device.
 #include "editors/SchemaFixture.h"
 
-#include "mission/PhotoOp.h"
 #include "app/services/RegistrySettings.h"
+#include "mission/PhotoOp.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // The terrain editor's tool panel and tool rules: first-start values, what
 // the edits read as, the remembered settings, the shape's and tool's effects
 // on each other, and the pop-up sliders.
+#include "app/controls/PopupSlider.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
-#include "app/controls/PopupSlider.h"
 #include "editors/TerrainEditorFixture.h"
 
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 // applies its change to the waypoint or mission at once.
 #include "mission/MissionFixture.h"
 
-#include "app/services/AppMessages.h"
 #include "app/controls/AxisControl.h"
+#include "app/services/AppMessages.h"
 #include "mission/AcceleratedSpinBox.h"
 #include "mission/CasWaypointPage.h"
 #include "mission/ConvoyWaypointPage.h"

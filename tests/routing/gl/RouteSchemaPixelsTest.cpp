@@ -11,9 +11,9 @@
 #include "routing/ConvoyVehicle.h"
 #include "routing/PathFollower.h"
 #include "routing/Street.h"
-#include "scene/objects/GameObject.h"
 #include "scene/meshes/MeshProperties.h"
 #include "scene/meshes/ModelsFolder.h"
+#include "scene/objects/GameObject.h"
 
 #include <stb/stb_image_write.h>
 

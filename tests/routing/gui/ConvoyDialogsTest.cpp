@@ -4,8 +4,8 @@
 // owner disabled while one is open, the message to the owner on closing).
 #include "routing/ConvoyWindowFixture.h"
 
-#include "app/services/AppMessages.h"
 #include "app/script/ScriptEvent.h"
+#include "app/services/AppMessages.h"
 #include "routing/LaunchConvoyDialog.h"
 #include "routing/ManifestEditor.h"
 #include "routing/NewManifestDialog.h"

@@ -4,9 +4,9 @@
 // follower list with "Scrub" and "Set path".
 #include "routing/ConvoyWindowFixture.h"
 
-#include "app/services/AppMessages.h"
 #include "app/controls/InfoWindow.h"
 #include "app/script/ScriptEvent.h"
+#include "app/services/AppMessages.h"
 #include "routing/ConvoyVehicle.h"
 #include "routing/DijkstraNetwork.h"
 

@@ -9,8 +9,8 @@
 #include "meshgen/Textures.h"
 #include "platform/NullDevice.h"
 #include "platform/gfx/DeviceTestHooks.h"
-#include "scene/objects/GameObject.h"
 #include "scene/meshes/MeshProperties.h"
+#include "scene/objects/GameObject.h"
 #include "scene/render/TextureCache.h"
 #include "support/LogLines.h"
 

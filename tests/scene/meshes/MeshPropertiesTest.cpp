@@ -1,8 +1,8 @@
 #include "scene/meshes/MeshProperties.h"
 
 #include "ModelsFolder.h"
-#include "platform/win/MessageBox.h"
 #include "app/services/RegistrySettings.h"
+#include "platform/win/MessageBox.h"
 #include "support/LogLines.h"
 
 #include <gtest/gtest.h>

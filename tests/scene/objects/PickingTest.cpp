@@ -1,8 +1,8 @@
 #include "SceneProbe.h"
 
 #include "app/services/EditOptions.h"
-#include "routing/DijkstraNetwork.h"
 #include "app/services/RegistrySettings.h"
+#include "routing/DijkstraNetwork.h"
 #include "view/Camera.h"
 
 #include <QImage>

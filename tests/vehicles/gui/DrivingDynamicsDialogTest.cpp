@@ -5,14 +5,14 @@
 // everything as it was.
 #include "vehicles/RaceFixture.h"
 
-#include "app/services/AppMessages.h"
 #include "app/controls/CurveWindow.h"
 #include "app/controls/InfoWindow.h"
+#include "app/services/AppMessages.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
-#include "scene/meshes/DrivingDynamics.h"
 #include "scene/meshdialogs/MeshPropertiesDialog.h"
+#include "scene/meshes/DrivingDynamics.h"
 #include "vehicles/DrivingDynamicsDialog.h"
 #include "vehicles/TireTrack.h"
 

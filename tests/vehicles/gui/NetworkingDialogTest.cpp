@@ -5,8 +5,8 @@
 #include "../NetworkFixture.h"
 
 #include "app/log/Log.h"
-#include "platform/win/Window.h"
 #include "app/services/RegistrySettings.h"
+#include "platform/win/Window.h"
 #include "vehicles/NetworkingDialog.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
+#include "app/services/RegistrySettings.h"
 #include "platform/gl/GlTestDevice.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
-#include "app/services/RegistrySettings.h"
 #include "support/TempFolder.h"
 #include "view/Camera.h"
 #include "view/Compass.h"

@@ -1,5 +1,5 @@
-#include "app/services/AppMessages.h"
 #include "app/controls/AxisControl.h"
+#include "app/services/AppMessages.h"
 #include "platform/win/Window.h"
 #include "platform/win/Windows.h"
 

@@ -1,5 +1,5 @@
-#include "app/services/MessageService.h"
 #include "app/controls/RolloverButton.h"
+#include "app/services/MessageService.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowMessages.h"
 #include "support/LogLines.h"

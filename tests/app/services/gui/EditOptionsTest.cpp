@@ -2,9 +2,9 @@
 // buttons, and the word kept in the registry.
 #include "app/services/EditOptions.h"
 #include "app/services/EditOptionsDialog.h"
+#include "app/services/RegistrySettings.h"
 #include "routing/DijkstraNetwork.h"
 #include "scene/objects/GameObject.h"
-#include "app/services/RegistrySettings.h"
 #include "support/TempFolder.h"
 
 #include <QAbstractButton>

@@ -4,8 +4,8 @@
 // glides to orbit the clicked point first, so pictures are compared once it
 // has arrived. The pictures are written to /tmp for a person to look at.
 #include "aircraft/gl/DemoPictureFixture.h"
-#include "app/shell/CommandIds.h"
 #include "app/services/MessageService.h"
+#include "app/shell/CommandIds.h"
 #include "mission/PhotoOp.h"
 #include "platform/gl/GlScenePixels.h"
 #include "platform/win/WindowMessages.h"

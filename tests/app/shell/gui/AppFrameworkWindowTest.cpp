@@ -1,13 +1,13 @@
 #include "app/shell/FrameProbe.h"
 
 #include "app/services/MessageService.h"
+#include "app/services/RegistrySettings.h"
 #include "app/shell/SelectDeviceDialog.h"
 #include "platform/gfx/DeviceTestHooks.h"
 #include "platform/time/Clock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
 #include "scene/objects/GameObject.h"
-#include "app/services/RegistrySettings.h"
 
 #include <QApplication>
 #include <QWidget>

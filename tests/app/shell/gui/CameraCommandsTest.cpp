@@ -1,8 +1,8 @@
 // The camera's commands in the main window: "Flywheel settings..." opens
 // the settings dialog, once.
 #include "TalvexFixture.h"
-#include "app/shell/CommandIds.h"
 #include "app/services/MessageService.h"
+#include "app/shell/CommandIds.h"
 #include "view/FlywheelDialog.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "TalvexFixture.h"
 
 #include "aircraft/Flight.h"
-#include "app/shell/CommandIds.h"
 #include "app/input/ControlsDialog.h"
 #include "app/services/MessageService.h"
+#include "app/shell/CommandIds.h"
 #include "meshgen/Shapes.h"
 #include "meshgen/XModel.h"
 #include "mission/Mission.h"

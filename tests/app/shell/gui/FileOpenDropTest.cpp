@@ -3,8 +3,8 @@
 // and a new elevation file with what follows it.
 #include "TalvexFixture.h"
 
-#include "app/shell/CommandIds.h"
 #include "app/services/MessageService.h"
+#include "app/shell/CommandIds.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 

@@ -2,8 +2,8 @@
 // deleting them all.
 #include "TalvexFixture.h"
 #include "aircraft/Snapshot.h"
-#include "app/shell/CommandIds.h"
 #include "app/services/MessageService.h"
+#include "app/shell/CommandIds.h"
 #include "mission/PhotoOp.h"
 #include "platform/win/Window.h"
 #include "view/Camera.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/script/Scenario.h"
+#include "app/services/RegistrySettings.h"
 #include "app/shell/Talvex.h"
 #include "platform/gfx/DeviceTestHooks.h"
 #include "platform/input/KeyState.h"
@@ -14,7 +15,6 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
-#include "app/services/RegistrySettings.h"
 #include "semgen/SemWriter.h"
 #include "support/MapImage.h"
 #include "support/TempFolder.h"

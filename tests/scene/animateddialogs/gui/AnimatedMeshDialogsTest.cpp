@@ -3,20 +3,20 @@
 // and editing a placed figure's record and instance.
 #include "scene/animated/AnimatedSceneFixture.h"
 
-#include "app/services/AppMessages.h"
 #include "app/controls/AxisControl.h"
 #include "app/controls/InfoWindow.h"
+#include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/Window.h"
 #include "routing/Tiny.h"
+#include "scene/animated/GenericAnimatedMesh.h"
 #include "scene/animateddialogs/AnimatedMeshMeshPage.h"
 #include "scene/animateddialogs/AnimatedMeshPropertiesDialog.h"
 #include "scene/animateddialogs/AnimatedMeshSelectionDialog.h"
-#include "scene/markers/Ellipsoid.h"
-#include "scene/animated/GenericAnimatedMesh.h"
 #include "scene/animateddialogs/GenericAnimatedMeshInstancePage.h"
 #include "scene/animateddialogs/NewAnimatedMeshDialog.h"
+#include "scene/markers/Ellipsoid.h"
 
 #include <QApplication>
 #include <QCheckBox>

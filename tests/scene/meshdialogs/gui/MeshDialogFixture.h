@@ -8,9 +8,9 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
-#include "scene/meshes/MeshObjectFixture.h"
 #include "scene/meshdialogs/MeshPropertiesDialog.h"
 #include "scene/meshdialogs/MeshSelectionDialog.h"
+#include "scene/meshes/MeshObjectFixture.h"
 #include "vehicles/Vehicle.h"
 
 #include <QAbstractButton>

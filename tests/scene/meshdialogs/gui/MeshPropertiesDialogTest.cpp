@@ -3,8 +3,8 @@
 // shared mesh and the objects made from it.
 #include "MeshDialogFixture.h"
 
-#include "app/services/AppMessages.h"
 #include "app/controls/AxisControl.h"
+#include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "scene/math/MathUtil.h"
 #include "support/WidgetPictures.h"

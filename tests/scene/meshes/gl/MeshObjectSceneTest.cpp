@@ -10,10 +10,10 @@
 #include "environment/Lighting.h"
 #include "meshgen/Models.h"
 #include "meshgen/Textures.h"
-#include "scene/objects/GameObject.h"
 #include "scene/meshes/Mesh.h"
 #include "scene/meshes/MeshObject.h"
 #include "scene/meshes/MeshProperties.h"
+#include "scene/objects/GameObject.h"
 #include "support/LogLines.h"
 #include "view/Camera.h"
 
