@@ -9,6 +9,7 @@
 #include "mission/PhotoOp.h"
 #include "platform/gl/GlScenePixels.h"
 #include "platform/win/WindowMessages.h"
+#include "routing/Tiny.h"
 #include "scene/markers/Ellipsoid.h"
 #include "view/Camera.h"
 
@@ -109,13 +110,16 @@ TEST_F(PivotMarkerPictureTest, aPhotoOpsFootprintTintsTheGroundInItsBearingWindo
 {
     const Picture before = Start();
     ASSERT_FALSE(before.pixels.empty());
+    // The demo's walkers roam at random: one under the click would take the
+    // pivot and bring the camera elsewhere, one in front of a spot would hide
+    // the tint there.
+    while (CTiny* walker = CTiny::GetFirst())
+        CGameObject::DeleteIfAlive(walker);
     // The ground point under the lower middle of the view, from a click.
     ClickAndArrive(POINT{LONG(before.width / 2), LONG(before.height * 2 / 3)});
     ASSERT_NE(nullptr, CEllipsoid::FindPivot());
     CEllipsoid::SetShowPivot(0);
     const D3DXMATRIX at = *CEllipsoid::FindPivot()->GetWorldMatrix();
-    const Picture bare = Frame(0.02);
-    const POINT middle = Project(D3DXVECTOR3(at._41, at._42, at._43), bare);
 
     // A sector of the whole turn but for a quarter, as a right drag or the
     // properties dialog shows it.
@@ -124,7 +128,12 @@ TEST_F(PivotMarkerPictureTest, aPhotoOpsFootprintTintsTheGroundInItsBearingWindo
     ASSERT_NE(nullptr, photoOp->GetFootprint());
     const Picture shown = Frame(0.02);
     WritePng("/tmp/brelmora_photoop_footprint.png", shown);
+    // The ground without the footprint, at the same moment: only the
+    // footprint differs.
+    photoOp->DeleteFootprint();
+    const Picture bare = Frame(kSameMoment);
     CEllipsoid::SetShowPivot(1);
+    const POINT middle = Project(D3DXVECTOR3(at._41, at._42, at._43), bare);
     EXPECT_GT(Changed(bare, shown, middle, 3), 15) << "the sector covers its centre";
     // Ground 3 units out: inside the window at 135 degrees, in the gap at
     // 315 degrees (the gap faces the camera here, so nothing covers it).
