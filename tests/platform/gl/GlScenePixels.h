@@ -92,6 +92,19 @@ inline CCamera* NewCameraLooking(IDirect3DDevice9* device, const D3DXVECTOR3& ey
     return camera;
 }
 
+// A new camera at eye looking at the point, made the current camera and
+// ready to draw through.
+inline CCamera* NewCurrentCamera(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& up)
+{
+    const D3DXMATRIX world = LookingAt(eye, at, up);
+    auto* camera = new CCamera;
+    camera->SetMatrix(&world);
+    camera->UpdateProjectionMatrix();
+    camera->MakeCurrent();
+    camera->BeginRender();
+    return camera;
+}
+
 // The main camera (made when there is none) at eye looking at the point.
 inline CCamera* AimMainCamera(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& up)
 {
@@ -134,6 +147,30 @@ inline std::vector<D3DCOLOR> DrawAllObjects(const GlDevice& device, D3DCOLOR sky
     CGameObject::RenderAll(d);
     d->EndScene();
     return device.Read();
+}
+
+// One object drawn alone over a cleared sky; returns the pixels.
+inline std::vector<D3DCOLOR> DrawOneObject(const GlDevice& device, CGameObject* object, D3DCOLOR sky)
+{
+    IDirect3DDevice9* d = device.Get();
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, sky, 1.0f, 0);
+    d->BeginScene();
+    object->Render(d);
+    d->EndScene();
+    return device.Read();
+}
+
+// Deletes every object and camera a test made and the device objects, and
+// lets one frame pass, so that the next test starts from an empty scene with
+// no main window.
+inline void ForgetScene()
+{
+    CGameObject::DeleteAll();
+    CCamera::DeleteAll();
+    CGameObject::DeleteAllDeviceObjects();
+    CGameObject::RestoreAllDeviceObjects(nullptr);
+    CGameObject::SetMainWindow(nullptr);
+    CGameObject::FrameMoveAll(0, 0, 1);
 }
 
 } // namespace gltest

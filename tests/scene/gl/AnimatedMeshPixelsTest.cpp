@@ -29,15 +29,7 @@ protected:
         testsupport::StartEmptyLog();
         CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
     }
-    void TearDown() override
-    {
-        CGameObject::DeleteAll();
-        CCamera::DeleteAll();
-        CGameObject::DeleteAllDeviceObjects();
-        CGameObject::RestoreAllDeviceObjects(nullptr);
-        CGameObject::SetMainWindow(nullptr);
-        CGameObject::FrameMoveAll(0, 0, 1);
-    }
+    void TearDown() override { gltest::ForgetScene(); }
 
     // A device and a camera straight above the bar's middle, +y up the picture.
     void Open(DWORD shaderVersion)
@@ -46,15 +38,7 @@ protected:
         ASSERT_NE(nullptr, m_device->Get());
         platform::gfx::DeviceTestHooks::Get().shaderVersion = shaderVersion;
         CGameObject::RestoreAllDeviceObjects(m_device->Get());
-        D3DXMATRIX view, world;
-        const D3DXVECTOR3 eye(1.5f, 0.5f, 8), at(1.5f, 0.5f, 0), up(0, 1, 0);
-        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        D3DXMatrixInverse(&world, nullptr, &view);
-        m_camera = new CCamera;
-        m_camera->SetMatrix(&world);
-        m_camera->UpdateProjectionMatrix();
-        m_camera->MakeCurrent();
-        m_camera->BeginRender();
+        m_camera = gltest::NewCurrentCamera(D3DXVECTOR3(1.5f, 0.5f, 8), D3DXVECTOR3(1.5f, 0.5f, 0), D3DXVECTOR3(0, 1, 0));
     }
 
     // The picture after a frame that advances the figure by elapsed seconds.
@@ -62,12 +46,7 @@ protected:
     {
         m_time += elapsed;
         CGameObject::FrameMoveAll(m_time, elapsed, 1);
-        IDirect3DDevice9* device = m_device->Get();
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kSky, 1.0f, 0);
-        device->BeginScene();
-        figure->Render(device);
-        device->EndScene();
-        std::vector<D3DCOLOR> pixels = m_device->Read();
+        std::vector<D3DCOLOR> pixels = gltest::DrawOneObject(*m_device, figure, kSky);
         gltest::WritePng("/tmp/animated_" + name + ".png", pixels, kSize, kSize);
         return pixels;
     }
