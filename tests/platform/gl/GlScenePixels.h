@@ -1,19 +1,23 @@
 // Drawing scene objects on the OpenGL test device and probing the picture:
 // a camera looking at a point, where a world point lands among the pixels
-// read back, a pixel's channels, and the picture as a PNG for a person to
-// look at.
+// read back, a pixel's channels, the picture as a PNG for a person to look
+// at, and a fixture for pictures of one figure.
 #pragma once
 
 #include "GlTestDevice.h"
+#include "support/LogLines.h"
 
 #include "environment/Lighting.h"
 #include "scene/GameObject.h"
 #include "view/Camera.h"
 
+#include <gtest/gtest.h>
+
 #include <stb/stb_image_write.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -172,5 +176,42 @@ inline void ForgetScene()
     CGameObject::SetMainWindow(nullptr);
     CGameObject::FrameMoveAll(0, 0, 1);
 }
+
+// A fixture for pictures of one figure drawn alone over a plain sky: a small
+// square device, frames that move the scene on and draw the figure, each
+// picture also written to /tmp as a PNG to look at, and an empty scene again
+// afterwards.
+class OneFigurePixelsTest : public testing::Test {
+protected:
+    static constexpr UINT kSize = 160;
+    static constexpr D3DCOLOR kSky = 0xFF3366AA;
+
+    void SetUp() override
+    {
+        testsupport::StartEmptyLog();
+        CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
+    }
+    void TearDown() override { ForgetScene(); }
+
+    void OpenDevice()
+    {
+        m_device = std::make_unique<GlDevice>(kSize, kSize);
+        ASSERT_NE(nullptr, m_device->Get());
+    }
+
+    // The picture after a frame that moves the scene on by elapsed seconds.
+    std::vector<D3DCOLOR> DrawFrame(CGameObject* figure, float elapsed, const std::string& pngPath)
+    {
+        m_time += elapsed;
+        CGameObject::FrameMoveAll(m_time, elapsed, 1);
+        std::vector<D3DCOLOR> pixels = DrawOneObject(*m_device, figure, kSky);
+        WritePng(pngPath, pixels, kSize, kSize);
+        return pixels;
+    }
+
+    std::unique_ptr<GlDevice> m_device;
+    CCamera* m_camera = nullptr;
+    float m_time = 0;
+};
 
 } // namespace gltest

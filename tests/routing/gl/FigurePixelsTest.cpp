@@ -15,30 +15,23 @@
 #include <string>
 #include <vector>
 
-using gltest::GlDevice;
-
 namespace {
 
-constexpr UINT kSize = 160;
-constexpr D3DCOLOR kSky = 0xFF3366AA;
-
-class FigurePixelsTest : public testing::Test {
+class FigurePixelsTest : public gltest::OneFigurePixelsTest {
 protected:
     void SetUp() override
     {
-        testsupport::StartEmptyLog();
+        OneFigurePixelsTest::SetUp();
         platform::SRand(3);
-        CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
         m_folder.Write("Walker.x", meshgen::SkinnedXText(meshgen::Walker()));
         m_folder.Write("Wanderer.amp", "<AnimatedMesh MeshName=\"Walker.x\" EffectName=\"Skinning.fx\" Class=\"15\" "
                                        "ScalingFactor=\"1\"><Animations><Animation Name=\"Idle\"/><Animation "
                                        "Name=\"Walk\" SpeedFactor=\"1.6\"/><Animation Name=\"Run\" "
                                        "SpeedFactor=\"4.5\"/></Animations></AnimatedMesh>");
-        m_device = std::make_unique<GlDevice>(kSize, kSize);
-        ASSERT_NE(nullptr, m_device->Get());
+        OpenDevice();
+        ASSERT_FALSE(HasFatalFailure());
         CGameObject::RestoreAllDeviceObjects(m_device->Get());
     }
-    void TearDown() override { gltest::ForgetScene(); }
 
     // The main camera 5 units to the figure's -y side, looking at its middle.
     void LookAt(const D3DXVECTOR3& figure)
@@ -49,10 +42,7 @@ protected:
     // How many pixels the figure covers after a frame of 0.1 s.
     int Covered(CTiny* figure, const std::string& name)
     {
-        m_time += 0.1f;
-        CGameObject::FrameMoveAll(m_time, 0.1f, 1);
-        const std::vector<D3DCOLOR> pixels = gltest::DrawOneObject(*m_device, figure, kSky);
-        gltest::WritePng("/tmp/tiny_" + name + ".png", pixels, kSize, kSize);
+        const std::vector<D3DCOLOR> pixels = DrawFrame(figure, 0.1f, "/tmp/tiny_" + name + ".png");
         int covered = 0;
         for (D3DCOLOR c : pixels)
             covered += (c & 0xFFFFFF) != (kSky & 0xFFFFFF);
@@ -60,9 +50,6 @@ protected:
     }
 
     scenetest::AnimatedMeshFolder m_folder;
-    std::unique_ptr<GlDevice> m_device;
-    CCamera* m_camera = nullptr;
-    float m_time = 0;
 };
 
 } // namespace

@@ -15,27 +15,15 @@
 #include <string>
 #include <vector>
 
-using gltest::GlDevice;
-
 namespace {
 
-constexpr UINT kSize = 160;
-constexpr D3DCOLOR kSky = 0xFF3366AA;
-
-class AnimatedMeshPixelsTest : public testing::Test {
+class AnimatedMeshPixelsTest : public gltest::OneFigurePixelsTest {
 protected:
-    void SetUp() override
-    {
-        testsupport::StartEmptyLog();
-        CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
-    }
-    void TearDown() override { gltest::ForgetScene(); }
-
     // A device and a camera straight above the bar's middle, +y up the picture.
     void Open(DWORD shaderVersion)
     {
-        m_device = std::make_unique<GlDevice>(kSize, kSize);
-        ASSERT_NE(nullptr, m_device->Get());
+        OpenDevice();
+        ASSERT_FALSE(HasFatalFailure());
         platform::gfx::DeviceTestHooks::Get().shaderVersion = shaderVersion;
         CGameObject::RestoreAllDeviceObjects(m_device->Get());
         m_camera = gltest::NewCurrentCamera(D3DXVECTOR3(1.5f, 0.5f, 8), D3DXVECTOR3(1.5f, 0.5f, 0), D3DXVECTOR3(0, 1, 0));
@@ -44,11 +32,7 @@ protected:
     // The picture after a frame that advances the figure by elapsed seconds.
     std::vector<D3DCOLOR> Draw(CAnimatedMeshObject* figure, float elapsed, const std::string& name)
     {
-        m_time += elapsed;
-        CGameObject::FrameMoveAll(m_time, elapsed, 1);
-        std::vector<D3DCOLOR> pixels = gltest::DrawOneObject(*m_device, figure, kSky);
-        gltest::WritePng("/tmp/animated_" + name + ".png", pixels, kSize, kSize);
-        return pixels;
+        return DrawFrame(figure, elapsed, "/tmp/animated_" + name + ".png");
     }
 
     // Whether the bar covers the pixel of a point on the ground plane.
@@ -62,9 +46,6 @@ protected:
     }
 
     scenetest::AnimatedMeshFolder m_folder;
-    std::unique_ptr<GlDevice> m_device;
-    CCamera* m_camera = nullptr;
-    float m_time = 0;
 };
 
 } // namespace
