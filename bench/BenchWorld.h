@@ -67,13 +67,7 @@ public:
     CMeshProperties* BoxVehicleRecord(const char* file) const
     {
         meshgen::XFrame frame = meshgen::XFrame::At("Body", {0, 0, 0});
-        meshgen::XMesh mesh;
-        mesh.name = "BodyMesh";
-        meshgen::XMaterial grey;
-        grey.diffuse = {0.5f, 0.5f, 0.5f, 1};
-        mesh.materials = {grey};
-        meshgen::AddBox(&mesh, {-4, -2, 0}, {4, 2, 3}, 0);
-        frame.meshes.push_back(mesh);
+        frame.meshes.push_back(meshgen::GreyBox("BodyMesh", {-4, -2, 0}, {4, 2, 3}));
         std::ofstream(m_folder / "Models" / file, std::ios::binary) << meshgen::WriteXText({frame});
         auto* record = new CMeshProperties(file);
         record->SetClass(OBJTYPE_VEHICLE);
