@@ -3,9 +3,9 @@
 // control texture stretched over the grid), the elevation file it belongs
 // to, the dust colour texture and the level-of-detail increment.
 //
-// First version: the record and its defaults, which the tiles read for
-// their level of detail and the shading for the layer parameters; reading
-// and writing ".tlp" files and the Layers page's actions come later.
+// The tiles read its level of detail and the shading its layer parameters;
+// TerrainLayerProfileReader.h reads a ".tlp" file into it and
+// TerrainLayerFiles.h holds the Layers page's file actions.
 #pragma once
 
 #include "platform/win/WinTypes.h"
