@@ -3,6 +3,9 @@
 // 1280 x 720 on OpenGL (Mesa's software rasteriser under Xvfb). Run from the
 // repository root after a build, which generates the demo's atlas and town.
 // Never fails on timing.
+#include "BenchApplication.h"
+#include "BenchCamera.h"
+#include "DemoFolder.h"
 #include "DemoTown.h"
 #include "GlBenchDevice.h"
 #include "buildings/Building.h"
@@ -10,7 +13,6 @@
 #include "platform/gfx/D3D9.h"
 #include "platform/gfx/DeviceTestHooks.h"
 #include "platform/math/Random.h"
-#include "platform/win/Application.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 
@@ -41,11 +43,9 @@ std::vector<BldgDesc> RandomDescriptions()
 
 void BM_GenerateBuildingGeometry(benchmark::State& state)
 {
-    DemoFolder folder;
-    if (!folder.ok) {
-        state.SkipWithError("no demo atlas: build first, run from the repository root");
+    DemoFolder folder("BuildingTextures.xml");
+    if (!folder.Entered(state, "demo atlas"))
         return;
-    }
     const std::vector<BldgDesc> descriptions = RandomDescriptions();
     std::vector<BUILDINGVERTEX> vertices(CBuilding::kMaxVertices);
     std::vector<WORD> indices(CBuilding::kMaxIndices);
@@ -70,41 +70,23 @@ void BM_GenerateBuildingGeometry(benchmark::State& state)
 
 void BM_DemoTownFrame(benchmark::State& state)
 {
-    DemoFolder folder;
-    if (!folder.ok) {
-        state.SkipWithError("no demo town: build first, run from the repository root");
-        return;
-    }
+    DemoFolder folder("BuildingTextures.xml");
     GlBenchDevice gl;
-    IDirect3DDevice9* device = gl.Get();
-    if (!device) {
-        state.SkipWithError("no device (OpenGL needs a display)");
+    if (!folder.Entered(state, "demo town") || !gl.Ready(state))
         return;
-    }
+    IDirect3DDevice9* device = gl.Get();
     CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
     CGameObject::RestoreAllDeviceObjects(device);
     // The buildings stand on the demo terrain.
     CTerrain::OpenDEMfile("Terrain/demo.sem");
     LoadTownBuildings();
     // Over the town's south edge, looking north across it.
-    D3DXMATRIX view, world;
-    const D3DXVECTOR3 eye(500, 420, 45), at(500, 500, 24), up(0, 0, 1);
-    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-    D3DXMatrixInverse(&world, nullptr, &view);
-    auto* camera = new CCamera;
-    camera->SetMatrix(&world);
-    camera->UpdateProjectionMatrix();
+    CCamera* camera = NewCameraLooking(D3DXVECTOR3(500, 420, 45), D3DXVECTOR3(500, 500, 24));
     camera->BeginRender();
-    device->SetTransform(D3DTS_VIEW, camera->GetViewMatrix());
-    device->SetTransform(D3DTS_PROJECTION, camera->GetProjectionMatrix());
-    for (auto _ : state) {
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF6080A0, 1.0f, 0);
-        device->BeginScene();
+    gl.RunFrames(state, *camera, 0xFF6080A0, [device] {
         for (CBuilding* b = CBuilding::GetFirstBuilding(); b; b = b->GetNextBuilding())
             b->Render(device);
-        device->EndScene();
-        gl.PresentAndWait();
-    }
+    });
     state.counters["buildings"] = double(CBuilding::GetCount());
     CGameObject::DeleteAll();
     CGameObject::DeleteAllDeviceObjects();
@@ -118,11 +100,4 @@ void BM_DemoTownFrame(benchmark::State& state)
 BENCHMARK(BM_GenerateBuildingGeometry)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoTownFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-int main(int argc, char** argv)
-{
-    platform::StartApplication(argc, argv, "xcb");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksInApplication(argc, argv); }

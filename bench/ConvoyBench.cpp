@@ -4,24 +4,16 @@
 // One iteration is one frame of 1/60 s through the all-object update pass.
 // A convoy that reaches its end is launched again outside the timing.
 // Reports frames per second; never fails on timing.
-#include "NullSceneDevice.h"
-#include "meshgen/Shapes.h"
-#include "meshgen/XModel.h"
+#include "BenchWorld.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "routing/ConvoyManifest.h"
 #include "routing/PathFollower.h"
 #include "routing/Street.h"
-#include "scene/meshes/MeshProperties.h"
-#include "scene/objects/GameObject.h"
-#include "semgen/SemWriter.h"
-#include "terrain/Terrain.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -30,25 +22,14 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr int kStreets = 11; // each way, 50 apart
 
 struct Town {
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "brelmora-convoy-bench";
-    std::unique_ptr<NullSceneDevice> device;
+    BenchWorld world{"brelmora-convoy-bench"};
     std::vector<CStreet*> alongX, alongY;
     CConvoyManifest* manifest = nullptr;
     CMission* mission = nullptr;
-    float time = 0;
 
     bool Create()
     {
-        std::filesystem::create_directories(folder / "Models");
-        std::filesystem::current_path(folder);
-        device = std::make_unique<NullSceneDevice>();
-        if (!device->Get())
-            return false;
-        CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
-        const auto ground = semgen::MakeGrid(600, 600, 1.0f, [](int, int) { return 0.0f; });
-        if (!semgen::WriteSemFile((folder / "ground.sem").string(), ground) ||
-            !CTerrain::OpenDEMfile((folder / "ground.sem").string().c_str()))
+        if (!world.HasDevice() || !world.OpenTerrain(semgen::MakeGrid(600, 600, 1.0f, [](int, int) { return 0.0f; })))
             return false;
         for (int i = 0; i < kStreets; ++i) {
             const float at = 50.0f * float(i + 1);
@@ -70,13 +51,13 @@ struct Town {
         truck.children.push_back(meshgen::XFrame::At("RightFrontHub", {2.2f, 1.1f, 0.56f}));
         truck.children.push_back(meshgen::XFrame::At("LeftRearHub", {-2.2f, -1.1f, 0.56f}));
         truck.children.push_back(meshgen::XFrame::At("RightRearHub", {-2.2f, 1.1f, 0.56f}));
-        std::ofstream(folder / "Models" / "BenchTruck.x", std::ios::binary) << meshgen::WriteXText({truck});
+        std::ofstream(world.Folder() / "Models" / "BenchTruck.x", std::ios::binary) << meshgen::WriteXText({truck});
         meshgen::XFrame wheel = meshgen::XFrame::At("Wheel", {0, 0, 0});
         wheel.meshes.push_back(meshgen::GreyBox("BoxMesh", {-0.5f, -0.1f, -0.5f}, {0.5f, 0.1f, 0.5f}));
-        std::ofstream(folder / "Models" / "ConvoyVehicleWheel.x", std::ios::binary) << meshgen::WriteXText({wheel});
+        std::ofstream(world.Folder() / "Models" / "ConvoyVehicleWheel.x", std::ios::binary) << meshgen::WriteXText({wheel});
         meshgen::XFrame car = meshgen::XFrame::At("Body", {0, 0, 0});
         car.meshes.push_back(meshgen::GreyBox("BoxMesh", {-2, -1, 0}, {2, 1, 2}));
-        std::ofstream(folder / "Models" / "BenchDriven.x", std::ios::binary) << meshgen::WriteXText({car});
+        std::ofstream(world.Folder() / "Models" / "BenchDriven.x", std::ios::binary) << meshgen::WriteXText({car});
     }
 
 
@@ -128,9 +109,7 @@ struct Town {
 
     void Frame()
     {
-        time += kDt;
-        CGameObject::IncrementFrameCount();
-        CGameObject::FrameMoveAll(time, kDt, 1);
+        world.FrameMove(kDt);
     }
 
     ~Town()
@@ -138,13 +117,6 @@ struct Town {
         CPathFollower::DeleteAll();
         while (CConvoyManifest::GetFirst())
             delete CConvoyManifest::GetFirst();
-        CGameObject::DeleteAll();
-        CTerrain::CloseDEMfile();
-        CMeshProperties::DeleteAll();
-        device.reset();
-        std::filesystem::current_path(previous);
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
     }
 };
 

@@ -5,20 +5,7 @@
 #include "app/xml/XmlDocument.h"
 #include "buildings/Building.h"
 
-#include <filesystem>
 #include <string>
-
-// The demo folder holds the atlas the generator reads and the town.
-struct DemoFolder {
-    std::filesystem::path previous = std::filesystem::current_path();
-    bool ok = std::filesystem::exists("data/demo/BuildingTextures.xml");
-    DemoFolder()
-    {
-        if (ok)
-            std::filesystem::current_path("data/demo");
-    }
-    ~DemoFolder() { std::filesystem::current_path(previous); }
-};
 
 // Every element of one name in the town's scene file, through its reader.
 inline void LoadTownElements(const char* pszName, void (*pLoad)(CXmlDocument*, XMLNODE))

@@ -4,35 +4,23 @@
 // at 1280 x 720 on OpenGL (Mesa's software rasteriser under Xvfb). Run from
 // the repository root after a build, which draws the demo's particle
 // texture. Never fails on timing.
+#include "BenchApplication.h"
+#include "BenchCamera.h"
+#include "DemoFolder.h"
+#include "GlBenchDevice.h"
 #include "NullSceneDevice.h"
 #include "environment/ParticleSystem.h"
-#include "platform/gfx/D3D9.h"
-#include "platform/gfx/DeviceTestHooks.h"
 #include "platform/math/Random.h"
-#include "platform/win/Application.h"
 #include "view/Camera.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kParticles = CParticleSystemType::kMaxParticles;
-
-// The demo folder holds the particle texture.
-struct DemoFolder {
-    std::filesystem::path previous = std::filesystem::current_path();
-    bool ok = std::filesystem::exists("data/demo/Particle/Particle.tga");
-    DemoFolder()
-    {
-        if (ok)
-            std::filesystem::current_path("data/demo");
-    }
-    ~DemoFolder() { std::filesystem::current_path(previous); }
-};
 
 // A cyclical type of the given size named "Bench.par", its texture and
 // particles made on the current device.
@@ -60,13 +48,7 @@ void MakeSystems(int count)
 
 CCamera* LookNorth()
 {
-    D3DXMATRIX view, world;
-    const D3DXVECTOR3 eye(0, 0, 0), at(0, 1, 0), up(0, 0, 1);
-    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-    D3DXMatrixInverse(&world, nullptr, &view);
-    auto* camera = new CCamera;
-    camera->SetMatrix(&world);
-    camera->UpdateProjectionMatrix();
+    CCamera* camera = NewCameraLooking(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 1, 0));
     camera->BeginRender();
     return camera;
 }
@@ -94,11 +76,9 @@ void BM_FillParticleBuffer(benchmark::State& state)
 
 void BM_ParticleSystemProcessorCost(benchmark::State& state)
 {
-    DemoFolder folder;
-    if (!folder.ok) {
-        state.SkipWithError("no particle texture: build first, run from the repository root");
+    DemoFolder folder("Particle/Particle.tga");
+    if (!folder.Entered(state, "particle texture"))
         return;
-    }
     NullSceneDevice device;
     CParticleSystem::RestoreStaticDeviceObjects(device.Get());
     BenchType(int(state.range(1)));
@@ -119,60 +99,28 @@ void BM_ParticleSystemProcessorCost(benchmark::State& state)
 
 void BM_ParticleFrame(benchmark::State& state)
 {
-    DemoFolder folder;
-    if (!folder.ok) {
-        state.SkipWithError("no particle texture: build first, run from the repository root");
+    GlBenchDevice gl;
+    DemoFolder folder("Particle/Particle.tga");
+    if (!gl.Ready(state) || !folder.Entered(state, "particle texture"))
         return;
-    }
-    platform::gfx::DeviceTestHooks::Reset();
-    platform::gfx::DeviceTestHooks::Get().backend = platform::gfx::BackendKind::OpenGL;
-    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 1280;
-    pp.BackBufferHeight = 720;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    IDirect3DDevice9* device = nullptr;
-    if (FAILED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, 0x40, &pp, &device))) {
-        d3d->Release();
-        state.SkipWithError("no device (OpenGL needs a display)");
-        return;
-    }
+    IDirect3DDevice9* device = gl.Get();
     D3DSURFACE_DESC backBuffer{};
-    backBuffer.Width = 1280, backBuffer.Height = 720;
+    backBuffer.Width = GlBenchDevice::kWidth, backBuffer.Height = GlBenchDevice::kHeight;
     CGameObject::SetBackBufferDesc(&backBuffer);
     CGameObject::RestoreAllDeviceObjects(device);
     CParticleSystem::RestoreStaticDeviceObjects(device);
     BenchType(kParticles);
     MakeSystems(int(state.range(0)));
-    CCamera* camera = LookNorth();
-    device->SetTransform(D3DTS_VIEW, camera->GetViewMatrix());
-    device->SetTransform(D3DTS_PROJECTION, camera->GetProjectionMatrix());
-    for (auto _ : state) {
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203040, 1.0f, 0);
-        device->BeginScene();
+    gl.RunFrames(state, *LookNorth(), 0xFF203040, [device] {
         for (CParticleSystem* p = CParticleSystem::GetFirstParticleSystem(); p; p = p->GetNextParticleSystem())
             p->RenderTransparent(device);
-        device->EndScene();
-        device->Present(nullptr, nullptr, nullptr, nullptr);
-        // Waits for the frame, so the time includes the drawing.
-        IDirect3DSurface9* back = nullptr;
-        IDirect3DSurface9* copy = nullptr;
-        device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-        device->CreateOffscreenPlainSurface(1280, 720, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-        device->GetRenderTargetData(back, copy);
-        copy->Release();
-        back->Release();
-    }
+    });
     state.counters["particles/s"] = benchmark::Counter(double(state.range(0)) * kParticles,
                                                        benchmark::Counter::kIsIterationInvariantRate);
     Clear();
     CGameObject::DeleteAllDeviceObjects();
     CGameObject::RestoreAllDeviceObjects(nullptr);
     CGameObject::SetBackBufferDesc(nullptr);
-    device->Release();
-    d3d->Release();
 }
 
 } // namespace
@@ -182,11 +130,4 @@ BENCHMARK(BM_ParticleSystemProcessorCost)->Args({1, 50})->Args({1, kParticles})-
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParticleFrame)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
-int main(int argc, char** argv)
-{
-    platform::StartApplication(argc, argv, "xcb");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksInApplication(argc, argv); }

@@ -4,6 +4,7 @@
 // planner's client area. The goal is a repaint under 16 ms. Run from the
 // repository root after a build, which makes the demo's map and town.
 // Never fails on timing.
+#include "DemoFolder.h"
 #include "DemoTown.h"
 #include "NullSceneDevice.h"
 #include "editors/MissionPlanner.h"
@@ -24,11 +25,9 @@ constexpr int kClientWidth = 800, kClientHeight = 700;
 
 void BM_PlannerRepaint(benchmark::State& state)
 {
-    DemoFolder folder;
-    if (!folder.ok) {
-        state.SkipWithError("no demo town: build first, run from the repository root");
+    DemoFolder folder("BuildingTextures.xml");
+    if (!folder.Entered(state, "demo town"))
         return;
-    }
     NullSceneDevice device;
     CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
     CTerrain::OpenDEMfile("Terrain/demo.sem");

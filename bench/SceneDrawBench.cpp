@@ -2,11 +2,9 @@
 // effect at 1280 x 720: on OpenGL (Mesa's software rasteriser under Xvfb)
 // and on the null backend, which measures the simulation side of a draw.
 // Reports frame time and draws per frame; never fails on timing.
-#include "platform/gfx/D3D9.h"
-#include "platform/gfx/DeviceTestHooks.h"
+#include "BenchApplication.h"
+#include "GlBenchDevice.h"
 #include "platform/gfx/effects/D3DXEffectFunctions.h"
-#include "platform/gfx/null/NullBackend.h"
-#include "platform/win/Application.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,25 +19,18 @@ struct MeshVertex {
 };
 
 struct Scene {
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
+    GlBenchDevice bench;
+    IDirect3DDevice9* device = bench.Get();
     IDirect3DVertexBuffer9* vertices = nullptr;
     IDirect3DIndexBuffer9* indices = nullptr;
     IDirect3DTexture9* texture = nullptr;
     ID3DXEffect* effect = nullptr;
 
-    bool Create(platform::gfx::BackendKind backend)
+    explicit Scene(platform::gfx::BackendKind backend) : bench(backend) {}
+
+    bool Create()
     {
-        platform::gfx::DeviceTestHooks::Reset();
-        platform::gfx::DeviceTestHooks::Get().backend = backend;
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 1280;
-        pp.BackBufferHeight = 720;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-        if (FAILED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, 0x40, &pp, &device)))
+        if (!device)
             return false;
         MakeBox();
         device->CreateTexture(64, 64, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr);
@@ -124,18 +115,6 @@ struct Scene {
         device->Present(nullptr, nullptr, nullptr, nullptr);
     }
 
-    // Waits for the frame to finish, so frame times include the drawing.
-    void Finish()
-    {
-        IDirect3DSurface9* backBuffer = nullptr;
-        IDirect3DSurface9* pixel = nullptr;
-        device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
-        device->CreateOffscreenPlainSurface(1280, 720, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &pixel, nullptr);
-        device->GetRenderTargetData(backBuffer, pixel);
-        pixel->Release();
-        backBuffer->Release();
-    }
-
     ~Scene()
     {
         if (effect)
@@ -146,27 +125,24 @@ struct Scene {
             device->SetIndices(nullptr);
         }
         for (auto* object : {static_cast<platform::gfx::RefCounted*>(texture), static_cast<platform::gfx::RefCounted*>(vertices),
-                 static_cast<platform::gfx::RefCounted*>(indices), static_cast<platform::gfx::RefCounted*>(device)})
+                 static_cast<platform::gfx::RefCounted*>(indices)})
             if (object)
                 object->Release();
-        if (d3d)
-            d3d->Release();
     }
 };
 
 void RunScene(benchmark::State& state, platform::gfx::BackendKind backend)
 {
-    Scene scene;
-    if (!scene.Create(backend)) {
+    Scene scene(backend);
+    if (!scene.Create()) {
         state.SkipWithError("no device (OpenGL needs a display)");
         return;
     }
-    if (auto* recorder = platform::gfx::GetNullBackend(scene.device))
-        recorder->SetRecording(false);
     for (auto _ : state) {
         scene.Frame();
+        // Frame times include the drawing.
         if (backend == platform::gfx::BackendKind::OpenGL)
-            scene.Finish();
+            scene.bench.WaitForFrame();
     }
     state.counters["draws_per_frame"] = kMeshes;
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -187,11 +163,4 @@ BENCHMARK(BM_SceneOnNullBackend)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    platform::StartApplication(argc, argv, "xcb");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksInApplication(argc, argv); }

@@ -8,11 +8,9 @@
 // - frames of the terrain alone at 1280 x 720 on OpenGL (Mesa's software
 //   rasteriser under Xvfb; skipped without a display).
 // Reports figures; never fails on timing.
-#include "platform/gfx/D3D9.h"
-#include "platform/gfx/DeviceTestHooks.h"
-#include "platform/gfx/null/NullBackend.h"
+#include "BenchApplication.h"
+#include "GlBenchDevice.h"
 #include "platform/math/Random.h"
-#include "platform/win/Application.h"
 #include "semgen/SemWriter.h"
 #include "semgen/Shapes.h"
 #include "terrain/Terrain.h"
@@ -88,24 +86,11 @@ BENCHMARK(BM_GroundHeightWithNormal);
 // A device of the given backend with a 1280 x 720 back buffer, made the
 // scene objects' device.
 struct Device {
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
+    GlBenchDevice bench;
+    IDirect3DDevice9* device = bench.Get();
 
-    explicit Device(platform::gfx::BackendKind backend)
+    explicit Device(platform::gfx::BackendKind backend) : bench(backend)
     {
-        platform::gfx::DeviceTestHooks::Reset();
-        platform::gfx::DeviceTestHooks::Get().backend = backend;
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 1280;
-        pp.BackBufferHeight = 720;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-        if (FAILED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, 0x40, &pp, &device)))
-            device = nullptr;
-        if (auto* recorder = device ? platform::gfx::GetNullBackend(device) : nullptr)
-            recorder->SetRecording(false);
         CGameObject::RestoreAllDeviceObjects(device);
     }
     ~Device()
@@ -113,9 +98,6 @@ struct Device {
         CGameObject::DeleteAll();
         CGameObject::DeleteAllDeviceObjects();
         CGameObject::InitAllDeviceObjects(nullptr);
-        if (device)
-            device->Release();
-        d3d->Release();
     }
 };
 
@@ -200,10 +182,8 @@ BENCHMARK(BM_OpenWithMeshCache)->Unit(benchmark::kMillisecond);
 void BM_TerrainFrameOnOpenGL(benchmark::State& state)
 {
     Device device(platform::gfx::BackendKind::OpenGL);
-    if (!device.device) {
-        state.SkipWithError("no device (OpenGL needs a display)");
+    if (!device.bench.Ready(state))
         return;
-    }
     IDirect3DDevice9* d = device.device;
     d->SetRenderState(D3DRS_LIGHTING, TRUE);
     d->SetRenderState(D3DRS_ZENABLE, TRUE);
@@ -244,11 +224,4 @@ BENCHMARK(BM_TerrainFrameOnOpenGL)->Unit(benchmark::kMillisecond)->MinTime(2.0)-
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    platform::StartApplication(argc, argv, "xcb");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksInApplication(argc, argv); }

@@ -30,3 +30,9 @@ bool CEditorCommandActions::IsChecked(int nCommand) const
     const QAction* action = Find(nCommand);
     return action && action->isChecked();
 }
+
+void CEditorCommandActions::ForEachCommand(const std::function<void(int)>& visit) const
+{
+    for (const auto& [command, action] : m_actions)
+        visit(command);
+}

@@ -3,6 +3,7 @@
 // checked states on them and read those states back.
 #pragma once
 
+#include <functional>
 #include <map>
 
 class QAction;
@@ -15,6 +16,7 @@ public:
     void SetState(int nCommand, bool bEnabled, bool bChecked);
     bool IsEnabled(int nCommand) const;
     bool IsChecked(int nCommand) const;
+    void ForEachCommand(const std::function<void(int)>& visit) const;
 
 private:
     QAction* Find(int nCommand) const;

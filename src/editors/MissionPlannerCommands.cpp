@@ -109,14 +109,7 @@ int CMissionPlanner::GetCommandState(int nCommand) const
 
 void CMissionPlanner::UpdateToolbar()
 {
-    int count = 0;
-    const planner::ToolbarButton* buttons = planner::ToolbarButtons(&count);
-    for (int i = 0; i < count; ++i) {
-        if (!buttons[i].nCommand)
-            continue;
-        const int state = GetCommandState(buttons[i].nCommand);
-        m_pWindow->SetCommandState(buttons[i].nCommand, state & kStateEnabled, state & kStateChecked);
-    }
+    m_pWindow->RefreshCommands([this](int nCommand) { return GetCommandState(nCommand); });
 }
 
 void CMissionPlanner::SaveCurrentMission()

@@ -193,14 +193,7 @@ void CTerrainEditor::UpdateToolbarState()
 {
     if (!m_pWindow)
         return;
-    int count = 0;
-    const planner::ToolbarButton* buttons = terraineditor::ToolbarButtons(&count);
-    for (int i = 0; i < count; ++i) {
-        if (!buttons[i].nCommand)
-            continue;
-        const int state = GetCommandState(buttons[i].nCommand);
-        m_pWindow->SetCommandState(buttons[i].nCommand, state & kStateEnabled, state & kStateChecked);
-    }
+    m_pWindow->RefreshCommands([this](int nCommand) { return GetCommandState(nCommand); });
 }
 
 void CTerrainEditor::UpdateStatusTool()

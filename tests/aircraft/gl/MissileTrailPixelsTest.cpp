@@ -7,11 +7,9 @@
 #include "aircraft/Missile.h"
 #include "meshgen/Shapes.h"
 #include "meshgen/XModel.h"
-#include "scene/meshes/MeshProperties.h"
 #include "scene/objects/GameObject.h"
-#include "semgen/SemWriter.h"
-#include "support/LogLines.h"
-#include "terrain/Terrain.h"
+#include "scene/meshes/MeshProperties.h"
+#include "support/FlatGroundDevice.h"
 #include "view/Camera.h"
 
 #include <cstdlib>
@@ -58,21 +56,11 @@ protected:
 
     void Start(DWORD shaderVersion)
     {
-        platform::gfx::DeviceTestHooks::Reset();
-        m_device = std::make_unique<GlDevice>(kWidth, kHeight);
-        platform::gfx::DeviceTestHooks::Get().shaderVersion = shaderVersion;
-        ASSERT_NE(nullptr, m_device->Get());
-        CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
-        CGameObject::RestoreAllDeviceObjects(m_device->Get());
-        testsupport::StartEmptyLog();
-        const std::string ground = (m_models.Models().parent_path() / "ground.sem").string();
-        ASSERT_TRUE(semgen::WriteSemFile(ground, semgen::MakeGrid(201, 201, 1.0f, [](int, int) { return kGround; })));
-        ASSERT_TRUE(CTerrain::OpenDEMfile(ground.c_str()));
-        IDirect3DDevice9* device = m_device->Get();
-        ASSERT_EQ(S_OK, CMissile::RestoreStaticDeviceObjects(device));
-        device->SetRenderState(D3DRS_LIGHTING, TRUE);
-        device->SetRenderState(D3DRS_AMBIENT, 0xFF808080);
-        device->SetRenderState(D3DRS_ZENABLE, TRUE);
+        testsupport::OpenDeviceOverFlatGround(&m_device, kWidth, kHeight, shaderVersion, kGround,
+                                              m_models.Models().parent_path());
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(S_OK, CMissile::RestoreStaticDeviceObjects(m_device->Get()));
+        testsupport::LightEffectsOverGround(m_device->Get());
     }
     void Stop()
     {
@@ -81,12 +69,7 @@ protected:
         CGameObject::DeleteAll();
         CCamera::DeleteAll();
         CMissile::ReleaseStaticDeviceObjects();
-        CTerrain::CloseDEMfile();
-        CGameObject::DeleteAllDeviceObjects();
-        CGameObject::RestoreAllDeviceObjects(nullptr);
-        CGameObject::SetMainWindow(nullptr);
-        m_device.reset();
-        platform::gfx::DeviceTestHooks::Reset();
+        testsupport::CloseDeviceOverFlatGround(&m_device);
     }
 
     // Seen from the side, 20 units off the line of flight.

@@ -2,16 +2,13 @@
 // corner after the fade-in. The crossing shows dark at the corner's middle
 // over the map's background, and nothing is drawn outside the corner. The
 // picture is written to /tmp for a person to look at.
-#include "platform/gl/GlTestDevice.h"
+#include "platform/gl/GlScenePixels.h"
 
 #include "editors/SceneSchema.h"
 #include "routing/Street.h"
 #include "scene/objects/GameObject.h"
 #include "view/Camera.h"
 
-#include <stb/stb_image_write.h>
-
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,14 +18,6 @@ constexpr UINT kWidth = 200, kHeight = 150;
 constexpr D3DCOLOR kClear = 0xFFFFFFFF;
 
 int Blue(D3DCOLOR c) { return int(c & 0xFF); }
-
-void WritePng(const std::string& path, const std::vector<D3DCOLOR>& pixels)
-{
-    std::vector<std::uint8_t> rgba;
-    for (D3DCOLOR c : pixels)
-        rgba.insert(rgba.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255});
-    stbi_write_png(path.c_str(), int(kWidth), int(kHeight), 4, rgba.data(), int(kWidth) * 4);
-}
 
 class SceneSchemaPixelsTest : public testing::Test {
 protected:
@@ -55,7 +44,7 @@ protected:
         CSceneSchema::RenderInstance(d);
         d->EndScene();
         std::vector<D3DCOLOR> pixels = m_device.Read();
-        WritePng(std::string("/tmp/brelmora_schema_") + name + ".png", pixels);
+        gltest::WritePng(std::string("/tmp/brelmora_schema_") + name + ".png", pixels, kWidth, kHeight);
         return pixels;
     }
     static D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, int x, int y) { return pixels[size_t(y * kWidth + x)]; }

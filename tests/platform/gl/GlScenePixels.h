@@ -1,19 +1,23 @@
 // Drawing scene objects on the OpenGL test device and probing the picture:
 // a camera looking at a point, where a world point lands among the pixels
-// read back, a pixel's channels, and the picture as a PNG for a person to
-// look at.
+// read back, a pixel's channels, the picture as a PNG for a person to look
+// at, and a fixture for pictures of one figure.
 #pragma once
 
 #include "GlTestDevice.h"
+#include "support/LogLines.h"
 
 #include "environment/Lighting.h"
 #include "scene/objects/GameObject.h"
 #include "view/Camera.h"
 
+#include <gtest/gtest.h>
+
 #include <stb/stb_image_write.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,6 +96,19 @@ inline CCamera* NewCameraLooking(IDirect3DDevice9* device, const D3DXVECTOR3& ey
     return camera;
 }
 
+// A new camera at eye looking at the point, made the current camera and
+// ready to draw through.
+inline CCamera* NewCurrentCamera(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& up)
+{
+    const D3DXMATRIX world = LookingAt(eye, at, up);
+    auto* camera = new CCamera;
+    camera->SetMatrix(&world);
+    camera->UpdateProjectionMatrix();
+    camera->MakeCurrent();
+    camera->BeginRender();
+    return camera;
+}
+
 // The main camera (made when there is none) at eye looking at the point.
 inline CCamera* AimMainCamera(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& up)
 {
@@ -135,5 +152,66 @@ inline std::vector<D3DCOLOR> DrawAllObjects(const GlDevice& device, D3DCOLOR sky
     d->EndScene();
     return device.Read();
 }
+
+// One object drawn alone over a cleared sky; returns the pixels.
+inline std::vector<D3DCOLOR> DrawOneObject(const GlDevice& device, CGameObject* object, D3DCOLOR sky)
+{
+    IDirect3DDevice9* d = device.Get();
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, sky, 1.0f, 0);
+    d->BeginScene();
+    object->Render(d);
+    d->EndScene();
+    return device.Read();
+}
+
+// Deletes every object and camera a test made and the device objects, and
+// lets one frame pass, so that the next test starts from an empty scene with
+// no main window.
+inline void ForgetScene()
+{
+    CGameObject::DeleteAll();
+    CCamera::DeleteAll();
+    CGameObject::DeleteAllDeviceObjects();
+    CGameObject::RestoreAllDeviceObjects(nullptr);
+    CGameObject::SetMainWindow(nullptr);
+    CGameObject::FrameMoveAll(0, 0, 1);
+}
+
+// A fixture for pictures of one figure drawn alone over a plain sky: a small
+// square device, frames that move the scene on and draw the figure, each
+// picture also written to /tmp as a PNG to look at, and an empty scene again
+// afterwards.
+class OneFigurePixelsTest : public testing::Test {
+protected:
+    static constexpr UINT kSize = 160;
+    static constexpr D3DCOLOR kSky = 0xFF3366AA;
+
+    void SetUp() override
+    {
+        testsupport::StartEmptyLog();
+        CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
+    }
+    void TearDown() override { ForgetScene(); }
+
+    void OpenDevice()
+    {
+        m_device = std::make_unique<GlDevice>(kSize, kSize);
+        ASSERT_NE(nullptr, m_device->Get());
+    }
+
+    // The picture after a frame that moves the scene on by elapsed seconds.
+    std::vector<D3DCOLOR> DrawFrame(CGameObject* figure, float elapsed, const std::string& pngPath)
+    {
+        m_time += elapsed;
+        CGameObject::FrameMoveAll(m_time, elapsed, 1);
+        std::vector<D3DCOLOR> pixels = DrawOneObject(*m_device, figure, kSky);
+        WritePng(pngPath, pixels, kSize, kSize);
+        return pixels;
+    }
+
+    std::unique_ptr<GlDevice> m_device;
+    CCamera* m_camera = nullptr;
+    float m_time = 0;
+};
 
 } // namespace gltest

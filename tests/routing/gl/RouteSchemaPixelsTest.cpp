@@ -3,7 +3,7 @@
 // give two dark strips, a third dark then light, and two light ones; an
 // unselected convoy is grey throughout, and the crossings stay clear. The
 // picture is written to /tmp for a person to look at.
-#include "platform/gl/GlTestDevice.h"
+#include "platform/gl/GlScenePixels.h"
 
 #include "meshgen/Shapes.h"
 #include "meshgen/XModel.h"
@@ -14,8 +14,6 @@
 #include "scene/meshes/MeshProperties.h"
 #include "scene/meshes/ModelsFolder.h"
 #include "scene/objects/GameObject.h"
-
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -94,11 +92,7 @@ protected:
         m_device->SetRenderState(D3DRS_ZENABLE, TRUE);
         old->Release();
         surface->Release();
-        std::vector<std::uint8_t> rgba;
-        for (D3DCOLOR c : read)
-            rgba.insert(rgba.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255});
-        stbi_write_png((std::string("/tmp/brelmora_route_schema_") + name + ".png").c_str(), int(kWidth),
-                       int(kHeight), 4, rgba.data(), int(kWidth) * 4);
+        gltest::WritePng(std::string("/tmp/brelmora_route_schema_") + name + ".png", read, kWidth, kHeight);
         return read;
     }
     // The brightest pixel of a stretch of the route, world x from x0 to x1:

@@ -4,7 +4,7 @@
 // street's crossing left to the wider one; a threat cloud glows magenta
 // from its start in view mode 1 only. The pictures are written to /tmp for
 // a person to look at.
-#include "platform/gl/GlTestDevice.h"
+#include "platform/gl/GlScenePixels.h"
 
 #include "environment/Lighting.h"
 #include "mission/PhotoOp.h"
@@ -15,9 +15,6 @@
 #include "view/Camera.h"
 #include "support/ColorChannels.h"
 
-#include <stb/stb_image_write.h>
-
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,14 +22,6 @@ namespace {
 
 constexpr UINT kStreetSize = 200;
 constexpr D3DCOLOR kGround = 0xFF20A020;
-
-void WritePng(const std::string& path, const std::vector<D3DCOLOR>& pixels)
-{
-    std::vector<std::uint8_t> rgba;
-    for (D3DCOLOR c : pixels)
-        rgba.insert(rgba.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255});
-    stbi_write_png(path.c_str(), int(kStreetSize), int(kStreetSize), 4, rgba.data(), int(kStreetSize) * 4);
-}
 
 using testsupport::Red, testsupport::Green, testsupport::Blue;
 
@@ -70,7 +59,7 @@ protected:
         CGameObject::RenderAll(d);
         d->EndScene();
         std::vector<D3DCOLOR> pixels = m_device.Read();
-        WritePng(std::string("/tmp/brelmora_streets_") + name + ".png", pixels);
+        gltest::WritePng(std::string("/tmp/brelmora_streets_") + name + ".png", pixels, kStreetSize, kStreetSize);
         return pixels;
     }
     D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, float x, float y)

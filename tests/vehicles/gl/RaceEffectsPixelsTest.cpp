@@ -6,9 +6,7 @@
 #include "scene/meshes/ModelsFolder.h"
 
 #include "scene/objects/GameObject.h"
-#include "semgen/SemWriter.h"
-#include "support/LogLines.h"
-#include "terrain/Terrain.h"
+#include "support/FlatGroundDevice.h"
 #include "vehicles/DirtEffect.h"
 #include "vehicles/GateEffect.h"
 #include "vehicles/TireTrack.h"
@@ -37,23 +35,14 @@ protected:
 
     void Start(DWORD shaderVersion)
     {
-        platform::gfx::DeviceTestHooks::Reset();
-        m_device = std::make_unique<GlDevice>(kWidth, kHeight);
-        platform::gfx::DeviceTestHooks::Get().shaderVersion = shaderVersion;
-        ASSERT_NE(nullptr, m_device->Get());
-        CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
-        CGameObject::RestoreAllDeviceObjects(m_device->Get());
-        testsupport::StartEmptyLog();
-        const std::string ground = (m_models.Models().parent_path() / "ground.sem").string();
-        ASSERT_TRUE(semgen::WriteSemFile(ground, semgen::MakeGrid(201, 201, 1.0f, [](int, int) { return kGround; })));
-        ASSERT_TRUE(CTerrain::OpenDEMfile(ground.c_str()));
+        testsupport::OpenDeviceOverFlatGround(&m_device, kWidth, kHeight, shaderVersion, kGround,
+                                              m_models.Models().parent_path());
+        ASSERT_FALSE(HasFatalFailure());
         IDirect3DDevice9* device = m_device->Get();
         ASSERT_EQ(S_OK, CGateEffect::RestoreStaticDeviceObjects(device));
         ASSERT_EQ(S_OK, CTireTrack::RestoreStaticDeviceObjects(device));
         CDirtEffect::RestoreStaticDeviceObjects(device);
-        device->SetRenderState(D3DRS_LIGHTING, TRUE);
-        device->SetRenderState(D3DRS_AMBIENT, 0xFF808080);
-        device->SetRenderState(D3DRS_ZENABLE, TRUE);
+        testsupport::LightEffectsOverGround(device);
     }
     void Stop()
     {
@@ -61,12 +50,7 @@ protected:
         CGateEffect::InvalidateStaticDeviceObjects();
         CTireTrack::InvalidateStaticDeviceObjects();
         CDirtEffect::InvalidateStaticDeviceObjects();
-        CTerrain::CloseDEMfile();
-        CGameObject::DeleteAllDeviceObjects();
-        CGameObject::RestoreAllDeviceObjects(nullptr);
-        CGameObject::SetMainWindow(nullptr);
-        m_device.reset();
-        platform::gfx::DeviceTestHooks::Reset();
+        testsupport::CloseDeviceOverFlatGround(&m_device);
     }
 
     CCamera* Look(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& up)

@@ -15,61 +15,24 @@
 #include <string>
 #include <vector>
 
-using gltest::GlDevice;
-
 namespace {
 
-constexpr UINT kSize = 160;
-constexpr D3DCOLOR kSky = 0xFF3366AA;
-
-class AnimatedMeshPixelsTest : public testing::Test {
+class AnimatedMeshPixelsTest : public gltest::OneFigurePixelsTest {
 protected:
-    void SetUp() override
-    {
-        testsupport::StartEmptyLog();
-        CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
-    }
-    void TearDown() override
-    {
-        CGameObject::DeleteAll();
-        CCamera::DeleteAll();
-        CGameObject::DeleteAllDeviceObjects();
-        CGameObject::RestoreAllDeviceObjects(nullptr);
-        CGameObject::SetMainWindow(nullptr);
-        CGameObject::FrameMoveAll(0, 0, 1);
-    }
-
     // A device and a camera straight above the bar's middle, +y up the picture.
     void Open(DWORD shaderVersion)
     {
-        m_device = std::make_unique<GlDevice>(kSize, kSize);
-        ASSERT_NE(nullptr, m_device->Get());
+        OpenDevice();
+        ASSERT_FALSE(HasFatalFailure());
         platform::gfx::DeviceTestHooks::Get().shaderVersion = shaderVersion;
         CGameObject::RestoreAllDeviceObjects(m_device->Get());
-        D3DXMATRIX view, world;
-        const D3DXVECTOR3 eye(1.5f, 0.5f, 8), at(1.5f, 0.5f, 0), up(0, 1, 0);
-        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        D3DXMatrixInverse(&world, nullptr, &view);
-        m_camera = new CCamera;
-        m_camera->SetMatrix(&world);
-        m_camera->UpdateProjectionMatrix();
-        m_camera->MakeCurrent();
-        m_camera->BeginRender();
+        m_camera = gltest::NewCurrentCamera(D3DXVECTOR3(1.5f, 0.5f, 8), D3DXVECTOR3(1.5f, 0.5f, 0), D3DXVECTOR3(0, 1, 0));
     }
 
     // The picture after a frame that advances the figure by elapsed seconds.
     std::vector<D3DCOLOR> Draw(CAnimatedMeshObject* figure, float elapsed, const std::string& name)
     {
-        m_time += elapsed;
-        CGameObject::FrameMoveAll(m_time, elapsed, 1);
-        IDirect3DDevice9* device = m_device->Get();
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kSky, 1.0f, 0);
-        device->BeginScene();
-        figure->Render(device);
-        device->EndScene();
-        std::vector<D3DCOLOR> pixels = m_device->Read();
-        gltest::WritePng("/tmp/animated_" + name + ".png", pixels, kSize, kSize);
-        return pixels;
+        return DrawFrame(figure, elapsed, "/tmp/animated_" + name + ".png");
     }
 
     // Whether the bar covers the pixel of a point on the ground plane.
@@ -83,9 +46,6 @@ protected:
     }
 
     scenetest::AnimatedMeshFolder m_folder;
-    std::unique_ptr<GlDevice> m_device;
-    CCamera* m_camera = nullptr;
-    float m_time = 0;
 };
 
 } // namespace

@@ -1,0 +1,152 @@
+#include "editors/EditorWindow.h"
+
+#include "editors/EditorCommandMenu.h"
+#include "editors/EditorStatusBar.h"
+#include "editors/PlannerMenus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace {
+
+constexpr int kImageSize = 16;
+
+// Win32 scroll requests, as both editors' scrolling reads them.
+constexpr int kLineUp = 0, kLineDown = 1, kPageUp = 2, kPageDown = 3, kThumbPosition = 4, kThumbTrack = 5, kTop = 6,
+              kBottom = 7;
+// Mouse flags: Alt held, as the terrain editor's stamp arming reads it.
+constexpr WPARAM kAltFlag = 0x20;
+
+int ScrollRequest(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return kLineUp;
+    case QAbstractSlider::SliderSingleStepAdd: return kLineDown;
+    case QAbstractSlider::SliderPageStepSub: return kPageUp;
+    case QAbstractSlider::SliderPageStepAdd: return kPageDown;
+    case QAbstractSlider::SliderToMinimum: return kTop;
+    case QAbstractSlider::SliderToMaximum: return kBottom;
+    case QAbstractSlider::SliderMove: return kThumbTrack;
+    default: return -1;
+    }
+}
+
+// No icon where the strip is missing or too short for the picture, so that
+// the button shows its text instead.
+QIcon StripImage(const QPixmap& strip, int nIndex)
+{
+    if (nIndex < 0 || (nIndex + 1) * kImageSize > strip.width())
+        return QIcon();
+    return QIcon(strip.copy(nIndex * kImageSize, 0, kImageSize, kImageSize));
+}
+
+} // namespace
+
+CEditorWindow::CEditorWindow(QWidget* pParent, Qt::WindowFlags flags) : QWidget(pParent, flags)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void CEditorWindow::BuildToolbar(const ToolbarSource& source)
+{
+    m_pToolbar = new QToolBar(this);
+    m_pToolbar->setIconSize(QSize(kImageSize, kImageSize));
+    char path[1024];
+    const QPixmap strip(QString::fromUtf8(platform::ResourceBitmapPath(source.nStripBitmap, path, sizeof path)));
+    for (int i = 0; i < source.nCount; ++i) {
+        const int command = source.pButtons[i].nCommand;
+        if (!command) {
+            m_pToolbar->addSeparator();
+            continue;
+        }
+        const QString tip = QString::fromLatin1(source.pToolTip(command));
+        QAction* action =
+            m_pToolbar->addAction(StripImage(strip, source.pButtons[i].nImage), source.bTipAsText ? tip : QString::number(command));
+        action->setCheckable(true);
+        action->setToolTip(tip);
+        QObject::connect(action, &QAction::triggered, this, [this, command] { OnToolbarCommand(command); });
+        m_actions.Add(command, action);
+    }
+}
+
+void CEditorWindow::BuildScrollBars(bool bReportThumbRelease)
+{
+    for (int i = 0; i < 2; ++i) {
+        m_pBars[i] = new QScrollBar(i ? Qt::Vertical : Qt::Horizontal, this);
+        ConnectScrollBar(m_pBars[i], i == 1, bReportThumbRelease);
+    }
+}
+
+void CEditorWindow::ConnectScrollBar(QScrollBar* pBar, bool bVertical, bool bReportThumbRelease)
+{
+    QObject::connect(pBar, &QAbstractSlider::actionTriggered, this, [this, pBar, bVertical](int action) {
+        const int request = ScrollRequest(action);
+        if (request >= 0)
+            ScrollEditor(bVertical, request, pBar->sliderPosition());
+    });
+    if (bReportThumbRelease)
+        QObject::connect(pBar, &QAbstractSlider::sliderReleased, this, [this, pBar, bVertical] {
+            ScrollEditor(bVertical, kThumbPosition, pBar->sliderPosition());
+        });
+}
+
+void CEditorWindow::BuildStatusBar(const char* pszFirstText) { m_pStatusBar = new CEditorStatusBar(this, pszFirstText); }
+
+int CEditorWindow::PlaceToolbar(int nWidth)
+{
+    m_pToolbar->show();
+    const int height = m_pToolbar->heightForWidth(nWidth) > 0 ? m_pToolbar->heightForWidth(nWidth)
+                                                               : m_pToolbar->sizeHint().height();
+    m_pToolbar->setGeometry(0, 0, nWidth, height);
+    return height;
+}
+
+void CEditorWindow::SetCommandState(int nCommand, bool bEnabled, bool bChecked)
+{
+    m_actions.SetState(nCommand, bEnabled, bChecked);
+}
+
+bool CEditorWindow::IsCommandEnabled(int nCommand) const { return m_actions.IsEnabled(nCommand); }
+
+bool CEditorWindow::IsCommandChecked(int nCommand) const { return m_actions.IsChecked(nCommand); }
+
+void CEditorWindow::RefreshCommands(const std::function<int(int)>& stateOf)
+{
+    m_actions.ForEachCommand([this, &stateOf](int command) {
+        const int state = stateOf(command);
+        m_actions.SetState(command, (state & editormenu::kEnabled) != 0, (state & editormenu::kChecked) != 0);
+    });
+}
+
+int CEditorWindow::PlaceStatusBar(int nWidth, int nHeight) { return m_pStatusBar->Place(nWidth, nHeight); }
+
+void CEditorWindow::SetStatusText(int nPart, const std::string& text) { m_pStatusBar->SetText(nPart, text); }
+
+std::string CEditorWindow::GetStatusText(int nPart) const { return m_pStatusBar->GetText(nPart); }
+
+int CEditorWindow::GetScrollPosition(bool bVertical) const { return ScrollBar(bVertical)->value(); }
+
+int CEditorWindow::ScrollBarThickness() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+
+WPARAM CEditorWindow::MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    const struct {
+        Qt::MouseButton button;
+        WPARAM flag;
+    } buttonFlags[] = {{Qt::LeftButton, MK_LBUTTON}, {Qt::RightButton, MK_RBUTTON}, {Qt::MiddleButton, MK_MBUTTON}};
+    const struct {
+        Qt::KeyboardModifier key;
+        WPARAM flag;
+    } keyFlags[] = {{Qt::ShiftModifier, MK_SHIFT}, {Qt::ControlModifier, MK_CONTROL}, {Qt::AltModifier, kAltFlag}};
+    WPARAM flags = 0;
+    for (const auto& b : buttonFlags)
+        flags |= (buttons & b.button) ? b.flag : 0;
+    for (const auto& k : keyFlags)
+        flags |= (modifiers & k.key) ? k.flag : 0;
+    return flags;
+}
