@@ -7,9 +7,12 @@
 
 CEditorStatusBar::CEditorStatusBar(QWidget* pParent, const char* pszFirstText) : QWidget(pParent)
 {
+    // The window paints only its map; on an unpainted ground the dark
+    // texts could not be read.
+    setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 1, 2, 1);
-    layout->setSpacing(2);
+    layout->setSpacing(kSpacing);
     for (QLabel*& part : m_pParts) {
         part = new QLabel(this);
         part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -22,10 +25,21 @@ int CEditorStatusBar::Place(int nWidth, int nHeight)
 {
     const int height = sizeHint().height();
     setGeometry(0, nHeight - height, nWidth, height);
-    m_pParts[0]->setFixedWidth(std::max(0, nWidth - 200 - 4));
-    m_pParts[1]->setFixedWidth(98);
+    const int coordinate = CoordinateWidth();
+    m_pParts[0]->setFixedWidth(std::max(0, nWidth - 2 * (coordinate + kSpacing) - 4));
+    m_pParts[1]->setFixedWidth(coordinate);
+    m_pParts[2]->setFixedWidth(coordinate);
     show();
     return height;
+}
+
+int CEditorStatusBar::CoordinateWidth() const
+{
+    // The longest coordinate the editors write, in the bar's own font, with
+    // the part's frame and margins; never narrower than the classic 98.
+    const QLabel* part = m_pParts[1];
+    const int frame = part->frameWidth() + part->margin() + 2;
+    return std::max(98, part->fontMetrics().horizontalAdvance(QStringLiteral("X = -10.0079 km")) + 2 * frame);
 }
 
 void CEditorStatusBar::SetText(int nPart, const std::string& text)

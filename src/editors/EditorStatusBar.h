@@ -1,5 +1,6 @@
-// The three-part status bar the planner and the terrain editor share: the
-// parts end 200 and 100 pixels before the window's edge and at it.
+// The three-part status bar the planner and the terrain editor share: a
+// message, then two parts as wide as the longest coordinate (at least 98
+// pixels) at the window's right edge.
 #pragma once
 
 #include <QWidget>
@@ -18,5 +19,9 @@ public:
     std::string GetText(int nPart) const;
 
 private:
+    static constexpr int kSpacing = 2;
+
+    int CoordinateWidth() const;
+
     QLabel* m_pParts[3] = {nullptr, nullptr, nullptr};
 };

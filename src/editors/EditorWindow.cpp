@@ -55,6 +55,10 @@ CEditorWindow::CEditorWindow(QWidget* pParent, Qt::WindowFlags flags) : QWidget(
 void CEditorWindow::BuildToolbar(const ToolbarSource& source)
 {
     m_pToolbar = new QToolBar(this);
+    // The window paints only its map: a bar that left its ground unpainted
+    // would keep a released button's pressed frame (and the terrain editor's
+    // bar, which lies over the planner's, would show the planner's through).
+    m_pToolbar->setAutoFillBackground(true);
     m_pToolbar->setIconSize(QSize(kImageSize, kImageSize));
     char path[1024];
     const QPixmap strip(QString::fromUtf8(platform::ResourceBitmapPath(source.nStripBitmap, path, sizeof path)));
@@ -65,8 +69,7 @@ void CEditorWindow::BuildToolbar(const ToolbarSource& source)
             continue;
         }
         const QString tip = QString::fromLatin1(source.pToolTip(command));
-        QAction* action =
-            m_pToolbar->addAction(StripImage(strip, source.pButtons[i].nImage), source.bTipAsText ? tip : QString::number(command));
+        QAction* action = m_pToolbar->addAction(StripImage(strip, source.pButtons[i].nImage), tip);
         action->setCheckable(true);
         action->setToolTip(tip);
         QObject::connect(action, &QAction::triggered, this, [this, command] { OnToolbarCommand(command); });

@@ -43,16 +43,14 @@ public:
 
 protected:
     // A toolbar's buttons: pictures cut from one strip bitmap, the command
-    // each stands for (0 for a separator) and its tip.
+    // each stands for (0 for a separator) and its tip. The tip is also the
+    // button's text, which names it in the menu a bar too wide for its window
+    // overflows into.
     struct ToolbarSource {
         int nStripBitmap;
         const planner::ToolbarButton* pButtons;
         int nCount;
         const char* (*pToolTip)(int nCommand);
-        // The action's text is its tip, which names the button where its
-        // picture is missing or the bar overflows into its menu; otherwise
-        // the command's number.
-        bool bTipAsText;
     };
 
     CEditorWindow(QWidget* pParent, Qt::WindowFlags flags);

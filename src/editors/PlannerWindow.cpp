@@ -20,7 +20,7 @@ CPlannerWindow::CPlannerWindow(CMissionPlanner* pPlanner) : CEditorWindowOf(pPla
 {
     int count = 0;
     const planner::ToolbarButton* buttons = planner::ToolbarButtons(&count);
-    BuildToolbar({kStripBitmap, buttons, count, planner::ToolTip, false});
+    BuildToolbar({kStripBitmap, buttons, count, planner::ToolTip});
     BuildScrollBars(true);
     ScrollBar(false)->hide();
     ScrollBar(true)->hide();

@@ -22,9 +22,7 @@ CTerrainEditorWindow::CTerrainEditorWindow(CTerrainEditor* pEditor, QWidget* pPa
 {
     int count = 0;
     const planner::ToolbarButton* buttons = terraineditor::ToolbarButtons(&count);
-    BuildToolbar({terraineditor::kToolbarStrip, buttons, count, terraineditor::ToolTip, true});
-    // The editor lies over the planner's window: its bar hides the planner's.
-    Toolbar()->setAutoFillBackground(true);
+    BuildToolbar({terraineditor::kToolbarStrip, buttons, count, terraineditor::ToolTip});
     BuildScrollBars(false);
     m_pCorner = new QPushButton(this);
     m_pCorner->setFocusPolicy(Qt::NoFocus);

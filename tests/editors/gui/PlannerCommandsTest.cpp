@@ -5,8 +5,13 @@
 #include "editors/PlannerWindow.h"
 #include "routing/Street.h"
 
-#include <QKeyEvent>
+#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cctype>
 
 #include <filesystem>
 
@@ -39,6 +44,26 @@ TEST_F(PlannerCommandsTest, toolsAreAlwaysEnabledAndTheCurrentOneIsChecked)
     EXPECT_EQ("Street tool", p->GetStatusText(0));
     EXPECT_TRUE(p->GetWindow()->IsCommandChecked(CMissionPlanner::kToolStreet)) << "the toolbar follows";
     EXPECT_FALSE(p->GetWindow()->IsCommandChecked(CMissionPlanner::kToolLook));
+}
+
+// The planner's toolbar is wider than its window; the buttons that do not fit
+// are listed by their texts in the menu behind the bar's ».
+TEST_F(PlannerCommandsTest, everyToolbarButtonIsNamedForTheOverflowMenu)
+{
+    p = Make(64, 64, 200, 200);
+    auto* toolbar = p->GetWindow()->findChild<QToolBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(nullptr, toolbar);
+    int buttons = 0;
+    for (QAction* action : toolbar->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++buttons;
+        const std::string text = action->text().toStdString();
+        EXPECT_EQ(action->toolTip().toStdString(), text);
+        EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(c); }))
+            << "\"" << text << "\" names no tool";
+    }
+    EXPECT_GT(buttons, 20);
 }
 
 TEST_F(PlannerCommandsTest, itemCommandsFollowTheSelection)

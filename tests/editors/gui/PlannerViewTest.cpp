@@ -4,6 +4,8 @@
 #include "editors/PlannerFixture.h"
 #include "editors/PlannerWindow.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QPainter>
 
 namespace {
@@ -120,6 +122,25 @@ TEST_F(PlannerViewTest, theStatusBarShowsKilometresOnTheMapAndNothingOffIt)
     p->OnMouseMove(0, area.left + 1, at.y());
     EXPECT_EQ("", p->GetStatusText(1));
     EXPECT_EQ("", p->GetStatusText(2));
+}
+
+TEST_F(PlannerViewTest, theStatusBarShowsTheLongestCoordinatesWhole)
+{
+    CMissionPlanner* p = Make(130, 130, 300, 300);
+    p->GetWindow()->resize(501, 550);
+    QApplication::processEvents();
+    const std::string longest[] = {"X = -10.0079 km", "Y = -10.0079 km"};
+    p->GetWindow()->SetStatusText(1, longest[0]);
+    p->GetWindow()->SetStatusText(2, longest[1]);
+    int parts = 0;
+    for (const QLabel* part : p->GetWindow()->findChildren<QLabel*>()) {
+        const QString text = part->text();
+        if (text != QString::fromStdString(longest[0]) && text != QString::fromStdString(longest[1]))
+            continue;
+        ++parts;
+        EXPECT_LE(part->fontMetrics().horizontalAdvance(text), part->contentsRect().width()) << text.toStdString();
+    }
+    EXPECT_EQ(2, parts);
 }
 
 TEST_F(PlannerViewTest, theRoadsLayerDarkensTheMapOnlyWhileShown)
