@@ -141,8 +141,13 @@ void CRangeFinder::FrameMove()
     float axes[CUserControls::kAxisCount] = {};
     INPUTFLAGS flags = 0;
     const float dt = GetElapsedTime();
-    if (CUserControls* pControls = CUserControls::GetUserControls())
+    if (CUserControls* pControls = CUserControls::GetUserControls()) {
         flags = pControls->Poll(axes, dt);
+        // The fire button is the first axis's key; a tap over before the
+        // frame reads as held for this one frame.
+        if (axes[0] == 0 && pControls->WasTappedBetweenPolls(kFireAction))
+            axes[0] = 1;
+    }
     ReadFireButton(axes[0]);
     if (flags & INPUT_RESET_VEHICLE)
         FlipDayNight();

@@ -48,6 +48,8 @@ public:
     static constexpr float kNoReturn = 99999.9f;
     // The laser charges this long after a measurement.
     static constexpr float kChargeSeconds = 10.0f;
+    // The action whose key fires: the first axis's positive side.
+    static constexpr int kFireAction = 0;
 
     static CSound* GetChargingSound();
     static CSound* GetClickSound();

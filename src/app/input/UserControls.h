@@ -71,6 +71,10 @@ public:
     // last poll, 5 the wheel. Every call in one frame (by the scene-object
     // frame counter) gives the first call's result.
     INPUTFLAGS Poll(float* pfAxes, float fElapsedTime);
+    // The action's key went down after the poll before the last one and was
+    // up again at the last: a tap shorter than a frame, which the analogue
+    // axes do not see. For a reader that takes an axis as a button.
+    bool WasTappedBetweenPolls(int nAction) const;
     // Every action's envelope back to 0: a key held or let go just before
     // rises from nothing again.
     void ReleaseEnvelopes();

@@ -199,6 +199,14 @@ float CUserControls::GetActionValue(int nAction, float fElapsedTime, const BYTE*
     return 0;
 }
 
+bool CUserControls::WasTappedBetweenPolls(int nAction) const
+{
+    if (nAction < 0 || nAction >= kInputActionCount)
+        return false;
+    const WORD wKey = m_Settings.m_wKeyCode[nAction];
+    return IsKeyActive(wKey, m_KeysSincePoll) && !IsKeyActive(wKey, m_PrevKeyState);
+}
+
 void CUserControls::TakeKeyPressesSincePoll(const BYTE* pbKeys)
 {
     platform::input::TakeKeyPresses(m_KeyPresses);

@@ -96,6 +96,14 @@ TEST_F(UserControlsTest, aKeyTappedBetweenPollsCountsOnceAsHeldOrPressedButDoesN
     tap({VK_NUMPAD0 + 8});
     NextPoll();
     EXPECT_EQ(0.0f, m_fAxes[0]) << "an analogue action reads the key as it is now";
+    EXPECT_TRUE(m_pControls->WasTappedBetweenPolls(0)) << "but the tap is known to a reader that asks";
+    NextPoll();
+    EXPECT_FALSE(m_pControls->WasTappedBetweenPolls(0)) << "for one poll";
+    platform::input::SetKeyDown(VK_NUMPAD0 + 8, true);
+    NextPoll();
+    EXPECT_FALSE(m_pControls->WasTappedBetweenPolls(0)) << "a key still held is no tap";
+    platform::input::SetKeyDown(VK_NUMPAD0 + 8, false);
+    NextPoll();
 
     Hold({'H'});
     EXPECT_EQ(INPUT_RESET_VEHICLE, NextPoll() & kActionBits);

@@ -169,4 +169,32 @@ TEST_F(RangeFinderJourney, theDemoControlsTurnTheKnobBothWaysSwitchTheNightSight
     EXPECT_LT(SkyShare(), up - 0.2) << "Numpad 1 did not look down";
 }
 
+// The fire button is the demo's keypad 8 on the first axis; a tap shorter
+// than a frame must still fire the laser once it has charged.
+TEST_F(RangeFinderJourney, aShortTapOfTheFireKeyMeasuresAtFourFramesASecond)
+{
+    JourneyOptions options;
+    options.environment.push_back("BRELMORA_FRAME_MS=250");
+    ASSERT_NO_FATAL_FAILURE(Open(options));
+    Tap("KP_2");
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(RangeFinderRaised());
+    // Down to FST, a tap a second; the laser charges for ten seconds from
+    // the first turn.
+    for (int turn = 0; turn < 5; ++turn) {
+        Tap("KP_3");
+        std::this_thread::sleep_for(1s);
+    }
+    std::this_thread::sleep_for(6s);
+    const QImage waiting = Part(kDisplay);
+    ASSERT_TRUE(DisplayLit());
+    for (int tap = 0; tap < 3; ++tap) {
+        Tap("KP_8");
+        std::this_thread::sleep_for(750ms);
+        if (Part(kDisplay) != waiting)
+            break;
+    }
+    EXPECT_NE(waiting, Part(kDisplay)) << "three taps of the fire key measured nothing";
+}
+
 } // namespace
