@@ -11,7 +11,7 @@ CEditorStatusBar::CEditorStatusBar(QWidget* pParent, const char* pszFirstText) :
     // texts could not be read.
     setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 1, 2, 1);
+    layout->setContentsMargins(kMargin, 1, kMargin, 1);
     layout->setSpacing(kSpacing);
     for (QLabel*& part : m_pParts) {
         part = new QLabel(this);
@@ -26,7 +26,7 @@ int CEditorStatusBar::Place(int nWidth, int nHeight)
     const int height = sizeHint().height();
     setGeometry(0, nHeight - height, nWidth, height);
     const int coordinate = CoordinateWidth();
-    m_pParts[0]->setFixedWidth(std::max(0, nWidth - 2 * (coordinate + kSpacing) - 4));
+    m_pParts[0]->setFixedWidth(std::max(0, nWidth - 2 * (coordinate + kSpacing) - 2 * kMargin));
     m_pParts[1]->setFixedWidth(coordinate);
     m_pParts[2]->setFixedWidth(coordinate);
     show();

@@ -20,6 +20,7 @@ public:
 
 private:
     static constexpr int kSpacing = 2;
+    static constexpr int kMargin = 2;
 
     int CoordinateWidth() const;
 

@@ -103,8 +103,8 @@ void CEditorWindow::BuildStatusBar(const char* pszFirstText) { m_pStatusBar = ne
 int CEditorWindow::PlaceToolbar(int nWidth)
 {
     m_pToolbar->show();
-    const int height = m_pToolbar->heightForWidth(nWidth) > 0 ? m_pToolbar->heightForWidth(nWidth)
-                                                               : m_pToolbar->sizeHint().height();
+    const int wrapped = m_pToolbar->heightForWidth(nWidth);
+    const int height = wrapped > 0 ? wrapped : m_pToolbar->sizeHint().height();
     m_pToolbar->setGeometry(0, 0, nWidth, height);
     return height;
 }

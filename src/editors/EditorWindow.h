@@ -33,7 +33,8 @@ public:
     // enabled and checked bits).
     void RefreshCommands(const std::function<int(int)>& stateOf);
 
-    // Status bar: its height; parts end at width - 200, width - 100, width.
+    // Status bar: its height; a message part, then two coordinate parts at
+    // the right edge.
     int PlaceStatusBar(int nWidth, int nHeight);
     void SetStatusText(int nPart, const std::string& text);
     std::string GetStatusText(int nPart) const;
