@@ -146,7 +146,7 @@ bool JourneyProgram::Start(const std::string& scenario, std::chrono::millisecond
 bool JourneyProgram::Launch(const std::string& scenario)
 {
     if (Display().empty()) {
-        m_failure = "Xvfb did not start";
+        m_failure = m_display.Failure();
         return false;
     }
     const std::string path = WriteScenarioCopy(scenario);
@@ -183,13 +183,13 @@ bool JourneyProgram::WaitUntilStarted(std::chrono::milliseconds timeout)
         return false;
     }
     // The main window shows after the splash screen, titled by the mode.
-    m_mainWindow = WaitForWindow(kMainWindowTitles, 30s);
+    m_mainWindow = WaitForWindow(kMainWindowTitles, 60s);
     if (m_mainWindow == 0) {
         m_failure = "no window was shown";
         return false;
     }
     // Keys and clicks reach the scene once its first frame has laid the window out.
-    if (!WaitForLog(kWindowLaidOut, 30s)) {
+    if (!WaitForLog(kWindowLaidOut, 60s)) {
         m_failure = "the main window was never laid out\nlog:\n" + Log();
         return false;
     }

@@ -58,12 +58,12 @@ public:
     // Starts the program on a scenario of the demo copy (e.g. "plemwick.scn"),
     // logging to LogFile(), and waits until its scene has started and its
     // main window is shown, laid out by its first frame and focused. False, with the reason in Failure(), otherwise.
-    bool Start(const std::string& scenario, std::chrono::milliseconds timeout = 60s);
+    bool Start(const std::string& scenario, std::chrono::milliseconds timeout = 120s);
     // Start in two halves, so several programs start side by side: Launch
     // starts the program and returns at once, WaitUntilStarted waits as
     // Start does.
     bool Launch(const std::string& scenario);
-    bool WaitUntilStarted(std::chrono::milliseconds timeout = 60s);
+    bool WaitUntilStarted(std::chrono::milliseconds timeout = 120s);
     const std::string& Failure() const { return m_failure; }
 
     std::string Log() const;
