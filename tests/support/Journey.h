@@ -1,10 +1,12 @@
-// The real program as a user meets it: its own X server, a copy of the demo
-// data, its own settings folder and log, driven by X events through xdotool.
+// The real program as a user meets it: its own X server with a window
+// manager, a copy of the demo data, its own settings folder and log, driven
+// by X events through xdotool.
 // A journey test starts a JourneyProgram on a demo scenario, presses keys and
 // clicks as a user would, and reads the outcome from the log, the files the
 // program writes or the pixels on the screen.
 #pragma once
 
+#include "support/JourneyDisplay.h"
 #include "support/TempFolder.h"
 
 #include <QImage>
@@ -19,23 +21,6 @@
 namespace testsupport {
 
 using namespace std::chrono_literals;
-
-// An Xvfb of the test's own, on a display number the server picks itself, so
-// journey tests can run side by side.
-class JourneyDisplay {
-public:
-    explicit JourneyDisplay(int width = 1600, int height = 1200);
-    ~JourneyDisplay();
-    JourneyDisplay(const JourneyDisplay&) = delete;
-    JourneyDisplay& operator=(const JourneyDisplay&) = delete;
-
-    // ":N", or empty when the server did not start.
-    const std::string& Name() const { return m_name; }
-
-private:
-    pid_t m_pid = 0;
-    std::string m_name;
-};
 
 struct JourneyRect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -108,8 +93,11 @@ public:
     std::optional<JourneyRect> WindowRect(unsigned long window) const;
     // The main window (the one Start waited for, titled by the mode).
     unsigned long MainWindow() const { return m_mainWindow; }
-    // Gives the window the keyboard.
-    void Focus(unsigned long window);
+    // Gives the window the keyboard the way a user's click on it does: the
+    // window manager activates it. False when it did not become active.
+    bool Focus(unsigned long window);
+    // The window that has the keyboard, 0 for none.
+    unsigned long ActiveWindow() const;
 
     QImage Screenshot() const;
     QImage Screenshot(const JourneyRect& area) const;
@@ -119,8 +107,10 @@ public:
     QImage WaitForPicture(const JourneyRect& area, const std::function<bool(const QImage&)>& passes,
                           std::chrono::milliseconds timeout = 10s) const;
 
-    // Asks the main window to close, as a window manager's close button does.
+    // Asks the window to close, as a window manager's close button does.
     void Close(unsigned long window);
+    // Has the window manager close the window, as a click on its close box.
+    void CloseByWindowManager(unsigned long window);
     // The exit status once the program has ended, or nothing after the time.
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout = 20s);
     bool IsRunning();
