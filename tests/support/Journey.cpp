@@ -276,6 +276,35 @@ unsigned long JourneyProgram::WaitForWindow(const std::string& title, std::chron
     }
 }
 
+bool JourneyProgram::WaitUntilNoWindow(const std::string& title, std::chrono::milliseconds timeout) const
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!FindWindows(title).empty()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+std::optional<JourneyRect> JourneyProgram::SettledWindowRect(unsigned long window,
+                                                             std::chrono::milliseconds timeout) const
+{
+    // Still for this long counts as settled.
+    constexpr auto kStill = 400ms;
+    const auto deadline = Clock::now() + timeout;
+    std::optional<JourneyRect> last = WindowRect(window);
+    while (Clock::now() < deadline) {
+        std::this_thread::sleep_for(kStill);
+        const std::optional<JourneyRect> now = WindowRect(window);
+        if (now && last && now->x == last->x && now->y == last->y && now->width == last->width
+            && now->height == last->height)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
 std::optional<JourneyRect> JourneyProgram::WindowRect(unsigned long window) const
 {
     XConnection x(Display());

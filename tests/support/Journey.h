@@ -90,7 +90,12 @@ public:
     std::vector<unsigned long> FindWindows(const std::string& title) const;
     // Waits for one such window; 0 when none showed.
     unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds timeout = 10s) const;
+    // Waits until no such window shows; false when one still does.
+    bool WaitUntilNoWindow(const std::string& title, std::chrono::milliseconds timeout = 10s) const;
     std::optional<JourneyRect> WindowRect(unsigned long window) const;
+    // The window's place once it stands still: a window manager places a
+    // new window, and a program may move it again, after it shows.
+    std::optional<JourneyRect> SettledWindowRect(unsigned long window, std::chrono::milliseconds timeout = 10s) const;
     // The main window (the one Start waited for, titled by the mode).
     unsigned long MainWindow() const { return m_mainWindow; }
     // Gives the window the keyboard the way a user's click on it does: the

@@ -272,6 +272,7 @@ bool FrameWindow::HandleInput(QEvent* e)
         // throughout and only its repeated presses are messages.
         const bool repeatRelease = !down && k->isAutoRepeat();
         if (vk && !repeatRelease) {
+            input::SyncModifierKeys(k->modifiers(), vk);
             input::SetKeyDown(vk, down);
             MSG msg{Handle(), UINT(down ? WM_KEYDOWN : WM_KEYUP), vk, k->isAutoRepeat() ? (1 << 30) : 0, 0, {}};
             // A key that became a command makes no character either.
@@ -296,6 +297,11 @@ bool FrameWindow::HandleInput(QEvent* e)
         return true;
     }
     case QEvent::Drop: return HandleDrop(static_cast<QDropEvent*>(e));
+    case QEvent::WindowActivate:
+        // Modifiers pressed or let go while another window had the keyboard
+        // went there; the keyboard itself says which are down now.
+        input::SyncModifierKeys(QGuiApplication::queryKeyboardModifiers());
+        return false;
     case QEvent::WindowDeactivate:
         // The keys of an owned modeless window come on to this one, their
         // releases too; only a window of its own keeps them.
