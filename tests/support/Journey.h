@@ -91,6 +91,9 @@ public:
     // Waits for one such window; 0 when none showed.
     unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds timeout = 10s) const;
     std::optional<JourneyRect> WindowRect(unsigned long window) const;
+    // The title bar the window manager draws above the window, where a user
+    // grabs it to drag it; nothing for a window it does not frame.
+    std::optional<JourneyRect> TitleBar(unsigned long window) const;
     // The main window (the one Start waited for, titled by the mode).
     unsigned long MainWindow() const { return m_mainWindow; }
     // Gives the window the keyboard the way a user's click on it does: the
