@@ -1,7 +1,7 @@
 #include "support/Journey.h"
 
 #include "support/FileBytes.h"
-#include "support/Xvfb.h"
+#include "support/XConnection.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -89,24 +89,6 @@ std::vector<std::string> Environment(const std::vector<std::string>& extra)
     return env;
 }
 
-// Xlib on the journey's display for the few calls xdotool does not make.
-class XConnection {
-public:
-    explicit XConnection(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {}
-    ~XConnection()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    XConnection(const XConnection&) = delete;
-    XConnection& operator=(const XConnection&) = delete;
-    ::Display* operator*() const { return m_display; }
-    explicit operator bool() const { return m_display != nullptr; }
-
-private:
-    ::Display* m_display;
-};
-
 QImage ToImage(XImage* image)
 {
     QImage picture(image->width, image->height, QImage::Format_RGB32);
@@ -122,17 +104,6 @@ QImage ToImage(XImage* image)
 }
 
 } // namespace
-
-JourneyDisplay::JourneyDisplay(int width, int height) : m_name(StartXvfb(width, height, {}, &m_pid)) {}
-
-JourneyDisplay::~JourneyDisplay()
-{
-    if (m_pid <= 0)
-        return;
-    kill(m_pid, SIGTERM);
-    int status = 0;
-    waitpid(m_pid, &status, 0);
-}
 
 JourneyProgram::JourneyProgram(JourneyOptions options)
     : m_options(std::move(options)), m_display(m_options.screenWidth, m_options.screenHeight)
@@ -175,7 +146,7 @@ bool JourneyProgram::Start(const std::string& scenario, std::chrono::millisecond
 bool JourneyProgram::Launch(const std::string& scenario)
 {
     if (Display().empty()) {
-        m_failure = "Xvfb did not start";
+        m_failure = m_display.Failure();
         return false;
     }
     const std::string path = WriteScenarioCopy(scenario);
@@ -183,25 +154,17 @@ bool JourneyProgram::Launch(const std::string& scenario)
     if (m_options.scriptedAnswers)
         extra.push_back("BRELMORA_SCRIPTED_ANSWERS=ok");
     extra.insert(extra.end(), m_options.environment.begin(), m_options.environment.end());
-    std::vector<std::string> env = Environment(extra);
     std::vector<std::string> words = m_options.wrapper;
     words.push_back(BRELMORA_PROGRAM);
     words.push_back(path);
-    std::vector<char*> argv = Pointers(words), envp = Pointers(env);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, m_folder.File("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, m_folder.File("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
     // Data folders are found relative to the working directory: the scenario's.
-    posix_spawn_file_actions_addchdir_np(&actions, DemoFile("").c_str());
-    const int spawned = posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    const JourneySpawn how = {m_display.ProcessGroup(), m_folder.File("stdout.txt"), m_folder.File("stderr.txt"),
+                              DemoFile("")};
+    std::string failure;
+    m_pid = SpawnInGroup(how, words, Environment(extra), &failure);
+    if (m_pid <= 0) {
         m_pid = 0;
-        m_failure = std::string("could not start the program: ") + std::strerror(spawned);
+        m_failure = "could not start the program: " + failure;
         return false;
     }
     return true;
@@ -220,13 +183,13 @@ bool JourneyProgram::WaitUntilStarted(std::chrono::milliseconds timeout)
         return false;
     }
     // The main window shows after the splash screen, titled by the mode.
-    m_mainWindow = WaitForWindow(kMainWindowTitles, 30s);
+    m_mainWindow = WaitForWindow(kMainWindowTitles, 60s);
     if (m_mainWindow == 0) {
         m_failure = "no window was shown";
         return false;
     }
     // Keys and clicks reach the scene once its first frame has laid the window out.
-    if (!WaitForLog(kWindowLaidOut, 30s)) {
+    if (!WaitForLog(kWindowLaidOut, 60s)) {
         m_failure = "the main window was never laid out\nlog:\n" + Log();
         return false;
     }
@@ -313,6 +276,35 @@ unsigned long JourneyProgram::WaitForWindow(const std::string& title, std::chron
     }
 }
 
+bool JourneyProgram::WaitUntilNoWindow(const std::string& title, std::chrono::milliseconds timeout) const
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!FindWindows(title).empty()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+std::optional<JourneyRect> JourneyProgram::SettledWindowRect(unsigned long window,
+                                                             std::chrono::milliseconds timeout) const
+{
+    // Still for this long counts as settled.
+    constexpr auto kStill = 400ms;
+    const auto deadline = Clock::now() + timeout;
+    std::optional<JourneyRect> last = WindowRect(window);
+    while (Clock::now() < deadline) {
+        std::this_thread::sleep_for(kStill);
+        const std::optional<JourneyRect> now = WindowRect(window);
+        if (now && last && now->x == last->x && now->y == last->y && now->width == last->width
+            && now->height == last->height)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
 std::optional<JourneyRect> JourneyProgram::WindowRect(unsigned long window) const
 {
     XConnection x(Display());
@@ -327,11 +319,50 @@ std::optional<JourneyRect> JourneyProgram::WindowRect(unsigned long window) cons
     return JourneyRect{rootX, rootY, attributes.width, attributes.height};
 }
 
-void JourneyProgram::Focus(unsigned long window)
+std::optional<JourneyRect> JourneyProgram::TitleBar(unsigned long window) const
 {
-    // No window manager runs on the journey's display, so the window is given
-    // the focus directly rather than activated.
-    Xdotool({"windowfocus", std::to_string(window)});
+    const std::optional<JourneyRect> client = WindowRect(window);
+    XConnection x(Display());
+    if (!client || !x)
+        return std::nullopt;
+    // The frame's widths round the window: left, right, top, bottom.
+    const Atom extents = XInternAtom(*x, "_NET_FRAME_EXTENTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const int status =
+        XGetWindowProperty(*x, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &left, &data);
+    std::optional<JourneyRect> bar;
+    if (status == Success && format == 32 && count == 4) {
+        const auto* sides = reinterpret_cast<const long*>(data);
+        if (sides[2] > 0)
+            bar = JourneyRect{client->x - int(sides[0]), client->y - int(sides[2]),
+                              client->width + int(sides[0] + sides[1]), int(sides[2])};
+    }
+    if (data)
+        XFree(data);
+    return bar;
+}
+
+bool JourneyProgram::Focus(unsigned long window)
+{
+    Xdotool({"windowactivate", std::to_string(window)});
+    const auto deadline = Clock::now() + 10s;
+    while (ActiveWindow() != window) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+unsigned long JourneyProgram::ActiveWindow() const
+{
+    std::istringstream line(Xdotool({"getactivewindow"}));
+    unsigned long window = 0;
+    line >> window;
+    return window;
 }
 
 QImage JourneyProgram::Screenshot() const
@@ -379,6 +410,15 @@ void JourneyProgram::Close(unsigned long window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(*x, window, False, NoEventMask, &event);
     XFlush(*x);
+}
+
+void JourneyProgram::CloseByWindowManager(unsigned long window)
+{
+    // wmctrl asks the window manager, which then asks the window, exactly as
+    // its close box does.
+    std::ostringstream id;
+    id << "0x" << std::hex << window;
+    Capture({"wmctrl", "-i", "-c", id.str()}, Environment({"DISPLAY=" + Display()}));
 }
 
 bool JourneyProgram::IsRunning()

@@ -1,10 +1,12 @@
-// The real program as a user meets it: its own X server, a copy of the demo
-// data, its own settings folder and log, driven by X events through xdotool.
+// The real program as a user meets it: its own X server with a window
+// manager, a copy of the demo data, its own settings folder and log, driven
+// by X events through xdotool.
 // A journey test starts a JourneyProgram on a demo scenario, presses keys and
 // clicks as a user would, and reads the outcome from the log, the files the
 // program writes or the pixels on the screen.
 #pragma once
 
+#include "support/JourneyDisplay.h"
 #include "support/TempFolder.h"
 
 #include <QImage>
@@ -19,23 +21,6 @@
 namespace testsupport {
 
 using namespace std::chrono_literals;
-
-// An Xvfb of the test's own, on a display number the server picks itself, so
-// journey tests can run side by side.
-class JourneyDisplay {
-public:
-    explicit JourneyDisplay(int width = 1600, int height = 1200);
-    ~JourneyDisplay();
-    JourneyDisplay(const JourneyDisplay&) = delete;
-    JourneyDisplay& operator=(const JourneyDisplay&) = delete;
-
-    // ":N", or empty when the server did not start.
-    const std::string& Name() const { return m_name; }
-
-private:
-    pid_t m_pid = 0;
-    std::string m_name;
-};
 
 struct JourneyRect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -73,12 +58,12 @@ public:
     // Starts the program on a scenario of the demo copy (e.g. "plemwick.scn"),
     // logging to LogFile(), and waits until its scene has started and its
     // main window is shown, laid out by its first frame and focused. False, with the reason in Failure(), otherwise.
-    bool Start(const std::string& scenario, std::chrono::milliseconds timeout = 60s);
+    bool Start(const std::string& scenario, std::chrono::milliseconds timeout = 120s);
     // Start in two halves, so several programs start side by side: Launch
     // starts the program and returns at once, WaitUntilStarted waits as
     // Start does.
     bool Launch(const std::string& scenario);
-    bool WaitUntilStarted(std::chrono::milliseconds timeout = 60s);
+    bool WaitUntilStarted(std::chrono::milliseconds timeout = 120s);
     const std::string& Failure() const { return m_failure; }
 
     std::string Log() const;
@@ -105,11 +90,22 @@ public:
     std::vector<unsigned long> FindWindows(const std::string& title) const;
     // Waits for one such window; 0 when none showed.
     unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds timeout = 10s) const;
+    // Waits until no such window shows; false when one still does.
+    bool WaitUntilNoWindow(const std::string& title, std::chrono::milliseconds timeout = 10s) const;
     std::optional<JourneyRect> WindowRect(unsigned long window) const;
+    // The window's place once it stands still: a window manager places a
+    // new window, and a program may move it again, after it shows.
+    std::optional<JourneyRect> SettledWindowRect(unsigned long window, std::chrono::milliseconds timeout = 10s) const;
+    // The title bar the window manager draws above the window, where a user
+    // grabs it to drag it; nothing for a window it does not frame.
+    std::optional<JourneyRect> TitleBar(unsigned long window) const;
     // The main window (the one Start waited for, titled by the mode).
     unsigned long MainWindow() const { return m_mainWindow; }
-    // Gives the window the keyboard.
-    void Focus(unsigned long window);
+    // Gives the window the keyboard the way a user's click on it does: the
+    // window manager activates it. False when it did not become active.
+    bool Focus(unsigned long window);
+    // The window that has the keyboard, 0 for none.
+    unsigned long ActiveWindow() const;
 
     QImage Screenshot() const;
     QImage Screenshot(const JourneyRect& area) const;
@@ -119,8 +115,10 @@ public:
     QImage WaitForPicture(const JourneyRect& area, const std::function<bool(const QImage&)>& passes,
                           std::chrono::milliseconds timeout = 10s) const;
 
-    // Asks the main window to close, as a window manager's close button does.
+    // Asks the window to close, as a window manager's close button does.
     void Close(unsigned long window);
+    // Has the window manager close the window, as a click on its close box.
+    void CloseByWindowManager(unsigned long window);
     // The exit status once the program has ended, or nothing after the time.
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout = 20s);
     bool IsRunning();

@@ -10,7 +10,8 @@ extern char** environ;
 
 namespace testsupport {
 
-std::string StartXvfb(int width, int height, const std::vector<std::string>& options, pid_t* pid)
+std::string StartXvfb(int width, int height, const std::vector<std::string>& options, pid_t* pid,
+                      bool newProcessGroup)
 {
     *pid = 0;
     int pipeFds[2];
@@ -36,7 +37,14 @@ std::string StartXvfb(int width, int height, const std::vector<std::string>& opt
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    const int spawned = posix_spawnp(pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (newProcessGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
+    const int spawned = posix_spawnp(pid, "Xvfb", &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawned != 0) {
@@ -47,7 +55,8 @@ std::string StartXvfb(int width, int height, const std::vector<std::string>& opt
     std::string number;
     pollfd wait = {pipeFds[0], POLLIN, 0};
     char c = 0;
-    while (poll(&wait, 1, 10000) > 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n')
+    // A loaded machine may take many seconds to start a server.
+    while (poll(&wait, 1, 60000) > 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n')
         number += c;
     close(pipeFds[0]);
     return number.empty() ? std::string() : ":" + number;

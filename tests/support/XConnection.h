@@ -1,0 +1,31 @@
+// Xlib on a journey's display, for the few things xdotool does not do:
+// reading the screen, a window's geometry, properties of the root window.
+//
+// Windows come and go under a journey (a dialog closes, the window manager
+// reframes a window), so a request about a window that has just gone must
+// fail that request, not the test program: Xlib's default error handler
+// exits the process. Every connection made here reports errors to a handler
+// that only notes them.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+namespace testsupport {
+
+class XConnection {
+public:
+    explicit XConnection(const std::string& display);
+    ~XConnection();
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+
+    ::Display* operator*() const { return m_display; }
+    explicit operator bool() const { return m_display != nullptr; }
+
+private:
+    ::Display* m_display;
+};
+
+} // namespace testsupport
