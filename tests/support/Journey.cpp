@@ -319,6 +319,32 @@ std::optional<JourneyRect> JourneyProgram::WindowRect(unsigned long window) cons
     return JourneyRect{rootX, rootY, attributes.width, attributes.height};
 }
 
+std::optional<JourneyRect> JourneyProgram::TitleBar(unsigned long window) const
+{
+    const std::optional<JourneyRect> client = WindowRect(window);
+    XConnection x(Display());
+    if (!client || !x)
+        return std::nullopt;
+    // The frame's widths round the window: left, right, top, bottom.
+    const Atom extents = XInternAtom(*x, "_NET_FRAME_EXTENTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const int status =
+        XGetWindowProperty(*x, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &left, &data);
+    std::optional<JourneyRect> bar;
+    if (status == Success && format == 32 && count == 4) {
+        const auto* sides = reinterpret_cast<const long*>(data);
+        if (sides[2] > 0)
+            bar = JourneyRect{client->x - int(sides[0]), client->y - int(sides[2]),
+                              client->width + int(sides[0] + sides[1]), int(sides[2])};
+    }
+    if (data)
+        XFree(data);
+    return bar;
+}
+
 bool JourneyProgram::Focus(unsigned long window)
 {
     Xdotool({"windowactivate", std::to_string(window)});

@@ -96,6 +96,9 @@ public:
     // The window's place once it stands still: a window manager places a
     // new window, and a program may move it again, after it shows.
     std::optional<JourneyRect> SettledWindowRect(unsigned long window, std::chrono::milliseconds timeout = 10s) const;
+    // The title bar the window manager draws above the window, where a user
+    // grabs it to drag it; nothing for a window it does not frame.
+    std::optional<JourneyRect> TitleBar(unsigned long window) const;
     // The main window (the one Start waited for, titled by the mode).
     unsigned long MainWindow() const { return m_mainWindow; }
     // Gives the window the keyboard the way a user's click on it does: the

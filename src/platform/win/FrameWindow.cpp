@@ -21,9 +21,6 @@
 namespace platform {
 namespace {
 
-// A user's drag has ended when no resize or move came for this long.
-constexpr int kDragSettleMilliseconds = 250;
-
 // Platforms without OpenGL windows: the offscreen one of the widget tests.
 bool HasOpenGLWindows()
 {
@@ -67,19 +64,16 @@ UINT ButtonMessage(Qt::MouseButton button, QEvent::Type type)
 
 } // namespace
 
-FrameWindow::FrameWindow(WNDPROC proc, DWORD style) : m_proc(proc), m_style(style)
+FrameWindow::FrameWindow(WNDPROC proc, DWORD style)
+    : m_proc(proc), m_style(style), m_drag(
+                                        this, [this] { Send(WM_ENTERSIZEMOVE, 0, 0); },
+                                        [this] { Send(WM_EXITSIZEMOVE, 0, 0); })
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     // Whether a drop is taken is the program's choice (DragAcceptFiles).
     setAcceptDrops(true);
     new OwnedWindowKeys(this);
-    m_dragEnd.setSingleShot(true);
-    m_dragEnd.setInterval(kDragSettleMilliseconds);
-    QObject::connect(&m_dragEnd, &QTimer::timeout, this, [this] {
-        m_bDragging = false;
-        Send(WM_EXITSIZEMOVE, 0, 0);
-    });
     if (!HasOpenGLWindows())
         return;
     // The device draws into a window of its own that fills the client area;
@@ -151,15 +145,6 @@ WPARAM FrameWindow::SizeKind() const
     return isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
 }
 
-void FrameWindow::NoteUserDrag()
-{
-    if (!m_bDragging) {
-        m_bDragging = true;
-        Send(WM_ENTERSIZEMOVE, 0, 0);
-    }
-    m_dragEnd.start();
-}
-
 void FrameWindow::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
@@ -167,7 +152,7 @@ void FrameWindow::resizeEvent(QResizeEvent* e)
     // we stand in for brackets it, and the device resets only at its end.
     const bool asked = e->size() == m_requestedSize;
     if (!asked && isVisible() && !isMaximized() && !isMinimized())
-        NoteUserDrag();
+        m_drag.NoteStep();
     m_requestedSize = QSize();
     Send(WM_SIZE, SizeKind(), MAKELPARAM(width(), height()));
 }
@@ -177,7 +162,7 @@ void FrameWindow::moveEvent(QMoveEvent* e)
     QWidget::moveEvent(e);
     const bool asked = e->pos() == m_requestedPos;
     if (!asked && isVisible() && e->oldPos() != e->pos() && !isMaximized())
-        NoteUserDrag();
+        m_drag.NoteStep();
     m_requestedPos = QPoint(-100000, -100000);
     const QPoint client = mapToGlobal(QPoint(0, 0));
     Send(WM_MOVE, 0, MAKELPARAM(client.x(), client.y()));

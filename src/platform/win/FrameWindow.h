@@ -3,10 +3,10 @@
 // Inside the platform layer only; the program sees a window handle.
 #pragma once
 
+#include "platform/win/SizeMoveBracket.h"
 #include "platform/win/SurfaceChildRouter.h"
 #include "platform/win/Windows.h"
 
-#include <QTimer>
 #include <QWidget>
 
 class QDropEvent;
@@ -44,7 +44,6 @@ protected:
 
 private:
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
-    void NoteUserDrag();
     WPARAM SizeKind() const;
     bool HandleInput(QEvent* e);
     bool HandleDrop(QDropEvent* e);
@@ -55,8 +54,8 @@ private:
     QWindow* m_surface = nullptr;
     QWidget* m_container = nullptr;
     SurfaceChildRouter* m_pChildRouter = nullptr;
-    QTimer m_dragEnd;
-    bool m_bDragging = false;
+    // A user's drag: WM_ENTERSIZEMOVE at its start, WM_EXITSIZEMOVE at its end.
+    SizeMoveBracket m_drag;
     QSize m_requestedSize;
     QPoint m_requestedPos;
 };
