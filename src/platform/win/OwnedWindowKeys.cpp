@@ -12,6 +12,19 @@ namespace {
 
 bool IsEscape(const QEvent* pEvent) { return static_cast<const QKeyEvent*>(pEvent)->key() == Qt::Key_Escape; }
 
+// Whether the window took the key. A disabled window takes none (Qt drops
+// keys typed into it, leaving them marked as taken), yet it can hold the
+// keyboard: a dialog of its own that disabled it opens beside it without
+// taking the keyboard, and a click on it gives it the keyboard again.
+bool UsedBy(QWidget* pWindow, QEvent* pEvent)
+{
+    if (!pWindow->isEnabled())
+        return false;
+    pEvent->accept();
+    static_cast<QObject*>(pWindow)->event(pEvent);
+    return pEvent->isAccepted();
+}
+
 } // namespace
 
 OwnedWindowKeys::OwnedWindowKeys(QWidget* pFrame) : QObject(pFrame), m_pFrame(pFrame)
@@ -40,13 +53,13 @@ bool OwnedWindowKeys::eventFilter(QObject* pObject, QEvent* pEvent)
     if (!IsOwnedModeless(m_pFrame, pWindow) || QApplication::activeModalWidget())
         return false;
     m_bDelivering = true;
-    pEvent->accept();
-    static_cast<QObject*>(pWindow)->event(pEvent);
-    const bool bUsed = pEvent->isAccepted();
+    const bool bUsed = UsedBy(pWindow, pEvent);
     if (!bUsed && IsEscape(pEvent)) {
         // Escape meant for a tool window closes it, as it closes a dialog;
-        // on the frame it would end the whole program.
-        if (pEvent->type() == QEvent::KeyPress)
+        // on the frame it would end the whole program. A disabled window
+        // waits for the dialog of its own that disabled it, which needs it
+        // until that dialog closes.
+        if (pEvent->type() == QEvent::KeyPress && pWindow->isEnabled())
             pWindow->close();
     } else if (!bUsed) {
         const std::unique_ptr<QEvent> pCopy(pEvent->clone());

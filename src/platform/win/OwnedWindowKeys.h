@@ -4,7 +4,8 @@
 // accelerators keep working while such a window has the focus. Escape is
 // the exception: it closes the window it was typed into, never the frame
 // (whose Escape ends the program). Modal windows keep every key to
-// themselves. Inside the platform layer only.
+// themselves. A disabled window (one waiting for a dialog of its own) uses
+// no key and keeps its Escape. Inside the platform layer only.
 #pragma once
 
 #include <QObject>

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -206,6 +207,77 @@ TEST(DrivingJourney, theMainViewKeepsItsKeysWhileTheMudDialogIsOpenAndHasTheFocu
     ASSERT_TRUE(WaitUntilTheViewSettles(program));
     EXPECT_LT(ChangedShare(atStart, program.Screenshot(ViewArea(program))), 0.05)
         << "D did not put the vehicle back at the start while the dialog had the focus";
+}
+
+// True when holding the accelerator for two seconds moves the view; brakes
+// again and waits for the vehicle to stand still.
+bool KeypadDrives(JourneyProgram& program)
+{
+    const QImage before = program.Screenshot(ViewArea(program));
+    HoldKey(program, "KP_8", 2s);
+    const bool moved = ChangedShare(before, program.Screenshot(ViewArea(program))) > 0.08;
+    HoldKey(program, "KP_5", 3s);
+    return moved && WaitUntilTheViewSettles(program);
+}
+
+// The chase camera keeps the player's vehicle in the middle of the window,
+// a little above its centre: a click there opens its mesh properties. The
+// vehicle stands inside a gate, which would be picked first: waypoints are
+// left out of editing beforehand, as the "Edit options" dialog leaves them.
+void LeaveWaypointsOutOfEditing(const JourneyProgram& program)
+{
+    constexpr unsigned kAllButWaypoints = 0xFFFFFFFFu & ~0x200u;
+    std::ofstream(program.ConfigFile("registry.txt"))
+        << "[Software\\\\Fenzik\\\\Brelmora\\\\Edit options]\ndword\tFlags\t" << kAllButWaypoints << "\n";
+}
+
+unsigned long OpenTheVehiclesMeshProperties(JourneyProgram& program)
+{
+    const JourneyRect window = program.WindowRect(RaceWindow(program)).value_or(JourneyRect{});
+    program.Click(window.CentreX(), window.y + window.height * 48 / 100);
+    return program.WaitForWindow("^Mesh properties$");
+}
+
+// Points in the mesh properties window, from its top-left corner: the
+// Position tab, and on that page the "Driving Dynamics..." button.
+constexpr int kPositionTabX = 140, kPositionTabY = 24;
+constexpr int kDrivingDynamicsButtonY = 351;
+
+// The editor's first page: a trackbar in its left column (Tire traction).
+constexpr int kTrackbarX = 212, kTrackbarY = 295;
+
+// The driving-dynamics editor is there to tune the vehicle while driving
+// it: the keypad drives whichever of the two dialogs has the keyboard, the
+// mesh properties, which the editor disables while it is open, too.
+TEST(DrivingJourney, theKeypadDrivesWhileTheDrivingDynamicsEditorOrItsMeshPropertiesHaveTheKeyboard)
+{
+    JourneyProgram program;
+    LeaveWaypointsOutOfEditing(program);
+    ASSERT_TRUE(StartCourse(program)) << program.Failure();
+    ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the view never held still";
+    const unsigned long properties = OpenTheVehiclesMeshProperties(program);
+    ASSERT_NE(0u, properties) << "a click on the vehicle opened no mesh properties";
+    const JourneyRect box = program.SettledWindowRect(properties).value_or(JourneyRect{});
+    program.Click(box.x + kPositionTabX, box.y + kPositionTabY);
+    std::this_thread::sleep_for(1s);
+    program.Click(box.CentreX(), box.y + kDrivingDynamicsButtonY);
+    const unsigned long editor = program.WaitForWindow("^Driving Dynamics$");
+    ASSERT_NE(0u, editor) << "the Driving Dynamics button opened no editor";
+
+    ASSERT_TRUE(program.Focus(properties));
+    EXPECT_TRUE(KeypadDrives(program)) << "the keypad did not drive while the disabled mesh properties had the keyboard";
+    // Escape closes neither the disabled window nor the program.
+    program.Key("Escape");
+    std::this_thread::sleep_for(1s);
+    EXPECT_NE(0u, program.WaitForWindow("^Mesh properties$", 1s)) << "Escape closed the disabled mesh properties";
+    ASSERT_TRUE(program.IsRunning()) << "Escape in the disabled mesh properties ended the program";
+
+    // A trackbar of the editor clicked: it has the keyboard now.
+    const JourneyRect page = program.SettledWindowRect(editor).value_or(JourneyRect{});
+    program.Click(page.x + kTrackbarX, page.y + kTrackbarY);
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(editor, program.ActiveWindow());
+    EXPECT_TRUE(KeypadDrives(program)) << "the keypad did not drive while the editor had the keyboard";
 }
 
 } // namespace
