@@ -1,9 +1,12 @@
 #include "platform/win/Menu.h"
 
 #include "platform/win/MessageQueue.h"
+#include "platform/win/PopupPlacement.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 
 #include <cstdio>
 #include <deque>
@@ -162,11 +165,24 @@ void BuildQMenu(QMenu* menu, MenuData* data, HWND hOwner, int index, MenuTrackRe
     });
 }
 
+// Qt alone would put a menu taller than the room on either side of the
+// pointer at the top of the screen, far from the click.
+QPoint MenuCorner(QMenu* menu, QPoint pointer)
+{
+    QScreen* screen = QGuiApplication::screenAt(pointer);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return pointer;
+    menu->ensurePolished();
+    return PlacePopup(pointer, menu->sizeHint(), screen->availableGeometry());
+}
+
 UINT TrackShown(MenuData* data, int x, int y, HWND hOwner, MenuTrackRecord* record)
 {
     QMenu menu;
     BuildQMenu(&menu, data, hOwner, 0, record);
-    QAction* chosen = menu.exec(QPoint(x, y));
+    QAction* chosen = menu.exec(MenuCorner(&menu, QPoint(x, y)));
     return chosen ? chosen->data().toUInt() : 0;
 }
 
