@@ -15,7 +15,8 @@ bool CanShow();
 
 QWidget* Create(QWidget* pOwner, const char* pszTitle, const char* pszId);
 
-// Sizes the shown dialog to its contents and puts its frame's bottom-right
+// Sizes the shown dialog to its contents, at least wide enough for the
+// window manager to show its whole title, and puts its frame's bottom-right
 // corner on that of the owner's client area; without an owner it stays put.
 void PlaceInCorner(QWidget* pDialog, const QWidget* pOwner);
 

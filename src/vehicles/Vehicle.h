@@ -166,6 +166,10 @@ private:
     void DeleteSounds();
     void PlaceHeadlight();
     bool HeardFromMainCamera(float* pfVolume, float* pfPan);
+    // Stores the engine-speed fraction, or the x of a previewed engine or
+    // muffler curve, clamped to 0..1; false while previewing, when the
+    // curves are read from sample to sample.
+    bool StoreEngineRpm(float fInput);
 
     // The race (VehicleRace.cpp).
     D3DXVECTOR3 ComputeBotTarget(const D3DXVECTOR3& P, const WAYPOINTAHEAD& around);

@@ -104,9 +104,27 @@ bool CVehicle::HeardFromMainCamera(float* pfVolume, float* pfPan)
     return pCamera && CSound::ComputeVolumePan(GetWorldMatrix(), pCamera->GetWorldMatrix(), pfVolume, pfPan);
 }
 
+bool CVehicle::StoreEngineRpm(float fInput)
+{
+    float e = GetEngineSpeedFraction(fInput);
+    bool bSmooth = true;
+    if (m_bCurvePreview && CaptionIsOneOf(m_szCurvePreview, {"Engine RPM Volume", "Engine RPM Frequency",
+                                                             "Muffler Volume", "Muffler Frequency"})) {
+        e = m_fCurvePreviewX;
+        bSmooth = false;
+    }
+    m_fEngineRpm = std::clamp(e, 0.0f, 1.0f);
+    return bSmooth;
+}
+
 void CVehicle::UpdateEngineSound(float fInput)
 {
-    if (CSound::IsMuted() || !m_pDynamics)
+    if (!m_pDynamics)
+        return;
+    // The engine speed is kept even while nothing is heard: the editor's
+    // curve markers show it for a vehicle driving muted or far away too.
+    const bool bSmooth = StoreEngineRpm(fInput);
+    if (CSound::IsMuted())
         return;
     float fHeard = 0, fPan = 0;
     if (!HeardFromMainCamera(&fHeard, &fPan)) {
@@ -117,16 +135,7 @@ void CVehicle::UpdateEngineSound(float fInput)
     LoopIfSilent(m_pSound[kMotor]);
     LoopIfSilent(m_pSound[kMuffler]);
 
-    float e = GetEngineSpeedFraction(fInput);
-    bool bSmooth = true;
-    if (m_bCurvePreview && CaptionIsOneOf(m_szCurvePreview, {"Engine RPM Volume", "Engine RPM Frequency",
-                                                             "Muffler Volume", "Muffler Frequency"})) {
-        e = m_fCurvePreviewX;
-        bSmooth = false;
-    }
-    e = std::clamp(e, 0.0f, 1.0f);
-    m_fEngineRpm = e;
-
+    const float e = m_fEngineRpm;
     const DRIVINGDYNAMICS& dd = *m_pDynamics;
     const DWORD f = dd.SoundEditorFlags;
     const float fMotorVolume =

@@ -244,5 +244,32 @@ TEST_F(VehicleSound, outOfHearingEverySoundStopsAndWhileMutedTheyStayAsTheyAre)
         EXPECT_FALSE(v->GetSound(i)->IsPlaying()) << "sound " << i;
 }
 
+TEST_F(VehicleSound, theEngineSpeedIsKeptWhileMutedOrOutOfHearing)
+{
+    StartSound();
+    CVehicle* v = Place(VehicleRecord(), 50, 50);
+    v->GetDrivingDynamics()->UpshiftSpeedFactor[0] = 0.5f;
+    struct SilentCase {
+        const char* what;
+        int muted;
+        float cameraAway;
+        float input, expected;
+    };
+    const SilentCase cases[] = {
+        {"muted", 1, 0, 0.2f, 0.4f},
+        {"out of hearing", 0, 2000, 0.3f, 0.6f},
+    };
+    for (const SilentCase& c : cases) {
+        D3DXMATRIX eye = *Listener(50, 50)->GetWorldMatrix();
+        eye._41 += c.cameraAway;
+        CCamera::GetMainCamera()->SetMatrix(&eye);
+        CSound::SetMuted(c.muted);
+        v->UpdateEngineSound(c.input);
+        EXPECT_FALSE(v->GetSound(0)->IsPlaying()) << c.what;
+        EXPECT_NEAR(c.expected, v->GetEngineRpm(), 1e-6f) << c.what;
+    }
+    CSound::SetMuted(0);
+}
+
 } // namespace
 } // namespace vehicletest

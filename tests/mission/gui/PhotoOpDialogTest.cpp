@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -128,6 +130,33 @@ TEST_F(PhotoOpDialogTest, eachKindShowsItsOwnControlsAndTheSectorGoesWithTheDial
     EXPECT_FALSE(CPhotoOpDialog::GetThreshold()->isEnabled());
     delete onFace;
     EXPECT_EQ(nullptr, CPhotoOpDialog::GetDialog()) << "closed with the photo-op it shows";
+}
+
+TEST_F(PhotoOpDialogTest, theDialogIsWideEnoughForItsWholeTitleBesideTheFramesButtons)
+{
+    auto* free = new CPhotoOp(20, 20, 0, 1, 2, 1, 50);
+    CGameObject* owner = new CPhotoOp(40, 40, 0, 1, 2, 1, 50);
+    D3DXMATRIX face;
+    D3DXMatrixIdentity(&face);
+    const D3DXVECTOR3 size(4, 3, 30);
+    const D3DXVECTOR2 angles(0.2f, 0.3f);
+    auto* onFace = new CPhotoOp(owner, 0, CPhotoOp::kBuildingFace, &face, &size, &angles, 2);
+    for (CPhotoOp* photoOp : {free, onFace}) {
+        photoOp->ShowPropertiesDialog();
+        const QWidget* dialog = CPhotoOpDialog::GetDialog();
+        // A window manager draws the title in a small bold face; openbox
+        // cut this title in a 222 pixels wide frame, whose icon, three
+        // buttons and padding took more than 222 less the title's width.
+        constexpr int kFrameButtons = 110;
+        for (QFont font : {dialog->font(), QFont("Sans", 8)}) {
+            font.setBold(true);
+            const int title = QFontMetrics(font).horizontalAdvance(dialog->windowTitle());
+            EXPECT_GE(dialog->width(), title + kFrameButtons)
+                << font.toString().toStdString() << (photoOp->IsOwned() ? " on a face" : " free-standing");
+        }
+    }
+    delete onFace;
+    delete free;
 }
 
 TEST_F(PhotoOpDialogTest, aHandleDraggedAcrossTheSeamKeepsThePhotoOpFulfilledInsideTheDrawnSector)

@@ -25,6 +25,7 @@
 #include <QTabBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -461,6 +462,40 @@ TEST_F(DrivingDynamicsDialogTest, theSkidMarkersFollowTheSkidAtATenthPerTick)
     editor->GetCurve(DDD::kMufflerVolumeCurve)->GetPoints(dragged, DRIVINGDYNAMICS::kCurvePoints);
     editor->OnSoundTimer();
     EXPECT_EQ(dragged[3].y, m_record->GetDrivingDynamics()->MufflerVolumeCurve[2 * 3 + 1]);
+}
+
+TEST_F(DrivingDynamicsDialogTest, theEngineAndRoadMarkersFollowTheVehicleBothWaysWhileSoundIsMuted)
+{
+    DDD* editor = OpenEditor();
+    const DRIVINGDYNAMICS& dd = *m_record->GetDrivingDynamics();
+    CSound::SetMuted(1);
+    struct Way {
+        const char* what;
+        bool reverse;
+        float topSpeed;
+    };
+    for (const Way& way : {Way{"forward", false, dd.ForwardSpeed}, Way{"reverse", true, dd.ReverseSpeed}}) {
+        *m_vehicle->GetVelocity() = D3DXVECTOR3(0, 0, 0);
+        for (int n = 0; n < 45; ++n)
+            Step(m_vehicle, 1, 0, 0, way.reverse);
+        const D3DXVECTOR3 velocity = *m_vehicle->GetVelocity();
+        const D3DXVECTOR3 axis = Forward(m_vehicle);
+        const float along = D3DXVec3Dot(&velocity, &axis);
+        EXPECT_GT(way.reverse ? -along : along, 1.0f) << way.what << ": driving at a visible speed";
+        editor->OnSoundTimer();
+
+        const float speed = D3DXVec3Length(&velocity);
+        const float engine =
+            std::clamp(m_vehicle->GetEngineSpeedFraction(std::min(speed / way.topSpeed, 1.0f)), 0.0f, 1.0f);
+        EXPECT_GT(engine, 0.05f) << way.what;
+        for (int curve : {DDD::kEngineRpmVolumeCurve, DDD::kEngineRpmFrequencyCurve, DDD::kMufflerVolumeCurve,
+                          DDD::kMufflerFrequencyCurve})
+            EXPECT_NEAR(engine, editor->GetCurve(curve)->GetMarker(), 1e-4f) << way.what << " curve " << curve;
+        for (int curve : {DDD::kRoadSpeedVolumeCurve, DDD::kRoadSpeedFrequencyCurve})
+            EXPECT_NEAR(speed / dd.ForwardSpeed, editor->GetCurve(curve)->GetMarker(), 1e-4f)
+                << way.what << " curve " << curve;
+    }
+    CSound::SetMuted(0);
 }
 
 TEST_F(DrivingDynamicsDialogTest, anEditedObjectThatIsNoVehicleLeavesTheMarkers)
