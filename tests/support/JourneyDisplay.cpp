@@ -23,23 +23,32 @@ namespace {
 using namespace std::chrono_literals;
 
 // A window manager announces itself on the root window once it manages the
-// screen; windows mapped before that would go unframed.
-bool WindowManagerRuns(const std::string& display)
+// screen; windows mapped before that would go unframed. openbox names its
+// process there too, which tells our own manager from one that a server
+// started at the same moment on the same display number may have reached.
+bool WindowManagerRuns(const std::string& display, pid_t windowManager)
 {
     XConnection x(display);
     if (!x)
         return false;
-    const Atom check = XInternAtom(*x, "_NET_SUPPORTING_WM_CHECK", False);
+    const Atom pidAtom = XInternAtom(*x, "_OPENBOX_PID", False);
     Atom type = None;
     int format = 0;
     unsigned long count = 0, left = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(*x, DefaultRootWindow(*x), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                          &count, &left, &data);
-    const bool present = status == Success && count == 1;
+    const int status = XGetWindowProperty(*x, DefaultRootWindow(*x), pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                                          &format, &count, &left, &data);
+    const bool ours = status == Success && count == 1 && format == 32 &&
+                      pid_t(*reinterpret_cast<unsigned long*>(data)) == windowManager;
     if (data)
         XFree(data);
-    return present;
+    return ours;
+}
+
+bool HasEnded(pid_t pid)
+{
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == pid;
 }
 
 void EndAndReap(pid_t pid)
@@ -49,6 +58,22 @@ void EndAndReap(pid_t pid)
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+}
+
+// Asked to end, the server removes its lock file and socket; killed, it
+// leaves them, and servers starting later race to take the stale number.
+void EndServer(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (HasEnded(pid))
+            return;
+        std::this_thread::sleep_for(20ms);
+    }
+    EndAndReap(pid);
 }
 
 } // namespace
@@ -97,6 +122,16 @@ pid_t SpawnInGroup(const JourneySpawn& how, std::vector<std::string> words, std:
 
 JourneyDisplay::JourneyDisplay(int width, int height)
 {
+    // A desktop whose window manager never took the screen is started anew.
+    constexpr int kTries = 3;
+    for (int attempt = 0; attempt < kTries && m_name.empty(); ++attempt)
+        StartDesktop(width, height);
+    if (!m_name.empty())
+        m_failure.clear();
+}
+
+void JourneyDisplay::StartDesktop(int width, int height)
+{
     const std::string name = StartXvfb(width, height, {}, &m_serverPid, /*newProcessGroup=*/true);
     if (name.empty()) {
         m_failure = "Xvfb did not start";
@@ -107,6 +142,7 @@ JourneyDisplay::JourneyDisplay(int width, int height)
     if (!StartWindowManager()) {
         m_failure = "openbox did not take on the screen of " + name;
         m_name.clear();
+        EndAll();
     }
 }
 
@@ -150,10 +186,12 @@ bool JourneyDisplay::StartWindowManager()
     m_windowManagerPid = SpawnInGroup({m_serverPid, {}, {}, {}}, {"openbox", "--sm-disable"}, env, nullptr);
     if (m_windowManagerPid <= 0)
         return false;
-    const auto deadline = std::chrono::steady_clock::now() + 90s;
-    while (!WindowManagerRuns(m_name)) {
-        if (std::chrono::steady_clock::now() > deadline)
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!WindowManagerRuns(m_name, m_windowManagerPid)) {
+        if (std::chrono::steady_clock::now() > deadline || HasEnded(m_windowManagerPid)) {
+            m_windowManagerPid = 0;
             return false;
+        }
         std::this_thread::sleep_for(50ms);
     }
     return true;
@@ -161,16 +199,19 @@ bool JourneyDisplay::StartWindowManager()
 
 void JourneyDisplay::EndAll()
 {
+    EndAndReap(m_windowManagerPid);
+    EndServer(m_serverPid);
+    // Whatever else joined the group (a program still running) goes too.
     if (m_serverPid > 0)
         kill(-m_serverPid, SIGKILL);
-    EndAndReap(m_windowManagerPid);
-    EndAndReap(m_serverPid);
     if (m_guardPipe >= 0)
         close(m_guardPipe);
     if (m_guardPid > 0) {
         int status = 0;
         waitpid(m_guardPid, &status, 0);
     }
+    m_windowManagerPid = m_serverPid = m_guardPid = 0;
+    m_guardPipe = -1;
 }
 
 } // namespace testsupport

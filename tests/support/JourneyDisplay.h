@@ -29,6 +29,7 @@ public:
     pid_t ProcessGroup() const { return m_serverPid; }
 
 private:
+    void StartDesktop(int width, int height);
     void StartGuard();
     bool StartWindowManager();
     void EndAll();
