@@ -194,10 +194,12 @@ TEST_F(PhotoDialogTest, theBarLiesAlongThePhotosLowerEdgeWithItsControlsPlacedFr
                        CPhotoDialog::kJustAfter, CPhotoDialog::kTimeStamp, CPhotoDialog::kDelete,
                        CPhotoDialog::kLeave};
     for (int a : ids)
-        for (int b : ids)
-            if (a < b)
+        for (int b : ids) {
+            if (a < b) {
                 EXPECT_FALSE(dialog->Control(a)->geometry().intersects(dialog->Control(b)->geometry()))
                     << a << " and " << b;
+            }
+        }
 }
 
 TEST_F(PhotoDialogTest, theBarTellsTheSerialTheAircraftsCountAndTheTime)
