@@ -128,6 +128,9 @@ std::string JourneyProgram::LogFile() const { return m_folder.File("journey.log"
 std::string JourneyProgram::WriteScenarioCopy(const std::string& scenario) const
 {
     std::string text = ReadFileBytes(DemoFile(scenario));
+    // Named by an earlier start.
+    if (text.find(" Logfile=\"" + LogFile() + "\"") != std::string::npos)
+        return DemoFile(scenario);
     const size_t root = text.find('<', text.find("?>") == std::string::npos ? 0 : text.find("?>"));
     const size_t end = text.find('>', root);
     if (root == std::string::npos || end == std::string::npos)
@@ -150,6 +153,10 @@ bool JourneyProgram::Launch(const std::string& scenario)
         return false;
     }
     const std::string path = WriteScenarioCopy(scenario);
+    // An earlier run's log would read as this run's start.
+    fs::remove(LogFile());
+    m_mainWindow = 0;
+    m_exitStatus.reset();
     std::vector<std::string> extra = {"DISPLAY=" + Display(), "BRELMORA_CONFIG_DIR=" + ConfigFile("")};
     if (m_options.scriptedAnswers)
         extra.push_back("BRELMORA_SCRIPTED_ANSWERS=ok");
@@ -288,6 +295,30 @@ std::optional<JourneyRect> JourneyProgram::WindowRect(unsigned long window) cons
     ::Window child = 0;
     XTranslateCoordinates(*x, window, attributes.root, 0, 0, &rootX, &rootY, &child);
     return JourneyRect{rootX, rootY, attributes.width, attributes.height};
+}
+
+std::optional<JourneyRect> JourneyProgram::FrameRect(unsigned long window) const
+{
+    std::optional<JourneyRect> rect = WindowRect(window);
+    XConnection x(Display());
+    if (!rect || !x)
+        return std::nullopt;
+    // Left, right, top, bottom; a window without a frame has none.
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom extents = XInternAtom(*x, "_NET_FRAME_EXTENTS", False);
+    if (XGetWindowProperty(*x, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32 && count == 4) {
+        const long* edge = reinterpret_cast<const long*>(data);
+        rect = JourneyRect{rect->x - int(edge[0]), rect->y - int(edge[2]), rect->width + int(edge[0] + edge[1]),
+                           rect->height + int(edge[2] + edge[3])};
+    }
+    if (data)
+        XFree(data);
+    return rect;
 }
 
 bool JourneyProgram::Focus(unsigned long window)
