@@ -283,6 +283,17 @@ unsigned long JourneyProgram::WaitForWindow(const std::string& title, std::chron
     }
 }
 
+bool JourneyProgram::WaitForNoWindow(const std::string& title, std::chrono::milliseconds timeout) const
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!FindWindows(title).empty()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
 std::optional<JourneyRect> JourneyProgram::WindowRect(unsigned long window) const
 {
     XConnection x(Display());

@@ -92,6 +92,8 @@ public:
     std::vector<unsigned long> FindWindows(const std::string& title) const;
     // Waits for one such window; 0 when none showed.
     unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds timeout = 10s) const;
+    // Waits until no such window is shown; false if one still is.
+    bool WaitForNoWindow(const std::string& title, std::chrono::milliseconds timeout = 20s) const;
     std::optional<JourneyRect> WindowRect(unsigned long window) const;
     // The window with the frame the window manager put round it (its title
     // bar and borders), as the user sees it on the screen.
