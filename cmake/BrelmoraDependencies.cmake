@@ -16,6 +16,9 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
 # AVI capture: the container writer (raw frames need no codec).
 pkg_check_modules(AVFORMAT REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil)
+# The X connection Qt's windows live on: where the window manager's drags of
+# their frames show, and where an owned window's owner is named again.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 # Spoken commands: the decoder and its US English model. Debian's .pc file
 # names an include folder that does not exist, which an imported target
 # refuses, so the target is made from the existing folders only.

@@ -22,7 +22,7 @@ namespace {
 // way, and the simulation holds while the user drags it.
 class AircraftInfoFrame : public QWidget {
 public:
-    explicit AircraftInfoFrame(QWidget* pParent) : QWidget(pParent, Qt::Dialog) {}
+    explicit AircraftInfoFrame(QWidget* pParent) : QWidget(pParent, Qt::Dialog), m_pause(this) {}
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override

@@ -104,6 +104,9 @@ public:
     static void CloseFlightManager();
     // Refills the flights page when it exists.
     static void RefreshFlightsList();
+    // Lists the missions anew on the launch page when it exists: a mission
+    // was saved, opened or closed.
+    static void RefreshMissionList();
     // The mission analysis: a flight of the current mission's aircraft is
     // stepped along the whole route a grid unit at a time, with no time
     // passing, and the violations chosen in the "Analyze mission" dialog

@@ -102,6 +102,12 @@ HWND CFlight::GetFlightManagerPage()
 
 void CFlight::CloseFlightManager() { CFlightManagerDialog::Close(); }
 
+void CFlight::RefreshMissionList()
+{
+    if (CLaunchPage* page = CFlightManagerDialog::GetLaunchPage())
+        page->RefreshMissions();
+}
+
 void CFlight::RefreshFlightsList()
 {
     if (CFlightsPage* page = CFlightManagerDialog::GetFlightsPage())

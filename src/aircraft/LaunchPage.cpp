@@ -179,6 +179,26 @@ void CLaunchPage::FillMissions(CMission* pSelected)
     }
 }
 
+void CLaunchPage::RefreshMissions()
+{
+    const QListWidgetItem* chosen = m_pMissions->currentItem();
+    CMission* pChosen = chosen ? MissionOf(chosen) : nullptr;
+    // Closed missions are compared by address only, never followed.
+    bool bStartKept = false;
+    for (CMission* p = CMission::GetFirstMission(); p && !bStartKept; p = p->GetNext())
+        for (CWaypoint* w = p->GetFirstWaypoint(); w && !bStartKept; w = w->GetNext())
+            bStartKept = w == m_pStart;
+    m_pMissions->clear();
+    FillMissions(pChosen);
+    if (!bStartKept) {
+        m_pStart = nullptr;
+        if (m_pMissions->count() > 0) {
+            m_pMissions->setCurrentRow(0);
+            OnMissionChosen(MissionOf(m_pMissions->item(0)));
+        }
+    }
+}
+
 void CLaunchPage::EnableStopControls(bool bEnable)
 {
     m_pStopCount->setEnabled(bEnable);
@@ -193,6 +213,8 @@ void CLaunchPage::EnableIndependentControls(bool bIndependent)
 
 void CLaunchPage::OnStartIndexStepped(int k)
 {
+    if (!m_pStart)
+        return;
     CMission* pMission = m_pStart->GetMission();
     const int nMax = pMission->GetWaypointCount() - k - 1;
     // Clamped before the range changes, so the old position never leaks in.
@@ -236,6 +258,9 @@ void CLaunchPage::WriteSettings() const
 
 void CLaunchPage::Launch()
 {
+    // Every mission there was to fly has been closed.
+    if (!m_pStart)
+        return;
     // While the script is being edited, a launch becomes a script event.
     if (CScenario::GetScriptState() == 2) {
         CScenario::AddLaunchMissionEvent(m_pStart->GetMission());

@@ -22,7 +22,7 @@ public:
 
     // The waypoint a launch starts from: set by opening the page, by the
     // starting-waypoint arrows or a number typed there, and by choosing a
-    // mission.
+    // mission; null once its mission was closed and none is left to list.
     CWaypoint* GetStartingWaypoint() const { return m_pStart; }
     void Launch();
 
@@ -40,6 +40,9 @@ public:
     // Moves the starting waypoint as the up-down arrows and typing do.
     void OnStartIndexStepped(int k);
     void OnMissionChosen(CMission* pMission);
+    // Lists the missions there are now, keeping the chosen one; when the
+    // starting waypoint's mission has gone, starts at the first one listed.
+    void RefreshMissions();
 
 private:
     void BuildControls();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,9 +23,14 @@ constexpr Placement kLayout[] = {
     {CPhotoDialog::kClearedLight, 25, 0, 25, 25},     {CPhotoDialog::kNotJudgedLight, 50, 0, 25, 25},
     {CPhotoDialog::kRedFlagLight, 75, 0, 25, 25},     {CPhotoDialog::kNextOfAircraft, 115, 0, 25, 25},
     {CPhotoDialog::kIndex, 145, 5, 30, 25},           {CPhotoDialog::kPreviousOfAircraft, 175, 0, 25, 25},
-    {CPhotoDialog::kAircraftList, 275, 2, 75, 22},    {CPhotoDialog::kSerial, 325, 0, 35, 25},
+    {CPhotoDialog::kAircraftList, 275, 2, 75, 22},
     {CPhotoDialog::kJustBefore, 365, 0, 25, 12},      {CPhotoDialog::kJustAfter, 365, 12, 25, 12},
 };
+// The serial number ends where it always did and grows to the left to hold
+// its whole text; the controls left of it move along.
+constexpr int kSerialRight = 290;
+constexpr int kSerialWidth = 35;
+const char kWidestSerial[] = "Serial#   888";
 // The time stamp ends where it always did and grows to the left to hold a
 // whole date and time; "Delete" keeps its gap to it.
 constexpr int kStampRight = 380;
@@ -96,11 +102,18 @@ QWidget* CPhotoDialog::Control(int nId) const
 void CPhotoDialog::LayoutControls()
 {
     const int w = width();
-    for (const Placement& p : kLayout)
-        m_Controls[p.id]->setGeometry(w - p.x, p.y, p.width, p.height);
+    QWidget* serial = m_Controls[kSerial];
+    const int serialWidth =
+        std::max(kSerialWidth, serial->fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestSerial)));
+    const int grown = serialWidth - kSerialWidth;
+    for (const Placement& p : kLayout) {
+        const int shift = p.x > kSerialRight + kSerialWidth ? grown : 0;
+        m_Controls[p.id]->setGeometry(w - p.x - shift, p.y, p.width, p.height);
+    }
+    serial->setGeometry(w - kSerialRight - serialWidth, 0, serialWidth, kStampHeight);
     QWidget* stamp = m_Controls[kTimeStamp];
     const int stampWidth = stamp->fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestTime));
-    const int stampLeft = w - kStampRight - stampWidth;
+    const int stampLeft = w - kStampRight - grown - stampWidth;
     stamp->setGeometry(stampLeft, 0, stampWidth, kStampHeight);
     m_Controls[kDelete]->setGeometry(stampLeft - kDeleteGap - kDeleteWidth, 2, kDeleteWidth, kDeleteHeight);
 }

@@ -16,6 +16,8 @@ namespace {
 
 constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2;
 constexpr int kArrowsWidth = 22;
+// As wide as the largest size a building is given, with its decimals.
+constexpr const char* kWidestValue = "0000.00";
 
 void Name(QWidget* pWidget, int nId)
 {
@@ -23,7 +25,47 @@ void Name(QWidget* pWidget, int nId)
         pWidget->setObjectName(QString::number(nId));
 }
 
-// Arrows only: the position is no value the user reads or types.
+// Arrows beside the value they change: the text is that value, while the
+// position behind it only counts a step away from rest. The value is read,
+// not typed: a spinner's change is a step, never a number.
+class CValueSpinner : public QSpinBox {
+public:
+    CValueSpinner(QWidget* pParent, ShownValue shown) : QSpinBox(pParent), m_shown(std::move(shown))
+    {
+        lineEdit()->setReadOnly(true);
+        setMinimumWidth(fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestValue)) + 2 * kArrowsWidth);
+    }
+    void ShowValue() { lineEdit()->setText(m_shown()); }
+
+protected:
+    QString textFromValue(int) const override { return m_shown ? m_shown() : QString(); }
+    // Whatever the text holds, it leaves the position where it is.
+    int valueFromText(const QString&) const override { return value(); }
+    QValidator::State validate(QString&, int&) const override { return QValidator::Acceptable; }
+
+private:
+    ShownValue m_shown;
+};
+
+// The arrows rest at the middle; a step away is reported as its direction
+// and the arrows go back to rest, then afterStep shows the outcome.
+void RestAfterEachStep(QSpinBox* spin, std::function<void(int)> onStep, std::function<void()> afterStep)
+{
+    spin->setRange(0, 100);
+    spin->setValue(kSpinnerRest);
+    QObject::connect(spin, &QSpinBox::valueChanged, spin, [spin, onStep, afterStep](int position) {
+        if (position == kSpinnerRest)
+            return;
+        {
+            const QSignalBlocker quiet(spin);
+            spin->setValue(kSpinnerRest);
+        }
+        onStep(position > kSpinnerRest ? 1 : -1);
+        afterStep();
+    });
+}
+
+// Arrows only, for a value shown elsewhere.
 void ShowArrowsOnly(QSpinBox* pSpin)
 {
     if (auto* text = pSpin->findChild<QLineEdit*>())
@@ -46,24 +88,33 @@ float Step(float fValue, int nDirection, StepRule rule)
     return fValue;
 }
 
+QString ShowFloat(float fValue) { return QString::number(double(fValue), 'f', 2); }
+
+QSpinBox* MakeSpinner(QWidget* pParent, int nId, ShownValue shown, std::function<void(int)> onStep)
+{
+    auto* spin = new CValueSpinner(pParent, std::move(shown));
+    Name(spin, nId);
+    spin->ShowValue();
+    RestAfterEachStep(spin, std::move(onStep), [spin] { spin->ShowValue(); });
+    return spin;
+}
+
 QSpinBox* MakeSpinner(QWidget* pParent, int nId, std::function<void(int)> onStep)
 {
     auto* spin = new QSpinBox(pParent);
     Name(spin, nId);
-    spin->setRange(0, 100);
-    spin->setValue(kSpinnerRest);
     ShowArrowsOnly(spin);
-    QObject::connect(spin, &QSpinBox::valueChanged, spin, [spin, onStep](int position) {
-        if (position == kSpinnerRest)
-            return;
-        {
-            const QSignalBlocker quiet(spin);
-            spin->setValue(kSpinnerRest);
-        }
-        ShowArrowsOnly(spin);
-        onStep(position > kSpinnerRest ? 1 : -1);
-    });
+    RestAfterEachStep(spin, std::move(onStep), [spin] { ShowArrowsOnly(spin); });
     return spin;
+}
+
+void ShowValues(QWidget* pPage)
+{
+    if (!pPage)
+        return;
+    for (QSpinBox* spin : pPage->findChildren<QSpinBox*>())
+        if (auto* spinner = dynamic_cast<CValueSpinner*>(spin))
+            spinner->ShowValue();
 }
 
 QSpinBox* MakeCounter(QWidget* pParent, int nId, int nMin, int nMax, int nValue, std::function<void(int)> onValue)
@@ -80,14 +131,8 @@ QSpinBox* MakeCounter(QWidget* pParent, int nId, int nMin, int nMax, int nValue,
 
 QSpinBox* MakeIndex(QWidget* pParent, int nId, int nCount, int nValue, std::function<void(int)> onValue)
 {
-    auto* spin = new QSpinBox(pParent);
-    Name(spin, nId);
     // An empty group leaves the one position 0, which never changes.
-    spin->setRange(0, std::max(nCount - 1, 0));
-    spin->setValue(nValue);
-    ShowArrowsOnly(spin);
-    QObject::connect(spin, &QSpinBox::valueChanged, spin, onValue);
-    return spin;
+    return MakeCounter(pParent, nId, 0, std::max(nCount - 1, 0), nValue, std::move(onValue));
 }
 
 QCheckBox* MakeCheck(QWidget* pParent, int nId, const char* pszText, bool bChecked, std::function<void(bool)> onToggle)

@@ -1,11 +1,12 @@
 // The small controls of the building properties pages, each named by its
 // control id so that the pages and their tests find it by that number:
-// - a spinner: up-down arrows without a value, resting at 50; each step is
-//   reported as a direction (+1 up, -1 down) and the arrows go back to rest;
+// - a spinner: up-down arrows resting at 50 beside the value they change,
+//   which the spinner shows but does not take typed; each step is reported
+//   as a direction (+1 up, -1 down) and the arrows go back to rest;
 // - a counter: up-down arrows with their value shown, kept in a range;
-// - an index: arrows without a value that step through the entries of one
-//   atlas group (a group without entries leaves nothing to step through).
-// Only the final position of a step is reported, never a typed value.
+// - an index: a counter that steps through the entries of one atlas group
+//   (a group without entries leaves nothing to step through).
+// Only the final position of a step is reported.
 #pragma once
 
 #include <QString>
@@ -34,7 +35,18 @@ enum class StepRule {
 // The value after one step: nDirection above 0 up, below 0 down, 0 none.
 float Step(float fValue, int nDirection, StepRule rule);
 
+// The text a spinner shows for the value it changes.
+using ShownValue = std::function<QString()>;
+
+// A float value as the spinners show it.
+QString ShowFloat(float fValue);
+
+QSpinBox* MakeSpinner(QWidget* pParent, int nId, ShownValue shown, std::function<void(int nDirection)> onStep);
+// Arrows alone, beside a value their owner shows itself.
 QSpinBox* MakeSpinner(QWidget* pParent, int nId, std::function<void(int nDirection)> onStep);
+// Every spinner of the page shows its value anew, after a change that may
+// have moved values of other spinners too ("Scale").
+void ShowValues(QWidget* pPage);
 QSpinBox* MakeCounter(QWidget* pParent, int nId, int nMin, int nMax, int nValue, std::function<void(int)> onValue);
 QSpinBox* MakeIndex(QWidget* pParent, int nId, int nCount, int nValue, std::function<void(int)> onValue);
 QCheckBox* MakeCheck(QWidget* pParent, int nId, const char* pszText, bool bChecked, std::function<void(bool)> onToggle);

@@ -14,10 +14,12 @@ BldgDesc& CBuildingPage::Desc() { return m_pBuilding->GetDescForEdit(); }
 
 QSpinBox* CBuildingPage::Spinner(int nId, float BldgDesc::*pField, StepRule rule, int nFollowUps)
 {
-    return MakeSpinner(this, nId, [this, pField, rule, nFollowUps](int nDirection) {
-        Desc().*pField = Step(Desc().*pField, nDirection, rule);
-        CBuildingPropertiesDialog::Changed(nFollowUps);
-    });
+    return MakeSpinner(
+        this, nId, [this, pField] { return ShowFloat(Desc().*pField); },
+        [this, pField, rule, nFollowUps](int nDirection) {
+            Desc().*pField = Step(Desc().*pField, nDirection, rule);
+            CBuildingPropertiesDialog::Changed(nFollowUps);
+        });
 }
 
 QSpinBox* CBuildingPage::Counter(int nId, int BldgDesc::*pField, int nMin, int nMax, int nFollowUps)

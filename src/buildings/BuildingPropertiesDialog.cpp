@@ -232,6 +232,8 @@ void CBuildingPropertiesDialog::Changed(int nFollowUps)
         CMissionPlanner::RefreshFor(0);
     if (nFollowUps & kEnable)
         ApplyEnablingRules();
+    for (QWidget* page : s_pPages)
+        buildingdialog::ShowValues(page);
 }
 
 void CBuildingPropertiesDialog::ApplyEnablingRules()

@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace buildingdialog;
 using D = CBuildingPropertiesDialog;
 
@@ -55,12 +57,16 @@ QWidget* CBuildingStructurePage::BuildSizeGroup()
     grid->addWidget(new QLabel("Y size", group), 0, 4);
     grid->addWidget(Spinner(1436, &BldgDesc::Ydim, StepRule::Plain, resize), 0, 5);
     grid->addWidget(new QLabel("Scale", group), 0, 6);
-    grid->addWidget(MakeSpinner(this, 1437,
-                                [this](int nDirection) {
-                                    for (float BldgDesc::*field : kScaled)
-                                        Desc().*field = Step(Desc().*field, nDirection, StepRule::Plain);
-                                    D::Changed(D::kCompute | D::kRebuild | D::kFrame | D::kPlanner);
-                                }),
+    // "Scale" changes five values at once, each shown where it is edited
+    // alone: it shows how far the building was scaled since the dialog opened.
+    grid->addWidget(MakeSpinner(
+                        this, 1437, [this] { return QString("%1%").arg(std::lround(m_fScale * 100.0f)); },
+                        [this](int nDirection) {
+                            m_fScale = Step(m_fScale, nDirection, StepRule::Plain);
+                            for (float BldgDesc::*field : kScaled)
+                                Desc().*field = Step(Desc().*field, nDirection, StepRule::Plain);
+                            D::Changed(D::kCompute | D::kRebuild | D::kFrame | D::kPlanner);
+                        }),
                     0, 7);
     return group;
 }

@@ -15,4 +15,7 @@ private:
     QWidget* BuildBaysGroup();
     QLayout* BuildRoofAndWalls();
     QSpinBox* CorniceCounter(int nId, int BldgDesc::*pField);
+
+    // The factor "Scale" has applied since the page was made.
+    float m_fScale = 1.0f;
 };

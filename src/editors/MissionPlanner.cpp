@@ -26,6 +26,7 @@
 #include "platform/win/DialogProc.h"
 #include "platform/win/DropFiles.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/OwnerAbove.h"
 #include "platform/win/Process.h"
 #include "platform/win/WinTypes.h"
 #include "platform/win/Window.h"
@@ -94,19 +95,6 @@ void PlaceAtScreenRight(QWidget* pWindow)
     pWindow->move(std::max(0, screenWidth - pWindow->frameGeometry().width()), 0);
 }
 
-// The planner stands at the screen's right edge, where the main window
-// usually lies too: as the owner's own window it stays above it rather
-// than opening hidden under it. It keeps no Qt parent, so that it lives
-// exactly as long as the planner.
-void KeepAboveOwner(QWidget* pWindow, QWidget* pOwner)
-{
-    if (!pOwner)
-        return;
-    pWindow->winId();
-    pOwner->window()->winId();
-    pWindow->windowHandle()->setTransientParent(pOwner->window()->windowHandle());
-}
-
 } // namespace
 
 CMissionPlanner* CMissionPlanner::s_pPlanner = nullptr;
@@ -162,7 +150,10 @@ CMissionPlanner::CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool b
     m_pWindow->resize(m_Map.width(), m_Map.height() + toolbar + status);
     PlaceAtScreenRight(m_pWindow);
     Layout(m_pWindow->width(), m_pWindow->height());
-    KeepAboveOwner(m_pWindow, platform::WidgetFromHandle(hOwner));
+    // The planner stands at the screen's right edge, where the main window
+    // usually lies too: as the owner's own window it stays above it rather
+    // than opening hidden under it.
+    platform::KeepAboveOwner(m_pWindow, platform::WidgetFromHandle(hOwner));
     if (bShow) {
         m_pWindow->setAttribute(Qt::WA_ShowWithoutActivating);
         m_pWindow->show();

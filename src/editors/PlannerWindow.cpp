@@ -16,7 +16,10 @@ constexpr int kStripBitmap = 179;
 
 } // namespace
 
-CPlannerWindow::CPlannerWindow(CMissionPlanner* pPlanner) : CEditorWindowOf(pPlanner, nullptr, Qt::Window)
+// A tool window: the window system tells a window manager which window it
+// belongs to (and so keeps it above its owner) only for such transient kinds,
+// never for a plain top-level window.
+CPlannerWindow::CPlannerWindow(CMissionPlanner* pPlanner) : CEditorWindowOf(pPlanner, nullptr, Qt::Tool)
 {
     int count = 0;
     const planner::ToolbarButton* buttons = planner::ToolbarButtons(&count);

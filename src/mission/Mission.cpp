@@ -2,6 +2,7 @@
 // current mission, users and the plain accessors.
 #include "mission/Mission.h"
 
+#include "aircraft/Flight.h"
 #include "editors/MissionPlanner.h"
 #include "mission/Waypoint.h"
 #include "view/MapOverlay.h"
@@ -14,6 +15,7 @@ int CMission::s_nMissionCount = 0;
 CMission* CMission::s_pFirstMission = nullptr;
 CMission* CMission::s_pLastMission = nullptr;
 CMission* CMission::s_pCurrentMission = nullptr;
+std::string CMission::s_strFolder;
 int CMission::s_nNewMissionCounter = 0;
 int CMission::s_nOrbitCounter = 0;
 float CMission::s_fComOrbitRadius = 320.0f;
@@ -93,6 +95,7 @@ CMission::~CMission()
         delete m_pLastWaypoint; // unlinks itself from the chain
     if (s_pCurrentMission == this)
         MakeCurrent(FirstCandidateForCurrent());
+    CFlight::RefreshMissionList();
 }
 
 void CMission::AppendToList()

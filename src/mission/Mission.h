@@ -83,6 +83,9 @@ public:
 
     // File commands; the owner window parents every dialog and box.
     static CMission* Open(HWND hOwner, const char* pszPath);
+    // Both dialogs start at the mission's file; a mission never saved is
+    // proposed in the folder a mission file was last read from or written
+    // to, so that a mission saved there is found by the next opening.
     static CMission* OpenWithDialog(HWND hOwner);
     bool SaveAs(HWND hOwner);
     // Writes the whole file or nothing. A failure is reported and leaves the
@@ -208,6 +211,8 @@ private:
     void Load(const char* pszPath);
     void FailLoad(const char* pszText);
     void WriteFile(CXmlDocument* pDoc) const;
+    std::string ProposedPath() const;
+    static void RememberFolder(const std::string& path);
     void AppendToList();
     void RemoveFromList();
     static CMission* FirstCandidateForCurrent();
@@ -268,6 +273,8 @@ private:
     static CMission* s_pCurrentMission;
     static int s_nNewMissionCounter;
     static int s_nOrbitCounter;
+    // With its trailing separator; empty before any mission file was used.
+    static std::string s_strFolder;
     static float s_fComOrbitRadius;
     static bool s_bShowMissions;
     bool m_bHoldsSplineTexture = false;

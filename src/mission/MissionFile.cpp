@@ -2,6 +2,7 @@
 #include "mission/Mission.h"
 
 #include "app/log/Log.h"
+#include "aircraft/Flight.h"
 #include "app/services/FileLimit.h"
 #include "editors/MissionPlanner.h"
 #include "environment/Brush.h"
@@ -74,6 +75,7 @@ void CMission::Load(const char* pszPath)
     doc.ReleaseNode(root);
 
     RebuildSpline();
+    RememberFolder(pszPath);
     MakeCurrent(this);
     if (GetGameMode() == 0) {
         CBrush::DeleteAll();
@@ -117,8 +119,23 @@ bool CMission::Save(const char* pszPath)
     }
     m_bModified = false;
     m_strPath = pszPath;
+    RememberFolder(m_strPath);
     CMissionPlanner::Refresh();
+    CFlight::RefreshMissionList();
     return true;
+}
+
+void CMission::RememberFolder(const std::string& path)
+{
+    const size_t separator = path.find_last_of("\\/");
+    if (separator != std::string::npos)
+        s_strFolder = path.substr(0, separator + 1);
+}
+
+std::string CMission::ProposedPath() const
+{
+    const bool bHasFolder = m_strPath.find_first_of("\\/") != std::string::npos;
+    return bHasFolder ? m_strPath : s_strFolder + m_strPath;
 }
 
 CMission* CMission::Open(HWND hOwner, const char* pszPath)
@@ -136,6 +153,7 @@ CMission* CMission::Open(HWND hOwner, const char* pszPath)
         }
     }
     CMissionPlanner::Refresh();
+    CFlight::RefreshMissionList();
     return pMission;
 }
 
@@ -143,7 +161,7 @@ CMission* CMission::OpenWithDialog(HWND hOwner)
 {
     char file[kPathBufferSize] = "";
     if (s_pCurrentMission)
-        std::snprintf(file, sizeof file, "%s", s_pCurrentMission->GetPath());
+        std::snprintf(file, sizeof file, "%s", s_pCurrentMission->ProposedPath().c_str());
     OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = hOwner;
@@ -161,7 +179,7 @@ CMission* CMission::OpenWithDialog(HWND hOwner)
 bool CMission::SaveAs(HWND hOwner)
 {
     char file[kPathBufferSize];
-    std::snprintf(file, sizeof file, "%s", m_strPath.c_str());
+    std::snprintf(file, sizeof file, "%s", ProposedPath().c_str());
     OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = hOwner;

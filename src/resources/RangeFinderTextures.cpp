@@ -142,8 +142,19 @@ bool OnText(const char* text, int left, int top, int scale, int x, int y)
 }
 
 // The knob's pointer angles for positions FST (0) to OFF (5), radians from
-// straight up, clockwise on the screen.
-double KnobAngle(int position) { return (position - 2.5) * 0.5; }
+// straight up, clockwise on the screen: spread wide enough round the knob
+// that neighbouring labels stand apart.
+double KnobAngle(int position) { return (position - 2.5) * 0.9; }
+
+// The display lays the knob's quad over the dial's, off the dial's centre:
+// the knob's centre in the dial's texels.
+constexpr double kKnobCentreX = 70.4;
+constexpr double kKnobCentreY = 57.6;
+// The labels' centres lie on a ring round the knob, clear of its disc.
+constexpr double kLabelRing = 46;
+// A label of three letters, 2 texels a font pixel: 22 x 10 texels.
+constexpr int kLabelHalfWidth = 11;
+constexpr int kLabelHalfHeight = 5;
 
 // 128 x 128: the six labels round the knob's place, from FST to OFF.
 Texel Dial(int x, int y)
@@ -151,12 +162,12 @@ Texel Dial(int x, int y)
     static const char* kLabels[6] = {"FST", "LST", "DMC", "SYS", "BRT", "OFF"};
     for (int k = 0; k < 6; ++k) {
         const double a = KnobAngle(k);
-        const int lx = int(std::lround(64 + 50 * std::sin(a))) - 11;
-        const int ly = int(std::lround(64 - 50 * std::cos(a))) - 5;
+        const int lx = int(std::lround(kKnobCentreX + kLabelRing * std::sin(a))) - kLabelHalfWidth;
+        const int ly = int(std::lround(kKnobCentreY - kLabelRing * std::cos(a))) - kLabelHalfHeight;
         if (OnText(kLabels[k], lx, ly, 2, x, y))
             return kWhite;
     }
-    return InDisc(x, y, 63.5, 63.5, 34) ? kGrey : kClear;
+    return InDisc(x, y, kKnobCentreX, kKnobCentreY, 32) ? kGrey : kClear;
 }
 
 // One knob picture of a 64 x 64 cell pointing at the position's label.

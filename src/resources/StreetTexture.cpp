@@ -29,6 +29,15 @@ constexpr Surface kSurfaces[kRows] = {
     {130, 125, 120, true, false},
 };
 
+// Alpha is the heat the infrared view shows: the darker the surface, the
+// more sun it has taken in, yet every street runs cooler than the walls
+// beside it and warmer than open ground.
+std::uint8_t Heat(const Surface& surface)
+{
+    const int luminance = (surface.r * 3 + surface.g * 6 + surface.b) / 10;
+    return std::uint8_t(130 - luminance / 3);
+}
+
 std::uint32_t Hash(std::uint32_t x, std::uint32_t y)
 {
     std::uint32_t h = x * 374761393u + y * 668265263u;
@@ -49,7 +58,7 @@ void Texel(const Surface& surface, int u, int v, std::vector<std::uint8_t>* pByt
         return std::uint8_t(value < 0 ? 0 : value > 255 ? 255 : value);
     };
     // TGA keeps blue, green, red, alpha.
-    pBytes->insert(pBytes->end(), {channel(surface.b), channel(surface.g), channel(surface.r), 255});
+    pBytes->insert(pBytes->end(), {channel(surface.b), channel(surface.g), channel(surface.r), Heat(surface)});
 }
 
 // An uncompressed 32-bit TGA with its rows from the top.

@@ -130,7 +130,8 @@ TgaTexel Frame(int x, int y)
     const bool colon = x >= 104 && x < 108 && ((y >= 52 && y < 56) || (y >= 72 && y < 76));
     if (colon)
         return {40, 255, 60, 255};
-    return {0, 0, 0, 220};
+    // Opaque: the scene must not show through the display behind the digits.
+    return {0, 0, 0, 255};
 }
 
 TgaTexel Banner(int x, int y, const char* text)

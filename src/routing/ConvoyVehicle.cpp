@@ -144,13 +144,18 @@ void CConvoyVehicle::PlaceOnRoute(float fCovered)
     PlaceConvoyHeadlight(m_pHeadlight, *m, m_vHeadlightPosition);
 }
 
+bool CConvoyVehicle::IsShown() const
+{
+    // Trucks are not shown in the data-fusion view, nor while they wait off
+    // their route.
+    const CCamera* pCamera = CCamera::GetCurrentCamera();
+    return m_bActive && !(pCamera && pCamera->GetViewMode() == CCamera::kViewModeLowResolution);
+}
+
 void CConvoyVehicle::Render(IDirect3DDevice9* pDevice)
 {
-    // Trucks are not shown in the data-fusion view.
-    const CCamera* pCamera = CCamera::GetCurrentCamera();
-    if (!m_bActive || (pCamera && pCamera->GetViewMode() == CCamera::kViewModeLowResolution))
-        return;
-    CMeshObject::Render(pDevice);
+    if (IsShown())
+        CMeshObject::Render(pDevice);
 }
 
 CConvoyVehicleWheel* CConvoyVehicle::CreateWheel(CConvoyVehicle* pOwner, int nIndex)

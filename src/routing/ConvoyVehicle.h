@@ -35,6 +35,8 @@ public:
     float GetDistance() const { return m_fDistance; }
     float GetRouteOffset() const { return m_fRouteOffset; }
     bool IsActive() const { return m_bActive; }
+    // Whether the truck shows in the view being drawn; its wheels show with it.
+    bool IsShown() const;
     CLight* GetHeadlight() const;
     CConvoyVehicleWheel* GetWheel(int i) const { return m_pWheels[i]; }
     const D3DXVECTOR3& GetGroundReference() const { return m_vGroundReference; }

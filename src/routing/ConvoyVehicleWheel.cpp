@@ -56,6 +56,14 @@ CConvoyVehicleWheel::~CConvoyVehicleWheel()
         m_pOwner->ForgetWheel(this);
 }
 
+void CConvoyVehicleWheel::Render(IDirect3DDevice9* pDevice)
+{
+    // A truck that waits off its route is hidden; its wheels would stand on
+    // the street by themselves.
+    if (!m_pOwner || m_pOwner->IsShown())
+        CMeshObject::Render(pDevice);
+}
+
 void CConvoyVehicleWheel::Spin(float fDistance)
 {
     m_fSpinAngle += fDistance / m_fRadius;

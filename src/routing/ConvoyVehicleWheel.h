@@ -31,6 +31,7 @@ public:
     // The scene-object operations.
     OBJECTTYPE GetType() override { return OBJTYPE_MESHOBJECT; }
     bool HitTest(const POINT*, const D3DXVECTOR2*) override { return false; }
+    void Render(IDirect3DDevice9* pDevice) override;
     void SaveToFile(CXmlDocument*, XMLNODE) override {}
     void DrawMapIcon(QPainter*, const int[2], const float[4]) override {}
 

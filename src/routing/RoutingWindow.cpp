@@ -5,6 +5,7 @@
 #include "app/controls/InfoWindow.h"
 #include "app/script/Scenario.h"
 #include "app/services/AppMessages.h"
+#include "app/windows/UserMovePause.h"
 #include "editors/MissionPlanner.h"
 #include "editors/SceneSchema.h"
 #include "platform/win/DialogProc.h"
@@ -49,7 +50,7 @@ int PanelHeight() { return int(float(kPanelHeightUnits) * kUnitY); }
 // whose moves and resizes by the user hold the simulation still.
 class RoutingFrame : public QWidget {
 public:
-    explicit RoutingFrame(QWidget* pOwner) : QWidget(pOwner, Qt::Tool) {}
+    explicit RoutingFrame(QWidget* pOwner) : QWidget(pOwner, Qt::Tool), m_movePause(this) {}
     ~RoutingFrame() override
     {
         if (CRoutingWindow* window = CRoutingWindow::Get(); window && window->GetFrame() == this)
@@ -65,24 +66,20 @@ protected:
     void moveEvent(QMoveEvent* pEvent) override
     {
         if (pEvent->spontaneous())
-            Notify();
+            m_movePause.OnUserMove();
         QWidget::moveEvent(pEvent);
     }
     void resizeEvent(QResizeEvent* pEvent) override
     {
         if (pEvent->spontaneous())
-            Notify();
+            m_movePause.OnUserMove();
         if (CRoutingWindow* window = CRoutingWindow::Get(); window && window->GetFrame() == this)
             window->Layout(width(), height());
         QWidget::resizeEvent(pEvent);
     }
 
 private:
-    void Notify()
-    {
-        if (CRoutingWindow* window = CRoutingWindow::Get(); window && window->GetFrame() == this)
-            window->OnUserMove();
-    }
+    CUserMovePause m_movePause;
 };
 
 // The map window: it hands its paint and mouse events to the routing window.

@@ -11,7 +11,6 @@
 // WM_APP_CONVOYS_CHANGED. Main thread only.
 #pragma once
 
-#include "app/windows/UserMovePause.h"
 #include "routing/PathSegment.h"
 #include "view/ScreenRecords.h"
 
@@ -86,8 +85,7 @@ public:
     // while the script editor is open.
     void LaunchConvoy(CConvoyManifest* pManifest);
 
-    // The frame's own: the user moves or sizes it, it lays out its parts.
-    void OnUserMove() { m_movePause.OnUserMove(); }
+    // The frame's own: it lays out its parts.
     void Layout(int nWidth, int nHeight);
     // The frame is going without CloseRoutingWindow (its owner went).
     void OnFrameDestroyed();
@@ -127,7 +125,6 @@ private:
     FRECT m_View;
     float m_fScale = 1.0f;
     bool m_bTracking = false;
-    CUserMovePause m_movePause;
 
     static CRoutingWindow* s_pWindow;
     static RECT s_rcFrame;

@@ -4,6 +4,7 @@
 #include "app/xml/XmlDocument.h"
 #include "platform/fs/Path.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -33,24 +34,44 @@ void AppendTester(CXmlDocument& xml, XMLNODE root, const CTrialResults::CTesterR
     xml.ReleaseNode(testerNode);
 }
 
-// The document to extend: the file as it is, or a new one with a root when
-// there is no file yet. Null when the file exists but cannot be used, so
-// that an experimenter's damaged file is never overwritten.
-XMLNODE OpenResults(CXmlDocument& xml, const char* pszFileName)
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string Absolute(const std::string& nativePath)
 {
     std::error_code error;
-    if (!std::filesystem::exists(platform::fs::ToNativePath(pszFileName), error))
-        return xml.AddElement(nullptr, kRootName, nullptr);
-    if (xml.Load(pszFileName) != 0) {
-        LogPrint((std::string("Trial results not written: \"") + pszFileName + "\" cannot be read").c_str());
-        return nullptr;
-    }
+    const std::filesystem::path absolute = std::filesystem::absolute(nativePath, error);
+    return error ? nativePath : absolute.string();
+}
+
+// Why an existing results file cannot be extended, or "" when it can: it
+// must read as XML and carry the results' own root element.
+std::string Damage(CXmlDocument& xml, const std::string& nativePath)
+{
+    if (xml.Load(nativePath.c_str()) != 0)
+        return "cannot be read";
     XMLNODE root = xml.GetRootElement();
-    if (root == INVALID_XMLNODE || !root) {
-        LogPrint((std::string("Trial results not written: \"") + pszFileName + "\" has no root element").c_str());
-        return nullptr;
+    if (root == INVALID_XMLNODE || !root)
+        return "has no root element";
+    char szName[64] = "";
+    xml.CopyNodeName(root, szName, sizeof szName);
+    xml.ReleaseNode(root);
+    if (std::strcmp(szName, kRootName) != 0)
+        return std::string("has the root element ") + Quoted(szName) + ", not " + Quoted(kRootName);
+    return "";
+}
+
+// "Results-1.xml", "Results-2.xml", ...: the first name beside the file
+// that nothing uses yet.
+std::string FreeNameBeside(const std::string& nativePath)
+{
+    const std::filesystem::path path(nativePath);
+    std::error_code error;
+    for (int n = 1;; ++n) {
+        std::filesystem::path candidate = path;
+        candidate.replace_filename(path.stem().string() + "-" + std::to_string(n) + path.extension().string());
+        if (!std::filesystem::exists(candidate, error))
+            return candidate.string();
     }
-    return root;
 }
 
 } // namespace
@@ -104,13 +125,30 @@ void CTrialResults::Write(const char* pszFileName) const
 {
     if (!m_testers.front().pseudonym)
         return;
-    CXmlDocument xml;
-    XMLNODE root = OpenResults(xml, pszFileName);
-    if (!root)
-        return;
+    // An experimenter's file that cannot be extended is never overwritten:
+    // the run's results go to a new file beside it instead of being lost.
+    std::string path = platform::fs::ToNativePath(pszFileName);
+    CXmlDocument existing;
+    CXmlDocument created;
+    CXmlDocument* pXml = &created;
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        const std::string damage = Damage(existing, path);
+        if (damage.empty()) {
+            pXml = &existing;
+        } else {
+            path = FreeNameBeside(path);
+            LogPrint(("Trial results: " + Quoted(pszFileName) + " " + damage + "; it is kept as it is").c_str());
+        }
+    }
+    const bool bNewFile = pXml == &created;
+    XMLNODE root = bNewFile ? created.AddElement(nullptr, kRootName, nullptr) : existing.GetRootElement();
     for (const CTesterRecord& tester : m_testers)
-        AppendTester(xml, root, tester);
-    xml.ReleaseNode(root);
-    if (xml.Save(pszFileName) != 0)
-        LogPrint((std::string("Trial results not written: saving \"") + pszFileName + "\" failed").c_str());
+        AppendTester(*pXml, root, tester);
+    pXml->ReleaseNode(root);
+    const std::string where = Quoted(Absolute(path));
+    if (pXml->Save(path.c_str()) != 0)
+        LogPrint(("Trial results not written: saving " + where + " failed").c_str());
+    else
+        LogPrint(("Trial results written to " + where + (bNewFile ? ", a new file" : "")).c_str());
 }

@@ -39,9 +39,11 @@ public:
     // Stores the error count in the current trial and opens the next one.
     void CloseTrial(int nErrors);
 
-    // Extends the file's root with one "Tester" element per tester. Nothing
-    // happens before a tester is registered. A missing file is made with a
-    // root; a file that cannot be read is left as it is. Failures are logged.
+    // Extends the file's "Results" root with one "Tester" element per
+    // tester. Nothing happens before a tester is registered. A missing file
+    // is made with its root; a file that cannot be read or has another root
+    // is kept as it is and the results go to a new file beside it
+    // ("Results-1.xml", ...). The log says where the results went.
     void Write(const char* pszFileName) const;
 
     const std::vector<CTesterRecord>& GetTesters() const { return m_testers; }

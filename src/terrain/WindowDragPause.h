@@ -1,30 +1,27 @@
 // Stops the simulation's master timer while the user moves or sizes a tool
-// window, and starts it again once the window has settled. Moves made by
-// the program itself (Place) do not count.
+// window, and starts it again once the window has settled or the user has
+// let go of it. Moves made by the program itself (Place) do not count.
 #pragma once
+
+#include "app/windows/UserMovePause.h"
 
 #include <QObject>
 #include <QPoint>
-#include <QTimer>
 
 class QWidget;
 
 class CWindowDragPause : public QObject {
 public:
     explicit CWindowDragPause(QWidget* pWindow);
-    ~CWindowDragPause() override;
 
     void Place(const QPoint& position);
-    bool IsPaused() const { return m_bPaused; }
+    bool IsPaused() const { return m_pause.IsPaused(); }
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
-    void Resume();
-
     QWidget* m_pWindow;
-    QTimer m_settle;
-    bool m_bPaused = false;
+    CUserMovePause m_pause;
     bool m_bPlacing = false;
 };

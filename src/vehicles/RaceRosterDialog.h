@@ -48,7 +48,7 @@ public:
 
     // The player's record first, then one per line of the opponent list.
     int GetRoster(std::vector<CMeshProperties*>* pRoster) const;
-    // Writes "RaceRoster.xml"; a failure is not reported.
+    // Writes "RaceRoster.xml"; a failure is shown as "Save failed".
     void SaveRoster() const;
 
     QComboBox* GetPlayerList() const { return m_pPlayer; }

@@ -193,7 +193,6 @@ private:
     struct StepState;
     void SumWheels(StepState* s);
     void ComputeForces(StepState* s, float t);
-    void HoldAtRest(StepState* s);
     void ApplyGripAndSkid(StepState* s);
     void ChooseGear(StepState* s);
     void Steer(StepState* s, float steer);

@@ -41,9 +41,6 @@ constexpr float kMinWheelbase = 0.01f;
 constexpr DWORD kLeanPromptColor = 0xFFFF0000;
 // The longest time one driving step may cover.
 constexpr float kLongestStep = 1.0f / 30.0f;
-// Below this forward speed (grid units a second) a vehicle on its wheels
-// with neither throttle nor brake is held by its engine in gear.
-constexpr float kHoldSpeed = 1.0f;
 
 D3DXVECTOR3 Row(const D3DXMATRIX& m, int r) { return D3DXVECTOR3(m.m[r][0], m.m[r][1], m.m[r][2]); }
 
@@ -276,21 +273,6 @@ void CVehicle::ComputeForces(StepState* st, float t)
         st->drive = t * t * dd.Acceleration * fRearGrip * fPower * (m_nGear < 0 ? -1.0f : 1.0f);
         st->force += st->drive * Row(*GetRestMatrix(), 0);
     }
-    if (t == 0)
-        HoldAtRest(st);
-}
-
-// Left alone on a hillside, the vehicle would otherwise roll away from a
-// standstill under the slope force: the engine in gear holds it, with up to
-// the braking deceleration, while it is on its wheels and barely moving.
-void CVehicle::HoldAtRest(StepState* st)
-{
-    const D3DXVECTOR3 R0 = Row(*GetWorldMatrix(), 0);
-    const float f = Dot(*GetVelocity() + st->force * st->dt, R0);
-    if (st->load <= 0 || std::fabs(f) >= kHoldSpeed)
-        return;
-    const float b = std::min(m_pDynamics->BrakingDeceleration, std::fabs(f) / st->dt);
-    st->force += (f >= 0 ? -b : b) * R0;
 }
 
 void CVehicle::ApplyGripAndSkid(StepState* st)

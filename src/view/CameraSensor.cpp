@@ -6,6 +6,7 @@
 
 #include "view/RangeFinder.h"
 #include "view/Romad.h"
+#include "view/TextureStageDefaults.h"
 
 namespace {
 
@@ -92,6 +93,9 @@ void CCamera::RenderSensorNoise(IDirect3DDevice9* pDevice)
     pDevice->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
     pDevice->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
     pDevice->SetVertexShader(nullptr);
+    // The static's transparency is its vertices' alpha; the terrain and the
+    // sky leave the alpha taken from the texture alone.
+    ModulateTextureByVertexColour(pDevice);
     if (pGrid) {
         pDevice->SetTexture(0, s_pStaticTexture);
         pDevice->SetStreamSource(0, pGrid, 0, kScreenStride);
@@ -129,6 +133,8 @@ void CCamera::RenderScreenEffects(IDirect3DDevice9* pDevice)
     pDevice->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
     pDevice->SetVertexShader(nullptr);
     pDevice->SetFVF(SCREENVERTEX::FVF);
+    // The persistence blends each picture by its vertices' half alpha.
+    ModulateTextureByVertexColour(pDevice);
 
     // The main camera first, then the windows from the newest to the oldest,
     // so older windows lie on top.

@@ -10,6 +10,7 @@
 #include "platform/win/MessageBox.h"
 #include "resources/RangeFinderTextures.h"
 #include "scene/text/Text.h"
+#include "view/TextureStageDefaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -350,12 +351,7 @@ void CRangeFinder::RenderOverlay()
     // The LED line's brightness is its vertices' alpha: it must reach the
     // blend, not only the texture's. These are the standing stage states,
     // which the sky behind the scene leaves otherwise.
-    pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    pDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    pDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
-    pDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    pDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    pDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+    ModulateTextureByVertexColour(pDevice);
     DrawBuffer(pDevice, s_pEyepieceTexture, s_pEyepieceVB, D3DPT_TRIANGLEFAN, 2);
     DrawBuffer(pDevice, s_pEyepieceTexture, s_pEdgesVB, D3DPT_TRIANGLELIST, 4);
     DrawBuffer(pDevice, s_pGlyphTexture, s_pTextVB, D3DPT_TRIANGLELIST, 20);

@@ -338,8 +338,36 @@ TEST_F(MissionFileTest, theOpenDialogStartsAtTheCurrentMission)
     const auto& history = FileDialogService::History();
     ASSERT_EQ(2u, history.size());
     EXPECT_EQ("Open Mission file", history[0].title);
-    EXPECT_EQ(current->GetPath(), history[0].proposed);
+    // A mission not yet saved is proposed by its name, in the folder the
+    // mission files were last read from or written to.
+    EXPECT_EQ(current->GetPath(), std::filesystem::path(history[0].proposed).filename().string());
     EXPECT_EQ(path, history[1].proposed);
+}
+
+TEST_F(MissionFileTest, aNewMissionIsSavedBesideTheMissionsLoadedAndOpenStartsInTheSameFolder)
+{
+    std::filesystem::create_directories(m_folder.Path() / "Missions");
+    const std::string route = WriteText("Missions/Route.mis", MissionText(0, 0, {{0, 0}, {50, 0}}));
+    ASSERT_NE(nullptr, CMission::Open(nullptr, route.c_str()));
+    const std::filesystem::path missions = std::filesystem::path(route).parent_path();
+    CMission* planned = PlacedMission();
+    const std::string name = planned->GetFileName();
+    const std::string saved = (missions / "MyMission.mis").string();
+    FileDialogService::QueueAnswer(saved);
+    ASSERT_TRUE(planned->SaveAs(nullptr));
+    FileDialogService::QueueAnswer(std::nullopt);
+    CMission::OpenWithDialog(nullptr);
+    // Back to a mission of the scenario before opening again.
+    CMission::MakeCurrent(CMission::FindByPath(route.c_str()));
+    FileDialogService::QueueAnswer(std::nullopt);
+    CMission::OpenWithDialog(nullptr);
+
+    const auto& history = FileDialogService::History();
+    ASSERT_EQ(3u, history.size());
+    EXPECT_EQ((missions / name).string(), history[0].proposed) << "saved where the scenario's missions are";
+    EXPECT_EQ(saved, history[1].proposed);
+    EXPECT_EQ(missions, std::filesystem::path(history[2].proposed).parent_path());
+    EXPECT_EQ(saved, planned->GetPath());
 }
 
 TEST_F(MissionFileTest, saveAsTakesTheChosenPathAndAddsTheExtension)

@@ -2,6 +2,7 @@
 
 #include "app/log/Log.h"
 #include "environment/Light.h"
+#include "view/Camera.h"
 
 #include <algorithm>
 
@@ -28,6 +29,25 @@ protected:
         for (int i = 0; i < CConvoyVehicle::kWheelCount; ++i)
             n += truck->GetWheel(i) != nullptr;
         return n;
+    }
+    // The main camera high above the point, looking down on it.
+    static void LookDownAt(const D3DXMATRIX& at)
+    {
+        auto* camera = new CCamera(CCamera::kKindMain, CCamera::kModeDefault, nullptr, 0, nullptr, nullptr, nullptr, 0);
+        D3DXMATRIX frame(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, at._41, at._42, at._43 + 60, 1);
+        camera->UpdateProjectionMatrix();
+        camera->SetMatrix(&frame);
+        camera->MakeCurrent();
+    }
+    // How many draws the truck and its wheels make.
+    int DrawsOf(CConvoyVehicle* truck)
+    {
+        const size_t before = m_device.Recorder().DrawCount();
+        truck->Render(m_device.Get());
+        for (int i = 0; i < CConvoyVehicle::kWheelCount; ++i)
+            if (CConvoyVehicleWheel* wheel = truck->GetWheel(i))
+                wheel->Render(m_device.Get());
+        return int(m_device.Recorder().DrawCount() - before);
     }
 
     std::vector<CStreet*> m_x, m_y;
@@ -104,17 +124,19 @@ TEST_F(ConvoyVehicleTest, wheelsNeedTheGroundReferenceTheWheelMeshAndHeightAbove
 TEST_F(ConvoyVehicleTest, theRearTrucksEndEndsTheConvoyWhileTrucksAheadWaitInvisible)
 {
     CPathFollower* follower = Straight();
+    WheelRecord();
     auto* front = new CConvoyVehicle(TruckRecord(), follower, 12);
     auto* rear = new CConvoyVehicle(TruckRecord(), follower, 0);
     EXPECT_EQ(2, follower->GetRefCount());
     Step(0.5f);
     EXPECT_TRUE(front->IsActive());
+    LookDownAt(*front->GetWorldMatrix());
+    EXPECT_EQ(5, DrawsOf(front)) << "the body and its four wheels";
     Step(0.5f);
     EXPECT_FALSE(front->IsActive()) << "past the end at 22";
     EXPECT_FALSE(front->IsChildVisible(nullptr));
-    const int draws = int(m_device.Recorder().DrawCount());
-    front->Render(m_device.Get());
-    EXPECT_EQ(draws, int(m_device.Recorder().DrawCount()));
+    // Its wheels wait unseen with it, not standing on the street by themselves.
+    EXPECT_EQ(0, DrawsOf(front));
     EXPECT_EQ(1, CPathFollower::GetCount());
     for (int i = 0; i < 9; ++i)
         Step(0.1f);

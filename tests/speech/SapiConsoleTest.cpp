@@ -40,6 +40,12 @@ std::string ReadFile(const char* pszPath)
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+// A file of the working folder as the log names it: absolute, in quotes.
+std::string Where(const char* pszName)
+{
+    return "\"" + (std::filesystem::current_path() / pszName).string() + "\"";
+}
+
 int CountOf(const std::string& text, const std::string& part)
 {
     int count = 0;
@@ -125,6 +131,7 @@ TEST_F(DialogueFixture, TwoTestersGiveTwoTesterRecordsAndAResultsFileIsMadeWhenM
     CXmlDocument results;
     ASSERT_EQ(results.Load(CSpeechDialogue::kResultsFileName), S_OK);
     const std::string text = ReadFile(CSpeechDialogue::kResultsFileName);
+    EXPECT_EQ(CountOf(text, "<Results>"), 1);
     EXPECT_EQ(CountOf(text, "<Tester>"), 2);
     EXPECT_NE(text.find("<Psedunym>Tester</Psedunym>"), std::string::npos);
     EXPECT_NE(text.find("<Psedunym>Second</Psedunym>"), std::string::npos);
@@ -132,20 +139,65 @@ TEST_F(DialogueFixture, TwoTestersGiveTwoTesterRecordsAndAResultsFileIsMadeWhenM
     // The first tester's jumps came while one result event was current; the
     // second tester's dialogue has not started (speech is off).
     EXPECT_EQ(CountOf(text, "<Advanced/>"), 1);
+    const std::string where = Where("Results.xml");
+    EXPECT_TRUE(Logged("Trial results written to " + where + ", a new file"));
 
     // A second run extends the same file.
     Start(kStages);
+    testsupport::StartEmptyLog();
     m_pDialogue.reset();
     EXPECT_EQ(CountOf(ReadFile(CSpeechDialogue::kResultsFileName), "<Tester>"), 3);
+    EXPECT_EQ(testsupport::LogLines(), std::vector<std::string>{"Trial results written to " + where});
 }
 
-TEST_F(DialogueFixture, AResultsFileThatCannotBeReadIsLeftAsItIs)
+// An experimenter's file that cannot be extended keeps every byte; the run's
+// results go to the first free name beside it, and the log says why and where.
+TEST_F(DialogueFixture, ADamagedResultsFileIsKeptAndTheResultsGoToANewFileBesideIt)
 {
-    WriteFile(CSpeechDialogue::kResultsFileName, "<Results><Tester>");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* damage;
+    };
+    const Case cases[] = {
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18), "cannot be read"},
+        {"truncated", "<Results><Tester><Psedunym>Ann</Psedunym><Tri", "cannot be read"},
+        {"empty", "", "cannot be read"},
+        {"wrong root", "<Scene><Tester/></Scene>", "has the root element \"Scene\", not \"Results\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("Results-1.xml");
+        std::ofstream(CSpeechDialogue::kResultsFileName, std::ios::binary) << c.bytes;
+        Start(kStages);
+        testsupport::StartEmptyLog();
+        m_pDialogue.reset();
+
+        EXPECT_EQ(ReadFile(CSpeechDialogue::kResultsFileName), c.bytes);
+        CXmlDocument beside;
+        ASSERT_EQ(beside.Load("Results-1.xml"), S_OK);
+        const std::string text = ReadFile("Results-1.xml");
+        EXPECT_EQ(CountOf(text, "<Results>"), 1);
+        EXPECT_EQ(CountOf(text, "<Psedunym>Tester</Psedunym>"), 1);
+        const std::string where = Where("Results-1.xml");
+        EXPECT_EQ(testsupport::LogLines(),
+                  (std::vector<std::string>{"Trial results: \"Results.xml\" " + std::string(c.damage) +
+                                                "; it is kept as it is",
+                                            "Trial results written to " + where + ", a new file"}));
+    }
+
+    // The next run leaves the earlier new file alone too.
     Start(kStages);
     m_pDialogue.reset();
-    EXPECT_EQ(ReadFile(CSpeechDialogue::kResultsFileName), "<Results><Tester>");
-    EXPECT_TRUE(Logged("Trial results not written: \"Results.xml\" cannot be read"));
+    EXPECT_EQ(CountOf(ReadFile("Results-1.xml"), "<Tester>"), 1);
+    EXPECT_EQ(CountOf(ReadFile("Results-2.xml"), "<Tester>"), 1);
+    // A folder where the file should be is left alone in the same way.
+    std::filesystem::create_directory("Blocked.xml");
+    Start(kStages);
+    m_pDialogue->GetResults().Write("Blocked.xml");
+    EXPECT_TRUE(std::filesystem::is_directory("Blocked.xml"));
+    EXPECT_EQ(CountOf(ReadFile("Blocked-1.xml"), "<Tester>"), 1);
+    m_pDialogue.reset();
 
     // Without a tester nothing is written at all.
     std::filesystem::remove(CSpeechDialogue::kResultsFileName);
@@ -158,9 +210,8 @@ TEST_F(DialogueFixture, AResultsFileThatCannotBeReadIsLeftAsItIs)
 TEST_F(DialogueFixture, AFailedSaveOfTheResultsIsLogged)
 {
     Start(kStages);
-    // A folder where the file should be: it cannot be replaced.
-    std::filesystem::create_directory("Blocked.xml");
-    m_pDialogue->GetResults().Write("Blocked.xml");
-    EXPECT_TRUE(Logged("Trial results not written: \"Blocked.xml\" cannot be read") ||
-                Logged("Trial results not written: saving \"Blocked.xml\" failed"));
+    testsupport::StartEmptyLog();
+    m_pDialogue->GetResults().Write("Missing/Results.xml");
+    const std::string where = Where("Missing/Results.xml");
+    EXPECT_EQ(testsupport::LogLines(), std::vector<std::string>{"Trial results not written: saving " + where + " failed"});
 }

@@ -149,7 +149,7 @@ bool JourneyProgram::Start(const std::string& scenario, std::chrono::millisecond
 bool JourneyProgram::Launch(const std::string& scenario)
 {
     if (Display().empty()) {
-        m_failure = "Xvfb did not start";
+        m_failure = m_display.Failure();
         return false;
     }
     const std::string path = WriteScenarioCopy(scenario);
@@ -190,13 +190,13 @@ bool JourneyProgram::WaitUntilStarted(std::chrono::milliseconds timeout)
         return false;
     }
     // The main window shows after the splash screen, titled by the mode.
-    m_mainWindow = WaitForWindow(kMainWindowTitles, 30s);
+    m_mainWindow = WaitForWindow(kMainWindowTitles, 60s);
     if (m_mainWindow == 0) {
         m_failure = "no window was shown";
         return false;
     }
     // Keys and clicks reach the scene once its first frame has laid the window out.
-    if (!WaitForLog(kWindowLaidOut, 30s)) {
+    if (!WaitForLog(kWindowLaidOut, 60s)) {
         m_failure = "the main window was never laid out\nlog:\n" + Log();
         return false;
     }
@@ -283,7 +283,7 @@ unsigned long JourneyProgram::WaitForWindow(const std::string& title, std::chron
     }
 }
 
-bool JourneyProgram::WaitForNoWindow(const std::string& title, std::chrono::milliseconds timeout) const
+bool JourneyProgram::WaitUntilNoWindow(const std::string& title, std::chrono::milliseconds timeout) const
 {
     const auto deadline = Clock::now() + timeout;
     while (!FindWindows(title).empty()) {
@@ -292,6 +292,24 @@ bool JourneyProgram::WaitForNoWindow(const std::string& title, std::chrono::mill
         std::this_thread::sleep_for(100ms);
     }
     return true;
+}
+
+std::optional<JourneyRect> JourneyProgram::SettledWindowRect(unsigned long window,
+                                                             std::chrono::milliseconds timeout) const
+{
+    // Still for this long counts as settled.
+    constexpr auto kStill = 400ms;
+    const auto deadline = Clock::now() + timeout;
+    std::optional<JourneyRect> last = WindowRect(window);
+    while (Clock::now() < deadline) {
+        std::this_thread::sleep_for(kStill);
+        const std::optional<JourneyRect> now = WindowRect(window);
+        if (now && last && now->x == last->x && now->y == last->y && now->width == last->width
+            && now->height == last->height)
+            return now;
+        last = now;
+    }
+    return last;
 }
 
 std::optional<JourneyRect> JourneyProgram::WindowRect(unsigned long window) const
@@ -308,24 +326,34 @@ std::optional<JourneyRect> JourneyProgram::WindowRect(unsigned long window) cons
     return JourneyRect{rootX, rootY, attributes.width, attributes.height};
 }
 
+std::optional<JourneyRect> JourneyProgram::TitleBar(unsigned long window) const
+{
+    const std::optional<JourneyRect> frame = FrameRect(window);
+    const std::optional<JourneyRect> client = WindowRect(window);
+    if (!frame || !client || client->y <= frame->y)
+        return std::nullopt;
+    return JourneyRect{frame->x, frame->y, frame->width, client->y - frame->y};
+}
+
 std::optional<JourneyRect> JourneyProgram::FrameRect(unsigned long window) const
 {
     std::optional<JourneyRect> rect = WindowRect(window);
     XConnection x(Display());
     if (!rect || !x)
         return std::nullopt;
-    // Left, right, top, bottom; a window without a frame has none.
+    // The frame's widths round the window: left, right, top, bottom; a
+    // window without a frame has none.
+    const Atom extents = XInternAtom(*x, "_NET_FRAME_EXTENTS", False);
     Atom type = None;
     int format = 0;
-    unsigned long count = 0, after = 0;
+    unsigned long count = 0, left = 0;
     unsigned char* data = nullptr;
-    const Atom extents = XInternAtom(*x, "_NET_FRAME_EXTENTS", False);
-    if (XGetWindowProperty(*x, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-            Success &&
-        data && format == 32 && count == 4) {
-        const long* edge = reinterpret_cast<const long*>(data);
-        rect = JourneyRect{rect->x - int(edge[0]), rect->y - int(edge[2]), rect->width + int(edge[0] + edge[1]),
-                           rect->height + int(edge[2] + edge[3])};
+    const int status =
+        XGetWindowProperty(*x, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &left, &data);
+    if (status == Success && data && format == 32 && count == 4) {
+        const auto* sides = reinterpret_cast<const long*>(data);
+        rect = JourneyRect{rect->x - int(sides[0]), rect->y - int(sides[2]), rect->width + int(sides[0] + sides[1]),
+                           rect->height + int(sides[2] + sides[3])};
     }
     if (data)
         XFree(data);

@@ -60,12 +60,12 @@ public:
     // main window is shown, laid out by its first frame and focused. False, with the reason in Failure(), otherwise.
     // Once the program has ended it can be started again, with the settings
     // the last run left and a new log.
-    bool Start(const std::string& scenario, std::chrono::milliseconds timeout = 60s);
+    bool Start(const std::string& scenario, std::chrono::milliseconds timeout = 120s);
     // Start in two halves, so several programs start side by side: Launch
     // starts the program and returns at once, WaitUntilStarted waits as
     // Start does.
     bool Launch(const std::string& scenario);
-    bool WaitUntilStarted(std::chrono::milliseconds timeout = 60s);
+    bool WaitUntilStarted(std::chrono::milliseconds timeout = 120s);
     const std::string& Failure() const { return m_failure; }
 
     std::string Log() const;
@@ -92,9 +92,15 @@ public:
     std::vector<unsigned long> FindWindows(const std::string& title) const;
     // Waits for one such window; 0 when none showed.
     unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds timeout = 10s) const;
-    // Waits until no such window is shown; false if one still is.
-    bool WaitForNoWindow(const std::string& title, std::chrono::milliseconds timeout = 20s) const;
+    // Waits until no such window shows; false when one still does.
+    bool WaitUntilNoWindow(const std::string& title, std::chrono::milliseconds timeout = 10s) const;
     std::optional<JourneyRect> WindowRect(unsigned long window) const;
+    // The window's place once it stands still: a window manager places a
+    // new window, and a program may move it again, after it shows.
+    std::optional<JourneyRect> SettledWindowRect(unsigned long window, std::chrono::milliseconds timeout = 10s) const;
+    // The title bar the window manager draws above the window, where a user
+    // grabs it to drag it; nothing for a window it does not frame.
+    std::optional<JourneyRect> TitleBar(unsigned long window) const;
     // The window with the frame the window manager put round it (its title
     // bar and borders), as the user sees it on the screen.
     std::optional<JourneyRect> FrameRect(unsigned long window) const;

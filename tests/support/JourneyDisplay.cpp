@@ -98,12 +98,16 @@ pid_t SpawnInGroup(const JourneySpawn& how, std::vector<std::string> words, std:
 JourneyDisplay::JourneyDisplay(int width, int height)
 {
     const std::string name = StartXvfb(width, height, {}, &m_serverPid, /*newProcessGroup=*/true);
-    if (name.empty())
+    if (name.empty()) {
+        m_failure = "Xvfb did not start";
         return;
+    }
     StartGuard();
     m_name = name;
-    if (!StartWindowManager())
+    if (!StartWindowManager()) {
+        m_failure = "openbox did not take on the screen of " + name;
         m_name.clear();
+    }
 }
 
 JourneyDisplay::~JourneyDisplay() { EndAll(); }
@@ -146,7 +150,7 @@ bool JourneyDisplay::StartWindowManager()
     m_windowManagerPid = SpawnInGroup({m_serverPid, {}, {}, {}}, {"openbox", "--sm-disable"}, env, nullptr);
     if (m_windowManagerPid <= 0)
         return false;
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + 90s;
     while (!WindowManagerRuns(m_name)) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;

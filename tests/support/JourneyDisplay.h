@@ -21,8 +21,10 @@ public:
     JourneyDisplay(const JourneyDisplay&) = delete;
     JourneyDisplay& operator=(const JourneyDisplay&) = delete;
 
-    // ":N", or empty when the server or its window manager did not start.
+    // ":N", or empty when the server or its window manager did not start;
+    // then Failure() says which.
     const std::string& Name() const { return m_name; }
+    const std::string& Failure() const { return m_failure; }
     // The process group every process of this desktop joins.
     pid_t ProcessGroup() const { return m_serverPid; }
 
@@ -36,6 +38,7 @@ private:
     pid_t m_guardPid = 0;
     int m_guardPipe = -1;
     std::string m_name;
+    std::string m_failure;
 };
 
 // Spawns a command into the desktop's process group with standard output and

@@ -55,7 +55,8 @@ std::string StartXvfb(int width, int height, const std::vector<std::string>& opt
     std::string number;
     pollfd wait = {pipeFds[0], POLLIN, 0};
     char c = 0;
-    while (poll(&wait, 1, 10000) > 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n')
+    // A loaded machine may take many seconds to start a server.
+    while (poll(&wait, 1, 60000) > 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n')
         number += c;
     close(pipeFds[0]);
     return number.empty() ? std::string() : ":" + number;

@@ -36,24 +36,30 @@ TEST_F(DrivingPhysics, aVehicleOnLevelGroundWithItsWheelsAtRestStaysAtRest)
     EXPECT_EQ(0.0f, v->GetSkid());
 }
 
-TEST_F(DrivingPhysics, onAHillsideTheEngineHoldsAVehicleAtRestWithNoPedalButThrottleStillDrivesItAway)
+// The slope force ignores an axle height difference of up to a twentieth
+// of the wheelbase: a vehicle left on gentler ground stands, one left on a
+// steeper hillside rolls down it, forward or backward, and nothing else
+// holds it there.
+TEST_F(DrivingPhysics, aVehicleLeftOnAHillsideRollsDownItOnlyWhereTheSlopeIsOutsideTheDeadZone)
 {
     struct HillCase {
         const char* what;
-        float heading; // downhill along +x at 0
+        float rise;    // metres per ten-metre cell, downhill along +x
+        float heading; // 0 faces downhill
         float throttle;
         bool staysPut;
     };
     const HillCase cases[] = {
-        {"facing downhill, no pedal", 0, 0, true},
-        {"facing uphill, no pedal", 3.1415927f, 0, true},
-        {"facing across the slope, no pedal", 1.5707964f, 0, true},
-        {"facing downhill, half throttle", 0, 0.5f, false},
-        {"facing uphill, full throttle", 3.1415927f, 1, false},
+        {"16 degrees, facing downhill, no pedal", 2.9f, 0, 0, false},
+        {"16 degrees, facing uphill, no pedal", 2.9f, 3.1415927f, 0, false},
+        {"16 degrees, facing across the slope, no pedal", 2.9f, 1.5707964f, 0, true},
+        {"2 degrees, facing downhill, no pedal", 0.35f, 0, 0, true},
+        {"2 degrees, facing uphill, no pedal", 0.35f, 3.1415927f, 0, true},
+        {"2 degrees, facing uphill, half throttle", 0.35f, 3.1415927f, 0.5f, false},
+        {"16 degrees, facing uphill, full throttle", 2.9f, 3.1415927f, 1, false},
     };
     for (const HillCase& c : cases) {
-        // About 16 degrees, as steep as the demo course's start.
-        OpenGround(400, 10, [](int x, int) { return 2000 - 2.9f * float(x); });
+        OpenGround(400, 10, [&c](int x, int) { return 2000 - c.rise * float(x); });
         CVehicle* v = Place(VehicleRecord(), 200, 200, c.heading);
         const D3DXVECTOR3 start = Position(v);
         for (int n = 0; n < 5 * 60; ++n)
@@ -61,8 +67,8 @@ TEST_F(DrivingPhysics, onAHillsideTheEngineHoldsAVehicleAtRestWithNoPedalButThro
         const D3DXVECTOR3 moved = Position(v) - start;
         const float distance = std::hypot(moved.x, moved.y);
         if (c.staysPut) {
-            EXPECT_LT(distance, 0.5f) << c.what;
-            EXPECT_LT(Speed(v), 0.1f) << c.what;
+            EXPECT_LT(distance, 0.05f) << c.what;
+            EXPECT_LT(Speed(v), 0.01f) << c.what;
         } else {
             EXPECT_GT(distance, 5.0f) << c.what;
         }

@@ -23,6 +23,27 @@ std::uint32_t Rgb(int r, int g, int b)
     return 0xFF000000u | (c(r) << 16) | (c(g) << 8) | c(b);
 }
 
+// Alpha is the heat the infrared view shows (it reads nothing else): roofs
+// and domes in the sun run warmest, walls and their trim warmer than the
+// streets and the ground, glass cooler than the wall around it.
+constexpr int kRoofHeat = 185;
+constexpr int kWallHeat = 140;
+constexpr int kAwningHeat = 155;
+constexpr int kGlassHeat = 95;
+
+int HeatOf(const std::string& group)
+{
+    if (group == "RoofTextures" || group == "DomeTextures")
+        return kRoofHeat;
+    if (group == "AwningTextures")
+        return kAwningHeat;
+    if (group == "WindowTextures")
+        return kGlassHeat;
+    return kWallHeat;
+}
+
+std::uint32_t WithHeat(std::uint32_t colour, int heat) { return (colour & 0xFFFFFFu) | (std::uint32_t(heat) << 24); }
+
 // Deterministic grain so that surfaces do not look flat.
 int Grain(int x, int y, int amount)
 {
@@ -196,13 +217,14 @@ bool WriteAtlas(const std::string& folder)
     Picture atlas(kSize, kSize, 0xFF808080);
     Picture outlines(kSize, kSize, kBlack);
     for (const Tile& t : tiles) {
+        const int heat = HeatOf(t.group);
         // Colours are sampled at a swatch's top-left corner: a margin of the
         // swatch's own colour keeps its neighbours out of the filter.
         if (std::string(t.group) == "ColorTextures")
-            atlas.Fill(t.x - 4, t.y - 4, t.w + 8, t.h + 8, t.paint(0, 0, t));
+            atlas.Fill(t.x - 4, t.y - 4, t.w + 8, t.h + 8, WithHeat(t.paint(0, 0, t), heat));
         for (int y = 0; y < t.h; ++y)
             for (int x = 0; x < t.w; ++x)
-                atlas.Set(t.x + x, t.y + y, t.paint(x, y, t));
+                atlas.Set(t.x + x, t.y + y, WithHeat(t.paint(x, y, t), heat));
         if (!t.outline)
             continue;
         for (const auto& p : kOuter)
@@ -211,7 +233,7 @@ bool WriteAtlas(const std::string& folder)
             outlines.Set(t.x + p[0], t.y + t.h - 1 - p[1], kRed);
     }
     // Every dome takes its colour from this patch.
-    atlas.Fill(kDomeColorX - 9, kDomeColorY - 12, 32, 32, Rgb(215, 170, 70));
+    atlas.Fill(kDomeColorX - 9, kDomeColorY - 12, 32, 32, WithHeat(Rgb(215, 170, 70), kRoofHeat));
     return WriteTga(folder + "/Building.tga", atlas) && WriteBmp(folder + "/DoorwayTemplate.bmp", outlines) &&
            WriteDescription(folder + "/BuildingTextures.xml", tiles);
 }

@@ -3,6 +3,7 @@
 // handset, and the truck and threat icons of the low-resolution view.
 #include "meshgen/Models.h"
 
+#include "meshgen/NineLinePages.h"
 #include "meshgen/Shapes.h"
 
 #include <cstdio>
@@ -22,8 +23,7 @@ XMaterial Plain(float r, float g, float b)
     return m;
 }
 
-// A sheet in the x-y plane, its face toward +z, 0.6 x 0.8 by 0.01 thick,
-// with marks raised a little on its face.
+// A sheet in the x-y plane, its face toward +z, 0.6 x 0.8 by 0.01 thick.
 void AddSheet(XMesh* mesh, int material)
 {
     AddBox(mesh, {-0.3f, -0.4f, 0}, {0.3f, 0.4f, 0.01f}, material);
@@ -52,22 +52,20 @@ DemoModel GrgMap()
 }
 
 // Pages "NL000" to "NL008": frame i holds page i with material i alone, so
-// that its subset is i. Each page shows one more line of text than the last.
+// that its subset is i. The page's text is its material's texture.
 DemoModel NineLine()
 {
     std::vector<XFrame> pages;
-    for (int page = 0; page < 9; ++page) {
+    for (int page = 0; page < kNineLinePages; ++page) {
         char name[8];
         std::snprintf(name, sizeof name, "NL%.3d", page);
         XFrame frame = XFrame::At(name, {0, 0, 0});
         XMesh mesh;
         mesh.name = std::string(name) + "Mesh";
-        mesh.materials = {Plain(0.95f, 0.93f, 0.85f - 0.03f * float(page))};
+        XMaterial paper = Plain(1, 1, 1);
+        paper.texture = NineLinePageTexture(page);
+        mesh.materials = {paper};
         AddSheet(&mesh, 0);
-        for (int line = 0; line <= page; ++line) {
-            const float y = 0.33f - 0.075f * float(line);
-            AddBox(&mesh, {-0.25f, y - 0.015f, 0.01f}, {0.2f - 0.03f * float(line % 3), y + 0.015f, 0.02f}, 0);
-        }
         frame.meshes.push_back(mesh);
         pages.push_back(frame);
     }

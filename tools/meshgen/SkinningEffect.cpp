@@ -25,7 +25,6 @@ uniform float fAdditionalLightSourceAngle[2];
 uniform int nFalloffType[2];
 //! include SceneLights
 vec4 Green(vec4 c) { return vec4(0.0, 0.75 * c.r + 0.15 * c.g + 0.1 * c.b, 0.0, c.a); }
-vec4 Grey(vec4 c) { float y = 0.75 * c.r + 0.15 * c.g + 0.1 * c.b; return vec4(y, y, y, c.a); }
 #ifdef DEV_VERTEX
 // The blended world position and normal. The indices come as a colour:
 // its bytes in memory order, back to integers.
@@ -73,8 +72,9 @@ vec4 PixelMain() { return texture(samp0, oT0.xy) * oD0; }
 //! pixel Green
 vec4 PixelMain() { return Green(texture(samp0, oT0.xy) * oD0); }
 
-//! pixel Grey
-vec4 PixelMain() { return Grey(texture(samp0, oT0.xy) * oD0); }
+// Infrared shows heat, which the figures' textures carry in their alpha.
+//! pixel Heat
+vec4 PixelMain() { vec4 t = texture(samp0, oT0.xy); return vec4(vec3(t.a), t.a * oD0.a); }
 
 //! technique Skinning20
 //! pass P0 vertex=Skin pixel=Textured shader=2.0
@@ -83,7 +83,7 @@ vec4 PixelMain() { return Grey(texture(samp0, oT0.xy) * oD0); }
 //! technique NightVision20
 //! pass P0 vertex=SkinNight pixel=Green shader=2.0
 //! technique Infrared
-//! pass P0 vertex=Skin pixel=Grey shader=2.0
+//! pass P0 vertex=Skin pixel=Heat shader=2.0
 )";
 }
 

@@ -1,5 +1,7 @@
 #include "meshgen/Textures.h"
 
+#include "meshgen/NineLinePages.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -194,7 +196,7 @@ bool WriteTextures(const std::string& folder)
     for (const Texture& t : textures)
         if (!Write(folder + "/" + t.name, 64, t.pixel, t.heat))
             return false;
-    return WriteMudTexture(folder + "/MuddyRam.png");
+    return WriteMudTexture(folder + "/MuddyRam.png") && WriteNineLinePages(folder);
 }
 
 bool WriteFigureIcons(const std::string& folder)

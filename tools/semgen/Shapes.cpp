@@ -29,16 +29,43 @@ float TownWeight(float x, float y, float cx, float cy, float radius)
     return 0.5f * (1 + std::cos(d * kPi));
 }
 
+constexpr int kDemoSize = 1001;
+
+// The hills with the flat town in their middle.
+float DemoLand(float x, float y)
+{
+    float land = 150.0f + Hills(x, y) + Valley(x, kDemoSize) * 0.5f;
+    float town = 120.0f;
+    float w = TownWeight(x, y, kDemoSize / 2.0f, kDemoSize / 2.0f, 260.0f);
+    return w * town + (1 - w) * land;
+}
+
+// The race course starts on a hillside: a level pad is cut into it there,
+// as wide as a race field's grid, so that a vehicle left at the start
+// stands still (the driving step ignores slopes below one in twenty).
+constexpr float kStartX = 380.0f, kStartY = 720.0f;
+constexpr float kStartPadRadius = 24.0f;
+constexpr float kStartPadBlend = 48.0f;
+
+// 1 on the pad, falling smoothly to 0 over the blend beyond it.
+float StartPadWeight(float x, float y)
+{
+    float d = (std::hypot(x - kStartX, y - kStartY) - kStartPadRadius) / kStartPadBlend;
+    if (d <= 0)
+        return 1;
+    if (d >= 1)
+        return 0;
+    return 0.5f * (1 + std::cos(d * kPi));
+}
+
 ElevationGrid Demo()
 {
-    const int size = 1001;
-    return MakeGrid(size, size, 5.0f, [](int c, int r) {
+    const float pad = DemoLand(kStartX, kStartY);
+    return MakeGrid(kDemoSize, kDemoSize, 5.0f, [pad](int c, int r) {
         float x = static_cast<float>(c);
         float y = static_cast<float>(r);
-        float land = 150.0f + Hills(x, y) + Valley(x, size) * 0.5f;
-        float town = 120.0f;
-        float w = TownWeight(x, y, size / 2.0f, size / 2.0f, 260.0f);
-        return w * town + (1 - w) * land;
+        float w = StartPadWeight(x, y);
+        return w * pad + (1 - w) * DemoLand(x, y);
     });
 }
 

@@ -110,7 +110,7 @@ bool IsArchiveName(const std::filesystem::path& path)
 // The dialog's window: its timer, its close box and the user's moves.
 class PlayControlsWidget : public QWidget {
 public:
-    explicit PlayControlsWidget(QWidget* pParent) : QWidget(pParent, Qt::Dialog)
+    explicit PlayControlsWidget(QWidget* pParent) : QWidget(pParent, Qt::Dialog), m_movePause(this)
     {
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle("Play controls");

@@ -36,7 +36,7 @@ QRect FromEdges(int left, int top, int right, int bottom) { return QRect(left, t
 
 } // namespace
 
-CConsoleWidget::CConsoleWidget(QWidget* owner, const RECT& rect) : QWidget(owner, Qt::Tool)
+CConsoleWidget::CConsoleWidget(QWidget* owner, const RECT& rect) : QWidget(owner, Qt::Tool), m_movePause(this)
 {
     setObjectName("LogWindow");
     setWindowTitle(kCaption);

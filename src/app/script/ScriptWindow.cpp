@@ -39,7 +39,7 @@ CScriptWindow::CScriptWindow(QWidget* pOwner) : QWidget(pOwner, Qt::Tool)
     setAttribute(Qt::WA_DeleteOnClose);
     BuildControls();
     ConnectControls();
-    resize(kWidth, kButtonsTop + kRowHeight + kBottomGap);
+    setFixedSize(kWidth, kButtonsTop + kRowHeight + kBottomGap);
 }
 
 CScriptWindow::~CScriptWindow()
@@ -150,7 +150,10 @@ void CScriptWindow::SetExpanded(bool bExpanded)
     for (QWidget* control : {static_cast<QWidget*>(m_pEdit), static_cast<QWidget*>(m_pDelete),
                              static_cast<QWidget*>(m_pSave), static_cast<QWidget*>(m_pList)})
         control->setVisible(bExpanded);
-    resize(kWidth, bottom + kBottomGap);
+    // Fixed both ways: the controls sit where they are placed, and a window
+    // that could be resized would get a handle along its lower edge from
+    // the window manager, which reads as the edge of the hidden row.
+    setFixedSize(kWidth, bottom + kBottomGap);
     if (isVisible())
         platform::KeepOnScreen(this);
 }

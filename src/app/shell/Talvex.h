@@ -57,6 +57,10 @@ public:
 
     // Mouse editing in the main view; x and y are client pixels.
     void ComputePickRay(int x, int y);
+    // The nearest editable object under the client point that the main
+    // camera shows: nothing that lies beyond its far plane, where the fog
+    // has hidden it.
+    CGameObject* PickUnderCursor(int x, int y);
     void OnLeftButtonDown(WPARAM wKeys, int x, int y);
     void OnLeftButtonUp(WPARAM wKeys, int x, int y);
     void OnRightButtonDown(WPARAM wKeys, int x, int y);

@@ -81,6 +81,20 @@ void CTalvex::ComputePickRay(int x, int y)
     D3DXVec3TransformNormal(&m_vPickRay, &view, camera->GetWorldMatrix());
 }
 
+CGameObject* CTalvex::PickUnderCursor(int x, int y)
+{
+    ComputePickRay(x, y);
+    CCamera* camera = CCamera::GetMainCamera();
+    if (!camera)
+        return nullptr;
+    // The far plane cuts at a depth; along this ray that depth lies farther
+    // the more the ray slants away from the view's axis.
+    const D3DXVECTOR3 axis = Row(*camera->GetWorldMatrix(), 2);
+    const float fSlant = D3DXVec3Dot(&m_vPickRay, &axis);
+    const float fReach = fSlant > 0 ? camera->GetFar() / fSlant : 0.0f;
+    return CGameObject::PickObject(camera->GetWorldMatrix(), &m_vPickRay, false, fReach);
+}
+
 void CTalvex::CaptureMouse()
 {
     m_bMouseCaptured = true;

@@ -80,8 +80,7 @@ void CTalvex::OnLeftButtonDown(WPARAM, int x, int y)
         CaptureMouse();
         return;
     }
-    ComputePickRay(x, y);
-    CGameObject* pHit = CGameObject::PickObject(camera->GetWorldMatrix(), &m_vPickRay, false);
+    CGameObject* pHit = PickUnderCursor(x, y);
     if (!pHit) {
         // While an aircraft's information is open the view stays on it.
         if (!CDroneAircraft::GetAircraftPage())
@@ -227,8 +226,7 @@ void CTalvex::OnRightButtonDown(WPARAM, int x, int y)
     IsDragAlive();
     CCamera* camera = CCamera::GetMainCamera();
     if (camera && camera->GetViewMode() == CCamera::kViewModeLowResolution && !m_pDragObject) {
-        ComputePickRay(x, y);
-        CGameObject* pHit = CGameObject::PickObject(camera->GetWorldMatrix(), &m_vPickRay, false);
+        CGameObject* pHit = PickUnderCursor(x, y);
         if (pHit && ApplyLowResolutionRightClick(pHit))
             return;
     }

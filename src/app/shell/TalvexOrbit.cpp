@@ -47,9 +47,8 @@ void CTalvex::OnMiddleButtonDown(WPARAM, int x, int y)
     if (BelowGround(eye))
         return;
     CaptureMouse();
-    ComputePickRay(x, y);
     camera->SetTargetOffset(0, 0, 0);
-    OrbitAroundPoint(CGameObject::PickObject(camera->GetWorldMatrix(), &m_vPickRay, false));
+    OrbitAroundPoint(PickUnderCursor(x, y));
 }
 
 void CTalvex::OrbitAroundPoint(CGameObject* pHit)

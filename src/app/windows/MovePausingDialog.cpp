@@ -3,7 +3,7 @@
 #include <QMoveEvent>
 
 CMovePausingDialog::CMovePausingDialog(QWidget* pParent, const char* pszTitle, int nId)
-    : QWidget(pParent, Qt::Tool)
+    : QWidget(pParent, Qt::Tool), m_pause(this)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(pszTitle);

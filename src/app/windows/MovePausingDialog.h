@@ -1,6 +1,7 @@
 // A modeless dialog window that holds the simulation still while the user
 // drags it about (the master timer stops at the first move and starts
-// again once it stands still), and deletes itself when closed.
+// again once it stands still or the user lets go of it), and deletes itself
+// when closed.
 #pragma once
 
 #include "app/windows/UserMovePause.h"

@@ -1,25 +1,22 @@
 // Holds the simulation still while the user drags or sizes a window: the
 // master timer stops at the first move and starts again once the window has
-// stood still for a quarter of a second (the window system tells of each
-// step of a drag, not of its end).
+// stood still for a quarter of a second, or, when the window manager drags
+// it, once the user lets go.
 #pragma once
 
-#include <QTimer>
+#include "platform/win/SizeMoveBracket.h"
+
+class QWidget;
 
 class CUserMovePause {
 public:
-    static constexpr int kSettleMilliseconds = 250;
-
-    CUserMovePause();
+    explicit CUserMovePause(QWidget* pWindow);
     // Restarts the timer of a pause in progress.
     ~CUserMovePause();
 
-    void OnUserMove();
-    bool IsPaused() const { return m_bPaused; }
+    void OnUserMove() { m_drag.NoteStep(); }
+    bool IsPaused() const { return m_drag.IsOpen(); }
 
 private:
-    void End();
-
-    QTimer m_settle;
-    bool m_bPaused = false;
+    platform::SizeMoveBracket m_drag;
 };

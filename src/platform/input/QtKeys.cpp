@@ -1,5 +1,6 @@
 #include "platform/input/QtKeys.h"
 
+#include "platform/input/KeyState.h"
 #include "platform/input/VirtualKeys.h"
 
 #include <QKeyEvent>
@@ -130,6 +131,15 @@ UINT VirtualKeyOfEvent(const QKeyEvent& event)
     if (event.type() == QEvent::KeyPress && !event.isAutoRepeat())
         held = vk;
     return held ? held : vk;
+}
+
+void SyncModifierKeys(Qt::KeyboardModifiers modifiers, UINT vkExcept)
+{
+    constexpr KeyPair kModifiers[] = {{Qt::ShiftModifier, VK_SHIFT}, {Qt::ControlModifier, VK_CONTROL},
+                                      {Qt::AltModifier, VK_MENU}};
+    for (const KeyPair& modifier : kModifiers)
+        if (modifier.vk != vkExcept)
+            SetKeyDown(modifier.vk, modifiers.testFlag(Qt::KeyboardModifier(modifier.qt)));
 }
 
 } // namespace platform::input

@@ -4,6 +4,8 @@
 
 #include "platform/win/WinTypes.h"
 
+#include <QtCore/qnamespace.h>
+
 class QKeyEvent;
 
 namespace platform::input {
@@ -21,5 +23,12 @@ UINT VirtualKeyFromQt(int key, bool bKeypad);
 // between, which would leave VK_NUMPAD8 down for good. Events without a
 // scan code (made by the program itself) are taken as they are.
 UINT VirtualKeyOfEvent(const QKeyEvent& event);
+
+// Shift, Ctrl and Alt in the key-state table as the modifiers say (those of
+// an input event, or the keyboard's real state), except the key vkExcept (the
+// key of the event itself, whose own press or release says). A modifier
+// pressed or let go while another window had the keyboard never reached the
+// table; without this it would stay down, or up, until pressed again.
+void SyncModifierKeys(Qt::KeyboardModifiers modifiers, UINT vkExcept = 0);
 
 } // namespace platform::input

@@ -1,5 +1,7 @@
 #include "platform/win/Application.h"
 
+#include "platform/win/WindowManagerMoves.h"
+
 #include <QApplication>
 
 #include <clocale>
@@ -17,6 +19,7 @@ void StartApplication(int& argc, char** argv, const char* platformName)
     // still hold widgets while static destructors run.
     new QApplication(argc, argv);
     KeepNumbersInCLocale();
+    WatchWindowManagerMoves();
 }
 
 bool IsApplicationStarted() { return QCoreApplication::instance() != nullptr; }

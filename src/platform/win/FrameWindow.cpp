@@ -21,9 +21,6 @@
 namespace platform {
 namespace {
 
-// A user's drag has ended when no resize or move came for this long.
-constexpr int kDragSettleMilliseconds = 250;
-
 // Platforms without OpenGL windows: the offscreen one of the widget tests.
 bool HasOpenGLWindows()
 {
@@ -67,19 +64,16 @@ UINT ButtonMessage(Qt::MouseButton button, QEvent::Type type)
 
 } // namespace
 
-FrameWindow::FrameWindow(WNDPROC proc, DWORD style) : m_proc(proc), m_style(style)
+FrameWindow::FrameWindow(WNDPROC proc, DWORD style)
+    : m_proc(proc), m_style(style), m_drag(
+                                        this, [this] { Send(WM_ENTERSIZEMOVE, 0, 0); },
+                                        [this] { Send(WM_EXITSIZEMOVE, 0, 0); })
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     // Whether a drop is taken is the program's choice (DragAcceptFiles).
     setAcceptDrops(true);
     new OwnedWindowKeys(this);
-    m_dragEnd.setSingleShot(true);
-    m_dragEnd.setInterval(kDragSettleMilliseconds);
-    QObject::connect(&m_dragEnd, &QTimer::timeout, this, [this] {
-        m_bDragging = false;
-        Send(WM_EXITSIZEMOVE, 0, 0);
-    });
     if (!HasOpenGLWindows())
         return;
     // The device draws into a window of its own that fills the client area;
@@ -185,25 +179,17 @@ WPARAM FrameWindow::SizeKind() const
     return isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
 }
 
-void FrameWindow::NoteUserDrag()
-{
-    // The user's size wins over one still waiting for the frame.
-    m_outerSize = QSize();
-    if (!m_bDragging) {
-        m_bDragging = true;
-        Send(WM_ENTERSIZEMOVE, 0, 0);
-    }
-    m_dragEnd.start();
-}
-
 void FrameWindow::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     // Qt reports a user's drag as a run of resizes and no end; the platform
     // we stand in for brackets it, and the device resets only at its end.
     const bool asked = e->size() == m_requestedSize;
-    if (!asked && isVisible() && !isMaximized() && !isMinimized())
-        NoteUserDrag();
+    if (!asked && isVisible() && !isMaximized() && !isMinimized()) {
+        // The user's size wins over one still waiting for the frame.
+        m_outerSize = QSize();
+        m_drag.NoteStep();
+    }
     m_requestedSize = QSize();
     Send(WM_SIZE, SizeKind(), MAKELPARAM(width(), height()));
     // The program did not ask for this size: told as a finished move-size,
@@ -223,7 +209,7 @@ void FrameWindow::moveEvent(QMoveEvent* e)
     FitClientIntoOuterSize();
     const bool asked = e->pos() == m_requestedPos;
     if (!asked && isVisible() && e->oldPos() != e->pos() && !isMaximized())
-        NoteUserDrag();
+        m_drag.NoteStep();
     m_requestedPos = QPoint(-100000, -100000);
     const QPoint client = mapToGlobal(QPoint(0, 0));
     Send(WM_MOVE, 0, MAKELPARAM(client.x(), client.y()));
@@ -322,6 +308,7 @@ bool FrameWindow::HandleInput(QEvent* e)
         // throughout and only its repeated presses are messages.
         const bool repeatRelease = !down && k->isAutoRepeat();
         if (vk && !repeatRelease) {
+            input::SyncModifierKeys(k->modifiers(), vk);
             input::SetKeyDown(vk, down);
             MSG msg{Handle(), UINT(down ? WM_KEYDOWN : WM_KEYUP), vk, k->isAutoRepeat() ? (1 << 30) : 0, 0, {}};
             // A key that became a command makes no character either.
@@ -346,6 +333,11 @@ bool FrameWindow::HandleInput(QEvent* e)
         return true;
     }
     case QEvent::Drop: return HandleDrop(static_cast<QDropEvent*>(e));
+    case QEvent::WindowActivate:
+        // Modifiers pressed or let go while another window had the keyboard
+        // went there; the keyboard itself says which are down now.
+        input::SyncModifierKeys(QGuiApplication::queryKeyboardModifiers());
+        return false;
     case QEvent::WindowDeactivate:
         // The keys of an owned modeless window come on to this one, their
         // releases too; only a window of its own keeps them.

@@ -3,10 +3,10 @@
 // Inside the platform layer only; the program sees a window handle.
 #pragma once
 
+#include "platform/win/SizeMoveBracket.h"
 #include "platform/win/SurfaceChildRouter.h"
 #include "platform/win/Windows.h"
 
-#include <QTimer>
 #include <QWidget>
 
 class QDropEvent;
@@ -47,7 +47,6 @@ protected:
 
 private:
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
-    void NoteUserDrag();
     // The frame's room round the client area: none while not shown or
     // not framed.
     QMargins FrameMargins() const;
@@ -62,8 +61,8 @@ private:
     QWindow* m_surface = nullptr;
     QWidget* m_container = nullptr;
     SurfaceChildRouter* m_pChildRouter = nullptr;
-    QTimer m_dragEnd;
-    bool m_bDragging = false;
+    // A user's drag: WM_ENTERSIZEMOVE at its start, WM_EXITSIZEMOVE at its end.
+    SizeMoveBracket m_drag;
     QSize m_requestedSize;
     // The outer size asked for by PlaceFrameAt while the frame was unknown.
     QSize m_outerSize;

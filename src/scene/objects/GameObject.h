@@ -23,6 +23,8 @@
 #include "scene/objects/CollisionInfo.h"
 #include "scene/objects/ObjectType.h"
 
+#include <cfloat>
+
 struct D3DSURFACE_DESC;
 class IDirect3DDevice9;
 class IDirect3DVertexBuffer9;
@@ -167,8 +169,10 @@ public:
     static ID3DXEffect* GetMeshEffect() { return s_pMeshEffect; }
     static IDirect3DVertexDeclaration9* GetVertexDeclaration() { return s_pVertexDeclaration; }
 
-    // Picking and the 2-D map queries.
-    static CGameObject* PickObject(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir, bool bAny);
+    // Picking and the 2-D map queries. An object the ray meets only farther
+    // than fReach along it is not hit.
+    static CGameObject* PickObject(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir, bool bAny,
+                                   float fReach = FLT_MAX);
     static CGameObject* SelectAtMapPoint(const POINT* pPixel, const D3DXVECTOR2* pWorldPoint);
     static int GetNameAtMapPoint(int x, int y, char* buf, int size);
     static CGameObject* FindContaining(const D3DXVECTOR2* pPoint);

@@ -9,7 +9,7 @@
 
 #include <cfloat>
 
-CGameObject* CGameObject::PickObject(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir, bool bAny)
+CGameObject* CGameObject::PickObject(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir, bool bAny, float fReach)
 {
     float fBest = FLT_MAX;
     CGameObject* pResult = nullptr;
@@ -18,6 +18,8 @@ CGameObject* CGameObject::PickObject(const D3DXMATRIX* pRayFrame, const D3DXVECT
         if (!CCamera::ShouldDrawObject(p, true))
             continue;
         const float d = p->Pick(pRayFrame, pRayDir);
+        if (d >= fReach)
+            continue;
         // A held map sits in front of the viewer: it wins wherever it is hit.
         if (d < FLT_MAX && p->GetType() == OBJTYPE_HELDMAP && !bAny)
             return p;

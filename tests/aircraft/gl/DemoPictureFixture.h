@@ -117,6 +117,16 @@ protected:
         std::filesystem::current_path(m_previous);
     }
 
+    // The demo scenario and the program on it, with its first frame drawn.
+    void StartDemo()
+    {
+        ASSERT_EQ(0, CScenario::Create("demo.scn"));
+        CGameObject::SetGameMode(CScenario::GetGameMode());
+        m_app = new CTalvex();
+        ASSERT_EQ(S_OK, m_app->Create(nullptr, 349));
+        Frame(0.05);
+    }
+
     Picture Frame(double seconds)
     {
         platform::SteppedClock::Advance(seconds);

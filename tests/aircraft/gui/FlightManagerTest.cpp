@@ -7,6 +7,7 @@
 #include "aircraft/FlightsPage.h"
 #include "aircraft/LaunchPage.h"
 #include "app/services/RegistrySettings.h"
+#include "mission/Waypoint.h"
 #include "platform/win/Window.h"
 
 #include <QApplication>
@@ -239,6 +240,28 @@ TEST_F(FlightManagerTest, choosingAnotherMissionStartsAtItsFirstWaypointAndAZero
     ASSERT_NE(nullptr, CFlight::GetFirstFlight());
     EXPECT_EQ(other, CFlight::GetFirstFlight()->GetMission());
     EXPECT_FLOAT_EQ(0.0f, CFlight::GetFirstFlight()->GetStopDistance());
+}
+
+TEST_F(FlightManagerTest, aMissionSavedWhileTheManagerIsOpenIsListedAndAClosedOneIsNot)
+{
+    CMission* first = SixWaypoints();
+    CFlight::OpenFlightManager(first->GetWaypoint(0));
+    ASSERT_EQ(1, Page()->GetMissions()->count());
+    // A new mission, planned and saved while the manager stays open.
+    auto* planned = new CMission;
+    new CWaypoint(50, 300, planned);
+    new CWaypoint(250, 300, planned);
+    planned->RebuildSpline();
+    const std::string path = (m_models.Models().parent_path() / "Planned.mis").string();
+    ASSERT_TRUE(planned->Save(path.c_str()));
+    QListWidget* list = Page()->GetMissions();
+    ASSERT_EQ(2, list->count());
+    EXPECT_EQ(1, list->findItems("Planned.mis", Qt::MatchExactly).size());
+    EXPECT_EQ(first->GetFileName(), list->currentItem()->text().toStdString()) << "the choice stays";
+    // A mission closed while listed leaves the list.
+    delete planned;
+    ASSERT_EQ(1, list->count());
+    EXPECT_EQ(first->GetFileName(), list->item(0)->text().toStdString());
 }
 
 TEST_F(FlightManagerTest, theFlightsPageListsTheFlightsAndScrubsThem)

@@ -165,19 +165,39 @@ TEST_F(PhotoDialogTest, theBarLiesAlongThePhotosLowerEdgeWithItsControlsPlacedFr
     } places[] = {{CPhotoDialog::kClearedLight, 25, 0},        {CPhotoDialog::kNotJudgedLight, 50, 0},
                   {CPhotoDialog::kRedFlagLight, 75, 0},        {CPhotoDialog::kNextOfAircraft, 115, 0},
                   {CPhotoDialog::kIndex, 145, 5},              {CPhotoDialog::kPreviousOfAircraft, 175, 0},
-                  {CPhotoDialog::kAircraftList, 275, 2},       {CPhotoDialog::kSerial, 325, 0},
-                  {CPhotoDialog::kJustBefore, 365, 0},         {CPhotoDialog::kJustAfter, 365, 12}};
+                  {CPhotoDialog::kAircraftList, 275, 2}};
     for (const auto& p : places) {
         EXPECT_EQ(w - p.x, dialog->Control(p.id)->x()) << p.id;
         EXPECT_EQ(p.y, dialog->Control(p.id)->y()) << p.id;
     }
     EXPECT_LT(dialog->Control(CPhotoDialog::kLeave)->x(), 25) << "the X at the left end";
-    // The time stamp ends where it always did and is as wide as a whole
+    // The serial number ends where it always did; the time arrows keep
+    // their gap of 15 to it on its left, one above the other.
+    const QWidget* serial = dialog->Control(CPhotoDialog::kSerial);
+    EXPECT_EQ(w - 290, serial->geometry().right() + 1);
+    EXPECT_EQ(0, serial->y());
+    const QWidget* before = dialog->Control(CPhotoDialog::kJustBefore);
+    EXPECT_EQ(serial->x() - 15, before->geometry().right() + 1);
+    EXPECT_EQ(before->x(), dialog->Control(CPhotoDialog::kJustAfter)->x());
+    EXPECT_EQ(0, before->y());
+    EXPECT_EQ(12, dialog->Control(CPhotoDialog::kJustAfter)->y());
+    // The time stamp keeps its gap of 15 to them and is as wide as a whole
     // date and time; "Delete" keeps clear of it on its left.
     const QWidget* stamp = dialog->Control(CPhotoDialog::kTimeStamp);
-    EXPECT_EQ(w - 380, stamp->geometry().right() + 1);
+    EXPECT_EQ(before->x() - 15, stamp->geometry().right() + 1);
     EXPECT_TRUE(testsupport::TextFits(stamp, "23:59:59 31-12-2026 "));
     EXPECT_LE(dialog->Control(CPhotoDialog::kDelete)->geometry().right() + 1, stamp->x() - 20);
+    // However wide its texts make them, no control lies over another.
+    const int ids[] = {CPhotoDialog::kClearedLight, CPhotoDialog::kNotJudgedLight, CPhotoDialog::kRedFlagLight,
+                       CPhotoDialog::kNextOfAircraft, CPhotoDialog::kIndex, CPhotoDialog::kPreviousOfAircraft,
+                       CPhotoDialog::kAircraftList, CPhotoDialog::kSerial, CPhotoDialog::kJustBefore,
+                       CPhotoDialog::kJustAfter, CPhotoDialog::kTimeStamp, CPhotoDialog::kDelete,
+                       CPhotoDialog::kLeave};
+    for (int a : ids)
+        for (int b : ids)
+            if (a < b)
+                EXPECT_FALSE(dialog->Control(a)->geometry().intersects(dialog->Control(b)->geometry()))
+                    << a << " and " << b;
 }
 
 TEST_F(PhotoDialogTest, theBarTellsTheSerialTheAircraftsCountAndTheTime)
@@ -193,6 +213,8 @@ TEST_F(PhotoDialogTest, theBarTellsTheSerialTheAircraftsCountAndTheTime)
     CPhotoDialog* dialog = Open(photos[2]);
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ(CPhotoDialog::SerialText(photos[2]->GetPhotoNumber()), dialog->Text(CPhotoDialog::kSerial));
+    EXPECT_TRUE(testsupport::TextFits(dialog->Control(CPhotoDialog::kSerial), "Serial#   888"))
+        << "the serial number is not cut";
     EXPECT_EQ("03/05", dialog->Text(CPhotoDialog::kIndex));
     EXPECT_EQ("09:05:03 10-12-2026 ", dialog->Text(CPhotoDialog::kTimeStamp));
     EXPECT_TRUE(testsupport::TextFits(dialog->Control(CPhotoDialog::kTimeStamp), "09:05:03 10-12-2026"))

@@ -38,7 +38,7 @@ TEST(FlightManagerCloseBoxJourney, fOpensTheFlightManagerAgainAfterItsCloseBoxCl
     ASSERT_TRUE(WaitForTheLaunchedSettings(program)) << "no flight was launched";
 
     program.CloseByWindowManager(manager);
-    ASSERT_TRUE(program.WaitForNoWindow(kManager)) << "the close box did not close the flight manager";
+    ASSERT_TRUE(program.WaitUntilNoWindow(kManager, 20s)) << "the close box did not close the flight manager";
     program.Key("f");
     EXPECT_NE(0u, program.WaitForWindow(kManager, 20s)) << "F did not open the flight manager again";
 }

@@ -74,6 +74,71 @@ TEST_F(BuildingPropertiesDialogTest, StepButtonsScaleTheirFieldByThreePercentAnd
     EXPECT_FLOAT_EQ(expected.Zdim, d.Zdim);
 }
 
+// The text a spin box shows, or nothing when its field is hidden.
+QString Shown(QSpinBox* spin)
+{
+    auto* text = spin->findChild<QLineEdit*>();
+    return text && text->isVisibleTo(spin) ? text->text() : QString();
+}
+
+TEST_F(BuildingPropertiesDialogTest, EveryValueTheDialogEditsIsShownBesideItsArrows)
+{
+    BldgDesc start = TwoStoreys(BldgDesc::kDome);
+    start.DoorTex = 1, start.RoofColor = 2, start.WallColor = 1;
+    CBuilding* building = Open(start);
+    const BldgDesc& d = building->GetDesc();
+    struct Spinner {
+        int page, id;
+        float BldgDesc::*field;
+    } spinners[] = {
+        {D::kStructure, 1435, &BldgDesc::Xdim},
+        {D::kStructure, 1436, &BldgDesc::Ydim},
+        {D::kStructure, 1432, &BldgDesc::GrndFloorHeight},
+        {D::kStructure, 1433, &BldgDesc::UpperFloorHeight},
+        {D::kStructure, 1434, &BldgDesc::CorniceHeight},
+        {D::kStructure, 1500, &BldgDesc::WindowWidthFactor},
+        {D::kStructure, 1501, &BldgDesc::WindowHeightFactor},
+        {D::kFeatures, 1439, &BldgDesc::DomeDiameterFactor},
+        {D::kFeatures, 1440, &BldgDesc::DomeHeightFactor},
+        {D::kFeatures, 1387, &BldgDesc::AwningWidth},
+        {D::kFeatures, 1453, &BldgDesc::AwningAngle},
+        {D::kFeatures, 1388, &BldgDesc::BalconyWidth},
+        {D::kFeatures, 1481, &BldgDesc::GrndFloorThickness},
+    };
+    for (const Spinner& c : spinners) {
+        SCOPED_TRACE(c.id);
+        QSpinBox* spin = Control<QSpinBox>(c.page, c.id);
+        ASSERT_NE(nullptr, spin);
+        EXPECT_EQ(QString::number(double(d.*c.field), 'f', 2), Shown(spin));
+        spin->stepBy(1);
+        EXPECT_EQ(QString::number(double(d.*c.field), 'f', 2), Shown(spin)) << "the value after the step";
+    }
+    struct Index {
+        int page, id;
+        int BldgDesc::*field;
+    } indexes[] = {
+        {D::kStructure, 1442, &BldgDesc::DoorTex},   {D::kStructure, 1495, &BldgDesc::DoorColor},
+        {D::kStructure, 1497, &BldgDesc::RoofTex},   {D::kStructure, 1496, &BldgDesc::RoofColor},
+        {D::kStructure, 1387, &BldgDesc::WallTex},   {D::kStructure, 1494, &BldgDesc::WallColor},
+        {D::kFeatures, 1445, &BldgDesc::DomeTex},    {D::kFeatures, 1473, &BldgDesc::BalconyFloorTex},
+    };
+    for (const Index& c : indexes) {
+        SCOPED_TRACE(c.id);
+        QSpinBox* spin = Control<QSpinBox>(c.page, c.id);
+        ASSERT_NE(nullptr, spin);
+        EXPECT_EQ(QString::number(d.*c.field), Shown(spin));
+    }
+    EXPECT_EQ("10", Shown(Control<QSpinBox>(D::kStructure, 1502))) << "the window offset, in tenths";
+    // "Scale" tells how far it has gone, and the sizes it changed show theirs.
+    QSpinBox* scale = Control<QSpinBox>(D::kStructure, 1437);
+    EXPECT_EQ("100%", Shown(scale));
+    scale->stepBy(1);
+    EXPECT_EQ("103%", Shown(scale));
+    EXPECT_EQ(QString::number(double(d.Xdim), 'f', 2), Shown(Control<QSpinBox>(D::kStructure, 1435)));
+    EXPECT_EQ(QString::number(double(d.Ydim), 'f', 2), Shown(Control<QSpinBox>(D::kStructure, 1436)));
+    EXPECT_EQ(QString::number(double(d.GrndFloorHeight), 'f', 2), Shown(Control<QSpinBox>(D::kStructure, 1432)));
+}
+
 TEST_F(BuildingPropertiesDialogTest, CountersKeepTheirRangesAndIndexesStepThroughTheirAtlasGroup)
 {
     CBuilding* building = Open();

@@ -1,5 +1,7 @@
 #include "platform/win/MessageQueue.h"
+#include "platform/win/SizeMoveBracket.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowManagerMoves.h"
 #include "platform/win/Windows.h"
 
 #include <QApplication>
@@ -65,6 +67,17 @@ std::vector<UINT> Messages(std::initializer_list<UINT> wanted)
     return found;
 }
 
+// Runs the event loop for a while, or until the procedure has seen the message.
+void RunEventsFor(int milliseconds, UINT until = WM_NULL)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < milliseconds && (until == WM_NULL || Messages({until}).empty())) {
+        QThread::msleep(20);
+        QApplication::processEvents();
+    }
+}
+
 class WindowMessagesTest : public testing::Test {
 protected:
     void SetUp() override
@@ -110,6 +123,25 @@ TEST_F(WindowMessagesTest, aUsersResizesAreBracketedAsOneDragThatEndsWhenTheySto
     EXPECT_EQ(SIZE_RESTORED, size.wParam);
     EXPECT_EQ(320, LOWORD(size.lParam));
     EXPECT_EQ(220, HIWORD(size.lParam));
+}
+
+// A window manager that drags the window for the user tells only when the
+// drag begins and when the user lets go: the window stays in one move
+// however long the hand stands still, and the place that comes after the
+// user let go opens no second one.
+TEST_F(WindowMessagesTest, aWindowManagersDragIsOneMoveUntilTheUserLetsGo)
+{
+    platform::WindowManagerMove begins(true), ends(false);
+    QApplication::sendEvent(Widget(), &begins);
+    Widget()->resize(320, 220);
+    RunEventsFor(4 * platform::SizeMoveBracket::kSettleMilliseconds);
+    EXPECT_EQ((std::vector<UINT>{WM_ENTERSIZEMOVE}), Messages({WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}))
+        << "the window is still held";
+    QApplication::sendEvent(Widget(), &ends);
+    Widget()->move(Widget()->pos() + QPoint(30, 20));
+    RunEventsFor(3000, WM_EXITSIZEMOVE);
+    RunEventsFor(2 * platform::SizeMoveBracket::kSettleMilliseconds);
+    EXPECT_EQ((std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}), Messages({WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
 }
 
 TEST_F(WindowMessagesTest, aSizeTheProgramAsksForIsNoDrag)

@@ -140,7 +140,7 @@ TEST(DrivingJourney, aKeypadKeyLetGoAfterNumLockChangedStopsDrivingAndTheVehicle
     EXPECT_LT(SkyShareBelowTheHorizon(program.Screenshot(ViewArea(program))), 0.2) << "the ground is gone";
 }
 
-TEST(DrivingJourney, theVehicleStandsAtTheHillsideStartUntilThePlayerDrivesAndAgainAfterDriveMode)
+TEST(DrivingJourney, theVehicleStandsAtTheCourseStartUntilThePlayerDrivesAndAgainAfterDriveMode)
 {
     JourneyProgram program;
     ASSERT_TRUE(StartCourse(program)) << program.Failure();
@@ -153,6 +153,33 @@ TEST(DrivingJourney, theVehicleStandsAtTheHillsideStartUntilThePlayerDrivesAndAg
     // never lets the view settle.
     ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "after Drive mode the new vehicle rolled away by itself";
     EXPECT_LT(DriftWithNoKeyHeld(program), 0.03) << "after Drive mode the new vehicle rolled away by itself";
+}
+
+// On the hillside past the start, Up brings the chase camera in to its
+// shortest distance and Shift with the keypad's 8 (its Up with Num Lock on)
+// swings it over the vehicle; the eye never goes below the ground, so the
+// ground stays in the lower half of the view.
+TEST(DrivingJourney, theChaseCameraBroughtInOrSwungOverTheVehicleStaysAboveTheGround)
+{
+    for (const char* keys : {"Up", "shift+KP_8"}) {
+        JourneyProgram program;
+        ASSERT_TRUE(StartCourse(program)) << program.Failure();
+        ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the view never held still";
+        const std::string key = keys;
+        // Off the level start, down the hillside, and to a stop there.
+        HoldKey(program, "KP_8", 3s);
+        HoldKey(program, "KP_5", 3s);
+        ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the vehicle did not stop on the hillside";
+        if (key.rfind("shift+", 0) == 0) {
+            program.KeyDown("shift");
+            HoldKey(program, key.substr(6), 4s);
+            program.KeyUp("shift");
+        } else {
+            HoldKey(program, key, 4s);
+        }
+        const QImage after = program.Screenshot(ViewArea(program));
+        EXPECT_LT(SkyShareBelowTheHorizon(after), 0.2) << keys << ": the view turned to the sky";
+    }
 }
 
 TEST(DrivingJourney, theMainViewKeepsItsKeysWhileTheMudDialogIsOpenAndHasTheFocus)

@@ -60,6 +60,8 @@ protected:
             CCamera::BeginRender(camera);
             device->BeginScene();
             device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, scene, 1.0f, 0);
+            if (sceneTakesAlphaFromTexture)
+                device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
             camera->RenderSensorNoise(device.Get());
             device->EndScene();
             device->BeginScene();
@@ -85,6 +87,8 @@ protected:
 
     gltest::GlDevice device{kWidth, kHeight};
     CCamera* camera = nullptr;
+    // What the terrain and the sky leave on stage 0 after drawing.
+    bool sceneTakesAlphaFromTexture = false;
     std::vector<D3DCOLOR> pixels;
 };
 
@@ -116,6 +120,21 @@ TEST_F(SensorPixelsTest, nightVisionStaticIsGreenAndInfraredStaticGrey)
         EXPECT_GT(lit, int(kWidth * kHeight / 10)) << "view mode " << c.viewMode;
         EXPECT_LT(lit, int(kWidth * kHeight)) << "view mode " << c.viewMode;
     }
+}
+
+TEST_F(SensorPixelsTest, theInfraredStaticKeepsItsTransparencyWhateverTheSceneLeftOnStageZero)
+{
+    // At the default transparency of 64 the white static lays at most a
+    // quarter of white over a black scene, and the persistence no more.
+    sceneTakesAlphaFromTexture = true;
+    RenderFrames(CCamera::kViewModeInfrared, 0xFF000000, 3);
+    int lit = 0, brightest = 0;
+    for (D3DCOLOR p : pixels) {
+        lit += Green(p) > 0 ? 1 : 0;
+        brightest = std::max(brightest, Green(p));
+    }
+    EXPECT_GT(lit, int(kWidth * kHeight / 10));
+    EXPECT_LE(brightest, 64 + 8);
 }
 
 TEST_F(SensorPixelsTest, theSensorPictureFillsTheScreenWithPersistenceAndDarkCorners)

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wheelchairtest {
@@ -278,6 +279,24 @@ TEST_F(RoundPictureTest, aWholeRoundFromTheStartClickToTheNextRound)
         Frame();
         Look();
         EXPECT_EQ(t.digits, DigitsShown()) << t.remaining;
+    }
+}
+
+// The panel's display is black: nothing of the scene behind it (here the
+// sky) shows between and around the digits.
+TEST_F(RoundPictureTest, theCountdownPanelsBlackDisplayHidesTheSceneBehindIt)
+{
+    Frames(0.5f);
+    Click();
+    Frames(1.5f);
+    Look();
+    Screenshot("countdown-panel");
+    ASSERT_TRUE(IsSky(At(100, 60))) << std::hex << At(100, 60);
+    // On 1024 x 768 the panel spans x 389 to 635 and y 0 to 128, its digits
+    // x 451 to 573 and y 36 to 87, its heading above them.
+    for (const auto& [x, y] : {std::pair{410, 100}, std::pair{610, 60}, std::pair{512, 110}, std::pair{430, 50}}) {
+        const D3DCOLOR c = At(x, y);
+        EXPECT_LE(Red(c) + Green(c) + Blue(c), 12) << x << "," << y << ": " << std::hex << c;
     }
 }
 

@@ -25,7 +25,7 @@ TEST(ConsoleCloseBoxJourney, theGraveAccentOpensTheConsoleAgainAfterItsCloseBoxC
         // close box.
         ASSERT_TRUE(program.Focus(console));
         program.CloseByWindowManager(console);
-        ASSERT_TRUE(program.WaitForNoWindow(kConsole)) << "the close box did not close the console";
+        ASSERT_TRUE(program.WaitUntilNoWindow(kConsole, 20s)) << "the close box did not close the console";
     }
 }
 

@@ -428,10 +428,17 @@ TEST_F(ScriptWindowTest, expandedItStaysOnItsScreenAndCollapsedItShowsNoSliverOf
     for (QWidget* row : std::initializer_list<QWidget*>{Window()->GetEditButton(), Window()->GetDeleteButton(),
                                                         Window()->GetSaveButton(), Window()->GetList()})
         EXPECT_FALSE(row->isVisible()) << "collapsed";
+    // A window that can be resized gets a handle along its lower edge from
+    // the window manager, which reads as the edge of the hidden row: its
+    // size is fixed, both ways.
+    EXPECT_EQ(Window()->size(), Window()->minimumSize()) << "collapsed";
+    EXPECT_EQ(Window()->size(), Window()->maximumSize()) << "collapsed";
     Window()->GetExpandButton()->click();
     QApplication::processEvents();
     EXPECT_TRUE(screen.contains(Window()->frameGeometry())) << "expanded, every event stays in sight";
     EXPECT_TRUE(Window()->GetList()->isVisible());
+    EXPECT_EQ(Window()->size(), Window()->minimumSize()) << "expanded";
+    EXPECT_EQ(Window()->size(), Window()->maximumSize()) << "expanded";
     Window()->GetExpandButton()->click();
 }
 

@@ -45,14 +45,6 @@ TEST(ScriptWindowJourney, expandedOnASmallScreenTheWholeWindowStaysOnIt)
     EXPECT_TRUE(program.WaitForExit()) << program.Log();
 }
 
-// Waits until no window of the title shows; false when one still does.
-bool WaitUntilGone(const JourneyProgram& program, const std::string& title)
-{
-    for (int i = 0; i < 50 && !program.FindWindows(title).empty(); ++i)
-        std::this_thread::sleep_for(100ms);
-    return program.FindWindows(title).empty();
-}
-
 TEST(ScriptWindowJourney, escapeInTheScriptWindowClosesItAndTheProgramRunsOn)
 {
     JourneyProgram program;
@@ -63,7 +55,7 @@ TEST(ScriptWindowJourney, escapeInTheScriptWindowClosesItAndTheProgramRunsOn)
 
     program.Focus(script);
     program.Key("Escape");
-    ASSERT_TRUE(WaitUntilGone(program, "^Scrub forward")) << "Escape left the script window open";
+    ASSERT_TRUE(program.WaitUntilNoWindow("^Scrub forward")) << "Escape left the script window open";
     ASSERT_TRUE(program.IsRunning()) << "Escape in the script window ended the program";
 
     // Closed, the script can be run again.

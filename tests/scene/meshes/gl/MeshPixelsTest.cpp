@@ -1,7 +1,7 @@
 // Demo meshes drawn on OpenGL through the shared effects and through the
 // fixed-function stages: where their pixels land and what colour they take.
 // Each picture is also written to /tmp as a PNG for a person to look at.
-#include "platform/gl/GlScenePixels.h"
+#include "platform/gl/GlDemoModels.h"
 #include "scene/meshes/ModelsFolder.h"
 
 #include "environment/Lighting.h"
@@ -53,16 +53,7 @@ protected:
         CGameObject::RestoreAllDeviceObjects(device);
         ASSERT_EQ(way.shaderVersion != 0, CGameObject::GetLightsEffect() != nullptr);
         testsupport::StartEmptyLog();
-        ASSERT_TRUE(meshgen::WriteTextures(m_models.Models().string()));
-        for (const meshgen::DemoModel& model : meshgen::DemoModels()) {
-            m_models.Write(model.meshName + ".x", meshgen::WriteXText(model.frames));
-            m_models.Write(model.meshName + ".smp", meshgen::RecordText(model));
-        }
-        CMeshProperties::LoadAll();
-        gltest::LightLikeTheSun(device);
-        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        ASSERT_TRUE(gltest::LoadDemoModelsInSunlight(device, m_models, meshgen::DemoModels()));
     }
     void Stop()
     {

@@ -1,0 +1,74 @@
+#include "platform/win/OwnerAbove.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+namespace platform {
+
+namespace {
+
+void StateOwnerHint(QWidget* pWindow, QWidget* pOwner)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    const auto window = xcb_window_t(pWindow->winId());
+    const auto owner = xcb_window_t(pOwner->winId());
+    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR,
+                        XCB_ATOM_WINDOW, 32, 1, &owner);
+    xcb_flush(x11->connection());
+}
+
+class OwnerWatch : public QObject {
+public:
+    OwnerWatch(QWidget* pWindow, QWidget* pOwner)
+        : QObject(pWindow), m_pWindow(pWindow), m_pOwner(pOwner), m_pOwnerSurface(pOwner->windowHandle())
+    {
+        pOwner->installEventFilter(this);
+        m_pOwnerSurface->installEventFilter(this);
+    }
+    ~OwnerWatch() override
+    {
+        if (m_pOwner)
+            m_pOwner->removeEventFilter(this);
+        if (m_pOwnerSurface)
+            m_pOwnerSurface->removeEventFilter(this);
+    }
+
+protected:
+    // The owner is on the screen, and so known to the manager, once it is
+    // exposed or active; both come again after it was hidden.
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        const bool exposed = watched == m_pOwnerSurface && e->type() == QEvent::Expose;
+        const bool activated = watched == m_pOwner && e->type() == QEvent::WindowActivate;
+        if ((exposed || activated) && m_pOwner)
+            StateOwnerHint(m_pWindow, m_pOwner);
+        return false;
+    }
+
+private:
+    QWidget* m_pWindow;
+    QPointer<QWidget> m_pOwner;
+    QPointer<QWindow> m_pOwnerSurface;
+};
+
+} // namespace
+
+void KeepAboveOwner(QWidget* pWindow, QWidget* pOwner)
+{
+    if (!pWindow || !pOwner)
+        return;
+    QWidget* owner = pOwner->window();
+    pWindow->winId();
+    owner->winId();
+    pWindow->windowHandle()->setTransientParent(owner->windowHandle());
+    new OwnerWatch(pWindow, owner);
+}
+
+} // namespace platform

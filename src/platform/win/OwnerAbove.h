@@ -1,0 +1,19 @@
+// Keeps a top-level window above the window that owns it, as an owned window
+// stays above its owner. The window system learns which window is the owner
+// from a hint that a window manager reads when it takes the owned window on;
+// an owner that the manager has not taken on yet (the main window still
+// starting while its planner shows) makes it drop the hint for good. So the
+// hint is stated again whenever the owner becomes active, by which time the
+// manager knows it. Inside the platform layer only; without an X display it
+// only sets Qt's transient parent.
+#pragma once
+
+class QWidget;
+
+namespace platform {
+
+// The window keeps no Qt parent (its life is its own); the helper lives as
+// long as the window.
+void KeepAboveOwner(QWidget* pWindow, QWidget* pOwner);
+
+} // namespace platform

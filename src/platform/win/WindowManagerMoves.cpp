@@ -1,0 +1,205 @@
+#include "platform/win/WindowManagerMoves.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace platform {
+namespace {
+
+// How often the pointer's buttons are read while a drag goes on: the user's
+// letting go is no event of ours.
+constexpr int kReleasePollMilliseconds = 30;
+constexpr uint16_t kDragButtons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
+
+template <typename Reply>
+using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+ReplyPointer<Reply> Owned(Reply* reply)
+{
+    return ReplyPointer<Reply>(reply, &std::free);
+}
+
+class MoveWatcher : public QAbstractNativeEventFilter {
+public:
+    MoveWatcher(xcb_connection_t* connection, xcb_window_t root) : m_connection(connection), m_root(root)
+    {
+        m_release.setInterval(kReleasePollMilliseconds);
+        QObject::connect(&m_release, &QTimer::timeout, [this] {
+            if (!ButtonHeld())
+                EndDrags();
+        });
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & ~0x80) {
+        case XCB_REPARENT_NOTIFY: OnReparent(*reinterpret_cast<const xcb_reparent_notify_event_t*>(event)); break;
+        case XCB_CONFIGURE_NOTIFY:
+            OnConfigure(*reinterpret_cast<const xcb_configure_notify_event_t*>(event));
+            break;
+        case XCB_DESTROY_NOTIFY: OnDestroy(*reinterpret_cast<const xcb_destroy_notify_event_t*>(event)); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    struct Frame {
+        xcb_window_t client;
+        QRect geometry;
+        bool dragged = false;
+    };
+
+    // A top-level window of ours went into a frame (or out of one, back to
+    // the root). Windows inside ours move with them and are no concern.
+    void OnReparent(const xcb_reparent_notify_event_t& event)
+    {
+        const QWidget* window = QWidget::find(WId(event.window));
+        if (event.event != event.window || !window || !window->isWindow())
+            return;
+        ForgetFramesOf(event.window);
+        // Selecting a window's events again would take Qt's own selection
+        // from it: only a window manager's frame is watched.
+        const xcb_window_t frame = OutermostAncestor(event.parent);
+        if (frame == XCB_NONE || IsOurs(frame))
+            return;
+        auto geometry = Owned(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, frame), nullptr));
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        // The frame may be gone already; then so is the request's error.
+        xcb_generic_error_t* error = xcb_request_check(
+            m_connection, xcb_change_window_attributes_checked(m_connection, frame, XCB_CW_EVENT_MASK, &mask));
+        if (error || !geometry) {
+            std::free(error);
+            return;
+        }
+        m_frames[frame] = Frame{event.window, QRect(geometry->x, geometry->y, geometry->width, geometry->height)};
+    }
+
+    // The window just below the root that holds the window; none when the
+    // window is the root's own.
+    xcb_window_t OutermostAncestor(xcb_window_t window) const
+    {
+        while (window != m_root && window != XCB_NONE) {
+            auto tree = Owned(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+            if (!tree)
+                return XCB_NONE;
+            if (tree->parent == m_root)
+                return window;
+            window = tree->parent;
+        }
+        return XCB_NONE;
+    }
+
+    static bool IsOurs(xcb_window_t window)
+    {
+        for (const QWindow* ours : QGuiApplication::allWindows())
+            if (ours->handle() && ours->winId() == WId(window))
+                return true;
+        return false;
+    }
+
+    void OnConfigure(const xcb_configure_notify_event_t& event)
+    {
+        const auto found = m_frames.find(event.event);
+        if (found == m_frames.end() || event.event != event.window)
+            return;
+        Frame& frame = found->second;
+        const QRect geometry(event.x, event.y, event.width, event.height);
+        // A raise changes the stacking only: no drag.
+        if (geometry == frame.geometry)
+            return;
+        frame.geometry = geometry;
+        // A button held that none of our windows got the press of: the
+        // window manager has the pointer.
+        if (frame.dragged || QGuiApplication::mouseButtons() != Qt::NoButton || !ButtonHeld())
+            return;
+        frame.dragged = true;
+        Tell(frame.client, true);
+        m_release.start();
+    }
+
+    void OnDestroy(const xcb_destroy_notify_event_t& event)
+    {
+        const auto found = m_frames.find(event.window);
+        if (found == m_frames.end())
+            return;
+        if (found->second.dragged)
+            Tell(found->second.client, false);
+        m_frames.erase(found);
+    }
+
+    void ForgetFramesOf(xcb_window_t client)
+    {
+        for (auto it = m_frames.begin(); it != m_frames.end();)
+            it = it->second.client == client ? m_frames.erase(it) : std::next(it);
+    }
+
+    bool ButtonHeld() const
+    {
+        auto pointer = Owned(xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
+        return pointer && (pointer->mask & kDragButtons) != 0;
+    }
+
+    void EndDrags()
+    {
+        m_release.stop();
+        for (auto& [window, frame] : m_frames)
+            if (frame.dragged) {
+                frame.dragged = false;
+                Tell(frame.client, false);
+            }
+    }
+
+    static void Tell(xcb_window_t client, bool begins)
+    {
+        if (QWidget* window = QWidget::find(WId(client))) {
+            WindowManagerMove event(begins);
+            QCoreApplication::sendEvent(window, &event);
+        }
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root;
+    std::map<xcb_window_t, Frame> m_frames;
+    QTimer m_release;
+};
+
+} // namespace
+
+QEvent::Type WindowManagerMove::Type()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+void WatchWindowManagerMoves()
+{
+    static MoveWatcher* watcher = nullptr;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (watcher || !x11 || !x11->connection())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+    if (!screen)
+        return;
+    // Lives as long as the application, which is never destroyed before exit.
+    watcher = new MoveWatcher(connection, screen->root);
+    qGuiApp->installNativeEventFilter(watcher);
+}
+
+} // namespace platform

@@ -1,0 +1,121 @@
+// The demo's nine-line board held before the eyes on a real device: its
+// page reads as dark type on light paper, laid out from the left, and
+// another page shows other text.
+// Each picture is also written to /tmp as a PNG for a person to look at.
+#include "platform/gl/GlDemoModels.h"
+#include "scene/meshes/ModelsFolder.h"
+
+#include "meshgen/Models.h"
+#include "scene/meshes/Mesh.h"
+#include "scene/meshes/MeshProperties.h"
+#include "view/HeldMap.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gltest::GlDevice;
+
+constexpr UINT kWidth = 480;
+constexpr UINT kHeight = 360;
+constexpr D3DCOLOR kSky = 0xFF3366AA;
+
+bool IsInk(D3DCOLOR c) { return gltest::Brightness(c) < 200; }
+bool IsPaper(D3DCOLOR c) { return gltest::Brightness(c) > 480; }
+
+// What a picture of the board shows: its ink, and where the paper lies.
+struct Page {
+    int ink = 0;
+    // Changes between paper and ink along the rows: type, not a few bars.
+    int strokes = 0;
+    int paperLeft = int(kWidth), paperRight = -1;
+    // The mean x of the paper and of the ink.
+    double paperMiddle = 0, inkMiddle = 0;
+};
+
+Page Read(const std::vector<D3DCOLOR>& pixels)
+{
+    Page page;
+    int paper = 0;
+    for (UINT y = 0; y < kHeight; ++y)
+        for (UINT x = 0; x < kWidth; ++x) {
+            const D3DCOLOR c = pixels[y * kWidth + x];
+            const bool ink = IsInk(c);
+            page.ink += ink;
+            if (x > 0 && ink != IsInk(pixels[y * kWidth + x - 1]))
+                ++page.strokes;
+            if (ink)
+                page.inkMiddle += x;
+            if (IsPaper(c)) {
+                ++paper;
+                page.paperMiddle += x;
+                page.paperLeft = std::min(page.paperLeft, int(x)), page.paperRight = std::max(page.paperRight, int(x));
+            }
+        }
+    page.paperMiddle /= std::max(paper, 1);
+    page.inkMiddle /= std::max(page.ink, 1);
+    return page;
+}
+
+class HeldBoardPixelsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(nullptr, m_device.Get());
+        IDirect3DDevice9* device = m_device.Get();
+        m_backBuffer.Width = kWidth;
+        m_backBuffer.Height = kHeight;
+        CGameObject::SetBackBufferDesc(&m_backBuffer);
+        CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
+        CGameObject::RestoreAllDeviceObjects(device);
+        testsupport::StartEmptyLog();
+        ASSERT_TRUE(gltest::LoadDemoModelsInSunlight(device, m_models, meshgen::ObserverModels()));
+        // Looking level along +x from above the ground, as the observer does.
+        gltest::NewCameraLooking(device, {0, 0, 2}, {10, 0, 2}, {0, 0, 1});
+    }
+    void TearDown() override
+    {
+        CHeldMap::Destroy();
+        CMesh::DeleteStaticDeviceObjects();
+        CMeshProperties::DeleteAll();
+        gltest::ForgetScene();
+        CGameObject::SetBackBufferDesc(nullptr);
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        SetLightDirectionMatrix(&identity);
+    }
+
+    Page Picture(const std::string& name)
+    {
+        const std::vector<D3DCOLOR> pixels = gltest::DrawOneObject(m_device, CHeldMap::GetHeldMap(), kSky);
+        gltest::WritePng("/tmp/brelmora_nineline_" + name + ".png", pixels, kWidth, kHeight);
+        return Read(pixels);
+    }
+
+    scenetest::ModelsFolder m_models;
+    GlDevice m_device{kWidth, kHeight};
+    D3DSURFACE_DESC m_backBuffer{};
+};
+
+} // namespace
+
+TEST_F(HeldBoardPixelsTest, theNineLineBoardShowsTypedPagesAndAPageChangeShows)
+{
+    ASSERT_NE(nullptr, CHeldMap::Create("NineLine.x"));
+    const Page first = Picture("page1");
+    ASSERT_GT(first.paperRight - first.paperLeft, int(kWidth) / 4) << "no paper in the picture";
+    EXPECT_GT(first.ink, 500) << "the page carries no type";
+    EXPECT_GT(first.strokes, 400) << "the page's marks are not letters";
+    // Typed from the left margin, lines of different lengths: the type
+    // leans to the paper's left (a mirrored page's to its right).
+    EXPECT_LT(first.inkMiddle, first.paperMiddle - 10) << "the page reads mirrored";
+
+    CHeldMap::SelectPage(4);
+    const Page fifth = Picture("page5");
+    EXPECT_GT(fifth.ink, first.ink * 5 / 4) << "the fifth page shows no more of the brief than the first";
+    CHeldMap::SelectPage(0);
+    EXPECT_EQ(first.ink, Picture("page1-again").ink);
+}
