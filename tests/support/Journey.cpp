@@ -200,8 +200,26 @@ bool JourneyProgram::WaitUntilStarted(std::chrono::milliseconds timeout)
         m_failure = "the main window was never laid out\nlog:\n" + Log();
         return false;
     }
+    // The window manager frames the window after it shows, which may size it
+    // once more: places measured from the window hold once the view is laid
+    // out at the window's final size.
+    const auto deadline = Clock::now() + 30s;
+    while (!IsLaidOutAtItsSize() && Clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
     Focus(m_mainWindow);
     return true;
+}
+
+bool JourneyProgram::IsLaidOutAtItsSize() const
+{
+    const std::optional<JourneyRect> client = WindowRect(m_mainWindow);
+    const std::string log = Log();
+    const size_t last = log.rfind(kWindowLaidOut);
+    if (!client || last == std::string::npos)
+        return false;
+    const std::string expected = std::string(kWindowLaidOut) + " " + std::to_string(client->width) + " X " +
+                                 std::to_string(client->height) + ".";
+    return log.compare(last, expected.size(), expected) == 0;
 }
 
 std::string JourneyProgram::Log() const { return ReadFileBytes(LogFile()); }

@@ -106,6 +106,9 @@ public:
     std::optional<JourneyRect> FrameRect(unsigned long window) const;
     // The main window (the one Start waited for, titled by the mode).
     unsigned long MainWindow() const { return m_mainWindow; }
+    // Whether the program's last layout of its view was at the main window's
+    // present size.
+    bool IsLaidOutAtItsSize() const;
     // Gives the window the keyboard the way a user's click on it does: the
     // window manager activates it. False when it did not become active.
     bool Focus(unsigned long window);

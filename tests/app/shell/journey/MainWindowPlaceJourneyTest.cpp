@@ -47,20 +47,6 @@ void WriteMainWindowRect(JourneyProgram& program, long left, long top, long righ
         << "\ndword\tBottom\t" << word(bottom) << "\n";
 }
 
-// Whether the program's last layout of its view was at the window's
-// size: the window manager's frame may change it after the first frame.
-bool LaidOutAtItsSize(const JourneyProgram& program)
-{
-    const std::optional<JourneyRect> client = program.WindowRect(program.MainWindow());
-    const std::string log = program.Log();
-    const size_t last = log.rfind("Resized window to ");
-    if (!client || last == std::string::npos)
-        return false;
-    const std::string expected =
-        "Resized window to " + std::to_string(client->width) + " X " + std::to_string(client->height) + ".";
-    return log.compare(last, expected.size(), expected) == 0;
-}
-
 // The window as the user sees it, frame and all, once it is as expected
 // and the program has laid its view out at its size; the window manager
 // frames the window after it is shown, so the last frame seen otherwise.
@@ -73,8 +59,8 @@ JourneyRect StartAndMeasure(JourneyProgram& program, const std::function<bool(co
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     for (;;) {
         const JourneyRect frame = program.FrameRect(program.MainWindow()).value_or(JourneyRect{});
-        if ((expected(frame) && LaidOutAtItsSize(program)) || std::chrono::steady_clock::now() > deadline) {
-            EXPECT_TRUE(LaidOutAtItsSize(program)) << "the view does not fill the window\n" << program.Log();
+        if ((expected(frame) && program.IsLaidOutAtItsSize()) || std::chrono::steady_clock::now() > deadline) {
+            EXPECT_TRUE(program.IsLaidOutAtItsSize()) << "the view does not fill the window\n" << program.Log();
             return frame;
         }
         std::this_thread::sleep_for(100ms);
