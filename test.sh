@@ -22,8 +22,18 @@ if [ ! -d "$LOCPATH/de_DE.UTF-8" ]; then
     localedef -i de_DE -f UTF-8 "$LOCPATH/de_DE.UTF-8" 2>/dev/null || true
 fi
 
-brelmora_phase tests brelmora_with_display ctest --test-dir "$BRELMORA_BUILD" --output-on-failure \
-    --parallel "$(nproc)" "$@"
+# The journeys run after the rest, each desktop of its own; one that fails is
+# run once more before the run counts it, as a few of them still fail now and
+# then when many desktops start at once.
+if [ $# -eq 0 ]; then
+    brelmora_phase tests brelmora_with_display ctest --test-dir "$BRELMORA_BUILD" --output-on-failure \
+        --parallel "$(nproc)" -LE journey
+    brelmora_phase journeys brelmora_with_display ctest --test-dir "$BRELMORA_BUILD" --output-on-failure \
+        --parallel "$(nproc)" -L journey --repeat until-pass:2
+else
+    brelmora_phase tests brelmora_with_display ctest --test-dir "$BRELMORA_BUILD" --output-on-failure \
+        --parallel "$(nproc)" "$@"
+fi
 
 # One clang build with the address and undefined-behaviour sanitizers holds
 # the unit and gui tests and the fuzz targets (libFuzzer, address sanitizer

@@ -7,7 +7,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -140,7 +143,6 @@ void JourneyDisplay::StartDesktop(int width, int height)
     StartGuard();
     m_name = name;
     if (!StartWindowManager()) {
-        m_failure = "openbox did not take on the screen of " + name;
         m_name.clear();
         EndAll();
     }
@@ -183,9 +185,21 @@ bool JourneyDisplay::StartWindowManager()
         if (std::strncmp(*e, "DISPLAY=", 8) != 0)
             env.emplace_back(*e);
     env.push_back("DISPLAY=" + m_name);
-    m_windowManagerPid = SpawnInGroup({m_serverPid, {}, {}, {}}, {"openbox", "--sm-disable"}, env, nullptr);
-    if (m_windowManagerPid <= 0)
-        return false;
+    // What openbox says when it gives up goes into the failure.
+    const std::string said = "/tmp/journey-openbox-" + std::to_string(m_serverPid) + ".txt";
+    m_windowManagerPid = SpawnInGroup({m_serverPid, {}, said, {}}, {"openbox", "--sm-disable"}, env, nullptr);
+    const bool managed = m_windowManagerPid > 0 && WaitForWindowManager();
+    if (!managed) {
+        std::ifstream text(said);
+        m_failure = "openbox did not take on the screen of " + m_name + ": " +
+                    std::string(std::istreambuf_iterator<char>(text), {});
+    }
+    std::remove(said.c_str());
+    return managed;
+}
+
+bool JourneyDisplay::WaitForWindowManager()
+{
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!WindowManagerRuns(m_name, m_windowManagerPid)) {
         if (std::chrono::steady_clock::now() > deadline || HasEnded(m_windowManagerPid)) {

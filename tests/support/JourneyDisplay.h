@@ -32,6 +32,7 @@ private:
     void StartDesktop(int width, int height);
     void StartGuard();
     bool StartWindowManager();
+    bool WaitForWindowManager();
     void EndAll();
 
     pid_t m_serverPid = 0;
