@@ -96,7 +96,11 @@ pid_t SpawnInGroup(const JourneySpawn& how, std::vector<std::string> words, std:
     // the test's output to close, which a child outliving the test would hold.
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     sendTo(1, how.outputFile);
-    sendTo(2, how.errorFile);
+    // One file for both streams keeps their lines in the order they came.
+    if (!how.errorFile.empty() && how.errorFile == how.outputFile)
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    else
+        sendTo(2, how.errorFile);
     if (!how.workingFolder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, how.workingFolder.c_str());
     posix_spawnattr_t attributes;
@@ -135,7 +139,10 @@ JourneyDisplay::JourneyDisplay(int width, int height)
 
 void JourneyDisplay::StartDesktop(int width, int height)
 {
-    const std::string name = StartXvfb(width, height, {}, &m_serverPid, /*newProcessGroup=*/true);
+    // A server resets when its last client goes, dropping any connection
+    // then being made: the window manager's, while the check whether it
+    // runs connects and goes, ends openbox with "Failed to open the display".
+    const std::string name = StartXvfb(width, height, {"-noreset"}, &m_serverPid, /*newProcessGroup=*/true);
     if (name.empty()) {
         m_failure = "Xvfb did not start";
         return;
@@ -185,9 +192,10 @@ bool JourneyDisplay::StartWindowManager()
         if (std::strncmp(*e, "DISPLAY=", 8) != 0)
             env.emplace_back(*e);
     env.push_back("DISPLAY=" + m_name);
-    // What openbox says when it gives up goes into the failure.
+    // What openbox says when it gives up goes into the failure; it says it
+    // on standard output.
     const std::string said = "/tmp/journey-openbox-" + std::to_string(m_serverPid) + ".txt";
-    m_windowManagerPid = SpawnInGroup({m_serverPid, {}, said, {}}, {"openbox", "--sm-disable"}, env, nullptr);
+    m_windowManagerPid = SpawnInGroup({m_serverPid, said, said, {}}, {"openbox", "--sm-disable"}, env, nullptr);
     const bool managed = m_windowManagerPid > 0 && WaitForWindowManager();
     if (!managed) {
         std::ifstream text(said);

@@ -97,8 +97,10 @@ TEST(PhotoViewerJourney, theWheelOverAnOpenPhotoZoomsItInAndBackOut)
         middle, [&](const QImage& now) { return MeanDifference(whole, now) > kOtherPicture; }, 10s);
     EXPECT_GT(MeanDifference(whole, zoomed), kOtherPicture) << "the wheel up did not zoom into the photo";
 
-    // Zooming out stops at the whole photo, however far the zoom went.
-    WheelNotchByNotch(demo, view.CentreX(), view.CentreY(), -12);
+    // Zooming out stops at the whole photo, however far the zoom went. Nine
+    // notches undo eighteen in; twice that many, as a frame slowed by a
+    // loaded machine takes two notches as one step.
+    WheelNotchByNotch(demo, view.CentreX(), view.CentreY(), -18);
     const QImage back = demo.Program().WaitForPicture(
         middle, [&](const QImage& now) { return MeanDifference(whole, now) < kSamePhoto; }, 10s);
     EXPECT_LT(MeanDifference(whole, back), kSamePhoto) << "the wheel down did not zoom back out to the whole photo";
