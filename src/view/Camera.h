@@ -237,6 +237,13 @@ private:
     // The eye raised about the look point, at the same distance, until the
     // terrain no longer hides the look point.
     D3DXVECTOR3* ClearLineOfSight(D3DXVECTOR3* pOut, const D3DXVECTOR3* pEye, const D3DXVECTOR3* pLookAt);
+    // A chase eye, clear of the hills and within the height bounds, looking
+    // at the look point: lifted out of the ground only afterwards, it would
+    // go on looking up past its target into the sky.
+    void PlaceChaseEye(const D3DXVECTOR3& eye, const D3DXVECTOR3& look);
+    // The eye's height kept between kMinHeightAboveGround and
+    // kMaxHeightAboveGround above the ground below it.
+    static float HeightWithinBounds(const D3DXVECTOR3& eye);
     void ClampHeight();
     // The keyboard's motion of the eye and the view (first step of the input).
     void MoveByKeys(float dt);

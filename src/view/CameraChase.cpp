@@ -75,9 +75,7 @@ void CCamera::UpdateAnimatedChase()
     const float d = m_fChaseDistance;
     D3DXVECTOR3 eye(target.x + std::sin(kChaseFrequencyX * t) * d, target.y + std::sin(kChaseFrequencyY * t) * d,
                     target.z + (std::sin(kChaseFrequencyZ * t) + 1.0f) * 0.2f * d + 0.1f);
-    ClearLineOfSight(&eye, &eye, &target);
-    SetMatrixPosition(GetWorldMatrix(), eye);
-    SetOrientation(&target);
+    PlaceChaseEye(eye, target);
 }
 
 void CCamera::UpdateFixedChase()
@@ -109,8 +107,15 @@ void CCamera::RideChaseFrame(const D3DXMATRIX& centre, const D3DXVECTOR3& look)
     D3DXMATRIX frame;
     D3DXMatrixMultiply(&frame, &m_matChase, &centre);
     D3DXVECTOR3 eye = MatrixRow(frame, 3) + MatrixRow(frame, 2) * m_fChaseDistance;
-    ClearLineOfSight(&eye, &eye, &look);
-    SetMatrixPosition(GetWorldMatrix(), eye);
+    PlaceChaseEye(eye, look);
+}
+
+void CCamera::PlaceChaseEye(const D3DXVECTOR3& eye, const D3DXVECTOR3& look)
+{
+    D3DXVECTOR3 placed;
+    ClearLineOfSight(&placed, &eye, &look);
+    placed.z = HeightWithinBounds(placed);
+    SetMatrixPosition(GetWorldMatrix(), placed);
     SetOrientation(&look);
 }
 

@@ -83,16 +83,19 @@ void CCamera::RunMode()
     }
 }
 
+float CCamera::HeightWithinBounds(const D3DXVECTOR3& eye)
+{
+    const float ground = CTerrain::GetElevation(eye.x, eye.y);
+    return std::clamp(eye.z, ground + kMinHeightAboveGround, ground + kMaxHeightAboveGround);
+}
+
 void CCamera::ClampHeight()
 {
     D3DXMATRIX* world = GetWorldMatrix();
-    const float ground = CTerrain::GetElevation(world->_41, world->_42);
-    if (world->_43 - ground > kMaxHeightAboveGround)
-        world->_43 = ground + kMaxHeightAboveGround;
-    else if (world->_43 < ground + kMinHeightAboveGround)
-        world->_43 = ground + kMinHeightAboveGround;
-    else
+    const float height = HeightWithinBounds(MatrixRow(*world, 3));
+    if (height == world->_43)
         return;
+    world->_43 = height;
     UpdateViewMatrix();
 }
 

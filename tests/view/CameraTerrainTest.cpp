@@ -93,6 +93,31 @@ TEST_F(CameraTerrainTest, theLineOfSightTakesNoMoreThanTenSamplesAndNoneUnderFiv
     EXPECT_GT(Eye(m_camera).z, 12) << "one sample, on the spike";
 }
 
+// A chase direction swung below the target puts the eye under the ground;
+// lifted out of it, the camera still looks at its target, not at the sky:
+// close by, where the line of sight is not sampled, and further out.
+TEST_F(CameraTerrainTest, aChaseEyeLiftedOutOfTheGroundStillLooksAtItsTarget)
+{
+    OpenGround(100, 1, [](int) { return 0.0f; });
+    // Right along y; the chase direction 64 degrees below the level, east.
+    const D3DXMATRIX under(0, 1, 0, 0, 0.9f, 0, 0.43589f, 0, 0.43589f, 0, -0.9f, 0, 0, 0, 0, 1);
+    for (float distance : {4.0f, 10.0f}) {
+        SCOPED_TRACE(distance);
+        m_camera =
+            new CCamera(CCamera::kKindMain, CCamera::kModeDefault, nullptr, 0, nullptr, nullptr, &under, distance);
+        auto* crate = new CStandIn(OBJTYPE_NONE, false);
+        D3DXMatrixTranslation(crate->GetWorldMatrix(), 30, 50, 2);
+        m_camera->SetMode(CCamera::kModeFixedChase, crate);
+        Step();
+        const D3DXVECTOR3 look(30, 50, 2), eye = Eye(m_camera);
+        EXPECT_GE(eye.z, 1 - 1e-3f) << "at least a unit above the ground";
+        D3DXVECTOR3 toLook = look - eye;
+        D3DXVec3Normalize(&toLook, &toLook);
+        const D3DXVECTOR3 view = MatrixRow(*m_camera->GetWorldMatrix(), 2);
+        EXPECT_GT(D3DXVec3Dot(&toLook, &view), 0.999f) << "looks along " << view.x << " " << view.y << " " << view.z;
+    }
+}
+
 TEST_F(CameraTerrainTest, theKeysFlyAtLeastSixHundredMetresASecond)
 {
     struct Case {

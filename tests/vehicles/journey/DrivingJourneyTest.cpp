@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -156,30 +157,38 @@ TEST(DrivingJourney, theVehicleStandsAtTheCourseStartUntilThePlayerDrivesAndAgai
     EXPECT_LT(DriftWithNoKeyHeld(program), 0.03) << "after Drive mode the new vehicle rolled away by itself";
 }
 
-// On the hillside past the start, Up brings the chase camera in to its
-// shortest distance and Shift with the keypad's 8 (its Up with Num Lock on)
-// swings it over the vehicle; the eye never goes below the ground, so the
-// ground stays in the lower half of the view.
-TEST(DrivingJourney, theChaseCameraBroughtInOrSwungOverTheVehicleStaysAboveTheGround)
+// Holds a key, or a key with Shift ("shift+Down"), for four seconds.
+void HoldForFourSeconds(JourneyProgram& program, const std::string& keys)
 {
-    for (const char* keys : {"Up", "shift+KP_8"}) {
+    const bool shifted = keys.rfind("shift+", 0) == 0;
+    if (shifted)
+        program.KeyDown("shift");
+    HoldKey(program, shifted ? keys.substr(6) : keys, 4s);
+    if (shifted)
+        program.KeyUp("shift");
+}
+
+// On the hillside past the start, Up brings the chase camera in to its
+// shortest distance, Shift with the keypad's 8 (its Up with Num Lock on)
+// swings it over the vehicle, and Shift+Down swings it under the vehicle,
+// where Up then brings it in through the ground. The eye stays above the
+// ground looking at the vehicle, so the ground stays in the lower half of
+// the view.
+TEST(DrivingJourney, theChaseCameraBroughtInOrSwungOverOrUnderTheVehicleKeepsTheGroundInView)
+{
+    const std::vector<std::vector<std::string>> cases = {{"Up"}, {"shift+KP_8"}, {"shift+Down", "Up"}};
+    for (const std::vector<std::string>& keys : cases) {
         JourneyProgram program;
         ASSERT_TRUE(StartCourse(program)) << program.Failure();
         ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the view never held still";
-        const std::string key = keys;
         // Off the level start, down the hillside, and to a stop there.
         HoldKey(program, "KP_8", 3s);
         HoldKey(program, "KP_5", 3s);
         ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the vehicle did not stop on the hillside";
-        if (key.rfind("shift+", 0) == 0) {
-            program.KeyDown("shift");
-            HoldKey(program, key.substr(6), 4s);
-            program.KeyUp("shift");
-        } else {
-            HoldKey(program, key, 4s);
-        }
+        for (const std::string& key : keys)
+            HoldForFourSeconds(program, key);
         const QImage after = program.Screenshot(ViewArea(program));
-        EXPECT_LT(SkyShareBelowTheHorizon(after), 0.2) << keys << ": the view turned to the sky";
+        EXPECT_LT(SkyShareBelowTheHorizon(after), 0.2) << keys.back() << ": the view turned to the sky";
     }
 }
 
