@@ -4,6 +4,7 @@
 // it fits on neither side shows it as near the pointer as the screen
 // allows, never at the top of the screen.
 #include "support/Journey.h"
+#include "support/OperatorDemo.h"
 #include "support/XConnection.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ using namespace std::chrono_literals;
 using testsupport::JourneyOptions;
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
+using testsupport::OperatorDemo;
 using testsupport::XConnection;
 
 constexpr int kScreenWidth = 1600;
@@ -80,12 +82,11 @@ TEST(CommandMenuJourney, aRightClickOpensTheMenuAtThePointerWhereverItFits)
     JourneyOptions options;
     options.screenWidth = kScreenWidth;
     options.screenHeight = kScreenHeight;
-    JourneyProgram program(options);
-    ASSERT_TRUE(program.Start("demo.scn")) << program.Failure();
-    const unsigned long main = program.MainWindow();
-    const std::optional<JourneyRect> view = program.SettledWindowRect(main);
-    ASSERT_TRUE(view);
-    ASSERT_TRUE(program.Focus(main));
+    OperatorDemo demo(options);
+    ASSERT_TRUE(demo.Start()) << demo.Failure();
+    JourneyProgram& program = demo.Program();
+    const JourneyRect view = demo.View();
+    ASSERT_TRUE(demo.FocusView());
 
     struct Case {
         const char* where;
@@ -93,8 +94,8 @@ TEST(CommandMenuJourney, aRightClickOpensTheMenuAtThePointerWhereverItFits)
     };
     for (const Case& c : {Case{"high", 150}, Case{"middle", 500}, Case{"low", 850}}) {
         SCOPED_TRACE(c.where);
-        const int x = view->x + view->width / 3;
-        const int y = std::clamp(c.y, view->y + 10, view->y + view->height - 10);
+        const int x = view.x + view.width / 3;
+        const int y = std::clamp(c.y, view.y + 10, view.y + view.height - 10);
         program.Click(x, y, 3);
         const std::optional<JourneyRect> menu = WaitForMenu(program);
         ASSERT_TRUE(menu) << "the right click showed no menu\n" << program.Log();
