@@ -3,7 +3,6 @@
 #include "support/FileBytes.h"
 #include "support/XConnection.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -344,23 +343,11 @@ std::optional<JourneyRect> JourneyProgram::TitleBar(unsigned long window) const
     if (!client || !x)
         return std::nullopt;
     // The frame's widths round the window: left, right, top, bottom.
-    const Atom extents = XInternAtom(*x, "_NET_FRAME_EXTENTS", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, left = 0;
-    unsigned char* data = nullptr;
-    const int status =
-        XGetWindowProperty(*x, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &left, &data);
-    std::optional<JourneyRect> bar;
-    if (status == Success && format == 32 && count == 4) {
-        const auto* sides = reinterpret_cast<const long*>(data);
-        if (sides[2] > 0)
-            bar = JourneyRect{client->x - int(sides[0]), client->y - int(sides[2]),
-                              client->width + int(sides[0] + sides[1]), int(sides[2])};
-    }
-    if (data)
-        XFree(data);
-    return bar;
+    const std::vector<long> sides = x.Cardinals(window, "_NET_FRAME_EXTENTS", 4);
+    if (sides.empty() || sides[2] <= 0)
+        return std::nullopt;
+    return JourneyRect{client->x - int(sides[0]), client->y - int(sides[2]), client->width + int(sides[0] + sides[1]),
+                       int(sides[2])};
 }
 
 bool JourneyProgram::Focus(unsigned long window)

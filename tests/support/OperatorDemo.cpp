@@ -1,13 +1,11 @@
-#include "OperatorDemo.h"
+#include "support/OperatorDemo.h"
 
 #include <cstdlib>
 #include <thread>
 
-namespace aircraftjourney {
+namespace testsupport {
 
 namespace {
-
-using testsupport::JourneyRect;
 
 // The Launch page of the flight manager, from its window's top left: the
 // fourth of the sorted missions and the button under the list.
@@ -23,10 +21,24 @@ bool OperatorDemo::Start()
         m_failure = m_program.Failure();
         return false;
     }
+    // The window manager places the window as it shows, and the program may
+    // place it again: what is measured from the view holds once it is still.
+    if (!m_program.SettledWindowRect(m_program.MainWindow())) {
+        m_failure = "the main window has no place on the screen\n" + m_program.Log();
+        return false;
+    }
     return true;
 }
 
 bool OperatorDemo::LaunchTownRecon()
+{
+    const unsigned long manager = LaunchTownReconKeepingManager();
+    if (manager)
+        m_program.Close(manager);
+    return manager != 0;
+}
+
+unsigned long OperatorDemo::LaunchTownReconKeepingManager()
 {
     FocusView();
     m_program.Key("f");
@@ -34,12 +46,11 @@ bool OperatorDemo::LaunchTownRecon()
     const std::optional<JourneyRect> rect = manager ? m_program.WindowRect(manager) : std::nullopt;
     if (!rect) {
         m_failure = "F opened no flight manager\n" + m_program.Log();
-        return false;
+        return 0;
     }
     m_program.Click(rect->x + kTownReconX, rect->y + kTownReconY);
     m_program.Click(rect->x + rect->width / 2, rect->y + rect->height - kLaunchFromBottom);
-    m_program.Close(manager);
-    return true;
+    return manager;
 }
 
 JourneyRect OperatorDemo::View() const
@@ -47,7 +58,7 @@ JourneyRect OperatorDemo::View() const
     return m_program.WindowRect(m_program.MainWindow()).value_or(JourneyRect{});
 }
 
-void OperatorDemo::FocusView() { m_program.Focus(m_program.MainWindow()); }
+bool OperatorDemo::FocusView() { return m_program.Focus(m_program.MainWindow()); }
 
 void OperatorDemo::ClickViewCentre()
 {
@@ -84,4 +95,4 @@ double MeanDifference(const QImage& a, const QImage& b)
     return count ? sum / count : 255;
 }
 
-} // namespace aircraftjourney
+} // namespace testsupport
