@@ -28,6 +28,9 @@ public:
     void SetStyles(DWORD style, DWORD exStyle);
     // A place the program asks for: the resize it causes is not a user's drag.
     void PlaceAt(const QRect& geometry, bool move, bool size);
+    // The same by the outer rectangle, frame included; a frame not known yet
+    // is taken off the client area when the window manager puts it on.
+    void PlaceFrameAt(const QRect& outer);
     // Asks the procedure for the smallest size and keeps the window above it.
     void ApplyMinimumSize();
     // The surface the 3-D device presents to (null without OpenGL).
@@ -44,6 +47,10 @@ protected:
 
 private:
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
+    // The frame's room round the client area: none while not shown or
+    // not framed.
+    QMargins FrameMargins() const;
+    void FitClientIntoOuterSize();
     WPARAM SizeKind() const;
     bool HandleInput(QEvent* e);
     bool HandleDrop(QDropEvent* e);
@@ -57,6 +64,10 @@ private:
     // A user's drag: WM_ENTERSIZEMOVE at its start, WM_EXITSIZEMOVE at its end.
     SizeMoveBracket m_drag;
     QSize m_requestedSize;
+    // The outer size asked for by PlaceFrameAt while the frame was unknown.
+    QSize m_outerSize;
+    // The client size that gave the frame its room, until it arrives.
+    QSize m_frameFitSize;
     QPoint m_requestedPos;
 };
 

@@ -110,6 +110,13 @@ namespace platform {
 
 // The procedure of a window made by CreateWindow, or null.
 WNDPROC FindWindowProc(HWND hWnd);
+// CreateWindow and SetWindowPos size a window by its client area; this
+// places a window by its outer rectangle, the one GetWindowRect gives back
+// (the window manager's title bar and borders included), so that a saved
+// rectangle opens the window exactly as it was. A window manager frames a
+// window only once it is shown: until then the client area takes the whole
+// rectangle, and gives the frame its room as soon as the frame is known.
+BOOL PlaceWindowFrame(HWND hWnd, const RECT& outer);
 // Where the program's resources (bitmaps and icons named by id) are.
 const char* ResourceFolder();
 // "<folder>/bitmaps/<id>.png"; empty when there is no such file.

@@ -28,18 +28,25 @@ bool OperatorDemo::Start()
 
 bool OperatorDemo::LaunchTownRecon()
 {
+    const unsigned long manager = LaunchTownReconKeepingManager();
+    if (manager)
+        m_program.Close(manager);
+    return manager != 0;
+}
+
+unsigned long OperatorDemo::LaunchTownReconKeepingManager()
+{
     FocusView();
     m_program.Key("f");
     const unsigned long manager = m_program.WaitForWindow("^Flight manager$");
     const std::optional<JourneyRect> rect = manager ? m_program.WindowRect(manager) : std::nullopt;
     if (!rect) {
         m_failure = "F opened no flight manager\n" + m_program.Log();
-        return false;
+        return 0;
     }
     m_program.Click(rect->x + kTownReconX, rect->y + kTownReconY);
     m_program.Click(rect->x + rect->width / 2, rect->y + rect->height - kLaunchFromBottom);
-    m_program.Close(manager);
-    return true;
+    return manager;
 }
 
 JourneyRect OperatorDemo::View() const

@@ -23,6 +23,9 @@ public:
     // Launches TownRecon.mis at the speed factor of 10 from the flight
     // manager, which is closed again: it would stand over the view.
     bool LaunchTownRecon();
+    // The same launch with the flight manager left open: its window, or 0
+    // with the reason in Failure().
+    unsigned long LaunchTownReconKeepingManager();
     const std::string& Failure() const { return m_failure; }
 
     // The main window's view in screen coordinates.
