@@ -5,6 +5,7 @@
 #include "platform/input/QtKeys.h"
 #include "platform/win/Accelerators.h"
 #include "platform/win/DropFiles.h"
+#include "platform/win/FrameExtents.h"
 #include "platform/win/OwnedWindowKeys.h"
 
 #include <QApplication>
@@ -20,6 +21,10 @@
 
 namespace platform {
 namespace {
+
+// The window manager answers at once; a loaded machine may keep it a while,
+// and a window placed a little later beats one resized once shown.
+constexpr std::chrono::milliseconds kFrameAnswerDeadline{2000};
 
 // Platforms without OpenGL windows: the offscreen one of the widget tests.
 bool HasOpenGLWindows()
@@ -114,13 +119,48 @@ void FrameWindow::PlaceAt(const QRect& geometry, bool move, bool size)
     }
 }
 
+void FrameWindow::PlaceClientAt(const QRect& client)
+{
+    m_outerSize = QSize();
+    m_requestedSize = client.size();
+    m_requestedPos = client.topLeft();
+    // By the client area's own place (a move would place the frame's corner
+    // there): the window manager puts the frame round it.
+    setGeometry(client);
+}
+
 void FrameWindow::PlaceFrameAt(const QRect& outer)
 {
+    if (const std::optional<QMargins> promised = PromisedFrame()) {
+        // Placed once, at its final size: nothing moves when the frame comes.
+        PlaceClientAt(outer.marginsRemoved(*promised));
+        return;
+    }
     const QMargins frame = FrameMargins();
     // A top-level window's position is its frame's.
     PlaceAt(QRect(outer.topLeft(), outer.size().shrunkBy(frame)), true, true);
     if (frame.isNull())
         m_outerSize = outer.size();
+}
+
+std::optional<QMargins> FrameWindow::PromisedFrame()
+{
+    if (isVisible())
+        return std::nullopt;
+    if (!m_frameAsked) {
+        m_frameAsked = true;
+        // A window without a title bar gets no such frame.
+        if (!(windowFlags() & Qt::FramelessWindowHint))
+            m_promisedFrame = AskFrameExtents(kFrameAnswerDeadline);
+    }
+    return m_promisedFrame;
+}
+
+QRect FrameWindow::OuterGeometry() const
+{
+    if (isVisible())
+        return frameGeometry();
+    return m_promisedFrame ? geometry().marginsAdded(*m_promisedFrame) : geometry();
 }
 
 QMargins FrameWindow::FrameMargins() const

@@ -167,7 +167,7 @@ BOOL GetWindowRect(HWND hWnd, RECT* pRect)
     FrameWindow* window = Find(hWnd);
     if (!window || !pRect)
         return FALSE;
-    *pRect = platform::ToRect(window->isVisible() ? window->frameGeometry() : window->geometry());
+    *pRect = platform::ToRect(window->OuterGeometry());
     return TRUE;
 }
 
