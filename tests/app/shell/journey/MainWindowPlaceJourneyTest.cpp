@@ -1,13 +1,15 @@
 // Where the main window opens on a desktop with a window manager, which puts
 // a title bar and borders round it: the same place and size at every start
 // with one settings folder, and always on the screen, whatever the settings
-// file says.
+// file says. The window is placed once, at its final size: the view is
+// never laid out at a size the window had only before it was framed.
 #include "support/Journey.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -75,6 +77,40 @@ void CloseByItsCloseBox(JourneyProgram& program)
     EXPECT_EQ(0, *status) << program.ErrorOutput();
 }
 
+// The rectangle the last exit saved, as the settings file holds it.
+std::string SavedMainWindowRect(JourneyProgram& program)
+{
+    std::ifstream file(program.ConfigFile("registry.txt"));
+    std::map<std::string, long> words;
+    bool inSection = false;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line[0] == '[')
+            inSection = line.find("Main Window]") != std::string::npos;
+        std::istringstream fields(line);
+        std::string kind, name;
+        unsigned long value = 0;
+        if (inSection && fields >> kind >> name >> value)
+            words[name] = long(static_cast<int>(value));
+    }
+    return Describe(JourneyRect{int(words["Left"]), int(words["Top"]), int(words["Right"] - words["Left"]),
+                                int(words["Bottom"] - words["Top"])});
+}
+
+// Every layout of the view at the size the window has now: one that
+// followed an earlier size means the window was resized once shown.
+std::string LayoutsAtAnotherSize(JourneyProgram& program)
+{
+    const JourneyRect client = program.WindowRect(program.MainWindow()).value_or(JourneyRect{});
+    const std::string atItsSize =
+        "Resized window to " + std::to_string(client.width) + " X " + std::to_string(client.height) + ".";
+    std::istringstream lines(program.Log());
+    std::string other;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("Resized window to") != std::string::npos && line.find(atItsSize) == std::string::npos)
+            other += line + "\n";
+    return other;
+}
+
 bool OnTheScreenAtAUsableSize(const JourneyRect& frame)
 {
     return frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= kScreenWidth &&
@@ -89,8 +125,11 @@ TEST(MainWindowPlaceJourney, threeStartsWithOneSettingsFolderOpenTheWindowAtOneP
     const JourneyRect firstStart{0, 0, kScreenWidth * 9 / 10, kScreenHeight * 9 / 10};
     auto asAtFirst = [&](const JourneyRect& frame) { return Describe(frame) == Describe(firstStart); };
     for (int start = 1; start <= 3; ++start) {
-        EXPECT_EQ(Describe(firstStart), Describe(StartAndMeasure(program, asAtFirst))) << "start " << start;
+        const JourneyRect frame = StartAndMeasure(program, asAtFirst);
+        EXPECT_EQ(Describe(firstStart), Describe(frame)) << "start " << start;
+        EXPECT_EQ("", LayoutsAtAnotherSize(program)) << "start " << start;
         CloseByItsCloseBox(program);
+        EXPECT_EQ(Describe(frame), SavedMainWindowRect(program)) << "start " << start;
         if (HasFailure())
             return;
     }
