@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -68,10 +69,7 @@ bool ShowsMenu(const QImage& picture)
     return testsupport::CountPixels(picture, [](QRgb c) { return (c & 0xFFFFFF) == 0xFFFFFF; }) > 10000;
 }
 
-// Off until it is mended for a desktop with a window manager: there the
-// planner now takes its clicks, but the analysis dialog's button, measured
-// from the dialog's corner on a bare server, marks nothing red.
-TEST(RouteColoursJourney, DISABLED_closingOneMissionLeavesTheAnalysedRouteItsRedMarks)
+TEST(RouteColoursJourney, closingOneMissionLeavesTheAnalysedRouteItsRedMarks)
 {
     JourneyProgram program;
     std::ofstream(program.DemoFile("Missions/Zigzag.mis")) << ZigzagMission();
@@ -79,11 +77,17 @@ TEST(RouteColoursJourney, DISABLED_closingOneMissionLeavesTheAnalysedRouteItsRed
     ASSERT_TRUE(program.Start("routes.scn")) << program.Failure();
     const unsigned long plannerWindow = program.WaitForWindow(testsupport::kPlannerTitle);
     ASSERT_NE(0u, plannerWindow) << program.Log();
-    const std::optional<JourneyRect> planner = program.WindowRect(plannerWindow);
+    // Measured once it stands still: the window manager frames it after it shows.
+    const std::optional<JourneyRect> planner = program.SettledWindowRect(plannerWindow);
     const std::optional<JourneyRect> main = program.WindowRect(program.MainWindow());
     ASSERT_TRUE(planner && main);
     // The 3-D view left of the planner, which stands over the main window's right.
     const JourneyRect view{main->x, main->y, planner->x - main->x, main->height};
+    // The planner's frame runs past the screen's right edge by its border,
+    // and a picture of the screen must lie on it.
+    const int screenWidth = program.Screenshot().width();
+    const JourneyRect plannerShown{planner->x, planner->y, std::min(planner->width, screenWidth - planner->x),
+                                   planner->height};
 
     // A click on its first waypoint makes the zigzag the current mission; the
     // planner has the keyboard first, as after a user's click on its frame.
@@ -95,7 +99,7 @@ TEST(RouteColoursJourney, DISABLED_closingOneMissionLeavesTheAnalysedRouteItsRed
     program.Key("ctrl+a");
     const unsigned long dialog = program.WaitForWindow("^Analyze mission");
     ASSERT_NE(0u, dialog) << program.Log();
-    const std::optional<JourneyRect> analyze = program.WindowRect(dialog);
+    const std::optional<JourneyRect> analyze = program.SettledWindowRect(dialog);
     ASSERT_TRUE(analyze);
     // "Start analysis" is the left of the two buttons at the dialog's foot.
     program.Click(analyze->x + 69, analyze->y + analyze->height - 22);
@@ -107,7 +111,7 @@ TEST(RouteColoursJourney, DISABLED_closingOneMissionLeavesTheAnalysedRouteItsRed
     testsupport::ClickPlannerMap(program, *planner, kSharpTurnStartX, kSharpTurnStartY);
     ASSERT_NE(0u, program.WaitForWindow("^Mission Planner - SharpTurn")) << "the other mission was not chosen";
     testsupport::ClickPlannerMap(program, *planner, kSharpTurnStartX, kSharpTurnStartY, 3);
-    ASSERT_TRUE(ShowsMenu(program.WaitForPicture(*planner, ShowsMenu))) << "no context menu";
+    ASSERT_TRUE(ShowsMenu(program.WaitForPicture(plannerShown, ShowsMenu))) << "no context menu";
     program.Key("Up");
     program.Key("Return");
     ASSERT_NE(0u, program.WaitForWindow("^Mission Planner - Zigzag")) << "the other mission was not closed";

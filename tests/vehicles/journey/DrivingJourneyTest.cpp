@@ -213,9 +213,14 @@ TEST(DrivingJourney, theMainViewKeepsItsKeysWhileTheMudDialogIsOpenAndHasTheFocu
 // again and waits for the vehicle to stand still.
 bool KeypadDrives(JourneyProgram& program)
 {
+    // Held until the view shows the drive: a loaded machine's slow frames
+    // take longer to cover the same ground.
     const QImage before = program.Screenshot(ViewArea(program));
-    HoldKey(program, "KP_8", 2s);
-    const bool moved = ChangedShare(before, program.Screenshot(ViewArea(program))) > 0.08;
+    program.KeyDown("KP_8");
+    const QImage driving = program.WaitForPicture(
+        ViewArea(program), [&](const QImage& now) { return ChangedShare(before, now) > 0.08; }, 10s);
+    program.KeyUp("KP_8");
+    const bool moved = ChangedShare(before, driving) > 0.08;
     HoldKey(program, "KP_5", 3s);
     return moved && WaitUntilTheViewSettles(program);
 }
