@@ -3,7 +3,6 @@
 #include "support/FileBytes.h"
 #include "support/XConnection.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -361,20 +360,10 @@ std::optional<JourneyRect> JourneyProgram::FrameRect(unsigned long window) const
         return std::nullopt;
     // The frame's widths round the window: left, right, top, bottom; a
     // window without a frame has none.
-    const Atom extents = XInternAtom(*x, "_NET_FRAME_EXTENTS", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, left = 0;
-    unsigned char* data = nullptr;
-    const int status =
-        XGetWindowProperty(*x, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &left, &data);
-    if (status == Success && data && format == 32 && count == 4) {
-        const auto* sides = reinterpret_cast<const long*>(data);
+    const std::vector<long> sides = x.Cardinals(window, "_NET_FRAME_EXTENTS", 4);
+    if (sides.size() == 4)
         rect = JourneyRect{rect->x - int(sides[0]), rect->y - int(sides[2]), rect->width + int(sides[0] + sides[1]),
                            rect->height + int(sides[2] + sides[3])};
-    }
-    if (data)
-        XFree(data);
     return rect;
 }
 

@@ -3,8 +3,6 @@
 #include "support/XConnection.h"
 #include "support/Xvfb.h"
 
-#include <X11/Xatom.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -34,18 +32,8 @@ bool WindowManagerRuns(const std::string& display, pid_t windowManager)
     XConnection x(display);
     if (!x)
         return false;
-    const Atom pidAtom = XInternAtom(*x, "_OPENBOX_PID", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, left = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(*x, DefaultRootWindow(*x), pidAtom, 0, 1, False, XA_CARDINAL, &type,
-                                          &format, &count, &left, &data);
-    const bool ours = status == Success && count == 1 && format == 32 &&
-                      pid_t(*reinterpret_cast<unsigned long*>(data)) == windowManager;
-    if (data)
-        XFree(data);
-    return ours;
+    const std::vector<long> pid = x.Cardinals(DefaultRootWindow(*x), "_OPENBOX_PID", 1);
+    return !pid.empty() && pid_t(pid[0]) == windowManager;
 }
 
 bool HasEnded(pid_t pid)

@@ -1,5 +1,7 @@
 #include "support/XConnection.h"
 
+#include <X11/Xatom.h>
+
 #include <mutex>
 
 namespace testsupport {
@@ -23,6 +25,26 @@ XConnection::~XConnection()
 {
     if (m_display)
         XCloseDisplay(m_display);
+}
+
+std::vector<long> XConnection::Cardinals(::Window window, const char* property, long count) const
+{
+    const Atom name = XInternAtom(m_display, property, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long found = 0, left = 0;
+    unsigned char* data = nullptr;
+    const int status =
+        XGetWindowProperty(m_display, window, name, 0, count, False, XA_CARDINAL, &type, &format, &found, &left, &data);
+    std::vector<long> values;
+    // Xlib hands 32-bit items over as longs.
+    if (status == Success && format == 32 && found == static_cast<unsigned long>(count)) {
+        const auto* items = reinterpret_cast<const long*>(data);
+        values.assign(items, items + count);
+    }
+    if (data)
+        XFree(data);
+    return values;
 }
 
 } // namespace testsupport

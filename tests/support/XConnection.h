@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -23,6 +24,10 @@ public:
 
     ::Display* operator*() const { return m_display; }
     explicit operator bool() const { return m_display != nullptr; }
+
+    // The window's property of that name when it holds exactly `count`
+    // 32-bit numbers; none when it is missing or of another make.
+    std::vector<long> Cardinals(::Window window, const char* property, long count) const;
 
 private:
     ::Display* m_display;

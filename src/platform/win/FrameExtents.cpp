@@ -1,6 +1,7 @@
 #include "platform/win/FrameExtents.h"
 
-#include <QGuiApplication>
+#include "platform/win/XcbConnection.h"
+
 #include <QThread>
 
 #include <xcb/xcb.h>
@@ -86,10 +87,9 @@ void StateNormalWindow(xcb_connection_t* connection, xcb_window_t window)
 
 std::optional<QMargins> AskFrameExtents(std::chrono::milliseconds deadline)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t* connection = XcbConnection();
+    if (!connection)
         return std::nullopt;
-    xcb_connection_t* connection = x11->connection();
     const xcb_screen_t* screen = DefaultScreen(connection);
     const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");

@@ -1,12 +1,11 @@
 #include "platform/win/OwnerAbove.h"
 
+#include "platform/win/XcbConnection.h"
+
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
-
-#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -14,14 +13,14 @@ namespace {
 
 void StateOwnerHint(QWidget* pWindow, QWidget* pOwner)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t* connection = XcbConnection();
+    if (!connection)
         return;
     const auto window = xcb_window_t(pWindow->winId());
     const auto owner = xcb_window_t(pOwner->winId());
-    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR,
-                        XCB_ATOM_WINDOW, 32, 1, &owner);
-    xcb_flush(x11->connection());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                        &owner);
+    xcb_flush(connection);
 }
 
 class OwnerWatch : public QObject {

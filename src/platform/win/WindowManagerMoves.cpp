@@ -1,13 +1,13 @@
 #include "platform/win/WindowManagerMoves.h"
 
+#include "platform/win/XcbConnection.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-
-#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <map>
@@ -189,10 +189,9 @@ QEvent::Type WindowManagerMove::Type()
 void WatchWindowManagerMoves()
 {
     static MoveWatcher* watcher = nullptr;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (watcher || !x11 || !x11->connection())
+    xcb_connection_t* connection = XcbConnection();
+    if (watcher || !connection)
         return;
-    xcb_connection_t* connection = x11->connection();
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
     if (!screen)

@@ -6,6 +6,7 @@
 
 #include "app/script/Scenario.h"
 #include "app/shell/Talvex.h"
+#include "environment/ParticleSystem.h"
 #include "platform/time/Clock.h"
 #include "platform/win/MessageQueue.h"
 #include "scene/objects/GameObject.h"
@@ -117,14 +118,28 @@ protected:
         std::filesystem::current_path(m_previous);
     }
 
-    // The demo scenario and the program on it, with its first frame drawn.
-    void StartDemo()
+    // The demo scenario and the program on it, nothing drawn yet.
+    void OpenDemo()
     {
         ASSERT_EQ(0, CScenario::Create("demo.scn"));
         CGameObject::SetGameMode(CScenario::GetGameMode());
         m_app = new CTalvex();
         ASSERT_EQ(S_OK, m_app->Create(nullptr, 349));
+    }
+    // The demo scenario and the program on it, with its first frame drawn.
+    void StartDemo()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenDemo());
         Frame(0.05);
+    }
+
+    // The fire burning in the demo town's square.
+    static CParticleSystem* Fire()
+    {
+        for (CParticleSystem* p = CParticleSystem::GetFirstParticleSystem(); p; p = p->GetNextParticleSystem())
+            if (std::string(p->GetTypeName()) == "Fire.par")
+                return p;
+        return nullptr;
     }
 
     Picture Frame(double seconds)

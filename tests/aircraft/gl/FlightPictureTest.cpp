@@ -47,11 +47,7 @@ protected:
 
 TEST_F(FlightPictureTest, aLaunchedFlightShowsOverTheTerrainAndMovesOn)
 {
-    ASSERT_EQ(0, CScenario::Create("demo.scn"));
-    CGameObject::SetGameMode(CScenario::GetGameMode());
-    m_app = new CTalvex();
-    ASSERT_EQ(S_OK, m_app->Create(nullptr, 349));
-    Frame(0.05);
+    ASSERT_NO_FATAL_FAILURE(StartDemo());
     ASSERT_NE(nullptr, CMission::GetCurrentMission());
     EXPECT_STREQ("TownRecon.mis", CMission::GetCurrentMission()->GetFileName());
 

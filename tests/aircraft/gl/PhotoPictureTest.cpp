@@ -53,11 +53,7 @@ class PhotoPictureTest : public demopicture::DemoPictureTest {};
 
 TEST_F(PhotoPictureTest, aPhotoShowsWhatStandsAtThePhotoOpAndArrivesFromTheTopDown)
 {
-    ASSERT_EQ(0, CScenario::Create("demo.scn"));
-    CGameObject::SetGameMode(CScenario::GetGameMode());
-    m_app = new CTalvex();
-    ASSERT_EQ(S_OK, m_app->Create(nullptr, 349));
-    Frame(0.05);
+    ASSERT_NO_FATAL_FAILURE(StartDemo());
     EXPECT_GE(CPhotoOp::GetCount(), 4) << "the demo town has photo opportunities";
 
     // An open hillside west of the town.
@@ -118,11 +114,7 @@ TEST_F(PhotoPictureTest, aPhotoShowsWhatStandsAtThePhotoOpAndArrivesFromTheTopDo
 
 TEST_F(PhotoPictureTest, aFlightLaunchedInTheDemoPhotographsTheTown)
 {
-    ASSERT_EQ(0, CScenario::Create("demo.scn"));
-    CGameObject::SetGameMode(CScenario::GetGameMode());
-    m_app = new CTalvex();
-    ASSERT_EQ(S_OK, m_app->Create(nullptr, 349));
-    Frame(0.05);
+    ASSERT_NO_FATAL_FAILURE(StartDemo());
     CFlight::OpenFlightManager(nullptr);
     ASSERT_NE(nullptr, CFlightManagerDialog::GetLaunchPage());
     CFlightManagerDialog::GetLaunchPage()->GetSpeedFactor()->setValue(10);

@@ -35,11 +35,7 @@ class PhotoViewerPictureTest : public demopicture::DemoPictureTest {};
 
 TEST_F(PhotoViewerPictureTest, aPhotoIsShownChippedAndFlaggedRed)
 {
-    ASSERT_EQ(0, CScenario::Create("demo.scn"));
-    CGameObject::SetGameMode(CScenario::GetGameMode());
-    m_app = new CTalvex();
-    ASSERT_EQ(S_OK, m_app->Create(nullptr, 349));
-    Frame(0.05);
+    ASSERT_NO_FATAL_FAILURE(StartDemo());
 
     const float x = 495, y = 505;
     auto* photoOp = new CPhotoOp(x, y, 0, 0, 0, 2.0f, 80);

@@ -10,6 +10,7 @@ namespace aircraftjourney {
 namespace {
 
 using testsupport::JourneyRect;
+using testsupport::OperatorDemo;
 
 // Pixels are compared on a grid this coarse; an aircraft covers at least
 // this many cells of it.

@@ -4,7 +4,7 @@
 // change and change back are theirs.
 #pragma once
 
-#include "OperatorDemo.h"
+#include "support/OperatorDemo.h"
 
 #include <QPoint>
 
@@ -14,10 +14,10 @@ namespace aircraftjourney {
 
 // Pauses the aircraft (P) and detaches the camera (Space), as FindAnAircraft
 // needs; once only, for both keys switch back and forth.
-void HoldTheAircraftAndTheCamera(OperatorDemo& demo);
+void HoldTheAircraftAndTheCamera(testsupport::OperatorDemo& demo);
 
 // A point on one aircraft, in screen coordinates (the largest on screen),
 // with the aircraft back at their shown size; nothing when none is seen.
-std::optional<QPoint> FindAnAircraft(OperatorDemo& demo);
+std::optional<QPoint> FindAnAircraft(testsupport::OperatorDemo& demo);
 
 } // namespace aircraftjourney

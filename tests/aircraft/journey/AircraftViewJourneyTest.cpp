@@ -3,7 +3,6 @@
 // which shows as itself (yellow while its dialog is open), not as a yellow
 // wall across the view from inside it.
 #include "AircraftOnScreen.h"
-#include "OperatorDemo.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +15,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using aircraftjourney::FindAnAircraft;
-using aircraftjourney::MeanDifference;
-using aircraftjourney::OperatorDemo;
 using testsupport::JourneyRect;
+using testsupport::MeanDifference;
+using testsupport::OperatorDemo;
 
 // The dialog's view buttons, from its window's top left.
 constexpr int kViewButtonX = 41;

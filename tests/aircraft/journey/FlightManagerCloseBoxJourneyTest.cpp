@@ -1,6 +1,6 @@
 // The flight manager closed with its title bar's close box while a flight is
 // in the air comes back with F, as it does when closed any other way.
-#include "OperatorDemo.h"
+#include "support/OperatorDemo.h"
 
 #include "support/FileBytes.h"
 

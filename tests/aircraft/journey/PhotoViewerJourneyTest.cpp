@@ -1,7 +1,6 @@
 // The operator looks at the photos of a reconnaissance flight: Ctrl+Q goes
 // to the first photo and opens its bar, every time; the wheel over an open
 // photo zooms it.
-#include "OperatorDemo.h"
 #include "PhotoViewerScreen.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +11,10 @@
 namespace {
 
 using namespace std::chrono_literals;
-using aircraftjourney::MeanDifference;
-using aircraftjourney::OperatorDemo;
 using aircraftjourney::PhotoViewerScreen;
 using testsupport::JourneyRect;
+using testsupport::MeanDifference;
+using testsupport::OperatorDemo;
 
 // Two pictures of one photo differ by little more than a redraw's noise;
 // another photo, or the same one zoomed, by far more.

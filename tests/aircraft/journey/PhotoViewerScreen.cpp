@@ -11,6 +11,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using testsupport::JourneyRect;
+using testsupport::OperatorDemo;
 
 // A photo on show fills the view but for this fraction at each edge.
 constexpr double kViewerMargin = 0.075;

@@ -4,7 +4,7 @@
 // edge with "X" at its left end.
 #pragma once
 
-#include "OperatorDemo.h"
+#include "support/OperatorDemo.h"
 
 #include <chrono>
 
@@ -12,7 +12,7 @@ namespace aircraftjourney {
 
 class PhotoViewerScreen {
 public:
-    explicit PhotoViewerScreen(OperatorDemo& demo) : m_demo(demo) {}
+    explicit PhotoViewerScreen(testsupport::OperatorDemo& demo) : m_demo(demo) {}
 
     // Where a photo lies when on show (photos are taken in this window, so
     // of its shape), and the middle of it, clear of its frame and its bar.
@@ -34,7 +34,7 @@ public:
     void ClickCleared(unsigned long bar);
 
 private:
-    OperatorDemo& m_demo;
+    testsupport::OperatorDemo& m_demo;
 };
 
 } // namespace aircraftjourney

@@ -35,14 +35,6 @@ protected:
                 n += Differs(a.At(x, y), b.At(x, y)) ? 1 : 0;
         return n;
     }
-    void Start()
-    {
-        ASSERT_EQ(0, CScenario::Create("demo.scn"));
-        CGameObject::SetGameMode(CScenario::GetGameMode());
-        m_app = new CTalvex();
-        ASSERT_EQ(S_OK, m_app->Create(nullptr, 349));
-        Frame(0.05);
-    }
     static void RemovePedestrians()
     {
         std::vector<CGameObject*> pedestrians;
@@ -52,18 +44,11 @@ protected:
         for (CGameObject* p : pedestrians)
             CGameObject::DeleteIfAlive(p);
     }
-    CParticleSystem* Fire() const
-    {
-        for (CParticleSystem* p = CParticleSystem::GetFirstParticleSystem(); p; p = p->GetNextParticleSystem())
-            if (std::string(p->GetTypeName()) == "Fire.par")
-                return p;
-        return nullptr;
-    }
 };
 
 TEST_F(ParticleDemoPictureTest, theFireBurnsInTheSquareGreenInNightVisionAndGoneAtLowResolution)
 {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(StartDemo());
     // The square's pedestrians walk on between the pictures compared below.
     RemovePedestrians();
     CParticleSystem* fire = Fire();
@@ -111,7 +96,7 @@ TEST_F(ParticleDemoPictureTest, theFireBurnsInTheSquareGreenInNightVisionAndGone
 
 TEST_F(ParticleDemoPictureTest, theEditorsPreviewReshapesAsVelocityZIsDragged)
 {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(StartDemo());
     CParticleSystem::ShowEditorDialog();
     CParticleSystem* preview = CParticleSystem::GetPreview();
     ASSERT_NE(nullptr, preview);

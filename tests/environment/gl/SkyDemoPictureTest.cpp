@@ -23,14 +23,6 @@ int Brightness(D3DCOLOR c) { return int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF)
 
 class SkyDemoPictureTest : public demopicture::DemoPictureTest {
 protected:
-    void Start()
-    {
-        ASSERT_EQ(0, CScenario::Create("demo.scn"));
-        CGameObject::SetGameMode(CScenario::GetGameMode());
-        m_app = new CTalvex();
-        ASSERT_EQ(S_OK, m_app->Create(nullptr, 349));
-        Frame(0.05);
-    }
     static std::vector<CSkyObject*> SkyObjects(int kind)
     {
         std::vector<CSkyObject*> found;
@@ -55,7 +47,7 @@ protected:
 
 TEST_F(SkyDemoPictureTest, theDemoOpensOnItsSkyWithTheSunAndMonochromeShowsTheMarkers)
 {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(StartDemo());
     EXPECT_EQ(CGameObject::IsDistanceFogOn() ? 285 : 284, CHorizon::GetSkyBitmap());
     ASSERT_EQ(1u, SkyObjects(CSkyObject::kSun).size());
     ASSERT_EQ(4u, SkyObjects(CSkyObject::kMarker).size());

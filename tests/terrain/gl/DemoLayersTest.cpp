@@ -22,10 +22,7 @@ protected:
 
 TEST_F(DemoLayersTest, theDemoGroundWearsItsLayerProfile)
 {
-    ASSERT_EQ(0, CScenario::Create("demo.scn"));
-    CGameObject::SetGameMode(CScenario::GetGameMode());
-    m_app = new CTalvex();
-    ASSERT_EQ(S_OK, m_app->Create(nullptr, 349));
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
     const demopicture::Picture layered = Frame(0.05);
     Frame(1.5);
     const demopicture::Picture settled = Frame(0.05);

@@ -109,13 +109,6 @@ protected:
         }
         return warmest;
     }
-    CParticleSystem* Fire() const
-    {
-        for (CParticleSystem* p = CParticleSystem::GetFirstParticleSystem(); p; p = p->GetNextParticleSystem())
-            if (std::string(p->GetTypeName()) == "Fire.par")
-                return p;
-        return nullptr;
-    }
 };
 
 TEST_F(InfraredDemoPictureTest, groundStreetsBuildingsTrucksFiguresAndFireEachShowTheirOwnHeat)

@@ -90,10 +90,7 @@ protected:
 
 TEST_F(FullScreenTest, theSceneIsShownInFullScreenBackInTheWindowAndAfterAResize)
 {
-    ASSERT_EQ(0, CScenario::Create("demo.scn"));
-    CGameObject::SetGameMode(CScenario::GetGameMode());
-    m_app = new CTalvex();
-    ASSERT_EQ(S_OK, m_app->Create(nullptr, 349));
+    ASSERT_NO_FATAL_FAILURE(OpenDemo());
     Pump(300);
     m_app->HandleSizeChange(true);
     ExpectTheSceneShown("in the window");

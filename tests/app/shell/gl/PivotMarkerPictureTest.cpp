@@ -29,13 +29,8 @@ protected:
     // The demo started, and its first picture; empty when it does not start.
     Picture Start()
     {
-        if (CScenario::Create("demo.scn") != 0)
-            return {};
-        CGameObject::SetGameMode(CScenario::GetGameMode());
-        m_app = new CTalvex();
-        if (m_app->Create(nullptr, 349) != S_OK)
-            return {};
-        return Frame(0.05);
+        OpenDemo();
+        return HasFatalFailure() ? Picture{} : Frame(0.05);
     }
     void MiddleClick(POINT at)
     {

@@ -8,37 +8,39 @@
 #include <QImage>
 
 #include <string>
+#include <utility>
 
-namespace aircraftjourney {
-
-using namespace std::chrono_literals;
+namespace testsupport {
 
 class OperatorDemo {
 public:
-    testsupport::JourneyProgram& Program() { return m_program; }
-    const testsupport::JourneyProgram& Program() const { return m_program; }
+    explicit OperatorDemo(JourneyOptions options = {}) : m_program(std::move(options)) {}
 
-    // Starts demo.scn. False with the reason in Failure().
+    JourneyProgram& Program() { return m_program; }
+    const JourneyProgram& Program() const { return m_program; }
+
+    // Starts demo.scn and waits until the main window stands still. False
+    // with the reason in Failure().
     bool Start();
     // Launches TownRecon.mis at the speed factor of 10 from the flight
     // manager, which is closed again: it would stand over the view.
     bool LaunchTownRecon();
-    // The same launch with the flight manager left open: its window, or 0
-    // with the reason in Failure().
+    // The same launch with the flight manager left open: its window, 0 when
+    // F opened none.
     unsigned long LaunchTownReconKeepingManager();
     const std::string& Failure() const { return m_failure; }
 
     // The main window's view in screen coordinates.
-    testsupport::JourneyRect View() const;
-    void FocusView();
+    JourneyRect View() const;
+    bool FocusView();
     void ClickViewCentre();
 
     // The area once two pictures of it in a row agree (a photo fades in and
     // is revealed from the top as it arrives).
-    QImage SettledPicture(const testsupport::JourneyRect& area) const;
+    QImage SettledPicture(const JourneyRect& area) const;
 
 private:
-    testsupport::JourneyProgram m_program;
+    JourneyProgram m_program;
     std::string m_failure;
 };
 
@@ -46,4 +48,4 @@ private:
 // channels' absolute differences, 0 to 255.
 double MeanDifference(const QImage& a, const QImage& b);
 
-} // namespace aircraftjourney
+} // namespace testsupport

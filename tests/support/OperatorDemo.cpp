@@ -1,13 +1,11 @@
-#include "OperatorDemo.h"
+#include "support/OperatorDemo.h"
 
 #include <cstdlib>
 #include <thread>
 
-namespace aircraftjourney {
+namespace testsupport {
 
 namespace {
-
-using testsupport::JourneyRect;
 
 // The Launch page of the flight manager, from its window's top left: the
 // fourth of the sorted missions and the button under the list.
@@ -21,6 +19,12 @@ bool OperatorDemo::Start()
 {
     if (!m_program.Start("demo.scn")) {
         m_failure = m_program.Failure();
+        return false;
+    }
+    // The window manager places the window as it shows, and the program may
+    // place it again: what is measured from the view holds once it is still.
+    if (!m_program.SettledWindowRect(m_program.MainWindow())) {
+        m_failure = "the main window has no place on the screen\n" + m_program.Log();
         return false;
     }
     return true;
@@ -54,7 +58,7 @@ JourneyRect OperatorDemo::View() const
     return m_program.WindowRect(m_program.MainWindow()).value_or(JourneyRect{});
 }
 
-void OperatorDemo::FocusView() { m_program.Focus(m_program.MainWindow()); }
+bool OperatorDemo::FocusView() { return m_program.Focus(m_program.MainWindow()); }
 
 void OperatorDemo::ClickViewCentre()
 {
@@ -91,4 +95,4 @@ double MeanDifference(const QImage& a, const QImage& b)
     return count ? sum / count : 255;
 }
 
-} // namespace aircraftjourney
+} // namespace testsupport
