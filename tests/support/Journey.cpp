@@ -127,6 +127,9 @@ std::string JourneyProgram::LogFile() const { return m_folder.File("journey.log"
 std::string JourneyProgram::WriteScenarioCopy(const std::string& scenario) const
 {
     std::string text = ReadFileBytes(DemoFile(scenario));
+    // Named by an earlier start.
+    if (text.find(" Logfile=\"" + LogFile() + "\"") != std::string::npos)
+        return DemoFile(scenario);
     const size_t root = text.find('<', text.find("?>") == std::string::npos ? 0 : text.find("?>"));
     const size_t end = text.find('>', root);
     if (root == std::string::npos || end == std::string::npos)
@@ -149,6 +152,10 @@ bool JourneyProgram::Launch(const std::string& scenario)
         return false;
     }
     const std::string path = WriteScenarioCopy(scenario);
+    // An earlier run's log would read as this run's start.
+    fs::remove(LogFile());
+    m_mainWindow = 0;
+    m_exitStatus.reset();
     std::vector<std::string> extra = {"DISPLAY=" + Display(), "BRELMORA_CONFIG_DIR=" + ConfigFile("")};
     if (m_options.scriptedAnswers)
         extra.push_back("BRELMORA_SCRIPTED_ANSWERS=ok");
@@ -338,16 +345,26 @@ std::optional<JourneyRect> JourneyProgram::WindowRect(unsigned long window) cons
 
 std::optional<JourneyRect> JourneyProgram::TitleBar(unsigned long window) const
 {
+    const std::optional<JourneyRect> frame = FrameRect(window);
     const std::optional<JourneyRect> client = WindowRect(window);
+    if (!frame || !client || client->y <= frame->y)
+        return std::nullopt;
+    return JourneyRect{frame->x, frame->y, frame->width, client->y - frame->y};
+}
+
+std::optional<JourneyRect> JourneyProgram::FrameRect(unsigned long window) const
+{
+    std::optional<JourneyRect> rect = WindowRect(window);
     XConnection x(Display());
-    if (!client || !x)
+    if (!rect || !x)
         return std::nullopt;
-    // The frame's widths round the window: left, right, top, bottom.
+    // The frame's widths round the window: left, right, top, bottom; a
+    // window without a frame has none.
     const std::vector<long> sides = x.Cardinals(window, "_NET_FRAME_EXTENTS", 4);
-    if (sides.empty() || sides[2] <= 0)
-        return std::nullopt;
-    return JourneyRect{client->x - int(sides[0]), client->y - int(sides[2]), client->width + int(sides[0] + sides[1]),
-                       int(sides[2])};
+    if (sides.size() == 4)
+        rect = JourneyRect{rect->x - int(sides[0]), rect->y - int(sides[2]), rect->width + int(sides[0] + sides[1]),
+                           rect->height + int(sides[2] + sides[3])};
+    return rect;
 }
 
 bool JourneyProgram::Focus(unsigned long window)

@@ -58,6 +58,8 @@ public:
     // Starts the program on a scenario of the demo copy (e.g. "plemwick.scn"),
     // logging to LogFile(), and waits until its scene has started and its
     // main window is shown, laid out by its first frame and focused. False, with the reason in Failure(), otherwise.
+    // Once the program has ended it can be started again, with the settings
+    // the last run left and a new log.
     bool Start(const std::string& scenario, std::chrono::milliseconds timeout = 120s);
     // Start in two halves, so several programs start side by side: Launch
     // starts the program and returns at once, WaitUntilStarted waits as
@@ -99,6 +101,9 @@ public:
     // The title bar the window manager draws above the window, where a user
     // grabs it to drag it; nothing for a window it does not frame.
     std::optional<JourneyRect> TitleBar(unsigned long window) const;
+    // The window with the frame the window manager put round it (its title
+    // bar and borders), as the user sees it on the screen.
+    std::optional<JourneyRect> FrameRect(unsigned long window) const;
     // The main window (the one Start waited for, titled by the mode).
     unsigned long MainWindow() const { return m_mainWindow; }
     // Whether the program's last layout of its view was at the main window's

@@ -106,6 +106,8 @@ HRESULT CAppFramework::Create(HINSTANCE hInstance, int nIconId)
     m_hWnd = CreateWindow(kWindowClass, m_strWindowTitle, kWindowStyle, m_rcWindowBounds.left,
         m_rcWindowBounds.top, m_rcWindowBounds.right - m_rcWindowBounds.left,
         m_rcWindowBounds.bottom - m_rcWindowBounds.top, nullptr, nullptr, hInstance, nullptr);
+    // The rectangle is the outer one, as saved at the last exit.
+    platform::PlaceWindowFrame(m_hWnd, m_rcWindowBounds);
     m_hWndFocus = m_hWnd;
     CGameObject::SetMainWindow(m_hWnd);
 

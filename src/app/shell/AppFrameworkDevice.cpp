@@ -73,8 +73,7 @@ HRESULT CAppFramework::InitializeDevice()
     }
     SetGlobalDevice(m_pd3dDevice);
 
-    SetWindowPos(m_hWnd, HWND_NOTOPMOST, m_rcWindowBounds.left, m_rcWindowBounds.top,
-        m_rcWindowBounds.right - m_rcWindowBounds.left, m_rcWindowBounds.bottom - m_rcWindowBounds.top, 0);
+    platform::PlaceWindowFrame(m_hWnd, m_rcWindowBounds);
     char line[80];
     std::snprintf(line, sizeof line, "Created a %d X %d window.", int(m_d3dpp.BackBufferWidth),
         int(m_d3dpp.BackBufferHeight));

@@ -44,6 +44,7 @@
 #include "scene/meshes/Mesh.h"
 #include "scene/meshes/MeshProperties.h"
 #include "app/services/RegistrySettings.h"
+#include "app/shell/SavedWindowRect.h"
 #include "scene/text/Text.h"
 #include "simbion/SimbionInterface.h"
 #include "speech/SpeechDialogue.h"
@@ -65,7 +66,6 @@
 #include "wheelchair/WheelchairHUD.h"
 #include "wheelchair/WheelchairPhysicsDialog.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -154,30 +154,25 @@ void CTalvex::CreateDisplayObjects()
 
 void CTalvex::ReadWindowRectangle()
 {
+    const RECT firstStart = FirstStartWindowRect();
     RECT& r = m_rcWindowBounds;
-    r.left = LONG(ReadRegistryDword(kMainWindowSection, "Left", 0));
-    r.top = LONG(ReadRegistryDword(kMainWindowSection, "Top", 0));
-    r.right = LONG(ReadRegistryDword(kMainWindowSection, "Right", DWORD(0.9 * m_nScreenWidth)));
-    r.bottom = LONG(ReadRegistryDword(kMainWindowSection, "Bottom", DWORD(0.9 * m_nScreenHeight)));
+    r.left = LONG(ReadRegistryDword(kMainWindowSection, "Left", DWORD(firstStart.left)));
+    r.top = LONG(ReadRegistryDword(kMainWindowSection, "Top", DWORD(firstStart.top)));
+    r.right = LONG(ReadRegistryDword(kMainWindowSection, "Right", DWORD(firstStart.right)));
+    r.bottom = LONG(ReadRegistryDword(kMainWindowSection, "Bottom", DWORD(firstStart.bottom)));
     FitIntoWorkArea(&r);
 }
 
-void CTalvex::FitIntoWorkArea(RECT* pRect)
+RECT CTalvex::FirstStartWindowRect() const
 {
-    // A rectangle saved on a larger screen, or a damaged one, would give a
-    // window off the screen or a back buffer no device can make.
+    return RECT{0, 0, LONG(0.9 * m_nScreenWidth), LONG(0.9 * m_nScreenHeight)};
+}
+
+void CTalvex::FitIntoWorkArea(RECT* pRect) const
+{
     RECT work{};
-    if (!platform::GetClientScreenRect(nullptr, &work))
-        return;
-    RECT& r = *pRect;
-    // In 64 bits: the stored words may be anything, and their differences
-    // must not overflow.
-    using Wide = long long;
-    const Wide width = std::max<Wide>(kMinimumWindowSize, std::min<Wide>(Wide(r.right) - r.left, work.right - work.left));
-    const Wide height = std::max<Wide>(kMinimumWindowSize, std::min<Wide>(Wide(r.bottom) - r.top, work.bottom - work.top));
-    const Wide left = std::max<Wide>(work.left, std::min<Wide>(r.left, work.right - width));
-    const Wide top = std::max<Wide>(work.top, std::min<Wide>(r.top, work.bottom - height));
-    r = RECT{LONG(left), LONG(top), LONG(left + width), LONG(top + height)};
+    if (platform::GetClientScreenRect(nullptr, &work))
+        *pRect = FitSavedWindowRect(*pRect, work, FirstStartWindowRect(), kMinimumWindowSize);
 }
 
 HRESULT CTalvex::CheckDeviceCaps(D3DCAPS9* pCaps, DWORD dwBehavior, D3DFORMAT)

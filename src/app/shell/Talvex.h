@@ -108,9 +108,12 @@ public:
 private:
     // Construction.
     void ReadWindowRectangle();
-    // Moves and shrinks a window rectangle until it lies in the screen's
-    // work area (no larger than it, no smaller than the least window size).
-    static void FitIntoWorkArea(RECT* pRect);
+    // The main window's outer rectangle at a first start: 90 % of the
+    // screen, at its top left.
+    RECT FirstStartWindowRect() const;
+    // A saved outer rectangle made fit to open on the screen's work area
+    // (see FitSavedWindowRect).
+    void FitIntoWorkArea(RECT* pRect) const;
     void CreateDisplayObjects();
     // The frame.
     void StartScene();

@@ -5,6 +5,7 @@
 #include "platform/input/QtKeys.h"
 #include "platform/win/Accelerators.h"
 #include "platform/win/DropFiles.h"
+#include "platform/win/FrameExtents.h"
 #include "platform/win/OwnedWindowKeys.h"
 
 #include <QApplication>
@@ -20,6 +21,10 @@
 
 namespace platform {
 namespace {
+
+// The window manager answers at once; a loaded machine may keep it a while,
+// and a window placed a little later beats one resized once shown.
+constexpr std::chrono::milliseconds kFrameAnswerDeadline{2000};
 
 // Platforms without OpenGL windows: the offscreen one of the widget tests.
 bool HasOpenGLWindows()
@@ -104,6 +109,7 @@ LRESULT FrameWindow::Send(UINT message, WPARAM wParam, LPARAM lParam)
 void FrameWindow::PlaceAt(const QRect& geometry, bool move, bool size)
 {
     if (size) {
+        m_outerSize = QSize();
         m_requestedSize = geometry.size();
         resize(geometry.size());
     }
@@ -111,6 +117,74 @@ void FrameWindow::PlaceAt(const QRect& geometry, bool move, bool size)
         m_requestedPos = geometry.topLeft();
         this->move(geometry.topLeft());
     }
+}
+
+void FrameWindow::PlaceClientAt(const QRect& client)
+{
+    m_outerSize = QSize();
+    m_requestedSize = client.size();
+    m_requestedPos = client.topLeft();
+    // By the client area's own place (a move would place the frame's corner
+    // there): the window manager puts the frame round it.
+    setGeometry(client);
+}
+
+void FrameWindow::PlaceFrameAt(const QRect& outer)
+{
+    if (const std::optional<QMargins> promised = PromisedFrame()) {
+        // Placed once, at its final size: nothing moves when the frame comes.
+        PlaceClientAt(outer.marginsRemoved(*promised));
+        return;
+    }
+    const QMargins frame = FrameMargins();
+    // A top-level window's position is its frame's.
+    PlaceAt(QRect(outer.topLeft(), outer.size().shrunkBy(frame)), true, true);
+    if (frame.isNull())
+        m_outerSize = outer.size();
+}
+
+std::optional<QMargins> FrameWindow::PromisedFrame()
+{
+    if (isVisible())
+        return std::nullopt;
+    if (!m_frameAsked) {
+        m_frameAsked = true;
+        // A window without a title bar gets no such frame.
+        if (!(windowFlags() & Qt::FramelessWindowHint))
+            m_promisedFrame = AskFrameExtents(kFrameAnswerDeadline);
+    }
+    return m_promisedFrame;
+}
+
+QRect FrameWindow::OuterGeometry() const
+{
+    if (isVisible())
+        return frameGeometry();
+    return m_promisedFrame ? geometry().marginsAdded(*m_promisedFrame) : geometry();
+}
+
+QMargins FrameWindow::FrameMargins() const
+{
+    // Asked of the window system: the widget keeps the frame it saw when
+    // the window was shown, which may be before the window manager framed it.
+    const QWindow* window = windowHandle();
+    return window && isVisible() ? window->frameMargins() : QMargins();
+}
+
+void FrameWindow::FitClientIntoOuterSize()
+{
+    if (!m_outerSize.isValid() || isMaximized() || isMinimized())
+        return;
+    const QMargins frame = FrameMargins();
+    if (frame.isNull())
+        return;
+    const QSize client = m_outerSize.shrunkBy(frame);
+    m_outerSize = QSize();
+    if (client == size())
+        return;
+    m_requestedSize = client;
+    m_frameFitSize = client;
+    resize(client);
 }
 
 void FrameWindow::SetStyles(DWORD style, DWORD exStyle)
@@ -151,15 +225,28 @@ void FrameWindow::resizeEvent(QResizeEvent* e)
     // Qt reports a user's drag as a run of resizes and no end; the platform
     // we stand in for brackets it, and the device resets only at its end.
     const bool asked = e->size() == m_requestedSize;
-    if (!asked && isVisible() && !isMaximized() && !isMinimized())
+    if (!asked && isVisible() && !isMaximized() && !isMinimized()) {
+        // The user's size wins over one still waiting for the frame.
+        m_outerSize = QSize();
         m_drag.NoteStep();
+    }
     m_requestedSize = QSize();
     Send(WM_SIZE, SizeKind(), MAKELPARAM(width(), height()));
+    // The program did not ask for this size: told as a finished move-size,
+    // after which its device follows the client area.
+    if (e->size() == m_frameFitSize) {
+        m_frameFitSize = QSize();
+        Send(WM_ENTERSIZEMOVE, 0, 0);
+        Send(WM_EXITSIZEMOVE, 0, 0);
+    }
 }
 
 void FrameWindow::moveEvent(QMoveEvent* e)
 {
     QWidget::moveEvent(e);
+    // The window manager puts its frame on with a move of the client area;
+    // the user's drags come later.
+    FitClientIntoOuterSize();
     const bool asked = e->pos() == m_requestedPos;
     if (!asked && isVisible() && e->oldPos() != e->pos() && !isMaximized())
         m_drag.NoteStep();
@@ -190,11 +277,14 @@ void FrameWindow::showEvent(QShowEvent* e)
     // visible, which reads as minimised; without a window manager to resize
     // it again the program would stay inactive. Say the size once shown.
     Send(WM_SIZE, SizeKind(), MAKELPARAM(width(), height()));
+    FitClientIntoOuterSize();
 }
 
 bool FrameWindow::event(QEvent* e)
 {
     if (e->type() == QEvent::Paint) {
+        // The window manager may frame a shown window without moving it.
+        FitClientIntoOuterSize();
         Send(WM_PAINT, 0, 0);
         return true;
     }
@@ -207,6 +297,7 @@ bool FrameWindow::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == m_surface) {
         if (e->type() == QEvent::Expose && m_surface->isExposed()) {
+            FitClientIntoOuterSize();
             Send(WM_PAINT, 0, 0);
             return false;
         }

@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QDropEvent;
 class QWindow;
 
@@ -28,6 +30,13 @@ public:
     void SetStyles(DWORD style, DWORD exStyle);
     // A place the program asks for: the resize it causes is not a user's drag.
     void PlaceAt(const QRect& geometry, bool move, bool size);
+    // The same by the outer rectangle, frame included. Before the window is
+    // shown the window manager is asked what frame it will put round it; a
+    // frame it does not tell is taken off the client area when it comes.
+    void PlaceFrameAt(const QRect& outer);
+    // The outer rectangle: the frame round a shown window, the frame the
+    // window manager promised round one not shown yet.
+    QRect OuterGeometry() const;
     // Asks the procedure for the smallest size and keeps the window above it.
     void ApplyMinimumSize();
     // The surface the 3-D device presents to (null without OpenGL).
@@ -44,6 +53,14 @@ protected:
 
 private:
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
+    // The frame's room round the client area: none while not shown or
+    // not framed.
+    QMargins FrameMargins() const;
+    // The frame the window manager will put round the window when it is
+    // shown, if it tells; nothing once shown.
+    std::optional<QMargins> PromisedFrame();
+    void FitClientIntoOuterSize();
+    void PlaceClientAt(const QRect& client);
     WPARAM SizeKind() const;
     bool HandleInput(QEvent* e);
     bool HandleDrop(QDropEvent* e);
@@ -57,6 +74,13 @@ private:
     // A user's drag: WM_ENTERSIZEMOVE at its start, WM_EXITSIZEMOVE at its end.
     SizeMoveBracket m_drag;
     QSize m_requestedSize;
+    // The outer size asked for by PlaceFrameAt while the frame was unknown.
+    QSize m_outerSize;
+    // The client size that gave the frame its room, until it arrives.
+    QSize m_frameFitSize;
+    // The window manager's answer, asked once, before the window is shown.
+    bool m_frameAsked = false;
+    std::optional<QMargins> m_promisedFrame;
     QPoint m_requestedPos;
 };
 

@@ -63,6 +63,15 @@ WNDPROC FindWindowProc(HWND hWnd)
     return window ? window->Proc() : nullptr;
 }
 
+BOOL PlaceWindowFrame(HWND hWnd, const RECT& outer)
+{
+    FrameWindow* window = Find(hWnd);
+    if (!window)
+        return FALSE;
+    window->PlaceFrameAt(QRect(outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top));
+    return TRUE;
+}
+
 const char* ResourceFolder()
 {
     if (const char* folder = std::getenv("BRELMORA_RESOURCE_DIR"))
@@ -158,7 +167,7 @@ BOOL GetWindowRect(HWND hWnd, RECT* pRect)
     FrameWindow* window = Find(hWnd);
     if (!window || !pRect)
         return FALSE;
-    *pRect = platform::ToRect(window->isVisible() ? window->frameGeometry() : window->geometry());
+    *pRect = platform::ToRect(window->OuterGeometry());
     return TRUE;
 }
 

@@ -110,6 +110,15 @@ namespace platform {
 
 // The procedure of a window made by CreateWindow, or null.
 WNDPROC FindWindowProc(HWND hWnd);
+// CreateWindow and SetWindowPos size a window by its client area; this
+// places a window by its outer rectangle, the one GetWindowRect gives back
+// (the window manager's title bar and borders included), so that a saved
+// rectangle opens the window exactly as it was. Before the window is shown
+// the window manager is asked what frame it will put round it, so that the
+// window is framed at its final size; one that does not tell frames the
+// window with the client area taking the whole rectangle, which then gives
+// the frame its room.
+BOOL PlaceWindowFrame(HWND hWnd, const RECT& outer);
 // Where the program's resources (bitmaps and icons named by id) are.
 const char* ResourceFolder();
 // "<folder>/bitmaps/<id>.png"; empty when there is no such file.

@@ -32,6 +32,7 @@ constexpr const char* kNameB = "birchwood-hollow-lane";
 // under it, 20 pixels a row.
 constexpr int kMapMargin = 10;
 constexpr int kStandingsRow = 20;
+constexpr int kRowEdge = 3;
 
 enum class Hue { kYellow, kMagenta };
 
@@ -69,8 +70,11 @@ public:
     // when the row is empty.
     int RowWidth(int nRow) const
     {
-        const QRect row(m_map.left() - m_map.width() / 2, m_map.bottom() + 1 + nRow * kStandingsRow,
-                        m_map.width() * 2, kStandingsRow);
+        // The row's middle only: a glyph's lowest pixel (the parenthesis
+        // of "(1)") reaches a pixel into the next row, and whether it reads
+        // as the hue there depends on the scene behind it.
+        const QRect row(m_map.left() - m_map.width() / 2, m_map.bottom() + 1 + nRow * kStandingsRow + kRowEdge,
+                        m_map.width() * 2, kStandingsRow - 2 * kRowEdge);
         int left = row.right(), right = row.left() - 1;
         for (int y = row.top(); y <= row.bottom(); ++y)
             for (int x = std::max(row.left(), 0); x <= row.right() && x < m_image.width(); ++x)
