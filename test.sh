@@ -22,14 +22,13 @@ if [ ! -d "$LOCPATH/de_DE.UTF-8" ]; then
     localedef -i de_DE -f UTF-8 "$LOCPATH/de_DE.UTF-8" 2>/dev/null || true
 fi
 
-# The journeys run after the rest, each desktop of its own; one that fails is
-# run once more before the run counts it, as a few of them still fail now and
-# then when many desktops start at once.
+# The journeys run after the rest, each on a desktop of its own, so that the
+# gl tests' servers and the journeys' desktops do not load the machine at once.
 if [ $# -eq 0 ]; then
     brelmora_phase tests brelmora_with_display ctest --test-dir "$BRELMORA_BUILD" --output-on-failure \
         --parallel "$(nproc)" -LE journey
     brelmora_phase journeys brelmora_with_display ctest --test-dir "$BRELMORA_BUILD" --output-on-failure \
-        --parallel "$(nproc)" -L journey --repeat until-pass:2
+        --parallel "$(nproc)" -L journey
 else
     brelmora_phase tests brelmora_with_display ctest --test-dir "$BRELMORA_BUILD" --output-on-failure \
         --parallel "$(nproc)" "$@"

@@ -1,5 +1,8 @@
 #include "support/OperatorDemo.h"
 
+#include "support/FileBytes.h"
+
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -51,6 +54,17 @@ unsigned long OperatorDemo::LaunchTownReconKeepingManager()
     m_program.Click(rect->x + kTownReconX, rect->y + kTownReconY);
     m_program.Click(rect->x + rect->width / 2, rect->y + rect->height - kLaunchFromBottom);
     return manager;
+}
+
+bool OperatorDemo::WaitForTheLaunch() const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ReadFileBytes(m_program.ConfigFile("registry.txt")).find("Launch Dialog") == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
 }
 
 JourneyRect OperatorDemo::View() const

@@ -28,6 +28,9 @@ public:
     // The same launch with the flight manager left open: its window, 0 when
     // F opened none.
     unsigned long LaunchTownReconKeepingManager();
+    // A launch writes the launch page's settings at once: true once they are
+    // in the settings file.
+    bool WaitForTheLaunch() const;
     const std::string& Failure() const { return m_failure; }
 
     // The main window's view in screen coordinates.

@@ -46,8 +46,14 @@ protected:
     {
         const bool exposed = watched == m_pOwnerSurface && e->type() == QEvent::Expose;
         const bool activated = watched == m_pOwner && e->type() == QEvent::WindowActivate;
-        if ((exposed || activated) && m_pOwner)
+        if ((exposed || activated) && m_pOwner) {
             StateOwnerHint(m_pWindow, m_pOwner);
+            // The manager may have raised the owner before it learnt the
+            // hint, and it does not restack when it learns it. Only over an
+            // active owner: a window in the background stays there.
+            if (m_pWindow->isVisible() && m_pOwner->isActiveWindow())
+                m_pWindow->raise();
+        }
         return false;
     }
 

@@ -1,34 +1,18 @@
 // The view's command menu holds back while the flight manager is open; once
 // the window manager's close box has closed the manager, with a flight in the
 // air, every right click on the view opens the menu again.
-#include "support/FileBytes.h"
 #include "support/JourneyMenu.h"
 #include "support/OperatorDemo.h"
 
 #include <gtest/gtest.h>
-
-#include <thread>
 
 namespace commandmenuafterflight {
 
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
 using testsupport::OperatorDemo;
-using namespace std::chrono_literals;
 
 constexpr const char* kManager = "^Flight manager$";
-
-// A launch writes the launch page's settings at once.
-bool WaitForTheLaunch(const JourneyProgram& program)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (testsupport::ReadFileBytes(program.ConfigFile("registry.txt")).find("Launch Dialog") == std::string::npos) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
-}
 
 TEST(CommandMenuAfterFlightJourney, everyRightClickOpensTheMenuOnceTheCloseBoxClosedTheFlightManager)
 {
@@ -37,7 +21,7 @@ TEST(CommandMenuAfterFlightJourney, everyRightClickOpensTheMenuOnceTheCloseBoxCl
     JourneyProgram& program = demo.Program();
     const unsigned long manager = demo.LaunchTownReconKeepingManager();
     ASSERT_NE(0u, manager) << demo.Failure();
-    ASSERT_TRUE(WaitForTheLaunch(program)) << "no flight was launched";
+    ASSERT_TRUE(demo.WaitForTheLaunch()) << "no flight was launched";
 
     program.CloseByWindowManager(manager);
     ASSERT_TRUE(program.WaitUntilNoWindow(kManager)) << "the close box did not close the flight manager";

@@ -44,7 +44,8 @@ TEST(PlannerToolbarJourney, pickingTheTreeToolReleasesTheLookToolAndNamesTheTree
     ASSERT_TRUE(program.Start("corvandel.scn")) << program.Failure();
     const unsigned long plannerWindow = program.WaitForWindow(testsupport::kPlannerTitle);
     ASSERT_NE(0u, plannerWindow) << program.Log();
-    const std::optional<JourneyRect> planner = program.WindowRect(plannerWindow);
+    // Measured once the window manager has framed and placed it.
+    const std::optional<JourneyRect> planner = program.SettledWindowRect(plannerWindow);
     ASSERT_TRUE(planner);
     const JourneyRect look = ButtonStrip(*planner, kLookButton);
     const JourneyRect waypoint = ButtonStrip(*planner, kWaypointButton);
@@ -52,7 +53,10 @@ TEST(PlannerToolbarJourney, pickingTheTreeToolReleasesTheLookToolAndNamesTheTree
     auto pressed = [&](const JourneyRect& button) {
         return program.Screenshot(button) != program.Screenshot(waypoint);
     };
-    ASSERT_TRUE(pressed(look)) << "the Look tool is the one the planner starts with";
+    // The toolbar may not have painted yet; a planner under the main window
+    // never shows it.
+    program.WaitForPicture(look, [&](const QImage&) { return pressed(look); });
+    ASSERT_TRUE(pressed(look)) << "the Look tool is the one the planner starts with, on top of the main window";
 
     testsupport::ClickPlannerTool(program, *planner, testsupport::PlannerTool::kTree);
     program.MoveTo(planner->CentreX(), planner->CentreY());
