@@ -272,10 +272,15 @@ TEST(DrivingJourney, theKeypadDrivesWhileTheDrivingDynamicsEditorOrItsMeshProper
     const unsigned long properties = OpenTheVehiclesMeshProperties(program);
     ASSERT_NE(0u, properties) << "a click on the vehicle opened no mesh properties";
     const JourneyRect box = program.SettledWindowRect(properties).value_or(JourneyRect{});
-    program.Click(box.x + kPositionTabX, box.y + kPositionTabY);
-    std::this_thread::sleep_for(1s);
-    program.Click(box.CentreX(), box.y + kDrivingDynamicsButtonY);
-    const unsigned long editor = program.WaitForWindow("^Driving Dynamics$");
+    // A loaded machine may show the Position page after the button's click
+    // came: the page is asked for again until the editor opens.
+    unsigned long editor = 0;
+    for (int attempt = 0; attempt < 3 && !editor; ++attempt) {
+        program.Click(box.x + kPositionTabX, box.y + kPositionTabY);
+        std::this_thread::sleep_for(1s);
+        program.Click(box.CentreX(), box.y + kDrivingDynamicsButtonY);
+        editor = program.WaitForWindow("^Driving Dynamics$", 5s);
+    }
     ASSERT_NE(0u, editor) << "the Driving Dynamics button opened no editor";
 
     ASSERT_TRUE(program.Focus(properties));
