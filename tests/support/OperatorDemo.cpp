@@ -56,6 +56,23 @@ unsigned long OperatorDemo::LaunchTownReconKeepingManager()
     return manager;
 }
 
+bool OperatorDemo::LaunchTownReconAndCloseTheManagerByItsCloseBox()
+{
+    const unsigned long manager = LaunchTownReconKeepingManager();
+    if (!manager)
+        return false;
+    if (!WaitForTheLaunch()) {
+        m_failure = "no flight was launched";
+        return false;
+    }
+    m_program.CloseByWindowManager(manager);
+    if (!m_program.WaitUntilNoWindow("^Flight manager$", std::chrono::seconds(20))) {
+        m_failure = "the close box did not close the flight manager";
+        return false;
+    }
+    return true;
+}
+
 bool OperatorDemo::WaitForTheLaunch() const
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -28,9 +28,9 @@ public:
     // The same launch with the flight manager left open: its window, 0 when
     // F opened none.
     unsigned long LaunchTownReconKeepingManager();
-    // A launch writes the launch page's settings at once: true once they are
-    // in the settings file.
-    bool WaitForTheLaunch() const;
+    // The same launch, then the flight manager closed by the window
+    // manager's close box, as a user closes it with a flight in the air.
+    bool LaunchTownReconAndCloseTheManagerByItsCloseBox();
     const std::string& Failure() const { return m_failure; }
 
     // The main window's view in screen coordinates.
@@ -43,6 +43,10 @@ public:
     QImage SettledPicture(const JourneyRect& area) const;
 
 private:
+    // A launch writes the launch page's settings at once: true once they are
+    // in the settings file.
+    bool WaitForTheLaunch() const;
+
     JourneyProgram m_program;
     std::string m_failure;
 };

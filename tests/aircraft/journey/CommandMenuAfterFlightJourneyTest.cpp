@@ -12,19 +12,12 @@ using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
 using testsupport::OperatorDemo;
 
-constexpr const char* kManager = "^Flight manager$";
-
 TEST(CommandMenuAfterFlightJourney, everyRightClickOpensTheMenuOnceTheCloseBoxClosedTheFlightManager)
 {
     OperatorDemo demo;
     ASSERT_TRUE(demo.Start()) << demo.Failure();
+    ASSERT_TRUE(demo.LaunchTownReconAndCloseTheManagerByItsCloseBox()) << demo.Failure();
     JourneyProgram& program = demo.Program();
-    const unsigned long manager = demo.LaunchTownReconKeepingManager();
-    ASSERT_NE(0u, manager) << demo.Failure();
-    ASSERT_TRUE(demo.WaitForTheLaunch()) << "no flight was launched";
-
-    program.CloseByWindowManager(manager);
-    ASSERT_TRUE(program.WaitUntilNoWindow(kManager)) << "the close box did not close the flight manager";
     const JourneyRect view = demo.View();
     for (int click = 0; click < 5; ++click) {
         SCOPED_TRACE(click);

@@ -16,13 +16,8 @@ TEST(FlightManagerCloseBoxJourney, fOpensTheFlightManagerAgainAfterItsCloseBoxCl
 {
     OperatorDemo demo;
     ASSERT_TRUE(demo.Start()) << demo.Failure();
+    ASSERT_TRUE(demo.LaunchTownReconAndCloseTheManagerByItsCloseBox()) << demo.Failure();
     JourneyProgram& program = demo.Program();
-    const unsigned long manager = demo.LaunchTownReconKeepingManager();
-    ASSERT_NE(0u, manager) << demo.Failure();
-    ASSERT_TRUE(demo.WaitForTheLaunch()) << "no flight was launched";
-
-    program.CloseByWindowManager(manager);
-    ASSERT_TRUE(program.WaitUntilNoWindow(kManager, 20s)) << "the close box did not close the flight manager";
     program.Key("f");
     EXPECT_NE(0u, program.WaitForWindow(kManager, 20s)) << "F did not open the flight manager again";
 }
