@@ -7,8 +7,6 @@
 # Expects: suite_program, suite_label, suite_directory (where tests run) and
 # suite_list (the file keeping the program's suites and their sizes).
 
-cmake_policy(SET CMP0057 NEW)
-
 if(NOT EXISTS "${suite_program}")
   add_test("${suite_label}_program_missing" "${suite_program}")
   return()
@@ -53,7 +51,10 @@ foreach(entry IN LISTS sizes)
   list(GET entry 1 size)
   # A suite of the same name in another program keeps its tests apart.
   set(name "${suite}.*")
-  if(name IN_LIST brelmora_suite_tests)
+  # list(FIND) rather than IN_LIST: setting a policy here would leak into
+  # ctest's own scope and make it warn on every run.
+  list(FIND brelmora_suite_tests "${name}" taken)
+  if(NOT taken EQUAL -1)
     set(name "${suite}.* (${program_name})")
   endif()
   list(APPEND brelmora_suite_tests "${name}")

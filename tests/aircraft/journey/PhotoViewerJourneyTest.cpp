@@ -96,13 +96,20 @@ TEST(PhotoViewerJourney, theWheelOverAnOpenPhotoZoomsItInAndBackOut)
         middle, [&](const QImage& now) { return MeanDifference(whole, now) > kOtherPicture; }, 10s);
     EXPECT_GT(MeanDifference(whole, zoomed), kOtherPicture) << "the wheel up did not zoom into the photo";
 
-    // Zooming out stops at the whole photo, however far the zoom went. Nine
-    // notches undo eighteen in; twice that many, as a frame slowed by a
-    // loaded machine takes two notches as one step.
-    WheelNotchByNotch(demo, view.CentreX(), view.CentreY(), -18);
-    const QImage back = demo.Program().WaitForPicture(
-        middle, [&](const QImage& now) { return MeanDifference(whole, now) < kSamePhoto; }, 10s);
-    EXPECT_LT(MeanDifference(whole, back), kSamePhoto) << "the wheel down did not zoom back out to the whole photo";
+    // Zooming out comes back to the whole photo and stops there. Nine
+    // notches undo eighteen in, but a frame slowed by a loaded machine takes
+    // two notches as one step: notch on until the photo is whole.
+    QImage back = zoomed;
+    for (int notch = 0; notch < 36 && MeanDifference(whole, back) >= kSamePhoto; ++notch) {
+        WheelNotchByNotch(demo, view.CentreX(), view.CentreY(), -1);
+        back = demo.Program().Screenshot(middle);
+    }
+    back = demo.Program().WaitForPicture(
+        middle, [&](const QImage& now) { return MeanDifference(whole, now) < kSamePhoto; }, 5s);
+    ASSERT_LT(MeanDifference(whole, back), kSamePhoto) << "the wheel down did not zoom back out to the whole photo";
+    WheelNotchByNotch(demo, view.CentreX(), view.CentreY(), -3);
+    EXPECT_LT(MeanDifference(whole, demo.SettledPicture(middle)), kSamePhoto)
+        << "the wheel down went on past the whole photo";
 }
 
 } // namespace
