@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -89,12 +91,21 @@ bool WaitUntilTheViewSettles(const JourneyProgram& program)
     return false;
 }
 
-// How much the view changes over three seconds in which nothing is pressed.
+// How much the view changes over three seconds in which nothing is pressed;
+// the smaller of two such spans, as the last of the thrown dirt may still
+// be fading in the first on a loaded machine, while a vehicle rolling away
+// only changes the view faster in the second.
 double DriftWithNoKeyHeld(JourneyProgram& program)
 {
-    const QImage before = program.Screenshot(ViewArea(program));
-    std::this_thread::sleep_for(3s);
-    return ChangedShare(before, program.Screenshot(ViewArea(program)));
+    QImage before = program.Screenshot(ViewArea(program));
+    double least = 1.0;
+    for (int span = 0; span < 2; ++span) {
+        std::this_thread::sleep_for(3s);
+        QImage after = program.Screenshot(ViewArea(program));
+        least = std::min(least, ChangedShare(before, after));
+        before = std::move(after);
+    }
+    return least;
 }
 
 // The share of the picture's lower half that shows the sky's pale blue: all
