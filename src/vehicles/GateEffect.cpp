@@ -70,7 +70,7 @@ std::vector<WORD> ColumnIndices()
 } // namespace
 
 CGateEffect::CGateEffect(const D3DXMATRIX* pFrame, float fInitialSize, float fInitialGrowth, float fGrowthDecay)
-    : CGameObject(0xFFFFFFFF), m_fInitialSize(fInitialSize), m_fInitialGrowth(fInitialGrowth),
+    : CGameObject(0xFFFFFFFF), m_fInitialGrowth(fInitialGrowth),
       m_fGrowthDecay(fGrowthDecay), m_fSize(fInitialSize), m_fGrowthRate(fInitialGrowth)
 {
     ++s_nCount;

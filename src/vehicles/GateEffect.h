@@ -42,7 +42,6 @@ private:
     static void CompileVertexShader(IDirect3DDevice9* pDevice);
     void DrawColumn(IDirect3DDevice9* pDevice, float fSide);
 
-    float m_fInitialSize;
     float m_fInitialGrowth;
     float m_fGrowthDecay;
     float m_fSize;

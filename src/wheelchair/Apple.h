@@ -31,8 +31,10 @@ public:
     CApple(const D3DXMATRIX* pWorld, CMeshProperties* pProperties, int nKind);
     ~CApple() override;
 
-    // Starts (or restarts, from where it is) the flight to the hand.
+    // Starts (or restarts, from where it is) the flight to the hand. The
+    // ray pick of every scene object stays reachable beside it.
     void Pick();
+    using CMeshObject::Pick;
     int GetKind() const { return m_nKind; }
     float GetPickTime() const { return m_fPickTime; }
 

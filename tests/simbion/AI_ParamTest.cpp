@@ -85,7 +85,8 @@ TEST_F(AIParamTest, everyTextIsFreedOnceThroughTheCallbacksAndConstantsNever)
         EXPECT_STREQ("hello", copy.GetString());
         AI_Param assigned("old");
         assigned = owned;
-        assigned = assigned;
+        const AI_Param& itself = assigned;
+        assigned = itself;
         // Its own text, which the setter must not free before copying.
         assigned.SetString(assigned.GetString());
         EXPECT_STREQ("hello", assigned.GetString());
