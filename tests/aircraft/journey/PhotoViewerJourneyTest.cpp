@@ -42,8 +42,16 @@ bool FlyAndFindThePhotos(OperatorDemo& demo, PhotoViewerScreen& viewer)
         return false;
     demo.FocusView();
     demo.Program().Key("p");
-    // A photo retaken before the pause took hold may have closed the viewer
-    // again; with the aircraft held, Ctrl+Q goes to the first photo for good.
+    // The photo found may no longer be the first: newer photos come first,
+    // and a photo retaken before the pause took hold may have closed the
+    // viewer again. It is left, so that the bar and the photo waited for next
+    // are those of the last Ctrl+Q, which with the aircraft held goes to the
+    // first photo for good.
+    if (const unsigned long found = viewer.WaitForBar(5s))
+        viewer.ClickLeave(found);
+    if (!viewer.WaitUntilNoBar(10s))
+        return false;
+    demo.FocusView();
     demo.Program().Key("ctrl+q");
     return true;
 }
@@ -55,7 +63,7 @@ TEST(PhotoViewerJourney, ctrlQFliesToTheFirstPhotoAndOpensItsBarEveryTime)
 {
     OperatorDemo demo;
     PhotoViewerScreen viewer(demo);
-    ASSERT_TRUE(FlyAndFindThePhotos(demo, viewer)) << demo.Failure() << "no photo within a minute of the launch";
+    ASSERT_TRUE(FlyAndFindThePhotos(demo, viewer)) << demo.Failure() << "no photo within a minute of the launch, or it could not be left";
     unsigned long bar = viewer.WaitForBar(10s);
     ASSERT_NE(0u, bar) << "Ctrl+Q opened no photo bar";
     ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(10s)) << "the bar opened with no photo in front of the camera";
@@ -83,7 +91,7 @@ TEST(PhotoViewerJourney, theWheelOverAnOpenPhotoZoomsItInAndBackOut)
 {
     OperatorDemo demo;
     PhotoViewerScreen viewer(demo);
-    ASSERT_TRUE(FlyAndFindThePhotos(demo, viewer)) << demo.Failure() << "no photo within a minute of the launch";
+    ASSERT_TRUE(FlyAndFindThePhotos(demo, viewer)) << demo.Failure() << "no photo within a minute of the launch, or it could not be left";
     ASSERT_NE(0u, viewer.WaitForBar(10s)) << "the photo did not open";
     ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(10s)) << "the open photo does not fill the view";
 
