@@ -71,9 +71,11 @@ void CLog::Init()
     char* name = CScenario::GetLogfileName();
     s_bFileLogging = name != nullptr;
     s_strFileName = name ? name : kDefaultFileName;
-    g_bFileHoldsLog = false;
     delete[] name;
     g_bInitialized = true;
+    // A new log: no line of an earlier one joins its file.
+    Clear();
+    s_nFirstVisibleLine = -1;
     platform::MessageBoxService::SetLogSink([](const std::string& line) { LogPrint(line.c_str(), false); });
 }
 
@@ -289,7 +291,9 @@ void ShutdownLog()
 {
     if (!CLog::IsInitialized())
         return;
+    // The lines stay: the exit still logs after this (the last files saved,
+    // their failures), and every line writes the log file from the list,
+    // which must then hold the whole run before them.
     std::lock_guard lock(CLog::GetMutex());
     CLogWindow::Destroy();
-    CLog::Clear();
 }

@@ -159,6 +159,35 @@ TEST_F(LogTest, aWriteThatFailsLeavesThePreviousLogWholeAndIsReported)
     }
 }
 
+TEST_F(LogTest, linesLoggedAtExitFollowTheWholeRunInTheFile)
+{
+    struct Case {
+        const char* what;
+        // The log file's folder is made only at shutdown: every write before
+        // fails, and the first after it writes the file whole.
+        bool folderMadeAtShutdown;
+    } cases[] = {{"each line added to the file", false}, {"the file written whole at exit", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = m_folder.File(c.folderMadeAtShutdown ? "late" : "");
+        const std::string file = folder + "/run.log";
+        StartWithScenario("Logfile=\"" + file + "\"");
+        LogPrint("started");
+        LogPrint("> sapi user Repro");
+        if (c.folderMadeAtShutdown)
+            std::filesystem::create_directory(folder);
+        ShutdownLog();
+        LogPrint("written at exit");
+        const std::string log = ReadFileBytes(file);
+        const std::string last = "written at exit\r\n";
+        EXPECT_EQ(0u, log.find("started\r\n")) << log;
+        EXPECT_NE(std::string::npos, log.find("\r\n> sapi user Repro\r\n")) << log;
+        ASSERT_GE(log.size(), last.size()) << log;
+        EXPECT_EQ(last, log.substr(log.size() - last.size())) << log;
+        CScenario::Destroy();
+    }
+}
+
 TEST_F(LogTest, withoutALogfileAttributeNothingIsWritten)
 {
     for (const char* attributes : {"", "Logfile=\"\""}) {
