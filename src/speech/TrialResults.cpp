@@ -1,10 +1,11 @@
 #include "speech/TrialResults.h"
 
 #include "app/log/Log.h"
+#include "app/services/KeptFile.h"
 #include "app/xml/XmlDocument.h"
+#include "app/xml/XmlFileDamage.h"
 #include "platform/fs/Path.h"
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -41,37 +42,6 @@ std::string Absolute(const std::string& nativePath)
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(nativePath, error);
     return error ? nativePath : absolute.string();
-}
-
-// Why an existing results file cannot be extended, or "" when it can: it
-// must read as XML and carry the results' own root element.
-std::string Damage(CXmlDocument& xml, const std::string& nativePath)
-{
-    if (xml.Load(nativePath.c_str()) != 0)
-        return "cannot be read";
-    XMLNODE root = xml.GetRootElement();
-    if (root == INVALID_XMLNODE || !root)
-        return "has no root element";
-    char szName[64] = "";
-    xml.CopyNodeName(root, szName, sizeof szName);
-    xml.ReleaseNode(root);
-    if (std::strcmp(szName, kRootName) != 0)
-        return std::string("has the root element ") + Quoted(szName) + ", not " + Quoted(kRootName);
-    return "";
-}
-
-// "Results-1.xml", "Results-2.xml", ...: the first name beside the file
-// that nothing uses yet.
-std::string FreeNameBeside(const std::string& nativePath)
-{
-    const std::filesystem::path path(nativePath);
-    std::error_code error;
-    for (int n = 1;; ++n) {
-        std::filesystem::path candidate = path;
-        candidate.replace_filename(path.stem().string() + "-" + std::to_string(n) + path.extension().string());
-        if (!std::filesystem::exists(candidate, error))
-            return candidate.string();
-    }
 }
 
 } // namespace
@@ -133,7 +103,7 @@ void CTrialResults::Write(const char* pszFileName) const
     CXmlDocument* pXml = &created;
     std::error_code error;
     if (std::filesystem::exists(path, error)) {
-        const std::string damage = Damage(existing, path);
+        const std::string damage = XmlFileDamage(&existing, path, kRootName);
         if (damage.empty()) {
             pXml = &existing;
         } else {

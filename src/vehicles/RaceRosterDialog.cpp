@@ -1,9 +1,13 @@
 #include "vehicles/RaceRosterDialog.h"
 
-#include "app/windows/ToolWindow.h"
+#include "app/log/Log.h"
 #include "app/services/FileLimit.h"
+#include "app/services/KeptFile.h"
 #include "app/services/SaveFailures.h"
+#include "app/windows/ToolWindow.h"
 #include "app/xml/XmlDocument.h"
+#include "platform/fs/Path.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "scene/meshes/MeshProperties.h"
 #include "vehicles/PlayerVehicle.h"
@@ -58,6 +62,31 @@ QPushButton* Button(QWidget* pParent, const char* pszText, int nId)
     return b;
 }
 
+void ReportDamagedRoster(const std::string& damage)
+{
+    const std::string text = std::string(CRaceRosterDialog::kRosterFile) + " " + damage +
+                             ": the race is set up from the first vehicle and no opponents. The file is kept "
+                             "beside under a new name when the race starts.";
+    MessageBox(nullptr, text.c_str(), "Configure race", MB_OK | MB_ICONWARNING);
+}
+
+// A roster file this save would cost something the dialog did not read (it
+// is damaged, or holds more opponents than were read) is first copied to a
+// new file beside it. False, with the reason, when that cannot be done.
+bool KeepUnreadRoster(std::string* pReason)
+{
+    const char* name = CRaceRosterDialog::kRosterFile;
+    RaceRosterFile file;
+    ReadRaceRosterFile(name, CRaceRosterDialog::kMaxOpponents, &file);
+    if (file.damage.empty() && !file.bTooMany)
+        return true;
+    std::string kept;
+    if (!KeepCopyBeside(platform::fs::ToNativePath(name), &kept, pReason))
+        return false;
+    const std::string why = file.damage.empty() ? "held more opponents than the race takes" : file.damage;
+    LogPrint((std::string(name) + " " + why + ": it is kept as " + kept).c_str(), true);
+    return true;
+}
 
 } // namespace
 
@@ -139,10 +168,14 @@ void CRaceRosterDialog::FillVehicles()
 
 void CRaceRosterDialog::LoadRoster()
 {
-    // A missing or unreadable file leaves the first vehicle and no opponents.
+    // No file leaves the first vehicle and no opponents; so does a damaged
+    // one, of which the user is told.
     RaceRosterFile file;
-    if (!ReadRaceRosterFile(kRosterFile, kMaxOpponents, &file))
+    if (!ReadRaceRosterFile(kRosterFile, kMaxOpponents, &file)) {
+        if (!file.damage.empty())
+            ReportDamagedRoster(file.damage);
         return;
+    }
     const int found = m_pPlayer->findText(QString::fromLatin1(file.player.c_str()), Qt::MatchFixedString);
     if (found >= 0)
         m_pPlayer->setCurrentIndex(found);
@@ -219,6 +252,12 @@ void CRaceRosterDialog::SaveRoster() const
     doc.ReleaseNode(player);
     doc.ReleaseNode(opponents);
     doc.ReleaseNode(root);
+    std::string reason;
+    if (!KeepUnreadRoster(&reason)) {
+        // The file keeps what it holds; this race's roster is not remembered.
+        ReportFailedSave(kRosterFile, reason);
+        return;
+    }
     if (doc.Save(kRosterFile) != S_OK)
         ReportFailedSave(kRosterFile);
 }

@@ -2,9 +2,12 @@
 // a list of opponent vehicles (the same one may stand there several times;
 // the list is sorted, so the opponents race in alphabetical order). The
 // choice is kept in "RaceRoster.xml" in the working directory: read when
-// the dialog opens, written when the race starts. "Start race" builds the
-// field from the roster, which closes the dialog; a race that cannot start
-// leaves it open. At most one exists.
+// the dialog opens, written when the race starts. A file there that is not
+// a roster, or holds more opponents than the dialog takes, is reported when
+// the dialog opens and copied to a new name beside it before the race's
+// roster replaces it. "Start race" builds the field from the roster, which
+// closes the dialog; a race that cannot start leaves it open. At most one
+// exists.
 #pragma once
 
 #include "platform/win/WinTypes.h"
@@ -48,7 +51,8 @@ public:
 
     // The player's record first, then one per line of the opponent list.
     int GetRoster(std::vector<CMeshProperties*>* pRoster) const;
-    // Writes "RaceRoster.xml"; a failure is shown as "Save failed".
+    // Writes "RaceRoster.xml", after keeping a copy of a file there that was
+    // not read whole; a failure is shown as "Save failed".
     void SaveRoster() const;
 
     QComboBox* GetPlayerList() const { return m_pPlayer; }

@@ -1,6 +1,10 @@
 #include "vehicles/RaceRosterFile.h"
 
 #include "app/xml/XmlDocument.h"
+#include "app/xml/XmlFileDamage.h"
+#include "platform/fs/Path.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -16,8 +20,12 @@ std::string NameOf(CXmlDocument* pDoc, XMLNODE node)
 bool ReadRaceRosterFile(const char* pszPath, int nMaxOpponents, RaceRosterFile* pRoster)
 {
     *pRoster = RaceRosterFile();
+    std::error_code error;
+    if (!std::filesystem::exists(platform::fs::ToNativePath(pszPath), error))
+        return false;
     CXmlDocument doc;
-    if (doc.Load(pszPath) != S_OK)
+    pRoster->damage = XmlFileDamage(&doc, pszPath, RaceRosterFile::kRootName);
+    if (!pRoster->damage.empty())
         return false;
     XMLNODE root = doc.GetRootElement();
     XMLNODE player = doc.FindChild(root, "Player");

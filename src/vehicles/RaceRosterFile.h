@@ -7,12 +7,17 @@
 #include <vector>
 
 struct RaceRosterFile {
+    static constexpr const char* kRootName = "RaceRoster";
+
     std::string player;
     std::vector<std::string> opponents;
     // The file holds more opponents than were read.
     bool bTooMany = false;
+    // Why a file that is there is not a roster ("cannot be read", "has the
+    // root element ..."); empty for a roster and for no file at all.
+    std::string damage;
 };
 
-// False for a missing or malformed file. At most nMaxOpponents opponents are
-// read; names are cut to 259 characters.
+// False for a missing file and for one that is not a roster. At most
+// nMaxOpponents opponents are read; names are cut to 259 characters.
 bool ReadRaceRosterFile(const char* pszPath, int nMaxOpponents, RaceRosterFile* pRoster);

@@ -1,6 +1,6 @@
 // The "Configure race" dialog as a user drives it: the vehicle lists, the
 // roster file read and written (names in any letter case, unknown names,
-// a malformed file), adding and removing opponents, and starting the race.
+// damaged files), adding and removing opponents, and starting the race.
 #include "../RaceFixture.h"
 
 #include "platform/win/MessageBox.h"
@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 #include <sstream>
 
@@ -194,6 +195,68 @@ TEST_F(RaceRosterDialogTest, aHugeRosterIsHeldToTheLimitAndAFailedSaveIsShown)
     const std::string saveBox = platform::MessageBoxService::History()[0].text;
     EXPECT_NE(std::string::npos, saveBox.find(std::string(CRaceRosterDialog::kRosterFile) + ": Is a directory"))
         << saveBox;
+}
+
+// A file that is not a roster opened on defaults without a word, and the
+// first race's roster was saved over it.
+TEST_F(RaceRosterDialogTest, aDamagedRosterIsToldWhenTheDialogOpensAndKeptBesideWhenTheRaceIsSaved)
+{
+    const std::string whole = "<RaceRoster><Player Name=\"Truck\"/><Opponents><Opponent Name=\"Quad\"/>"
+                              "</Opponents></RaceRoster>";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* told;
+    } cases[] = {
+        {"random bytes", std::string("\x8f\x01<\xff\0zq&;\x93", 10) + std::string(500, '\xc3'), "cannot be read"},
+        {"cut in half", whole.substr(0, whole.size() / 2), "cannot be read"},
+        {"wrong root element", "<Roster><Player Name=\"Truck\"/></Roster>",
+         "has the root element \"Roster\", not \"RaceRoster\""},
+        {"no root element", "<?xml version=\"1.0\"?><!-- nothing -->", "cannot be read"},
+    };
+    Vehicles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("RaceRoster-1.xml");
+        std::ofstream(CRaceRosterDialog::kRosterFile, std::ios::binary | std::ios::trunc) << c.bytes;
+        platform::MessageBoxService::ClearHistory();
+        CRaceRosterDialog* d = Open();
+        ASSERT_NE(nullptr, d);
+        EXPECT_EQ("buggy", d->GetPlayerList()->currentText()) << "the first vehicle";
+        EXPECT_EQ(0, d->GetOpponentList()->count());
+        ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+        const std::string box = platform::MessageBoxService::History()[0].text;
+        EXPECT_EQ(0u, box.find(std::string(CRaceRosterDialog::kRosterFile) + " " + c.told)) << box;
+
+        platform::MessageBoxService::ClearHistory();
+        d->SaveRoster();
+        EXPECT_TRUE(platform::MessageBoxService::History().empty());
+        std::ifstream kept("RaceRoster-1.xml", std::ios::binary);
+        EXPECT_EQ(c.bytes, std::string(std::istreambuf_iterator<char>(kept), {})) << "the file's bytes are kept";
+        EXPECT_NE(std::string::npos, ReadRoster().find("<Player Name=\"buggy\"/>"));
+        CloseRaceRosterDialog();
+        QApplication::processEvents();
+    }
+}
+
+// Where no copy can be kept, the file is left as it is and the race's
+// roster is not saved: the user is told it could not be.
+TEST_F(RaceRosterDialogTest, aDamagedRosterThatCannotBeCopiedIsLeftAsItIsAndTheSaveShownAsFailed)
+{
+    Vehicles();
+    // A folder where the roster belongs can be neither read nor copied.
+    std::filesystem::create_directory(CRaceRosterDialog::kRosterFile);
+    std::ofstream(std::string(CRaceRosterDialog::kRosterFile) + "/inside") << "the user's";
+    CRaceRosterDialog* d = Open();
+    ASSERT_NE(nullptr, d);
+    platform::MessageBoxService::ClearHistory();
+    d->SaveRoster();
+    ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+    EXPECT_EQ("Save failed", platform::MessageBoxService::History()[0].caption);
+    EXPECT_NE(std::string::npos, platform::MessageBoxService::History()[0].text.find(CRaceRosterDialog::kRosterFile));
+    EXPECT_TRUE(std::filesystem::is_directory(CRaceRosterDialog::kRosterFile));
+    EXPECT_FALSE(std::filesystem::exists("RaceRoster-1.xml"));
+    std::filesystem::remove_all(CRaceRosterDialog::kRosterFile);
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+#include "app/xml/XmlFileDamage.h"
+
+#include "app/xml/XmlDocument.h"
+
+#include <cstring>
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+} // namespace
+
+std::string XmlFileDamage(CXmlDocument* pXml, const std::string& path, const char* pszRoot)
+{
+    if (pXml->Load(path.c_str()) != S_OK)
+        return "cannot be read";
+    XMLNODE root = pXml->GetRootElement();
+    if (root == INVALID_XMLNODE || !root)
+        return "has no root element";
+    char szName[64] = "";
+    pXml->CopyNodeName(root, szName, sizeof szName);
+    pXml->ReleaseNode(root);
+    if (std::strcmp(szName, pszRoot) != 0)
+        return "has the root element " + Quoted(szName) + ", not " + Quoted(pszRoot);
+    return "";
+}

@@ -1,0 +1,14 @@
+// Whether a file that is there can be taken as a file of one format: it must
+// read as XML and carry the format's own root element. A file that cannot
+// holds something the program does not understand, and is not to be saved
+// over as though it were missing.
+#pragma once
+
+#include <string>
+
+class CXmlDocument;
+
+// Loads the file into *pXml; "" when it reads with the root element
+// pszRoot, else why not ("cannot be read", "has no root element", "has the
+// root element "X", not "Y"").
+std::string XmlFileDamage(CXmlDocument* pXml, const std::string& path, const char* pszRoot);
