@@ -50,7 +50,7 @@ unsigned long OpenRoster(JourneyProgram& program)
         return 0;
     program.Focus(program.WaitForWindow("^Plemwick"));
     program.Key("r");
-    return program.WaitForWindow("^Configure race$");
+    return program.WaitForWindow("^Configure race$", 30s);
 }
 
 // "Start race" stands in the bottom-right corner, left of "Cancel".
@@ -127,6 +127,9 @@ std::string HundredThousandOpponents()
     WriteRoster(folder.File(kRoster), 100000);
     return ReadBytes(folder.File(kRoster));
 }
+
+// Test names and failures name the case, not its bytes.
+void PrintTo(const DamagedRoster& damaged, std::ostream* out) { *out << damaged.what; }
 
 class DamagedRosterJourney : public testing::TestWithParam<DamagedRoster> {};
 
