@@ -17,8 +17,8 @@
 #include <mutex>
 #include <string>
 
-// Sets the log up and, when the scenario has a Logfile, file logging to it.
-// Lines logged before are lost.
+// Starts a new, empty log and, when the scenario has a Logfile, file logging
+// to it. Lines logged before are lost.
 void InitLog();
 void LogPrint(const char* pszText, bool bShowOnScreen = false);
 void LogPrintInt(int nValue);
@@ -39,7 +39,9 @@ void ClearLog();
 // Writes every line to the log file, asking for its name first when bPrompt
 // is set. 1 on success, 0 on cancel or failure (which is reported).
 int SaveLogFile(bool bPrompt);
-// Closes the console and deletes every line.
+// Closes the console at the program's end. The log goes on taking lines and
+// keeps those it has, so that the log file holds the whole run followed by
+// what the exit logs.
 void ShutdownLog();
 
 // The log itself; the functions above are its interface for the program,
