@@ -1,7 +1,9 @@
 #include "speech/TrialResults.h"
 
 #include "app/log/Log.h"
+#include "app/services/SaveFailures.h"
 #include "app/xml/XmlDocument.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/fs/Path.h"
 
 #include <cstring>
@@ -47,6 +49,8 @@ std::string Absolute(const std::string& nativePath)
 // must read as XML and carry the results' own root element.
 std::string Damage(CXmlDocument& xml, const std::string& nativePath)
 {
+    if (!platform::MayReplaceFile(nativePath))
+        return "is write-protected";
     if (xml.Load(nativePath.c_str()) != 0)
         return "cannot be read";
     XMLNODE root = xml.GetRootElement();
@@ -147,8 +151,11 @@ void CTrialResults::Write(const char* pszFileName) const
         AppendTester(*pXml, root, tester);
     pXml->ReleaseNode(root);
     const std::string where = Quoted(Absolute(path));
-    if (pXml->Save(path.c_str()) != 0)
-        LogPrint(("Trial results not written: saving " + where + " failed").c_str());
-    else
+    if (pXml->Save(path.c_str()) != 0) {
+        const std::string reason = platform::LastWriteError();
+        LogPrint(("Trial results not written: saving " + where + " failed" + (reason.empty() ? "" : ": " + reason))
+                     .c_str());
+        ReportFailedSave(path, reason);
+    } else
         LogPrint(("Trial results written to " + where + (bNewFile ? ", a new file" : "")).c_str());
 }
