@@ -82,11 +82,16 @@ fs::path ScratchFolder()
     return folder.Path();
 }
 
-void SaveSettings(const fs::path& file)
+// A run of failed settings writes is told once, until a write works again:
+// each case starts after one that worked.
+void WriteSettingsThatWork()
 {
-    // A write that works first: a run of failed settings writes is told once.
     setenv("BRELMORA_CONFIG_DIR", ScratchFolder().c_str(), 1);
     WriteRegistryDword("Main Window", "Left", 1);
+}
+
+void SaveSettings(const fs::path& file)
+{
     setenv("BRELMORA_CONFIG_DIR", file.parent_path().c_str(), 1);
     WriteRegistryDword("Main Window", "Left", 2);
     setenv("BRELMORA_CONFIG_DIR", ScratchFolder().c_str(), 1);
@@ -326,6 +331,7 @@ void JudgeCase(const fs::path& root, const SavedFile& saved, const FailureMode& 
     const fs::path folder = FolderOf(caseFolder, saved);
     const fs::path file = caseFolder / saved.path;
     const std::set<std::string> before = Listing(folder);
+    WriteSettingsThatWork();
     testsupport::StartEmptyLog();
     MessageBoxService::ClearHistory();
     const bool bHook = mode.failure == Failure::kFullDisk && !IsMountPoint(folder);
