@@ -178,7 +178,7 @@ struct SavedFile {
 const std::vector<SavedFile>& SavedFiles()
 {
     static const std::vector<SavedFile> files = {
-        {"settings", "settings/registry.txt", "[Main Window]\ndword\tLeft\t0\n", SaveSettings},
+        {"settings", "settings/registry.txt", "[Software\\\\Fenzik\\\\Brelmora\\\\Main Window]\ndword\tLeft\t0\n", SaveSettings},
         {"controls", "UserControls.xml",
          std::string(kXmlHead) + "<UserControls Flags=\"1\" EnvelopeAttackTime=\"1\"/>\n", SaveControls},
         {"animated record", "AnimatedMeshes/Walker.amp",
