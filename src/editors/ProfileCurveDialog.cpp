@@ -4,6 +4,7 @@
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/services/RegistrySettings.h"
+#include "app/services/SaveFailures.h"
 #include "app/xml/XmlDocument.h"
 #include "editors/TerrainEditor.h"
 #include "platform/win/FileDialog.h"
@@ -279,6 +280,7 @@ void CProfileCurveDialog::SaveFile()
     XMLNODE root = doc.AddElement(nullptr, kRoot, nullptr);
     doc.SetIntAttribute(root, "AutoSmoothPasses", s_nAutoSmoothPasses);
     doc.SetFloatArrayAttribute(root, "PointValues", kPoints, values);
-    doc.Save(path);
     doc.ReleaseNode(root);
+    if (doc.Save(path) != S_OK)
+        ReportFailedSave(path);
 }

@@ -4,6 +4,7 @@
 #include "environment/ParticleSystem.h"
 
 #include "app/log/Log.h"
+#include "app/services/SaveFailures.h"
 #include "platform/fs/Path.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
@@ -231,7 +232,8 @@ void CParticleSystem::WriteTypeFile(const CParticleSystemType* pType, const char
     doc.ReleaseNode(root);
     if (doc.Save(pszPath) != S_OK) {
         // Not silently lost: the user hears of it and may choose another name.
-        MessageBox(nullptr, "Error saving particle system file", "CParticleSystem::SaveTypeToFile()", MB_OK);
+        const std::string text = "Error saving particle system file\n\n" + FailedSaveText(pszPath);
+        MessageBox(nullptr, text.c_str(), "CParticleSystem::SaveTypeToFile()", MB_OK);
         return;
     }
     // A record of the saved name; the next device restore reads the file.

@@ -4,6 +4,7 @@
 #include "app/log/Log.h"
 #include "aircraft/Flight.h"
 #include "app/services/FileLimit.h"
+#include "app/services/SaveFailures.h"
 #include "editors/MissionPlanner.h"
 #include "environment/Brush.h"
 #include "mission/Waypoint.h"
@@ -110,9 +111,10 @@ bool CMission::Save(const char* pszPath)
     // The document replaces the file whole or leaves it as it was; a failed
     // write must not count as saved, or closing would lose the edits.
     if (doc.Save(pszPath) != 0) {
+        const std::string failure = FailedSaveText(pszPath);
         LogPrint(kSaveFailedText, false);
-        LogPrint(pszPath, false);
-        std::string text = std::string("Failed to save mission file\n") + pszPath;
+        LogPrint(failure.c_str(), false);
+        std::string text = "Failed to save mission file\n" + failure;
         MessageBox(GetMainWindow(), text.c_str(), kPlannerCaption, MB_OK | MB_ICONERROR);
         CMissionPlanner::Refresh();
         return false;

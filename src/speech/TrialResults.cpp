@@ -2,8 +2,10 @@
 
 #include "app/log/Log.h"
 #include "app/services/KeptFile.h"
+#include "app/services/SaveFailures.h"
 #include "app/xml/XmlDocument.h"
 #include "app/xml/XmlFileDamage.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/fs/Path.h"
 
 #include <filesystem>
@@ -103,7 +105,8 @@ void CTrialResults::Write(const char* pszFileName) const
     CXmlDocument* pXml = &created;
     std::error_code error;
     if (std::filesystem::exists(path, error)) {
-        const std::string damage = XmlFileDamage(&existing, path, kRootName);
+        const std::string damage = platform::MayReplaceFile(path) ? XmlFileDamage(&existing, path, kRootName)
+                                                                  : "is write-protected";
         if (damage.empty()) {
             pXml = &existing;
         } else {
@@ -117,8 +120,11 @@ void CTrialResults::Write(const char* pszFileName) const
         AppendTester(*pXml, root, tester);
     pXml->ReleaseNode(root);
     const std::string where = Quoted(Absolute(path));
-    if (pXml->Save(path.c_str()) != 0)
-        LogPrint(("Trial results not written: saving " + where + " failed").c_str());
-    else
+    if (pXml->Save(path.c_str()) != 0) {
+        const std::string reason = platform::LastWriteError();
+        LogPrint(("Trial results not written: saving " + where + " failed" + (reason.empty() ? "" : ": " + reason))
+                     .c_str());
+        ReportFailedSave(path, reason);
+    } else
         LogPrint(("Trial results written to " + where + (bNewFile ? ", a new file" : "")).c_str());
 }

@@ -2,6 +2,7 @@
 
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "app/services/SaveFailures.h"
 #include "app/xml/XmlDocument.h"
 #include "environment/DustVoxel.h"
 #include "platform/win/FileDialog.h"
@@ -85,9 +86,10 @@ void SaveTerrainLayerProfile(HWND hOwner, const CTerrainLayerProfile* pWorking)
                       "Terrain Layer Profile Files\0*.tlp\0", "tlp", OFN_OVERWRITEPROMPT);
     if (!GetSaveFileName(&choice.ofn))
         return;
-    if (!WriteTerrainLayerProfile(pWorking, choice.file))
-        MessageBox(hOwner, "Failed to save the terrain layer profile.", "Save Terrain Layer Profile",
-                   MB_ICONWARNING);
+    if (!WriteTerrainLayerProfile(pWorking, choice.file)) {
+        const std::string text = "Failed to save the terrain layer profile.\n\n" + FailedSaveText(choice.file);
+        MessageBox(hOwner, text.c_str(), "Save Terrain Layer Profile", MB_ICONWARNING);
+    }
 }
 
 void ChooseLayerTexture(HWND hOwner, CTerrainLayerProfile* pWorking, int nLayer)

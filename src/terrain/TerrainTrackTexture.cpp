@@ -4,6 +4,7 @@
 #include "terrain/Terrain.h"
 
 #include "app/windows/ProgressDialog.h"
+#include "app/services/SaveFailures.h"
 #include "mission/Mission.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/Path.h"
@@ -147,7 +148,11 @@ int CTerrain::CreateTrackTexture(const char* pszOutput)
     }
     progress.Destroy();
     // Whole or not at all: a failed write leaves no part of a bitmap behind.
-    if (!pszOutput || !platform::WriteFileAtomically(platform::fs::ToNativePath(pszOutput), bitmap))
-        MessageBox(nullptr, "Failed to open output bitmap file", kCaption, MB_ICONWARNING);
+    if (!pszOutput || !platform::WriteFileAtomically(platform::fs::ToNativePath(pszOutput), bitmap)) {
+        std::string text = "Failed to open output bitmap file";
+        if (pszOutput)
+            text += "\n\n" + FailedSaveText(pszOutput);
+        MessageBox(nullptr, text.c_str(), kCaption, MB_ICONWARNING);
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "view/CaptureModule.h"
 
 #include "app/log/Log.h"
+#include "app/services/SaveFailures.h"
 #include "platform/capture/AviWriter.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/win/MessageBox.h"
@@ -126,6 +127,8 @@ void CCaptureModule::SaveSnapshot(const std::vector<std::uint8_t>& image)
                                               utc.tm_min, utc.tm_sec, milliseconds);
     const std::size_t fileSize = std::min<std::size_t>(Read32(&image[2]), image.size());
     const std::string bytes(reinterpret_cast<const char*>(image.data()), fileSize);
-    if (!platform::WriteFileAtomically(name, bytes))
-        LogPrint(("Could not write the snapshot " + name).c_str());
+    if (!platform::WriteFileAtomically(name, bytes)) {
+        LogPrint(("Could not write the snapshot " + FailedSaveText(name)).c_str());
+        ReportFailedSave(name);
+    }
 }

@@ -1,5 +1,6 @@
 #include "wheelchair/WheelchairPhysics.h"
 
+#include "app/services/SaveFailures.h"
 #include "app/xml/XmlDocument.h"
 
 #include <cmath>
@@ -51,5 +52,8 @@ bool CWheelchairPhysics::Save(const char* pszPath)
     for (int n = 0; n < kSettingCount; ++n)
         doc.SetFloatAttribute(root, kNames[n], *GetSetting(n));
     doc.ReleaseNode(root);
-    return doc.Save(pszPath) == 0;
+    if (doc.Save(pszPath) == 0)
+        return true;
+    ReportFailedSave(pszPath);
+    return false;
 }

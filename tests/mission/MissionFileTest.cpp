@@ -217,11 +217,14 @@ TEST_F(MissionFileTest, aFailedWriteIsReportedAndKeepsTheMissionModified)
         EXPECT_TRUE(mission->IsModified());
         EXPECT_EQ(good, mission->GetPath());
         ASSERT_EQ(1u, MessageBoxService::History().size());
-        EXPECT_EQ("Failed to save mission file\n" + target, MessageBoxService::History()[0].text);
+        // The file and, after it, the reason.
+        const std::string& box = MessageBoxService::History()[0].text;
+        EXPECT_EQ(0u, box.find("Failed to save mission file\n" + target + ": ")) << box;
+        EXPECT_LT(("Failed to save mission file\n" + target + ": ").size(), box.size()) << box;
         std::vector<std::string> log = testsupport::LogLines();
         ASSERT_LE(2u, log.size());
         EXPECT_EQ("ERROR: Failed to save Mission file", log[0]);
-        EXPECT_EQ(target, log[1]);
+        EXPECT_EQ(0u, log[1].find(target + ": ")) << log[1];
     }
     EXPECT_TRUE(std::filesystem::is_directory(m_folder.Path() / "taken.mis"));
     EXPECT_EQ(before, ReadFileBytes(good));

@@ -1,6 +1,7 @@
 #include "DialogueFixture.h"
 
 #include "app/xml/XmlDocument.h"
+#include "platform/win/MessageBox.h"
 
 #include <fstream>
 #include <sstream>
@@ -207,11 +208,18 @@ TEST_F(DialogueFixture, ADamagedResultsFileIsKeptAndTheResultsGoToANewFileBeside
     EXPECT_FALSE(std::filesystem::exists(CSpeechDialogue::kResultsFileName));
 }
 
-TEST_F(DialogueFixture, AFailedSaveOfTheResultsIsLogged)
+TEST_F(DialogueFixture, AFailedSaveOfTheResultsIsLoggedAndShownWithTheReason)
 {
     Start(kStages);
     testsupport::StartEmptyLog();
+    platform::MessageBoxService::ClearHistory();
     m_pDialogue->GetResults().Write("Missing/Results.xml");
     const std::string where = Where("Missing/Results.xml");
-    EXPECT_EQ(testsupport::LogLines(), std::vector<std::string>{"Trial results not written: saving " + where + " failed"});
+    const std::vector<std::string> log = testsupport::LogLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ("Trial results not written: saving " + where + " failed: No such file or directory", log[0]);
+    ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+    const platform::MessageBoxRecord& box = platform::MessageBoxService::History()[0];
+    EXPECT_EQ("Save failed", box.caption);
+    EXPECT_NE(std::string::npos, box.text.find("Results.xml: No such file or directory")) << box.text;
 }

@@ -166,7 +166,7 @@ TEST_F(TerrainTrackTextureTest, aFileThatCannotBeWrittenIsReportedAndLeavesNothi
     std::filesystem::create_directory(path);
     EXPECT_EQ(0, CTerrain::CreateTrackTexture(path.c_str()));
     ASSERT_EQ(1u, MessageBoxService::History().size());
-    EXPECT_EQ("Failed to open output bitmap file", MessageBoxService::History()[0].text);
+    EXPECT_EQ("Failed to open output bitmap file\n\n" + path + ": Is a directory", MessageBoxService::History()[0].text);
     EXPECT_EQ("CTerrain::CreateTrackTexture()", MessageBoxService::History()[0].caption);
     EXPECT_EQ(unsigned(MB_ICONWARNING), MessageBoxService::History()[0].type);
     std::vector<std::string> names;

@@ -9,7 +9,8 @@ namespace {
 
 constexpr const char* kCaption = "Save failed";
 
-bool g_bGathering = false;
+// Gatherings nest: the box waits for the outermost one to end.
+int g_nGathering = 0;
 std::vector<std::string> g_gathered;
 
 std::string Describe(const std::string& file, const std::string& reason)
@@ -19,10 +20,12 @@ std::string Describe(const std::string& file, const std::string& reason)
 
 } // namespace
 
+std::string FailedSaveText(const std::string& file) { return Describe(file, platform::LastWriteError()); }
+
 void ReportFailedSave(const std::string& file, const std::string& reason)
 {
     const std::string line = Describe(file, reason);
-    if (g_bGathering) {
+    if (g_nGathering > 0) {
         g_gathered.push_back(line);
         return;
     }
@@ -34,14 +37,13 @@ void ReportFailedSave(const std::string& file) { ReportFailedSave(file, platform
 
 void BeginGatheringFailedSaves()
 {
-    g_bGathering = true;
-    g_gathered.clear();
+    if (g_nGathering++ == 0)
+        g_gathered.clear();
 }
 
 void EndGatheringFailedSaves()
 {
-    g_bGathering = false;
-    if (g_gathered.empty())
+    if (g_nGathering == 0 || --g_nGathering > 0 || g_gathered.empty())
         return;
     std::string text = "These files could not be saved; the changes to them are lost:\n";
     for (const std::string& line : g_gathered)

@@ -1,10 +1,17 @@
 // Saves of the user's work that failed: settings, controls, records, the
-// race roster. Each is shown in a message box naming the file and the
-// reason, so that nobody loses a run's changes without a word. While the
-// program exits, the failures are gathered and shown in one box at the end.
+// race roster, trial results. Each is shown in a message box naming the file
+// and the reason, so that nobody loses a run's changes without a word; every
+// box goes into the log as well. While the program exits, the failures are
+// gathered and shown in one box at the end.
+// A save on a command that has a box of its own names the file in it the
+// same way, with FailedSaveText.
 #pragma once
 
 #include <string>
+
+// "file: reason", the reason being that of this thread's last failed file
+// write; the file alone when no reason is known.
+std::string FailedSaveText(const std::string& file);
 
 // reason as the system gives it ("No space left on device"); empty when
 // unknown.
@@ -12,6 +19,7 @@ void ReportFailedSave(const std::string& file, const std::string& reason);
 // The same with the reason of this thread's last failed file write.
 void ReportFailedSave(const std::string& file);
 
+// Gatherings may nest; the failures are shown when the outermost one ends.
 void BeginGatheringFailedSaves();
 // Shows the gathered failures in one box, when there are any.
 void EndGatheringFailedSaves();

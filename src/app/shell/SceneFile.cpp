@@ -5,6 +5,7 @@
 #include "app/log/Log.h"
 #include "app/windows/ProgressDialog.h"
 #include "app/script/Scenario.h"
+#include "app/services/SaveFailures.h"
 #include "app/shell/SplashScreen.h"
 #include "buildings/Building.h"
 #include "editors/SceneSchema.h"
@@ -185,9 +186,8 @@ bool CSceneFile::Save(const char* pszPath)
         return true;
     // Left unsaid, the user would believe the scene safe on disk. The box
     // goes into the log too.
-    char text[MAX_PATH + 64];
-    std::snprintf(text, sizeof text, "ERROR saving scene file: %s", pszPath);
-    MessageBox(nullptr, text, "Save scene", MB_OK | MB_ICONERROR);
+    const std::string text = "ERROR saving scene file: " + FailedSaveText(pszPath);
+    MessageBox(nullptr, text.c_str(), "Save scene", MB_OK | MB_ICONERROR);
     return false;
 }
 

@@ -17,6 +17,7 @@
 #include "scene/meshdialogs/MeshPropertiesDialog.h"
 #include "routing/PathFollower.h"
 #include "app/services/RegistrySettings.h"
+#include "app/services/SaveFailures.h"
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
 #include "vehicles/Vehicle.h"
@@ -131,6 +132,9 @@ LRESULT CTalvex::OnClose(HWND hWnd)
     if (m_bSystemClose)
         MarkCleanEnd();
     m_bClosing = true;
+    // The trial results are written when the dialogue goes, after the
+    // clean-up: their failure belongs in the same box as the others.
+    BeginGatheringFailedSaves();
     Cleanup3D();
     DestroyWindow(hWnd);
     m_hWnd = nullptr;
@@ -138,6 +142,7 @@ LRESULT CTalvex::OnClose(HWND hWnd)
     m_pTimer = nullptr;
     delete m_pSpeechDialogue;
     m_pSpeechDialogue = nullptr;
+    EndGatheringFailedSaves();
     PostQuitMessage(0);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/fs/AtomicFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,14 +14,45 @@ namespace platform {
 
 namespace {
 
+constexpr const char* kWriteProtected = "the file is write-protected";
+
 thread_local std::string t_strLastWriteError;
+std::atomic<int> g_nInjectedWriteError{0};
 
 // errno as it stood when the write failed, before clean-up could change it.
 void NoteFailure(int nError) { t_strLastWriteError = std::strerror(nError ? nError : EIO); }
 
+// A write that the test seam fails does not reach the disk at all.
+bool InjectedFailure()
+{
+    const int nError = g_nInjectedWriteError;
+    if (nError == 0)
+        return false;
+    errno = nError;
+    return true;
+}
+
+// The permission bits of an existing file, which its replacement keeps.
+bool PermissionsOf(const std::string& path, mode_t* pMode)
+{
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0)
+        return false;
+    *pMode = before.st_mode & 07777;
+    return true;
+}
+
 } // namespace
 
 std::string LastWriteError() { return t_strLastWriteError; }
+
+void FailWritesForTesting(int nError) { g_nInjectedWriteError = nError; }
+
+bool MayReplaceFile(const std::string& path)
+{
+    // The effective user decides, as for an open: root may write any file.
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES;
+}
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool createFolders)
 {
@@ -34,21 +66,39 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool
 
 ReplaceResult ReplaceFile(const std::string& path, const std::string& bytes, bool syncToDisk)
 {
+    if (!MayReplaceFile(path)) {
+        t_strLastWriteError = kWriteProtected;
+        return ReplaceResult::kNotCreated;
+    }
+    mode_t mode = 0;
+    const bool existed = PermissionsOf(path, &mode);
     std::string temporary = path + ".tmp" + std::to_string(::getpid());
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) {
         NoteFailure(errno);
         return ReplaceResult::kNotCreated;
     }
+    // The first failure's errno names the reason; clean-up may change errno.
+    int nError = 0;
+    auto check = [&nError](bool ok) {
+        if (!ok && nError == 0)
+            nError = errno ? errno : EIO;
+        return ok;
+    };
     errno = 0;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush(file) == 0 && written;
-    if (syncToDisk)
-        written = ::fsync(::fileno(file)) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (written && std::rename(temporary.c_str(), path.c_str()) == 0)
+    bool written = check(!InjectedFailure()) &&
+                   check(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) &&
+                   check(std::fflush(file) == 0);
+    // Before the rename: the file never stands under its name with other
+    // bits. A file system without permission bits (FAT) has none to keep.
+    if (written && existed && ::fchmod(::fileno(file), mode) != 0) {
+    }
+    if (written && syncToDisk)
+        written = check(::fsync(::fileno(file)) == 0);
+    written = check(std::fclose(file) == 0) && written;
+    if (written && check(std::rename(temporary.c_str(), path.c_str()) == 0))
         return ReplaceResult::kReplaced;
-    NoteFailure(errno);
+    NoteFailure(nError);
     std::remove(temporary.c_str());
     return ReplaceResult::kNotWritten;
 }
@@ -63,6 +113,8 @@ bool AppendToFile(const std::string& path, const std::string& bytes)
     struct stat before {};
     bool written = ::fstat(fd, &before) == 0;
     std::size_t done = 0;
+    if (written && InjectedFailure())
+        written = false;
     while (written && done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n <= 0) {

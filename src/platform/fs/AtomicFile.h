@@ -1,6 +1,12 @@
-// Writing a file whole or not at all: the bytes go to a temporary file beside
-// the target, which is flushed and then renamed over it, so a crash or a full
-// disk never leaves a half-written file behind.
+// The one way the program saves a file. Every save keeps these rules:
+// - whole or not at all: the bytes go to a temporary file beside the target,
+//   which is flushed and then renamed over it, so a crash or a full disk never
+//   leaves a half-written file, and a failed save leaves no temporary behind;
+// - a file the user may not write is never replaced: renaming over it would
+//   succeed in a folder the user may write, and its content would be gone;
+// - a replaced file keeps its permission bits (a 600 file stays 600);
+// - every failure leaves its reason for LastWriteError, for the caller to
+//   name the file and the reason to the user.
 #pragma once
 
 #include <string>
@@ -13,11 +19,11 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes,
 
 enum class ReplaceResult { kReplaced, kNotCreated, kNotWritten };
 
-// The same, telling a temporary file that could not be made (a missing or
-// unwritable folder) from one that could not be written (a full disk).
-// Without syncToDisk the data is not waited for: for a file rewritten very
-// often, where a power cut may cost its newest version but a failed write
-// still never costs the old one.
+// The same, telling a file that could not be begun (a missing or unwritable
+// folder, a write-protected file) from one that could not be written (a full
+// disk). Without syncToDisk the data is not waited for: for a file rewritten
+// very often, where a power cut may cost its newest version but a failed
+// write still never costs the old one.
 ReplaceResult ReplaceFile(const std::string& path, const std::string& bytes, bool syncToDisk);
 
 // Adds bytes to the end of an existing file. A write that fails part way
@@ -25,8 +31,17 @@ ReplaceResult ReplaceFile(const std::string& path, const std::string& bytes, boo
 // False when the file is not there or could not be written.
 bool AppendToFile(const std::string& path, const std::string& bytes);
 
+// False when path names an existing file this process may not write, which
+// a save therefore leaves as it is. True for a file that does not exist.
+bool MayReplaceFile(const std::string& path);
+
 // Why the last write of this thread that failed did ("No space left on
-// device", "Permission denied"); empty when none has.
+// device", "the file is write-protected"); empty when none has.
 std::string LastWriteError();
+
+// Test seam: from now on every write fails with nError (ENOSPC stands in for
+// a full disk) once its file is open, as a real disk would fail it; 0 ends
+// that. Tests use it where no small file system can be mounted.
+void FailWritesForTesting(int nError);
 
 } // namespace platform

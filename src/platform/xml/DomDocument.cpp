@@ -318,15 +318,8 @@ bool DomDocument::SaveFile(const std::string& nativePath)
     std::string bytes;
     if (!SaveBytes(&bytes))
         return false;
-    // A read-only file is replaced all the same, and the new file is left
-    // writable; any other file keeps its permissions.
-    struct stat before {};
-    bool existed = ::stat(nativePath.c_str(), &before) == 0;
-    if (!WriteFileAtomically(nativePath, bytes))
-        return false;
-    if (existed)
-        ::chmod(nativePath.c_str(), (before.st_mode & 07777) | S_IWUSR);
-    return true;
+    // A write-protected file is kept as it is; the save fails with the reason.
+    return WriteFileAtomically(nativePath, bytes);
 }
 
 bool DomDocument::SaveBytes(std::string* bytes)

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -253,17 +254,24 @@ TEST_F(XmlDocumentTest, typedValuesRoundTripThroughAFile)
     EXPECT_EQ(3.25f, again.GetFloatValue(again.FindChild(again.FindChild(r, "Speed"), nullptr), 0));
 }
 
-TEST_F(XmlDocumentTest, savingOverAReadOnlyFileSucceedsAndLeavesItWritable)
+TEST_F(XmlDocumentTest, aSavedFileKeepsItsPermissionsAndAFileTheUserMayNotWriteIsKept)
 {
-    WriteBytes(File("locked.xml"), "<Old/>");
-    ::chmod(File("locked.xml").c_str(), 0444);
     CXmlDocument doc;
     doc.AddElement(nullptr, "New", nullptr);
-    EXPECT_EQ(S_OK, doc.Save(File("locked.xml").c_str()));
-    struct stat info {};
-    ::stat(File("locked.xml").c_str(), &info);
-    EXPECT_TRUE(info.st_mode & S_IWUSR);
-    EXPECT_NE(std::string::npos, ReadFileBytes(File("locked.xml")).find("<New/>"));
+    for (const mode_t mode : {0600, 0640, 0444}) {
+        SCOPED_TRACE(mode);
+        const std::string path = File("kept.xml");
+        WriteBytes(path, "<Old/>");
+        ::chmod(path.c_str(), mode);
+        // Root may write any file; an ordinary user may not write a 444 one.
+        const bool bMayWrite = (mode & S_IWUSR) || ::geteuid() == 0;
+        EXPECT_EQ(bMayWrite, doc.Save(path.c_str()) == S_OK);
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        EXPECT_EQ(mode, info.st_mode & 07777);
+        EXPECT_EQ(bMayWrite, ReadFileBytes(path).find("<New/>") != std::string::npos);
+        std::filesystem::remove(path);
+    }
 
     EXPECT_NE(S_OK, doc.Save(File("no/such/folder/x.xml").c_str()));
 }

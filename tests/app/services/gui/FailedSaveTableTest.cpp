@@ -1,0 +1,422 @@
+// Every file the program writes at exit or on a command, saved where it
+// cannot be: over a file the user may not write, into a folder the user may
+// not write, onto a full disk. Each time the file keeps its bytes and its
+// permission bits, no temporary file is left beside it, and a box and the
+// log name the file with the reason.
+//
+// Root may write any file, so as root (as in CI) the program runs this test
+// again as an ordinary user over folders it prepared as root. A full disk is
+// a small file system mounted and filled here when this process may mount
+// one, else the file layer's failure hook.
+#include "aircraft/Flight.h"
+#include "app/input/UserControls.h"
+#include "app/log/Log.h"
+#include "app/script/Scenario.h"
+#include "app/services/RegistrySettings.h"
+#include "app/shell/SceneFile.h"
+#include "mission/Mission.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/win/FileDialog.h"
+#include "platform/win/MessageBox.h"
+#include "scene/animated/AnimatedMeshProperties.h"
+#include "scene/objects/GameObject.h"
+#include "speech/TrialResults.h"
+#include "support/FileBytes.h"
+#include "support/LogLines.h"
+#include "support/TempFolder.h"
+#include "support/Unprivileged.h"
+#include "terrain/TerrainLayerFiles.h"
+#include "terrain/TerrainLayerProfile.h"
+#include "vehicles/RaceRosterDialog.h"
+#include "view/CaptureModule.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace failedsavetable {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::MessageBoxService;
+
+// Set in the copy of this program that runs as the ordinary user: the folder
+// the cases were prepared in.
+constexpr const char* kPreparedFolderVariable = "BRELMORA_FAILED_SAVE_CASES";
+constexpr const char* kJudgedMarker = "failed-save cases judged: ";
+
+enum class Failure { kProtectedFile, kReadOnlyFolder, kFullDisk };
+
+struct FailureMode {
+    Failure failure;
+    const char* folder;
+    // The words of the reason that the box and the log must show.
+    const char* reason;
+    // The file's permission bits, which must stay as they are.
+    fs::perms mode;
+};
+
+const FailureMode kModes[] = {
+    {Failure::kProtectedFile, "protected-file", "write-protected", fs::perms(0444)},
+    {Failure::kReadOnlyFolder, "read-only-folder", "Permission denied", fs::perms(0644)},
+    {Failure::kFullDisk, "full-disk", "No space left on device", fs::perms(0640)},
+};
+
+constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n";
+
+// A scratch folder of the user that runs the cases, for what must work.
+fs::path ScratchFolder()
+{
+    static testsupport::TempFolder folder;
+    return folder.Path();
+}
+
+// A run of failed settings writes is told once, until a write works again:
+// each case starts after one that worked.
+void WriteSettingsThatWork()
+{
+    setenv("BRELMORA_CONFIG_DIR", ScratchFolder().c_str(), 1);
+    WriteRegistryDword("Main Window", "Left", 1);
+}
+
+void SaveSettings(const fs::path& file)
+{
+    setenv("BRELMORA_CONFIG_DIR", file.parent_path().c_str(), 1);
+    WriteRegistryDword("Main Window", "Left", 2);
+    setenv("BRELMORA_CONFIG_DIR", ScratchFolder().c_str(), 1);
+}
+
+void SaveControls(const fs::path&)
+{
+    CUserControls* controls = CUserControls::Create(nullptr);
+    controls->GetSettings()->m_fEnvelopeAttackTime = 2.5f;
+    delete controls;
+}
+
+void SaveAnimatedRecord(const fs::path&)
+{
+    auto* record = new CAnimatedMeshProperties("Walker");
+    record->m_fBrightness = 0.75f;
+    CAnimatedMeshProperties::DeleteAll();
+}
+
+void SaveRaceRoster(const fs::path&)
+{
+    OpenRaceRosterDialog(nullptr);
+    GetRaceRosterDialog()->SaveRoster();
+    CloseRaceRosterDialog();
+    QApplication::processEvents();
+}
+
+void SaveTrialResults(const fs::path& file)
+{
+    CTrialResults results;
+    results.AddTester("Tester");
+    results.Write(file.c_str());
+}
+
+void StartLog(const std::string& rootAttributes)
+{
+    const std::string scenario = (ScratchFolder() / "log.scn").string();
+    std::ofstream(scenario) << "<Brelmora " << rootAttributes << "/>";
+    CScenario::Destroy();
+    ASSERT_EQ(0, CScenario::Create(scenario.c_str()));
+    InitLog();
+}
+
+void SaveLogFile(const fs::path& file)
+{
+    StartLog("Logfile=\"" + file.string() + "\"");
+    LogPrint("a line for the log file");
+    StartLog("");
+    CScenario::Destroy();
+}
+
+void SaveMission(const fs::path& file)
+{
+    (new CMission)->Save(file.c_str());
+    CGameObject::DeleteAll();
+}
+
+void SaveScene(const fs::path& file) { CSceneFile::Save(file.c_str()); }
+
+void SaveTerrainLayers(const fs::path& file)
+{
+    CTerrainLayerProfile profile;
+    platform::FileDialogService::QueueAnswer(file.string());
+    SaveTerrainLayerProfile(nullptr, &profile);
+}
+
+void SaveSnapshot(const fs::path&)
+{
+    std::vector<std::uint8_t> image(CCaptureModule::kBmpHeaderSize + 12, 0);
+    image[0] = 'B';
+    image[1] = 'M';
+    image[2] = std::uint8_t(image.size());
+    CCaptureModule::SaveSnapshot(image);
+}
+
+struct SavedFile {
+    const char* what;
+    // Under the case's folder, which is the working folder while it saves.
+    const char* path;
+    std::string bytes;
+    void (*save)(const fs::path& file);
+};
+
+const std::vector<SavedFile>& SavedFiles()
+{
+    static const std::vector<SavedFile> files = {
+        {"settings", "settings/registry.txt", "[Software\\\\Fenzik\\\\Brelmora\\\\Main Window]\ndword\tLeft\t0\n", SaveSettings},
+        {"controls", "UserControls.xml",
+         std::string(kXmlHead) + "<UserControls Flags=\"1\" EnvelopeAttackTime=\"1\"/>\n", SaveControls},
+        {"animated record", "AnimatedMeshes/Walker.amp",
+         std::string(kXmlHead) + "<AnimatedMesh MeshName=\"Walker.x\" Class=\"1\" ScalingFactor=\"1\"/>\n",
+         SaveAnimatedRecord},
+        {"race roster", "RaceRoster.xml",
+         std::string(kXmlHead) + "<RaceRoster><Player Name=\"Truck\"/><Opponents/></RaceRoster>\n", SaveRaceRoster},
+        {"trial results", "results/Results.xml", std::string(kXmlHead) + "<Results/>\n", SaveTrialResults},
+        {"log file", "logs/run.log", "the previous run\r\n", SaveLogFile},
+        {"mission", "missions/route.mis", std::string(kXmlHead) + "<Mission Type=\"0\"/>\n", SaveMission},
+        {"scene", "scenes/demo.mob", std::string(kXmlHead) + "<Scene/>\n", SaveScene},
+        {"terrain layers", "terrain/hills.tlp", std::string(kXmlHead) + "<Globals/>\n", SaveTerrainLayers},
+        // A snapshot is a new file named after the moment: no file of that
+        // name can stand there before.
+        {"snapshot", "", "", SaveSnapshot},
+    };
+    return files;
+}
+
+bool IsSnapshot(const SavedFile& saved) { return saved.bytes.empty(); }
+
+bool Applies(const SavedFile& saved, const FailureMode& mode)
+{
+    return !(IsSnapshot(saved) && mode.failure == Failure::kProtectedFile);
+}
+
+fs::path CaseFolder(const fs::path& root, const SavedFile& saved, const FailureMode& mode)
+{
+    std::string name = std::string(mode.folder) + "-" + saved.what;
+    for (char& c : name)
+        c = c == ' ' ? '-' : c;
+    return root / name;
+}
+
+// The file's folder: the one a failure mode makes unwritable.
+fs::path FolderOf(const fs::path& caseFolder, const SavedFile& saved)
+{
+    return (caseFolder / saved.path).parent_path();
+}
+
+bool IsMountPoint(const fs::path& folder)
+{
+    struct stat inner {}, outer {};
+    return ::stat(folder.c_str(), &inner) == 0 && ::stat(folder.parent_path().c_str(), &outer) == 0 &&
+           inner.st_dev != outer.st_dev;
+}
+
+// Leaves no room on the file system of folder.
+void FillUp(const fs::path& folder)
+{
+    std::FILE* filler = std::fopen((folder / "filler").c_str(), "wb");
+    ASSERT_NE(nullptr, filler);
+    const std::string block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+}
+
+class PreparedCases {
+public:
+    // owner: who runs the cases; root keeps what they may not write.
+    PreparedCases(const fs::path& root, uid_t owner) : m_root(root), m_owner(owner) {}
+    ~PreparedCases()
+    {
+        for (const fs::path& mounted : m_mounted)
+            ::umount2(mounted.c_str(), MNT_DETACH);
+        // What was made read-only must go with the temporary folder.
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_root, error))
+            if (entry.is_directory(error))
+                fs::permissions(entry.path(), fs::perms(0755), error);
+    }
+
+    void Prepare(const SavedFile& saved, const FailureMode& mode)
+    {
+        const fs::path caseFolder = CaseFolder(m_root, saved, mode);
+        const fs::path folder = FolderOf(caseFolder, saved);
+        fs::create_directories(folder);
+        GiveAway(caseFolder);
+        GiveAway(folder);
+        if (mode.failure == Failure::kFullDisk && ::geteuid() == 0 &&
+            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0) {
+            m_mounted.push_back(folder);
+            GiveAway(folder);
+        }
+        if (!IsSnapshot(saved)) {
+            const fs::path file = caseFolder / saved.path;
+            std::ofstream(file, std::ios::binary) << saved.bytes;
+            fs::permissions(file, mode.mode);
+            if (mode.failure != Failure::kProtectedFile)
+                GiveAway(file);
+        }
+        if (IsMountPoint(folder))
+            FillUp(folder);
+        if (mode.failure == Failure::kReadOnlyFolder)
+            fs::permissions(folder, fs::perms(0555));
+    }
+
+private:
+    void GiveAway(const fs::path& path)
+    {
+        if (::geteuid() == 0) {
+            ASSERT_EQ(0, ::chown(path.c_str(), m_owner, m_owner)) << path;
+        }
+    }
+
+    fs::path m_root;
+    uid_t m_owner;
+    std::vector<fs::path> m_mounted;
+};
+
+std::set<std::string> Listing(const fs::path& folder)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+bool AnyHolds(const std::vector<std::string>& texts, const std::string& name, const std::string& reason)
+{
+    for (const std::string& text : texts)
+        if (text.find(name) != std::string::npos && text.find(reason) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::vector<std::string> BoxTexts()
+{
+    std::vector<std::string> texts;
+    for (const platform::MessageBoxRecord& box : MessageBoxService::History())
+        texts.push_back(box.text);
+    return texts;
+}
+
+std::string Joined(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += "\n  " + text;
+    return joined;
+}
+
+// Saves one file where it cannot be saved and judges what is left.
+void JudgeCase(const fs::path& root, const SavedFile& saved, const FailureMode& mode)
+{
+    SCOPED_TRACE(std::string(saved.what) + ", " + mode.folder);
+    const fs::path caseFolder = CaseFolder(root, saved, mode);
+    const fs::path folder = FolderOf(caseFolder, saved);
+    const fs::path file = caseFolder / saved.path;
+    const std::set<std::string> before = Listing(folder);
+    WriteSettingsThatWork();
+    testsupport::StartEmptyLog();
+    MessageBoxService::ClearHistory();
+    const bool bHook = mode.failure == Failure::kFullDisk && !IsMountPoint(folder);
+    const fs::path previous = fs::current_path();
+    fs::current_path(caseFolder);
+    if (bHook)
+        platform::FailWritesForTesting(ENOSPC);
+    saved.save(file);
+    platform::FailWritesForTesting(0);
+    fs::current_path(previous);
+
+    std::set<std::string> expected = before;
+    // Trial results never wait for a file that can be written: they go to
+    // a new file beside the protected one.
+    const bool bResultsBeside = std::string(saved.what) == "trial results" && mode.failure == Failure::kProtectedFile;
+    if (bResultsBeside) {
+        expected.insert("Results-1.xml");
+        EXPECT_NE(std::string::npos, testsupport::ReadFileBytes((folder / "Results-1.xml").string()).find("Tester"));
+    }
+    EXPECT_EQ(expected, Listing(folder)) << "nothing new is left in the folder";
+    if (!IsSnapshot(saved)) {
+        EXPECT_EQ(saved.bytes, testsupport::ReadFileBytes(file.string()));
+        EXPECT_EQ(mode.mode, fs::status(file).permissions() & fs::perms::mask);
+    }
+    const std::string name = IsSnapshot(saved) ? "Snapshot_" : file.filename().string();
+    const std::vector<std::string> log = testsupport::LogLines();
+    EXPECT_TRUE(AnyHolds(log, name, bResultsBeside ? "is write-protected" : mode.reason))
+        << "the log does not name " << name << " with the reason:" << Joined(log);
+    if (!bResultsBeside) {
+        EXPECT_TRUE(AnyHolds(BoxTexts(), name, mode.reason))
+            << "no box names " << name << " with the reason:" << Joined(BoxTexts());
+    }
+}
+
+int JudgeAll(const fs::path& root)
+{
+    int nJudged = 0;
+    for (const SavedFile& saved : SavedFiles()) {
+        for (const FailureMode& mode : kModes) {
+            if (Applies(saved, mode)) {
+                JudgeCase(root, saved, mode);
+                ++nJudged;
+            }
+        }
+    }
+    return nJudged;
+}
+
+TEST(FailedSaveTable, everySavedFileKeepsItsBytesAndPermissionsAndIsNamedWithTheReason)
+{
+    if (const char* prepared = std::getenv(kPreparedFolderVariable)) {
+        // The ordinary user's run, started by the test below as root.
+        const int nJudged = JudgeAll(prepared);
+        std::printf("%s%d\n", kJudgedMarker, nJudged);
+        return;
+    }
+    testsupport::TempFolder temporary;
+    const bool bRoot = testsupport::RunsAsRoot();
+    if (bRoot) {
+        const std::string why = testsupport::WhyNoUnprivilegedRun();
+        if (!why.empty())
+            GTEST_SKIP() << "root may write any file, and no ordinary user can run this test: " << why;
+        fs::permissions(temporary.Path(), fs::perms(0755));
+    }
+    PreparedCases cases(temporary.Path(), bRoot ? testsupport::kUnprivilegedId : ::geteuid());
+    int nCases = 0;
+    for (const SavedFile& saved : SavedFiles()) {
+        for (const FailureMode& mode : kModes) {
+            if (Applies(saved, mode)) {
+                ASSERT_NO_FATAL_FAILURE(cases.Prepare(saved, mode));
+                ++nCases;
+            }
+        }
+    }
+    if (!bRoot) {
+        EXPECT_EQ(nCases, JudgeAll(temporary.Path()));
+        return;
+    }
+    std::string output;
+    const int code = testsupport::RunThisTestUnprivileged(
+        "FailedSaveTable.everySavedFileKeepsItsBytesAndPermissionsAndIsNamedWithTheReason", kPreparedFolderVariable,
+        temporary.Path().string(), &output);
+    EXPECT_EQ(0, code) << output;
+    EXPECT_NE(std::string::npos, output.find(kJudgedMarker + std::to_string(nCases))) << output;
+}
+
+} // namespace
+} // namespace failedsavetable
