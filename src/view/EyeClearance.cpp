@@ -11,13 +11,22 @@ namespace {
 // near plane's corners, so the body is never cut open by the near plane.
 constexpr float kBodyClearance = 1.0f;
 
+// The things one drives or rides behind, whose bounding sphere hugs their
+// body. A building's or a long mesh's sphere reaches far past its walls: an
+// orbit round a point clicked on one would be pushed far out for nothing.
+bool IsDriven(OBJECTTYPE type)
+{
+    return type == OBJTYPE_VEHICLE || type == OBJTYPE_CONVOYVEHICLE || type == OBJTYPE_DYNAMICCONVOYVEHICLE ||
+           type == OBJTYPE_WHEELCHAIR;
+}
+
 } // namespace
 
 namespace eyeclearance {
 
 bool BodyOf(CGameObject* pTarget, BOUNDINGVOLUME* pBody)
 {
-    return pTarget && pTarget->GetBoundingVolume(pBody) && pBody->fRadius > 0;
+    return pTarget && IsDriven(pTarget->GetType()) && pTarget->GetBoundingVolume(pBody) && pBody->fRadius > 0;
 }
 
 float ReachOutsideBody(const BOUNDINGVOLUME& body, const D3DXVECTOR3& look)

@@ -11,7 +11,8 @@ class CGameObject;
 
 namespace eyeclearance {
 
-// The target's bounding sphere; false without a target or a body.
+// The bounding sphere of a driven target (a vehicle or the wheelchair);
+// false for any other target, or without one.
 bool BodyOf(CGameObject* pTarget, BOUNDINGVOLUME* pBody);
 // How near the look point the eye may come: any point this far from it lies
 // outside the body's sphere, with room for the near plane.

@@ -41,15 +41,14 @@ std::string DescribeHolds(const std::vector<KeyHold>& sequence)
     return text.str();
 }
 
-// Where a point falls in the picture: x and y from -1 to 1 across it when
-// it shows, and w above 0 when it lies in front of the eye.
-D3DXVECTOR4 WhereInPicture(CCamera* camera, const D3DXVECTOR3& point)
+// True when the point lies within the cone of the picture's height round
+// the viewing direction: inside the picture, whose width is larger.
+bool InPicture(CCamera* camera, const D3DXVECTOR3& point)
 {
-    D3DXMATRIX viewProj;
-    D3DXMatrixMultiply(&viewProj, camera->GetViewMatrix(), camera->GetProjectionMatrix());
-    D3DXVECTOR4 clip;
-    D3DXVec3Transform(&clip, &point, &viewProj);
-    return clip;
+    D3DXVECTOR3 toPoint = point - Eye(camera);
+    D3DXVec3Normalize(&toPoint, &toPoint);
+    const D3DXVECTOR3 ahead = Ahead(camera);
+    return D3DXVec3Dot(&ahead, &toPoint) >= std::cos(camera->GetFieldOfView() / 2);
 }
 
 struct ChaseGround {
@@ -58,9 +57,10 @@ struct ChaseGround {
     float (*metres)(int, int);
 };
 // A hillside of 0.5 units a unit along x and along y, 35 degrees at its
-// steepest, from the samples' whole metres over cells of two.
-const ChaseGround kChaseGrounds[] = {{"level", 1, [](int, int) { return 0.0f; }},
-                           {"hillside", 2, [](int column, int row) { return float(column + row); }}};
+// steepest. Cells of 60 metres: a closed elevation file leaves its cell size
+// behind, and below 30 metres it would speed up the keys of later tests.
+const ChaseGround kChaseGrounds[] = {{"level", 60, [](int, int) { return 0.0f; }},
+                                     {"hillside", 60, [](int column, int row) { return 30.0f * (column + row); }}};
 
 class CameraChaseBodyTest : public CameraTerrainFixture {
 protected:
@@ -119,8 +119,7 @@ protected:
         const D3DXVECTOR3 fromCentre = eye - body.vCenter;
         if (D3DXVec3Length(&fromCentre) < body.fRadius)
             return "the eye is inside the body, " + std::to_string(D3DXVec3Length(&fromCentre)) + " from its centre";
-        const D3DXVECTOR4 seen = WhereInPicture(m_camera, body.vCenter);
-        if (seen.w <= 0 || std::fabs(seen.x / seen.w) > 1 || std::fabs(seen.y / seen.w) > 1)
+        if (!InPicture(m_camera, body.vCenter))
             return "the body's centre is out of the picture";
         return "";
     }

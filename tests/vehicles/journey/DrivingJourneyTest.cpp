@@ -235,7 +235,8 @@ bool HoldUntilTheViewStopsChanging(JourneyProgram& program, const std::string& k
 // and its mud redder.
 bool IsOlive(QRgb p)
 {
-    return false;
+    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+    return g >= b + 20 && r >= b + 15 && std::abs(r - g) <= std::max(12, g / 5);
 }
 
 // The share of the picture in the truck's olive paint.
