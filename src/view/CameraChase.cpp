@@ -8,6 +8,7 @@
 #include "app/script/Scenario.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
+#include "view/EyeClearance.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -112,10 +113,22 @@ void CCamera::RideChaseFrame(const D3DXMATRIX& centre, const D3DXVECTOR3& look)
 
 void CCamera::PlaceChaseEye(const D3DXVECTOR3& eye, const D3DXVECTOR3& look)
 {
-    D3DXVECTOR3 placed;
-    ClearLineOfSight(&placed, &eye, &look);
+    BOUNDINGVOLUME body;
+    const bool bBody = eyeclearance::BodyOf(m_pTarget, &body);
+    D3DXVECTOR3 placed = eye;
+    if (bBody) {
+        const float reach = eyeclearance::ReachOutsideBody(body, look);
+        placed = eyeclearance::AtLeastThisFar(eye, look, reach);
+        // The keys that bring the camera nearer stop at the body, so the
+        // first step back moves the eye at once.
+        m_fChaseDistance = std::max(m_fChaseDistance, reach);
+    }
+    ClearLineOfSight(&placed, &placed, &look);
     placed.z = HeightWithinBounds(placed);
+    if (bBody)
+        placed = eyeclearance::OverTheBody(body, placed);
     SetMatrixPosition(GetWorldMatrix(), placed);
+    // Aimed last: lifted after aiming, the eye would look past its target.
     SetOrientation(&look);
 }
 

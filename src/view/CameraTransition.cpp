@@ -9,6 +9,7 @@
 #include "platform/win/Windows.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
+#include "view/EyeClearance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,17 +183,30 @@ void CCamera::UpdateImpactSwing()
         m_nMode = kModeDriverThirdPerson;
         return;
     }
+    D3DXVECTOR3 eye = MatrixRow(*GetWorldMatrix(), 3);
     if (m_fTransitionTime + dt < m_fTransitionDuration) {
         // First carried on with the impact, then drawn to the side point.
         const float u = m_fTransitionTime / m_fTransitionDuration;
         const D3DXVECTOR3 start = MatrixRow(m_matTransitionStart, 3);
         const D3DXVECTOR3 drift = start + m_vecImpactVelocity * m_fTransitionTime;
         const D3DXVECTOR3 swing = start + m_vecTransitionDelta * Eased(u);
-        SetMatrixPosition(GetWorldMatrix(), drift * (1 - u) + swing * u);
+        eye = drift * (1 - u) + swing * u;
+        SetMatrixPosition(GetWorldMatrix(), eye);
     }
     if (m_pTarget) {
+        // The swing's path and its side point pay no heed to the ground or
+        // to the vehicle, which may drive into the eye while it holds: the
+        // eye is kept out of both, and aimed once it stands.
         D3DXVECTOR3 at;
         m_pTarget->GetPosition(&at);
+        BOUNDINGVOLUME body;
+        const bool bBody = eyeclearance::BodyOf(m_pTarget, &body);
+        if (bBody)
+            eye = eyeclearance::AtLeastThisFar(eye, at, eyeclearance::ReachOutsideBody(body, at));
+        eye.z = HeightWithinBounds(eye);
+        if (bBody)
+            eye = eyeclearance::OverTheBody(body, eye);
+        SetMatrixPosition(GetWorldMatrix(), eye);
         SetOrientation(&at);
     }
     m_fTransitionPrevTime = m_fTransitionTime;

@@ -47,6 +47,21 @@ public:
         m_matSeat = seat;
     }
     void SetChaseFrame(bool bChaseFrame) { m_bChaseFrame = bChaseFrame; }
+    // A body as a vehicle has: a sphere round a centre this far above the
+    // target's position.
+    void SetBody(float fCentreHeight, float fRadius)
+    {
+        m_fBodyCentreHeight = fCentreHeight;
+        m_fBodyRadius = fRadius;
+    }
+    bool GetBoundingVolume(BOUNDINGVOLUME* pVolume) override
+    {
+        if (m_fBodyRadius <= 0)
+            return false;
+        pVolume->vCenter = MatrixRow(*GetWorldMatrix(), 3) + D3DXVECTOR3(0, 0, m_fBodyCentreHeight);
+        pVolume->fRadius = m_fBodyRadius;
+        return true;
+    }
     void DeleteDeviceObjects() override {}
     void InvalidateDeviceObjects() override {}
     void Render(IDirect3DDevice9*) override {}
@@ -56,6 +71,8 @@ private:
     OBJECTTYPE m_type;
     bool m_bChaseFrame;
     bool m_bOwnSeat = false;
+    float m_fBodyCentreHeight = 0;
+    float m_fBodyRadius = 0;
     D3DXMATRIX m_matSeat;
 };
 

@@ -1,37 +1,18 @@
 // The camera over real terrain: the chase eye rises over a ridge that would
 // hide what it looks at, and the keyboard flies at least 600 metres a
 // second over small grid cells.
-#include "view/CameraFixture.h"
-
-#include "semgen/SemWriter.h"
-#include "terrain/Terrain.h"
+#include "view/CameraTerrainFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <string>
 
 namespace {
 
 using namespace cameratest;
 
-class CameraTerrainTest : public CameraControlsTest {
+class CameraTerrainTest : public CameraTerrainFixture {
 protected:
-    void TearDown() override
-    {
-        CTerrain::CloseDEMfile();
-        CameraControlsTest::TearDown();
-    }
-    // Heights in metres of a square grid by column; grid units are metres
-    // over the cell size. Column c lies at x = c - 0.5.
-    void OpenGround(int size, float cellSize, const std::function<float(int)>& metresAtColumn)
-    {
-        const std::string path = m_folder.File("ground.sem");
-        ASSERT_TRUE(semgen::WriteSemFile(
-            path, semgen::MakeGrid(size, size, cellSize, [&](int column, int) { return metresAtColumn(column); })));
-        ASSERT_TRUE(CTerrain::OpenDEMfile(path.c_str()));
-    }
     // The main camera in the fixed chase of a crate at (x, 50, z), looking
     // from +x along a level chase direction at the given distance.
     CStandIn* ChaseFromEast(float x, float fDistance, float z = 5)

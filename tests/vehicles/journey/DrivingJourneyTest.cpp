@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -200,6 +201,82 @@ TEST(DrivingJourney, theChaseCameraBroughtInOrSwungOverOrUnderTheVehicleKeepsThe
             HoldForFourSeconds(program, key);
         const QImage after = program.Screenshot(ViewArea(program));
         EXPECT_LT(SkyShareBelowTheHorizon(after), 0.2) << keys.back() << ": the view turned to the sky";
+    }
+}
+
+// Holds the keys ("shift+Down", "Up") until the view stops changing: the
+// camera has come as near, or swung as far, as it goes. Checked once a
+// second, so a slow machine's frames only make it wait longer.
+bool HoldUntilTheViewStopsChanging(JourneyProgram& program, const std::string& keys)
+{
+    const bool shifted = keys.rfind("shift+", 0) == 0;
+    const std::string key = shifted ? keys.substr(6) : keys;
+    if (shifted)
+        program.KeyDown("shift");
+    program.KeyDown(key);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    QImage before = program.Screenshot(ViewArea(program));
+    bool moved = false, stopped = false;
+    while (!stopped && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1s);
+        QImage now = program.Screenshot(ViewArea(program));
+        const double change = ChangedShare(before, now);
+        moved = moved || change > 0.03;
+        stopped = moved && change < 0.01;
+        before = std::move(now);
+    }
+    program.KeyUp(key);
+    if (shifted)
+        program.KeyUp("shift");
+    return stopped;
+}
+
+// The truck's olive paint, lit or in shade; the ground's grass is greener
+// and its mud redder.
+bool IsOlive(QRgb p)
+{
+    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+    return g >= b + 20 && r >= b + 15 && std::abs(r - g) <= std::max(12, g / 5);
+}
+
+// The share of the picture in the truck's olive paint.
+double OliveShare(const QImage& picture)
+{
+    int olive = 0, all = 0;
+    for (int y = 0; y < picture.height(); y += 4)
+        for (int x = 0; x < picture.width(); x += 4) {
+            const QRgb p = picture.pixel(x, y);
+            olive += IsOlive(p) ? 1 : 0;
+            ++all;
+        }
+    return all ? double(olive) / all : 0.0;
+}
+
+// Brought in as near as it comes, or swung under the vehicle first and then
+// brought in, the chase camera still shows the vehicle: its eye stops
+// outside the body instead of passing into it, where the picture is ground
+// seen past a wheel from within.
+TEST(DrivingJourney, theChaseCameraBroughtInAsNearAsItComesStillShowsTheVehicle)
+{
+    const std::vector<std::vector<std::string>> cases = {{"Up"}, {"shift+Down", "Up"}};
+    for (const std::vector<std::string>& keys : cases) {
+        SCOPED_TRACE(keys.front());
+        JourneyProgram program;
+        ASSERT_TRUE(StartCourse(program)) << program.Failure();
+        program.Key("d");
+        ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the view never held still";
+        for (const std::string& key : keys)
+            EXPECT_TRUE(HoldUntilTheViewStopsChanging(program, key)) << key << " never stopped moving the camera";
+        const QImage near = program.Screenshot(ViewArea(program));
+        const double olive = OliveShare(near);
+        const bool seen = olive > 0.05;
+        // Kept in the build tree when it fails, or where asked for a look.
+        const char* folder = std::getenv("BRELMORA_TEST_SCREENSHOTS");
+        const std::string picture = (folder ? std::string(folder) : std::filesystem::current_path().string()) +
+                                    "/chase-camera-near-" + std::to_string(keys.size()) + ".png";
+        if (!seen || folder)
+            near.save(QString::fromStdString(picture));
+        EXPECT_TRUE(seen) << "the vehicle fills only " << olive * 100 << " % of the picture kept in " << picture;
     }
 }
 
