@@ -2,7 +2,6 @@
 
 #include "platform/win/FrameExtents.h"
 
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -16,8 +15,7 @@ constexpr std::chrono::milliseconds kFrameAnswerDeadline{2000};
 
 bool IsFramed(const QWidget* pWindow)
 {
-    return pWindow->isWindow() && !(pWindow->windowFlags() & Qt::FramelessWindowHint) &&
-           QGuiApplication::platformName() == "xcb";
+    return pWindow->isWindow() && !(pWindow->windowFlags() & Qt::FramelessWindowHint);
 }
 
 // Asked once a run: every framed window of ours gets the same title bar and
