@@ -5,6 +5,7 @@
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/TurbulencePage.h"
 #include "app/windows/UserMovePause.h"
+#include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
 
@@ -76,7 +77,7 @@ void CAircraftInfoDialog::Place(QWidget* pParent)
     if (s_ptLast.x == INT_MAX && pParent)
         s_ptLast = BottomRightPlacement(pParent, s_pFrame);
     if (s_ptLast.x != INT_MAX)
-        s_pFrame->move(s_ptLast.x, s_ptLast.y);
+        platform::MoveToPlace(s_pFrame, s_ptLast);
 }
 
 void CAircraftInfoDialog::Destroy()
@@ -84,7 +85,7 @@ void CAircraftInfoDialog::Destroy()
     if (!s_pFrame)
         return;
     QWidget* frame = s_pFrame;
-    s_ptLast = {frame->pos().x(), frame->pos().y()};
+    s_ptLast = platform::PlaceOf(frame);
     s_pPage->SetAircraft(nullptr);
     s_pFrame = nullptr;
     s_pTabs = nullptr;

@@ -1,10 +1,12 @@
 #include "aircraft/DialogPlacement.h"
 
+#include "platform/win/FramePlace.h"
+
 #include <QWidget>
 
 POINT BottomRightPlacement(const QWidget* pParent, const QWidget* pDialog)
 {
     const QPoint corner = pParent->mapToGlobal(pParent->rect().bottomRight());
-    const QRect frame = pDialog->frameGeometry();
+    const QSize frame = platform::FrameSize(pDialog);
     return {corner.x() + 1 - frame.width(), corner.y() + 1 - frame.height()};
 }

@@ -66,7 +66,7 @@ void CFlightManagerDialog::Place(QWidget* pParent)
         s_ptLast = BottomRightPlacement(pParent, s_pDialog);
     }
     if (platform::IsPlaced(s_ptLast))
-        s_pDialog->move(s_ptLast.x, s_ptLast.y);
+        platform::MoveToPlace(s_pDialog, s_ptLast);
 }
 
 void CFlightManagerDialog::Close()

@@ -175,7 +175,7 @@ void CBuildingPropertiesDialog::Close()
 {
     if (!s_pDialog)
         return;
-    s_ptLast = {s_pDialog->pos().x(), s_pDialog->pos().y()};
+    s_ptLast = platform::PlaceOf(s_pDialog);
     // At once: a building that takes the dialog over needs it gone.
     delete s_pDialog;
 }

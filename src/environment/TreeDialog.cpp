@@ -204,6 +204,6 @@ void CTreeDialog::Close()
     if (!s_pDialog)
         return;
     // Deleted at once: a dialog opened right after must find none.
-    s_ptLast = {s_pDialog->pos().x(), s_pDialog->pos().y()};
+    s_ptLast = platform::PlaceOf(s_pDialog);
     delete s_pDialog;
 }

@@ -116,7 +116,8 @@ void CMissionPreviewDialog::Close()
     if (!s_pDialog)
         return;
     // Deleted at once: a preview started right after must find no dialog.
-    Remember(s_pDialog->pos().x(), s_pDialog->pos().y());
+    const POINT place = platform::PlaceOf(s_pDialog);
+    Remember(place.x, place.y);
     delete s_pDialog;
 }
 

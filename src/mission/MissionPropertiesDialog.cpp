@@ -7,6 +7,7 @@
 #include "mission/MissionPage.h"
 #include "mission/UavWaypointPage.h"
 #include "mission/Waypoint.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
 
@@ -133,10 +134,10 @@ void CMissionPropertiesDialog::Place(QWidget* pParent)
 {
     s_pDialog->adjustSize();
     if (platform::IsPlaced(s_ptLast)) {
-        s_pDialog->move(s_ptLast.x, s_ptLast.y);
+        platform::MoveToPlace(s_pDialog, s_ptLast);
     } else if (pParent) {
         const QRect frame = pParent->frameGeometry();
-        s_pDialog->move(frame.left(), frame.bottom() + 1 - s_pDialog->frameGeometry().height());
+        platform::PlaceFrameTopLeft(s_pDialog, QPoint(frame.left(), frame.bottom() + 1 - platform::FrameSize(s_pDialog).height()));
     }
 }
 
@@ -144,7 +145,8 @@ void CMissionPropertiesDialog::Close()
 {
     if (!s_pDialog)
         return;
-    Remember(s_pDialog->pos().x(), s_pDialog->pos().y());
+    const POINT place = platform::PlaceOf(s_pDialog);
+    Remember(place.x, place.y);
     // At once: the waypoint that closes it is going away.
     delete s_pDialog;
 }

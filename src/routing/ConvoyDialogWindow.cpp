@@ -1,6 +1,7 @@
 #include "routing/ConvoyDialogWindow.h"
 
 #include "platform/win/DialogProc.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
 
@@ -42,10 +43,11 @@ void CConvoyDialogWindow::ShowOpened()
     } else {
         if (!platform::IsPlaced(s_ptRemembered) && owner) {
             const QRect client(owner->mapToGlobal(QPoint(0, 0)), owner->size());
-            s_ptRemembered = {client.right() + 1 - frameGeometry().width(), client.bottom() + 1 - frameGeometry().height()};
+            const QSize frame = platform::FrameSize(this);
+            s_ptRemembered = {client.right() + 1 - frame.width(), client.bottom() + 1 - frame.height()};
         }
         if (platform::IsPlaced(s_ptRemembered))
-            move(int(s_ptRemembered.x), int(s_ptRemembered.y));
+            platform::MoveToPlace(this, s_ptRemembered);
     }
     if (owner) {
         owner->setEnabled(false);
@@ -62,7 +64,7 @@ void CConvoyDialogWindow::Close()
         return;
     m_bClosed = true;
     if (m_placement == Placement::kRemembered)
-        s_ptRemembered = {pos().x(), pos().y()};
+        s_ptRemembered = platform::PlaceOf(this);
     Forget();
     OnClosing();
     if (QWidget* owner = platform::WidgetFromHandle(m_hOwner)) {

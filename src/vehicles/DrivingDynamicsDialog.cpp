@@ -6,6 +6,7 @@
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/windows/UserMovedWindow.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/Window.h"
 #include "scene/meshes/Mesh.h"
 #include "scene/meshes/MeshObject.h"
@@ -192,7 +193,7 @@ void CDrivingDynamicsDialog::ShowTab(int nTab)
 void CDrivingDynamicsDialog::Place()
 {
     m_pWindow->adjustSize();
-    const QRect frame = m_pWindow->frameGeometry();
+    const QRect frame(platform::FrameTopLeft(m_pWindow), platform::FrameSize(m_pWindow));
     QRect around = frame;
     if (m_pParent)
         around = m_pParent->frameGeometry();

@@ -1,6 +1,7 @@
 #include "app/audio/SoundDialog.h"
 
 #include "app/audio/Sound.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
 
@@ -73,10 +74,10 @@ void CSoundDialog::Place(QWidget* pParent)
 {
     s_pDialog->adjustSize();
     if (platform::IsPlaced(s_ptLast)) {
-        s_pDialog->move(s_ptLast.x, s_ptLast.y);
+        platform::MoveToPlace(s_pDialog, s_ptLast);
     } else if (pParent) {
         const QRect frame = pParent->frameGeometry();
-        s_pDialog->move(frame.left(), frame.bottom() + 1 - s_pDialog->frameGeometry().height());
+        platform::PlaceFrameTopLeft(s_pDialog, QPoint(frame.left(), frame.bottom() + 1 - platform::FrameSize(s_pDialog).height()));
     }
 }
 

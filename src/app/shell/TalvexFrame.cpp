@@ -57,9 +57,13 @@ INT CTalvex::Run()
     msg.message = WM_NULL;
     while (msg.message != WM_QUIT) {
         // Active: never wait, so a frame is drawn whenever the queue is
-        // empty. Inactive: sleep until something happens.
-        const BOOL got = m_bActive ? PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) : GetMessage(&msg, nullptr, 0, 0);
-        if (!m_bActive && !got)
+        // empty. Inactive: sleep until something happens. Decided once: the
+        // events pumped inside may minimise the window (a tool window's
+        // minimise takes its owner along), and an empty queue seen by the
+        // peek is no quit.
+        const bool waits = !m_bActive;
+        const BOOL got = waits ? GetMessage(&msg, nullptr, 0, 0) : PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
+        if (waits && !got)
             msg.message = WM_QUIT;
         if (got || msg.message == WM_QUIT) {
             // Modeless dialogs are Qt dialogs and handle their own keys, so

@@ -11,7 +11,7 @@ class CUserMovedWindow : public QWidget {
 public:
     CUserMovedWindow(QWidget* pParent, Qt::WindowFlags flags) : QWidget(pParent, flags) {}
 
-    // A move of ours, which is no user's drag.
+    // A move of ours, which is no user's drag: the frame's corner to the point.
     void PlaceAt(QPoint position);
 
 protected:

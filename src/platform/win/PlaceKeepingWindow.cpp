@@ -1,5 +1,7 @@
 #include "platform/win/PlaceKeepingWindow.h"
 
+#include "platform/win/FramePlace.h"
+
 namespace platform {
 
 PlaceKeepingWindow::PlaceKeepingWindow(QWidget* pParent, Qt::WindowFlags flags, POINT* pPlace)
@@ -7,9 +9,17 @@ PlaceKeepingWindow::PlaceKeepingWindow(QWidget* pParent, Qt::WindowFlags flags, 
 {
 }
 
+POINT PlaceOf(const QWidget* pWindow)
+{
+    const QPoint place = FrameTopLeft(pWindow);
+    return {place.x(), place.y()};
+}
+
+void MoveToPlace(QWidget* pWindow, const POINT& place) { PlaceFrameTopLeft(pWindow, QPoint(place.x, place.y)); }
+
 void PlaceKeepingWindow::closeEvent(QCloseEvent* pEvent)
 {
-    *m_pPlace = {pos().x(), pos().y()};
+    *m_pPlace = PlaceOf(this);
     QWidget::closeEvent(pEvent);
 }
 
@@ -18,11 +28,11 @@ void PlaceKeepingWindow::MoveToPlace(QWidget* pParent)
     adjustSize();
     if (!IsPlaced(*m_pPlace) && pParent) {
         const QRect client(pParent->mapToGlobal(QPoint(0, 0)), pParent->size());
-        const QRect frame = frameGeometry();
+        const QSize frame = FrameSize(this);
         *m_pPlace = {client.right() + 1 - frame.width(), client.bottom() + 1 - frame.height()};
     }
     if (IsPlaced(*m_pPlace))
-        move(m_pPlace->x, m_pPlace->y);
+        platform::MoveToPlace(this, *m_pPlace);
 }
 
 } // namespace platform

@@ -13,6 +13,11 @@ constexpr POINT kNotPlaced = {INT_MAX, INT_MAX};
 
 inline bool IsPlaced(const POINT& place) { return place.x != kNotPlaced.x; }
 
+// A dialog's place is its frame's top-left corner, where the user sees and
+// drags it: taken and given back by the frame, it comes back exactly there.
+POINT PlaceOf(const QWidget* pWindow);
+void MoveToPlace(QWidget* pWindow, const POINT& place);
+
 // A dialog's window that, however it closes, leaves where it stood in the
 // dialog's remembered place, so that the next one opened comes up there.
 class PlaceKeepingWindow : public QWidget {

@@ -33,7 +33,7 @@ public:
     {
         if (s_pDialog != this)
             return;
-        s_ptLast = POINT{pos().x(), pos().y()};
+        s_ptLast = platform::PlaceOf(this);
         s_pDialog = nullptr;
         s_pTabs = nullptr;
         s_pObject = nullptr;
@@ -84,7 +84,7 @@ void CAnimatedMeshPropertiesDialog::Open(CAnimatedMeshObject* pObject)
 void CAnimatedMeshPropertiesDialog::Place()
 {
     if (platform::IsPlaced(s_ptLast)) {
-        s_pDialog->move(s_ptLast.x, s_ptLast.y);
+        platform::MoveToPlace(s_pDialog, s_ptLast);
         return;
     }
     if (QWidget* parent = s_pDialog->parentWidget()) {

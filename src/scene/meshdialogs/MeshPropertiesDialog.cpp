@@ -6,6 +6,7 @@
 #include "editors/MissionPlanner.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/Window.h"
 #include "scene/meshdialogs/MeshAppearancePage.h"
 #include "scene/meshdialogs/MeshLodPage.h"
@@ -154,7 +155,7 @@ void CMeshPropertiesDialog::Place()
         RECT client;
         if (!platform::GetClientScreenRect(m_hParent, &client))
             return;
-        const QRect frame = m_pWindow->frameGeometry();
+        const QSize frame = platform::FrameSize(m_pWindow);
         s_ptLast = {client.right - frame.width(), client.bottom - frame.height()};
     }
     window->PlaceAt(QPoint(s_ptLast.x, s_ptLast.y));
@@ -177,7 +178,7 @@ CMeshPropertiesDialog::~CMeshPropertiesDialog()
 
 void CMeshPropertiesDialog::RememberPosition()
 {
-    const QPoint at = m_pWindow->frameGeometry().topLeft();
+    const QPoint at = platform::FrameTopLeft(m_pWindow);
     s_ptLast = {at.x(), at.y()};
 }
 

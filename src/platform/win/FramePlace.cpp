@@ -1,0 +1,62 @@
+#include "platform/win/FramePlace.h"
+
+#include "platform/win/FrameExtents.h"
+
+#include <QWidget>
+#include <QWindow>
+
+#include <optional>
+
+namespace platform {
+namespace {
+
+// The window manager answers at once; a loaded machine may keep it a while.
+constexpr std::chrono::milliseconds kFrameAnswerDeadline{2000};
+
+bool IsFramed(const QWidget* pWindow)
+{
+    return pWindow->isWindow() && !(pWindow->windowFlags() & Qt::FramelessWindowHint);
+}
+
+// Asked once a run: every framed window of ours gets the same title bar and
+// borders. An unanswered question is asked again next time.
+std::optional<QMargins> PromisedFrame()
+{
+    static std::optional<QMargins> s_frame;
+    if (!s_frame)
+        s_frame = AskFrameExtents(kFrameAnswerDeadline);
+    return s_frame;
+}
+
+} // namespace
+
+QMargins FrameAround(const QWidget* pWindow)
+{
+    if (!pWindow || !IsFramed(pWindow))
+        return QMargins();
+    // Asked of the window system: the widget keeps the frame it saw when it
+    // was shown, which may be before the window manager framed it.
+    const QWindow* window = pWindow->windowHandle();
+    if (window && pWindow->isVisible() && !window->frameMargins().isNull())
+        return window->frameMargins();
+    return PromisedFrame().value_or(QMargins());
+}
+
+QPoint FrameTopLeft(const QWidget* pWindow)
+{
+    const QMargins frame = FrameAround(pWindow);
+    const QPoint client = pWindow->isVisible() ? pWindow->mapToGlobal(QPoint(0, 0)) : pWindow->geometry().topLeft();
+    return client - QPoint(frame.left(), frame.top());
+}
+
+QSize FrameSize(const QWidget* pWindow) { return pWindow->size().grownBy(FrameAround(pWindow)); }
+
+void PlaceFrameTopLeft(QWidget* pWindow, QPoint frameTopLeft)
+{
+    const QMargins frame = FrameAround(pWindow);
+    // By the client area's own place: the window manager puts the frame
+    // round it, where a move would leave the frame's corner to its guess.
+    pWindow->setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), pWindow->size()));
+}
+
+} // namespace platform

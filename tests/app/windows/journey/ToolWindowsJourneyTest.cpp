@@ -1,0 +1,116 @@
+// Every tool window and modeless dialog on a desktop with a window manager:
+// minimised and restored it comes back and the program runs on; closed by its
+// close box and opened again it stands where its frame stood, also after the
+// user dragged it by its title bar. One start of the program per scenario,
+// the windows gone round inside it.
+#include "support/ToolWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace toolwindows {
+
+using testsupport::JourneyProgram;
+using testsupport::JourneyRect;
+using testsupport::ToolWindow;
+using namespace std::chrono_literals;
+
+constexpr int kReopenings = 3;
+// Far enough that a window put back at its first place is told from one
+// that followed the drag, little enough to keep it on the screen.
+constexpr int kDragX = -120, kDragY = 90;
+
+std::string Describe(const std::optional<JourneyRect>& r)
+{
+    if (!r)
+        return "nowhere";
+    std::ostringstream text;
+    text << "(" << r->x << ", " << r->y << ")";
+    return text.str();
+}
+
+// The frame once the window manager and the program have both done placing it.
+std::optional<JourneyRect> SettledFrame(JourneyProgram& program, unsigned long window)
+{
+    program.SettledWindowRect(window);
+    return program.FrameRect(window);
+}
+
+void DragByTitleBar(JourneyProgram& program, const JourneyRect& bar)
+{
+    const int x = bar.x + bar.width / 3, y = bar.CentreY();
+    auto at = [](int value) { return std::to_string(value); };
+    program.Xdotool({"mousemove", "--sync", at(x), at(y), "mousedown", "1", "mousemove", "--sync",
+                     at(x + kDragX / 2), at(y + kDragY / 2), "mousemove", "--sync", at(x + kDragX), at(y + kDragY),
+                     "mouseup", "1"});
+}
+
+// Minimised, the window leaves the screen and the program runs on; restored,
+// it comes back.
+void MinimiseAndRestore(JourneyProgram& program, const ToolWindow& tool, unsigned long window)
+{
+    program.Xdotool({"windowminimize", std::to_string(window)});
+    EXPECT_TRUE(testsupport::WaitUntilShownOnScreen(program, window, false)) << tool.name << " was not minimised";
+    ASSERT_TRUE(program.IsRunning()) << "minimising the " << tool.name << " ended the program\n" << program.Log();
+    program.Xdotool({"windowactivate", std::to_string(window)});
+    EXPECT_TRUE(testsupport::WaitUntilShownOnScreen(program, window, true)) << tool.name << " did not come back";
+    ASSERT_TRUE(program.IsRunning()) << "restoring the " << tool.name << " ended the program\n" << program.Log();
+    EXPECT_TRUE(testsupport::IsShownOnScreen(program, program.MainWindow())) << "the main window did not come back with the " << tool.name;
+}
+
+// Closed by its close box and opened again, each time where it stood.
+void CloseAndReopen(JourneyProgram& program, const ToolWindow& tool, unsigned long window)
+{
+    std::optional<JourneyRect> expected = SettledFrame(program, window);
+    for (int opening = 1; opening <= kReopenings; ++opening) {
+        if (tool.remembersPlace && opening == kReopenings) {
+            const std::optional<JourneyRect> bar = program.TitleBar(window);
+            ASSERT_TRUE(bar) << tool.name << " has no title bar";
+            DragByTitleBar(program, *bar);
+            expected = SettledFrame(program, window);
+        }
+        program.CloseByWindowManager(window);
+        ASSERT_TRUE(program.WaitUntilNoWindow(tool.title, 20s)) << "the close box left the " << tool.name << " open";
+        window = testsupport::OpenToolWindow(program, tool);
+        ASSERT_NE(0u, window) << tool.name << " did not open again, opening " << opening;
+        EXPECT_EQ(Describe(expected), Describe(SettledFrame(program, window)))
+            << "the " << tool.name << "'s frame, opening " << opening;
+    }
+    program.CloseByWindowManager(window);
+    EXPECT_TRUE(program.WaitUntilNoWindow(tool.title, 20s)) << "the close box left the " << tool.name << " open";
+}
+
+void GoRoundTheWindowsOf(const std::string& scenario)
+{
+    JourneyProgram program;
+    ASSERT_TRUE(program.Start(scenario)) << program.Failure();
+    for (const ToolWindow& tool : testsupport::ToolWindowsOf(scenario)) {
+        SCOPED_TRACE(tool.name);
+        const unsigned long window = testsupport::OpenToolWindow(program, tool);
+        ASSERT_NE(0u, window) << tool.name << " did not open";
+        program.SettledWindowRect(window);
+        MinimiseAndRestore(program, tool, window);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        // A window the scenario opened has no way back once closed.
+        if (*tool.keys)
+            CloseAndReopen(program, tool, window);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    ASSERT_TRUE(program.Focus(program.MainWindow()));
+    program.Key("Escape");
+    EXPECT_TRUE(program.WaitForExit(60s)) << "Escape did not end the program after the windows\n" << program.Log();
+}
+
+TEST(ToolWindowsJourney, everyToolWindowOfTheOperatorsDemoMinimisesRestoresAndReopensWhereItStood)
+{
+    GoRoundTheWindowsOf("demo.scn");
+}
+
+TEST(ToolWindowsJourney, theCourseEditorMinimisesAndRestoresWithTheProgramRunning) { GoRoundTheWindowsOf("plemwick.scn"); }
+
+} // namespace toolwindows

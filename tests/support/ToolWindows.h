@@ -1,0 +1,46 @@
+// The program's own windows beside its main window, as a journey opens them:
+// how a user brings each one up, what its title bar says, and whether it
+// remembers where it stood. One table for every journey that goes round them
+// all, so that a window added to the program is added once here.
+#pragma once
+
+#include "support/Journey.h"
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct ToolWindow {
+    // As the user calls it, for messages.
+    const char* name;
+    // The demo scenario it is opened in.
+    const char* scenario;
+    // Its title, a regular expression as xdotool reads it.
+    const char* title;
+    // Keys typed into the main window that open it (xdotool names); empty
+    // for a window the scenario opens by itself.
+    const char* keys;
+    // Reopened, it stands where it stood when it was closed.
+    bool remembersPlace;
+};
+
+// Every tool window and modeless dialog a key opens, and the windows the
+// demo scenarios open at their start.
+const std::vector<ToolWindow>& ToolWindows();
+
+// The ones opened in one scenario.
+std::vector<ToolWindow> ToolWindowsOf(const std::string& scenario);
+
+// Opens the window as a user does, with the keyboard in the main window;
+// its window once shown, 0 when none showed.
+unsigned long OpenToolWindow(JourneyProgram& program, const ToolWindow& window);
+
+// Whether the window manager shows the window on the screen: a minimised
+// window it does not.
+bool IsShownOnScreen(const JourneyProgram& program, unsigned long window);
+// Waits until the window is shown, or until it is not; false when it did not
+// come so in time or the program ended meanwhile.
+bool WaitUntilShownOnScreen(JourneyProgram& program, unsigned long window, bool shown);
+
+} // namespace testsupport
