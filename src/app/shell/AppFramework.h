@@ -44,6 +44,9 @@ public:
     virtual HRESULT RestoreDeviceObjects() { return S_OK; }
     virtual HRESULT FrameMove() { return S_OK; }
     virtual HRESULT Render() { return S_OK; }
+    // Draws the scene as it stands once more, without moving it on, for a
+    // view uncovered while the clock stands still.
+    virtual HRESULT RedrawHeldFrame() { return Render(); }
     virtual HRESULT InvalidateDeviceObjects() { return S_OK; }
     virtual HRESULT DeleteDeviceObjects() { return S_OK; }
     virtual HRESULT Cleanup() { return S_OK; }
@@ -114,6 +117,8 @@ protected:
     char m_strWindowTitle[MAX_PATH] = "";
     bool m_bActive = false;
     bool m_bReady = false;
+    // The window was uncovered since the last frame was drawn.
+    bool m_bExposedSinceFrame = false;
     CTimer* m_pTimer = nullptr;
 
 private:

@@ -173,8 +173,16 @@ HRESULT CAppFramework::RenderFrame()
     float elapsed = 0.0f;
     LONGLONG ticks = 0, ticksPerSecond = 0;
     float time = m_pTimer->GetTimes(&elapsed, &ticks, &ticksPerSecond);
-    if (ticks == m_llLastTicks)
-        return S_OK;
+    if (ticks == m_llLastTicks) {
+        // The clock stands still (a drag holds the simulation): nothing moves
+        // on, yet a view uncovered meanwhile shows its last frame again
+        // rather than what lay over it.
+        if (!m_bExposedSinceFrame)
+            return S_OK;
+        m_bExposedSinceFrame = false;
+        return RedrawHeldFrame();
+    }
+    m_bExposedSinceFrame = false;
     m_llLastTicks = ticks;
     m_llTicksPerSecond = ticksPerSecond;
     if (m_pTimer->GetFixedTimeStep() > 0.0f) {
