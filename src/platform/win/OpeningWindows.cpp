@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLayout>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -45,7 +46,11 @@ QSize NeededSize(QWidget* pWindow)
         needed = needed.expandedTo(pWindow->sizeHint());
     }
     needed.setWidth(std::max(needed.width(), TitleFitWidth(pWindow)));
-    return needed.boundedTo(pWindow->maximumSize());
+    needed = needed.boundedTo(pWindow->maximumSize());
+    // Never larger than the screen it opens on.
+    if (const QScreen* screen = pWindow->screen())
+        needed = needed.boundedTo(screen->availableSize()).expandedTo(pWindow->size());
+    return needed;
 }
 
 void Fit(QWidget* pWindow)
@@ -81,7 +86,10 @@ private:
     void Opened(QWidget* pWindow)
     {
         Fit(pWindow);
-        if (!pWindow->testAttribute(Qt::WA_ShowWithoutActivating) && !pWindow->isModal())
+        // Only while the user works in the program: a window shown as it
+        // starts leaves the keyboard to the main window.
+        if (!pWindow->testAttribute(Qt::WA_ShowWithoutActivating) && !pWindow->isModal() &&
+            QApplication::activeWindow())
             pWindow->activateWindow();
         if (m_opening.empty())
             QTimer::singleShot(0, this, [this] { m_opening.clear(); });
