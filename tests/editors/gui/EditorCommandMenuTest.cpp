@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace editorcommandmenu {
 
 const planner::MenuItem kItems[] = {{101, "Delete"}, {102, "Properties..."}, {0, nullptr}, {103, "Snap to grid"}};
 
@@ -66,4 +66,4 @@ TEST(EditorCommandMenuTest, onlyTickedItemsCarryAMark)
     }
 }
 
-} // namespace
+} // namespace editorcommandmenu

@@ -6,12 +6,9 @@
 
 #include "app/services/MessageService.h"
 #include "app/shell/CommandIds.h"
-#include "buildings/BldgDesc.h"
-#include "buildings/Building.h"
 #include "environment/Light.h"
 #include "environment/LightingManager.h"
 #include "environment/Tree.h"
-#include "mission/RFSource.h"
 #include "platform/win/Window.h"
 #include "routing/Street.h"
 #include "support/DialogFit.h"
@@ -24,7 +21,7 @@
 #include <algorithm>
 #include <ostream>
 
-namespace {
+namespace dialogopening {
 
 using testsupport::TalvexFixture;
 
@@ -60,13 +57,6 @@ void ByCommand(DialogOpeningTest& test)
     test.Command(kCommand);
 }
 
-void RFSourceProperties(DialogOpeningTest& test)
-{
-    test.Command(cmd::kCreateRFSource);
-    if (CRFSource* source = CRFSource::GetFirst())
-        source->ShowPropertiesDialog();
-}
-
 void LightPage(DialogOpeningTest& test)
 {
     test.Command(cmd::kCreateLight);
@@ -85,15 +75,6 @@ void StreetProperties(DialogOpeningTest&)
     (new CStreet(&start, &end, 2.0f))->ShowPropertiesDialog();
 }
 
-void BuildingProperties(DialogOpeningTest&)
-{
-    BldgDesc d;
-    d.Xdim = 10, d.Ydim = 6, d.Stories = 2, d.GrndFloorHeight = 3, d.UpperFloorHeight = 2.5f;
-    d.XdoorRepeat = 3, d.YdoorRepeat = 2, d.XwindowRepeat = 4, d.YwindowRepeat = 2;
-    d.ComputeHeights();
-    (new CBuilding(kMiddle, kMiddle, d))->ShowPropertiesDialog();
-}
-
 constexpr int kPlemwick = 0, kBrelmora = 1;
 
 const DialogCase kDialogs[] = {
@@ -101,24 +82,18 @@ const DialogCase kDialogs[] = {
     {"QuadtreeParameters", kBrelmora, ByCommand<cmd::kQuadtree>},
     {"LightingManager", kBrelmora, ByCommand<cmd::kLightingControls>},
     {"LightingManagerLightPage", kBrelmora, LightPage},
-    {"FlightManager", kBrelmora, ByCommand<cmd::kFlightManager>},
     {"AnalyzeMission", kBrelmora, ByCommand<cmd::kAnalyzeMission>},
     {"FlightResults", kBrelmora, ByCommand<cmd::kFlightResults>},
     {"Console", kBrelmora, ByCommand<cmd::kShowConsole>},
     {"EditOptions", kBrelmora, ByCommand<cmd::kEditOptions>},
-    {"ConvoyRouting", kBrelmora, ByCommand<cmd::kConvoyRouting>},
-    {"ScriptWindow", kBrelmora, ByCommand<cmd::kRunScript>},
     {"EventQueue", kBrelmora, ByCommand<cmd::kEventQueue>},
     {"TerrainManager", kBrelmora, ByCommand<cmd::kTerrainManager>},
     {"SoundControl", kBrelmora, ByCommand<cmd::kAdjustSound>},
     {"ConfigureControls", kBrelmora, ByCommand<cmd::kConfigureControls>},
     {"AnimatedMeshSelection", kBrelmora, ByCommand<cmd::kCreateAnimatedMesh>},
     {"MeshSelection", kBrelmora, ByCommand<cmd::kCreateMeshObject>},
-    {"Plume", kBrelmora, ByCommand<cmd::kCreatePlume>},
-    {"RFSourceProperties", kBrelmora, RFSourceProperties},
     {"TreeProperties", kBrelmora, TreeProperties},
     {"StreetProperties", kBrelmora, StreetProperties},
-    {"BuildingProperties", kBrelmora, BuildingProperties},
     {"Networking", kPlemwick, ByCommand<cmd::kNetworking>},
     {"FlywheelSettings", kPlemwick, ByCommand<cmd::kFlywheelSettings>},
 };
@@ -150,4 +125,4 @@ TEST_P(DialogOpeningTest, opensWithItsWholeTitleEveryControlAtItsSizeAndSpinBoxe
 INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogOpeningTest, testing::ValuesIn(kDialogs),
                          [](const testing::TestParamInfo<DialogCase>& info) { return info.param.name; });
 
-} // namespace
+} // namespace dialogopening

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <thread>
 
-namespace {
+namespace dialogkeyboard {
 
 using namespace std::chrono_literals;
 using testsupport::JourneyProgram;
@@ -66,4 +66,4 @@ TEST_P(DialogKeyboardJourney, theOpenedWindowHasTheKeyboardAndEscapeClosesItWhil
 INSTANTIATE_TEST_SUITE_P(OpenedByKeys, DialogKeyboardJourney, testing::ValuesIn(kDialogs),
                          [](const testing::TestParamInfo<OpenedByKey>& info) { return info.param.name; });
 
-} // namespace
+} // namespace dialogkeyboard

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace heldviewrepaint {
 
 using namespace std::chrono_literals;
 using testsupport::JourneyProgram;
@@ -86,4 +86,4 @@ TEST_P(HeldViewRepaintJourney, theViewUncoveredByADialogDraggedByItsTitleBarShow
 INSTANTIATE_TEST_SUITE_P(HeldDrags, HeldViewRepaintJourney, testing::ValuesIn(kDialogs),
                          [](const testing::TestParamInfo<HeldDrag>& info) { return info.param.name; });
 
-} // namespace
+} // namespace heldviewrepaint
