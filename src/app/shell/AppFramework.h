@@ -58,7 +58,10 @@ public:
     HRESULT InitializeDevice();
     HRESULT ResetDevice();
     void HandleSizeChange(bool bForce);
-    HRESULT RenderFrame();
+    // bRedrawHeld: the frame loop's own call, which also draws a view
+    // uncovered while the clock stands still; a frame asked for by a message
+    // draws only when the clock moved on.
+    HRESULT RenderFrame(bool bRedrawHeld = false);
     HRESULT SelectDevice();
     HRESULT Cleanup3D();
     HRESULT ShowFrameworkError(HRESULT hr, int nKind);

@@ -153,7 +153,7 @@ void CAppFramework::HandleSizeChange(bool bForce)
     Pause(false);
 }
 
-HRESULT CAppFramework::RenderFrame()
+HRESULT CAppFramework::RenderFrame(bool bRedrawHeld)
 {
     if (!m_pd3dDevice)
         return E_FAIL;
@@ -177,7 +177,7 @@ HRESULT CAppFramework::RenderFrame()
         // The clock stands still (a drag holds the simulation): nothing moves
         // on, yet a view uncovered meanwhile shows its last frame again
         // rather than what lay over it.
-        if (!m_bExposedSinceFrame)
+        if (!bRedrawHeld || !m_bExposedSinceFrame)
             return S_OK;
         m_bExposedSinceFrame = false;
         return RedrawHeldFrame();
