@@ -1,5 +1,7 @@
 #include "buildings/BuildingDialogControls.h"
 
+#include "app/controls/ValueSpinner.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -24,28 +26,6 @@ void Name(QWidget* pWidget, int nId)
     if (nId)
         pWidget->setObjectName(QString::number(nId));
 }
-
-// Arrows beside the value they change: the text is that value, while the
-// position behind it only counts a step away from rest. The value is read,
-// not typed: a spinner's change is a step, never a number.
-class CValueSpinner : public QSpinBox {
-public:
-    CValueSpinner(QWidget* pParent, ShownValue shown) : QSpinBox(pParent), m_shown(std::move(shown))
-    {
-        lineEdit()->setReadOnly(true);
-        setMinimumWidth(fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestValue)) + 2 * kArrowsWidth);
-    }
-    void ShowValue() { lineEdit()->setText(m_shown()); }
-
-protected:
-    QString textFromValue(int) const override { return m_shown ? m_shown() : QString(); }
-    // Whatever the text holds, it leaves the position where it is.
-    int valueFromText(const QString&) const override { return value(); }
-    QValidator::State validate(QString&, int&) const override { return QValidator::Acceptable; }
-
-private:
-    ShownValue m_shown;
-};
 
 // The arrows rest at the middle; a step away is reported as its direction
 // and the arrows go back to rest, then afterStep shows the outcome.
@@ -92,10 +72,9 @@ QString ShowFloat(float fValue) { return QString::number(double(fValue), 'f', 2)
 
 QSpinBox* MakeSpinner(QWidget* pParent, int nId, ShownValue shown, std::function<void(int)> onStep)
 {
-    auto* spin = new CValueSpinner(pParent, std::move(shown));
+    auto* spin = new CValueSpinner(pParent, std::move(shown), std::move(onStep));
     Name(spin, nId);
-    spin->ShowValue();
-    RestAfterEachStep(spin, std::move(onStep), [spin] { spin->ShowValue(); });
+    spin->FitText(QString::fromLatin1(kWidestValue));
     return spin;
 }
 

@@ -23,7 +23,9 @@ int Track(QWidget* pParent, const planner::MenuItem* pItems, int nCount, const s
         action->setData(pItems[i].nCommand);
         const int state = stateOf(pItems[i].nCommand);
         action->setEnabled(state & kEnabled);
-        action->setCheckable(true);
+        // Only a ticked item shows a mark: a checkable item shows an empty
+        // box while unticked.
+        action->setCheckable(state & kChecked);
         action->setChecked(state & kChecked);
     }
     const QAction* chosen = menu.exec(pParent->mapToGlobal(at));

@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QStackedLayout>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -22,6 +23,9 @@ public:
     explicit Dialog(QWidget* pParent) : QDialog(pParent, Qt::Tool) { setWindowTitle("Lighting manager"); }
 
 protected:
+    // Escape closes the manager as its close box does; a dialog's own
+    // Escape would only hide it.
+    void reject() override { close(); }
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
@@ -39,13 +43,16 @@ CLightingManager::CLightingManager(HWND hParent) : m_hParent(hParent)
     for (const char* name : {"Universal", "Light", "Layers"})
         m_pTabs->addTab(name);
     layout->addWidget(m_pTabs);
+    // One page on view at a time in a room as large as the largest, as the
+    // tab control's display area: a page shown later is neither cut off nor
+    // makes the window grow, and a smaller one is not stretched over it.
     auto* area = new QWidget(m_pDialog);
-    auto* stack = new QVBoxLayout(area);
+    m_pStack = new QStackedLayout(area);
     m_pUniversal = new CLightingUniversalPage(area);
     m_pLightPage = new CLightingLightPage(area);
     m_pLayers = new CLightingLayersPage(area);
     for (QWidget* page : {m_pUniversal->GetWidget(), m_pLightPage->GetWidget(), m_pLayers->GetWidget()}) {
-        stack->addWidget(page);
+        m_pStack->addWidget(page);
         platform::SetDialogProc(platform::HandleFromWidget(page), &PageProc);
     }
     layout->addWidget(area);
@@ -80,16 +87,16 @@ LRESULT CLightingManager::PageProc(HWND hWnd, UINT uMsg, WPARAM, LPARAM lParam)
 
 int CLightingManager::GetShownPage() const
 {
-    if (m_pLightPage->GetWidget()->isVisibleTo(m_pDialog))
+    const QWidget* shown = m_pStack->currentWidget();
+    if (shown == m_pLightPage->GetWidget())
         return kTabLight;
-    return m_pLayers->GetWidget()->isVisibleTo(m_pDialog) ? kTabLayers : kTabUniversal;
+    return shown == m_pLayers->GetWidget() ? kTabLayers : kTabUniversal;
 }
 
 void CLightingManager::Show(int nPage)
 {
-    m_pUniversal->GetWidget()->setVisible(nPage == kTabUniversal);
-    m_pLightPage->GetWidget()->setVisible(nPage == kTabLight);
-    m_pLayers->GetWidget()->setVisible(nPage == kTabLayers);
+    QWidget* pages[] = {m_pUniversal->GetWidget(), m_pLightPage->GetWidget(), m_pLayers->GetWidget()};
+    m_pStack->setCurrentWidget(pages[nPage]);
     // A page shown again shows the values of now.
     if (nPage == kTabUniversal)
         m_pUniversal->Fill();

@@ -11,6 +11,7 @@ class CLightingLayersPage;
 class CLightingLightPage;
 class CLightingUniversalPage;
 class QDialog;
+class QStackedLayout;
 class QTabBar;
 class QWidget;
 
@@ -58,6 +59,7 @@ private:
 
     QDialog* m_pDialog = nullptr;
     QTabBar* m_pTabs = nullptr;
+    QStackedLayout* m_pStack = nullptr;
     CLightingUniversalPage* m_pUniversal = nullptr;
     CLightingLightPage* m_pLightPage = nullptr;
     CLightingLayersPage* m_pLayers = nullptr;

@@ -1,5 +1,6 @@
 #include "environment/TreeDialog.h"
 
+#include "app/controls/ValueSpinner.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "environment/Tree.h"
@@ -12,7 +13,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QSlider>
-#include <QSpinBox>
 #include <QWidget>
 
 #include <cmath>
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kSpinMiddle = 50;
 constexpr int kNodesText = 930;
 constexpr int kPolysText = 931;
 
@@ -106,14 +105,12 @@ void CTreeDialog::Build(QWidget* pParent)
         const Row& row = kRows[i];
         const int line = i + 1;
         layout->addWidget(new QLabel(row.label, s_pDialog), line, 0);
-        auto* spin = new QSpinBox(s_pDialog);
+        // The arrows show the parameter they scale; the value text beside
+        // them shows its spread.
+        auto* spin = new CValueSpinner(s_pDialog, [i] { return ShownParameter(i); }, [i](int step) { OnSpin(i, step); });
         spin->setObjectName(QString::number(row.spin));
-        spin->setRange(0, 100);
-        spin->setValue(kSpinMiddle);
-        spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-        spin->setFixedWidth(40);
+        spin->FitText(QStringLiteral("0000.000"));
         layout->addWidget(spin, line, 1);
-        QObject::connect(spin, &QSpinBox::valueChanged, s_pDialog, [i](int position) { OnSpin(i, position); });
         if (row.trackbar) {
             auto* slider = new QSlider(Qt::Horizontal, s_pDialog);
             slider->setObjectName(QString::number(row.trackbar));
@@ -137,16 +134,22 @@ void CTreeDialog::Build(QWidget* pParent)
     Place(pParent);
 }
 
-void CTreeDialog::OnSpin(int nRow, int nPosition)
+void CTreeDialog::OnSpin(int nRow, int nStep)
 {
-    if (!s_pTree || nPosition == kSpinMiddle)
+    if (!s_pTree)
         return;
     float& value = s_pTree->Parameters().*kRows[nRow].value;
-    value = nPosition > kSpinMiddle ? value * kSpinFactor : value / kSpinFactor;
-    QSpinBox* spin = Control<QSpinBox>(s_pDialog, kRows[nRow].spin);
-    const QSignalBlocker quiet(spin);
-    spin->setValue(kSpinMiddle);
+    value = nStep > 0 ? value * kSpinFactor : value / kSpinFactor;
     Changed();
+}
+
+QString CTreeDialog::ShownParameter(int nRow)
+{
+    if (!s_pTree)
+        return {};
+    char buf[32];
+    std::snprintf(buf, sizeof(buf), "%g", s_pTree->Parameters().*kRows[nRow].value);
+    return QString::fromLatin1(buf);
 }
 
 void CTreeDialog::OnVariance(int nRow, int nPosition)

@@ -10,6 +10,7 @@
 #include "platform/win/WinTypes.h"
 
 class CTree;
+class QString;
 class QWidget;
 
 class CTreeDialog {
@@ -33,7 +34,9 @@ public:
 
 private:
     static void Build(QWidget* pParent);
-    static void OnSpin(int nRow, int nPosition);
+    // nStep above 0 scales the row's parameter up by 3 %, below 0 down.
+    static void OnSpin(int nRow, int nStep);
+    static QString ShownParameter(int nRow);
     static void OnVariance(int nRow, int nPosition);
     static void Changed();
     static void UpdateValues();

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kCaption = "Brelmora console";
@@ -75,7 +77,9 @@ void CConsoleWidget::resizeEvent(QResizeEvent* event)
     if (w <= 0 || h <= 0)
         return;
     m_pTextView->setGeometry(FromEdges(kMargin, kMargin, w - kMargin, h - kListBottomGap));
-    m_pEdit->setGeometry(FromEdges(kMargin, h - kEditTopGap, w - kMargin, h - kEditBottomGap));
+    // Never lower than its text needs: the gap below it gives way.
+    const int editHeight = std::max(kEditTopGap - kEditBottomGap, m_pEdit->sizeHint().height());
+    m_pEdit->setGeometry(kMargin, h - kEditTopGap, w - 2 * kMargin, editHeight);
     m_pSaveButton->setGeometry(FromEdges(kMargin, h - kButtonTopGap, kButtonRight, h - kMargin));
     m_pClearButton->setGeometry(FromEdges(w - kButtonRight, h - kButtonTopGap, w - kMargin, h - kMargin));
 }

@@ -195,6 +195,7 @@ LRESULT CAppFramework::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lP
     case WM_PAINT:
         if (m_pd3dDevice && !m_bReady)
             m_pd3dDevice->Present(nullptr, nullptr, nullptr, nullptr);
+        m_bExposedSinceFrame = m_bReady;
         break;
     case WM_GETMINMAXINFO:
         if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam)) {

@@ -44,6 +44,9 @@ public:
     virtual HRESULT RestoreDeviceObjects() { return S_OK; }
     virtual HRESULT FrameMove() { return S_OK; }
     virtual HRESULT Render() { return S_OK; }
+    // Draws the scene as it stands once more, without moving it on, for a
+    // view uncovered while the clock stands still.
+    virtual HRESULT RedrawHeldFrame() { return Render(); }
     virtual HRESULT InvalidateDeviceObjects() { return S_OK; }
     virtual HRESULT DeleteDeviceObjects() { return S_OK; }
     virtual HRESULT Cleanup() { return S_OK; }
@@ -55,7 +58,10 @@ public:
     HRESULT InitializeDevice();
     HRESULT ResetDevice();
     void HandleSizeChange(bool bForce);
-    HRESULT RenderFrame();
+    // bRedrawHeld: the frame loop's own call, which also draws a view
+    // uncovered while the clock stands still; a frame asked for by a message
+    // draws only when the clock moved on.
+    HRESULT RenderFrame(bool bRedrawHeld = false);
     HRESULT SelectDevice();
     HRESULT Cleanup3D();
     HRESULT ShowFrameworkError(HRESULT hr, int nKind);
@@ -114,6 +120,8 @@ protected:
     char m_strWindowTitle[MAX_PATH] = "";
     bool m_bActive = false;
     bool m_bReady = false;
+    // The window was uncovered since the last frame was drawn.
+    bool m_bExposedSinceFrame = false;
     CTimer* m_pTimer = nullptr;
 
 private:

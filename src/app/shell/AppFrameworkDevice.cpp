@@ -153,7 +153,7 @@ void CAppFramework::HandleSizeChange(bool bForce)
     Pause(false);
 }
 
-HRESULT CAppFramework::RenderFrame()
+HRESULT CAppFramework::RenderFrame(bool bRedrawHeld)
 {
     if (!m_pd3dDevice)
         return E_FAIL;
@@ -173,8 +173,16 @@ HRESULT CAppFramework::RenderFrame()
     float elapsed = 0.0f;
     LONGLONG ticks = 0, ticksPerSecond = 0;
     float time = m_pTimer->GetTimes(&elapsed, &ticks, &ticksPerSecond);
-    if (ticks == m_llLastTicks)
-        return S_OK;
+    if (ticks == m_llLastTicks) {
+        // The clock stands still (a drag holds the simulation): nothing moves
+        // on, yet a view uncovered meanwhile shows its last frame again
+        // rather than what lay over it.
+        if (!bRedrawHeld || !m_bExposedSinceFrame)
+            return S_OK;
+        m_bExposedSinceFrame = false;
+        return RedrawHeldFrame();
+    }
+    m_bExposedSinceFrame = false;
     m_llLastTicks = ticks;
     m_llTicksPerSecond = ticksPerSecond;
     if (m_pTimer->GetFixedTimeStep() > 0.0f) {

@@ -36,6 +36,7 @@ public:
     HRESULT Cleanup() override;
     HRESULT FrameMove() override;
     HRESULT Render() override;
+    HRESULT RedrawHeldFrame() override;
     INT Run() override;
     LRESULT WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 

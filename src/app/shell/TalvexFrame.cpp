@@ -77,7 +77,7 @@ INT CTalvex::Run()
                 FlushGatheredSettings();
             continue;
         }
-        if (m_bActive && m_bReady && FAILED(RenderFrame()))
+        if (m_bActive && m_bReady && FAILED(RenderFrame(true)))
             SendMessage(m_hWnd, WM_CLOSE, 0, 0);
         platform::PaceFrame();
         FlushGatheredSettings();

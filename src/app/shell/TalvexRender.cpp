@@ -58,6 +58,14 @@ HRESULT CTalvex::Render()
     return S_OK;
 }
 
+HRESULT CTalvex::RedrawHeldFrame()
+{
+    // A photo or a video frame is taken only from a frame that moved on.
+    if (m_bPhotoPending || CCaptureModule::GetState() != CCaptureModule::kIdle)
+        return S_OK;
+    return Render();
+}
+
 void CTalvex::RenderCameraView(IDirect3DDevice9* pDevice)
 {
     CCamera* camera = CCamera::GetCurrentCamera();

@@ -9,8 +9,8 @@
 CToolWindow::CToolWindow(QWidget* pParent) : QWidget(pParent, Qt::Dialog)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    // Opened while driving, it must not take the keyboard from the view.
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Opened, it takes the keyboard like any dialog; the keys it leaves
+    // unused (driving among them) still reach the view.
 }
 
 void CToolWindow::ShowInParentCorner()

@@ -1,5 +1,6 @@
 #include "platform/win/Application.h"
 
+#include "platform/win/OpeningWindows.h"
 #include "platform/win/WindowManagerMoves.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ void StartApplication(int& argc, char** argv, const char* platformName)
     new QApplication(argc, argv);
     KeepNumbersInCLocale();
     WatchWindowManagerMoves();
+    WatchOpeningWindows();
 }
 
 bool IsApplicationStarted() { return QCoreApplication::instance() != nullptr; }

@@ -75,9 +75,11 @@ TEST_F(TreeDialogTest, aSpinClickScalesItsParameterByThreePercentEitherWay)
         QSpinBox* spin = Control<QSpinBox>(s.id);
         ASSERT_NE(nullptr, spin);
         const float before = tree->Parameters().*s.value;
+        EXPECT_EQ(QString::number(double(before)), spin->text()) << "the spinner shows its parameter";
         spin->stepUp();
         EXPECT_FLOAT_EQ(before * 1.03f, tree->Parameters().*s.value);
         EXPECT_EQ(50, spin->value()) << "back in the middle for the next click";
+        EXPECT_EQ(QString::number(double(before * 1.03f)), spin->text()) << "and the parameter after the click";
         spin->stepDown();
         spin->stepDown();
         EXPECT_FLOAT_EQ(before / 1.03f, tree->Parameters().*s.value);

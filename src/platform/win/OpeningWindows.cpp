@@ -1,0 +1,125 @@
+#include "platform/win/OpeningWindows.h"
+
+#include "platform/win/FrameWindow.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLayout>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Room for the frame's icon and its three buttons, each about as wide as the
+// title bar is high, and the padding between them, in lines of the title.
+constexpr int kTitleBarExtraLines = 8;
+
+// A top-level window the window manager puts a title bar on.
+bool HasTitleBar(const QWidget* pWindow)
+{
+    if (!pWindow->isWindow())
+        return false;
+    const Qt::WindowType type = pWindow->windowType();
+    if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool)
+        return false;
+    return !(pWindow->windowFlags() & (Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint));
+}
+
+// Windows of registered classes take the rectangles the program gives them,
+// and the program decides which of them is active.
+bool IsClassWindow(const QWidget* pWindow) { return dynamic_cast<const FrameWindow*>(pWindow) != nullptr; }
+
+// The size the window needs: its title whole and, laid out, its layout's
+// wish, within the window's own limits.
+QSize NeededSize(QWidget* pWindow)
+{
+    QSize needed = pWindow->size();
+    if (QLayout* layout = pWindow->layout()) {
+        layout->activate();
+        needed = needed.expandedTo(pWindow->sizeHint());
+    }
+    needed.setWidth(std::max(needed.width(), TitleFitWidth(pWindow)));
+    needed = needed.boundedTo(pWindow->maximumSize());
+    // Never larger than the screen it opens on.
+    if (const QScreen* screen = pWindow->screen())
+        needed = needed.boundedTo(screen->availableSize()).expandedTo(pWindow->size());
+    return needed;
+}
+
+void Fit(QWidget* pWindow)
+{
+    const QSize needed = NeededSize(pWindow);
+    if (needed != pWindow->size())
+        pWindow->resize(needed);
+}
+
+class OpeningWatcher : public QObject {
+public:
+    OpeningWatcher() : QObject(qApp) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        const QEvent::Type type = pEvent->type();
+        if ((type != QEvent::Show && type != QEvent::Resize) || pEvent->spontaneous() || !pObject->isWidgetType())
+            return false;
+        auto* pWindow = static_cast<QWidget*>(pObject);
+        if (!HasTitleBar(pWindow) || IsClassWindow(pWindow))
+            return false;
+        if (type == QEvent::Show)
+            Opened(pWindow);
+        else if (IsOpening(pWindow))
+            Fit(pWindow);  // sized again by its program before it first stands on the screen
+        return false;
+    }
+
+private:
+    // Shown before the window reaches the screen: fitted now, it opens at its
+    // size; a program that sizes it again in the same turn is held to it.
+    void Opened(QWidget* pWindow)
+    {
+        Fit(pWindow);
+        // Only while the user works in the program: a window shown as it
+        // starts leaves the keyboard to the main window.
+        if (!pWindow->testAttribute(Qt::WA_ShowWithoutActivating) && !pWindow->isModal() &&
+            QApplication::activeWindow())
+            pWindow->activateWindow();
+        if (m_opening.empty())
+            QTimer::singleShot(0, this, [this] { m_opening.clear(); });
+        m_opening.emplace_back(pWindow);
+    }
+
+    bool IsOpening(const QWidget* pWindow) const
+    {
+        return std::any_of(m_opening.begin(), m_opening.end(),
+                           [pWindow](const QPointer<QWidget>& p) { return p == pWindow; });
+    }
+
+    std::vector<QPointer<QWidget>> m_opening;
+};
+
+} // namespace
+
+int TitleFitWidth(const QWidget* pWindow)
+{
+    QFont font = pWindow->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(pWindow->windowTitle()) + kTitleBarExtraLines * metrics.height();
+}
+
+void WatchOpeningWindows()
+{
+    static OpeningWatcher* s_pWatcher = nullptr;
+    if (!s_pWatcher)
+        s_pWatcher = new OpeningWatcher;
+}
+
+} // namespace platform
