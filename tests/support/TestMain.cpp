@@ -6,6 +6,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/Menu.h"
 #include "platform/win/MessageBox.h"
+#include "support/KeptPictures.h"
 #include "support/TempFolder.h"
 #include "support/Xvfb.h"
 
@@ -47,6 +48,7 @@ void SendSoundToAFile()
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    testsupport::KeepPicturesOnlyOfFailedTests();
     std::setlocale(LC_ALL, "C");
     UseTemporaryRegistry();
     SendSoundToAFile();

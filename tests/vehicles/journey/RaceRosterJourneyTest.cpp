@@ -56,7 +56,7 @@ TEST(RaceRosterJourney, aRosterThatCannotBeWrittenWhenTheRaceStartsIsShownAsSave
     ASSERT_TRUE(box);
     // "Start race" stands in the bottom-right corner, left of "Cancel".
     program.Click(box->x + box->width - kStartRaceFromRight, box->y + box->height - kStartRaceFromBottom);
-    const std::optional<std::string> log = program.WaitForLog("Message box \"Save failed\"", 20s);
+    const std::optional<std::string> log = program.WaitForLog("Message box \"Save failed\"");
     ASSERT_TRUE(log) << "no word of the failed save:\n" << program.Log();
     EXPECT_NE(std::string::npos, log->find(kRoster)) << *log;
 }
@@ -67,7 +67,7 @@ TEST(RaceRosterJourney, aRosterFarOverTheLimitOpensWithTheBoxThatAnyRosterOverTh
         JourneyProgram program;
         WriteRoster(program.DemoFile(kRoster), nOpponents);
         ASSERT_NE(0u, OpenRoster(program)) << nOpponents << ": " << program.Failure() << program.Log();
-        const std::optional<std::string> log = program.WaitForLog("Message box \"File too large\"", 20s);
+        const std::optional<std::string> log = program.WaitForLog("Message box \"File too large\"");
         ASSERT_TRUE(log) << nOpponents << " opponents opened without a word:\n" << program.Log();
         EXPECT_NE(std::string::npos, log->find(std::string(kRoster) + " holds more opponents")) << *log;
     }
