@@ -43,6 +43,17 @@ void SendSoundToAFile()
     setenv("BRELMORA_TEST_SOUND_OUTPUT", output.c_str(), 1);
 }
 
+// Qt, in the tests and in the program a journey starts, keeps its runtime
+// files in XDG_RUNTIME_DIR and, without one, makes a folder in the system's
+// temporary folder that stays there: the tests give it one of their own.
+void UseTemporaryRuntimeFolder()
+{
+    if (std::getenv("XDG_RUNTIME_DIR"))
+        return;
+    static testsupport::TempFolder folder;
+    setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -51,6 +62,7 @@ int main(int argc, char** argv)
     testsupport::KeepPicturesOnlyOfFailedTests();
     std::setlocale(LC_ALL, "C");
     UseTemporaryRegistry();
+    UseTemporaryRuntimeFolder();
     SendSoundToAFile();
     platform::MessageBoxService::SetScripted(true);
     platform::FileDialogService::SetScripted(true);
