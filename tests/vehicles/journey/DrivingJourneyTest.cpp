@@ -82,23 +82,24 @@ bool ShowsAScene(const QImage& picture)
 // Waits until the first frames are drawn and the vehicle has come down on
 // its springs: the view holds still for a second and a few of the
 // program's frames (a loaded machine may draw none in a second).
-bool WaitUntilTheViewSettles(JourneyProgram& program)
+bool WaitUntilTheViewSettles(JourneyProgram& program, std::chrono::milliseconds timeout = 120s)
 {
     constexpr long kStillFrames = 3;
     const auto scene = [](const QImage& before, const QImage& after) {
         return ShowsAScene(before) && ChangedShare(before, after) < 0.03;
     };
-    return program.WaitUntilStill(ViewArea(program), scene, kStillFrames, 1s, 120s).second;
+    return program.WaitUntilStill(ViewArea(program), scene, kStillFrames, 1s, timeout).second;
 }
 
-// Holds the brake until the vehicle stands still, lets it go, and waits
-// until the vehicle stands still without it.
+// Brakes until the vehicle stands still, or for a while at the most (held
+// on, a brake on a slope keeps the wheels throwing dirt, so the view does
+// not hold still), lets go, and waits until the vehicle stands still.
 bool BrakeToAStop(JourneyProgram& program, const std::string& brake = "KP_5")
 {
     program.KeyDown(brake);
-    const bool stopped = WaitUntilTheViewSettles(program);
+    WaitUntilTheViewSettles(program, 20s);
     program.KeyUp(brake);
-    return stopped && WaitUntilTheViewSettles(program);
+    return WaitUntilTheViewSettles(program);
 }
 
 // Holds the accelerator until the view shows the drive: more than this
