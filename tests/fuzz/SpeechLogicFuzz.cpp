@@ -2,6 +2,7 @@
 // interpreter must neither crash nor run away, whatever the file jumps to,
 // nests or leaves out. The file is read from a working folder of its own,
 // where the trial results are written and removed again.
+#include "FuzzFolder.h"
 #include "speech/SpeechDialogue.h"
 
 #include <cstddef>
@@ -20,11 +21,9 @@ void EnterWorkingFolder()
     static bool bEntered = false;
     if (bEntered)
         return;
-    char folder[] = "/tmp/speech-logic-fuzz-XXXXXX";
-    if (!mkdtemp(folder))
-        std::abort();
-    std::filesystem::create_directory(std::string(folder) + "/speech");
-    std::filesystem::current_path(folder);
+    // Removed when the process ends, with the trial results in it.
+    fuzzsupport::EnterScratchFolder("speech-logic");
+    std::filesystem::create_directory("speech");
     bEntered = true;
 }
 

@@ -1,6 +1,9 @@
 #include "support/Journey.h"
 
+#include "support/DemoCopy.h"
 #include "support/FileBytes.h"
+#include "support/FrameCounter.h"
+#include "support/KeptPictures.h"
 #include "support/XConnection.h"
 
 #include <X11/Xlib.h>
@@ -88,6 +91,11 @@ std::vector<std::string> Environment(const std::vector<std::string>& extra)
     return env;
 }
 
+std::chrono::milliseconds Remaining(Clock::time_point deadline)
+{
+    return std::max(0ms, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+}
+
 QImage ToImage(XImage* image)
 {
     QImage picture(image->width, image->height, QImage::Format_RGB32);
@@ -104,15 +112,31 @@ QImage ToImage(XImage* image)
 
 } // namespace
 
+bool WaitUntil(const std::function<bool()>& check, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!check()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
 JourneyProgram::JourneyProgram(JourneyOptions options)
     : m_options(std::move(options)), m_display(m_options.screenWidth, m_options.screenHeight)
 {
-    fs::copy(fs::path(BRELMORA_SOURCE_DIR) / "data" / "demo", m_folder.Path() / "demo",
-             fs::copy_options::recursive);
+    CopyTheDemo(m_folder.Path() / "demo");
     fs::create_directories(m_folder.Path() / "config");
 }
 
-JourneyProgram::~JourneyProgram() { Kill(); }
+JourneyProgram::~JourneyProgram()
+{
+    // What the screen showed when the journey failed, for a person to see.
+    if (RunningTestHasFailed() && !Display().empty())
+        Screenshot().save(QString::fromStdString(PictureFile("screen-at-the-end.png")));
+    Kill();
+}
 
 std::string JourneyProgram::DemoFile(const std::string& name) const { return (m_folder.Path() / "demo" / name).string(); }
 
@@ -202,11 +226,66 @@ bool JourneyProgram::WaitUntilStarted(std::chrono::milliseconds timeout)
     // The window manager frames the window after it shows, which may size it
     // once more: places measured from the window hold once the view is laid
     // out at the window's final size.
-    const auto deadline = Clock::now() + 30s;
+    const auto deadline = Clock::now() + kJourneyPatience;
     while (!IsLaidOutAtItsSize() && Clock::now() < deadline)
         std::this_thread::sleep_for(50ms);
+    m_frames = std::make_unique<FrameCounter>(Display(), m_mainWindow);
     Focus(m_mainWindow);
     return true;
+}
+
+long JourneyProgram::FramesShown() { return m_frames ? m_frames->Frames() : 0; }
+
+bool JourneyProgram::WaitForFrames(long frames, std::chrono::milliseconds atLeast, std::chrono::milliseconds timeout)
+{
+    const auto start = Clock::now();
+    const auto deadline = start + timeout;
+    if (!m_frames || !*m_frames)
+        atLeast = std::max<std::chrono::milliseconds>(atLeast, frames * 500ms);
+    const long until = FramesShown() + (m_frames && *m_frames ? frames : 0);
+    while (FramesShown() < until || Clock::now() < start + atLeast) {
+        if (Clock::now() > deadline || !IsRunning())
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+bool JourneyProgram::HoldKeyUntil(const std::string& key, const std::function<bool()>& effect,
+                                  std::chrono::milliseconds timeout)
+{
+    KeyDown(key);
+    const bool shown = WaitUntil([&] { return effect() || !IsRunning(); }, timeout) && IsRunning();
+    KeyUp(key);
+    return shown;
+}
+
+bool JourneyProgram::HoldKeyForFrames(const std::string& key, long frames, std::chrono::milliseconds atLeast,
+                                      std::chrono::milliseconds timeout)
+{
+    KeyDown(key);
+    const bool drawn = WaitForFrames(frames, atLeast, timeout);
+    KeyUp(key);
+    return drawn;
+}
+
+std::pair<QImage, bool> JourneyProgram::WaitUntilStill(const JourneyRect& area,
+                                                       const std::function<bool(const QImage&, const QImage&)>& same,
+                                                       long frames, std::chrono::milliseconds still,
+                                                       std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    QImage last = Screenshot(area);
+    for (;;) {
+        // A picture taken again before the program drew would always agree.
+        const bool drawn = WaitForFrames(frames, still, Remaining(deadline));
+        QImage next = Screenshot(area);
+        if (drawn && same(last, next))
+            return {next, true};
+        if (!drawn || Clock::now() > deadline)
+            return {next, false};
+        last = std::move(next);
+    }
 }
 
 bool JourneyProgram::IsLaidOutAtItsSize() const
@@ -370,7 +449,12 @@ std::optional<JourneyRect> JourneyProgram::FrameRect(unsigned long window) const
 bool JourneyProgram::Focus(unsigned long window)
 {
     Xdotool({"windowactivate", std::to_string(window)});
-    const auto deadline = Clock::now() + 10s;
+    return WaitUntilActive(window);
+}
+
+bool JourneyProgram::WaitUntilActive(unsigned long window, std::chrono::milliseconds timeout) const
+{
+    const auto deadline = Clock::now() + timeout;
     while (ActiveWindow() != window) {
         if (Clock::now() > deadline)
             return false;

@@ -13,14 +13,27 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
 
+class FrameCounter;
+
 using namespace std::chrono_literals;
+
+// What a journey waits for, a loaded machine may draw at two frames a second
+// or fewer: a wait for something the program does at once in a frame or two
+// gives it this long before it calls it missing.
+constexpr std::chrono::milliseconds kJourneyPatience = 60s;
+
+// Checks again and again until the check passes; false when it did not
+// in the time. For what the screen, the log or a file shows.
+bool WaitUntil(const std::function<bool()>& check, std::chrono::milliseconds timeout = kJourneyPatience);
 
 struct JourneyRect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -71,7 +84,8 @@ public:
     std::string Log() const;
     std::string ErrorOutput() const;
     // Waits until the log holds the text; returns the log as it was then.
-    std::optional<std::string> WaitForLog(const std::string& text, std::chrono::milliseconds timeout = 30s) const;
+    std::optional<std::string> WaitForLog(const std::string& text,
+                                          std::chrono::milliseconds timeout = kJourneyPatience) const;
 
     // The keyboard, by X key names ("KP_8", "ctrl+q", "space").
     void Key(const std::string& keys);
@@ -91,13 +105,14 @@ public:
     // expression, as xdotool reads it).
     std::vector<unsigned long> FindWindows(const std::string& title) const;
     // Waits for one such window; 0 when none showed.
-    unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds timeout = 10s) const;
+    unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds timeout = kJourneyPatience) const;
     // Waits until no such window shows; false when one still does.
-    bool WaitUntilNoWindow(const std::string& title, std::chrono::milliseconds timeout = 10s) const;
+    bool WaitUntilNoWindow(const std::string& title, std::chrono::milliseconds timeout = kJourneyPatience) const;
     std::optional<JourneyRect> WindowRect(unsigned long window) const;
     // The window's place once it stands still: a window manager places a
     // new window, and a program may move it again, after it shows.
-    std::optional<JourneyRect> SettledWindowRect(unsigned long window, std::chrono::milliseconds timeout = 10s) const;
+    std::optional<JourneyRect> SettledWindowRect(unsigned long window,
+                                                 std::chrono::milliseconds timeout = kJourneyPatience) const;
     // The title bar the window manager draws above the window, where a user
     // grabs it to drag it; nothing for a window it does not frame.
     std::optional<JourneyRect> TitleBar(unsigned long window) const;
@@ -112,8 +127,38 @@ public:
     // Gives the window the keyboard the way a user's click on it does: the
     // window manager activates it. False when it did not become active.
     bool Focus(unsigned long window);
+    // Waits until the window has the keyboard; false when it did not get it.
+    bool WaitUntilActive(unsigned long window, std::chrono::milliseconds timeout = kJourneyPatience) const;
     // The window that has the keyboard, 0 for none.
     unsigned long ActiveWindow() const;
+
+    // The program's own frames: how many its main window has shown since the
+    // program started (counted from the drawing the X server reports), and a
+    // wait for that many more, which takes as long as the program takes to
+    // draw them. Without a count (a server that cannot report drawing) the
+    // wait lasts as long as two frames a second would.
+    // The wait lasts at least `atLeast` too, for what the program does over
+    // a span of its clock, which on a quiet machine holds many frames.
+    long FramesShown();
+    bool WaitForFrames(long frames, std::chrono::milliseconds atLeast = 0ms,
+                       std::chrono::milliseconds timeout = kJourneyPatience);
+
+    // A key held down until its effect shows (the check passes), then let
+    // go; false when it did not show in the time.
+    bool HoldKeyUntil(const std::string& key, const std::function<bool()>& effect,
+                      std::chrono::milliseconds timeout = kJourneyPatience);
+    // A key held down while the program draws this many frames, and for at
+    // least `atLeast`.
+    bool HoldKeyForFrames(const std::string& key, long frames, std::chrono::milliseconds atLeast = 0ms,
+                          std::chrono::milliseconds timeout = kJourneyPatience);
+
+    // Waits until the area stays the same (by the check) over `frames` of
+    // the program's frames and at least `still` of time; the last picture
+    // taken, and whether it stood still.
+    std::pair<QImage, bool> WaitUntilStill(const JourneyRect& area,
+                                           const std::function<bool(const QImage&, const QImage&)>& same, long frames,
+                                           std::chrono::milliseconds still = 0ms,
+                                           std::chrono::milliseconds timeout = kJourneyPatience);
 
     QImage Screenshot() const;
     QImage Screenshot(const JourneyRect& area) const;
@@ -121,14 +166,14 @@ public:
     // that has just shown may not have painted yet); the last picture
     // taken, passing or not.
     QImage WaitForPicture(const JourneyRect& area, const std::function<bool(const QImage&)>& passes,
-                          std::chrono::milliseconds timeout = 10s) const;
+                          std::chrono::milliseconds timeout = kJourneyPatience) const;
 
     // Asks the window to close, as a window manager's close button does.
     void Close(unsigned long window);
     // Has the window manager close the window, as a click on its close box.
     void CloseByWindowManager(unsigned long window);
     // The exit status once the program has ended, or nothing after the time.
-    std::optional<int> WaitForExit(std::chrono::milliseconds timeout = 20s);
+    std::optional<int> WaitForExit(std::chrono::milliseconds timeout = kJourneyPatience);
     bool IsRunning();
 
     // Runs xdotool on this display; returns what it printed.
@@ -144,6 +189,7 @@ private:
     pid_t m_pid = 0;
     std::optional<int> m_exitStatus;
     unsigned long m_mainWindow = 0;
+    std::unique_ptr<FrameCounter> m_frames;
     std::string m_failure;
 };
 

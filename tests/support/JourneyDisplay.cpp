@@ -1,5 +1,6 @@
 #include "support/JourneyDisplay.h"
 
+#include "support/TempFolder.h"
 #include "support/XConnection.h"
 #include "support/Xvfb.h"
 
@@ -182,7 +183,8 @@ bool JourneyDisplay::StartWindowManager()
     env.push_back("DISPLAY=" + m_name);
     // What openbox says when it gives up goes into the failure; it says it
     // on standard output.
-    const std::string said = "/tmp/journey-openbox-" + std::to_string(m_serverPid) + ".txt";
+    const TempFolder scratch;
+    const std::string said = scratch.File("openbox.txt");
     m_windowManagerPid = SpawnInGroup({m_serverPid, said, said, {}}, {"openbox", "--sm-disable"}, env, nullptr);
     const bool managed = m_windowManagerPid > 0 && WaitForWindowManager();
     if (!managed) {
@@ -190,7 +192,6 @@ bool JourneyDisplay::StartWindowManager()
         m_failure = "openbox did not take on the screen of " + m_name + ": " +
                     std::string(std::istreambuf_iterator<char>(text), {});
     }
-    std::remove(said.c_str());
     return managed;
 }
 

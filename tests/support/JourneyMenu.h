@@ -14,9 +14,10 @@ namespace testsupport {
 std::vector<JourneyRect> ShownPopups(const JourneyProgram& program);
 
 // Waits for one menu to show, painted; its place on the screen.
-std::optional<JourneyRect> WaitForMenu(const JourneyProgram& program, std::chrono::milliseconds timeout = 15s);
+std::optional<JourneyRect> WaitForMenu(const JourneyProgram& program,
+                                       std::chrono::milliseconds timeout = kJourneyPatience);
 
 // Waits until no pop-up shows; false when one still does.
-bool WaitUntilNoMenu(const JourneyProgram& program, std::chrono::milliseconds timeout = 10s);
+bool WaitUntilNoMenu(const JourneyProgram& program, std::chrono::milliseconds timeout = kJourneyPatience);
 
 } // namespace testsupport

@@ -66,7 +66,7 @@ bool OperatorDemo::LaunchTownReconAndCloseTheManagerByItsCloseBox()
         return false;
     }
     m_program.CloseByWindowManager(manager);
-    if (!m_program.WaitUntilNoWindow("^Flight manager$", std::chrono::seconds(20))) {
+    if (!m_program.WaitUntilNoWindow("^Flight manager$")) {
         m_failure = "the close box did not close the flight manager";
         return false;
     }
@@ -75,7 +75,7 @@ bool OperatorDemo::LaunchTownReconAndCloseTheManagerByItsCloseBox()
 
 bool OperatorDemo::WaitForTheLaunch() const
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + kJourneyPatience;
     while (ReadFileBytes(m_program.ConfigFile("registry.txt")).find("Launch Dialog") == std::string::npos) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -97,17 +97,13 @@ void OperatorDemo::ClickViewCentre()
     m_program.Click(view.CentreX(), view.CentreY());
 }
 
-QImage OperatorDemo::SettledPicture(const JourneyRect& area) const
+QImage OperatorDemo::SettledPicture(const JourneyRect& area)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    QImage last = m_program.Screenshot(area);
-    for (;;) {
-        std::this_thread::sleep_for(300ms);
-        QImage next = m_program.Screenshot(area);
-        if (MeanDifference(last, next) < 1.0 || std::chrono::steady_clock::now() > deadline)
-            return next;
-        last = next;
-    }
+    // Two pictures agree only when the program drew between them: a
+    // loaded machine may draw no frame in the time between two pictures.
+    constexpr long kFramesApart = 2;
+    const auto same = [](const QImage& a, const QImage& b) { return MeanDifference(a, b) < 1.0; };
+    return m_program.WaitUntilStill(area, same, kFramesApart, 300ms, 20s).first;
 }
 
 double MeanDifference(const QImage& a, const QImage& b)

@@ -40,7 +40,7 @@ public:
 
     // The area once two pictures of it in a row agree (a photo fades in and
     // is revealed from the top as it arrives).
-    QImage SettledPicture(const JourneyRect& area) const;
+    QImage SettledPicture(const JourneyRect& area);
 
 private:
     // A launch writes the launch page's settings at once: true once they are

@@ -36,8 +36,10 @@ int CountHutBrown(const QImage& picture)
 
 // A struck hut fades out within a second and burns where it stood.
 bool Fallen(int pixels, int standing) { return pixels * 5 < standing; }
-// Longer than the fireball of a burst lasts.
+// Longer than the fireball of a burst lasts, and over a few frames however
+// slowly they come.
 constexpr auto kGoneFor = 2s;
+constexpr long kGoneForFrames = 4;
 
 } // namespace
 
@@ -52,7 +54,7 @@ bool StrikeScene::Start()
         return false;
     // The first frames take a while on a software renderer.
     const QImage hut = m_program.WaitForPicture(
-        HutArea(), [](const QImage& picture) { return CountHutBrown(picture) > 200; }, 30s);
+        HutArea(), [](const QImage& picture) { return CountHutBrown(picture) > 200; });
     m_standingPixels = CountHutBrown(hut);
     return m_standingPixels > 200;
 }
@@ -65,7 +67,7 @@ void StrikeScene::ClickInView(double x, double y)
 bool StrikeScene::SelectTheHut()
 {
     ClickInView(kHutClickX, kHutClickY);
-    return m_program.WaitForWindow("^Mesh properties$", 20s) != 0;
+    return m_program.WaitForWindow("^Mesh properties$") != 0;
 }
 
 void StrikeScene::FireTestMissile()
@@ -84,19 +86,22 @@ int StrikeScene::HutPixels() const { return CountHutBrown(m_program.Screenshot(H
 
 bool StrikeScene::HutStands() const { return HutPixels() * 2 > m_standingPixels; }
 
-bool StrikeScene::WaitUntilTheHutFalls(std::chrono::milliseconds timeout) const
+bool StrikeScene::WaitUntilTheHutFalls(std::chrono::milliseconds timeout)
 {
     // A burst beside the hut hides it for a moment; a struck hut stays gone.
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::optional<std::chrono::steady_clock::time_point> goneSince;
+    long goneSinceFrame = 0;
     while (std::chrono::steady_clock::now() < deadline) {
         const auto now = std::chrono::steady_clock::now();
-        if (!Fallen(HutPixels(), m_standingPixels))
+        if (!Fallen(HutPixels(), m_standingPixels)) {
             goneSince.reset();
-        else if (!goneSince)
+        } else if (!goneSince) {
             goneSince = now;
-        else if (now - *goneSince >= kGoneFor)
+            goneSinceFrame = m_program.FramesShown();
+        } else if (now - *goneSince >= kGoneFor && m_program.FramesShown() >= goneSinceFrame + kGoneForFrames) {
             return true;
+        }
         std::this_thread::sleep_for(100ms);
     }
     return false;

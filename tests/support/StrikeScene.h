@@ -31,7 +31,7 @@ public:
     // Most of them still show: the hut has not been struck.
     bool HutStands() const;
     // Waits until the hut has been gone for a couple of seconds.
-    bool WaitUntilTheHutFalls(std::chrono::milliseconds timeout) const;
+    bool WaitUntilTheHutFalls(std::chrono::milliseconds timeout = kJourneyPatience);
 
 private:
     JourneyRect HutArea() const;

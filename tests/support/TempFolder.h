@@ -1,5 +1,5 @@
-// A fresh folder under /tmp for one test, removed with everything in it when
-// the test ends.
+// A fresh folder in the system's temporary folder for one test, removed
+// with everything in it when the test ends.
 #pragma once
 
 #include <filesystem>

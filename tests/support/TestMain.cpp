@@ -6,6 +6,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/Menu.h"
 #include "platform/win/MessageBox.h"
+#include "support/KeptPictures.h"
 #include "support/TempFolder.h"
 #include "support/Xvfb.h"
 
@@ -42,13 +43,26 @@ void SendSoundToAFile()
     setenv("BRELMORA_TEST_SOUND_OUTPUT", output.c_str(), 1);
 }
 
+// Qt, in the tests and in the program a journey starts, keeps its runtime
+// files in XDG_RUNTIME_DIR and, without one, makes a folder in the system's
+// temporary folder that stays there: the tests give it one of their own.
+void UseTemporaryRuntimeFolder()
+{
+    if (std::getenv("XDG_RUNTIME_DIR"))
+        return;
+    static testsupport::TempFolder folder;
+    setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    testsupport::KeepPicturesOnlyOfFailedTests();
     std::setlocale(LC_ALL, "C");
     UseTemporaryRegistry();
+    UseTemporaryRuntimeFolder();
     SendSoundToAFile();
     platform::MessageBoxService::SetScripted(true);
     platform::FileDialogService::SetScripted(true);

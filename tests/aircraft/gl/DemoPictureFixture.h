@@ -10,6 +10,7 @@
 #include "platform/time/Clock.h"
 #include "platform/win/MessageQueue.h"
 #include "scene/objects/GameObject.h"
+#include "support/DemoCopy.h"
 
 #include <QApplication>
 
@@ -19,9 +20,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
-#include "BuildPaths.h"
 
 namespace demopicture {
 
@@ -94,8 +95,9 @@ protected:
     void SetUp() override
     {
         m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(BRELMORA_SOURCE_DIR "/data/demo");
-        m_hadControls = std::filesystem::exists(kControlsFile);
+        // The program writes beside its scenario: it runs on a copy.
+        m_demo.emplace();
+        std::filesystem::current_path(m_demo->Path());
         platform::SteppedClock::Enable();
     }
     void TearDown() override
@@ -111,11 +113,8 @@ protected:
         platform::ClearMessageQueue();
         CGameObject::SetMainWindow(nullptr);
         platform::SteppedClock::Disable();
-        // The program keeps its control settings beside the scenario; a test
-        // run leaves the demo folder as it found it.
-        if (!m_hadControls)
-            std::filesystem::remove(kControlsFile);
         std::filesystem::current_path(m_previous);
+        m_demo.reset();
     }
 
     // The demo scenario and the program on it, nothing drawn yet.
@@ -150,11 +149,10 @@ protected:
         return ReadBackBuffer(m_app->GetDevice());
     }
 
-    static constexpr const char* kControlsFile = "UserControls.xml";
 
     CTalvex* m_app = nullptr;
     std::filesystem::path m_previous;
-    bool m_hadControls = false;
+    std::optional<testsupport::DemoCopy> m_demo;
 };
 
 } // namespace demopicture

@@ -1,7 +1,7 @@
 // The demo scenario through the whole program on OpenGL: a flight launched
 // from the flight manager on the current mission flies over the town. The
-// camera hangs over the route; two frames a moment apart are written to
-// /tmp for a person to look at.
+// camera hangs over the route; two frames a moment apart are kept, when the
+// test fails, for a person to look at.
 #include "DemoPictureFixture.h"
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/Flight.h"
@@ -16,6 +16,7 @@
 #include "scene/math/MathUtil.h"
 #include "scene/objects/GameObject.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <QApplication>
 #include <QSpinBox>
@@ -62,7 +63,7 @@ TEST_F(FlightPictureTest, aLaunchedFlightShowsOverTheTerrainAndMovesOn)
     // The launch chases the new flight: it is in the middle of the picture.
     Frame(0.5);
     const Picture chased = Frame(0.5);
-    WritePng("/tmp/brelmora_flight_chase.png", chased);
+    WritePng(testsupport::PictureFile("flight_chase.png"), chased);
     {
         const D3DXMATRIX* w = flight->GetWorldMatrix();
         const POINT middle = Project(D3DXVECTOR3(w->_41, w->_42, w->_43), chased);
@@ -83,7 +84,7 @@ TEST_F(FlightPictureTest, aLaunchedFlightShowsOverTheTerrainAndMovesOn)
     // Paused, so that frames can be drawn without the flight moving on.
     CFlight::TogglePause();
     const Picture first = Frame(0.02);
-    WritePng("/tmp/brelmora_flight_1.png", first);
+    WritePng(testsupport::PictureFile("flight_1.png"), first);
     std::vector<D3DXVECTOR3> positions;
     for (CDroneAircraft* a = CDroneAircraft::GetFirst(); a; a = a->GetNextAircraft())
         positions.emplace_back(a->GetWorldMatrix()->_41, a->GetWorldMatrix()->_42, a->GetWorldMatrix()->_43);
@@ -105,7 +106,7 @@ TEST_F(FlightPictureTest, aLaunchedFlightShowsOverTheTerrainAndMovesOn)
         a->GetWorldMatrix()->_43 += 10000.0f;
     CFlight::TogglePause();
     const Picture second = Frame(0.4);
-    WritePng("/tmp/brelmora_flight_2.png", second);
+    WritePng(testsupport::PictureFile("flight_2.png"), second);
     int moved = 0;
     for (CDroneAircraft* a = CDroneAircraft::GetFirst(); a; a = a->GetNextAircraft()) {
         const D3DXVECTOR3 now(a->GetWorldMatrix()->_41, a->GetWorldMatrix()->_42, a->GetWorldMatrix()->_43);
@@ -122,7 +123,7 @@ TEST_F(FlightPictureTest, aLaunchedFlightShowsOverTheTerrainAndMovesOn)
     Frame(20.0);
     Frame(20.0);
     const Picture town = Frame(0.1);
-    WritePng("/tmp/brelmora_flight_town.png", town);
+    WritePng(testsupport::PictureFile("flight_town.png"), town);
     ASSERT_TRUE(CFlight::AnyFlights());
     const D3DXMATRIX* w = flight->GetWorldMatrix();
     EXPECT_LT(std::hypot(w->_41 - 500.0f, w->_42 - 500.0f), 260.0f);

@@ -1,8 +1,8 @@
-// Reconnaissance photos through the whole program on OpenGL, in the demo:
-// an aircraft asks for a photo of a photo-op with a truck standing on it;
-// the photo's full and 1/8 copies show the truck, and the photo, standing
-// in the world where the camera was, shows it as its image arrives. The
-// pictures are written to /tmp for a person to look at.
+// Reconnaissance photos through the whole program on OpenGL, in the demo: an
+// aircraft asks for a photo of a photo-op with a truck standing on it; the
+// photo's full and 1/8 copies show the truck, and the photo, standing in the
+// world where the camera was, shows it as its image arrives. The pictures are
+// kept, when the test fails, for a person to look at.
 #include "DemoPictureFixture.h"
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/Flight.h"
@@ -21,6 +21,7 @@
 #include "scene/objects/GameObject.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <QApplication>
 #include <QSpinBox>
@@ -84,8 +85,8 @@ TEST_F(PhotoPictureTest, aPhotoShowsWhatStandsAtThePhotoOpAndArrivesFromTheTopDo
 
     const Picture full = ReadTexture(photo->GetFullSizeCopy());
     const Picture reduced = ReadTexture(photo->GetReducedCopy());
-    WritePng("/tmp/brelmora_photo_full.png", full);
-    WritePng("/tmp/brelmora_photo_eighth.png", reduced);
+    WritePng(testsupport::PictureFile("photo_full.png"), full);
+    WritePng(testsupport::PictureFile("photo_eighth.png"), reduced);
     EXPECT_EQ(full.width / 8, reduced.width);
     EXPECT_EQ(full.height / 8, reduced.height);
     EXPECT_TRUE(Differs(full.Middle(), ReadTexture(bare->GetFullSizeCopy()).Middle())) << "the truck in the middle";
@@ -100,13 +101,13 @@ TEST_F(PhotoPictureTest, aPhotoShowsWhatStandsAtThePhotoOpAndArrivesFromTheTopDo
     camera->SetFieldOfView(photo->GetFieldOfView());
     const Picture bareFull = ReadTexture(bare->GetFullSizeCopy());
     const Picture early = Frame(0.01);
-    WritePng("/tmp/brelmora_photo_early.png", early);
+    WritePng(testsupport::PictureFile("photo_early.png"), early);
     EXPECT_LT(photo->GetImageProgress(), 0.1f);
     EXPECT_FALSE(Differs(early.Middle(), bareFull.Middle())) << "only the top rows have arrived";
     for (int i = 0; i < 4; ++i)
         Frame(0.5);
     const Picture arrived = Frame(0.5);
-    WritePng("/tmp/brelmora_photo_arrived.png", arrived);
+    WritePng(testsupport::PictureFile("photo_arrived.png"), arrived);
     EXPECT_FLOAT_EQ(1.0f, photo->GetImageProgress());
     EXPECT_TRUE(Differs(arrived.Middle(), early.Middle())) << "the photo's truck now shows";
     EXPECT_FALSE(Differs(arrived.Middle(), reduced.Middle())) << "drawn from the 1/8 picture";
@@ -129,10 +130,10 @@ TEST_F(PhotoPictureTest, aFlightLaunchedInTheDemoPhotographsTheTown)
     CSnapshot* photo = CSnapshot::GetFirst();
     EXPECT_GE(photo->GetAircraftId(), 0);
     ASSERT_NE(nullptr, CPhotoOp::FindById(photo->GetPhotoOpId()));
-    WritePng("/tmp/brelmora_demo_photo.png", ReadTexture(photo->GetFullSizeCopy()));
+    WritePng(testsupport::PictureFile("demo_photo.png"), ReadTexture(photo->GetFullSizeCopy()));
     // The photos stand in the world along the route.
     Frame(0.25);
-    WritePng("/tmp/brelmora_demo_photos.png", Frame(0.25));
+    WritePng(testsupport::PictureFile("demo_photos.png"), Frame(0.25));
 }
 
 } // namespace

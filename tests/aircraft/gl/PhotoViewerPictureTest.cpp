@@ -1,8 +1,8 @@
-// The photo viewer through the whole program on OpenGL, in the demo: a
-// photo shown and selected flies the camera to it and opens the bar; a
-// dragged chip arrives at full size over the link; a red flag counts on the
-// photo-op and, with no photo left to judge, the viewer closes. The
-// pictures are written to /tmp for a person to look at.
+// The photo viewer through the whole program on OpenGL, in the demo: a photo
+// shown and selected flies the camera to it and opens the bar; a dragged chip
+// arrives at full size over the link; a red flag counts on the photo-op and,
+// with no photo left to judge, the viewer closes. The pictures are kept, when
+// the test fails, for a person to look at.
 #include "DemoPictureFixture.h"
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/PhotoDialog.h"
@@ -19,6 +19,7 @@
 #include "scene/objects/GameObject.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <QWidget>
 
@@ -59,7 +60,7 @@ TEST_F(PhotoViewerPictureTest, aPhotoIsShownChippedAndFlaggedRed)
     for (int i = 0; i < 4; ++i)
         Frame(0.5);
     EXPECT_EQ(1.0f, photo->GetImageProgress());
-    WritePng("/tmp/brelmora_viewer_open.png", Frame(0.05));
+    WritePng(testsupport::PictureFile("viewer_open.png"), Frame(0.05));
 
     // A drag over the middle of the photo asks for a chip.
     const RECT v = CSnapshot::GetViewerRect();
@@ -69,25 +70,25 @@ TEST_F(PhotoViewerPictureTest, aPhotoIsShownChippedAndFlaggedRed)
     CUserControls::OnMouseMessage(m_app->GetHwnd(), WM_MOUSEMOVE, MK_LBUTTON, At(cx + 60, cy + 40));
     Frame(0.02);
     EXPECT_TRUE(photo->IsDragRectShown());
-    WritePng("/tmp/brelmora_viewer_drag.png", Frame(0.0));
+    WritePng(testsupport::PictureFile("viewer_drag.png"), Frame(0.0));
     CUserControls::OnMouseMessage(m_app->GetHwnd(), WM_LBUTTONUP, 0, At(cx + 60, cy + 40));
     Frame(0.02);
     ASSERT_TRUE(photo->HasChips());
     EXPECT_NE(nullptr, photo->GetHighResTexture());
     Frame(0.1);
     const float early = photo->GetFirstChip()->progress;
-    WritePng("/tmp/brelmora_viewer_chip_arriving.png", Frame(0.0));
+    WritePng(testsupport::PictureFile("viewer_chip_arriving.png"), Frame(0.0));
     EXPECT_GT(early, 0.0f);
     EXPECT_LT(early, 1.0f);
     for (int i = 0; i < 40 && photo->GetFirstChip()->progress < 1.0f; ++i)
         Frame(0.25);
     EXPECT_EQ(1.0f, photo->GetFirstChip()->progress) << "the chip has sharpened";
-    WritePng("/tmp/brelmora_viewer_chip.png", Frame(0.0));
+    WritePng(testsupport::PictureFile("viewer_chip.png"), Frame(0.0));
 
     // The red flag: counted on the photo-op; no photo left to judge.
     CSnapshot::OnPhotoDialogCommand(CPhotoDialog::kRedFlagLight);
     EXPECT_EQ(1, photoOp->GetRedFlagCount());
-    WritePng("/tmp/brelmora_viewer_red.png", Frame(0.1));
+    WritePng(testsupport::PictureFile("viewer_red.png"), Frame(0.1));
     Frame(0.2);
     EXPECT_EQ(nullptr, CSnapshot::GetPhotoDialog());
     EXPECT_EQ(CCamera::kModeDefault, camera->GetMode());

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 namespace aircraftjourney {
@@ -87,7 +86,7 @@ void HoldTheAircraftAndTheCamera(OperatorDemo& demo)
     demo.Program().Key("p");
     demo.Program().Key("space");
     // Frames to take both in, at a few frames a second.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    demo.Program().WaitForFrames(3, std::chrono::seconds(1));
 }
 
 std::optional<QPoint> FindAnAircraft(OperatorDemo& demo)
@@ -96,15 +95,17 @@ std::optional<QPoint> FindAnAircraft(OperatorDemo& demo)
     const JourneyRect view = demo.View();
     demo.FocusView();
     // Smoke and fire move on, so no picture of the view settles for sure:
-    // each switch is given time for a few frames, longer on each try.
+    // each switch is given time for a few frames, and at least that many of
+    // the program's frames, more on each try.
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        const auto frames = std::chrono::milliseconds(700 * attempt);
+        const long frames = 2 * attempt + 1;
+        const auto time = std::chrono::milliseconds(700 * attempt);
         const QImage shown = program.Screenshot(view);
         program.Key("z");
-        std::this_thread::sleep_for(frames);
+        program.WaitForFrames(frames, time);
         const QImage actual = program.Screenshot(view);
         program.Key("z");
-        std::this_thread::sleep_for(frames);
+        program.WaitForFrames(frames, time);
         const QImage shownAgain = program.Screenshot(view);
         const std::optional<QPoint> at = MiddleOfLargestGroup(AircraftCells(shown, actual, shownAgain),
                                                               shown.width() / kCell, shown.height() / kCell);

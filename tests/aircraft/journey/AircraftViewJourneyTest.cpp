@@ -9,7 +9,6 @@
 #include <QColor>
 
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -62,8 +61,8 @@ TEST(AircraftViewJourney, areaViewAfterPilotViewStandsBackFromTheAircraft)
     ASSERT_TRUE(demo.Start() && demo.LaunchTownRecon()) << demo.Failure();
     testsupport::JourneyProgram& program = demo.Program();
     // The camera chases the flight from its launch; the aircraft are in
-    // view a moment later.
-    std::this_thread::sleep_for(2s);
+    // view a moment of the program's clock later.
+    program.WaitForFrames(4, 2s);
     aircraftjourney::HoldTheAircraftAndTheCamera(demo);
     // A busy machine may draw a frame late and fool the search: look again.
     unsigned long dialog = 0;
@@ -72,7 +71,7 @@ TEST(AircraftViewJourney, areaViewAfterPilotViewStandsBackFromTheAircraft)
         if (!aircraft)
             continue;
         program.Click(aircraft->x(), aircraft->y());
-        dialog = program.WaitForWindow("^Aircraft information$", 5s);
+        dialog = program.WaitForWindow("^Aircraft information$", 20s);
     }
     ASSERT_NE(0u, dialog) << "no aircraft found and clicked in view after the launch";
     const std::optional<JourneyRect> rect = program.WindowRect(dialog);
@@ -84,9 +83,9 @@ TEST(AircraftViewJourney, areaViewAfterPilotViewStandsBackFromTheAircraft)
     const QImage chase = program.Screenshot(view);
     program.Click(rect->x + kViewButtonX, rect->y + kPilotViewY);
     const QImage pilot = program.WaitForPicture(
-        view, [&](const QImage& now) { return MeanDifference(chase, now) > kMoved; }, 10s);
+        view, [&](const QImage& now) { return MeanDifference(chase, now) > kMoved; });
     program.Click(rect->x + kViewButtonX, rect->y + kAreaViewY);
-    program.WaitForPicture(view, [&](const QImage& now) { return MeanDifference(pilot, now) > kMoved; }, 10s);
+    program.WaitForPicture(view, [&](const QImage& now) { return MeanDifference(pilot, now) > kMoved; });
     const QImage area = demo.SettledPicture(view);
     const YellowCount yellow = CountYellow(area);
     EXPECT_LT(yellow.fraction, 0.05) << "a yellow wall across " << int(yellow.fraction * 100)

@@ -19,7 +19,7 @@ TEST(FlightManagerCloseBoxJourney, fOpensTheFlightManagerAgainAfterItsCloseBoxCl
     ASSERT_TRUE(demo.LaunchTownReconAndCloseTheManagerByItsCloseBox()) << demo.Failure();
     JourneyProgram& program = demo.Program();
     program.Key("f");
-    EXPECT_NE(0u, program.WaitForWindow(kManager, 20s)) << "F did not open the flight manager again";
+    EXPECT_NE(0u, program.WaitForWindow(kManager)) << "F did not open the flight manager again";
 }
 
 } // namespace flightmanagerclosebox

@@ -40,7 +40,7 @@ TEST(MissileStrikeJourney, aFastTestMissileStrikesTheSelectedHutAtFourFramesASec
 
     scene.FireTestMissile();
     // It reaches the hut within a second; the hut then fades.
-    EXPECT_TRUE(scene.WaitUntilTheHutFalls(15s)) << "the missile passed the hut between two frames";
+    EXPECT_TRUE(scene.WaitUntilTheHutFalls()) << "the missile passed the hut between two frames";
 }
 
 } // namespace

@@ -6,13 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <thread>
+#include <chrono>
 
 namespace {
 
 using namespace std::chrono_literals;
 using aircraftjourney::PhotoViewerScreen;
 using testsupport::JourneyRect;
+using testsupport::kJourneyPatience;
 using testsupport::MeanDifference;
 using testsupport::OperatorDemo;
 
@@ -28,7 +29,7 @@ void WheelNotchByNotch(OperatorDemo& demo, int x, int y, int notches)
 {
     for (int i = 0; i < std::abs(notches); ++i) {
         demo.Program().Wheel(x, y, notches > 0 ? 1 : -1);
-        std::this_thread::sleep_for(250ms);
+        demo.Program().WaitForFrames(2);
     }
 }
 
@@ -38,7 +39,7 @@ void WheelNotchByNotch(OperatorDemo& demo, int x, int y, int notches)
 // Ctrl+Q then shows the first photo.
 bool FlyAndFindThePhotos(OperatorDemo& demo, PhotoViewerScreen& viewer)
 {
-    if (!demo.Start() || !demo.LaunchTownRecon() || !viewer.CtrlQUntilThereIsAPhoto(60s))
+    if (!demo.Start() || !demo.LaunchTownRecon() || !viewer.CtrlQUntilThereIsAPhoto(120s))
         return false;
     demo.FocusView();
     demo.Program().Key("p");
@@ -47,9 +48,18 @@ bool FlyAndFindThePhotos(OperatorDemo& demo, PhotoViewerScreen& viewer)
     // viewer again. It is left, so that the bar and the photo waited for next
     // are those of the last Ctrl+Q, which with the aircraft held goes to the
     // first photo for good.
-    if (const unsigned long found = viewer.WaitForBar(5s))
+    // A bar shows within a few seconds and frames of the pause, or not at all.
+    const long paused = demo.Program().FramesShown();
+    const auto leastWait = std::chrono::steady_clock::now() + 5s;
+    unsigned long found = 0;
+    testsupport::WaitUntil([&] {
+        found = viewer.Bar();
+        return found != 0
+               || (demo.Program().FramesShown() > paused + 10 && std::chrono::steady_clock::now() > leastWait);
+    });
+    if (found)
         viewer.ClickLeave(found);
-    if (!viewer.WaitUntilNoBar(10s))
+    if (!viewer.WaitUntilNoBar(kJourneyPatience))
         return false;
     demo.FocusView();
     demo.Program().Key("ctrl+q");
@@ -64,25 +74,25 @@ TEST(PhotoViewerJourney, ctrlQFliesToTheFirstPhotoAndOpensItsBarEveryTime)
     OperatorDemo demo;
     PhotoViewerScreen viewer(demo);
     ASSERT_TRUE(FlyAndFindThePhotos(demo, viewer)) << demo.Failure() << "no photo within a minute of the launch, or it could not be left";
-    unsigned long bar = viewer.WaitForBar(10s);
+    unsigned long bar = viewer.WaitForBar(kJourneyPatience);
     ASSERT_NE(0u, bar) << "Ctrl+Q opened no photo bar";
-    ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(10s)) << "the bar opened with no photo in front of the camera";
+    ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(kJourneyPatience)) << "the bar opened with no photo in front of the camera";
     const QImage first = demo.SettledPicture(viewer.PhotoMiddle());
 
     // Cleared, the viewer moves on to another photo or closes.
     viewer.ClickCleared(bar);
     demo.Program().WaitForPicture(
         viewer.PhotoMiddle(),
-        [&](const QImage& now) { return !viewer.Bar() || MeanDifference(first, now) > kOtherPicture; }, 10s);
+        [&](const QImage& now) { return !viewer.Bar() || MeanDifference(first, now) > kOtherPicture; });
     if (const unsigned long other = viewer.Bar())
         viewer.ClickLeave(other);
-    ASSERT_TRUE(viewer.WaitUntilNoBar(5s)) << "X left the photo bar open";
+    ASSERT_TRUE(viewer.WaitUntilNoBar(kJourneyPatience)) << "X left the photo bar open";
 
     demo.FocusView();
     demo.Program().Key("ctrl+q");
-    bar = viewer.WaitForBar(10s);
+    bar = viewer.WaitForBar(kJourneyPatience);
     ASSERT_NE(0u, bar) << "Ctrl+Q after leaving the viewer opened no photo bar";
-    ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(10s)) << "the bar opened with no photo in front of the camera";
+    ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(kJourneyPatience)) << "the bar opened with no photo in front of the camera";
     EXPECT_LT(MeanDifference(first, demo.SettledPicture(viewer.PhotoMiddle())), kSamePhoto)
         << "the photo in front of the camera is not the first";
 }
@@ -92,8 +102,8 @@ TEST(PhotoViewerJourney, theWheelOverAnOpenPhotoZoomsItInAndBackOut)
     OperatorDemo demo;
     PhotoViewerScreen viewer(demo);
     ASSERT_TRUE(FlyAndFindThePhotos(demo, viewer)) << demo.Failure() << "no photo within a minute of the launch, or it could not be left";
-    ASSERT_NE(0u, viewer.WaitForBar(10s)) << "the photo did not open";
-    ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(10s)) << "the open photo does not fill the view";
+    ASSERT_NE(0u, viewer.WaitForBar(kJourneyPatience)) << "the photo did not open";
+    ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(kJourneyPatience)) << "the open photo does not fill the view";
 
     const JourneyRect view = demo.View();
     const JourneyRect middle = viewer.PhotoMiddle();
@@ -101,7 +111,7 @@ TEST(PhotoViewerJourney, theWheelOverAnOpenPhotoZoomsItInAndBackOut)
     // Eighteen steps in are as far as the zoom goes.
     WheelNotchByNotch(demo, view.CentreX(), view.CentreY(), 18);
     const QImage zoomed = demo.Program().WaitForPicture(
-        middle, [&](const QImage& now) { return MeanDifference(whole, now) > kOtherPicture; }, 10s);
+        middle, [&](const QImage& now) { return MeanDifference(whole, now) > kOtherPicture; });
     EXPECT_GT(MeanDifference(whole, zoomed), kOtherPicture) << "the wheel up did not zoom into the photo";
 
     // Zooming out comes back to the whole photo and stops there. Nine
@@ -113,7 +123,7 @@ TEST(PhotoViewerJourney, theWheelOverAnOpenPhotoZoomsItInAndBackOut)
         back = demo.Program().Screenshot(middle);
     }
     back = demo.Program().WaitForPicture(
-        middle, [&](const QImage& now) { return MeanDifference(whole, now) < kSamePhoto; }, 5s);
+        middle, [&](const QImage& now) { return MeanDifference(whole, now) < kSamePhoto; });
     ASSERT_LT(MeanDifference(whole, back), kSamePhoto) << "the wheel down did not zoom back out to the whole photo";
     WheelNotchByNotch(demo, view.CentreX(), view.CentreY(), -3);
     EXPECT_LT(MeanDifference(whole, demo.SettledPicture(middle)), kSamePhoto)

@@ -42,18 +42,6 @@ bool FrameAt(const QImage& view, int x, int y, bool bVerticalEdge)
     return false;
 }
 
-template <typename Check>
-bool WaitUntil(std::chrono::milliseconds timeout, Check passes)
-{
-    const auto deadline = Clock::now() + timeout;
-    while (!passes()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
-}
-
 } // namespace
 
 JourneyRect PhotoViewerScreen::Viewer() const
@@ -82,7 +70,7 @@ bool PhotoViewerScreen::PhotoFillsTheViewer() const
 
 bool PhotoViewerScreen::WaitUntilPhotoFillsTheViewer(std::chrono::milliseconds timeout) const
 {
-    return WaitUntil(timeout, [this] { return PhotoFillsTheViewer(); });
+    return testsupport::WaitUntil([this] { return PhotoFillsTheViewer(); }, timeout);
 }
 
 bool PhotoViewerScreen::CtrlQUntilThereIsAPhoto(std::chrono::milliseconds timeout)
@@ -92,7 +80,7 @@ bool PhotoViewerScreen::CtrlQUntilThereIsAPhoto(std::chrono::milliseconds timeou
         m_demo.FocusView();
         m_demo.Program().Key("ctrl+q");
         // The camera's flight to a photo takes at most 3 s.
-        if (WaitUntil(5s, [this] { return Bar() != 0 || PhotoFillsTheViewer(); }))
+        if (testsupport::WaitUntil([this] { return Bar() != 0 || PhotoFillsTheViewer(); }, 5s))
             return true;
     }
     return false;
@@ -112,13 +100,13 @@ unsigned long PhotoViewerScreen::Bar() const
 unsigned long PhotoViewerScreen::WaitForBar(std::chrono::milliseconds timeout) const
 {
     unsigned long bar = 0;
-    WaitUntil(timeout, [&] { return (bar = Bar()) != 0; });
+    testsupport::WaitUntil([&] { return (bar = Bar()) != 0; }, timeout);
     return bar;
 }
 
 bool PhotoViewerScreen::WaitUntilNoBar(std::chrono::milliseconds timeout) const
 {
-    return WaitUntil(timeout, [this] { return Bar() == 0; });
+    return testsupport::WaitUntil([this] { return Bar() == 0; }, timeout);
 }
 
 void PhotoViewerScreen::ClickLeave(unsigned long bar)

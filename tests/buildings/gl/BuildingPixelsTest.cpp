@@ -1,7 +1,6 @@
-// Buildings drawn on OpenGL: the atlas tiles where the doors, windows and
-// roof stand in the normal view, the face colours of the data-fusion view,
-// and the sensor views. Each picture is also written to /tmp as a PNG for a
-// person to look at.
+// Buildings drawn on OpenGL: the atlas tiles where the doors, windows and roof
+// stand in the normal view, the face colours of the data-fusion view, and the
+// sensor views. Each picture is kept as a PNG for a person to look at.
 #include "buildings/AtlasFolder.h"
 #include "platform/gl/GlScenePixels.h"
 
@@ -12,6 +11,7 @@
 #include "environment/Lighting.h"
 #include "scene/objects/GameObject.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <memory>
 #include <string>
@@ -84,7 +84,7 @@ protected:
             b->Render(device);
         device->EndScene();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        gltest::WritePng("/tmp/brelmora_building_" + picture + ".png", pixels, kWidth, kHeight);
+        gltest::WritePng(testsupport::PictureFile("building_" + picture + ".png"), pixels, kWidth, kHeight);
         return pixels;
     }
     Rgb At(const std::vector<D3DCOLOR>& pixels, const D3DXVECTOR3& p) const

@@ -1,13 +1,14 @@
 // The scene schema drawn on OpenGL: two crossing streets, the schema in its
 // corner after the fade-in. The crossing shows dark at the corner's middle
 // over the map's background, and nothing is drawn outside the corner. The
-// picture is written to /tmp for a person to look at.
+// picture is kept, when the test fails, for a person to look at.
 #include "platform/gl/GlScenePixels.h"
 
 #include "editors/SceneSchema.h"
 #include "routing/Street.h"
 #include "scene/objects/GameObject.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ protected:
         CSceneSchema::RenderInstance(d);
         d->EndScene();
         std::vector<D3DCOLOR> pixels = m_device.Read();
-        gltest::WritePng(std::string("/tmp/brelmora_schema_") + name + ".png", pixels, kWidth, kHeight);
+        gltest::WritePng(testsupport::PictureFile(std::string("schema_") + name + ".png"), pixels, kWidth, kHeight);
         return pixels;
     }
     static D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, int x, int y) { return pixels[size_t(y * kWidth + x)]; }

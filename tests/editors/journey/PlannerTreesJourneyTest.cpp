@@ -64,7 +64,7 @@ TEST(PlannerTreesJourney, openingAnotherTerrainLeavesNoneOfTheOldTerrainsTrees)
     // The file name field opens on the current terrain's name, selected.
     program.Type("terrainedit.sem");
     program.Key("Return");
-    ASSERT_NE(0u, program.WaitForWindow("terrainedit\\.sem$", 30s)) << "the other terrain did not open\n"
+    ASSERT_NE(0u, program.WaitForWindow("terrainedit\\.sem$")) << "the other terrain did not open\n"
                                                                     << program.Log();
 
     const QImage opened =

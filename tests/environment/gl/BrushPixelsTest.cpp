@@ -1,8 +1,8 @@
 // One plant drawn on OpenGL from three cameras at the same distance: seen
 // level from the south and from the east it shows the same face (it turned
 // with the pan); seen from 45 degrees above it stands upright, so it looks
-// shorter instead of tilting toward the camera. The pictures are also
-// written to /tmp.
+// shorter instead of tilting toward the camera. The pictures are kept when the
+// test fails.
 #include "platform/gl/GlTestDevice.h"
 
 #include "environment/Brush.h"
@@ -11,6 +11,7 @@
 #include "support/TempFolder.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <stb/stb_image_write.h>
 
@@ -88,8 +89,8 @@ protected:
             c.top = std::min(c.top, y), c.bottom = std::max(c.bottom, y);
             c.left = std::min(c.left, x), c.right = std::max(c.right, x);
         }
-        stbi_write_png(("/tmp/brelmora_brush_" + picture + ".png").c_str(), int(kSize), int(kSize), 4, rgba.data(),
-                       int(kSize) * 4);
+        stbi_write_png(testsupport::PictureFile("brush_" + picture + ".png").c_str(), int(kSize), int(kSize), 4,
+                       rgba.data(), int(kSize) * 4);
         return c;
     }
 

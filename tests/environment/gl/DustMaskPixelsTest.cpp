@@ -1,6 +1,6 @@
-// A dust puff sitting on the ground, drawn on OpenGL: above the ground line
-// it shows, below it the mask hides it; a puff high in the air shows whole.
-// Each picture is also written to /tmp.
+// A dust puff sitting on the ground, drawn on OpenGL: above the ground line it
+// shows, below it the mask hides it; a puff high in the air shows whole. Each
+// picture is kept when the test fails.
 #include "platform/gl/GlScenePixels.h"
 
 #include "environment/DustVoxel.h"
@@ -9,6 +9,7 @@
 #include "support/TempFolder.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <memory>
 #include <string>
@@ -58,7 +59,7 @@ protected:
         p->RenderTransparent(device);
         device->EndScene();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        gltest::WritePng("/tmp/brelmora_dust_" + picture + ".png", pixels, kMaskWidth, kMaskHeight);
+        gltest::WritePng(testsupport::PictureFile("dust_" + picture + ".png"), pixels, kMaskWidth, kMaskHeight);
         return pixels;
     }
     // How far the blue channel fell below the white sky at a world point.

@@ -3,8 +3,8 @@
 // after a quarter turn; the skyline in the fog colour with fog and in the
 // skyline colour without; the night-vision and infrared tints; the same
 // picture after a device reset; and the same picture when the sky is drawn
-// behind an opaque scene instead of first. Each picture is also written to
-// /tmp.
+// behind an opaque scene instead of first. Each picture is kept when the test
+// fails.
 #include "environment/Horizon.h"
 #include "environment/Lighting.h"
 #include "environment/SkyImage.h"
@@ -13,6 +13,7 @@
 #include "scene/objects/RenderAllOverBackground.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <cmath>
 #include <memory>
@@ -126,7 +127,8 @@ protected:
         CHorizon::RenderHorizon();
         device->EndScene();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        gltest::WritePng("/tmp/horizon_" + picture + ".png", pixels, kHorizonWidth, kHorizonHeight);
+        gltest::WritePng(testsupport::PictureFile("horizon_" + picture + ".png"), pixels, kHorizonWidth,
+                         kHorizonHeight);
         return Channels(pixels[(kHorizonHeight / 2 + rowsDown) * kHorizonWidth + kHorizonWidth / 2]);
     }
 
@@ -153,7 +155,8 @@ protected:
         }
         device->EndScene();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        gltest::WritePng("/tmp/horizon_" + picture + ".png", pixels, kHorizonWidth, kHorizonHeight);
+        gltest::WritePng(testsupport::PictureFile("horizon_" + picture + ".png"), pixels, kHorizonWidth,
+                         kHorizonHeight);
         return pixels;
     }
 

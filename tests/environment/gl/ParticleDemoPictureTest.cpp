@@ -1,12 +1,13 @@
-// The demo town through the whole program on OpenGL: the fire with its
-// smoke burns in the square, green in night vision and gone at low
-// resolution, and the particle editor's preview reshapes at once. The
-// pictures are written to /tmp for a person to look at.
+// The demo town through the whole program on OpenGL: the fire with its smoke
+// burns in the square, green in night vision and gone at low resolution, and
+// the particle editor's preview reshapes at once. The pictures are kept, when
+// the test fails, for a person to look at.
 #include "aircraft/gl/DemoPictureFixture.h"
 #include "environment/ParticleSystem.h"
 #include "environment/ParticleSystemDialog.h"
 #include "platform/gl/GlScenePixels.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <QSlider>
 
@@ -58,21 +59,21 @@ TEST_F(ParticleDemoPictureTest, theFireBurnsInTheSquareGreenInNightVisionAndGone
     const D3DXVECTOR3 flames(w->_41, w->_42, w->_43 + 1.5f);
 
     const Picture burning = Frame(0.5);
-    WritePng("/tmp/brelmora_particle_demo.png", burning);
+    WritePng(testsupport::PictureFile("particle_demo.png"), burning);
     const POINT at = Project(flames, burning);
 
     CCamera* camera = CCamera::GetMainCamera();
     camera->SetViewMode(CCamera::kViewModeNightVision);
     Frame(0.05);
     const Picture green = Frame(0.05);
-    WritePng("/tmp/brelmora_particle_demo_green.png", green);
+    WritePng(testsupport::PictureFile("particle_demo_green.png"), green);
     const D3DCOLOR g = green.At(at.x, at.y);
     EXPECT_GT(int((g >> 8) & 0xFF), int((g >> 16) & 0xFF) + 40);
 
     camera->SetViewMode(CCamera::kViewModeLowResolution);
     const Picture low = Frame(0.05);
     const POINT lowAt = Project(flames, low);
-    WritePng("/tmp/brelmora_particle_demo_low.png", low);
+    WritePng(testsupport::PictureFile("particle_demo_low.png"), low);
     CParticleSystem::DeleteAll();
     const Picture without = Frame(0.0);
     EXPECT_EQ(0, Changed(low, without, lowAt, 6));
@@ -103,13 +104,13 @@ TEST_F(ParticleDemoPictureTest, theEditorsPreviewReshapesAsVelocityZIsDragged)
     ASSERT_NE(nullptr, preview->GetParticleType());
     Frame(0.05);
     const Picture before = Frame(0.05);
-    WritePng("/tmp/brelmora_particle_preview.png", before);
+    WritePng(testsupport::PictureFile("particle_preview.png"), before);
     auto* velocityZ = CParticleSystemDialog::GetDialog()->findChild<QSlider*>("1598");
     ASSERT_NE(nullptr, velocityZ);
     velocityZ->setSliderPosition(100);
     EXPECT_FLOAT_EQ(40.0f, preview->GetParticleType()->MaxVelocity.z);
     const Picture after = Frame(0.05);
-    WritePng("/tmp/brelmora_particle_preview_dragged.png", after);
+    WritePng(testsupport::PictureFile("particle_preview_dragged.png"), after);
     const D3DXMATRIX* w = preview->GetWorldMatrix();
     const POINT at = Project(D3DXVECTOR3(w->_41, w->_42, w->_43), before);
     EXPECT_GT(Changed(before, after, at, 40), 20);

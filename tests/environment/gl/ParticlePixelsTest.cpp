@@ -1,13 +1,14 @@
-// Particle systems drawn on OpenGL: a single particle lands where its
-// motion says at a given age, sprites stop growing at 300 pixels or the
-// device's limit, the sensor views colour them, and the fog colour is
-// restored after additive particles. Each picture is also written to /tmp.
+// Particle systems drawn on OpenGL: a single particle lands where its motion
+// says at a given age, sprites stop growing at 300 pixels or the device's
+// limit, the sensor views colour them, and the fog colour is restored after
+// additive particles. Each picture is kept when the test fails.
 #include "environment/ParticleFolder.h"
 #include "platform/gl/GlScenePixels.h"
 
 #include "scene/objects/GameObject.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <algorithm>
 #include <memory>
@@ -73,7 +74,8 @@ protected:
         p->RenderTransparent(device);
         device->EndScene();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        gltest::WritePng("/tmp/brelmora_particle_" + picture + ".png", pixels, kParticleWidth, kParticleHeight);
+        gltest::WritePng(testsupport::PictureFile("particle_" + picture + ".png"), pixels, kParticleWidth,
+                         kParticleHeight);
         return pixels;
     }
     POINT Pixel(const D3DXVECTOR3& p) const { return gltest::Project(m_viewProj, p, kParticleWidth, kParticleHeight); }

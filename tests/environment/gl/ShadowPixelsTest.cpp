@@ -1,7 +1,7 @@
 // Stencil shadows drawn on OpenGL, read back pixel by pixel: a white ground
-// seen from above, floating boxes casting onto it from the sun, from a
-// shadow-casting lamp and from two spotlights of different angles. Each
-// picture is also written to /tmp.
+// seen from above, floating boxes casting onto it from the sun, from a shadow-
+// casting lamp and from two spotlights of different angles. Each picture is
+// kept when the test fails.
 #include "environment/Light.h"
 #include "environment/Lighting.h"
 #include "environment/ShadowCaster.h"
@@ -11,6 +11,7 @@
 #include "scene/markers/Ellipsoid.h"
 #include "scene/objects/GameObject.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <stb/stb_image_write.h>
 
@@ -134,8 +135,8 @@ protected:
         std::vector<std::uint8_t> rgba;
         for (D3DCOLOR c : m_pixels)
             rgba.insert(rgba.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255});
-        stbi_write_png(("/tmp/shadow_" + picture + ".png").c_str(), int(kShadowWidth), int(kShadowHeight), 4, rgba.data(),
-                       int(kShadowWidth) * 4);
+        stbi_write_png(testsupport::PictureFile("shadow_" + picture + ".png").c_str(), int(kShadowWidth),
+                       int(kShadowHeight), 4, rgba.data(), int(kShadowWidth) * 4);
     }
     // The red channel of the ground point (x, y).
     int GroundAt(float x, float y) const

@@ -1,13 +1,14 @@
 // The demo town's sky through the whole program on OpenGL: the sky picture
 // with the sun disc where the light comes from, and in the Monochrome scheme
-// the plain sky colour with the pulsing markers. The pictures are written to
-// /tmp for a person to look at.
+// the plain sky colour with the pulsing markers. The pictures are kept, when
+// the test fails, for a person to look at.
 #include "aircraft/gl/DemoPictureFixture.h"
 #include "environment/Horizon.h"
 #include "environment/Lighting.h"
 #include "environment/SkyObject.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST_F(SkyDemoPictureTest, theDemoOpensOnItsSkyWithTheSunAndMonochromeShowsTheMa
     ASSERT_EQ(4u, SkyObjects(CSkyObject::kMarker).size());
 
     const Picture town = Frame(0.05);
-    WritePng("/tmp/brelmora_sky_demo.png", town);
+    WritePng(testsupport::PictureFile("sky_demo.png"), town);
     // A picture, not one plain colour, across the top of the view.
     int changes = 0;
     for (UINT x = 8; x < town.width; x += 8)
@@ -64,20 +65,20 @@ TEST_F(SkyDemoPictureTest, theDemoOpensOnItsSkyWithTheSunAndMonochromeShowsTheMa
     ASSERT_LT(light->_33, 0) << "the demo's sun is up";
     LookAlong(D3DXVECTOR3(-light->_31, -light->_32, -light->_33));
     const Picture sun = Frame(0.05);
-    WritePng("/tmp/brelmora_sky_demo_sun.png", sun);
+    WritePng(testsupport::PictureFile("sky_demo_sun.png"), sun);
     const POINT m = Middle(sun);
     EXPECT_GT(Brightness(sun.At(m.x, m.y)), 600) << "a white disc at the centre";
 
     CTerrain::SetColorScheme(CTerrain::kColorSchemeMonochrome);
     const Picture mono = Frame(0.05);
-    WritePng("/tmp/brelmora_sky_demo_monochrome.png", mono);
+    WritePng(testsupport::PictureFile("sky_demo_monochrome.png"), mono);
     EXPECT_FALSE(Differs(GetSkyClearColor(), mono.At(m.x, 2))) << "the plain sky colour";
     EXPECT_LT(Brightness(mono.At(m.x, m.y)), 600) << "no sun";
     // Looking at a marker.
     const D3DXMATRIX* o = SkyObjects(CSkyObject::kMarker)[0]->GetOrientation();
     LookAlong(D3DXVECTOR3(-o->_31, -o->_32, -o->_33));
     const Picture marker = Frame(0.05);
-    WritePng("/tmp/brelmora_sky_demo_marker.png", marker);
+    WritePng(testsupport::PictureFile("sky_demo_marker.png"), marker);
     int ringPixels = 0;
     for (int y = m.y - 30; y <= m.y + 30; ++y)
         for (int x = m.x - 30; x <= m.x + 30; ++x)

@@ -1,8 +1,8 @@
-// Missions and waypoints drawn on OpenGL: the route line white where it is
-// not covered and red where it is, the tube blue ahead of the first flight
-// and lit grey behind it, a marker over its soft shadow, and a course gate
-// standing on a hill where it is picked. The pictures are written to /tmp
-// for a person to look at.
+// Missions and waypoints drawn on OpenGL: the route line white where it is not
+// covered and red where it is, the tube blue ahead of the first flight and lit
+// grey behind it, a marker over its soft shadow, and a course gate standing on
+// a hill where it is picked. The pictures are kept, when the test fails, for a
+// person to look at.
 #include "mission/MissionFixture.h"
 #include "mission/gl/ScenePicture.h"
 #include "platform/gl/GlTestDevice.h"
@@ -12,6 +12,7 @@
 #include "scene/meshes/MeshProperties.h"
 #include "view/Camera.h"
 #include "support/ColorChannels.h"
+#include "support/KeptPictures.h"
 
 #include <cfloat>
 #include <cstdlib>
@@ -69,7 +70,8 @@ protected:
     static bool Same(D3DCOLOR a, D3DCOLOR b) { return gltest::ColorNear(a, b); }
     std::vector<D3DCOLOR> Draw(const char* name)
     {
-        return DrawScene(m_device, m_camera, kSize, kGround, std::string("/tmp/brelmora_missions_") + name + ".png");
+        return DrawScene(m_device, m_camera, kSize, kGround,
+                         testsupport::PictureFile(std::string("missions_") + name + ".png"));
     }
     POINT Pixel(float x, float y, float z) const
     {

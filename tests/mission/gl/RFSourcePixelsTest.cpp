@@ -1,6 +1,6 @@
-// RF sources drawn on OpenGL: each source that shows its footprint draws
-// its own ribbon, and one that does not draws none. The pictures are
-// written to /tmp for a person to look at.
+// RF sources drawn on OpenGL: each source that shows its footprint draws its
+// own ribbon, and one that does not draws none. The pictures are kept, when
+// the test fails, for a person to look at.
 #include "mission/MissionFixture.h"
 #include "mission/gl/ScenePicture.h"
 #include "platform/gl/GlTestDevice.h"
@@ -8,6 +8,7 @@
 #include "environment/Lighting.h"
 #include "mission/RFSource.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ protected:
     std::vector<D3DCOLOR> Draw(const char* name)
     {
         return DrawScene(m_device, m_camera, kSourceSize, kBackground,
-                         std::string("/tmp/brelmora_rfsources_") + name + ".png");
+                         testsupport::PictureFile(std::string("rfsources_") + name + ".png"));
     }
     // The picture's column of a world point.
     float Column(const D3DXVECTOR3& p) const

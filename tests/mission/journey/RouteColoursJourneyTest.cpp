@@ -104,7 +104,7 @@ TEST(RouteColoursJourney, closingOneMissionLeavesTheAnalysedRouteItsRedMarks)
     // "Start analysis" is the left of the two buttons at the dialog's foot.
     program.Click(analyze->x + 69, analyze->y + analyze->height - 22);
     constexpr int kMarked = 300;
-    const QImage analysed = program.WaitForPicture(view, [](const QImage& p) { return RedPixels(p) >= kMarked; }, 30s);
+    const QImage analysed = program.WaitForPicture(view, [](const QImage& p) { return RedPixels(p) >= kMarked; });
     ASSERT_GE(RedPixels(analysed), kMarked) << "the analysis marked no part of the route red";
 
     // "Close mission" is the last entry of a waypoint's context menu.
@@ -116,8 +116,14 @@ TEST(RouteColoursJourney, closingOneMissionLeavesTheAnalysedRouteItsRedMarks)
     program.Key("Return");
     ASSERT_NE(0u, program.WaitForWindow("^Mission Planner - Zigzag")) << "the other mission was not closed";
 
-    // Frames go on after the close: watch them a while for the marks going.
-    const QImage after = program.WaitForPicture(view, [](const QImage& p) { return RedPixels(p) < kMarked; }, 3s);
+    // Frames go on after the close: watch them a while, a few seconds and
+    // frames, for the marks going.
+    const auto watchedFor = std::chrono::steady_clock::now() + 3s;
+    const long watchedFrom = program.FramesShown();
+    const QImage after = program.WaitForPicture(view, [&](const QImage& p) {
+        return RedPixels(p) < kMarked
+               || (std::chrono::steady_clock::now() > watchedFor && program.FramesShown() > watchedFrom + 6);
+    });
     EXPECT_GE(RedPixels(after), kMarked) << "the remaining route lost its red marks";
 
     program.Close(program.MainWindow());

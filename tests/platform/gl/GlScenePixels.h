@@ -179,8 +179,7 @@ inline void ForgetScene()
 
 // A fixture for pictures of one figure drawn alone over a plain sky: a small
 // square device, frames that move the scene on and draw the figure, each
-// picture also written to /tmp as a PNG to look at, and an empty scene again
-// afterwards.
+// picture kept as a PNG to look at, and an empty scene again afterwards.
 class OneFigurePixelsTest : public testing::Test {
 protected:
     static constexpr UINT kSize = 160;

@@ -1,6 +1,5 @@
-// A wandering figure drawn on OpenGL: seen from the side in view mode 0,
-// not drawn at all in view mode 1. The pictures are also written to /tmp as
-// PNGs to look at.
+// A wandering figure drawn on OpenGL: seen from the side in view mode 0, not
+// drawn at all in view mode 1. The pictures are kept as PNGs to look at.
 #include "platform/gl/GlScenePixels.h"
 #include "scene/animated/AnimatedMeshFolder.h"
 
@@ -10,6 +9,7 @@
 #include "scene/objects/GameObject.h"
 #include "support/LogLines.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <memory>
 #include <string>
@@ -42,7 +42,7 @@ protected:
     // How many pixels the figure covers after a frame of 0.1 s.
     int Covered(CTiny* figure, const std::string& name)
     {
-        const std::vector<D3DCOLOR> pixels = DrawFrame(figure, 0.1f, "/tmp/tiny_" + name + ".png");
+        const std::vector<D3DCOLOR> pixels = DrawFrame(figure, 0.1f, testsupport::PictureFile("tiny_" + name + ".png"));
         int covered = 0;
         for (D3DCOLOR c : pixels)
             covered += (c & 0xFFFFFF) != (kSky & 0xFFFFFF);

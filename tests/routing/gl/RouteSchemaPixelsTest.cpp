@@ -1,8 +1,8 @@
-// A convoy's route on the scene schema, drawn on OpenGL into a render
-// target: five equal segments with the rear truck half-way along the third
-// give two dark strips, a third dark then light, and two light ones; an
-// unselected convoy is grey throughout, and the crossings stay clear. The
-// picture is written to /tmp for a person to look at.
+// A convoy's route on the scene schema, drawn on OpenGL into a render target:
+// five equal segments with the rear truck half-way along the third give two
+// dark strips, a third dark then light, and two light ones; an unselected
+// convoy is grey throughout, and the crossings stay clear. The picture is
+// kept, when the test fails, for a person to look at.
 #include "platform/gl/GlScenePixels.h"
 
 #include "meshgen/Shapes.h"
@@ -14,6 +14,7 @@
 #include "scene/meshes/MeshProperties.h"
 #include "scene/meshes/ModelsFolder.h"
 #include "scene/objects/GameObject.h"
+#include "support/KeptPictures.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -92,7 +93,7 @@ protected:
         m_device->SetRenderState(D3DRS_ZENABLE, TRUE);
         old->Release();
         surface->Release();
-        gltest::WritePng(std::string("/tmp/brelmora_route_schema_") + name + ".png", read, kWidth, kHeight);
+        gltest::WritePng(testsupport::PictureFile(std::string("route_schema_") + name + ".png"), read, kWidth, kHeight);
         return read;
     }
     // The brightest pixel of a stretch of the route, world x from x0 to x1:

@@ -1,9 +1,9 @@
 // Streets drawn on OpenGL from above: in the normal view the textured strip
 // covers the band, and in view mode 1 the pieces show black, yellow where a
-// photo-op waits and red where it was red-flagged, with the narrower
-// street's crossing left to the wider one; a threat cloud glows magenta
-// from its start in view mode 1 only. The pictures are written to /tmp for
-// a person to look at.
+// photo-op waits and red where it was red-flagged, with the narrower street's
+// crossing left to the wider one; a threat cloud glows magenta from its start
+// in view mode 1 only. The pictures are kept, when the test fails, for a
+// person to look at.
 #include "platform/gl/GlScenePixels.h"
 
 #include "environment/Lighting.h"
@@ -14,6 +14,7 @@
 #include "scene/objects/GameObject.h"
 #include "view/Camera.h"
 #include "support/ColorChannels.h"
+#include "support/KeptPictures.h"
 
 #include <string>
 #include <vector>
@@ -59,7 +60,8 @@ protected:
         CGameObject::RenderAll(d);
         d->EndScene();
         std::vector<D3DCOLOR> pixels = m_device.Read();
-        gltest::WritePng(std::string("/tmp/brelmora_streets_") + name + ".png", pixels, kStreetSize, kStreetSize);
+        gltest::WritePng(testsupport::PictureFile(std::string("streets_") + name + ".png"), pixels, kStreetSize,
+                         kStreetSize);
         return pixels;
     }
     D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, float x, float y)

@@ -40,9 +40,9 @@ void RunATrial(JourneyProgram& program)
     program.Focus(console);
     program.Type("sapi user Alice");
     program.Key("Return");
-    ASSERT_TRUE(program.WaitForLog("> sapi user Alice", 10s)) << program.Log();
+    ASSERT_TRUE(program.WaitForLog("> sapi user Alice")) << program.Log();
     program.Close(program.MainWindow());
-    ASSERT_TRUE(program.WaitForExit(30s).has_value()) << "the program did not end";
+    ASSERT_TRUE(program.WaitForExit().has_value()) << "the program did not end";
 }
 
 TEST(TrialResultsJourney, theDemosFirstTrialMakesTheResultsFileAndTheLogSaysWhere)

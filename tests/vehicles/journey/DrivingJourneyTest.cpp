@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -61,11 +60,14 @@ JourneyRect ViewArea(const JourneyProgram& program)
     return JourneyRect{window.x, window.y, window.width * 3 / 4, window.height * 3 / 4};
 }
 
+// A key held for a span of the program's clock: the drive covers the
+// ground of that span whatever the frame rate, and the key is held over
+// enough frames for the program to see it held however slowly it draws.
+constexpr long kFramesHeld = 6;
+
 void HoldKey(JourneyProgram& program, const std::string& key, std::chrono::milliseconds time)
 {
-    program.KeyDown(key);
-    std::this_thread::sleep_for(time);
-    program.KeyUp(key);
+    program.HoldKeyForFrames(key, kFramesHeld, time);
 }
 
 // Distinct colours on a coarse grid: a scene, not a window still blank.
@@ -79,17 +81,38 @@ bool ShowsAScene(const QImage& picture)
 }
 
 // Waits until the first frames are drawn and the vehicle has come down on
-// its springs: the view holds still for a second.
-bool WaitUntilTheViewSettles(const JourneyProgram& program)
+// its springs: the view holds still for a second and a few of the
+// program's frames (a loaded machine may draw none in a second).
+bool WaitUntilTheViewSettles(JourneyProgram& program, std::chrono::milliseconds timeout = 120s)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const QImage before = program.Screenshot(ViewArea(program));
-        std::this_thread::sleep_for(1s);
-        if (ShowsAScene(before) && ChangedShare(before, program.Screenshot(ViewArea(program))) < 0.03)
-            return true;
-    }
-    return false;
+    constexpr long kStillFrames = 3;
+    const auto scene = [](const QImage& before, const QImage& after) {
+        return ShowsAScene(before) && ChangedShare(before, after) < 0.03;
+    };
+    return program.WaitUntilStill(ViewArea(program), scene, kStillFrames, 1s, timeout).second;
+}
+
+// Brakes until the vehicle stands still, or for a while at the most (held
+// on, a brake on a slope keeps the wheels throwing dirt, so the view does
+// not hold still), lets go, and waits until the vehicle stands still.
+bool BrakeToAStop(JourneyProgram& program, const std::string& brake = "KP_5")
+{
+    program.KeyDown(brake);
+    WaitUntilTheViewSettles(program, 20s);
+    program.KeyUp(brake);
+    return WaitUntilTheViewSettles(program);
+}
+
+// Holds the accelerator until the view shows the drive: more than this
+// share of it changed.
+constexpr double kDriven = 0.08;
+
+bool AccelerateUntilTheViewChanges(JourneyProgram& program, const std::string& accelerator = "KP_8")
+{
+    const QImage before = program.Screenshot(ViewArea(program));
+    return program.HoldKeyUntil(accelerator, [&] {
+        return ChangedShare(before, program.Screenshot(ViewArea(program))) > kDriven;
+    });
 }
 
 // How much the view changes over three seconds in which nothing is pressed;
@@ -101,7 +124,7 @@ double DriftWithNoKeyHeld(JourneyProgram& program)
     QImage before = program.Screenshot(ViewArea(program));
     double least = 1.0;
     for (int span = 0; span < 2; ++span) {
-        std::this_thread::sleep_for(3s);
+        program.WaitForFrames(kFramesHeld, 3s);
         QImage after = program.Screenshot(ViewArea(program));
         least = std::min(least, ChangedShare(before, after));
         before = std::move(after);
@@ -142,15 +165,17 @@ TEST(DrivingJourney, aKeypadKeyLetGoAfterNumLockChangedStopsDrivingAndTheVehicle
     // Accelerate with Num Lock on; switch it off before letting go, so the
     // release comes as the keypad's cursor-up.
     ToggleNumLock(program);
+    const QImage before = program.Screenshot(ViewArea(program));
     program.KeyDown(kKeypad8);
-    std::this_thread::sleep_for(2s);
+    const QImage driving = program.WaitForPicture(
+        ViewArea(program), [&](const QImage& now) { return ChangedShare(before, now) > kDriven; });
+    EXPECT_GT(ChangedShare(before, driving), kDriven) << "the keypad's 8 did not drive";
     ToggleNumLock(program);
     program.KeyUp(kKeypad8);
     // Brake to a stop with Num Lock on again. A throttle still held cancels
     // the brake and the vehicle drives on, off the edge of the terrain.
     ToggleNumLock(program);
-    HoldKey(program, kKeypad5, 3s);
-    ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the vehicle drove on after the accelerator was let go";
+    ASSERT_TRUE(BrakeToAStop(program, kKeypad5)) << "the vehicle drove on after the accelerator was let go";
     EXPECT_LT(SkyShareBelowTheHorizon(program.Screenshot(ViewArea(program))), 0.2) << "the ground is gone";
 }
 
@@ -161,7 +186,7 @@ TEST(DrivingJourney, theVehicleStandsAtTheCourseStartUntilThePlayerDrivesAndAgai
     ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the view never held still";
     EXPECT_LT(DriftWithNoKeyHeld(program), 0.03) << "the vehicle rolled away from the start by itself";
 
-    HoldKey(program, "KP_8", 2s);
+    EXPECT_TRUE(AccelerateUntilTheViewChanges(program)) << "the keypad's 8 did not drive";
     program.Key("d");
     // The dirt thrown at the start fades first; a vehicle rolling away
     // never lets the view settle.
@@ -169,7 +194,8 @@ TEST(DrivingJourney, theVehicleStandsAtTheCourseStartUntilThePlayerDrivesAndAgai
     EXPECT_LT(DriftWithNoKeyHeld(program), 0.03) << "after Drive mode the new vehicle rolled away by itself";
 }
 
-// Holds a key, or a key with Shift ("shift+Down"), for four seconds.
+// Holds a key, or a key with Shift ("shift+Down"), for four seconds of the
+// program's clock, long enough for the camera to reach its limit.
 void HoldForFourSeconds(JourneyProgram& program, const std::string& keys)
 {
     const bool shifted = keys.rfind("shift+", 0) == 0;
@@ -195,8 +221,7 @@ TEST(DrivingJourney, theChaseCameraBroughtInOrSwungOverOrUnderTheVehicleKeepsThe
         ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the view never held still";
         // Off the level start, down the hillside, and to a stop there.
         HoldKey(program, "KP_8", 3s);
-        HoldKey(program, "KP_5", 3s);
-        ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the vehicle did not stop on the hillside";
+        ASSERT_TRUE(BrakeToAStop(program)) << "the vehicle did not stop on the hillside";
         for (const std::string& key : keys)
             HoldForFourSeconds(program, key);
         const QImage after = program.Screenshot(ViewArea(program));
@@ -292,13 +317,11 @@ TEST(DrivingJourney, theMainViewKeepsItsKeysWhileTheMudDialogIsOpenAndHasTheFocu
     ASSERT_TRUE(box);
     // Its lower half is the reload button: a click gives the dialog the focus.
     program.Click(box->CentreX(), box->y + box->height * 3 / 4);
-    std::this_thread::sleep_for(1s);
+    program.WaitForFrames(2, 1s);
     EXPECT_EQ(std::string::npos, program.Log().find("Failed to reload the mud texture")) << program.Log();
 
     const QImage atStart = program.Screenshot(ViewArea(program));
-    HoldKey(program, "KP_8", 3s);
-    EXPECT_GT(ChangedShare(atStart, program.Screenshot(ViewArea(program))), 0.08)
-        << "numpad 8 did not drive while the dialog had the focus";
+    EXPECT_TRUE(AccelerateUntilTheViewChanges(program)) << "numpad 8 did not drive while the dialog had the focus";
     // An accelerator of the main view: Drive mode puts the vehicle back.
     program.Key("d");
     ASSERT_TRUE(WaitUntilTheViewSettles(program));
@@ -306,20 +329,14 @@ TEST(DrivingJourney, theMainViewKeepsItsKeysWhileTheMudDialogIsOpenAndHasTheFocu
         << "D did not put the vehicle back at the start while the dialog had the focus";
 }
 
-// True when holding the accelerator for two seconds moves the view; brakes
-// again and waits for the vehicle to stand still.
+// True when holding the accelerator moves the view; brakes again until the
+// vehicle stands still.
 bool KeypadDrives(JourneyProgram& program)
 {
     // Held until the view shows the drive: a loaded machine's slow frames
     // take longer to cover the same ground.
-    const QImage before = program.Screenshot(ViewArea(program));
-    program.KeyDown("KP_8");
-    const QImage driving = program.WaitForPicture(
-        ViewArea(program), [&](const QImage& now) { return ChangedShare(before, now) > 0.08; }, 10s);
-    program.KeyUp("KP_8");
-    const bool moved = ChangedShare(before, driving) > 0.08;
-    HoldKey(program, "KP_5", 3s);
-    return moved && WaitUntilTheViewSettles(program);
+    const bool moved = AccelerateUntilTheViewChanges(program);
+    return BrakeToAStop(program) && moved;
 }
 
 // The chase camera keeps the player's vehicle in the middle of the window,
@@ -365,9 +382,9 @@ TEST(DrivingJourney, theKeypadDrivesWhileTheDrivingDynamicsEditorOrItsMeshProper
     unsigned long editor = 0;
     for (int attempt = 0; attempt < 3 && !editor; ++attempt) {
         program.Click(box.x + kPositionTabX, box.y + kPositionTabY);
-        std::this_thread::sleep_for(1s);
+        program.WaitForFrames(2, 1s);
         program.Click(box.CentreX(), box.y + kDrivingDynamicsButtonY);
-        editor = program.WaitForWindow("^Driving Dynamics$", 5s);
+        editor = program.WaitForWindow("^Driving Dynamics$", 15s);
     }
     ASSERT_NE(0u, editor) << "the Driving Dynamics button opened no editor";
 
@@ -375,15 +392,14 @@ TEST(DrivingJourney, theKeypadDrivesWhileTheDrivingDynamicsEditorOrItsMeshProper
     EXPECT_TRUE(KeypadDrives(program)) << "the keypad did not drive while the disabled mesh properties had the keyboard";
     // Escape closes neither the disabled window nor the program.
     program.Key("Escape");
-    std::this_thread::sleep_for(1s);
+    program.WaitForFrames(2, 1s);
     EXPECT_NE(0u, program.WaitForWindow("^Mesh properties$", 1s)) << "Escape closed the disabled mesh properties";
     ASSERT_TRUE(program.IsRunning()) << "Escape in the disabled mesh properties ended the program";
 
     // A trackbar of the editor clicked: it has the keyboard now.
     const JourneyRect page = program.SettledWindowRect(editor).value_or(JourneyRect{});
     program.Click(page.x + kTrackbarX, page.y + kTrackbarY);
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(editor, program.ActiveWindow());
+    EXPECT_TRUE(program.WaitUntilActive(editor)) << "the click on the trackbar left the editor without the keyboard";
     EXPECT_TRUE(KeypadDrives(program)) << "the keypad did not drive while the editor had the keyboard";
 }
 

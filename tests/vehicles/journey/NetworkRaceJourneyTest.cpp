@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 namespace vehicletest {
 namespace {
@@ -196,9 +196,14 @@ TEST_F(NetworkRaceJourney, aServerAndAClientRaceEachOtherAndTheServerRacesOnWhen
     ASSERT_TRUE(b.WaitForLog(std::string(kNameA) + " entered the game")) << b.Log();
     EXPECT_TRUE(b.WaitForLog("Input socket listening on " + hosts[1].strAddress));
 
-    // Both maps show both vehicles.
-    std::this_thread::sleep_for(2s);
-    const Screen joinedA = Look(a), joinedB = Look(b);
+    // Both maps show both vehicles, once the first positions have crossed.
+    Screen joinedA = Look(a), joinedB = Look(b);
+    testsupport::WaitUntil([&] {
+        joinedA = Look(a);
+        joinedB = Look(b);
+        return joinedA.Marker(Hue::kYellow) && joinedA.Marker(Hue::kMagenta) && joinedB.Marker(Hue::kYellow)
+               && joinedB.Marker(Hue::kMagenta);
+    });
     for (Hue hue : {Hue::kYellow, Hue::kMagenta}) {
         EXPECT_TRUE(joinedA.Marker(hue).has_value()) << "A's map, hue " << int(hue);
         EXPECT_TRUE(joinedB.Marker(hue).has_value()) << "B's map, hue " << int(hue);
@@ -206,23 +211,33 @@ TEST_F(NetworkRaceJourney, aServerAndAClientRaceEachOtherAndTheServerRacesOnWhen
     const std::optional<QPointF> parkedB = joinedA.Marker(Hue::kMagenta);
     ASSERT_TRUE(parkedB.has_value());
 
-    // B drives: its vehicle moves on A's map. Watched while it drives, as
-    // a vehicle may end against a gate post.
+    // B drives until its vehicle has moved well on A's map, or has moved and
+    // five seconds of driving have passed. Watched while it drives, as a
+    // vehicle may end against a gate post.
     FocusMain(b);
-    b.KeyDown("KP_8");
     double farthest = 0;
-    for (int i = 0; i < 10; ++i) {
-        std::this_thread::sleep_for(500ms);
+    const auto driveStart = std::chrono::steady_clock::now();
+    const long framesAtStart = b.FramesShown();
+    b.HoldKeyUntil("KP_8", [&] {
         if (const std::optional<QPointF> at = Look(a).Marker(Hue::kMagenta))
             farthest = std::max(farthest, Distance(*parkedB, *at));
-    }
-    b.KeyUp("KP_8");
+        const bool drove = std::chrono::steady_clock::now() > driveStart + 5s && b.FramesShown() > framesAtStart + 10;
+        return farthest > 6.0 || (drove && farthest > 4.0);
+    });
     EXPECT_GT(farthest, 4.0) << "B's vehicle did not move on A's map";
-    std::this_thread::sleep_for(1s);
-    const Screen drivenA = Look(a), drivenB = Look(b);
 
-    // The standings agree: each row holds the same name on both screens
-    // (the hues differ, each program numbering its own vehicle first).
+    // The standings agree, once they have crossed: each row holds the same
+    // name on both screens (the hues differ, each program numbering its own
+    // vehicle first).
+    Screen drivenA = Look(a), drivenB = Look(b);
+    testsupport::WaitUntil([&] {
+        drivenA = Look(a);
+        drivenB = Look(b);
+        for (int row = 0; row < 2; ++row)
+            if (drivenA.RowWidth(row) == 0 || std::abs(drivenA.RowWidth(row) - drivenB.RowWidth(row)) > 3)
+                return false;
+        return true;
+    });
     for (int row = 0; row < 2; ++row) {
         EXPECT_GT(drivenA.RowWidth(row), 0) << row;
         EXPECT_NEAR(drivenA.RowWidth(row), drivenB.RowWidth(row), 3) << row;
@@ -234,8 +249,11 @@ TEST_F(NetworkRaceJourney, aServerAndAClientRaceEachOtherAndTheServerRacesOnWhen
     FocusMain(b);
     EXPECT_EQ(0, Quit(b));
     ASSERT_TRUE(a.WaitForLog(std::string(kNameB) + " is leaving the game")) << a.Log();
-    std::this_thread::sleep_for(1s);
-    const Screen aloneA = Look(a);
+    Screen aloneA = Look(a);
+    testsupport::WaitUntil([&] {
+        aloneA = Look(a);
+        return !aloneA.Marker(Hue::kMagenta) && aloneA.RowWidth(0) == 0;
+    });
     EXPECT_TRUE(aloneA.Marker(Hue::kYellow).has_value());
     EXPECT_FALSE(aloneA.Marker(Hue::kMagenta).has_value());
     EXPECT_EQ(0, aloneA.RowWidth(0));

@@ -50,7 +50,7 @@ unsigned long OpenRoster(JourneyProgram& program)
         return 0;
     program.Focus(program.WaitForWindow("^Plemwick"));
     program.Key("r");
-    return program.WaitForWindow("^Configure race$", 30s);
+    return program.WaitForWindow("^Configure race$");
 }
 
 // "Start race" stands in the bottom-right corner, left of "Cancel".
@@ -71,7 +71,7 @@ TEST(RaceRosterJourney, aRosterThatCannotBeWrittenWhenTheRaceStartsIsShownAsSave
     const unsigned long dialog = OpenRoster(program);
     ASSERT_NE(0u, dialog) << program.Failure() << program.Log();
     ASSERT_NO_FATAL_FAILURE(ClickStartRace(program, dialog));
-    const std::optional<std::string> log = program.WaitForLog("Message box \"Save failed\"", 20s);
+    const std::optional<std::string> log = program.WaitForLog("Message box \"Save failed\"");
     ASSERT_TRUE(log) << "no word of the failed save:\n" << program.Log();
     EXPECT_NE(std::string::npos, log->find(kRoster)) << *log;
 }
@@ -82,7 +82,7 @@ TEST(RaceRosterJourney, aRosterFarOverTheLimitOpensWithTheBoxThatAnyRosterOverTh
         JourneyProgram program;
         WriteRoster(program.DemoFile(kRoster), nOpponents);
         ASSERT_NE(0u, OpenRoster(program)) << nOpponents << ": " << program.Failure() << program.Log();
-        const std::optional<std::string> log = program.WaitForLog("Message box \"File too large\"", 20s);
+        const std::optional<std::string> log = program.WaitForLog("Message box \"File too large\"");
         ASSERT_TRUE(log) << nOpponents << " opponents opened without a word:\n" << program.Log();
         EXPECT_NE(std::string::npos, log->find(std::string(kRoster) + " holds more opponents")) << *log;
     }
@@ -141,12 +141,12 @@ TEST_P(DamagedRosterJourney, isReportedWhenTheDialogOpensAndItsBytesOutliveStart
     std::ofstream(program.DemoFile(kRoster), std::ios::binary | std::ios::trunc) << bytes;
     const unsigned long dialog = OpenRoster(program);
     ASSERT_NE(0u, dialog) << program.Failure() << program.Log();
-    const std::optional<std::string> log = program.WaitForLog("Message box \"" + std::string(damaged.box) + "\"", 20s);
+    const std::optional<std::string> log = program.WaitForLog("Message box \"" + std::string(damaged.box) + "\"");
     ASSERT_TRUE(log) << "the dialog opened without a word:\n" << program.Log();
     EXPECT_NE(std::string::npos, log->find("Message box \"" + std::string(damaged.box) + "\": " + kRoster)) << *log;
 
     ASSERT_NO_FATAL_FAILURE(ClickStartRace(program, dialog));
-    ASSERT_TRUE(program.WaitUntilNoWindow("^Configure race$", 30s)) << "the race did not start\n" << program.Log();
+    ASSERT_TRUE(program.WaitUntilNoWindow("^Configure race$")) << "the race did not start\n" << program.Log();
     std::vector<std::string> holding;
     for (const auto& entry : std::filesystem::directory_iterator(program.DemoFile("")))
         if (entry.is_regular_file() && ReadBytes(entry.path().string()) == bytes)

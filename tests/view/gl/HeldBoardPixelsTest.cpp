@@ -1,7 +1,6 @@
-// The demo's nine-line board held before the eyes on a real device: its
-// page reads as dark type on light paper, laid out from the left, and
-// another page shows other text.
-// Each picture is also written to /tmp as a PNG for a person to look at.
+// The demo's nine-line board held before the eyes on a real device: its page
+// reads as dark type on light paper, laid out from the left, and another page
+// shows other text. Each picture is kept as a PNG for a person to look at.
 #include "platform/gl/GlDemoModels.h"
 #include "scene/meshes/ModelsFolder.h"
 
@@ -9,6 +8,7 @@
 #include "scene/meshes/Mesh.h"
 #include "scene/meshes/MeshProperties.h"
 #include "view/HeldMap.h"
+#include "support/KeptPictures.h"
 
 #include <algorithm>
 #include <memory>
@@ -91,7 +91,7 @@ protected:
     Page Picture(const std::string& name)
     {
         const std::vector<D3DCOLOR> pixels = gltest::DrawOneObject(m_device, CHeldMap::GetHeldMap(), kSky);
-        gltest::WritePng("/tmp/brelmora_nineline_" + name + ".png", pixels, kWidth, kHeight);
+        gltest::WritePng(testsupport::PictureFile("nineline_" + name + ".png"), pixels, kWidth, kHeight);
         return Read(pixels);
     }
 

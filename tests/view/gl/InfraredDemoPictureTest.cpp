@@ -1,13 +1,14 @@
 // The demo town in the infrared view, through the whole program on OpenGL:
-// what lies under each pixel is told by a pick along its ray, and each kind
-// of thing shows its own heat. The picture is written to /tmp for a person
-// to look at.
+// what lies under each pixel is told by a pick along its ray, and each kind of
+// thing shows its own heat. The picture is kept, when the test fails, for a
+// person to look at.
 #include "aircraft/gl/DemoPictureFixture.h"
 #include "app/services/RegistrySettings.h"
 #include "environment/ParticleSystem.h"
 #include "platform/gl/GlScenePixels.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ protected:
 TEST_F(InfraredDemoPictureTest, groundStreetsBuildingsTrucksFiguresAndFireEachShowTheirOwnHeat)
 {
     const Picture picture = Infrared();
-    WritePng("/tmp/brelmora_infrared_demo.png", picture);
+    WritePng(testsupport::PictureFile("infrared_demo.png"), picture);
     std::map<Kind, Mean> heat;
     for (int y = 4; y < int(picture.height); y += 6)
         for (int x = 4; x < int(picture.width); x += 6) {

@@ -65,7 +65,7 @@ TEST(NineLineBoardJourney, theBriefHeldBeforeTheEyesShowsTypeOnPaper)
     // the view's upper right.
     const JourneyRect lower{view.x + view.width / 4, view.y + view.height / 4, view.width * 9 / 20, view.height * 3 / 4};
     const QImage board =
-        program.WaitForPicture(lower, [](const QImage& picture) { return TypeStrokes(picture) > 80; }, 20s);
+        program.WaitForPicture(lower, [](const QImage& picture) { return TypeStrokes(picture) > 80; });
     if (const char* folder = std::getenv("BRELMORA_TEST_SCREENSHOTS"))
         program.Screenshot(view).save(QString::fromLocal8Bit(folder) + "/nineline-board.png");
     EXPECT_GT(TypeStrokes(board), 80) << "the board shows no type";

@@ -9,6 +9,7 @@
 
 #include <QColor>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -17,6 +18,7 @@ using namespace std::chrono_literals;
 using testsupport::JourneyOptions;
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
+using testsupport::WaitUntil;
 
 // Parts of the main view, as shares of its width and height.
 struct Share {
@@ -43,18 +45,25 @@ protected:
         // xdotool would switch it on and off around every keypad key.
         m_program->Key("Num_Lock");
         m_program->Key("ctrl+r");
-        std::this_thread::sleep_for(1500ms);
+        m_program->WaitForFrames(kFramesToAct, 1500ms);
         ASSERT_FALSE(RangeFinderRaised()) << "the observer starts with the range finder down";
     }
 
     // Down and up again within a few milliseconds, shorter than any frame.
     void Tap(const std::string& key) { m_program->Xdotool({"keydown", key, "sleep", "0.005", "keyup", key}); }
 
-    void Hold(const std::string& key, std::chrono::milliseconds time)
+    // A key's effect shows within a frame or two; a second effect of one
+    // press would show within as many more.
+    static constexpr long kFramesToAct = 4;
+
+    // Taps the key and waits until its effect shows, then for the frames in
+    // which a second effect of the same tap would show.
+    bool TapUntil(const std::string& key, const std::function<bool()>& effect)
     {
-        m_program->KeyDown(key);
-        std::this_thread::sleep_for(time);
-        m_program->KeyUp(key);
+        Tap(key);
+        const bool shown = WaitUntil(effect);
+        m_program->WaitForFrames(kFramesToAct);
+        return shown;
     }
 
     QImage Part(const Share& share) const
@@ -67,13 +76,16 @@ protected:
     // The first frames take a while on a software renderer.
     bool WaitForTheSky() const
     {
-        for (int i = 0; i < 60; ++i) {
+        return WaitUntil([this] {
             const QImage view = m_program->Screenshot(m_view);
-            if (QColor(view.pixel(view.width() / 10, view.height() / 10)).lightness() > 120)
-                return true;
-            std::this_thread::sleep_for(500ms);
-        }
-        return false;
+            return QColor(view.pixel(view.width() / 10, view.height() / 10)).lightness() > 120;
+        });
+    }
+
+    bool NightSight() const
+    {
+        const QColor eyepiece = Part(kEyepiece).pixelColor(0, 0);
+        return eyepiece.green() > 150 && eyepiece.red() < 100;
     }
 
     // Around the eyepiece the view is black; sky and ground never are.
@@ -120,52 +132,39 @@ TEST_F(RangeFinderJourney, everyShortTapOfTheRaiseKeyActsOnceAtFourFramesASecond
     options.environment.push_back("BRELMORA_FRAME_MS=250");
     ASSERT_NO_FATAL_FAILURE(Open(options));
     for (int tap = 1; tap <= 4; ++tap) {
-        Tap("KP_2");
-        // Six frames.
-        std::this_thread::sleep_for(1500ms);
-        EXPECT_EQ(tap % 2 == 1, RangeFinderRaised()) << "tap " << tap << " was lost or counted twice";
+        const bool raised = tap % 2 == 1;
+        TapUntil("KP_2", [&] { return RangeFinderRaised() == raised; });
+        EXPECT_EQ(raised, RangeFinderRaised()) << "tap " << tap << " was lost or counted twice";
     }
 }
 
 TEST_F(RangeFinderJourney, theDemoControlsTurnTheKnobBothWaysSwitchTheNightSightAndLookUpAndDown)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
-    Tap("KP_2");
-    std::this_thread::sleep_for(1s);
-    ASSERT_TRUE(RangeFinderRaised());
+    ASSERT_TRUE(TapUntil("KP_2", [&] { return RangeFinderRaised(); }));
     const QImage off = Part(kKnob);
     EXPECT_FALSE(DisplayLit()) << "the range finder starts switched off";
 
     // Numpad 3 turns the knob down, Numpad 9 up.
-    Tap("KP_3");
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(TapUntil("KP_3", [&] { return Part(kKnob) != off; })) << "Numpad 3 did not turn the knob";
     const QImage bright = Part(kKnob);
-    EXPECT_NE(off, bright) << "Numpad 3 did not turn the knob";
-    EXPECT_TRUE(DisplayLit()) << "the display stayed dark with the knob on";
-    Tap("KP_3");
-    std::this_thread::sleep_for(1s);
-    EXPECT_NE(bright, Part(kKnob)) << "a second Numpad 3 did not turn the knob on";
-    Tap("KP_9");
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(bright, Part(kKnob)) << "Numpad 9 did not turn the knob back up";
+    EXPECT_TRUE(WaitUntil([&] { return DisplayLit(); })) << "the display stayed dark with the knob on";
+    EXPECT_TRUE(TapUntil("KP_3", [&] { return Part(kKnob) != bright; })) << "a second Numpad 3 did not turn the knob on";
+    EXPECT_TRUE(TapUntil("KP_9", [&] { return Part(kKnob) == bright; })) << "Numpad 9 did not turn the knob back up";
     // Numpad 0 switches to the night sight: the eyepiece glows green.
-    Tap("KP_0");
-    std::this_thread::sleep_for(1s);
-    const QColor eyepiece = Part(kEyepiece).pixelColor(0, 0);
-    EXPECT_TRUE(eyepiece.green() > 150 && eyepiece.red() < 100) << "Numpad 0 did not switch to the night sight";
-    Tap("KP_0");
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(TapUntil("KP_0", [&] { return NightSight(); })) << "Numpad 0 did not switch to the night sight";
+    EXPECT_TRUE(TapUntil("KP_0", [&] { return !NightSight(); })) << "Numpad 0 did not switch the night sight off";
 
-    Tap("KP_2");
-    std::this_thread::sleep_for(1s);
-    ASSERT_FALSE(RangeFinderRaised());
+    ASSERT_TRUE(TapUntil("KP_2", [&] { return !RangeFinderRaised(); }));
+    // Each look is held until it shows, by more than the check asks, and
+    // judged once the view has stopped turning.
     const double level = SkyShare();
-    Hold("KP_7", 1s);
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(m_program->HoldKeyUntil("KP_7", [&] { return SkyShare() > level + 0.3; })) << "Numpad 7 did not look up";
+    m_program->WaitForFrames(kFramesToAct);
     const double up = SkyShare();
     EXPECT_GT(up, level + 0.2) << "Numpad 7 did not look up";
-    Hold("KP_1", 2s);
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(m_program->HoldKeyUntil("KP_1", [&] { return SkyShare() < up - 0.3; })) << "Numpad 1 did not look down";
+    m_program->WaitForFrames(kFramesToAct);
     EXPECT_LT(SkyShare(), up - 0.2) << "Numpad 1 did not look down";
 }
 
@@ -176,22 +175,21 @@ TEST_F(RangeFinderJourney, aShortTapOfTheFireKeyMeasuresAtFourFramesASecond)
     JourneyOptions options;
     options.environment.push_back("BRELMORA_FRAME_MS=250");
     ASSERT_NO_FATAL_FAILURE(Open(options));
-    Tap("KP_2");
-    std::this_thread::sleep_for(1s);
-    ASSERT_TRUE(RangeFinderRaised());
-    // Down to FST, a tap a second; the laser charges for ten seconds from
-    // the first turn.
+    ASSERT_TRUE(TapUntil("KP_2", [&] { return RangeFinderRaised(); }));
+    // Down to FST, a tap a turn; the laser charges for ten seconds of the
+    // program's clock from the first turn.
+    const auto firstTurn = std::chrono::steady_clock::now();
     for (int turn = 0; turn < 5; ++turn) {
-        Tap("KP_3");
-        std::this_thread::sleep_for(1s);
+        const QImage knob = Part(kKnob);
+        EXPECT_TRUE(TapUntil("KP_3", [&] { return Part(kKnob) != knob; })) << "turn " << turn << " was lost";
     }
-    std::this_thread::sleep_for(6s);
+    std::this_thread::sleep_until(firstTurn + 11s);
+    m_program->WaitForFrames(kFramesToAct);
     const QImage waiting = Part(kDisplay);
     ASSERT_TRUE(DisplayLit());
     for (int tap = 0; tap < 3; ++tap) {
         Tap("KP_8");
-        std::this_thread::sleep_for(750ms);
-        if (Part(kDisplay) != waiting)
+        if (m_program->WaitForFrames(kFramesToAct, 750ms) && Part(kDisplay) != waiting)
             break;
     }
     EXPECT_NE(waiting, Part(kDisplay)) << "three taps of the fire key measured nothing";

@@ -7,7 +7,6 @@
 
 #include <QColor>
 
-#include <thread>
 
 namespace {
 
@@ -32,14 +31,15 @@ TEST(SlowFrameClickJourney, aShortClickOnTheStartScreenStartsTheRoundAtFourFrame
     ASSERT_TRUE(program.Start("wheelchair.scn")) << program.Failure();
     const unsigned long main = program.MainWindow();
     ASSERT_NE(0u, main);
-    std::this_thread::sleep_for(2s);
+    // The start screen's first frames.
+    program.WaitForFrames(4, 2s);
     const std::optional<JourneyRect> window = program.WindowRect(main);
     ASSERT_TRUE(window);
     ASSERT_FALSE(ShowsTheSky(program.Screenshot(*window))) << "the start screen should be up";
 
     // xdotool's click holds the button for a few milliseconds.
     program.Click(window->x + window->width / 2, window->y + window->height * 2 / 3);
-    const QImage after = program.WaitForPicture(*window, ShowsTheSky, 20s);
+    const QImage after = program.WaitForPicture(*window, ShowsTheSky);
     EXPECT_TRUE(ShowsTheSky(after)) << "the click was lost between two frames";
 }
 

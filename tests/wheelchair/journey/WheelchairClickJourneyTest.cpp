@@ -7,7 +7,6 @@
 
 #include <QColor>
 
-#include <thread>
 
 namespace {
 
@@ -25,16 +24,15 @@ TEST(WheelchairClickJourney, aClickOnTheWheelchairDuringARoundOpensItsPhysics)
     ASSERT_NE(0u, main);
     const JourneyRect view = program.WindowRect(main).value_or(JourneyRect{});
     ASSERT_GT(view.width, 0);
-    std::this_thread::sleep_for(2s);
+    // The start screen's first frames.
+    program.WaitForFrames(4, 2s);
     program.Click(view.CentreX(), view.y + view.height * 2 / 3);
-    for (int i = 0; i < 20 && !SkyAtTheTop(program.Screenshot(view)); ++i)
-        std::this_thread::sleep_for(250ms);
-    ASSERT_TRUE(SkyAtTheTop(program.Screenshot(view))) << "the round did not start";
+    ASSERT_TRUE(SkyAtTheTop(program.WaitForPicture(view, SkyAtTheTop))) << "the round did not start";
 
     // The chair stands in the middle of the view, its back a little below
     // the centre, until it is driven.
     program.Click(view.CentreX(), view.y + int(view.height * 0.53));
-    EXPECT_NE(0u, program.WaitForWindow("^Wheelchair physics$", 5s)) << "the click opened no Wheelchair physics";
+    EXPECT_NE(0u, program.WaitForWindow("^Wheelchair physics$")) << "the click opened no Wheelchair physics";
     EXPECT_TRUE(program.FindWindows("^Mesh properties$").empty()) << "the click picked an apple tree";
 }
 

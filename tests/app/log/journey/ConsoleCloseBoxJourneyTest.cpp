@@ -19,13 +19,13 @@ TEST(ConsoleCloseBoxJourney, theGraveAccentOpensTheConsoleAgainAfterItsCloseBoxC
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         program.Key("grave");
-        const unsigned long console = program.WaitForWindow(kConsole, 20s);
+        const unsigned long console = program.WaitForWindow(kConsole);
         ASSERT_NE(0u, console) << "the grave accent opened no console\n" << program.Log();
         // Where the user's pointer and keyboard are when they reach for its
         // close box.
         ASSERT_TRUE(program.Focus(console));
         program.CloseByWindowManager(console);
-        ASSERT_TRUE(program.WaitUntilNoWindow(kConsole, 20s)) << "the close box did not close the console";
+        ASSERT_TRUE(program.WaitUntilNoWindow(kConsole)) << "the close box did not close the console";
     }
 }
 

@@ -19,6 +19,7 @@
 #include "routing/PathFollower.h"
 #include "routing/Street.h"
 #include "support/FileBytes.h"
+#include "support/DemoCopy.h"
 #include "support/LogLines.h"
 #include "terrain/Terrain.h"
 
@@ -33,9 +34,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
-#include "BuildPaths.h"
 
 namespace {
 
@@ -57,8 +58,9 @@ protected:
     void SetUp() override
     {
         m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(BRELMORA_SOURCE_DIR "/data/demo");
-        m_hadControls = std::filesystem::exists(kControlsFile);
+        // The program writes beside its scenario: it runs on a copy.
+        m_demo.emplace();
+        std::filesystem::current_path(m_demo->Path());
         TalvexFixture::SetUp();
         CScenario::ForgetScriptWindowPlace();
     }
@@ -71,11 +73,8 @@ protected:
             delete CConvoyManifest::FindByName(name);
         TalvexFixture::TearDown();
         CConvoyManifest::DeleteAll();
-        // The program keeps its control settings beside the scenario; a test
-        // run leaves the demo folder as it found it.
-        if (!m_hadControls)
-            std::filesystem::remove(kControlsFile);
         std::filesystem::current_path(m_previous);
+        m_demo.reset();
     }
 
     // The demo, or the demo's environment with another script.
@@ -148,9 +147,8 @@ protected:
         return items.isEmpty() ? "" : items.first()->text().toStdString();
     }
 
-    static constexpr const char* kControlsFile = "UserControls.xml";
     std::filesystem::path m_previous;
-    bool m_hadControls = false;
+    std::optional<testsupport::DemoCopy> m_demo;
 };
 
 TEST_F(ScriptWindowTest, endTimesAndLengthCountOnlyWhatIsFound)

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 namespace {
 
@@ -30,10 +29,10 @@ TEST(ScriptWindowJourney, expandedOnASmallScreenTheWholeWindowStaysOnIt)
     // "Edit script >>" is the right one of the two buttons under the time.
     program.Click(collapsed->x + 298, collapsed->y + 78);
     std::optional<JourneyRect> expanded = collapsed;
-    for (int i = 0; i < 50 && expanded && expanded->height <= collapsed->height; ++i) {
-        std::this_thread::sleep_for(100ms);
+    testsupport::WaitUntil([&] {
         expanded = program.WindowRect(script);
-    }
+        return !expanded || expanded->height > collapsed->height;
+    });
     ASSERT_TRUE(expanded);
     ASSERT_GT(expanded->height, collapsed->height + 100) << "the window did not expand";
     EXPECT_GE(expanded->x, 0);

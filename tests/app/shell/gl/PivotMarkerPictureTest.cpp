@@ -1,8 +1,8 @@
-// The camera's pivot marker in the demo, through the whole program on
-// OpenGL: a middle click on the ground shows the marker there, it fades
-// out within a second, and "Show pivot ellipsoid" off hides it. The camera
-// glides to orbit the clicked point first, so pictures are compared once it
-// has arrived. The pictures are written to /tmp for a person to look at.
+// The camera's pivot marker in the demo, through the whole program on OpenGL:
+// a middle click on the ground shows the marker there, it fades out within a
+// second, and "Show pivot ellipsoid" off hides it. The camera glides to orbit
+// the clicked point first, so pictures are compared once it has arrived. The
+// pictures are kept, when the test fails, for a person to look at.
 #include "aircraft/gl/DemoPictureFixture.h"
 #include "app/services/MessageService.h"
 #include "app/shell/CommandIds.h"
@@ -12,6 +12,7 @@
 #include "routing/Tiny.h"
 #include "scene/markers/Ellipsoid.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <cmath>
 
@@ -70,7 +71,7 @@ TEST_F(PivotMarkerPictureTest, aMiddleClickShowsThePivotFadingAndTheSwitchHidesI
     CEllipsoid* pivot = CEllipsoid::FindPivot();
     ASSERT_NE(nullptr, pivot) << "the click made the marker";
     const Picture shown = Frame(0.02);
-    WritePng("/tmp/brelmora_pivot_shown.png", shown);
+    WritePng(testsupport::PictureFile("pivot_shown.png"), shown);
     const D3DXMATRIX* pAt = pivot->GetWorldMatrix();
     const POINT marker = Project(D3DXVECTOR3(pAt->_41, pAt->_42, pAt->_43), shown);
     CEllipsoid::SetShowPivot(0);
@@ -82,7 +83,7 @@ TEST_F(PivotMarkerPictureTest, aMiddleClickShowsThePivotFadingAndTheSwitchHidesI
     Frame(0.6);
     const Picture gone = Frame(0.6);
     ASSERT_GT(CGameObject::GetTime(), shownAt + 1) << "the simulation runs";
-    WritePng("/tmp/brelmora_pivot_faded.png", gone);
+    WritePng(testsupport::PictureFile("pivot_faded.png"), gone);
     // Later pictures are held against one without the marker taken at the
     // same moment: the scene about the marker need not stand still for a second.
     CEllipsoid::SetShowPivot(0);
@@ -122,7 +123,7 @@ TEST_F(PivotMarkerPictureTest, aPhotoOpsFootprintTintsTheGroundInItsBearingWindo
     photoOp->UpdateFootprint();
     ASSERT_NE(nullptr, photoOp->GetFootprint());
     const Picture shown = Frame(0.02);
-    WritePng("/tmp/brelmora_photoop_footprint.png", shown);
+    WritePng(testsupport::PictureFile("photoop_footprint.png"), shown);
     // The ground without the footprint, at the same moment: only the
     // footprint differs.
     photoOp->DeleteFootprint();

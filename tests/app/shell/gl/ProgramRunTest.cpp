@@ -1,6 +1,7 @@
 // The whole program on the demo scenarios and on a terrain it cannot open.
 // It answers its message boxes from BRELMORA_SCRIPTED_ANSWERS, which also
 // writes each box to standard error.
+#include "support/DemoCopy.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
@@ -92,6 +93,8 @@ protected:
     }
 
     testsupport::TempFolder m_folder;
+    // The program runs in a copy of the demo: it writes beside its scenario.
+    testsupport::DemoCopy m_demo;
 };
 
 TEST_F(ProgramRunTest, theDemoOfEachModeStartsItsSceneAndKeepsRunning)
@@ -102,7 +105,7 @@ TEST_F(ProgramRunTest, theDemoOfEachModeStartsItsSceneAndKeepsRunning)
                  {"terrainedit.scn"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        pid_t pid = Start(DemoWithLog(c.file), std::string(BRELMORA_SOURCE_DIR) + "/data/demo");
+        pid_t pid = Start(DemoWithLog(c.file), m_demo.Path().string());
         const std::optional<std::string> seen =
             WaitForLog("Direct Sound initialization failed", "Direct Sound initialized successfully");
         ASSERT_TRUE(seen) << ReadFileBytes(ErrorFile());
@@ -133,7 +136,7 @@ TEST_F(ProgramRunTest, aWindowSavedFarOffTheScreenStartsInsideItAndTheProgramRun
         << "[Software\\\\Fenzik\\\\Brelmora\\\\Main Window]\n"
            "dword\tLeft\t2147483648\ndword\tTop\t2147483648\n"
            "dword\tRight\t4294967295\ndword\tBottom\t4294967295\n";
-    pid_t pid = Start(DemoWithLog("plemwick.scn"), std::string(BRELMORA_SOURCE_DIR) + "/data/demo");
+    pid_t pid = Start(DemoWithLog("plemwick.scn"), m_demo.Path().string());
     ASSERT_TRUE(WaitForLog("Direct Sound initialization failed", "Direct Sound initialized successfully"))
         << ReadFileBytes(ErrorFile());
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));

@@ -34,9 +34,9 @@ std::string Dword(std::uint32_t value)
 // program must end by itself, and well.
 void RunAndClose(JourneyProgram& program)
 {
-    ASSERT_TRUE(program.Start("demo.scn", 30s)) << program.Failure();
+    ASSERT_TRUE(program.Start("demo.scn")) << program.Failure();
     program.Close(program.MainWindow());
-    const std::optional<int> status = program.WaitForExit(20s);
+    const std::optional<int> status = program.WaitForExit();
     ASSERT_TRUE(status) << "still running after its window was closed\n" << program.Log();
     EXPECT_EQ(0, *status) << program.ErrorOutput();
 }

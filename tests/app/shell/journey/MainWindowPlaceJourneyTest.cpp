@@ -58,7 +58,7 @@ JourneyRect StartAndMeasure(JourneyProgram& program, const std::function<bool(co
         ADD_FAILURE() << program.Failure();
         return JourneyRect{};
     }
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kJourneyPatience;
     for (;;) {
         const JourneyRect frame = program.FrameRect(program.MainWindow()).value_or(JourneyRect{});
         if ((expected(frame) && program.IsLaidOutAtItsSize()) || std::chrono::steady_clock::now() > deadline) {
@@ -72,7 +72,7 @@ JourneyRect StartAndMeasure(JourneyProgram& program, const std::function<bool(co
 void CloseByItsCloseBox(JourneyProgram& program)
 {
     program.CloseByWindowManager(program.MainWindow());
-    const std::optional<int> status = program.WaitForExit(30s);
+    const std::optional<int> status = program.WaitForExit();
     ASSERT_TRUE(status) << "still running after its window was closed\n" << program.Log();
     EXPECT_EQ(0, *status) << program.ErrorOutput();
 }

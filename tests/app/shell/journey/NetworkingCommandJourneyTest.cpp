@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 namespace {
 
@@ -26,14 +25,12 @@ TEST(NetworkingCommandJourney, ctrlNLeavesTheOpenDialogAloneAndOpensItAgainOnceC
     program.Focus(main);
     program.Key("ctrl+n");
     // Long enough for a replacement to have shown.
-    std::this_thread::sleep_for(1500ms);
+    program.WaitForFrames(4, 1500ms);
     EXPECT_EQ(std::vector<unsigned long>{dialog}, program.FindWindows("^Networking$"))
         << "a second Ctrl+N replaced the open dialog";
 
     program.Close(dialog);
-    for (int i = 0; i < 50 && !program.FindWindows("^Networking$").empty(); ++i)
-        std::this_thread::sleep_for(100ms);
-    ASSERT_TRUE(program.FindWindows("^Networking$").empty());
+    ASSERT_TRUE(program.WaitUntilNoWindow("^Networking$"));
     program.Focus(main);
     program.Key("ctrl+n");
     EXPECT_NE(0u, program.WaitForWindow("^Networking$")) << "Ctrl+N stayed disabled after the dialog closed";

@@ -134,7 +134,7 @@ protected:
             return 0;
         }
         dialog.open(m_scene);
-        const unsigned long window = program.WaitForWindow(dialog.title, 20s);
+        const unsigned long window = program.WaitForWindow(dialog.title);
         // Selected, the hut is what the test missile steers for.
         if (window != 0 && !m_scene.SelectTheHut())
             ADD_FAILURE() << "the hut was not selected";
@@ -159,7 +159,7 @@ protected:
         }
         dragger.join();
         EXPECT_TRUE(stood) << "the missile flew while the dialog was dragged";
-        EXPECT_TRUE(m_scene.WaitUntilTheHutFalls(15s)) << "the simulation stayed still after the drag";
+        EXPECT_TRUE(m_scene.WaitUntilTheHutFalls()) << "the simulation stayed still after the drag";
     }
 
     StrikeScene m_scene;

@@ -1,7 +1,7 @@
 // The skinned three-bone bar drawn on OpenGL through the skinning effect:
-// straight at the start of "Bend", its tip folded back at the middle, with
-// the palette the device allows and with a palette of two (two draws). Each
-// picture is also written to /tmp as a PNG to look at.
+// straight at the start of "Bend", its tip folded back at the middle, with the
+// palette the device allows and with a palette of two (two draws). Each
+// picture is kept as a PNG to look at.
 #include "platform/gl/GlScenePixels.h"
 #include "scene/animated/AnimatedMeshFolder.h"
 
@@ -10,6 +10,7 @@
 #include "scene/objects/GameObject.h"
 #include "support/LogLines.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <memory>
 #include <string>
@@ -32,7 +33,7 @@ protected:
     // The picture after a frame that advances the figure by elapsed seconds.
     std::vector<D3DCOLOR> Draw(CAnimatedMeshObject* figure, float elapsed, const std::string& name)
     {
-        return DrawFrame(figure, elapsed, "/tmp/animated_" + name + ".png");
+        return DrawFrame(figure, elapsed, testsupport::PictureFile("animated_" + name + ".png"));
     }
 
     // Whether the bar covers the pixel of a point on the ground plane.

@@ -1,7 +1,7 @@
-// Ellipsoid markers drawn on OpenGL: a sector tints the ground only inside
-// its bearing window, a light's range marks the stencil exactly where the
-// scene lies inside it, and shaders loaded from files draw the marker where
-// it stands. Each picture is also written to /tmp as a PNG to look at.
+// Ellipsoid markers drawn on OpenGL: a sector tints the ground only inside its
+// bearing window, a light's range marks the stencil exactly where the scene
+// lies inside it, and shaders loaded from files draw the marker where it
+// stands. Each picture is kept as a PNG to look at.
 #include "platform/gl/GlScenePixels.h"
 
 #include "app/log/Log.h"
@@ -10,6 +10,7 @@
 #include "support/LogLines.h"
 #include "support/TempFolder.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <cmath>
 #include <fstream>
@@ -110,7 +111,8 @@ protected:
         marker->RenderTransparent(device);
         device->EndScene();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        gltest::WritePng("/tmp/brelmora_ellipsoid_" + picture + ".png", pixels, kEllipsoidSize, kEllipsoidSize);
+        gltest::WritePng(testsupport::PictureFile("ellipsoid_" + picture + ".png"), pixels, kEllipsoidSize,
+                         kEllipsoidSize);
         return pixels;
     }
 
@@ -189,7 +191,7 @@ TEST_F(EllipsoidPixelsTest, aLightRangeMarksTheStencilWhereTheSceneLiesInside)
     device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
     device->EndScene();
     const std::vector<D3DCOLOR> pixels = m_device->Read();
-    gltest::WritePng("/tmp/brelmora_ellipsoid_stencil.png", pixels, kEllipsoidSize, kEllipsoidSize);
+    gltest::WritePng(testsupport::PictureFile("ellipsoid_stencil.png"), pixels, kEllipsoidSize, kEllipsoidSize);
 
     EXPECT_TRUE(gltest::ColorNear(At(before, Project(2, 2, 0)), kGround)) << "no colour written";
     struct Probe {

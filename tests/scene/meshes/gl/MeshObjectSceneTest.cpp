@@ -1,6 +1,6 @@
 // A scene file of demo props and a camera, loaded and drawn on OpenGL by the
-// scene's render pass: the props stand where the file puts them, seen
-// through the file's camera. The picture is written to /tmp for a person to
+// scene's render pass: the props stand where the file puts them, seen through
+// the file's camera. The picture is kept, when the test fails, for a person to
 // look at.
 #include "platform/gl/GlScenePixels.h"
 #include "scene/meshes/ModelsFolder.h"
@@ -16,6 +16,7 @@
 #include "scene/objects/GameObject.h"
 #include "support/LogLines.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <algorithm>
 #include <fstream>
@@ -82,7 +83,7 @@ TEST(MeshObjectSceneTest, aLoadedSceneShowsItsPropsThroughItsCamera)
     CGameObject::RenderAll(d);
     d->EndScene();
     const std::vector<D3DCOLOR> pixels = device.Read();
-    gltest::WritePng("/tmp/brelmora_mesh_objects.png", pixels, kSceneWidth, kSceneHeight);
+    gltest::WritePng(testsupport::PictureFile("mesh_objects.png"), pixels, kSceneWidth, kSceneHeight);
 
     // Where each prop's middle lands: not sky there, sky above them all.
     const D3DXMATRIX viewProj = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();

@@ -1,6 +1,6 @@
 // Demo meshes drawn on OpenGL through the shared effects and through the
 // fixed-function stages: where their pixels land and what colour they take.
-// Each picture is also written to /tmp as a PNG for a person to look at.
+// Each picture is kept as a PNG for a person to look at.
 #include "platform/gl/GlDemoModels.h"
 #include "scene/meshes/ModelsFolder.h"
 
@@ -13,6 +13,7 @@
 #include "scene/render/TextureCache.h"
 #include "support/LogLines.h"
 #include "view/Camera.h"
+#include "support/KeptPictures.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -92,7 +93,7 @@ protected:
         device->EndScene();
         mesh->Release();
         const std::vector<D3DCOLOR> pixels = m_device->Read();
-        gltest::WritePng("/tmp/brelmora_mesh_" + picture + ".png", pixels, kMeshWidth, kMeshHeight);
+        gltest::WritePng(testsupport::PictureFile("mesh_" + picture + ".png"), pixels, kMeshWidth, kMeshHeight);
         return pixels;
     }
 
