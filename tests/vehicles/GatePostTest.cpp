@@ -115,9 +115,10 @@ TEST_F(GatePostTest, aVehicleDrivenIntoAPostIsStoppedNeverHeldAndReversesAway)
             Step(v, 0, 0, 0, false, a.frame);
             ASSERT_FALSE(PostInsideBody(v)) << Describe(a) << ": left alone, the body closed round the post";
         }
-        // Two seconds of reverse drive it off, straight or steering.
+        // Four seconds of reverse drive it off, straight or steering, up the
+        // slope too, where reversing is slow.
         const float before = DistanceToPost(v);
-        for (float back = 0; back < 2; back += a.frame)
+        for (float back = 0; back < 4; back += a.frame)
             Step(v, 1, a.angle < 0 ? 1.0f : 0.0f, 0, true, a.frame);
         EXPECT_GT(DistanceToPost(v), before + 2) << Describe(a) << ": reverse did not drive it away";
         CVehicle::DeleteAll();

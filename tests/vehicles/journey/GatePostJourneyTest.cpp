@@ -13,6 +13,7 @@
 #include <set>
 #include <thread>
 
+namespace gatepostjourney {
 namespace {
 
 using testsupport::JourneyProgram;
@@ -149,3 +150,4 @@ TEST(GatePostJourney, aVehicleDrivenHeadOnIntoAPostStopsAndReversesAway)
 }
 
 } // namespace
+} // namespace gatepostjourney
