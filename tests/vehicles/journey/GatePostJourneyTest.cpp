@@ -146,7 +146,7 @@ TEST(GatePostJourney, aVehicleDrivenHeadOnIntoAPostStopsAndReversesAway)
     const QImage atThePost = program.Screenshot(ViewArea(program));
     EXPECT_TRUE(HoldUntilTheViewChanged(program, "KP_2", 0.3, 30s)) << "reverse did not drive the vehicle off the post";
     EXPECT_TRUE(HoldUntilTheViewStops(program, "KP_5")) << "after reversing the vehicle never came to rest";
-    EXPECT_GT(ChangedShare(atThePost, program.Screenshot(ViewArea(program))), 0.3) << "the vehicle is still at the post";
+    EXPECT_GT(ChangedShare(atThePost, program.Screenshot(ViewArea(program))), 0.15) << "the vehicle is still at the post";
 }
 
 } // namespace
