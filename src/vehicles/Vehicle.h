@@ -173,10 +173,19 @@ private:
 
     // The race (VehicleRace.cpp).
     D3DXVECTOR3 ComputeBotTarget(const D3DXVECTOR3& P, const WAYPOINTAHEAD& around);
-    bool HitGatePost(CWaypoint* pGate, const D3DXVECTOR3& C, D3DXVECTOR3* pPost);
+    // A gate post inside the body: where it stands, the level direction
+    // from the body toward it and how far the body must move against that
+    // direction to have the post outside it again.
+    struct PostContact {
+        D3DXVECTOR3 post;
+        D3DXVECTOR3 toward;
+        float fDepth;
+    };
+    bool HitGatePost(CWaypoint* pGate, const D3DXVECTOR3& C, PostContact* pContact);
+    PostContact MeasurePostContact(const D3DXVECTOR3& post, const D3DXVECTOR3& C);
     // True when the vehicle crossed the gate (its next gate) this step.
     bool PassGate(CMission* pCourse, CWaypoint* pGate, const D3DXVECTOR3& C);
-    void BounceOffPost(const D3DXVECTOR3& X, const D3DXVECTOR3& C);
+    void BounceOffPost(const PostContact& contact);
     static void SwingCamera(const D3DXVECTOR3& V);
     // Two exhaust puffs behind the vehicle when its interval has passed.
     void EmitExhaust();

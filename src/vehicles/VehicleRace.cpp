@@ -28,7 +28,17 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kGateHalfWidth = 10.5f;
 // Airborne vehicles higher than this above the ground fly over gates.
 constexpr float kGateClearance = 25.0f;
-constexpr float kPostPushBack = 0.5f;
+// A post hit pushes the body back just far enough that the post stands this
+// much outside it. A post left inside the body is hit again on every step and
+// holds the vehicle; a push farther back throws a vehicle on a hillside
+// uphill, to roll back onto the post faster, again and again.
+constexpr float kPostClearance = 0.01f;
+// A vehicle meeting a post slower than this (left against it on a slope)
+// rests on it without the crash's dirt, sound and message on every step.
+constexpr float kRestingContactSpeed = 0.5f;
+// A body axis whose level part is shorter than this (the body on its nose or
+// its side) cannot push the body off the post along the ground.
+constexpr float kLeastLevelAxis = 0.1f;
 constexpr float kGateFlashSize = 1.0f;
 constexpr float kGateFlashGrowth = 25.0f;
 constexpr float kGateFlashDecay = 40.0f;
@@ -165,7 +175,7 @@ void CVehicle::UpdateCourseGates()
     UpdateBoundingSphere(false);
     const D3DXVECTOR3 C = *GetWorldCenter();
     bool bHit = false;
-    D3DXVECTOR3 X(0, 0, 0);
+    PostContact contact{};
     const bool bFlyingOver = m_bAirborne && C.z - CTerrain::GetElevation(C.x, C.y) > kGateClearance;
     if (!bFlyingOver) {
         for (CWaypoint* W = pCourse->GetFirstWaypoint(); W; W = W->GetNext()) {
@@ -174,7 +184,7 @@ void CVehicle::UpdateCourseGates()
             // A vehicle that scrapes a post of the gate it is crossing still
             // passes it: the last position moves on past the line below, so
             // a crossing not counted now would never count.
-            bHit = HitGatePost(W, C, &X);
+            bHit = HitGatePost(W, C, &contact);
             const bool bPassed = W == m_pNextGate && PassGate(pCourse, W, C);
             if (bHit || bPassed)
                 break;
@@ -182,10 +192,10 @@ void CVehicle::UpdateCourseGates()
     }
     m_vLastPosition = D3DXVECTOR2(C.x, C.y);
     if (bHit)
-        BounceOffPost(X, C);
+        BounceOffPost(contact);
 }
 
-bool CVehicle::HitGatePost(CWaypoint* pGate, const D3DXVECTOR3& C, D3DXVECTOR3* pPost)
+bool CVehicle::HitGatePost(CWaypoint* pGate, const D3DXVECTOR3& C, PostContact* pContact)
 {
     const D3DXMATRIX& G = *pGate->GetWorldMatrix();
     const D3DXVECTOR2 Gp(G._41, G._42);
@@ -195,18 +205,49 @@ bool CVehicle::HitGatePost(CWaypoint* pGate, const D3DXVECTOR3& C, D3DXVECTOR3* 
     const D3DXMATRIX& M = *GetWorldMatrix();
     const D3DXVECTOR3 half = GetBoundingBoxSize() * 0.5f;
     const D3DXVECTOR2 across = Row2(G, 1);
+    const D3DXVECTOR3 r0 = Normalized(Row(M, 0)), r1 = Normalized(Row(M, 1)), r2 = Normalized(Row(M, 2));
     for (float side : {1.0f, -1.0f}) {
         const D3DXVECTOR2 xy = Gp + side * kGateHalfWidth * across;
         const D3DXVECTOR3 post(xy.x, xy.y, C.z);
         const D3DXVECTOR3 d = post - C;
-        const D3DXVECTOR3 r0 = Normalized(Row(M, 0)), r1 = Normalized(Row(M, 1)), r2 = Normalized(Row(M, 2));
         if (std::fabs(D3DXVec3Dot(&d, &r0)) < half.x && std::fabs(D3DXVec3Dot(&d, &r1)) < half.y &&
             std::fabs(D3DXVec3Dot(&d, &r2)) < half.z) {
-            *pPost = post;
+            *pContact = MeasurePostContact(post, C);
             return true;
         }
     }
     return false;
+}
+
+// The post leaves the body through the face that a line from the body's
+// middle to the post crosses: the front or back for a post ahead or behind,
+// a side for one beside it. The body moves along the ground, so the way out
+// is measured as a level move.
+CVehicle::PostContact CVehicle::MeasurePostContact(const D3DXVECTOR3& post, const D3DXVECTOR3& C)
+{
+    const D3DXMATRIX& M = *GetWorldMatrix();
+    const D3DXVECTOR3 half = GetBoundingBoxSize() * 0.5f;
+    const D3DXVECTOR3 d = post - C;
+    const float halves[2] = {half.x, half.y};
+    float along[2] = {};
+    D3DXVECTOR3 level[2];
+    float fLevel[2] = {};
+    for (int axis = 0; axis < 2; ++axis) {
+        const D3DXVECTOR3 r = Normalized(Row(M, axis));
+        along[axis] = D3DXVec3Dot(&d, &r);
+        const D3DXVECTOR3 face = along[axis] >= 0 ? r : -r;
+        level[axis] = D3DXVECTOR3(face.x, face.y, 0);
+        fLevel[axis] = D3DXVec3Length(&level[axis]);
+    }
+    int axis = std::fabs(along[0]) * halves[1] >= std::fabs(along[1]) * halves[0] ? 0 : 1;
+    if (fLevel[axis] < kLeastLevelAxis)
+        axis = 1 - axis;
+    if (fLevel[axis] < kLeastLevelAxis) {
+        // On its nose or its side: straight away from the post, as far as the
+        // body is long.
+        return PostContact{post, Normalized(D3DXVECTOR3(d.x, d.y, 0)), 2 * std::max(half.x, half.y)};
+    }
+    return PostContact{post, level[axis] / fLevel[axis], (halves[axis] - std::fabs(along[axis])) / fLevel[axis]};
 }
 
 bool CVehicle::PassGate(CMission* pCourse, CWaypoint* pGate, const D3DXVECTOR3& C)
@@ -237,19 +278,28 @@ bool CVehicle::PassGate(CMission* pCourse, CWaypoint* pGate, const D3DXVECTOR3& 
     return true;
 }
 
-void CVehicle::BounceOffPost(const D3DXVECTOR3& X, const D3DXVECTOR3& C)
+void CVehicle::BounceOffPost(const PostContact& contact)
 {
-    const D3DXVECTOR3 k = Normalized(D3DXVECTOR3(X.x - C.x, X.y - C.y, 0));
+    const D3DXVECTOR3& k = contact.toward;
+    const float fPush = contact.fDepth + kPostClearance;
     D3DXMATRIX& M = *GetWorldMatrix();
-    M._41 -= kPostPushBack * k.x;
-    M._42 -= kPostPushBack * k.y;
+    M._41 -= fPush * k.x;
+    M._42 -= fPush * k.y;
     D3DXVECTOR3& V = *GetVelocity();
     const D3DXVECTOR3 V0 = V;
     const D3DXVECTOR3 heading = Normalized(D3DXVECTOR3(V0.x, V0.y, 0));
     const float dp = D3DXVec3Dot(&k, &heading);
-    // A head-on hit stops the vehicle; a grazing one slows it a little.
-    if (dp > 0)
-        V *= 1 - dp;
+    // The post takes the speed toward it: a head-on hit stops the vehicle, a
+    // grazing one slides on along the post, and one driving away keeps its
+    // speed. The speed along the ground only: a bounce on the springs is no
+    // speed toward the post.
+    const float fToward = D3DXVec3Dot(&V0, &k);
+    if (fToward > 0)
+        V -= fToward * k;
+    UpdateBoundingSphere(true);
+    if (std::fabs(fToward) <= kRestingContactSpeed)
+        return;
+    const D3DXVECTOR3& X = contact.post;
     const D3DXVECTOR3 at(X.x, X.y, M._43);
     new CParticleSystem(&at, &V0, 1.0f, kCollisionEffect);
     if (this == GetPlayerVehicle(true) && m_pDynamics->ForwardSpeed > 0 &&
@@ -257,7 +307,6 @@ void CVehicle::BounceOffPost(const D3DXVECTOR3& X, const D3DXVECTOR3& C)
         SwingCamera(V0);
     PlayCollisionSound(1.0f);
     SendCollision(this, 1.0f, &X);
-    UpdateBoundingSphere(true);
 }
 
 void CVehicle::SwingCamera(const D3DXVECTOR3& V)

@@ -158,4 +158,30 @@ TEST_F(TerrainFootprintTest, withTheCacheTheBlocksInTheFrustumAreShown)
         EXPECT_GE(block.second, 501) << "nothing behind the camera";
 }
 
+// A camera off the grid, or on it by the edge, sees the grid's blocks in
+// front of it, with the block meshes cached (the demo's terrain) and
+// without: the ground in view is drawn wherever the camera stands.
+TEST_F(TerrainFootprintTest, aCameraOffTheGridOrByItsEdgeSeesTheGroundInFrontOfIt)
+{
+    struct EdgeCase {
+        const char* what;
+        int size; // 1001 is cached, 2001 is not
+        float y, z, pitch;
+    };
+    const EdgeCase cases[] = {
+        {"cached, 60 south of the grid, looking into it", 1001, -60, 40, 0.3f},
+        {"cached, 200 south of the grid, looking into it", 1001, -200, 60, 0.2f},
+        {"cached, on the grid 20 from its edge, looking out and down", 1001, 980, 30, 0.9f},
+        {"cached, 30 south of the grid, looking down at its edge", 1001, -30, 40, 1.2f},
+        {"not cached, 60 south of the grid, looking into it", 2001, -60, 40, 0.3f},
+        {"not cached, 30 south of the grid, looking down at its edge", 2001, -30, 40, 1.2f},
+    };
+    for (const EdgeCase& c : cases) {
+        OpenFlat(c.size, c.size, 20.0f);
+        Camera(500, c.y, 20.0f + c.z, c.pitch);
+        EXPECT_FALSE(DrawnBlocks().empty()) << c.what;
+        CTerrain::CloseDEMfile();
+    }
+}
+
 } // namespace

@@ -1,27 +1,81 @@
-// The demo's race course starts where a vehicle left alone stands still by
-// the driving step alone: on the level pad the demo terrain has there.
-#include "VehicleFixture.h"
+// The demo's race course on the demo terrain: a vehicle left at the start
+// stands still by the driving step alone, on the level pad the terrain has
+// there; the start faces the first gate's opening, so the README's first
+// drive, the accelerator held without steering, passes through it; and the
+// vehicle then rolls to rest in a hollow well inside the terrain.
+#include "RaceFixture.h"
 
 #include "BuildPaths.h"
-#include "mission/Mission.h"
-#include "mission/Waypoint.h"
 #include "semgen/Shapes.h"
+#include "vehicles/NetworkRole.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vehicletest {
 namespace {
 
-using CourseStart = VehicleTest;
+class CourseStart : public RaceTest {
+protected:
+    CMission* OpenDemoCourse()
+    {
+        semgen::ElevationGrid grid;
+        EXPECT_TRUE(semgen::MakeShape("demo", &grid));
+        const std::string path = m_models.Models().parent_path().string() + "/demo.sem";
+        EXPECT_TRUE(semgen::WriteSemFile(path, grid));
+        EXPECT_TRUE(CTerrain::OpenDEMfile(path.c_str()));
+        auto* course = new CMission(BRELMORA_SOURCE_DIR "/data/demo/Missions/Circuit.mis");
+        CMission::MakeCurrent(course);
+        return course;
+    }
+
+    // The demo truck's box: 6 long, 2.4 wide, its wheels under it.
+    CMeshProperties* TruckRecord()
+    {
+        CMeshProperties* record = Record("Truck.x", {-3, -1.2f, 0.36f}, {3, 1.2f, 2.8f}, CMeshProperties::kDefaultFlags);
+        record->SetClass(OBJTYPE_VEHICLE);
+        return record;
+    }
+};
+
+// The grid is 1001 units across; a vehicle this far from its edges is well
+// inside it.
+constexpr float kInside = 150.0f;
+
+float DistanceFromTheEdge(const D3DXVECTOR3& p)
+{
+    return std::min({p.x, p.y, 1000.0f - p.x, 1000.0f - p.y});
+}
+
+TEST_F(CourseStart, theFirstDriveOfTheReadmePassesTheFirstGateAndRollsToRestInsideTheTerrain)
+{
+    CMission* course = OpenDemoCourse();
+    CGameObject::SetGameMode(0);
+    for (float hold : {1.5f, 3.0f, 8.0f}) {
+        for (float frame : {kDt, 0.2f}) {
+            D3DXMATRIX start = *course->GetFirstWaypoint()->GetWorldMatrix();
+            start._43 = CTerrain::GetElevation(start._41, start._42);
+            CVehicle* v = new CVehicle(&start, TruckRecord(), nullptr);
+            CWaypoint* firstGate = v->GetNextGate();
+            ASSERT_EQ(course->GetFirstWaypoint()->GetNext(), firstGate);
+            const int hits = GetSentMessageCount(kMessageCollision);
+            float nearestEdge = DistanceFromTheEdge(Position(v));
+            for (float t = 0; t < 180; t += frame) {
+                Step(v, t < hold ? 1.0f : 0.0f, 0, 0, false, frame);
+                nearestEdge = std::min(nearestEdge, DistanceFromTheEdge(Position(v)));
+            }
+            EXPECT_NE(firstGate, v->GetNextGate()) << "hold " << hold << " frame " << frame << ": the first gate was not passed";
+            EXPECT_EQ(hits, GetSentMessageCount(kMessageCollision)) << "hold " << hold << " frame " << frame << ": a post was hit";
+            EXPECT_GT(nearestEdge, kInside) << "hold " << hold << " frame " << frame;
+            EXPECT_LT(Speed(v), 2.0f) << "hold " << hold << " frame " << frame << ": still rolling after three minutes";
+            CVehicle::DeleteAll();
+        }
+    }
+}
 
 TEST_F(CourseStart, aVehicleLeftAtTheDemoCourseStartStandsStill)
 {
-    semgen::ElevationGrid grid;
-    ASSERT_TRUE(semgen::MakeShape("demo", &grid));
-    const std::string path = m_models.Models().parent_path().string() + "/demo.sem";
-    ASSERT_TRUE(semgen::WriteSemFile(path, grid));
-    ASSERT_TRUE(CTerrain::OpenDEMfile(path.c_str()));
-    auto* course = new CMission(BRELMORA_SOURCE_DIR "/data/demo/Missions/Circuit.mis");
+    CMission* course = OpenDemoCourse();
     ASSERT_NE(nullptr, course->GetFirstWaypoint());
 
     // Placed as a race places the player: on the ground at the start,

@@ -222,6 +222,9 @@ TEST_F(RaceTest, anAirborneVehicleHigherThan25AboveTheGroundPassesOverGatesAndPo
         DriveTo(v, gate, InGate(gate, -1, 0));
         DriveTo(v, gate, InGate(gate, 1, 0));
         EXPECT_EQ(c.counts ? Waypoint(course, 2) : gate, v->GetNextGate()) << c.height;
+        // Flying on through the gate, at a post.
+        const D3DXMATRIX& g = *gate->GetWorldMatrix();
+        *v->GetVelocity() += D3DXVECTOR3(g._11, g._12, 0) * 10;
         DriveTo(v, gate, InGate(gate, -1, CGateEffect::kPostOffset));
         EXPECT_EQ(collisions + (c.counts ? 1 : 0), GetSentMessageCount(kMessageCollision)) << c.height;
         CVehicle::DeleteAll();
@@ -261,9 +264,14 @@ TEST_F(RaceTest, aHeadOnPostHitStopsTheVehicleAndAGrazingOneKeepsMostOfItsSpeed)
         EXPECT_EQ(effects + 1, CParticleSystem::GetCount()) << c.what;
         EXPECT_EQ(collisions + 1, GetSentMessageCount(kMessageCollision)) << c.what;
         EXPECT_TRUE(v->GetSound(3)->IsPlaying()) << c.what;
+        // Pushed back until the post, 1 ahead of the centre, stands at the
+        // front of the box (half of 8 ahead) and a little beyond.
         const D3DXVECTOR3 pushed = *v->GetWorldCenter();
         const D3DXVECTOR2 back(pushed.x - centre.x, pushed.y - centre.y);
-        EXPECT_NEAR(0.5f, D3DXVec2Length(&back), 1e-3f) << c.what << ": pushed back from the post";
+        EXPECT_NEAR(3.0f, D3DXVec2Length(&back), 0.05f) << c.what << ": pushed back from the post";
+        const int hitsAfter = GetSentMessageCount(kMessageCollision);
+        v->UpdateCourseGates();
+        EXPECT_EQ(hitsAfter, GetSentMessageCount(kMessageCollision)) << c.what << ": the post is still in the body";
         EXPECT_EQ(gate, v->GetNextGate()) << c.what;
         CVehicle::DeleteAll();
         delete course;

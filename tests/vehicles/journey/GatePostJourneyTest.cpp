@@ -1,0 +1,153 @@
+// The demo course's first drive as the README tells it, and a drive
+// straight into a gate post, with real key presses: the outcome is read
+// from the view, where a vehicle held on a post never stops shaking and a
+// vehicle at rest holds the view still.
+#include "support/Journey.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <thread>
+
+namespace gatepostjourney {
+namespace {
+
+using testsupport::JourneyProgram;
+using testsupport::JourneyRect;
+using namespace std::chrono_literals;
+
+constexpr const char* kCourse = "plemwick.scn";
+
+double ChangedShare(const QImage& a, const QImage& b)
+{
+    int changed = 0, all = 0;
+    for (int y = 0; y < a.height() && y < b.height(); y += 4)
+        for (int x = 0; x < a.width() && x < b.width(); x += 4) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            changed += d > 24 ? 1 : 0;
+            ++all;
+        }
+    return all ? double(changed) / all : 0.0;
+}
+
+bool ShowsAScene(const QImage& picture)
+{
+    std::set<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 16)
+        for (int x = 0; x < picture.width(); x += 16)
+            colours.insert(picture.pixel(x, y) & 0xF0F0F0);
+    return colours.size() > 8;
+}
+
+unsigned long RaceWindow(const JourneyProgram& program) { return program.WaitForWindow("^Plemwick"); }
+
+JourneyRect ViewArea(const JourneyProgram& program)
+{
+    const JourneyRect window = program.WindowRect(RaceWindow(program)).value_or(JourneyRect{});
+    return JourneyRect{window.x, window.y, window.width * 3 / 4, window.height * 3 / 4};
+}
+
+// True once the view holds still for two seconds: a vehicle at rest. A
+// vehicle held shaking on a post never lets it.
+bool WaitUntilTheViewSettles(const JourneyProgram& program, std::chrono::seconds limit = 60s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const QImage before = program.Screenshot(ViewArea(program));
+        std::this_thread::sleep_for(2s);
+        if (ShowsAScene(before) && ChangedShare(before, program.Screenshot(ViewArea(program))) < 0.03)
+            return true;
+    }
+    return false;
+}
+
+// Holds the key until the view has changed by the share from the picture
+// it started on; false when it never did.
+bool HoldUntilTheViewChanged(JourneyProgram& program, const std::string& key, double share,
+                             std::chrono::seconds limit = 60s)
+{
+    const QImage before = program.Screenshot(ViewArea(program));
+    program.KeyDown(key);
+    const QImage after = program.WaitForPicture(
+        ViewArea(program), [&](const QImage& now) { return ChangedShare(before, now) > share; }, limit);
+    program.KeyUp(key);
+    return ChangedShare(before, after) > share;
+}
+
+// Holds the key until the view stops changing under it: the vehicle stands
+// pressed against something. False when it never did.
+bool HoldUntilTheViewStops(JourneyProgram& program, const std::string& key, std::chrono::seconds limit = 90s)
+{
+    program.KeyDown(key);
+    const bool settled = WaitUntilTheViewSettles(program, limit);
+    program.KeyUp(key);
+    return settled;
+}
+
+bool StartCourse(JourneyProgram& program)
+{
+    if (!program.Start(kCourse) || !RaceWindow(program))
+        return false;
+    program.Focus(RaceWindow(program));
+    return true;
+}
+
+// Turns the demo course in the copy so that its start faces the nearer post
+// of the first gate instead of the gate's opening: the start's heading runs
+// from the last waypoint to the second, so the last one moves.
+void AimTheStartAtAPost(const JourneyProgram& program)
+{
+    const std::string path = program.DemoFile("Missions/Circuit.mis");
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::regex last("Xcoord=\"322.04\" Ycoord=\"735.53\"");
+    text = std::regex_replace(text, last, "Xcoord=\"336.9\" Ycoord=\"750.37\"");
+    std::ofstream(path) << text;
+}
+
+// The README's first drive: D, then the accelerator held. The vehicle
+// leaves the start, and braked it comes to rest wherever it is: it never
+// hangs shaking on a post of the first gate.
+TEST(GatePostJourney, theFirstDriveOfTheReadmeEndsAtRestAndNeverOnAPost)
+{
+    JourneyProgram program;
+    ASSERT_TRUE(StartCourse(program)) << program.Failure();
+    program.Key("d");
+    ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the vehicle did not stand still at the start";
+    // Held until the vehicle is well under way, twice: past the first gate
+    // on a quick machine, at it on a slow one.
+    for (int leg = 0; leg < 2; ++leg) {
+        ASSERT_TRUE(HoldUntilTheViewChanged(program, "KP_8", 0.5)) << "leg " << leg << ": the accelerator did not drive";
+        // Let go and coast for as long as the vehicle took to get under way,
+        // then brake to a stop.
+        ASSERT_TRUE(HoldUntilTheViewStops(program, "KP_5")) << "leg " << leg << ": the vehicle never came to rest";
+    }
+    const QImage stopped = program.Screenshot(ViewArea(program));
+    std::this_thread::sleep_for(3s);
+    EXPECT_LT(ChangedShare(stopped, program.Screenshot(ViewArea(program))), 0.03) << "at rest, the vehicle still moved";
+}
+
+// Straight into a post: the post stops the vehicle while the accelerator is
+// still held, and reversing drives it off again, after which it stands still.
+TEST(GatePostJourney, aVehicleDrivenHeadOnIntoAPostStopsAndReversesAway)
+{
+    JourneyProgram program;
+    AimTheStartAtAPost(program);
+    ASSERT_TRUE(StartCourse(program)) << program.Failure();
+    program.Key("d");
+    ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the vehicle did not stand still at the start";
+    ASSERT_TRUE(HoldUntilTheViewChanged(program, "KP_8", 0.3)) << "the accelerator did not drive";
+    ASSERT_TRUE(HoldUntilTheViewStops(program, "KP_8")) << "driven at the post, the vehicle never came to rest";
+    const QImage atThePost = program.Screenshot(ViewArea(program));
+    EXPECT_TRUE(HoldUntilTheViewChanged(program, "KP_2", 0.3, 30s)) << "reverse did not drive the vehicle off the post";
+    EXPECT_TRUE(HoldUntilTheViewStops(program, "KP_5")) << "after reversing the vehicle never came to rest";
+    EXPECT_GT(ChangedShare(atThePost, program.Screenshot(ViewArea(program))), 0.15) << "the vehicle is still at the post";
+}
+
+} // namespace
+} // namespace gatepostjourney
