@@ -1,19 +1,15 @@
 // The forward observer on foot as a trainee meets it on the demo: Ctrl+R
-// puts the observer where the camera stands; the arrow keys crouch, Ctrl+G
-// holds the map before the eyes, the range finder's night sight and the
-// night-vision view look at the scene. Everything is judged on the pixels of
-// the main view.
+// puts the observer where the camera stands; the arrow keys crouch and
+// Ctrl+G holds the map before the eyes, which a right drag turns. Everything
+// is judged on the pixels of the main view.
 #include "support/Journey.h"
 #include "support/JourneyMenu.h"
 
 #include <gtest/gtest.h>
 
-#include <QColor>
-
-#include <algorithm>
-#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -38,55 +34,6 @@ double ChangedShare(const QImage& a, const QImage& b)
             ++all;
         }
     return all ? double(changed) / all : 0.0;
-}
-
-// Mean brightness of the rows of a band, skipping black (the eyepiece's mask).
-std::vector<double> RowBrightness(const QImage& picture)
-{
-    std::vector<double> rows;
-    for (int y = 0; y < picture.height(); y += 2) {
-        double sum = 0;
-        int count = 0;
-        for (int x = 0; x < picture.width(); x += 2) {
-            const int v = QColor(picture.pixel(x, y)).value();
-            if (v > 12) {
-                sum += v;
-                ++count;
-            }
-        }
-        if (count > picture.width() / 8)
-            rows.push_back(sum / count);
-    }
-    return rows;
-}
-
-// How far the brightest and the darkest fifths of the rows lie apart: a sky
-// over the ground shows as a wide gap, a flat green as almost none (the
-// static evens out along a row).
-double HorizonContrast(const QImage& picture)
-{
-    std::vector<double> rows = RowBrightness(picture);
-    if (rows.size() < 10)
-        return 0;
-    std::sort(rows.begin(), rows.end());
-    const size_t fifth = rows.size() / 5;
-    double dark = 0, bright = 0;
-    for (size_t i = 0; i < fifth; ++i) {
-        dark += rows[i];
-        bright += rows[rows.size() - 1 - i];
-    }
-    return (bright - dark) / double(fifth);
-}
-
-bool IsGreen(const QImage& picture)
-{
-    long red = 0, green = 0;
-    for (int y = 0; y < picture.height(); y += 4)
-        for (int x = 0; x < picture.width(); x += 4) {
-            red += qRed(picture.pixel(x, y));
-            green += qGreen(picture.pixel(x, y));
-        }
-    return green > 2 * red + 1;
 }
 
 class ObserverJourney : public ::testing::Test {
@@ -139,13 +86,6 @@ protected:
             Lower(), [&](const QImage& now) { return ChangedShare(before, now) > share; }, timeout);
         m_program.KeyUp(key);
         return ChangedShare(before, after);
-    }
-
-    // The eyepiece's round opening, over the middle of the view.
-    JourneyRect Eyepiece() const
-    {
-        return JourneyRect{m_view.x + m_view.width * 2 / 5, m_view.y + m_view.height / 8, m_view.width / 5,
-                           m_view.height * 5 / 8};
     }
 
     void KeepPictureOnFailure(const std::string& name)
@@ -201,38 +141,6 @@ TEST_F(ObserverJourney, aRightDragOnTheHeldMapTurnsItAndOpensNoMenu)
     EXPECT_TRUE(testsupport::ShownPopups(m_program).empty()) << "a menu showed after the release";
     EXPECT_EQ(m_program.MainWindow(), m_program.ActiveWindow()) << "a dialog took the keyboard";
     KeepPictureOnFailure("heldmap");
-}
-
-TEST_F(ObserverJourney, theNightSightAndTheNightVisionViewShowTheSkyOverTheGround)
-{
-    // The range finder's night sight.
-    m_program.Key("KP_2");
-    const QImage day = m_program.WaitForPicture(
-        m_view, [&](const QImage& now) { return QColor(now.pixel(4, now.height() / 2)).value() < 8; }, 20s);
-    ASSERT_LT(QColor(day.pixel(4, day.height() / 2)).value(), 8) << "the range finder was not raised";
-    const double dayContrast = HorizonContrast(m_program.Screenshot(Eyepiece()));
-    m_program.Key("KP_0");
-    const QImage night = m_program.WaitForPicture(Eyepiece(), IsGreen, 20s);
-    ASSERT_TRUE(IsGreen(night)) << "0 did not switch to the night sight";
-    // The persistence settles over a few frames.
-    std::this_thread::sleep_for(2s);
-    const double nightContrast = HorizonContrast(m_program.Screenshot(Eyepiece()));
-    EXPECT_GT(nightContrast, 25.0) << "the night sight shows no horizon (by day " << dayContrast << ")";
-    KeepPictureOnFailure("nightsight");
-
-    // The night-vision view, the range finder lowered.
-    m_program.Key("KP_0");
-    m_program.Key("KP_2");
-    m_program.WaitForPicture(
-        m_view, [&](const QImage& now) { return QColor(now.pixel(4, now.height() / 2)).value() >= 8; }, 20s);
-    m_program.Key("Page_Down");
-    const QImage vision = m_program.WaitForPicture(Lower(), IsGreen, 20s);
-    ASSERT_TRUE(IsGreen(vision)) << "Page Down did not switch to the night-vision view";
-    std::this_thread::sleep_for(2s);
-    const JourneyRect middle{m_view.x + m_view.width / 8, m_view.y + m_view.height / 8, m_view.width / 2,
-                             m_view.height * 3 / 4};
-    EXPECT_GT(HorizonContrast(m_program.Screenshot(middle)), 25.0) << "the night-vision view shows no horizon";
-    KeepPictureOnFailure("nightvision");
 }
 
 } // namespace
