@@ -249,9 +249,9 @@ bool KeypadDrives(JourneyProgram& program)
 }
 
 // The chase camera keeps the player's vehicle in the middle of the window,
-// a little above its centre: a click there opens its mesh properties. The
-// vehicle stands inside a gate, which would be picked first: waypoints are
-// left out of editing beforehand, as the "Edit options" dialog leaves them.
+// a little above its centre: a click there opens its mesh properties.
+// Waypoints are left out of editing beforehand, as the "Edit options"
+// dialog leaves them, so that nothing but the vehicle can answer the click.
 void LeaveWaypointsOutOfEditing(const JourneyProgram& program)
 {
     constexpr unsigned kAllButWaypoints = 0xFFFFFFFFu & ~0x200u;
