@@ -20,13 +20,30 @@ constexpr float kDefaultHeightGrid = 10.0f;
 constexpr float kDefaultSpacingGrid = 6.67f;
 constexpr float kDefaultToleranceMeters = 10.0f;
 
-// The marker's box for picking, in the waypoint's frame, and the gate's in
-// the gate frame: both posts (21 apart, 0.75 thick) and their 25 height.
+// The marker's box for picking, in the waypoint's frame, and the gate's
+// boxes in the gate frame: each post (21 apart, 0.75 thick, 25 high) and the
+// banner between them, as they are drawn. The opening between the posts is
+// empty: a click through it reaches what stands beyond, such as a vehicle
+// at the start.
 constexpr float kMarkerHalfSize = 3.0f;
 constexpr float kMarkerHalfThickness = 0.15f;
 constexpr float kGatePostRadius = 0.75f;
 constexpr float kGatePostDistance = 21.0f;
 constexpr float kGatePostHeight = 25.0f;
+constexpr float kBannerHalfWidth = 10.1f;
+constexpr float kBannerHalfThickness = 0.1f;
+constexpr float kBannerBottom = 18.0f;
+constexpr float kBannerTop = 23.0f;
+
+struct PickBox {
+    float xMin, xMax, yMin, yMax, zMin, zMax;
+};
+constexpr float kPostY = kGatePostDistance / 2;
+constexpr PickBox kGateBoxes[] = {
+    {-kGatePostRadius, kGatePostRadius, -kPostY - kGatePostRadius, -kPostY + kGatePostRadius, 0, kGatePostHeight},
+    {-kGatePostRadius, kGatePostRadius, kPostY - kGatePostRadius, kPostY + kGatePostRadius, 0, kGatePostHeight},
+    {-kBannerHalfThickness, kBannerHalfThickness, -kBannerHalfWidth, kBannerHalfWidth, kBannerBottom, kBannerTop},
+};
 
 D3DMATERIAL9 PlainMaterial(float r, float g, float b)
 {
@@ -180,12 +197,19 @@ float CWaypoint::Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir)
                                GetReferencePointField(), nullptr);
     if (!IsVisible())
         return FLT_MAX;
-    // The box spans both posts, each as thick as it is drawn.
     D3DXMATRIX gate;
     GetGateMatrix(&gate);
-    const float halfWidth = kGatePostDistance / 2 + kGatePostRadius;
-    return IntersectRayBox(-kGatePostRadius, kGatePostRadius, -halfWidth, halfWidth, 0.0f, kGatePostHeight,
-                           pRayFrame, pRayDir, &gate, GetReferencePointField(), nullptr);
+    float nearest = FLT_MAX;
+    for (const PickBox& box : kGateBoxes) {
+        D3DXVECTOR3 hit;
+        const float d = IntersectRayBox(box.xMin, box.xMax, box.yMin, box.yMax, box.zMin, box.zMax, pRayFrame,
+                                        pRayDir, &gate, &hit, nullptr);
+        if (d < nearest) {
+            nearest = d;
+            *GetReferencePointField() = hit;
+        }
+    }
+    return nearest;
 }
 
 void CWaypoint::SetAlpha(float fAlpha)

@@ -1,11 +1,14 @@
 // A camera's frame: the main camera reads the user's controls, then either
 // the view glides onto a new orbit pivot or the mode moves the eye; last,
-// every camera is kept between 1 and 300 units above the ground below it.
+// every camera is kept between 1 and 300 units above the ground below it,
+// save the eye of the observer on foot, which crouches lower.
 #include "view/Camera.h"
 
 #include "scene/markers/Ellipsoid.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
+#include "view/RangeFinder.h"
+#include "view/Romad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +27,14 @@ D3DXVECTOR3 InFrame(const D3DXMATRIX& frame, const D3DXVECTOR3& p)
     const D3DXVECTOR3 d = p - MatrixRow(frame, 3);
     D3DXVECTOR3 x = MatrixRow(frame, 0), y = MatrixRow(frame, 1), z = MatrixRow(frame, 2);
     return D3DXVECTOR3(D3DXVec3Dot(&d, &x), D3DXVec3Dot(&d, &y), D3DXVec3Dot(&d, &z));
+}
+
+// The observer on foot crouches below the height any other eye keeps; its
+// own eye never goes below the ground.
+bool RidesObserverOnFoot(int nMode, const CGameObject* pTarget)
+{
+    return nMode == CCamera::kModeDriverFirstPerson && pTarget &&
+           (pTarget == CRomad::GetRomad() || pTarget == CRangeFinder::GetRangeFinder());
 }
 
 } // namespace
@@ -92,7 +103,12 @@ float CCamera::HeightWithinBounds(const D3DXVECTOR3& eye)
 void CCamera::ClampHeight()
 {
     D3DXMATRIX* world = GetWorldMatrix();
-    const float height = HeightWithinBounds(MatrixRow(*world, 3));
+    const D3DXVECTOR3 eye = MatrixRow(*world, 3);
+    float height = HeightWithinBounds(eye);
+    if (RidesObserverOnFoot(m_nMode, m_pTarget)) {
+        const float ground = CTerrain::GetElevation(eye.x, eye.y);
+        height = std::clamp(eye.z, ground + CRomad::kLowestEyeAboveGround, ground + kMaxHeightAboveGround);
+    }
     if (height == world->_43)
         return;
     world->_43 = height;

@@ -155,19 +155,17 @@ void CHeldMap::Place()
     UpdateBoundingSphere(true);
 }
 
-void CHeldMap::Render(IDirect3DDevice9* pDevice)
+void CHeldMap::Render(IDirect3DDevice9*)
 {
     if (CRangeFinder::GetRangeFinder())
         return;
-    if (m_nKind == kKindMap) {
-        QueueTransparent(kMapQueueDistance);
-        return;
-    }
-    Place();
-    CMeshObject::Render(pDevice);
+    // Every board is drawn over the scene, as the map is: held low before
+    // an observer's eye, a board's lower part lies below the ground ahead,
+    // which would cut off the brief's last lines and its page number.
+    QueueTransparent(kMapQueueDistance);
 }
 
-// The map is drawn over everything of the scene.
+// A board is drawn over everything of the scene.
 void CHeldMap::RenderTransparent(IDirect3DDevice9* pDevice)
 {
     Place();

@@ -25,6 +25,8 @@ constexpr float kSideStepRate = 0.5f;
 constexpr float kMaxPitch = 1.0f;
 // The head sways and bobs by up to this much over a stride.
 constexpr float kBob = 0.1f;
+// The eye sits this much below the eye height, before the bob lifts it.
+constexpr float kEyeDrop = 0.05f;
 constexpr float kFlashAlpha = 0.4f;
 // The illuminator: a white spotlight of 72 degrees reaching 75 units.
 constexpr float kNodRange = 75.0f;
@@ -137,7 +139,7 @@ void CRomad::MoveWithKeys(float dt)
     BYTE keys[256] = {};
     GetKeyboardState(keys);
     if (KeyHeld(keys, VK_DOWN))
-        m_fEyeHeight -= kCrouchRate * dt;
+        m_fEyeHeight = std::max(m_fEyeHeight - kCrouchRate * dt, kLowestEyeAboveGround + kEyeDrop);
     if (KeyHeld(keys, VK_UP))
         m_fEyeHeight += kRiseRate * dt;
     float side = 0;
@@ -190,7 +192,7 @@ void CRomad::UpdateNodLight()
 void CRomad::UpdateWorldMatrix()
 {
     const float b = std::sin(m_fStrideDistance / kStride * kPi);
-    const D3DXVECTOR3 offset(0, kBob * b, kBob * std::fabs(b) + m_fEyeHeight - 0.05f);
+    const D3DXVECTOR3 offset(0, kBob * b, kBob * std::fabs(b) + m_fEyeHeight - kEyeDrop);
     D3DXVECTOR3 eye;
     D3DXVec3TransformCoord(&eye, &offset, &m_matBody);
     D3DXMATRIX* pWorld = GetWorldMatrix();

@@ -166,13 +166,16 @@ INSTANTIATE_TEST_SUITE_P(
                     PickCase{"hiddenStillPickedOutsideRaces", 1, false, false, 8, {20, 30, 40}, kDown, 40 - 21.4f},
                     PickCase{"allHidden", 2, true, false, 0, {20, 30, 40}, kDown, FLT_MAX},
                     PickCase{"missionInUse", 1, false, true, 0, {20, 30, 40}, kDown, FLT_MAX},
-                    PickCase{"gateOnTheGround", 0, false, false, 0, {0, 30, 23}, kEastward, 19.25f},
+                    PickCase{"throughTheGatesOpening", 0, false, false, 0, {0, 30, 23}, kEastward, FLT_MAX},
+                    PickCase{"gateBanner", 0, false, false, 0, {0, 30, 32}, kEastward, 19.9f},
+                    PickCase{"besideTheBanner", 0, false, false, 0, {0, 30, 35}, kEastward, FLT_MAX},
                     PickCase{"gatePostOnOneSide", 0, false, false, 0, {0, 19.5f, 12}, kEastward, 19.25f},
                     PickCase{"gatePostOnTheOther", 0, false, false, 0, {0, 40.5f, 12}, kEastward, 19.25f},
                     PickCase{"belowTheGate", 0, false, false, 0, {0, 30, 10}, kEastward, FLT_MAX},
-                    PickCase{"gateTop", 0, false, false, 0, {20, 30, 60}, kDown, 60 - 36.25f},
-                    PickCase{"hiddenGate", 0, false, false, 8, {0, 30, 23}, kEastward, FLT_MAX},
-                    PickCase{"gatesWhenAllHidden", 0, true, false, 0, {0, 30, 23}, kEastward, FLT_MAX}),
+                    PickCase{"gateTop", 0, false, false, 0, {20, 30, 60}, kDown, 60 - 34.25f},
+                    PickCase{"postTop", 0, false, false, 0, {20, 19.5f, 60}, kDown, 60 - 36.25f},
+                    PickCase{"hiddenGate", 0, false, false, 8, {0, 30, 32}, kEastward, FLT_MAX},
+                    PickCase{"gatesWhenAllHidden", 0, true, false, 0, {0, 30, 32}, kEastward, FLT_MAX}),
     [](const testing::TestParamInfo<PickCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WaypointTest, theGateStandsOnTheGroundUnderTheWaypoint)

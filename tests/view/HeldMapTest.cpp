@@ -128,7 +128,7 @@ TEST_F(HeldMapTest, theBoardIsPlacedBeforeTheCameraAndHiddenWhileTheInstrumentIs
         board->Render(m_device.Get());
         return m_device.Recorder().Draws().size();
     };
-    EXPECT_GT(drawsOf(phone), 0u) << "among the opaque objects";
+    EXPECT_EQ(0u, drawsOf(phone)) << "the board waits for the transparent pass";
     const D3DXVECTOR3 offset = *phone->GetOffset();
     CRangeFinder::Create(m_camera->GetWorldMatrix());
     EXPECT_EQ(0u, drawsOf(phone));
@@ -137,16 +137,20 @@ TEST_F(HeldMapTest, theBoardIsPlacedBeforeTheCameraAndHiddenWhileTheInstrumentIs
     EXPECT_EQ(FLT_MAX, phone->Pick(m_camera->GetWorldMatrix(), &ahead)) << "not in the beam";
     CRangeFinder::Destroy();
     CHeldMap::Destroy();
-    // The map waits for the transparent pass and is drawn over the scene.
-    CHeldMap* map = CHeldMap::Create("grgMap.x");
-    EXPECT_EQ(0u, drawsOf(map));
-    m_device.Recorder().ClearRecords();
-    map->RenderTransparent(m_device.Get());
-    ASSERT_FALSE(m_device.Recorder().Draws().empty());
-    EXPECT_EQ(DWORD(FALSE), m_device.Recorder().Draws()[0].renderState[D3DRS_ZENABLE]);
-    DWORD zEnable = FALSE;
-    m_device->GetRenderState(D3DRS_ZENABLE, &zEnable);
-    EXPECT_EQ(DWORD(TRUE), zEnable) << "and set back";
+    // Every board waits for the transparent pass and is drawn over the
+    // scene: the ground ahead of a low eye would otherwise cut it off.
+    for (const char* file : {"grgMap.x", "NineLine.x", "phone.x"}) {
+        CHeldMap* board = CHeldMap::Create(file);
+        EXPECT_EQ(0u, drawsOf(board)) << file;
+        m_device.Recorder().ClearRecords();
+        board->RenderTransparent(m_device.Get());
+        ASSERT_FALSE(m_device.Recorder().Draws().empty()) << file;
+        EXPECT_EQ(DWORD(FALSE), m_device.Recorder().Draws()[0].renderState[D3DRS_ZENABLE]) << file;
+        DWORD zEnable = FALSE;
+        m_device->GetRenderState(D3DRS_ZENABLE, &zEnable);
+        EXPECT_EQ(DWORD(TRUE), zEnable) << file << " and set back";
+        CHeldMap::Destroy();
+    }
 }
 
 } // namespace

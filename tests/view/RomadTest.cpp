@@ -52,7 +52,8 @@ TEST_F(RomadTest, theObserverStandsUprightOnTheGroundWithTheCamerasHeading)
     EXPECT_EQ(CCamera::kModeDriverFirstPerson, m_camera->GetMode());
     EXPECT_EQ(romad, m_camera->GetTarget());
     EXPECT_NEAR(romad->GetWorldMatrix()->_41, m_camera->GetWorldMatrix()->_41, 1e-4f) << "the camera at the eye";
-    EXPECT_NEAR(4.0f, m_camera->GetWorldMatrix()->_43, 1e-4f) << "no camera goes lower than 1 above the ground";
+    EXPECT_NEAR(romad->GetWorldMatrix()->_43, m_camera->GetWorldMatrix()->_43, 1e-4f)
+        << "the observer's eye is lower than other cameras may go";
 }
 
 TEST_F(RomadTest, walkingForwardsOrBackwardsAdvancesTheStrideAndSoundsAFootstepEach1Point5Units)
@@ -84,15 +85,31 @@ TEST_F(RomadTest, theHeadSwaysOverTwoFootstepsAndBobsOncePerFootstep)
     }
 }
 
-TEST_F(RomadTest, arrowKeysCrouchAndStepAsideWithoutLimit)
+// The camera follows the eye down to the lowest crouch and up again as far
+// as the Up key goes.
+TEST_F(RomadTest, arrowKeysCrouchToTheGroundStandUpWithoutLimitAndStepAside)
 {
+    OpenTerrain([](int, int) { return 3.0f; });
     CRomad* romad = MakeObserver(0);
-    Hold({VK_DOWN});
-    StepFor(1.0f);
-    EXPECT_NEAR(CRomad::kEyeHeight - 1.5f, romad->GetEyeHeight(), 0.01f) << "below the ground";
-    Hold({VK_UP});
-    StepFor(1.0f);
-    EXPECT_NEAR(CRomad::kEyeHeight - 1.0f, romad->GetEyeHeight(), 0.01f);
+    struct Case {
+        UINT key;
+        float seconds;
+        float eyeHeight;
+    } cases[] = {
+        {VK_DOWN, 0.1f, CRomad::kEyeHeight - 0.15f},
+        {VK_DOWN, 1.0f, CRomad::kLowestEyeAboveGround + 0.05f},
+        {VK_UP, 0.5f, CRomad::kLowestEyeAboveGround + 0.3f},
+        {VK_UP, 2.0f, CRomad::kLowestEyeAboveGround + 1.3f},
+    };
+    for (const Case& c : cases) {
+        Hold({c.key});
+        StepFor(c.seconds);
+        Release();
+        Step();
+        EXPECT_NEAR(c.eyeHeight, romad->GetEyeHeight(), 0.02f) << c.key << " for " << c.seconds << " s";
+        EXPECT_NEAR(3.0f + romad->GetEyeHeight() - 0.05f, m_camera->GetWorldMatrix()->_43, 0.02f)
+            << "the camera at the eye";
+    }
     const float y = romad->GetBodyMatrix()->_42;
     Hold({VK_RIGHT});
     StepFor(1.0f);

@@ -101,15 +101,19 @@ std::string NineLinePageTexture(int page)
 
 bool WriteNineLinePages(const std::string& folder)
 {
+    // The board is held with its lower third below the view's edge (it
+    // rests on the bottom of the picture): the whole page, its footer
+    // included, is typed on the upper part of the sheet.
+    constexpr float kFirstLine = 34, kLineSpacing = 13;
     for (int page = 0; page < kNineLinePages; ++page) {
         Sheet sheet;
         sheet.Type("NINE-LINE BRIEF", 12, 10, 1.6f);
         sheet.Fill(12, 26, kPageWidth - 12, 27.5f);
         for (int line = 0; line <= page; ++line)
-            sheet.Type(kLines[line], 12, 36 + 20 * float(line), 1.0f);
+            sheet.Type(kLines[line], 12, kFirstLine + kLineSpacing * float(line), 1.0f);
         char footer[32];
         std::snprintf(footer, sizeof footer, "PAGE %d OF %d", page + 1, kNineLinePages);
-        sheet.Type(footer, 12, kPageHeight - 24, 1.6f);
+        sheet.Type(footer, 12, kFirstLine + kLineSpacing * kNineLinePages + 6, 1.6f);
         if (!sheet.Write(folder + "/" + NineLinePageTexture(page)))
             return false;
     }

@@ -144,6 +144,8 @@ private:
     void CaptureMouse();
     void ReleaseMouse();
     void StartDrag(CGameObject* pObject, int x, int y);
+    bool GrabHeldBoard(int x, int y);
+    void EndDrag();
     void ApplyLeftClick(CGameObject* pObject);
     bool ApplyLowResolutionRightClick(CGameObject* pObject);
     void ContinueDrag(int x, int y);
@@ -208,6 +210,8 @@ private:
     // World units per pixel at the dragged object's depth.
     float m_fDragScale = 0;
     bool m_bRightDrag = false;
+    // The right button began the drag (on the held board): its release ends it.
+    bool m_bRightDragAlone = false;
     POINT m_ptLastRightDrag{};
     bool m_bDragScreenAligned = false;
     bool m_bDragFollowsCursor = false;

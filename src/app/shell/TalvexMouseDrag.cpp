@@ -24,6 +24,7 @@ bool CTalvex::IsDragAlive()
     if (m_pDragObject && !CGameObject::IsAlive(m_pDragObject)) {
         m_pDragObject = nullptr;
         m_bRightDrag = false;
+        m_bRightDragAlone = false;
     }
     return m_pDragObject != nullptr;
 }
@@ -69,8 +70,14 @@ void CTalvex::OnLeftButtonUp(WPARAM, int, int)
         CStreet::ComputeAllIntersections();
         CStreet::RebuildAll();
     }
+    EndDrag();
+}
+
+void CTalvex::EndDrag()
+{
     m_pDragObject = nullptr;
     m_bRightDrag = false;
+    m_bRightDragAlone = false;
     CMissionPlanner::Refresh();
 }
 
@@ -78,6 +85,12 @@ void CTalvex::OnRightButtonUp(WPARAM, int x, int y)
 {
     if (!m_bRightDrag || !IsDragAlive())
         return;
+    // A drag the right button began ends with it.
+    if (m_bRightDragAlone) {
+        ReleaseMouse();
+        EndDrag();
+        return;
+    }
     // The left drag goes on from where the turn left the object.
     m_bRightDrag = false;
     m_pDragObject->GetPosition(&m_vDragStart);

@@ -103,6 +103,7 @@ void CTalvex::StartDrag(CGameObject* pObject, int x, int y)
     CaptureMouse();
     m_pDragObject = pObject;
     m_bRightDrag = false;
+    m_bRightDragAlone = false;
     pObject->GetPosition(&m_vDragStart);
     m_ptDragClick = POINT{x, y};
     const int nFlags = pObject->GetEditFlags();
@@ -230,6 +231,8 @@ void CTalvex::OnRightButtonDown(WPARAM, int x, int y)
         if (pHit && ApplyLowResolutionRightClick(pHit))
             return;
     }
+    if (!m_pDragObject && GrabHeldBoard(x, y))
+        return;
     // A right press inside a drag turns the object instead.
     if (!m_pDragObject)
         OpenCommandMenu(POINT{x, y});
@@ -237,6 +240,20 @@ void CTalvex::OnRightButtonDown(WPARAM, int x, int y)
         m_bRightDrag = true;
         m_ptLastRightDrag = POINT{x, y};
     }
+}
+
+// The board held before the eyes is grabbed by the right button too: the
+// drag turns it and pulls it nearer or pushes it away, until the release.
+bool CTalvex::GrabHeldBoard(int x, int y)
+{
+    CGameObject* pHit = PickUnderCursor(x, y);
+    if (!pHit || pHit->GetType() != OBJTYPE_HELDMAP || !(pHit->GetEditFlags() & 2))
+        return false;
+    StartDrag(pHit, x, y);
+    m_bRightDrag = true;
+    m_bRightDragAlone = true;
+    m_ptLastRightDrag = POINT{x, y};
+    return true;
 }
 
 bool CTalvex::ApplyLowResolutionRightClick(CGameObject* pObject)

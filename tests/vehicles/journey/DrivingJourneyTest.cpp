@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -340,9 +343,9 @@ bool KeypadDrives(JourneyProgram& program)
 }
 
 // The chase camera keeps the player's vehicle in the middle of the window,
-// a little above its centre: a click there opens its mesh properties. The
-// vehicle stands inside a gate, which would be picked first: waypoints are
-// left out of editing beforehand, as the "Edit options" dialog leaves them.
+// a little above its centre: a click there opens its mesh properties.
+// Waypoints are left out of editing beforehand, as the "Edit options"
+// dialog leaves them, so that nothing but the vehicle can answer the click.
 void LeaveWaypointsOutOfEditing(const JourneyProgram& program)
 {
     constexpr unsigned kAllButWaypoints = 0xFFFFFFFFu & ~0x200u;
@@ -401,6 +404,54 @@ TEST(DrivingJourney, theKeypadDrivesWhileTheDrivingDynamicsEditorOrItsMeshProper
     program.Click(page.x + kTrackbarX, page.y + kTrackbarY);
     EXPECT_TRUE(program.WaitUntilActive(editor)) << "the click on the trackbar left the editor without the keyboard";
     EXPECT_TRUE(KeypadDrives(program)) << "the keypad did not drive while the editor had the keyboard";
+}
+
+// The demo truck's olive drab: yellower than the grass and the hills, not
+// red like the gates, brighter than the shaded ground.
+bool IsPaint(QRgb p)
+{
+    const QColor c(p);
+    return c.hsvHue() >= 58 && c.hsvHue() <= 82 && c.hsvSaturation() > 80 && c.value() > 50;
+}
+
+// The middle of the paint in the view's middle half, where the chase camera
+// keeps the vehicle; nothing when too little of it shows.
+std::optional<QPoint> FindVehicle(const QImage& view)
+{
+    long sx = 0, sy = 0, n = 0;
+    for (int y = view.height() / 4; y < view.height() * 3 / 4; y += 2)
+        for (int x = view.width() / 4; x < view.width() * 3 / 4; x += 2)
+            if (IsPaint(view.pixel(x, y)))
+                sx += x, sy += y, ++n;
+    if (n < 20)
+        return std::nullopt;
+    return QPoint(int(sx / n), int(sy / n));
+}
+
+// The vehicle on the start pad stands beyond the start gate's opening: a
+// click on it picks it, not the gate around it, and opens its mesh
+// properties.
+TEST(DrivingJourney, aClickOnTheVehicleOnTheStartPadOpensItsMeshProperties)
+{
+    JourneyProgram program;
+    ASSERT_TRUE(StartCourse(program)) << program.Failure();
+    program.Key("d");
+    ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the view never held still";
+    const JourneyRect view = ViewArea(program);
+    const QImage still = program.WaitForPicture(view, [](const QImage& now) { return FindVehicle(now).has_value(); });
+    const std::optional<QPoint> vehicle = FindVehicle(still);
+    if (!vehicle)
+        still.save("/tmp/brelmora_vehicle_pick.png");
+    ASSERT_TRUE(vehicle) << "no vehicle in the view (picture at /tmp/brelmora_vehicle_pick.png)";
+
+    program.Click(view.x + vehicle->x(), view.y + vehicle->y());
+    const unsigned long opened = program.WaitForWindow("^(Mesh|Mission) properties$", 20s);
+    const bool mesh = opened && !program.FindWindows("^Mesh properties$").empty();
+    if (!mesh)
+        still.save("/tmp/brelmora_vehicle_pick.png");
+    EXPECT_NE(0u, opened) << "the click opened nothing";
+    EXPECT_TRUE(mesh) << "the click on the vehicle opened something else, the start gate's mission properties?"
+                      << " (picture at /tmp/brelmora_vehicle_pick.png)";
 }
 
 } // namespace

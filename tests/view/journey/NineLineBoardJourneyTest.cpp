@@ -11,9 +11,11 @@
 
 #include <QColor>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,59 @@ int TypeStrokes(const QImage& picture)
         }
     }
     return strokes;
+}
+
+// Rows of the picture from its top: whether each holds a stroke of type, and
+// whether paper fills most of its middle.
+struct Rows {
+    std::vector<bool> type, paper;
+};
+Rows ReadRows(const QImage& picture)
+{
+    Rows rows;
+    for (int y = 0; y < picture.height(); ++y) {
+        QImage row = picture.copy(0, y, picture.width(), 1);
+        rows.type.push_back(TypeStrokes(row) > 0);
+        int paper = 0;
+        for (int x = picture.width() / 3; x < picture.width() * 2 / 3; ++x)
+            paper += IsPaper(picture.pixelColor(x, y));
+        rows.paper.push_back(paper > picture.width() / 6);
+    }
+    return rows;
+}
+
+// The first page has a short brief and its footer at the end: the type runs
+// on nearly to where the paper leaves the view, never ending high up on the
+// sheet with blank paper down to the view's lower edge.
+TEST(NineLineBoardJourney, theFooterOfTheHeldPageShowsAboveTheViewsLowerEdge)
+{
+    JourneyProgram program;
+    ASSERT_TRUE(program.Start("tessivar.scn")) << program.Failure();
+    const unsigned long main = program.MainWindow();
+    const JourneyRect view = program.WindowRect(main).value_or(JourneyRect{});
+    ASSERT_GT(view.width, 0);
+    program.Focus(main);
+    program.Key("ctrl+r");
+    program.Key("alt+n");
+    const JourneyRect lower{view.x + view.width / 4, view.y + view.height / 4, view.width * 9 / 20, view.height * 3 / 4};
+    const QImage board =
+        program.WaitForPicture(lower, [](const QImage& picture) { return TypeStrokes(picture) > 80; }, 20s);
+    const Rows rows = ReadRows(board);
+    int paperTop = -1, lastType = -1;
+    for (int y = 0; y < int(rows.paper.size()); ++y) {
+        if (rows.paper[y] && paperTop < 0)
+            paperTop = y;
+        if (rows.type[y])
+            lastType = y;
+    }
+    ASSERT_GE(paperTop, 0) << "no paper in the view";
+    ASSERT_GT(lastType, paperTop);
+    const double blankBelow = double(board.height() - 1 - lastType) / double(board.height() - paperTop);
+    if (blankBelow > 0.3) {
+        board.save("/tmp/brelmora_nineline_footer.png");
+        std::printf("picture kept at /tmp/brelmora_nineline_footer.png\n");
+    }
+    EXPECT_LT(blankBelow, 0.3) << "the page's type ends high on the sheet: its footer is below the view";
 }
 
 TEST(NineLineBoardJourney, theBriefHeldBeforeTheEyesShowsTypeOnPaper)

@@ -646,6 +646,32 @@ TEST_F(MouseEditingTest, aRightDragInsideALeftDragTurnsAndRaisesThenTheMoveGoesO
     EXPECT_NEAR(moved.y, ball->moves[1].y, 1e-4f);
 }
 
+// The board held before the eyes is turned and pushed by a right drag on its
+// own; anywhere else the right press opens the command menu.
+TEST_F(MouseEditingTest, aRightDragOnTheHeldBoardTurnsItWithoutTheMenuAndEndsAtTheRelease)
+{
+    Make();
+    auto* board = new CBall(OBJTYPE_HELDMAP, D3DXVECTOR3(32, 20, 20), 7);
+    const POINT c = Centre();
+    platform::MenuService::ClearHistory();
+    Send(WM_RBUTTONDOWN, MK_RBUTTON, c);
+    EXPECT_TRUE(platform::MenuService::History().empty()) << "the press on the board opened the menu";
+    Send(WM_MOUSEMOVE, MK_RBUTTON, Offset(c, 20, -10));
+    ASSERT_EQ(1u, board->turns.size());
+    EXPECT_NEAR(-0.2f, board->turns[0].first, 1e-6f);
+    EXPECT_GT(board->turns[0].second, 0.0f) << "an upward drag pushes the board away";
+    EXPECT_TRUE(board->moves.empty()) << "a right drag does not slide the board";
+    Send(WM_RBUTTONUP, 0, Offset(c, 20, -10));
+    EXPECT_TRUE(platform::MenuService::History().empty());
+    Send(WM_MOUSEMOVE, 0, Offset(c, 40, 0));
+    EXPECT_EQ(1u, board->turns.size()) << "the drag went on after the release";
+    EXPECT_TRUE(board->moves.empty());
+
+    // Beside the board the right press is the menu's, as before.
+    Send(WM_RBUTTONDOWN, MK_RBUTTON, POINT{2, 2});
+    EXPECT_EQ(1u, platform::MenuService::History().size());
+}
+
 TEST_F(MouseEditingTest, aRightDragNeedsItsEditFlagAndAMiddleButtonKeepsTheRightPressOut)
 {
     Make();
