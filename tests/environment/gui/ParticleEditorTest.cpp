@@ -99,7 +99,7 @@ TEST_F(ParticleEditorTest, theEditorPreviewsTheParticleTypeAndShowsItsValues)
     // Any scroll notification sets the value the position stands for.
     Control<QSlider>(1031)->triggerAction(QAbstractSlider::SliderNoAction);
     EXPECT_NEAR(-1.6f, Edited()->MinVelocity.x, 1e-5f);
-    CParticleSystemDialog::GetDialog()->grab().save(testsupport::PictureFile("particle_editor.png"));
+    CParticleSystemDialog::GetDialog()->grab().save(QString::fromStdString(testsupport::PictureFile("particle_editor.png")));
     // Opening again while open makes no second preview.
     CParticleSystem* preview = CParticleSystem::GetPreview();
     CParticleSystem::ShowEditorDialog();
