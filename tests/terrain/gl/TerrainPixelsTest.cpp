@@ -359,4 +359,57 @@ TEST_F(TerrainPixelsTest, aLowCameraLookingLevelSeesGroundAllTheWayBelowTheHoriz
     CTerrain::SetMeshCacheOption(1);
 }
 
+// A camera standing off the grid beyond each of its four edges, a little
+// above the ground at the edge, looking into the grid a little downward, with the block
+// cache on and off: the ground in front of it is drawn, as it is from far
+// away, and not only sky.
+TEST_F(TerrainPixelsTest, aCameraOffTheGridSeesTheGroundInFrontOfIt)
+{
+    semgen::ElevationGrid grid;
+    ASSERT_TRUE(semgen::MakeShape("demo", &grid));
+    constexpr D3DCOLOR kMagenta = 0xFFFF00FF;
+    struct Edge {
+        const char* name;
+        float dx, dy; // the direction into the grid
+    };
+    const Edge edges[] = {{"low y", 0, 1}, {"high y", 0, -1}, {"low x", 1, 0}, {"high x", -1, 0}};
+    for (int cache : {1, 0}) {
+        CTerrain::SetMeshCacheOption(cache);
+        CTerrain::CloseDEMfile();
+        Open(grid);
+        const float columns = float(CTerrain::GetDEMcolumns()), rows = float(CTerrain::GetDEMrows());
+        for (float outside : {30.0f, 150.0f}) {
+            for (const Edge& edge : edges) {
+                // The middle of the edge, then out beyond it.
+                const float ex = edge.dx > 0 ? 1 : edge.dx < 0 ? columns - 2 : columns / 2;
+                const float ey = edge.dy > 0 ? 1 : edge.dy < 0 ? rows - 2 : rows / 2;
+                const float x = ex - edge.dx * outside, y = ey - edge.dy * outside;
+                const float z = CTerrain::GetElevation(ex, ey) + 20.0f;
+                CCamera* camera = CCamera::GetMainCamera() ? CCamera::GetMainCamera() : new CCamera;
+                // Right, up (world z) and forward rows; a little down.
+                const D3DXVECTOR3 forward(edge.dx * 0.97f, edge.dy * 0.97f, -0.24f);
+                const D3DXVECTOR3 right(-edge.dy, edge.dx, 0);
+                D3DXVECTOR3 up;
+                D3DXVec3Cross(&up, &forward, &right);
+                D3DXMATRIX frame(right.x, right.y, right.z, 0, up.x, up.y, up.z, 0, forward.x, forward.y,
+                                 forward.z, 0, x, y, z, 1);
+                camera->UpdateProjectionMatrix();
+                camera->SetMatrix(&frame);
+                const std::vector<D3DCOLOR> pixels = Draw(kMagenta);
+                int ground = 0;
+                for (D3DCOLOR c : pixels)
+                    ground += (c & 0xFFFFFF) != (kMagenta & 0xFFFFFF) ? 1 : 0;
+                // Off the grid nothing is drawn under the eye: the ground runs
+                // from the grid's edge, in the lower half of the picture, up
+                // to the hills or the far plane. From 150 out, looking down,
+                // that is about a seventh of the picture; nothing at all is
+                // the world vanished.
+                EXPECT_GT(ground, int(kWidth * kHeight) / 20)
+                    << "cache " << cache << ", " << outside << " beyond the " << edge.name << " edge";
+            }
+        }
+    }
+    CTerrain::SetMeshCacheOption(1);
+}
+
 } // namespace

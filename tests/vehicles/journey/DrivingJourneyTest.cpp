@@ -2,6 +2,7 @@
 // and dialogs opened with real X events, and the outcome read from the
 // screen (a chase camera that stays put means a vehicle that stays put).
 #include "support/Journey.h"
+#include "support/KeptPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -306,6 +307,24 @@ TEST(DrivingJourney, theChaseCameraBroughtInAsNearAsItComesStillShowsTheVehicle)
             near.save(QString::fromStdString(picture));
         EXPECT_TRUE(seen) << "the vehicle fills only " << olive * 100 << " % of the picture kept in " << picture;
     }
+}
+
+// The first view after D, once the chase camera has come to rest behind the
+// vehicle on the course start, shows the vehicle: no start banner or gate
+// post stands between the eye and it.
+TEST(DrivingJourney, theFirstViewOfDriveModeShowsTheVehicle)
+{
+    JourneyProgram program;
+    ASSERT_TRUE(StartCourse(program)) << program.Failure();
+    program.Key("d");
+    ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the view never held still";
+    const QImage first = program.Screenshot(ViewArea(program));
+    const double olive = OliveShare(first);
+    // The whole truck at the chase camera's distance is about half a per
+    // cent of the view; a post or banner before it leaves a sliver or none.
+    const std::string picture = testsupport::PictureFile("first-drive-view.png");
+    first.save(QString::fromStdString(picture));
+    EXPECT_GT(olive, 0.002) << "the vehicle fills only " << olive * 100 << " % of the picture kept in " << picture;
 }
 
 TEST(DrivingJourney, theMainViewKeepsItsKeysWhileTheMudDialogIsOpenAndHasTheFocus)
