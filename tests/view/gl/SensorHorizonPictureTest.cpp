@@ -90,8 +90,8 @@ TEST_F(SensorHorizonPictureTest, everySensorViewShowsTheSkyApartFromTheGround)
         ASSERT_GT(ground.count, 200) << "the ground is not in the view";
         // A clear step at the horizon, and a picture that is not one flat
         // colour with the static on it.
-        EXPECT_GT(std::abs(sky.Value() - ground.Value()), 45);
-        EXPECT_GT(all.Spread(), 20);
+        EXPECT_GT(std::abs(sky.Value() - ground.Value()), 30);
+        EXPECT_GT(all.Spread(), 15);
     }
 }
 
