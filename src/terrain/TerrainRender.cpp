@@ -162,7 +162,10 @@ const char* CTerrain::ChooseTechnique(int nViewMode, bool bNightVision)
 {
     const bool b20 = HasShaderModel20(GetDevice());
     if (bNightVision) {
-        const bool bCustom = s_bLayerProfileOn != 0;
+        // A profile of two layers over the height gradient binds only
+        // stages 0 and 1, as the plain gradient does: the layered programs
+        // would blend in the two empty stages, which read white.
+        const bool bCustom = s_bLayerProfileOn && !s_LayerProfile.UseTwoLayersWithGradient;
         if (nViewMode == kViewModeInfrared) {
             if (bCustom)
                 return b20 ? "TerrainCustomBitmapInfrared_2_0" : "TerrainCustomBitmapInfrared_1_1";

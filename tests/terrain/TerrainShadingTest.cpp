@@ -149,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TechniqueCase{"NightVision", 0x200, 2, 1, 0, "TerrainGradient_2_0"},
                     TechniqueCase{"NightVision11", 0x101, 2, 0, 0, "TerrainGradient_1_1"},
                     TechniqueCase{"NightVisionLayers", 0x200, 2, 1, 1, "TerrainCustomBitmap_2_0"},
+                    TechniqueCase{"NightVisionTwoLayersWithGradient", 0x200, 2, 1, 2, "TerrainGradient_2_0"},
+                    TechniqueCase{"InfraredTwoLayersWithGradient", 0x101, 3, 1, 2, "TerrainGradientInfrared_1_1"},
                     TechniqueCase{"Infrared", 0x200, 3, 1, 0, "TerrainGradientInfrared_2_0"},
                     TechniqueCase{"InfraredLayers11", 0x101, 3, 1, 1, "TerrainCustomBitmapInfrared_1_1"}),
     [](const testing::TestParamInfo<TechniqueCase>& info) { return info.param.name; });

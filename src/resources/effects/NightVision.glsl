@@ -61,8 +61,15 @@ void VertexMain()
 vec4 PixelMain()
 {
     vec4 t0 = texture(samp0, oT0.xy), t1 = texture(samp1, oT1.xy);
+#ifdef GRADIENT
+    // The height gradient times the mottling, as the normal view shows the
+    // ground. Stages 2 and 3 hold no layers here: an empty stage reads
+    // white, and as a blend map it would put white over the whole ground.
+    vec4 c = t0 * t1 * oD0;
+#else
     vec4 t2 = texture(samp2, oT2.xy), t3 = texture(samp3, oT3.xy);
     vec4 c = ((1.0 - t3.g) * ((1.0 - t3.r) * t0 + t3.r * t1) + t3.g * t2) * oD0;
+#endif
     c += c.a * oD1;
     c.a = oD0.a;
     return Green(c);

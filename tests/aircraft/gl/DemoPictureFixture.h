@@ -117,18 +117,19 @@ protected:
         m_demo.reset();
     }
 
-    // The demo scenario and the program on it, nothing drawn yet.
-    void OpenDemo()
+    // A scenario of the demo (the demo town unless named) and the program on
+    // it, nothing drawn yet.
+    void OpenDemo(const char* scenario = "demo.scn")
     {
-        ASSERT_EQ(0, CScenario::Create("demo.scn"));
+        ASSERT_EQ(0, CScenario::Create(scenario));
         CGameObject::SetGameMode(CScenario::GetGameMode());
         m_app = new CTalvex();
         ASSERT_EQ(S_OK, m_app->Create(nullptr, 349));
     }
-    // The demo scenario and the program on it, with its first frame drawn.
-    void StartDemo()
+    // A scenario of the demo and the program on it, with its first frame drawn.
+    void StartDemo(const char* scenario = "demo.scn")
     {
-        ASSERT_NO_FATAL_FAILURE(OpenDemo());
+        ASSERT_NO_FATAL_FAILURE(OpenDemo(scenario));
         Frame(0.05);
     }
 

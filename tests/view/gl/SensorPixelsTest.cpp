@@ -122,19 +122,25 @@ TEST_F(SensorPixelsTest, nightVisionStaticIsGreenAndInfraredStaticGrey)
     }
 }
 
-TEST_F(SensorPixelsTest, theInfraredStaticKeepsItsTransparencyWhateverTheSceneLeftOnStageZero)
+TEST_F(SensorPixelsTest, theStaticKeepsItsTransparencyInEverySensorViewWhateverTheSceneLeftOnStageZero)
 {
-    // At the default transparency of 64 the white static lays at most a
-    // quarter of white over a black scene, and the persistence no more.
+    // At the default transparency of 64 the static lays at most a quarter of
+    // its colour over a black scene, and the persistence no more. Night
+    // vision adds its saturated specks, single opaque pixels, a few hundred
+    // at most over the frames the persistence keeps.
     sceneTakesAlphaFromTexture = true;
-    RenderFrames(CCamera::kViewModeInfrared, 0xFF000000, 3);
-    int lit = 0, brightest = 0;
-    for (D3DCOLOR p : pixels) {
-        lit += Green(p) > 0 ? 1 : 0;
-        brightest = std::max(brightest, Green(p));
+    for (int viewMode : {CCamera::kViewModeNightVision, CCamera::kViewModeInfrared}) {
+        camera->InvalidateDeviceObjects();
+        ASSERT_EQ(S_OK, camera->RestoreDeviceObjects(device.Get()));
+        RenderFrames(viewMode, 0xFF000000, 3);
+        int lit = 0, brighter = 0;
+        for (D3DCOLOR p : pixels) {
+            lit += Green(p) > 0 ? 1 : 0;
+            brighter += Green(p) > 64 + 8 ? 1 : 0;
+        }
+        EXPECT_GT(lit, int(kWidth * kHeight / 10)) << "view mode " << viewMode;
+        EXPECT_LT(brighter, int(kWidth * kHeight / 100)) << "view mode " << viewMode;
     }
-    EXPECT_GT(lit, int(kWidth * kHeight / 10));
-    EXPECT_LE(brightest, 64 + 8);
 }
 
 TEST_F(SensorPixelsTest, theSensorPictureFillsTheScreenWithPersistenceAndDarkCorners)

@@ -9,6 +9,7 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -84,8 +85,10 @@ protected:
 
     bool NightSight() const
     {
+        // Green alone, whether sky or ground lies there; the day sight's
+        // sky is blue and its ground brown.
         const QColor eyepiece = Part(kEyepiece).pixelColor(0, 0);
-        return eyepiece.green() > 150 && eyepiece.red() < 100;
+        return eyepiece.green() > 40 && eyepiece.green() > 2 * std::max(eyepiece.red(), eyepiece.blue());
     }
 
     // Around the eyepiece the view is black; sky and ground never are.
