@@ -90,7 +90,7 @@ protected:
 
     Page Picture(const std::string& name)
     {
-        const std::vector<D3DCOLOR> pixels = gltest::DrawOneObject(m_device, CHeldMap::GetHeldMap(), kSky);
+        const std::vector<D3DCOLOR> pixels = gltest::DrawAllObjects(m_device, kSky);
         gltest::WritePng(testsupport::PictureFile("nineline_" + name + ".png"), pixels, kWidth, kHeight);
         return Read(pixels);
     }

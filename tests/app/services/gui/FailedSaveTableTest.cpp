@@ -139,7 +139,9 @@ void SaveLogFile(const fs::path& file)
 {
     StartLog("Logfile=\"" + file.string() + "\"");
     LogPrint("a line for the log file");
-    StartLog("");
+    // Starting another log here would also empty it, and lose the failure
+    // the case is judged on: file logging ends when the next case starts
+    // its own log with no scenario left to name a file.
     CScenario::Destroy();
 }
 
@@ -377,6 +379,8 @@ int JudgeAll(const fs::path& root)
             }
         }
     }
+    // No later line may go on writing a case's log file.
+    testsupport::StartEmptyLog();
     return nJudged;
 }
 
