@@ -1,8 +1,13 @@
 #include "support/StrikeScene.h"
 
+#include "support/FileBytes.h"
+
 #include <QColor>
 
+#include <fstream>
+
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -14,6 +19,11 @@ namespace {
 // as shares of the view's width and height.
 constexpr double kHutX = 0.585, kHutY = 0.475, kHutWidth = 0.075, kHutHeight = 0.08;
 constexpr double kHutClickX = 0.621, kHutClickY = 0.515;
+
+// An RF source to the left of the hut, away from the missile's path, and its
+// mast in the main view as shares of the view's size.
+constexpr const char* kRFSource = "  <RFSource XCoord=\"500\" YCoord=\"390\" Radius=\"10\" ModeFlags=\"1\"/>\n";
+constexpr double kMastX = 0.194, kMastY = 0.671;
 
 // The walls' light and shaded browns; the ground is greener, fire yellower,
 // smoke greyer and the bricks redder.
@@ -58,6 +68,16 @@ bool StrikeScene::Start()
     m_standingPixels = CountHutBrown(hut);
     return m_standingPixels > 200;
 }
+
+void StrikeScene::PlaceRFSource()
+{
+    const std::string path = m_program.DemoFile("Scenes/strike.mob");
+    std::string scene = ReadFileBytes(path);
+    scene.insert(scene.find("  <Camera"), kRFSource);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << scene;
+}
+
+void StrikeScene::OpenRFSourceProperties() { ClickInView(kMastX, kMastY); }
 
 void StrikeScene::ClickInView(double x, double y)
 {

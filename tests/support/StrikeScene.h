@@ -22,6 +22,10 @@ public:
 
     // A click on a point of the main view given as shares of its size.
     void ClickInView(double x, double y);
+    // Before Start: an RF source beside the hut, away from a missile's path.
+    void PlaceRFSource();
+    // Clicks the RF source's mast, which opens its "RF Source Properties".
+    void OpenRFSourceProperties();
     // Clicks the hut, which selects it and opens its "Mesh properties".
     bool SelectTheHut();
     void FireTestMissile();

@@ -1,13 +1,13 @@
 // A dialog dragged by its title bar holds the simulation, and the view it
 // uncovers meanwhile shows the held scene again, not copies of the dialog
-// left where it stood a moment before.
-#include "support/Journey.h"
+// left where it stood a moment before. RF Source Properties on tessivar.scn
+// is a dialog whose drag is known to hold the clock.
 #include "support/OperatorDemo.h"
+#include "support/StrikeScene.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,73 +17,83 @@ using namespace std::chrono_literals;
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
 using testsupport::MeanDifference;
+using testsupport::StrikeScene;
 
-struct HeldDrag {
-    const char* name;
-    const char* keys;
-    const char* title;
-};
-
-void PrintTo(const HeldDrag& dialog, std::ostream* out) { *out << dialog.name; }
-
-// Tool windows that hold the simulation while they are dragged and leave
-// the scene as it was.
-const HeldDrag kDialogs[] = {
-    {"TerrainManager", "ctrl+b", "^Terrain Manager$"},
-};
-
-constexpr int kDragSteps = 40;
+// A hand drags the window away in a few strides, the button held, until its
+// frame has left its old place with room to spare.
+constexpr int kStrides = 4;
 constexpr int kClearance = 40;
 
-// With the button already down on the title bar: the pointer moved, a few
-// pixels at a time, until the window's frame has left its old place.
-std::vector<std::string> DragAway(const JourneyRect& bar, int distance)
+// With the button already down on the title bar: the pointer moved in
+// strides, each made by the server before the next.
+std::vector<std::string> DragInStrides(const JourneyRect& bar, int distance)
 {
     std::vector<std::string> words;
-    for (int i = 1; i <= kDragSteps; ++i)
+    for (int i = 1; i <= kStrides; ++i)
         words.insert(words.end(), {"mousemove", "--sync", std::to_string(bar.CentreX()),
-                                   std::to_string(bar.CentreY() + distance * i / kDragSteps), "sleep", "0.03"});
+                                   std::to_string(bar.CentreY() + distance * i / kStrides), "sleep", "0.2"});
     return words;
 }
 
-class HeldViewRepaintJourney : public testing::TestWithParam<HeldDrag> {};
-
-TEST_P(HeldViewRepaintJourney, theViewUncoveredByADialogDraggedByItsTitleBarShowsTheSceneAgain)
+bool ApartInHeight(const JourneyRect& a, const JourneyRect& b)
 {
-    const HeldDrag& dialog = GetParam();
-    JourneyProgram program;
-    ASSERT_TRUE(program.Start("demo.scn")) << program.Failure();
-    const QImage view = program.Screenshot();
-    program.Key(dialog.keys);
-    const unsigned long window = program.WaitForWindow(dialog.title, 20s);
-    ASSERT_NE(0u, window) << dialog.keys << " opened no window";
-    ASSERT_TRUE(program.SettledWindowRect(window));
-    const std::optional<JourneyRect> frame = program.FrameRect(window);
-    const std::optional<JourneyRect> bar = program.TitleBar(window);
-    ASSERT_TRUE(frame && bar) << "the window manager drew no frame";
-    const QImage dialogPicture =
-        program.WaitForPicture(*frame, [&](const QImage& p) { return MeanDifference(p, view.copy(frame->x, frame->y, frame->width, frame->height)) > 5; });
-    const QImage viewThere = view.copy(frame->x, frame->y, frame->width, frame->height);
+    return a.y >= b.y + b.height || b.y >= a.y + a.height;
+}
 
+// The window's frame moved so that it stands in the middle of the view.
+std::optional<JourneyRect> PutInTheMiddleOf(JourneyProgram& program, unsigned long window, const JourneyRect& view)
+{
+    const std::optional<JourneyRect> frame = program.FrameRect(window);
+    const std::optional<JourneyRect> client = program.WindowRect(window);
+    if (!frame || !client)
+        return std::nullopt;
+    const int x = view.CentreX() - frame->width / 2 + (client->x - frame->x);
+    const int y = view.CentreY() - frame->height / 2 + (client->y - frame->y);
+    program.Xdotool({"windowmove", "--sync", std::to_string(window), std::to_string(x), std::to_string(y)});
+    if (!program.SettledWindowRect(window))
+        return std::nullopt;
+    return program.FrameRect(window);
+}
+
+TEST(HeldViewRepaintJourney, theViewADialogLeavesWhileItIsDraggedByItsTitleBarShowsTheHeldScene)
+{
+    StrikeScene scene;
+    JourneyProgram& program = scene.Program();
+    scene.PlaceRFSource();
+    ASSERT_TRUE(scene.Start()) << program.Failure();
+    const QImage view = program.Screenshot();
+    scene.OpenRFSourceProperties();
+    const unsigned long window = program.WaitForWindow("^RF Source Properties$", 20s);
+    ASSERT_NE(0u, window) << "RF Source Properties did not open";
+    const std::optional<JourneyRect> frame = PutInTheMiddleOf(program, window, scene.View());
+    ASSERT_TRUE(frame) << "the window manager drew no frame";
+    const QImage sceneThere = view.copy(frame->x, frame->y, frame->width, frame->height);
+    // Shown over the view: the dialog's picture stands well apart from the
+    // scene it covers.
+    const QImage dialogThere = program.WaitForPicture(
+        *frame, [&](const QImage& p) { return MeanDifference(p, sceneThere) > 20; }, 20s);
+    const double dialogFromScene = MeanDifference(dialogThere, sceneThere);
+    ASSERT_GT(dialogFromScene, 20) << "the dialog did not show over the view";
+
+    const std::optional<JourneyRect> bar = program.TitleBar(window);
+    ASSERT_TRUE(bar) << "the window manager drew no title bar";
     // Up from the lower half of the screen, down from the upper.
     const int away = frame->height + kClearance;
     const int distance = frame->CentreY() > testsupport::JourneyOptions{}.screenHeight / 2 ? -away : away;
     program.MoveTo(bar->CentreX(), bar->CentreY());
     program.ButtonDown();
-    program.Xdotool(DragAway(*bar, distance));
-    // Held by the button: the old place must come to look like the scene
-    // that was there, not like the dialog that stood over it.
-    const QImage oldPlace = program.WaitForPicture(
-        *frame, [&](const QImage& p) { return MeanDifference(p, viewThere) < MeanDifference(p, dialogPicture); }, 30s);
+    program.Xdotool(DragInStrides(*bar, distance));
+    // Still held by the button: the old place comes to look like the scene
+    // again, much nearer to it than the dialog or its copies are.
+    const auto nearTheScene = [&](const QImage& p) { return MeanDifference(p, sceneThere) < dialogFromScene / 3; };
+    const QImage oldPlace = program.WaitForPicture(*frame, nearTheScene, 30s);
+    const std::optional<JourneyRect> held = program.FrameRect(window);
     program.ButtonUp();
-    EXPECT_LT(MeanDifference(oldPlace, viewThere), MeanDifference(oldPlace, dialogPicture))
-        << "the dialog's old place still shows the dialog: "
-        << MeanDifference(oldPlace, viewThere) << " from the scene, " << MeanDifference(oldPlace, dialogPicture)
-        << " from the dialog";
+    ASSERT_TRUE(held && ApartInHeight(*held, *frame)) << "the drag did not take the dialog clear of its old place";
+    EXPECT_TRUE(nearTheScene(oldPlace)) << "the dialog's old place still shows copies of it: "
+                                        << MeanDifference(oldPlace, sceneThere) << " from the scene, the dialog "
+                                        << dialogFromScene;
     EXPECT_TRUE(program.IsRunning());
 }
-
-INSTANTIATE_TEST_SUITE_P(HeldDrags, HeldViewRepaintJourney, testing::ValuesIn(kDialogs),
-                         [](const testing::TestParamInfo<HeldDrag>& info) { return info.param.name; });
 
 } // namespace heldviewrepaint

@@ -6,14 +6,12 @@
 // program hears of only as the frame moving under a held button. The clock is
 // read from a test missile fired at the hut in tessivar.scn while the dialog
 // is dragged: the hut must stand as long as the drag goes on, and fall after.
-#include "support/FileBytes.h"
 #include "support/StrikeScene.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -31,10 +29,6 @@ using testsupport::StrikeScene;
 // the planner window's top left corner.
 constexpr int kMeshToolX = 335, kMeshToolY = 15;
 constexpr int kMapX = 150, kMapY = 150;
-// An RF source to the left of the hut, away from the missile's path, and its
-// mast in the main view as shares of the view's size.
-constexpr const char* kRFSource = "  <RFSource XCoord=\"500\" YCoord=\"390\" Radius=\"10\" ModeFlags=\"1\"/>\n";
-constexpr double kMastX = 0.194, kMastY = 0.671;
 
 constexpr int kDragSteps = 90;
 constexpr const char* kDragStepSeconds = "0.05";
@@ -42,14 +36,6 @@ constexpr int kDragStepPixels = 4;
 // Halfway through a drag by the title bar the hand stands still, the button
 // held, for longer than any pause between the steps of a drag.
 constexpr const char* kStillHandSeconds = "1.5";
-
-void PlaceRFSource(JourneyProgram& program)
-{
-    const std::string path = program.DemoFile("Scenes/strike.mob");
-    std::string scene = testsupport::ReadFileBytes(path);
-    scene.insert(scene.find("  <Camera"), kRFSource);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << scene;
-}
 
 void OpenMeshSelection(StrikeScene& scene)
 {
@@ -63,12 +49,13 @@ void OpenMeshSelection(StrikeScene& scene)
     program.Click(at.x + kMapX, at.y + kMapY);
 }
 
-void OpenRFSourceProperties(StrikeScene& scene) { scene.ClickInView(kMastX, kMastY); }
+void PlaceRFSource(StrikeScene& scene) { scene.PlaceRFSource(); }
+void OpenRFSourceProperties(StrikeScene& scene) { scene.OpenRFSourceProperties(); }
 
 struct PausingDialog {
     const char* name;
     const char* title;
-    void (*prepare)(JourneyProgram&);
+    void (*prepare)(StrikeScene&);
     void (*open)(StrikeScene&);
 };
 
@@ -128,7 +115,7 @@ protected:
         const PausingDialog& dialog = GetParam();
         JourneyProgram& program = m_scene.Program();
         if (dialog.prepare)
-            dialog.prepare(program);
+            dialog.prepare(m_scene);
         if (!m_scene.Start()) {
             ADD_FAILURE() << program.Failure();
             return 0;
