@@ -216,6 +216,7 @@ public:
     const QUADTREE* GetQuadtree() const { return m_pQuadtree.get(); }
     static void OpenQuadtreeDialog(HWND hOwner);
     static void CloseQuadtreeDialog();
+    static bool IsQuadtreeDialogOpen();
 
     // The terrain manager window, which shows the slot grid from above.
     static void ToggleTerrainManager(HWND hParent);

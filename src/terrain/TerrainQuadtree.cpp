@@ -60,3 +60,5 @@ int CTerrain::RebuildQuadtree()
 void CTerrain::OpenQuadtreeDialog(HWND hOwner) { CQuadtreeDialog::Open(hOwner); }
 
 void CTerrain::CloseQuadtreeDialog() { CQuadtreeDialog::Close(); }
+
+bool CTerrain::IsQuadtreeDialogOpen() { return CQuadtreeDialog::IsOpen(); }

@@ -6,8 +6,8 @@ namespace testsupport {
 
 const std::vector<ToolWindow>& ToolWindows()
 {
+    // The windows a scenario opens by itself come after those a key opens.
     static const std::vector<ToolWindow> windows = {
-        {"mission planner", "demo.scn", "^Mission Planner", "", false},
         {"flight manager", "demo.scn", "^Flight manager$", "f", true},
         {"console", "demo.scn", "^Brelmora console$", "grave", true},
         {"script window", "demo.scn", "^Scrub forward", "s", false},
@@ -15,6 +15,8 @@ const std::vector<ToolWindow>& ToolWindows()
         {"terrain manager", "demo.scn", "^Terrain Manager$", "ctrl+b", false},
         {"sound control", "demo.scn", "^Sound control$", "alt+s", true},
         {"edit options", "demo.scn", "^Edit options$", "ctrl+e", false},
+        {"quadtree parameters", "demo.scn", "^Quadtree Parameters$", "q", false},
+        {"mission planner", "demo.scn", "^Mission Planner", "", false},
         {"course editor", "plemwick.scn", "^Course Editor", "", false},
         {"networking", "plemwick.scn", "^Networking$", "ctrl+n", false},
     };

@@ -7,6 +7,10 @@
 #include "terrain/Terrain.h"
 #include "terrain/TerrainLayerFiles.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
 namespace {
 
 class TerrainToolCommandsTest : public testsupport::TalvexFixture {
@@ -37,6 +41,27 @@ TEST_F(TerrainToolCommandsTest, qSwitchesTheQuadtreeViewAndRestoresWhatItReplace
     EXPECT_EQ(CTerrain::kColorSchemeDesert, CTerrain::GetColorScheme());
     CTerrain::SetColorScheme(CTerrain::kColorSchemeDefault);
     CGameObject::SetDistanceFog(0);
+}
+
+// The dialog closed by its close box leaves the view on: Q brings the dialog
+// back, and the next Q switches the view off.
+TEST_F(TerrainToolCommandsTest, qReopensTheQuadtreeDialogClosedByItsCloseBox)
+{
+    Make(1);
+    Type(Qt::Key_Q);
+    ASSERT_TRUE(CQuadtreeDialog::IsOpen());
+    CQuadtreeDialog::GetWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(CQuadtreeDialog::IsOpen());
+    Frame();
+    Type(Qt::Key_Q);
+    EXPECT_TRUE(CQuadtreeDialog::IsOpen());
+    EXPECT_EQ(1, CTerrain::IsQuadtreeEnabled());
+    EXPECT_TRUE(Ticked(cmd::kQuadtree));
+    Frame();
+    Type(Qt::Key_Q);
+    EXPECT_FALSE(CQuadtreeDialog::IsOpen());
+    EXPECT_EQ(0, CTerrain::IsQuadtreeEnabled());
 }
 
 TEST_F(TerrainToolCommandsTest, ctrlBOpensAndClosesTheTerrainManager)

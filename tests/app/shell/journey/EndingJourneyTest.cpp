@@ -1,7 +1,8 @@
 // The program ended in every way a desktop offers: each goes through the
-// close path and writes the settings with the run marked as ended cleanly, so
-// that the next start asks nothing about a safe mode. A tool window minimised
-// and restored beforehand leaves the program running.
+// close path, asks about the unsaved mission change first and writes the
+// settings with the run marked as ended cleanly, so that the next start asks
+// nothing about a safe mode. A tool window minimised and restored beforehand
+// leaves the program running.
 #include "support/JourneyMenu.h"
 #include "support/JourneyPlanner.h"
 #include "support/ToolWindows.h"
@@ -26,7 +27,25 @@ JourneyOptions DesktopScreen()
     JourneyOptions options;
     options.screenWidth = 1600;
     options.screenHeight = 1000;
+    // The save question is answered "no": the ending goes on and the demo
+    // copy keeps its missions as they were.
+    options.scriptedAnswers = false;
+    options.environment.push_back("BRELMORA_SCRIPTED_ANSWERS=no");
     return options;
+}
+
+// openbox's close box is the last button at the right end of the title bar:
+// square, as high as the bar less its padding, one padding and the border in
+// from the frame's right edge.
+void ClickTheCloseBox(JourneyProgram& program)
+{
+    const unsigned long window = program.MainWindow();
+    const std::optional<JourneyRect> bar = program.TitleBar(window);
+    ASSERT_TRUE(bar) << "the main window has no title bar";
+    constexpr int kBorder = 1, kPadding = 3;
+    const int button = bar->height - 2 * (kBorder + 2);
+    program.Focus(window);
+    program.Click(bar->x + bar->width - kBorder - kPadding - button / 2, bar->CentreY());
 }
 
 void PressEscape(JourneyProgram& program)
@@ -46,6 +65,14 @@ void ChooseExitFromTheMenu(JourneyProgram& program)
     program.Key("Return");
 }
 
+// Whether the log holds the planner's question about a mission changed and
+// not saved ("<mission file> has changed. Do you want to save the changes?").
+bool AskedAboutTheUnsavedMission(const std::string& log)
+{
+    const size_t box = log.find("Message box \"Mission Planner\": ");
+    return box != std::string::npos && log.find(" has changed.", box) != std::string::npos;
+}
+
 struct Ending {
     const char* id;
     const char* name;
@@ -53,8 +80,8 @@ struct Ending {
 };
 
 const Ending kEndings[] = {
-    // The window manager's close is what its close box sends.
-    {"windowManagerClose", "the window manager's close (its close box)", [](JourneyProgram& p) { p.CloseByWindowManager(p.MainWindow()); }},
+    {"closeBox", "the main window's close box", ClickTheCloseBox},
+    {"windowManagerClose", "the window manager's close (wmctrl -c)", [](JourneyProgram& p) { p.CloseByWindowManager(p.MainWindow()); }},
     {"escape", "Escape", PressEscape},
     {"menuExit", "the menu's Exit", ChooseExitFromTheMenu},
 };
@@ -91,11 +118,16 @@ TEST_P(EndingJourney, endsThroughTheClosePathAndMarksTheRunAsEndedCleanly)
     ASSERT_TRUE(testsupport::WaitUntilShownOnScreen(program, planner, true)) << "the planner did not come back\n" << program.Log();
     ASSERT_TRUE(program.IsRunning()) << "minimising the planner ended the program\n" << program.Log();
 
+    // A waypoint added to the current mission (F1) is a change not yet saved.
+    ASSERT_TRUE(program.Focus(program.MainWindow()));
+    program.Key("F1");
     GetParam().end(program);
     const std::optional<int> status = program.WaitForExit(60s);
     ASSERT_TRUE(status) << GetParam().name << " did not end the program\n" << program.Log();
     EXPECT_EQ(0, *status) << program.ErrorOutput();
     EXPECT_EQ("1", SuccessfulCompletion(program)) << "the run was not marked as ended cleanly";
+    EXPECT_TRUE(AskedAboutTheUnsavedMission(program.Log()))
+        << GetParam().name << " did not ask about the unsaved mission\n" << program.Log();
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Ending>& info) { return info.param.id; }

@@ -61,26 +61,35 @@ void MinimiseAndRestore(JourneyProgram& program, const ToolWindow& tool, unsigne
     EXPECT_TRUE(testsupport::IsShownOnScreen(program, program.MainWindow())) << "the main window did not come back with the " << tool.name;
 }
 
-// Closed by its close box and opened again, each time where it stood.
-void CloseAndReopen(JourneyProgram& program, const ToolWindow& tool, unsigned long window)
+// Closed by its close box and opened again, each time where it stood. The
+// window of the last opening is returned, still open.
+unsigned long CloseAndReopen(JourneyProgram& program, const ToolWindow& tool, unsigned long window)
 {
     std::optional<JourneyRect> expected = SettledFrame(program, window);
     for (int opening = 1; opening <= kReopenings; ++opening) {
         if (tool.remembersPlace && opening == kReopenings) {
             const std::optional<JourneyRect> bar = program.TitleBar(window);
-            ASSERT_TRUE(bar) << tool.name << " has no title bar";
+            if (!bar) {
+                ADD_FAILURE() << tool.name << " has no title bar";
+                return 0;
+            }
             DragByTitleBar(program, *bar);
             expected = SettledFrame(program, window);
         }
         program.CloseByWindowManager(window);
-        ASSERT_TRUE(program.WaitUntilNoWindow(tool.title, 20s)) << "the close box left the " << tool.name << " open";
+        if (!program.WaitUntilNoWindow(tool.title, 20s)) {
+            ADD_FAILURE() << "the close box left the " << tool.name << " open";
+            return 0;
+        }
         window = testsupport::OpenToolWindow(program, tool);
-        ASSERT_NE(0u, window) << tool.name << " did not open again, opening " << opening;
+        if (window == 0) {
+            ADD_FAILURE() << tool.name << " did not open again, opening " << opening;
+            return 0;
+        }
         EXPECT_EQ(Describe(expected), Describe(SettledFrame(program, window)))
             << "the " << tool.name << "'s frame, opening " << opening;
     }
-    program.CloseByWindowManager(window);
-    EXPECT_TRUE(program.WaitUntilNoWindow(tool.title, 20s)) << "the close box left the " << tool.name << " open";
+    return window;
 }
 
 void GoRoundTheWindowsOf(const std::string& scenario)
@@ -89,17 +98,22 @@ void GoRoundTheWindowsOf(const std::string& scenario)
     ASSERT_TRUE(program.Start(scenario)) << program.Failure();
     for (const ToolWindow& tool : testsupport::ToolWindowsOf(scenario)) {
         SCOPED_TRACE(tool.name);
-        const unsigned long window = testsupport::OpenToolWindow(program, tool);
+        unsigned long window = testsupport::OpenToolWindow(program, tool);
         ASSERT_NE(0u, window) << tool.name << " did not open";
         program.SettledWindowRect(window);
+        // Reopened before it is minimised, so that a program a minimise
+        // ends has still shown where its windows reopen. A window the
+        // scenario opened has no way back once closed.
+        if (*tool.keys)
+            window = CloseAndReopen(program, tool, window);
+        ASSERT_NE(0u, window);
         MinimiseAndRestore(program, tool, window);
         if (::testing::Test::HasFatalFailure())
             return;
-        // A window the scenario opened has no way back once closed.
-        if (*tool.keys)
-            CloseAndReopen(program, tool, window);
-        if (::testing::Test::HasFatalFailure())
-            return;
+        if (*tool.keys) {
+            program.CloseByWindowManager(window);
+            EXPECT_TRUE(program.WaitUntilNoWindow(tool.title, 20s)) << "the close box left the " << tool.name << " open";
+        }
     }
     ASSERT_TRUE(program.Focus(program.MainWindow()));
     program.Key("Escape");
