@@ -39,14 +39,15 @@ QMargins FrameAround(const QWidget* pWindow)
     const QWindow* window = pWindow->windowHandle();
     if (window && pWindow->isVisible() && !window->frameMargins().isNull())
         return window->frameMargins();
-    // A window just closed no longer has one there; the frame it stood in
-    // is the one its place was taken by, and the one it reopens in.
+    if (const std::optional<QMargins> promised = PromisedFrame())
+        return *promised;
+    // No window manager to ask (the offscreen platform frames windows too):
+    // a window just closed no longer has its frame there, but the widget
+    // remembers the frame it stood in, the one its place is taken by.
     const QRect outer = pWindow->frameGeometry();
     const QRect inner = pWindow->geometry();
-    if (!pWindow->isVisible() && outer != inner)
-        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                        outer.bottom() - inner.bottom());
-    return PromisedFrame().value_or(QMargins());
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
 }
 
 QPoint FrameTopLeft(const QWidget* pWindow)
