@@ -17,8 +17,14 @@ void CWindowDragPause::Place(const QPoint& position)
 
 bool CWindowDragPause::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
+    if (pWatched != m_pWindow)
+        return QObject::eventFilter(pWatched, pEvent);
+    // A window being fitted as it opens is sized before it hears of its
+    // showing: the program's doing, no reason to hold the simulation.
+    if (pEvent->type() == QEvent::Show || pEvent->type() == QEvent::Hide)
+        m_bShown = pEvent->type() == QEvent::Show;
     const bool moved = pEvent->type() == QEvent::Move || pEvent->type() == QEvent::Resize;
-    if (pWatched == m_pWindow && moved && !m_bPlacing && m_pWindow->isVisible())
+    if (moved && m_bShown && !m_bPlacing && m_pWindow->isVisible())
         m_pause.OnUserMove();
     return QObject::eventFilter(pWatched, pEvent);
 }

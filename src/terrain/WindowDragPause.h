@@ -24,4 +24,5 @@ private:
     QWidget* m_pWindow;
     CUserMovePause m_pause;
     bool m_bPlacing = false;
+    bool m_bShown = false;
 };

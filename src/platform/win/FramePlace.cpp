@@ -39,7 +39,15 @@ QMargins FrameAround(const QWidget* pWindow)
     const QWindow* window = pWindow->windowHandle();
     if (window && pWindow->isVisible() && !window->frameMargins().isNull())
         return window->frameMargins();
-    return PromisedFrame().value_or(QMargins());
+    if (const std::optional<QMargins> promised = PromisedFrame())
+        return *promised;
+    // No window manager to ask (the offscreen platform frames windows too):
+    // a window just closed no longer has its frame there, but the widget
+    // remembers the frame it stood in, the one its place is taken by.
+    const QRect outer = pWindow->frameGeometry();
+    const QRect inner = pWindow->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
 }
 
 QPoint FrameTopLeft(const QWidget* pWindow)

@@ -4,6 +4,7 @@
 #include "terrain/TerrainFixture.h"
 
 #include "app/services/Timer.h"
+#include "platform/win/OpeningWindows.h"
 #include "platform/win/Window.h"
 #include "terrain/TerrainManagerWindow.h"
 
@@ -223,21 +224,30 @@ TEST_F(TerrainManagerWindowTest, slotsOutsideTheGridAreLeftAsBackground)
     EXPECT_EQ(0xFFFFE0u, image.pixel(2, 2) & 0xFFFFFF) << "top left lies beyond the grid";
 }
 
+// A fifth as wide and as high as the main window, but never so narrow that
+// its title is cut: beside a narrow main window it is wider than high.
 TEST_F(TerrainManagerWindowTest, theWindowOpensAtTheTopRightAFifthAsWide)
 {
     OpenFlat(301, 301);
+    for (const int mainWidth : {1500, 1000}) {
+        SCOPED_TRACE(mainWidth);
+        QWidget main;
+        main.resize(mainWidth, 600);
+        main.show();
+        CTerrain::ToggleTerrainManager(platform::HandleFromWidget(&main));
+        ASSERT_EQ(1, CTerrain::IsTerrainManagerOpen());
+        QWidget* window = CTerrainManagerWindow::GetWidget();
+        EXPECT_EQ("Terrain Manager", window->windowTitle().toStdString());
+        const int fifth = mainWidth / 5;
+        EXPECT_EQ(QSize(std::max(fifth, platform::TitleFitWidth(window)), fifth), window->size());
+        EXPECT_FALSE(window->windowIcon().isNull()) << "the game mode's icon";
+        EXPECT_EQ(main.mapToGlobal(QPoint(mainWidth, 0)).x(), window->frameGeometry().right() + 1);
+        CTerrain::ToggleTerrainManager(platform::HandleFromWidget(&main));
+        EXPECT_EQ(0, CTerrain::IsTerrainManagerOpen());
+    }
     QWidget main;
     main.resize(1000, 600);
     main.show();
-    CTerrain::ToggleTerrainManager(platform::HandleFromWidget(&main));
-    ASSERT_EQ(1, CTerrain::IsTerrainManagerOpen());
-    QWidget* window = CTerrainManagerWindow::GetWidget();
-    EXPECT_EQ("Terrain Manager", window->windowTitle().toStdString());
-    EXPECT_EQ(QSize(200, 200), window->size());
-    EXPECT_FALSE(window->windowIcon().isNull()) << "the game mode's icon";
-    EXPECT_EQ(main.mapToGlobal(QPoint(1000, 0)).x(), window->frameGeometry().right() + 1);
-    CTerrain::ToggleTerrainManager(platform::HandleFromWidget(&main));
-    EXPECT_EQ(0, CTerrain::IsTerrainManagerOpen());
     // The last tile takes the window with it.
     CTerrain::ToggleTerrainManager(platform::HandleFromWidget(&main));
     CTerrain::CloseDEMfile();
