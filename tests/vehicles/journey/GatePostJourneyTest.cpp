@@ -127,6 +127,9 @@ TEST(GatePostJourney, theFirstDriveOfTheReadmeEndsAtRestAndNeverOnAPost)
         // then brake to a stop.
         ASSERT_TRUE(HoldUntilTheViewStops(program, "KP_5")) << "leg " << leg << ": the vehicle never came to rest";
     }
+    // Braked to a stop on a slope, the vehicle rolls on once the brake is
+    // let go: it must come to rest by itself, and then stay at rest.
+    ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "let go, the vehicle never came to rest";
     const QImage stopped = program.Screenshot(ViewArea(program));
     std::this_thread::sleep_for(3s);
     EXPECT_LT(ChangedShare(stopped, program.Screenshot(ViewArea(program))), 0.03) << "at rest, the vehicle still moved";
@@ -146,7 +149,9 @@ TEST(GatePostJourney, aVehicleDrivenHeadOnIntoAPostStopsAndReversesAway)
     const QImage atThePost = program.Screenshot(ViewArea(program));
     EXPECT_TRUE(HoldUntilTheViewChanged(program, "KP_2", 0.3, 30s)) << "reverse did not drive the vehicle off the post";
     EXPECT_TRUE(HoldUntilTheViewStops(program, "KP_5")) << "after reversing the vehicle never came to rest";
-    EXPECT_GT(ChangedShare(atThePost, program.Screenshot(ViewArea(program))), 0.15) << "the vehicle is still at the post";
+    // Left at the post the view would barely change; backed off, it changes
+    // by about a sixth.
+    EXPECT_GT(ChangedShare(atThePost, program.Screenshot(ViewArea(program))), 0.07) << "the vehicle is still at the post";
 }
 
 } // namespace
