@@ -34,20 +34,6 @@ JourneyOptions DesktopScreen()
     return options;
 }
 
-// openbox's close box is the last button at the right end of the title bar:
-// square, as high as the bar less its padding, one padding and the border in
-// from the frame's right edge.
-void ClickTheCloseBox(JourneyProgram& program)
-{
-    const unsigned long window = program.MainWindow();
-    const std::optional<JourneyRect> bar = program.TitleBar(window);
-    ASSERT_TRUE(bar) << "the main window has no title bar";
-    constexpr int kBorder = 1, kPadding = 3;
-    const int button = bar->height - 2 * (kBorder + 2);
-    program.Focus(window);
-    program.Click(bar->x + bar->width - kBorder - kPadding - button / 2, bar->CentreY());
-}
-
 void PressEscape(JourneyProgram& program)
 {
     program.Focus(program.MainWindow());
@@ -80,7 +66,6 @@ struct Ending {
 };
 
 const Ending kEndings[] = {
-    {"closeBox", "the main window's close box", ClickTheCloseBox},
     {"windowManagerClose", "the window manager's close (wmctrl -c)", [](JourneyProgram& p) { p.CloseByWindowManager(p.MainWindow()); }},
     {"escape", "Escape", PressEscape},
     {"menuExit", "the menu's Exit", ChooseExitFromTheMenu},

@@ -58,7 +58,8 @@ void MinimiseAndRestore(JourneyProgram& program, const ToolWindow& tool, unsigne
     program.Xdotool({"windowactivate", std::to_string(window)});
     EXPECT_TRUE(testsupport::WaitUntilShownOnScreen(program, window, true)) << tool.name << " did not come back";
     ASSERT_TRUE(program.IsRunning()) << "restoring the " << tool.name << " ended the program\n" << program.Log();
-    EXPECT_TRUE(testsupport::IsShownOnScreen(program, program.MainWindow())) << "the main window did not come back with the " << tool.name;
+    EXPECT_TRUE(testsupport::WaitUntilShownOnScreen(program, program.MainWindow(), true))
+        << "the main window did not come back with the " << tool.name;
 }
 
 // Closed by its close box and opened again, each time where it stood. The
