@@ -2,6 +2,7 @@
 // no log window, no sound, no windows and no recogniser (speech stays off,
 // which the interpreter supports anyway: the console drives it then).
 #include "app/log/Log.h"
+#include "app/services/SaveFailures.h"
 #include "platform/input/KeyState.h"
 #include "platform/speech/SpeechRecognizer.h"
 #include "platform/win/MessageQueue.h"
@@ -35,6 +36,8 @@ void SetFuzzSimulationTime(float fTime) { CFuzzClock::Set(fTime); }
 void LogPrint(const char*, bool) {}
 void LogPrintInt(int) {}
 void LogPrintFloat(float) {}
+void ReportFailedSave(const std::string&, const std::string&) {}
+void ReportFailedSave(const std::string&) {}
 
 BOOL GetKeyboardState(BYTE* pbKeyState)
 {
