@@ -19,6 +19,7 @@
 #include "scene/objects/GameObject.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -33,18 +34,14 @@ RECT CRoutingWindow::s_rcFrame = {};
 
 namespace {
 
-// The panel's layout is given in dialog units of the program's dialog font.
-constexpr float kUnitX = 1.5f;
-constexpr float kUnitY = 1.625f;
-constexpr int kPanelHeightUnits = 23;
+// The lists are as wide as this many characters whatever their names, so
+// that the panel fits the window's width; the buttons are as large as the
+// font asks, the panel as high as its template made it or higher.
+constexpr int kListCharacters = 9;
+constexpr int kPanelHeight = 37;
 constexpr int kNameSize = 300;
 
-QRect DialogRect(int x, int y, int w, int h)
-{
-    return QRect(int(float(x) * kUnitX), int(float(y) * kUnitY), int(float(w) * kUnitX), int(float(h) * kUnitY));
-}
 
-int PanelHeight() { return int(float(kPanelHeightUnits) * kUnitY); }
 
 // The frame: a tool window whose close box closes the routing window and
 // whose moves and resizes by the user hold the simulation still.
@@ -234,12 +231,17 @@ void CRoutingWindow::BuildPanel()
         int id;
         int icon;
         const char* text;
-        int x, y, w, h;
-    } buttons[] = {{kClearPath, convoyicons::kClearPathIcon, "Clear path", 5, 4, 16, 14},
-                   {kFollowPath, convoyicons::kFollowPathIcon, "Follow path", 23, 4, 16, 14},
-                   {kEdit, 0, "Edit...", 145, 4, 34, 14},
-                   {kScrub, 0, "Scrub", 315, 4, 34, 14},
-                   {kSetPath, 0, "Set path", 353, 4, 34, 14}};
+    } buttons[] = {{kClearPath, convoyicons::kClearPathIcon, "Clear path"},
+                   {kFollowPath, convoyicons::kFollowPathIcon, "Follow path"},
+                   {kEdit, 0, "Edit..."},
+                   {kScrub, 0, "Scrub"},
+                   {kSetPath, 0, "Set path"}};
+    // One row, left to right: path buttons, manifests and their editor; at
+    // the right end the followers and what is done with them.
+    auto* row = new QHBoxLayout(m_pPanel);
+    row->setContentsMargins(4, 4, 4, 4);
+    m_pManifests = new QComboBox(m_pPanel);
+    m_pFollowers = new QComboBox(m_pPanel);
     for (const auto& b : buttons) {
         QAbstractButton* button = nullptr;
         if (b.icon) {
@@ -252,7 +254,13 @@ void CRoutingWindow::BuildPanel()
         }
         button->setObjectName(QString::number(b.id));
         button->setAccessibleName(b.text);
-        button->setGeometry(DialogRect(b.x, b.y, b.w, b.h));
+        if (b.id == kScrub)
+            row->addWidget(m_pFollowers);
+        row->addWidget(button);
+        if (b.id == kFollowPath)
+            row->addWidget(m_pManifests);
+        else if (b.id == kEdit)
+            row->addStretch();
         const int id = b.id;
         QObject::connect(button, &QAbstractButton::clicked, [id] {
             CRoutingWindow* window = CRoutingWindow::Get();
@@ -268,16 +276,16 @@ void CRoutingWindow::BuildPanel()
             }
         });
     }
-    m_pManifests = new QComboBox(m_pPanel);
     m_pManifests->setObjectName(QString::number(kManifestList));
-    m_pManifests->setGeometry(DialogRect(46, 5, 93, 12));
+    m_pManifests->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pManifests->setMinimumContentsLength(kListCharacters);
     QObject::connect(m_pManifests, &QComboBox::activated, [](int index) {
         if (CRoutingWindow* window = CRoutingWindow::Get())
             window->OnManifestChosen(index);
     });
-    m_pFollowers = new QComboBox(m_pPanel);
     m_pFollowers->setObjectName(QString::number(kFollowerList));
-    m_pFollowers->setGeometry(DialogRect(213, 5, 93, 12));
+    m_pFollowers->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pFollowers->setMinimumContentsLength(kListCharacters);
     QObject::connect(m_pFollowers, &QComboBox::activated, [](int index) {
         if (CRoutingWindow* window = CRoutingWindow::Get())
             window->OnFollowerChosen(index);
@@ -291,15 +299,17 @@ QAbstractButton* CRoutingWindow::GetButton(int nId) const
 
 void CRoutingWindow::Layout(int nWidth, int nHeight)
 {
-    const int panel = PanelHeight();
+    const int panel = std::max(kPanelHeight, m_pPanel->sizeHint().height());
     m_pPanel->setGeometry(0, 0, nWidth, panel);
     m_pMap->setGeometry(0, panel, nWidth, std::max(0, nHeight - panel));
 }
 
 void CRoutingWindow::Place()
 {
-    m_pFrame->resize(kDefaultWidth, kDefaultHeight);
-    Layout(kDefaultWidth, kDefaultHeight);
+    // Never narrower than its panel of buttons.
+    const int openingWidth = std::max(kDefaultWidth, m_pPanel->sizeHint().width());
+    m_pFrame->resize(openingWidth, kDefaultHeight);
+    Layout(openingWidth, kDefaultHeight);
     RECT schema{};
     if (GetMaximisedSchemaRect(&schema)) {
         // The map's client area goes exactly over the schema's.
@@ -316,7 +326,7 @@ void CRoutingWindow::Place()
     }
     if (QWidget* owner = platform::WidgetFromHandle(m_hOwner)) {
         const QRect area(owner->mapToGlobal(QPoint(0, 0)), owner->size());
-        m_pFrame->move(area.center().x() - kDefaultWidth / 2, area.center().y() - kDefaultHeight / 2);
+        m_pFrame->move(area.center().x() - openingWidth / 2, area.center().y() - kDefaultHeight / 2);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -127,12 +128,17 @@ void CRaceRosterDialog::BuildControls()
     m_pVehicles->setObjectName(QString::number(kVehicles));
     m_pOpponents = new QListWidget(m_pWindow);
     m_pOpponents->setObjectName(QString::number(kOpponents));
-    grid->addWidget(m_pVehicles, 2, 0, 2, 1);
-    grid->addWidget(m_pOpponents, 2, 2, 2, 1);
+    grid->addWidget(m_pVehicles, 2, 0);
+    grid->addWidget(m_pOpponents, 2, 2);
+    // The buttons between the lists share one cell: a grid gives an item
+    // spread over rows less than its height, which squeezed the lists.
+    auto* moves = new QVBoxLayout;
     m_pAdd = Button(m_pWindow, "Add opponent", kAddOpponent);
     m_pRemove = Button(m_pWindow, "Remove opponent", kRemoveOpponent);
-    grid->addWidget(m_pAdd, 2, 1);
-    grid->addWidget(m_pRemove, 3, 1);
+    moves->addWidget(m_pAdd);
+    moves->addWidget(m_pRemove);
+    moves->addStretch();
+    grid->addLayout(moves, 2, 1);
     auto* buttons = new QHBoxLayout;
     m_pStart = Button(m_pWindow, "Start race", kStartRace);
     m_pStart->setDefault(true);
@@ -140,7 +146,7 @@ void CRaceRosterDialog::BuildControls()
     buttons->addStretch();
     buttons->addWidget(m_pStart);
     buttons->addWidget(m_pCancel);
-    grid->addLayout(buttons, 4, 0, 1, 3);
+    grid->addLayout(buttons, 3, 0, 1, 3);
 }
 
 void CRaceRosterDialog::FillVehicles()

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QWidget>
 
@@ -76,13 +77,25 @@ QString ShowsAfterStep(QAbstractSpinBox* pSpin, int nDirection)
     return shown;
 }
 
+// A spin box whose range is one value (an index into an empty group) has
+// nowhere to step to.
+bool HasOneValue(const QAbstractSpinBox* pSpin)
+{
+    if (const auto* whole = qobject_cast<const QSpinBox*>(pSpin))
+        return whole->minimum() == whole->maximum();
+    if (const auto* real = qobject_cast<const QDoubleSpinBox*>(pSpin))
+        return real->minimum() == real->maximum();
+    return false;
+}
+
 // A spin box that shows what it changes shows something else after a step
 // (one way, at least: the other may be at its end).
 void SpinBoxesShowingTheirPosition(QWidget* pWindow, std::vector<std::string>* faults)
 {
     for (QAbstractSpinBox* spin : pWindow->findChildren<QAbstractSpinBox*>()) {
         const QLineEdit* text = spin->findChild<QLineEdit*>();
-        if (!spin->isVisibleTo(pWindow) || !spin->isEnabled() || !text || !text->isVisibleTo(pWindow))
+        if (!spin->isVisibleTo(pWindow) || !spin->isEnabled() || !text || !text->isVisibleTo(pWindow) ||
+            HasOneValue(spin))
             continue;
         const QString before = spin->text();
         if (ShowsAfterStep(spin, 1) == before && ShowsAfterStep(spin, -1) == before)

@@ -36,10 +36,26 @@ bool HasTitleBar(const QWidget* pWindow)
 // and the program decides which of them is active.
 bool IsClassWindow(const QWidget* pWindow) { return dynamic_cast<const FrameWindow*>(pWindow) != nullptr; }
 
+// A layout that fixes its window at the layout's own size would cut a title
+// wider than the controls: such a window keeps its layout as its least size
+// instead, so that it can open wide enough for the title.
+void LetFixedLayoutWiden(QWidget* pWindow, int nTitleWidth)
+{
+    QLayout* layout = pWindow->layout();
+    if (!layout || layout->sizeConstraint() != QLayout::SetFixedSize)
+        return;
+    layout->activate();
+    if (pWindow->maximumWidth() >= nTitleWidth)
+        return;
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    pWindow->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
 // The size the window needs: its title whole and, laid out, its layout's
 // wish, within the window's own limits.
 QSize NeededSize(QWidget* pWindow)
 {
+    LetFixedLayoutWiden(pWindow, TitleFitWidth(pWindow));
     QSize needed = pWindow->size();
     if (QLayout* layout = pWindow->layout()) {
         layout->activate();

@@ -7,12 +7,15 @@
 #include "aircraft/AircraftPage.h"
 #include "aircraft/TurbulencePage.h"
 #include "platform/win/Window.h"
+#include "support/DialogFit.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
+
+#include <gmock/gmock.h>
 
 #include <memory>
 
@@ -223,6 +226,16 @@ TEST_F(AircraftInfoDialogTest, viewButtonsSetTheCameraModeAndFollowTheCameraComm
         for (int other : CAircraftPage::kViewButtons)
             EXPECT_EQ(other == button, Page()->GetButton(other)->isChecked()) << button << " " << other;
     }
+}
+
+// Opened as the program opens it, the dialog stands whole under a window
+// manager's title bar: its title, every control at its size.
+TEST_F(AircraftInfoDialogTest, opensWithItsWholeTitleAndEveryControlAtItsSize)
+{
+    CDroneAircraft::OpenAircraftDialog(AircraftOf(Launch(Straight()))[0]);
+    QApplication::processEvents();
+    ASSERT_NE(nullptr, CAircraftInfoDialog::GetFrame());
+    EXPECT_THAT(testsupport::OpeningFaults(CAircraftInfoDialog::GetFrame()), testing::IsEmpty());
 }
 
 } // namespace

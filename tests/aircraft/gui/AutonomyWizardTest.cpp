@@ -10,6 +10,7 @@
 #include "aircraft/EventOptionsDialog.h"
 #include "aircraft/LevelDescriptions.h"
 #include "platform/win/Window.h"
+#include "support/DialogFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +23,8 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextEdit>
+
+#include <gmock/gmock.h>
 
 #include <gtest/gtest.h>
 
@@ -427,6 +430,31 @@ TEST_F(AdaptiveGraphTest, closingTheWizardWithEventOptionsOpenLeavesNothingBehin
     QApplication::processEvents();
     EXPECT_EQ(nullptr, GetEventOptionsDialog());
     EXPECT_EQ(nullptr, Events());
+}
+
+// Every task's options and an event's options open whole under a window
+// manager's title bar: their titles, every control at its size.
+TEST_F(AdaptiveGraphTest, theWizardAndEveryOptionsDialogOpenWhole)
+{
+    EXPECT_THAT(testsupport::OpeningFaults(Wizard()), testing::IsEmpty());
+    const int x = m_graph->width() / 2;
+    Mouse(QEvent::MouseButtonPress, x, Y(3) + 4);
+    Mouse(QEvent::MouseButtonRelease, x, Y(3) + 4);
+    QApplication::processEvents();
+    ASSERT_NE(nullptr, EventDialog());
+    EXPECT_THAT(testsupport::OpeningFaults(EventDialog()), testing::IsEmpty());
+    CloseEventDialog();
+    for (int task = 1; task <= 5; ++task) {
+        SetLevel(task, 10);
+        Child<QPushButton>(Page(506 + task), 1523)->click();
+        QApplication::processEvents();
+        QWidget* dialog = GetAutonomyOptionsDialog();
+        ASSERT_NE(nullptr, dialog) << "task " << task;
+        EXPECT_THAT(testsupport::OpeningFaults(dialog), testing::IsEmpty())
+            << '"' << dialog->windowTitle().toStdString() << "\" at " << dialog->width() << "x" << dialog->height();
+        CloseAutonomyOptionsDialog();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

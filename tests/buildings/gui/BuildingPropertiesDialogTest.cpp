@@ -6,13 +6,17 @@
 
 #include "app/xml/XmlDocument.h"
 #include "mission/PhotoOp.h"
+#include "support/DialogFit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
+
+#include <gmock/gmock.h>
 
 #include <fstream>
 #include <sstream>
@@ -419,6 +423,19 @@ TEST_F(BuildingPropertiesDialogTest, TheDialogFirstSitsInTheMainWindowsCornerLat
     CBuilding::ClosePropertiesDialog();
     Open(TwoStoreys(), 20, 20);
     EXPECT_EQ(moved, D::GetDialog()->pos());
+}
+
+// Opened as the program opens it, the dialog stands whole under a window
+// manager's title bar: its title, every control at its size, every spinner
+// showing its value.
+TEST_F(BuildingPropertiesDialogTest, OpensWithItsWholeTitleAndEveryControlAtItsSize)
+{
+    Open();
+    QApplication::processEvents();
+    QWidget* dialog = D::GetDialog();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_THAT(testsupport::OpeningFaults(dialog), testing::IsEmpty())
+        << dialog->width() << "x" << dialog->height();
 }
 
 } // namespace

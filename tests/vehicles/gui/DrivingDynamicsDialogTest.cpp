@@ -13,6 +13,7 @@
 #include "platform/win/Window.h"
 #include "scene/meshdialogs/MeshPropertiesDialog.h"
 #include "scene/meshes/DrivingDynamics.h"
+#include "support/DialogFit.h"
 #include "vehicles/DrivingDynamicsDialog.h"
 #include "vehicles/TireTrack.h"
 
@@ -24,6 +25,8 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QWidget>
+
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cmath>
@@ -586,6 +589,18 @@ TEST_F(DrivingDynamicsDialogTest, tabsShowTheirPagesAndAMovedDialogRendersAFrame
     for (const AppMessage& m : CMessageService::GetRecorded())
         rendered |= m.uMsg == WM_APP_RENDER_FRAME && m.hWnd == platform::HandleFromWidget(m_main.get());
     EXPECT_TRUE(rendered);
+}
+
+// Both windows open whole under a window manager's title bar: their titles,
+// every control at its size, every spin box showing its value.
+TEST_F(DrivingDynamicsDialogTest, theMeshPropertiesAndTheEditorOpenWhole)
+{
+    DDD* editor = OpenEditor();
+    ASSERT_NE(nullptr, editor);
+    QApplication::processEvents();
+    for (QWidget* window : {PropertiesWindow(), platform::WidgetFromHandle(editor->GetWindow())})
+        EXPECT_THAT(testsupport::OpeningFaults(window), testing::IsEmpty())
+            << '"' << window->windowTitle().toStdString() << "\" at " << window->width() << "x" << window->height();
 }
 
 } // namespace

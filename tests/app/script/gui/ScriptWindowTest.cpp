@@ -18,6 +18,7 @@
 #include "routing/DijkstraNetwork.h"
 #include "routing/PathFollower.h"
 #include "routing/Street.h"
+#include "support/DialogFit.h"
 #include "support/FileBytes.h"
 #include "support/DemoCopy.h"
 #include "support/LogLines.h"
@@ -30,6 +31,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -590,6 +593,25 @@ TEST_F(ScriptWindowTest, eventTimeMovesAnEventKeepingItsDuration)
     dialog->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FLOAT_EQ(3725.0f, Event(moved)->fStartTime);
+}
+
+// The script window and its event time dialog open whole under a window
+// manager's title bar: their titles, every control at its size, every spin
+// box showing its value.
+TEST_F(ScriptWindowTest, theWindowAndItsEventTimeDialogOpenWhole)
+{
+    Start();
+    Open();
+    QApplication::processEvents();
+    EXPECT_THAT(testsupport::OpeningFaults(Window()), testing::IsEmpty());
+    Window()->GetList()->setCurrentRow(1);
+    Window()->GetEditButton()->click();
+    QApplication::processEvents();
+    auto* dialog = Window()->findChild<CEventTimeDialog*>();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_THAT(testsupport::OpeningFaults(dialog), testing::IsEmpty());
+    dialog->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

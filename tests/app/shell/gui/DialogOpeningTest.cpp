@@ -4,98 +4,38 @@
 // it asks to be, every spin box showing the value it changes.
 #include "TalvexFixture.h"
 
-#include "app/services/MessageService.h"
-#include "app/shell/CommandIds.h"
-#include "environment/Light.h"
+#include "app/shell/gui/DialogOpeners.h"
 #include "environment/LightingManager.h"
-#include "environment/Tree.h"
 #include "platform/win/Window.h"
-#include "routing/Street.h"
 #include "support/DialogFit.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QWidget>
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace dialogopening {
 
 using testsupport::TalvexFixture;
 
-class DialogOpeningTest;
-
-struct DialogCase {
-    const char* name;
-    int mode;
-    void (*open)(DialogOpeningTest&);
-};
-
 void PrintTo(const DialogCase& dialog, std::ostream* out) { *out << dialog.name; }
 
 class DialogOpeningTest : public TalvexFixture, public testing::WithParamInterface<DialogCase> {
-public:
-    void Command(int id) { SendMessage(m_app->GetHwnd(), WM_COMMAND, WPARAM(id), 0); }
-    HWND Main() const { return m_app->GetHwnd(); }
-
 protected:
     void TearDown() override
     {
+        if (GetParam().close)
+            GetParam().close();
         CloseLightingManager();
         TalvexFixture::TearDown();
     }
-};
-
-// The middle of the small generated terrain, in grid units.
-constexpr float kMiddle = 32.0f;
-
-template <int kCommand>
-void ByCommand(DialogOpeningTest& test)
-{
-    test.Command(kCommand);
-}
-
-void LightPage(DialogOpeningTest& test)
-{
-    test.Command(cmd::kCreateLight);
-    OpenLightingManager(test.Main(), CLight::GetFirstLight());
-}
-
-void TreeProperties(DialogOpeningTest&)
-{
-    const D3DXVECTOR2 at(kMiddle, kMiddle);
-    CTree::ShowPropertiesDialog(new CTree(&at));
-}
-
-void StreetProperties(DialogOpeningTest&)
-{
-    const D3DXVECTOR2 start(kMiddle - 10, kMiddle), end(kMiddle + 10, kMiddle);
-    (new CStreet(&start, &end, 2.0f))->ShowPropertiesDialog();
-}
-
-constexpr int kPlemwick = 0, kBrelmora = 1;
-
-const DialogCase kDialogs[] = {
-    {"ComJamming", kBrelmora, ByCommand<cmd::kComJamming>},
-    {"QuadtreeParameters", kBrelmora, ByCommand<cmd::kQuadtree>},
-    {"LightingManager", kBrelmora, ByCommand<cmd::kLightingControls>},
-    {"LightingManagerLightPage", kBrelmora, LightPage},
-    {"AnalyzeMission", kBrelmora, ByCommand<cmd::kAnalyzeMission>},
-    {"FlightResults", kBrelmora, ByCommand<cmd::kFlightResults>},
-    {"Console", kBrelmora, ByCommand<cmd::kShowConsole>},
-    {"EditOptions", kBrelmora, ByCommand<cmd::kEditOptions>},
-    {"EventQueue", kBrelmora, ByCommand<cmd::kEventQueue>},
-    {"TerrainManager", kBrelmora, ByCommand<cmd::kTerrainManager>},
-    {"SoundControl", kBrelmora, ByCommand<cmd::kAdjustSound>},
-    {"ConfigureControls", kBrelmora, ByCommand<cmd::kConfigureControls>},
-    {"AnimatedMeshSelection", kBrelmora, ByCommand<cmd::kCreateAnimatedMesh>},
-    {"MeshSelection", kBrelmora, ByCommand<cmd::kCreateMeshObject>},
-    {"TreeProperties", kBrelmora, TreeProperties},
-    {"StreetProperties", kBrelmora, StreetProperties},
-    {"Networking", kPlemwick, ByCommand<cmd::kNetworking>},
-    {"FlywheelSettings", kPlemwick, ByCommand<cmd::kFlywheelSettings>},
 };
 
 std::vector<QWidget*> OpenedSince(const std::vector<QWidget*>& before, QWidget* pMain)
@@ -107,22 +47,72 @@ std::vector<QWidget*> OpenedSince(const std::vector<QWidget*>& before, QWidget* 
     return opened;
 }
 
+// What a window showed as it opened, kept for a modal one, which is judged
+// from inside its own loop and then dismissed.
+struct Opening {
+    std::string title;
+    QSize size;
+    std::vector<std::string> faults;
+};
+
+Opening Judge(QWidget* pWindow)
+{
+    return {pWindow->windowTitle().toStdString(), pWindow->size(), testsupport::OpeningFaults(pWindow)};
+}
+
+void PrintTo(const Opening& opening, std::ostream* out)
+{
+    *out << '"' << opening.title << "\" at " << opening.size.width() << "x" << opening.size.height();
+    for (const std::string& fault : opening.faults)
+        *out << "\n  " << fault;
+}
+
+// A modal dialog or message box the opening runs: judged from inside its
+// own loop once it stands, then answered with its Escape. Watches until it
+// goes.
+class ModalJudge {
+public:
+    explicit ModalJudge(std::vector<Opening>* openings) : m_openings(openings)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { JudgeShown(); });
+        m_timer.start(10);
+    }
+
+private:
+    void JudgeShown()
+    {
+        for (QWidget* window : testsupport::ShownFramedWindows()) {
+            if (auto* modal = qobject_cast<QDialog*>(window); modal && modal->isModal()) {
+                m_openings->push_back(Judge(modal));
+                modal->done(QDialog::Rejected);
+            }
+        }
+    }
+
+    std::vector<Opening>* m_openings;
+    QTimer m_timer;
+};
+
 TEST_P(DialogOpeningTest, opensWithItsWholeTitleEveryControlAtItsSizeAndSpinBoxesShowingTheirValues)
 {
     const DialogCase& dialog = GetParam();
     Make(dialog.mode);
     const std::vector<QWidget*> before = testsupport::ShownFramedWindows();
-    dialog.open(*this);
+    std::vector<Opening> openings;
+    const ModalJudge modals(&openings);
+    dialog.open(*m_app);
     DispatchPosted();
     QApplication::processEvents();
-    const std::vector<QWidget*> opened = OpenedSince(before, platform::WidgetFromHandle(Main()));
-    ASSERT_FALSE(opened.empty()) << "no window opened";
-    for (QWidget* window : opened)
-        EXPECT_THAT(testsupport::OpeningFaults(window), testing::IsEmpty())
-            << '"' << window->windowTitle().toStdString() << "\" at " << window->width() << "x" << window->height();
+    for (QWidget* window : OpenedSince(before, platform::WidgetFromHandle(m_app->GetHwnd())))
+        openings.push_back(Judge(window));
+    ASSERT_FALSE(openings.empty()) << "no window opened";
+    for (const Opening& opening : openings)
+        EXPECT_THAT(opening.faults, testing::IsEmpty()) << testing::PrintToString(opening);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogOpeningTest, testing::ValuesIn(kDialogs),
-                         [](const testing::TestParamInfo<DialogCase>& info) { return info.param.name; });
+std::string RowName(const testing::TestParamInfo<DialogCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(OpenedByCommand, DialogOpeningTest, testing::ValuesIn(DialogsOfCommands()), RowName);
+INSTANTIATE_TEST_SUITE_P(OfSceneObjects, DialogOpeningTest, testing::ValuesIn(DialogsOfSceneObjects()), RowName);
 
 } // namespace dialogopening

@@ -17,6 +17,7 @@
 #include "scene/animateddialogs/GenericAnimatedMeshInstancePage.h"
 #include "scene/animateddialogs/NewAnimatedMeshDialog.h"
 #include "scene/markers/Ellipsoid.h"
+#include "support/DialogFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +30,8 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
+
+#include <gmock/gmock.h>
 
 #include <memory>
 
@@ -510,4 +513,22 @@ TEST_F(AnimatedMeshDialogsTest, theInstancePageChoosesTheAnimationItsSpeedAndWal
                               ->currentItem()->text().toStdString());
     EXPECT_FLOAT_EQ(expected, figure->GetSpeedFactor());
     EXPECT_FALSE(page->Control<QCheckBox>(CGenericAnimatedMeshInstancePage::kAdjustSpeed)->isChecked());
+}
+
+// The properties of a figure and the dialog for a new record open whole
+// under a window manager's title bar: their titles, every control at its
+// size, every spin box showing its value.
+TEST_F(AnimatedMeshDialogsTest, thePropertiesAndTheNewDialogOpenWhole)
+{
+    ShowAnimatedMeshPropertiesDialog(Figure());
+    QApplication::processEvents();
+    ASSERT_NE(nullptr, CAnimatedMeshPropertiesDialog::GetWidget());
+    EXPECT_THAT(testsupport::OpeningFaults(CAnimatedMeshPropertiesDialog::GetWidget()), testing::IsEmpty());
+    CAnimatedMeshPropertiesDialog::Close();
+
+    ShowAnimatedMeshSelectionDialog(Main());
+    Press(Selection(), CAnimatedMeshSelectionDialog::kNew);
+    QApplication::processEvents();
+    ASSERT_NE(nullptr, New());
+    EXPECT_THAT(testsupport::OpeningFaults(New()), testing::IsEmpty());
 }

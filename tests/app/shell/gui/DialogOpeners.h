@@ -1,0 +1,27 @@
+// Every dialog and tool window of the program, each with the way the program
+// opens it in a running application: its command, or its object's
+// properties over the small scene it needs.
+#pragma once
+
+#include <vector>
+
+class CTalvex;
+
+namespace dialogopening {
+
+struct DialogCase {
+    const char* name;
+    // The game mode the application starts in.
+    int mode;
+    void (*open)(CTalvex& app);
+    // Closes what would outlive the main window's going; may be none.
+    void (*close)() = nullptr;
+};
+
+// The two halves, so that each runs in a process of its own: the windows the
+// program opens by a command alone, and those of objects in a scene or a
+// mission, which need them made first.
+const std::vector<DialogCase>& DialogsOfCommands();
+const std::vector<DialogCase>& DialogsOfSceneObjects();
+
+} // namespace dialogopening
