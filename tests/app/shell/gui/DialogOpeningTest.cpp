@@ -68,8 +68,8 @@ void PrintTo(const Opening& opening, std::ostream* out)
 }
 
 // A modal dialog or message box the opening runs: judged from inside its
-// own loop once it stands, then answered with its Escape. Watches until it
-// goes.
+// own loop once it stands, then answered as its Escape would. Watches for as
+// long as the judge lives.
 class ModalJudge {
 public:
     explicit ModalJudge(std::vector<Opening>* openings) : m_openings(openings)
