@@ -7,6 +7,7 @@
 #include "app/log/Log.h"
 #include "app/services/RegistrySettings.h"
 #include "platform/win/Window.h"
+#include "support/DialogFit.h"
 #include "vehicles/NetworkingDialog.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QKeyEvent>
+
+#include <gmock/gmock.h>
 
 namespace vehicletest {
 namespace {
@@ -195,6 +198,34 @@ TEST_F(NetworkingDialogTest, theClientFormDisconnectsWithALeave)
     EXPECT_EQ(nullptr, GetNetworkingDialog());
     EXPECT_EQ(kNetworkStandalone, GetNetworkRole());
     EXPECT_EQ(1, CountType(server.Drain(), NETMSG_LEAVE_GAME));
+}
+
+// The forms the dialog takes once the network runs open whole under a window
+// manager's title bar: their titles, every control at its size.
+TEST_F(NetworkingDialogTest, theServerFormOpensWholeAndShutsTheServerDown)
+{
+    Track();
+    Open();
+    Ok();
+    ASSERT_EQ(kNetworkServer, GetNetworkRole());
+    QWidget* form = Open();
+    EXPECT_THAT(testsupport::OpeningFaults(form), testing::IsEmpty())
+        << '"' << form->windowTitle().toStdString() << "\" at " << form->width() << "x" << form->height();
+    Ok();
+    EXPECT_EQ(kNetworkStandalone, GetNetworkRole());
+}
+
+TEST_F(NetworkingDialogTest, theClientFormOpensWhole)
+{
+    platform::net::SetOwnAddressOverride(TestAddress(2), "clienthost");
+    RawPeer server(TestAddress(1));
+    Track();
+    ASSERT_EQ(1, StartNetworkClient(TestAddressText(1).c_str()));
+    QWidget* form = Open();
+    EXPECT_THAT(testsupport::OpeningFaults(form), testing::IsEmpty())
+        << '"' << form->windowTitle().toStdString() << "\" at " << form->width() << "x" << form->height();
+    Ok();
+    EXPECT_EQ(kNetworkStandalone, GetNetworkRole());
 }
 
 } // namespace
