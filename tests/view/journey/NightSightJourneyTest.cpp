@@ -149,7 +149,7 @@ TEST_F(NightSightJourney, theRaisedRangeFindersNightSightShowsTheHorizon)
     ASSERT_TRUE(WaitUntil([&] { return RangeFinderRaised(); })) << "Numpad 2 did not raise the range finder";
     m_program.WaitForFrames(kFramesToAct);
     // The night sight needs the range finder switched on: Numpad 3 turns
-    // the knob off OFF.
+    // the knob from OFF.
     const QImage off = m_program.Screenshot(Part(kKnob));
     m_program.Key("KP_3");
     ASSERT_TRUE(WaitUntil([&] { return m_program.Screenshot(Part(kKnob)) != off; })) << "Numpad 3 did not turn the knob";
