@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -185,7 +186,10 @@ bool JourneyProgram::Launch(const std::string& scenario)
         extra.push_back("BRELMORA_SCRIPTED_ANSWERS=ok");
     extra.insert(extra.end(), m_options.environment.begin(), m_options.environment.end());
     std::vector<std::string> words = m_options.wrapper;
-    words.push_back(BRELMORA_PROGRAM);
+    // Another build of the program may be named, to see a journey fail on
+    // an older one.
+    const char* program = std::getenv("BRELMORA_JOURNEY_PROGRAM");
+    words.push_back(program && *program ? program : BRELMORA_PROGRAM);
     words.push_back(path);
     // Data folders are found relative to the working directory: the scenario's.
     const JourneySpawn how = {m_display.ProcessGroup(), m_folder.File("stdout.txt"), m_folder.File("stderr.txt"),
