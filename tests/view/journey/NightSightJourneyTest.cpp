@@ -132,9 +132,9 @@ protected:
 
     // The picture is kept in the test's folder of the build tree when the
     // test fails.
-    double Judged(const Share& part, const std::string& name)
+    double Judged(const Share& part, const std::string& name) { return Judged(m_program.Screenshot(Part(part)), name); }
+    static double Judged(const QImage& picture, const std::string& name)
     {
-        const QImage picture = m_program.Screenshot(Part(part));
         picture.save(QString::fromStdString(testsupport::PictureFile(name)));
         return SkyOverLand(picture);
     }
@@ -156,15 +156,19 @@ TEST_F(NightSightJourney, theRaisedRangeFindersNightSightShowsTheHorizon)
     m_program.WaitForFrames(kFramesToAct);
     ASSERT_TRUE(TapUntil("KP_0", kEyepiece, AllGreen)) << "Numpad 0 did not switch to the night sight";
     // Raised, the range finder looks at the ground before the observer's
-    // feet: looking up brings the horizon into its narrow view. Held only
-    // until it shows, so the sky never fills the view.
-    const bool shown = m_program.HoldKeyUntil(
-        "KP_7", [&] { return SkyOverLand(m_program.Screenshot(Part(kEyepiece))) > kSkyOverLand; });
-    m_program.WaitForFrames(kFramesToAct);
-    const double skyOverLand = Judged(kEyepiece, "night-sight.png");
+    // feet: looking up brings the horizon into its narrow view. The picture
+    // judged is the one that showed it while the key was held: on a busy
+    // machine the key comes up a frame or two late, and the sky may fill the
+    // narrow view by then.
+    QImage horizon;
+    const bool shown = m_program.HoldKeyUntil("KP_7", [&] {
+        horizon = m_program.Screenshot(Part(kEyepiece));
+        return SkyOverLand(horizon) > kSkyOverLand;
+    });
+    const double skyOverLand = Judged(horizon, "night-sight.png");
     EXPECT_TRUE(shown) << "looking up through the night sight never showed a horizon";
     EXPECT_GT(skyOverLand, kSkyOverLand) << "the night sight shows no horizon: its land is as bright as its sky";
-    EXPECT_TRUE(AllGreen(m_program.Screenshot(Part(kEyepiece)))) << "the night sight went off";
+    EXPECT_TRUE(AllGreen(horizon)) << "the night sight went off";
 }
 
 TEST_F(NightSightJourney, theNightVisionViewShowsTheHorizon)
