@@ -4,7 +4,9 @@
 #include "ObserverFixture.h"
 
 #include "environment/Light.h"
+#include "terrain/GroundEdge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -213,6 +215,40 @@ TEST_F(RomadTest, aHitFlashesTheViewRedFromAlpha102ToNothingInASecond)
     ASSERT_EQ(1u, m_device.Recorder().Draws().size());
     EXPECT_EQ(D3DPT_TRIANGLEFAN, m_device.Recorder().Draws()[0].type);
     EXPECT_EQ(DWORD(D3DFVF_XYZRHW | D3DFVF_DIFFUSE), m_device.Recorder().Draws()[0].fvf);
+}
+
+// Walked into the terrain's edge, straight or at a corner, the observer
+// stops there, over the drawn ground; walking back takes him off it again.
+TEST_F(RomadTest, theTerrainsEdgeStopsTheObserverWhoWalksOffItAgain)
+{
+    struct Way {
+        const char* name;
+        float heading; // radians from +x toward +y, out through the edge
+    };
+    const Way ways[] = {{"east", 0.0f},         {"south", 1.5707964f},      {"west", 3.1415927f},
+                        {"north", -1.5707964f}, {"south-east", 0.7853982f}, {"north-west", -2.3561945f}};
+    float left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(CGroundEdge::GetExtent(&left, &top, &right, &bottom));
+    for (const Way& way : ways) {
+        CRomad* romad = MakeObserver(way.heading);
+        const auto gap = [&] {
+            const D3DXVECTOR3 p = Position(*romad->GetBodyMatrix());
+            return std::min({p.x - left, right - p.x, p.y - top, bottom - p.y});
+        };
+        // Fifty units at a walk, and more.
+        Hold({kAccelerator});
+        for (int i = 0; i < int(40 / kObserverFrame); ++i) {
+            Step();
+            ASSERT_GE(gap(), 0.0f) << way.name << ": the observer left the ground";
+        }
+        EXPECT_LT(gap(), 2 * CGroundEdge::kFootMargin) << way.name << ": the edge was never met";
+        const float against = gap();
+        Hold({kBrake});
+        StepFor(3);
+        EXPECT_GT(gap(), against + 1) << way.name << ": walking back, he stayed at the edge";
+        Release();
+        CRomad::Destroy();
+    }
 }
 
 } // namespace
