@@ -5,6 +5,7 @@
 // put when braked and left there, and drives away from it again.
 #include "VehicleFixture.h"
 
+#include "support/TerrainEdgeWays.h"
 #include "terrain/GroundEdge.h"
 
 #include <algorithm>
@@ -48,12 +49,10 @@ class TerrainEdgeTest : public VehicleTest {
 protected:
     // How far the vehicle's body keeps from the drawn ground's edge on the
     // nearest side: negative when part of it hangs over nothing.
-    float BodyClearance(CVehicle* v) const
+    static float BodyClearance(CVehicle* v)
     {
-        float left = 0, top = 0, right = 0, bottom = 0;
-        CGroundEdge::GetExtent(&left, &top, &right, &bottom);
         const D3DXVECTOR3 p = Position(v);
-        return std::min({p.x - left, right - p.x, p.y - top, bottom - p.y}) - v->GetRadius();
+        return testsupport::ClearanceFromTheEdge(p.x, p.y) - v->GetRadius();
     }
 
     // How far inside its margin the vehicle stands, measured toward the

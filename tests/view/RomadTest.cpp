@@ -4,9 +4,8 @@
 #include "ObserverFixture.h"
 
 #include "environment/Light.h"
-#include "terrain/GroundEdge.h"
+#include "support/TerrainEdgeWays.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -221,19 +220,11 @@ TEST_F(RomadTest, aHitFlashesTheViewRedFromAlpha102ToNothingInASecond)
 // stops there, over the drawn ground; walking back takes him off it again.
 TEST_F(RomadTest, theTerrainsEdgeStopsTheObserverWhoWalksOffItAgain)
 {
-    struct Way {
-        const char* name;
-        float heading; // radians from +x toward +y, out through the edge
-    };
-    const Way ways[] = {{"east", 0.0f},         {"south", 1.5707964f},      {"west", 3.1415927f},
-                        {"north", -1.5707964f}, {"south-east", 0.7853982f}, {"north-west", -2.3561945f}};
-    float left = 0, top = 0, right = 0, bottom = 0;
-    ASSERT_TRUE(CGroundEdge::GetExtent(&left, &top, &right, &bottom));
-    for (const Way& way : ways) {
+    for (const testsupport::EdgeWay& way : testsupport::kEdgeWays) {
         CRomad* romad = MakeObserver(way.heading);
         const auto gap = [&] {
             const D3DXVECTOR3 p = Position(*romad->GetBodyMatrix());
-            return std::min({p.x - left, right - p.x, p.y - top, bottom - p.y});
+            return testsupport::ClearanceFromTheEdge(p.x, p.y);
         };
         // Fifty units at a walk, and more.
         Hold({kAccelerator});

@@ -8,14 +8,13 @@
 #include "environment/ParticleSystem.h"
 #include "platform/audio/DirectSound.h"
 #include "support/LogLines.h"
-#include "terrain/GroundEdge.h"
+#include "support/TerrainEdgeWays.h"
 #include "scene/math/MathUtil.h"
 #include "scene/meshes/MeshObject.h"
 #include "scene/meshes/MeshProperties.h"
 #include "wheelchair/Apple.h"
 #include "wheelchair/WheelchairHUD.h"
 
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -348,21 +347,13 @@ TEST_F(WheelchairStepTest, theSceneElementKeepsPositionAndHeading)
 // rolls off it again.
 TEST_F(WheelchairStepTest, theTerrainsEdgeStopsTheChairAndPushedBackItRollsOffAgain)
 {
-    struct Way {
-        const char* name;
-        float heading; // radians from +x toward +y, out through the edge
-    };
-    const Way ways[] = {{"east", 0.0f},           {"south", 1.5707964f},    {"west", 3.1415927f},
-                        {"north", -1.5707964f},   {"south-east", 0.7853982f}, {"north-west", -2.3561945f}};
-    for (const Way& way : ways) {
+    for (const testsupport::EdgeWay& way : testsupport::kEdgeWays) {
         for (float dt : {0.02f, 0.1f}) {
             CWheelchair* chair = MakeChair();
             MatrixRotateWorldAxes(chair->GetWorldMatrix(), 0, 0, way.heading);
-            float left = 0, top = 0, right = 0, bottom = 0;
-            ASSERT_TRUE(CGroundEdge::GetExtent(&left, &top, &right, &bottom));
             const auto gap = [&] {
                 const D3DXMATRIX& m = *chair->GetWorldMatrix();
-                return std::min({m._41 - left, right - m._41, m._42 - top, bottom - m._42});
+                return testsupport::ClearanceFromTheEdge(m._41, m._42);
             };
             s_axes[0] = 1;
             for (float t = 0; t < 60; t += dt) {
