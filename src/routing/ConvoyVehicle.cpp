@@ -8,6 +8,7 @@
 #include "routing/Street.h"
 #include "scene/meshes/MeshProperties.h"
 #include "scene/objects/ClassList.h"
+#include "terrain/GroundEdge.h"
 #include "view/Camera.h"
 #include "view/DataFusionIcon.h"
 
@@ -133,8 +134,10 @@ void CConvoyVehicle::AdvanceDistance(CPathFollower* pFollower, float* pfCovered)
 
 void CConvoyVehicle::PlaceOnRoute(float fCovered)
 {
-    AlignToTerrain();
     D3DXMATRIX* m = GetWorldMatrix();
+    // A route led past the terrain's edge runs on along the edge.
+    CGroundEdge::Hold(&m->_41, &m->_42, GetRadius());
+    AlignToTerrain();
     const D3DXVECTOR2 ground(m->_41, m->_42);
     m->_43 += (CStreet::FindAtPoint(&ground) ? CStreet::kSurfaceHeight : 0.0f) - m_vGroundReference.z;
     UpdateBoundingSphere(true);

@@ -5,6 +5,7 @@
 #include "mission/Waypoint.h"
 #include "routing/PathFollower.h"
 #include "routing/Street.h"
+#include "terrain/GroundEdge.h"
 
 #include <string>
 
@@ -190,5 +191,6 @@ void CRoutedAnimagedMesh::ChooseGaitOnMission(CPathFollower* pFollower)
 void CRoutedAnimagedMesh::StandOnGround()
 {
     D3DXMATRIX& m = *GetWorldMatrix();
+    CGroundEdge::Hold(&m._41, &m._42, CGroundEdge::kFootMargin);
     m._43 = CStreet::GetStandingHeight(m._41, m._42);
 }

@@ -7,6 +7,7 @@
 #include "platform/math/Random.h"
 #include "routing/Street.h"
 #include "scene/math/MathUtil.h"
+#include "terrain/GroundEdge.h"
 #include "view/Camera.h"
 
 #include <cmath>
@@ -212,6 +213,7 @@ void CTiny::LoopLoiter()
 void CTiny::StandOnGround()
 {
     D3DXMATRIX& m = *GetWorldMatrix();
+    CGroundEdge::Hold(&m._41, &m._42, CGroundEdge::kFootMargin);
     m._43 = CStreet::GetStandingHeight(m._41, m._42);
 }
 

@@ -3,6 +3,7 @@
 
 #include "mission/Mission.h"
 #include "scene/meshes/MeshProperties.h"
+#include "terrain/GroundEdge.h"
 #include "vehicles/NetworkRole.h"
 #include "vehicles/Player.h"
 #include "vehicles/TireTrack.h"
@@ -61,6 +62,9 @@ void CVehicle::MirrorReceivedState()
         TurnAboutOwnAxis(&M, r, (&W.x)[r] * a);
     if (fAge >= kDeadReckoningSeconds)
         V = D3DXVECTOR3(0, 0, 0);
+    // Reckoned on past the edge, the mirror would stand where its owner
+    // cannot be.
+    CGroundEdge::Hold(&M._41, &M._42, GetRadius(), &V);
     *GetWorldMatrix() = M;
     *GetVelocity() = V;
     m_fSkid = fSkid;

@@ -17,6 +17,7 @@
 #include "scene/meshes/MeshProperties.h"
 #include "platform/win/Windows.h"
 #include "scene/text/Text.h"
+#include "terrain/GroundEdge.h"
 #include "vehicles/TireTrack.h"
 #include "vehicles/Wheel.h"
 
@@ -164,6 +165,10 @@ void CVehicle::DrivingStep(float t, float s, float l, bool bReverse)
     D3DXMATRIX* M = GetWorldMatrix();
     M->_41 += V.x * st.dt, M->_42 += V.y * st.dt, M->_43 += V.z * st.dt;
     st.travel = Dot(Row(*M, 0), V) * st.dt;
+    // The whole body stays over drawn ground. The edge holds the body's
+    // bounding circle, which turns freely, so the wheels still steer it
+    // by the travel they were driven.
+    CGroundEdge::Hold(&M->_41, &M->_42, GetRadius(), &V);
 
     ChooseGear(&st);
     Steer(&st, s);

@@ -7,6 +7,7 @@
 #include "platform/input/KeyState.h"
 #include "platform/input/VirtualKeys.h"
 #include "scene/math/MathUtil.h"
+#include "terrain/GroundEdge.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 #include "view/HeldMap.h"
@@ -127,6 +128,7 @@ void CRomad::Walk(int bRaise, const float* pfAxes, float dt)
     const D3DXVECTOR3 ahead = MatrixRow(m_matBody, 0) * step;
     m_matBody._41 += ahead.x;
     m_matBody._42 += ahead.y;
+    CGroundEdge::Hold(&m_matBody._41, &m_matBody._42, CGroundEdge::kFootMargin);
     m_matBody._43 = CTerrain::GetElevation(m_matBody._41, m_matBody._42);
     MatrixRotateLocalAxes(&m_matBody, pfAxes[1] * dt * kTurnRate, 0, 0);
     m_fPitch = std::clamp(m_fPitch + pfAxes[2] * dt * kLookRate, -kMaxPitch, kMaxPitch);

@@ -115,6 +115,7 @@ private:
     void ApplyDrive(float fDrive, float fRate, float dt);
     void ApplyFriction(INPUTFLAGS dwFlags, float dt);
     void MoveAndCollide(float dt);
+    void ReadSpeedsFromVelocity();
     void Turn(const float* pfAxes, float dt, bool bEditAllowed);
     void TurnWheels(float dt);
     void UpdateGolden(float now);

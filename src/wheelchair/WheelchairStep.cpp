@@ -12,6 +12,7 @@
 #include "platform/win/Windows.h"
 #include "platform/win/WindowMessages.h"
 #include "scene/math/MathUtil.h"
+#include "terrain/GroundEdge.h"
 #include "wheelchair/WheelchairPhysics.h"
 
 #include <algorithm>
@@ -79,11 +80,7 @@ void CWheelchair::Step(const float* pfAxes, INPUTFLAGS dwFlags)
         m_fInputSeen = 1.0f;
     const bool bEditAllowed = CScenario::IsEditAllowed() != 0;
     const float drive = ReadDrive(pfAxes, dt, bEditAllowed);
-    const float K = GetSpeedScale();
-    const D3DXMATRIX& m = *GetWorldMatrix();
-    const D3DXVECTOR3 x(m._11, m._12, m._13), y(m._21, m._22, m._23);
-    m_fForwardSpeed = D3DXVec3Dot(&x, GetVelocity()) / K;
-    m_fLateralSpeed = D3DXVec3Dot(&y, GetVelocity()) / K;
+    ReadSpeedsFromVelocity();
     ApplyDrive(drive, rate, dt);
     ApplyFriction(dwFlags, dt);
     MoveAndCollide(dt);
@@ -211,13 +208,27 @@ void CWheelchair::ApplyFriction(INPUTFLAGS dwFlags, float dt)
         m_fForwardSpeed = 0;
 }
 
+// The chair's own speeds along its axes, from its velocity.
+void CWheelchair::ReadSpeedsFromVelocity()
+{
+    const float K = GetSpeedScale();
+    const D3DXMATRIX& m = *GetWorldMatrix();
+    const D3DXVECTOR3 x(m._11, m._12, m._13), y(m._21, m._22, m._23);
+    m_fForwardSpeed = D3DXVec3Dot(&x, GetVelocity()) / K;
+    m_fLateralSpeed = D3DXVec3Dot(&y, GetVelocity()) / K;
+}
+
 void CWheelchair::MoveAndCollide(float dt)
 {
     D3DXMATRIX& m = *GetWorldMatrix();
     const D3DXVECTOR3 x(m._11, m._12, m._13), y(m._21, m._22, m._23);
     *GetVelocity() = (x * m_fForwardSpeed + y * m_fLateralSpeed) * GetSpeedScale();
     const D3DXVECTOR3 position(m._41, m._42, m._43);
-    const D3DXVECTOR3 next = position + *GetVelocity() * dt;
+    D3DXVECTOR3 next = position + *GetVelocity() * dt;
+    // The terrain's edge takes the speed outward: the chair's own speeds
+    // are what is left.
+    if (CGroundEdge::Hold(&next.x, &next.y, CGroundEdge::kFootMargin, GetVelocity()))
+        ReadSpeedsFromVelocity();
     m._41 = next.x, m._42 = next.y, m._43 = next.z;
     CGameObject* pHit = FindCollision();
     m._41 = position.x, m._42 = position.y, m._43 = position.z;

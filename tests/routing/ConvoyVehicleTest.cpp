@@ -2,9 +2,13 @@
 
 #include "app/log/Log.h"
 #include "environment/Light.h"
+#include "routing/DynamicConvoyVehicle.h"
+#include "terrain/GroundEdge.h"
 #include "view/Camera.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -162,6 +166,40 @@ TEST_F(ConvoyVehicleTest, theLastReleaseDeletesTheFollowerAndDeletingTheFollower
     CConvoyVehicle::DeleteAll(nullptr);
     EXPECT_EQ(0, CPathFollower::GetCount()) << "the last truck's release";
     (void)b;
+}
+
+// A route led past the terrain's edge, out through a side or a corner:
+// trucks carried along it and members driving it keep their whole body over
+// the drawn ground until the convoy ends.
+TEST_F(ConvoyVehicleTest, aRouteLedPastTheTerrainsEdgeKeepsTrucksAndDrivenMembersOnTheGround)
+{
+    WheelRecord();
+    float left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(CGroundEdge::GetExtent(&left, &top, &right, &bottom));
+    const std::vector<std::vector<D3DXVECTOR2>> routes = {
+        {{50, 50}, {160, 50}}, {{50, 50}, {50, -60}}, {{50, 50}, {-60, 50}}, {{50, 50}, {130, 130}}};
+    for (const std::vector<D3DXVECTOR2>& route : routes) {
+        for (bool driven : {false, true}) {
+            auto* follower = new CPathFollower(MissionThrough(route), 10.0f, nullptr);
+            CMeshObject* member = nullptr;
+            if (driven)
+                member = new CDynamicConvoyVehicle(DrivenRecord(), follower, 10.0f, 0);
+            else
+                member = new CConvoyVehicle(TruckRecord(), follower, 0);
+            const std::string what = std::string(driven ? "driven" : "truck") + " toward " +
+                                     std::to_string(route[1].x) + ", " + std::to_string(route[1].y);
+            for (int n = 0; n < 300; ++n) {
+                Step();
+                if (CPathFollower::GetCount() == 0)
+                    break; // the convoy ended, its members with it
+                const D3DXVECTOR2 at = Where(member);
+                const float r = member->GetRadius();
+                ASSERT_GE(std::min({at.x - left, right - at.x, at.y - top, bottom - at.y}), r - 0.01f)
+                    << what << ": over the edge after " << n << " frames";
+            }
+            CPathFollower::DeleteAll();
+        }
+    }
 }
 
 } // namespace

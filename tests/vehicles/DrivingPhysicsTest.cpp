@@ -89,6 +89,9 @@ TEST_F(DrivingPhysics, fullThrottleOnLevelGroundSettlesAtTheTopSpeedOnlyWithFull
         {"power curve of 1", true, 0.98f, 1.0f},
         {"default power curve", false, 0.5f, 0.97f},
     };
+    // Level ground long enough for forty seconds at the top speed: the
+    // terrain's edge would stop the vehicle.
+    OpenGround(1000, 10, [](int, int) { return 2000.0f; });
     for (const TopSpeedCase& c : cases) {
         CMeshProperties* record = VehicleRecord(std::string("Quad") + (c.flatPowerCurve ? "1" : "2") + ".x");
         if (c.flatPowerCurve)
@@ -120,7 +123,7 @@ TEST_F(DrivingPhysics, noSpeedAboveTheForwardSpeedIsKeptDownhillOrInReverse)
     const NeverAboveCase cases[] = {
         {"downhill, forward", 2, false, 0},
         {"downhill, reversing down the slope", 2, true, 3.1415927f},
-        {"level, reverse", 0, true, 0},
+        {"level, reverse", 0, true, 3.1415927f},
     };
     for (const NeverAboveCase& c : cases) {
         OpenGround(400, 10, [&](int x, int) { return 2000 - c.slopePerCell * x; });
@@ -379,10 +382,10 @@ TEST_F(DrivingPhysics, theStepLaysTyreTracksOnlyWhileTheirLifetimeIsAboveZero)
     CTireTrack::SetLifetime(1.95f);
 }
 
-TEST_F(DrivingPhysics, aVehicleDrivenPastTheTerrainsEdgeRidesUprightOnTheClampedGroundAtAnyFrameRate)
+TEST_F(DrivingPhysics, aVehicleDrivenOnAgainstTheTerrainsEdgeRidesUprightOnTheGridAtAnyFrameRate)
 {
-    // Outside the grid the ground keeps the height of its nearest edge
-    // sample; a gentle rise across the grid makes the edges differ.
+    // The edge stops the vehicle, which is driven on against it for long;
+    // a gentle rise across the grid makes the edges differ.
     struct EdgeCase {
         const char* what;
         float x, y, heading;
@@ -406,7 +409,7 @@ TEST_F(DrivingPhysics, aVehicleDrivenPastTheTerrainsEdgeRidesUprightOnTheClamped
             }
             EXPECT_GT(leastUp, 0.9f) << c.what << ", dt " << dt;
             const D3DXVECTOR3 p = Position(v);
-            EXPECT_TRUE(p.x < 0 || p.x > 99 || p.y < 0 || p.y > 99) << c.what << ": never left the grid";
+            EXPECT_TRUE(p.x > 0 && p.x < 98 && p.y > 0 && p.y < 98) << c.what << ": left the grid";
             EXPECT_GT(lowest, -0.5f) << c.what << ", dt " << dt;
             EXPECT_NEAR(CTerrain::GetElevation(p.x, p.y), p.z, 3.0f) << c.what << ", dt " << dt;
             EXPECT_FALSE(v->IsAirborne()) << c.what << ", dt " << dt;

@@ -4,6 +4,7 @@
 #include "ObserverFixture.h"
 
 #include "environment/Light.h"
+#include "support/TerrainEdgeWays.h"
 
 #include <cmath>
 #include <numbers>
@@ -213,6 +214,32 @@ TEST_F(RomadTest, aHitFlashesTheViewRedFromAlpha102ToNothingInASecond)
     ASSERT_EQ(1u, m_device.Recorder().Draws().size());
     EXPECT_EQ(D3DPT_TRIANGLEFAN, m_device.Recorder().Draws()[0].type);
     EXPECT_EQ(DWORD(D3DFVF_XYZRHW | D3DFVF_DIFFUSE), m_device.Recorder().Draws()[0].fvf);
+}
+
+// Walked into the terrain's edge, straight or at a corner, the observer
+// stops there, over the drawn ground; walking back takes him off it again.
+TEST_F(RomadTest, theTerrainsEdgeStopsTheObserverWhoWalksOffItAgain)
+{
+    for (const testsupport::EdgeWay& way : testsupport::kEdgeWays) {
+        CRomad* romad = MakeObserver(way.heading);
+        const auto gap = [&] {
+            const D3DXVECTOR3 p = Position(*romad->GetBodyMatrix());
+            return testsupport::ClearanceFromTheEdge(p.x, p.y);
+        };
+        // Fifty units at a walk, and more.
+        Hold({kAccelerator});
+        for (int i = 0; i < int(40 / kObserverFrame); ++i) {
+            Step();
+            ASSERT_GE(gap(), 0.0f) << way.name << ": the observer left the ground";
+        }
+        EXPECT_LT(gap(), 2 * CGroundEdge::kFootMargin) << way.name << ": the edge was never met";
+        const float against = gap();
+        Hold({kBrake});
+        StepFor(3);
+        EXPECT_GT(gap(), against + 1) << way.name << ": walking back, he stayed at the edge";
+        Release();
+        CRomad::Destroy();
+    }
 }
 
 } // namespace

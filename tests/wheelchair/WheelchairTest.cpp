@@ -8,6 +8,8 @@
 #include "environment/ParticleSystem.h"
 #include "platform/audio/DirectSound.h"
 #include "support/LogLines.h"
+#include "support/TerrainEdgeWays.h"
+#include "scene/math/MathUtil.h"
 #include "scene/meshes/MeshObject.h"
 #include "scene/meshes/MeshProperties.h"
 #include "wheelchair/Apple.h"
@@ -256,6 +258,12 @@ TEST_F(WheelchairStepTest, aGrabTakesTheNearestAppleWhichFliesToTheHandAndScores
 
 TEST_F(WheelchairStepTest, aGoldenAppleDoublesTheTopSpeedForTenSecondsAndIsNeverScored)
 {
+    // Ten seconds at the doubled speed cross more than the usual ground,
+    // whose edge would stop the chair: a long strip instead.
+    CTerrain::CloseDEMfile();
+    const std::string path = m_folder.File("long-ground.sem");
+    ASSERT_TRUE(semgen::WriteSemFile(path, semgen::MakeGrid(1200, 200, 1.0f, [](int, int) { return 0.0f; })));
+    ASSERT_TRUE(CTerrain::OpenDEMfile(path.c_str()));
     CWheelchair* chair = MakeChair();
     Step(1.0f, 0.02f);
     D3DXVECTOR3 hand;
@@ -331,6 +339,38 @@ TEST_F(WheelchairStepTest, theSceneElementKeepsPositionAndHeading)
     EXPECT_NEAR(0.5f, std::atan2(m._12, m._11), 1e-4f);
     doc.ReleaseNode(element);
     doc.ReleaseNode(root);
+}
+
+
+// The terrain's edge stops the chair as a wall wherever it is met, straight
+// or at a corner, at any frame rate; pushed back the other way, the chair
+// rolls off it again.
+TEST_F(WheelchairStepTest, theTerrainsEdgeStopsTheChairAndPushedBackItRollsOffAgain)
+{
+    for (const testsupport::EdgeWay& way : testsupport::kEdgeWays) {
+        for (float dt : {0.02f, 0.1f}) {
+            CWheelchair* chair = MakeChair();
+            MatrixRotateWorldAxes(chair->GetWorldMatrix(), 0, 0, way.heading);
+            const auto gap = [&] {
+                const D3DXMATRIX& m = *chair->GetWorldMatrix();
+                return testsupport::ClearanceFromTheEdge(m._41, m._42);
+            };
+            s_axes[0] = 1;
+            for (float t = 0; t < 60; t += dt) {
+                Step(m_time + dt, dt);
+                ASSERT_GE(gap(), 0.0f) << way.name << " dt " << dt << ": the chair left the ground";
+            }
+            EXPECT_LT(gap(), 2 * CGroundEdge::kFootMargin) << way.name << " dt " << dt << ": the edge was never met";
+            EXPECT_NEAR(0.0f, chair->GetForwardSpeed(), 0.5f) << way.name << " dt " << dt << ": rolling on at the edge";
+            s_axes[0] = -1;
+            const float against = gap();
+            for (float t = 0; t < 5; t += dt)
+                Step(m_time + dt, dt);
+            EXPECT_GT(gap(), against + 1) << way.name << " dt " << dt << ": pushed back, the chair stayed at the edge";
+            s_axes[0] = 0;
+            delete chair;
+        }
+    }
 }
 
 } // namespace

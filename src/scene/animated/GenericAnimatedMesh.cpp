@@ -7,6 +7,7 @@
 #include "scene/animateddialogs/AnimatedMeshPropertiesDialog.h"
 #include "scene/animateddialogs/GenericAnimatedMeshInstancePage.h"
 #include "scene/math/MathUtil.h"
+#include "terrain/GroundEdge.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 
@@ -140,6 +141,7 @@ void CGenericAnimatedMesh::FrameMove()
     const float d = GetProperties()->m_fScalingFactor * m_fSpeedFactor * GetElapsedTime();
     m._41 += d * m._11;
     m._42 += d * m._12;
+    CGroundEdge::Hold(&m._41, &m._42, CGroundEdge::kFootMargin);
     m._43 = CTerrain::GetElevation(m._41, m._42) + m_fHeightAboveGround;
 }
 

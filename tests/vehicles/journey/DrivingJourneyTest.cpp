@@ -9,11 +9,16 @@
 #include <QColor>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <set>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -234,9 +239,12 @@ TEST(DrivingJourney, theChaseCameraBroughtInOrSwungOverOrUnderTheVehicleKeepsThe
 }
 
 // Holds the keys ("shift+Down", "Up") until the view stops changing: the
-// camera has come as near, or swung as far, as it goes. Checked once a
-// second, so a slow machine's frames only make it wait longer.
-bool HoldUntilTheViewStopsChanging(JourneyProgram& program, const std::string& keys)
+// camera has come as near, or swung as far, as it goes, or the vehicle
+// stands pressed against something; or until the view shows what
+// orShowing looks for. Checked once a second, so a slow machine's frames
+// only make it wait longer.
+bool HoldUntilTheViewStopsChanging(JourneyProgram& program, const std::string& keys,
+                                   const std::function<bool(const QImage&)>& orShowing = nullptr)
 {
     const bool shifted = keys.rfind("shift+", 0) == 0;
     const std::string key = shifted ? keys.substr(6) : keys;
@@ -251,7 +259,7 @@ bool HoldUntilTheViewStopsChanging(JourneyProgram& program, const std::string& k
         QImage now = program.Screenshot(ViewArea(program));
         const double change = ChangedShare(before, now);
         moved = moved || change > 0.03;
-        stopped = moved && change < 0.01;
+        stopped = (moved && change < 0.01) || (orShowing && orShowing(now));
         before = std::move(now);
     }
     program.KeyUp(key);
@@ -325,6 +333,72 @@ TEST(DrivingJourney, theFirstViewOfDriveModeShowsTheVehicle)
     const std::string picture = testsupport::PictureFile("first-drive-view.png");
     first.save(QString::fromStdString(picture));
     EXPECT_GT(olive, 0.002) << "the vehicle fills only " << olive * 100 << " % of the picture kept in " << picture;
+}
+
+// The demo terrain is hilly up to its edges. In the copy, a level strip
+// 60 units wide runs from the south edge 120 units into the terrain, and
+// the demo course is moved so that its start stands on the strip 74 units
+// short of the edge, facing it through the second gate: the start is the
+// first waypoint and its heading runs from the last waypoint to the second.
+void StartOnALevelStripFacingTheSouthEdge(const JourneyProgram& program)
+{
+    constexpr long kHeader = 128;
+    constexpr int kFirstColumn = 350, kLastColumn = 410, kFirstRow = 880;
+    constexpr std::int16_t kLevelMetres = 100;
+    std::fstream terrain(program.DemoFile("Terrain/demo.sem"), std::ios::in | std::ios::out | std::ios::binary);
+    std::int32_t size[2] = {};
+    terrain.seekg(20);
+    terrain.read(reinterpret_cast<char*>(size), sizeof size);
+    ASSERT_TRUE(terrain && size[1] > kFirstRow && size[0] > kLastColumn) << "the demo terrain is not as expected";
+    const std::vector<std::int16_t> level(kLastColumn - kFirstColumn + 1, kLevelMetres);
+    for (int row = kFirstRow; row < size[1]; ++row) {
+        terrain.seekp(kHeader + 2L * (long(row) * size[0] + kFirstColumn));
+        terrain.write(reinterpret_cast<const char*>(level.data()), std::streamsize(2 * level.size()));
+    }
+    ASSERT_TRUE(terrain.good()) << "the demo terrain's copy could not be levelled";
+    terrain.close();
+
+    const std::string path = program.DemoFile("Missions/Circuit.mis");
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::pair<const char*, const char*> moves[] = {
+        {"Xcoord=\"380\" Ycoord=\"720\"", "Xcoord=\"380\" Ycoord=\"925\""},
+        {"Xcoord=\"437.96\" Ycoord=\"704.47\"", "Xcoord=\"380\" Ycoord=\"955\""},
+        {"Xcoord=\"322.04\" Ycoord=\"735.53\"", "Xcoord=\"380\" Ycoord=\"880\""}};
+    for (const auto& [from, to] : moves) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(std::string::npos, at) << from << " is no longer in " << path;
+        text.replace(at, std::string(from).size(), to);
+    }
+    std::ofstream(path) << text;
+}
+
+// Ground up to the terrain's edge a few units beyond the vehicle fills
+// three quarters of the lower half of the view; past the edge all of it
+// would be the sky's colour.
+bool ShowsTheGround(const QImage& picture) { return SkyShareBelowTheHorizon(picture) < 0.6; }
+
+// Driven straight at the terrain's edge and on against it, the vehicle stops
+// at the edge as at a wall, and the view behind it still shows the ground:
+// a vehicle let past the edge drives on over ground that is never drawn,
+// and the view turns to the sky's colour.
+TEST(DrivingJourney, aVehicleDrivenAtTheTerrainsEdgeStopsThereWithTheGroundStillInView)
+{
+    JourneyProgram program;
+    ASSERT_NO_FATAL_FAILURE(StartOnALevelStripFacingTheSouthEdge(program));
+    ASSERT_TRUE(StartCourse(program)) << program.Failure();
+    program.Key("d");
+    ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the view never held still";
+    ASSERT_LT(SkyShareBelowTheHorizon(program.Screenshot(ViewArea(program))), 0.2) << "no ground at the start";
+    // Held until the vehicle stands pressed against the edge, or until the
+    // ground has gone from the view.
+    HoldUntilTheViewStopsChanging(program, "KP_8", [](const QImage& now) { return !ShowsTheGround(now); });
+    BrakeToAStop(program);
+    const QImage after = program.Screenshot(ViewArea(program));
+    const std::string picture = testsupport::PictureFile("at-the-terrain-edge.png");
+    after.save(QString::fromStdString(picture));
+    EXPECT_TRUE(ShowsTheGround(after)) << "the sky fills " << SkyShareBelowTheHorizon(after) * 100
+                                       << " % of the view's lower half, kept in " << picture;
 }
 
 TEST(DrivingJourney, theMainViewKeepsItsKeysWhileTheMudDialogIsOpenAndHasTheFocus)
