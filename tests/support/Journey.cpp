@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -110,6 +111,15 @@ QImage ToImage(XImage* image)
     return picture;
 }
 
+// The program built with these tests, unless BRELMORA_JOURNEY_PROGRAM names
+// another build: a journey is shown to catch a fault by running it against
+// the program from before the mend, with the same tests and demo data.
+std::string ProgramToRun()
+{
+    const char* other = std::getenv("BRELMORA_JOURNEY_PROGRAM");
+    return other && *other ? other : BRELMORA_PROGRAM;
+}
+
 } // namespace
 
 bool WaitUntil(const std::function<bool()>& check, std::chrono::milliseconds timeout)
@@ -185,7 +195,7 @@ bool JourneyProgram::Launch(const std::string& scenario)
         extra.push_back("BRELMORA_SCRIPTED_ANSWERS=ok");
     extra.insert(extra.end(), m_options.environment.begin(), m_options.environment.end());
     std::vector<std::string> words = m_options.wrapper;
-    words.push_back(BRELMORA_PROGRAM);
+    words.push_back(ProgramToRun());
     words.push_back(path);
     // Data folders are found relative to the working directory: the scenario's.
     const JourneySpawn how = {m_display.ProcessGroup(), m_folder.File("stdout.txt"), m_folder.File("stderr.txt"),

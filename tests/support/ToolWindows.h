@@ -19,18 +19,28 @@ struct ToolWindow {
     // Its title, a regular expression as xdotool reads it.
     const char* title;
     // Keys typed into the main window that open it (xdotool names); empty
-    // for a window the scenario opens by itself.
+    // for a window opened otherwise.
     const char* keys;
     // Reopened, it stands where it stood when it was closed.
     bool remembersPlace;
+    // How a user opens a window no key in the main window opens: a click
+    // on the scene, the view's right-click menu, a key in another window.
+    // Null for a key's window and for one the scenario opens by itself.
+    void (*open)(JourneyProgram&);
+    // What the scenario needs before its start for the window to be opened
+    // (an object to click on); null for nothing.
+    void (*prepare)(JourneyProgram&);
 };
 
-// Every tool window and modeless dialog a key opens, and the windows the
-// demo scenarios open at their start.
+// Every tool window and modeless dialog a key, a click on the scene or the
+// view's menu opens, and the windows the demo scenarios open at their start.
 const std::vector<ToolWindow>& ToolWindows();
 
 // The ones opened in one scenario.
 std::vector<ToolWindow> ToolWindowsOf(const std::string& scenario);
+
+// Whether a user can open it again once it is closed.
+bool CanReopen(const ToolWindow& window);
 
 // Opens the window as a user does, with the keyboard in the main window;
 // its window once shown, 0 when none showed.

@@ -22,6 +22,9 @@ using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
 using namespace std::chrono_literals;
 
+constexpr long kFramesAfterRestore = 5;
+constexpr auto kRunsOnAfterRestore = 5s;
+
 JourneyOptions DesktopScreen()
 {
     JourneyOptions options;
@@ -101,7 +104,11 @@ TEST_P(EndingJourney, endsThroughTheClosePathAndMarksTheRunAsEndedCleanly)
     ASSERT_TRUE(testsupport::WaitUntilShownOnScreen(program, planner, false)) << "the planner was not minimised\n" << program.Log();
     program.Xdotool({"windowactivate", std::to_string(planner)});
     ASSERT_TRUE(testsupport::WaitUntilShownOnScreen(program, planner, true)) << "the planner did not come back\n" << program.Log();
+    // A program a minimise ends goes a few seconds later: it must draw on
+    // for a while first.
+    const bool drew = program.WaitForFrames(kFramesAfterRestore, kRunsOnAfterRestore);
     ASSERT_TRUE(program.IsRunning()) << "minimising the planner ended the program\n" << program.Log();
+    ASSERT_TRUE(drew) << "the program did not draw after the planner was restored";
 
     // A waypoint added to the current mission (F1) is a change not yet saved.
     ASSERT_TRUE(program.Focus(program.MainWindow()));
