@@ -3,6 +3,7 @@
 // settings with the run marked as ended cleanly, so that the next start asks
 // nothing about a safe mode. A tool window minimised and restored beforehand
 // leaves the program running.
+#include "support/CloseBox.h"
 #include "support/JourneyMenu.h"
 #include "support/JourneyPlanner.h"
 #include "support/ToolWindows.h"
@@ -37,6 +38,18 @@ JourneyOptions DesktopScreen()
     return options;
 }
 
+// The planner stands over the right end of the main window's title bar: the
+// user drags it down out of the way first.
+void ClickTheCloseBox(JourneyProgram& program)
+{
+    for (unsigned long planner : program.FindWindows(testsupport::kPlannerTitle)) {
+        const JourneyRect at = program.FrameRect(planner).value_or(JourneyRect{});
+        program.Xdotool({"windowmove", "--sync", std::to_string(planner), std::to_string(at.x), "200"});
+    }
+    program.Focus(program.MainWindow());
+    ASSERT_TRUE(testsupport::ClickCloseBox(program, program.MainWindow())) << "no close box on the main window's title bar";
+}
+
 void PressEscape(JourneyProgram& program)
 {
     program.Focus(program.MainWindow());
@@ -69,6 +82,7 @@ struct Ending {
 };
 
 const Ending kEndings[] = {
+    {"closeBox", "the main window's close box", ClickTheCloseBox},
     {"windowManagerClose", "the window manager's close (wmctrl -c)", [](JourneyProgram& p) { p.CloseByWindowManager(p.MainWindow()); }},
     {"escape", "Escape", PressEscape},
     {"menuExit", "the menu's Exit", ChooseExitFromTheMenu},
@@ -91,6 +105,20 @@ std::string SuccessfulCompletion(const JourneyProgram& program)
     return "";
 }
 
+// Minimised, the window leaves the screen; restored, it comes back, and
+// the program draws on for a while: a program a minimise ends goes a few
+// seconds later.
+void MinimiseAndRestore(JourneyProgram& program, unsigned long window, const std::string& name)
+{
+    program.Xdotool({"windowminimize", std::to_string(window)});
+    ASSERT_TRUE(testsupport::WaitUntilShownOnScreen(program, window, false)) << "the " << name << " was not minimised\n" << program.Log();
+    program.Xdotool({"windowactivate", std::to_string(window)});
+    ASSERT_TRUE(testsupport::WaitUntilShownOnScreen(program, window, true)) << "the " << name << " did not come back\n" << program.Log();
+    const bool drew = program.WaitForFrames(kFramesAfterRestore, kRunsOnAfterRestore);
+    ASSERT_TRUE(program.IsRunning()) << "minimising the " << name << " ended the program\n" << program.Log();
+    ASSERT_TRUE(drew) << "the program did not draw after the " << name << " was restored";
+}
+
 class EndingJourney : public ::testing::TestWithParam<Ending> {};
 
 TEST_P(EndingJourney, endsThroughTheClosePathAndMarksTheRunAsEndedCleanly)
@@ -100,15 +128,15 @@ TEST_P(EndingJourney, endsThroughTheClosePathAndMarksTheRunAsEndedCleanly)
     const unsigned long planner = program.WaitForWindow(testsupport::kPlannerTitle, 30s);
     ASSERT_NE(0u, planner) << "demo.scn opened no planner\n" << program.Log();
 
-    program.Xdotool({"windowminimize", std::to_string(planner)});
-    ASSERT_TRUE(testsupport::WaitUntilShownOnScreen(program, planner, false)) << "the planner was not minimised\n" << program.Log();
-    program.Xdotool({"windowactivate", std::to_string(planner)});
-    ASSERT_TRUE(testsupport::WaitUntilShownOnScreen(program, planner, true)) << "the planner did not come back\n" << program.Log();
-    // A program a minimise ends goes a few seconds later: it must draw on
-    // for a while first.
-    const bool drew = program.WaitForFrames(kFramesAfterRestore, kRunsOnAfterRestore);
-    ASSERT_TRUE(program.IsRunning()) << "minimising the planner ended the program\n" << program.Log();
-    ASSERT_TRUE(drew) << "the program did not draw after the planner was restored";
+    // The planner, as users minimise it to see the view, and the flight
+    // manager, a window the main window owns, which the window manager
+    // minimises and restores together with it.
+    ASSERT_TRUE(program.Focus(program.MainWindow()));
+    program.Key("f");
+    const unsigned long flightManager = program.WaitForWindow("^Flight manager$", 30s);
+    ASSERT_NE(0u, flightManager) << "F opened no flight manager\n" << program.Log();
+    ASSERT_NO_FATAL_FAILURE(MinimiseAndRestore(program, planner, "planner"));
+    ASSERT_NO_FATAL_FAILURE(MinimiseAndRestore(program, flightManager, "flight manager"));
 
     // A waypoint added to the current mission (F1) is a change not yet saved.
     ASSERT_TRUE(program.Focus(program.MainWindow()));
