@@ -133,6 +133,12 @@ bool WaitUntil(const std::function<bool()>& check, std::chrono::milliseconds tim
     return true;
 }
 
+void ClickInMainView(JourneyProgram& program, double x, double y, int button)
+{
+    const JourneyRect view = program.WindowRect(program.MainWindow()).value_or(JourneyRect{});
+    program.Click(view.x + int(x * view.width), view.y + int(y * view.height), button);
+}
+
 JourneyProgram::JourneyProgram(JourneyOptions options)
     : m_options(std::move(options)), m_display(m_options.screenWidth, m_options.screenHeight)
 {

@@ -61,16 +61,6 @@ void PlaceRFSourceBesideTheHut(JourneyProgram& program)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << scene;
 }
 
-namespace {
-
-void ClickInMainView(JourneyProgram& program, double x, double y)
-{
-    const JourneyRect view = program.WindowRect(program.MainWindow()).value_or(JourneyRect{});
-    program.Click(view.x + int(x * view.width), view.y + int(y * view.height));
-}
-
-} // namespace
-
 void ClickTheRFSourceMast(JourneyProgram& program) { ClickInMainView(program, kMastX, kMastY); }
 
 void ClickTheHut(JourneyProgram& program) { ClickInMainView(program, kHutClickX, kHutClickY); }

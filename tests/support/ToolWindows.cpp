@@ -18,8 +18,7 @@ constexpr int kHazardsItem = 11, kComJammingItem = 3;
 
 void OpenComJamming(JourneyProgram& program)
 {
-    const JourneyRect view = program.WindowRect(program.MainWindow()).value_or(JourneyRect{});
-    program.Click(view.x + view.width / 3, view.CentreY(), 3);
+    ClickInMainView(program, 1.0 / 3, 0.5, 3);
     if (!WaitForMenu(program))
         return;
     // Right opens the submenu on its first item.
@@ -30,6 +29,16 @@ void OpenComJamming(JourneyProgram& program)
     words.push_back("Return");
     program.Xdotool(words);
 }
+
+// Places in the operators' demo town as its camera shows them at the start,
+// as shares of the view's size: the cream building with blue windows right
+// of the fire, and the street in front of it.
+constexpr double kBuildingX = 0.582, kBuildingY = 0.292;
+constexpr double kStreetX = 0.613, kStreetY = 0.345;
+
+void ClickTheBuilding(JourneyProgram& program) { ClickInMainView(program, kBuildingX, kBuildingY); }
+
+void ClickTheStreet(JourneyProgram& program) { ClickInMainView(program, kStreetX, kStreetY); }
 
 // Ctrl+T in the mission planner.
 void OpenTerrainEditor(JourneyProgram& program)
@@ -45,22 +54,24 @@ const std::vector<ToolWindow>& ToolWindows()
 {
     // The windows a scenario opens by itself come after those a key opens.
     static const std::vector<ToolWindow> windows = {
-        {"flight manager", "demo.scn", "^Flight manager$", "f", true, nullptr, nullptr},
-        {"console", "demo.scn", "^Brelmora console$", "grave", true, nullptr, nullptr},
-        {"script window", "demo.scn", "^Scrub forward", "s", false, nullptr, nullptr},
-        {"lighting manager", "demo.scn", "^Lighting manager$", "ctrl+d", false, nullptr, nullptr},
-        {"terrain manager", "demo.scn", "^Terrain Manager$", "ctrl+b", false, nullptr, nullptr},
-        {"sound control", "demo.scn", "^Sound control$", "alt+s", true, nullptr, nullptr},
-        {"edit options", "demo.scn", "^Edit options$", "ctrl+e", false, nullptr, nullptr},
-        {"quadtree parameters", "demo.scn", "^Quadtree Parameters$", "q", false, nullptr, nullptr},
-        {"COM jamming", "demo.scn", "^COM Jamming$", "", false, OpenComJamming, nullptr},
-        {"mission planner", "demo.scn", "^Mission Planner", "", false, nullptr, nullptr},
-        {"course editor", "plemwick.scn", "^Course Editor", "", false, nullptr, nullptr},
-        {"networking", "plemwick.scn", "^Networking$", "ctrl+n", false, nullptr, nullptr},
+        {"flight manager", "demo.scn", "^Flight manager$", "f", true, nullptr, nullptr, false},
+        {"console", "demo.scn", "^Brelmora console$", "grave", true, nullptr, nullptr, false},
+        {"script window", "demo.scn", "^Scrub forward", "s", false, nullptr, nullptr, false},
+        {"lighting manager", "demo.scn", "^Lighting manager$", "ctrl+d", false, nullptr, nullptr, false},
+        {"terrain manager", "demo.scn", "^Terrain Manager$", "ctrl+b", false, nullptr, nullptr, false},
+        {"sound control", "demo.scn", "^Sound control$", "alt+s", true, nullptr, nullptr, false},
+        {"edit options", "demo.scn", "^Edit options$", "ctrl+e", false, nullptr, nullptr, false},
+        {"quadtree parameters", "demo.scn", "^Quadtree Parameters$", "q", false, nullptr, nullptr, false},
+        {"COM jamming", "demo.scn", "^COM Jamming$", "", false, OpenComJamming, nullptr, false},
+        {"building properties", "demo.scn", "^Building Properties$", "", true, ClickTheBuilding, nullptr, false},
+        {"street properties", "demo.scn", "^Street properties$", "", true, ClickTheStreet, nullptr, false},
+        {"mission planner", "demo.scn", "^Mission Planner", "", false, nullptr, nullptr, false},
+        {"course editor", "plemwick.scn", "^Course Editor", "", false, nullptr, nullptr, false},
+        {"networking", "plemwick.scn", "^Networking$", "ctrl+n", false, nullptr, nullptr, false},
         {"RF source properties", "tessivar.scn", "^RF Source Properties$", "", false, ClickTheRFSourceMast,
-         PlaceRFSourceBesideTheHut},
-        {"mesh properties", "tessivar.scn", "^Mesh properties$", "", true, ClickTheHut, nullptr},
-        {"terrain editor", "terrainedit.scn", "^Terrain Editor", "", false, OpenTerrainEditor, nullptr},
+         PlaceRFSourceBesideTheHut, false},
+        {"mesh properties", "tessivar.scn", "^Mesh properties$", "", true, ClickTheHut, nullptr, false},
+        {"terrain editor", "terrainedit.scn", "^Terrain Editor", "", false, OpenTerrainEditor, nullptr, true},
     };
     return windows;
 }
@@ -74,7 +85,7 @@ std::vector<ToolWindow> ToolWindowsOf(const std::string& scenario)
     return chosen;
 }
 
-bool CanReopen(const ToolWindow& window) { return *window.keys || window.open; }
+bool CanReopen(const ToolWindow& window) { return !window.plannersMode && (*window.keys || window.open); }
 
 unsigned long OpenToolWindow(JourneyProgram& program, const ToolWindow& window)
 {

@@ -30,6 +30,10 @@ struct ToolWindow {
     // What the scenario needs before its start for the window to be opened
     // (an object to click on); null for nothing.
     void (*prepare)(JourneyProgram&);
+    // A mode of the mission planner's own window (the terrain editor): its
+    // close box closes the planner, which the scenario opened and nothing
+    // opens again, so it is minimised and restored only.
+    bool plannersMode;
 };
 
 // Every tool window and modeless dialog a key, a click on the scene or the

@@ -144,6 +144,6 @@ TEST(ToolWindowsJourney, thePropertiesOfWhatIsClickedInTheStrikeSceneMinimiseRes
     GoRoundTheWindowsOf("tessivar.scn");
 }
 
-TEST(ToolWindowsJourney, theTerrainEditorMinimisesRestoresAndReopensWhereItStood) { GoRoundTheWindowsOf("terrainedit.scn"); }
+TEST(ToolWindowsJourney, theTerrainEditorMinimisesAndRestoresWithTheProgramRunning) { GoRoundTheWindowsOf("terrainedit.scn"); }
 
 } // namespace toolwindows
