@@ -6,6 +6,7 @@
 #include "support/Journey.h"
 
 #include <optional>
+#include <utility>
 
 namespace testsupport {
 

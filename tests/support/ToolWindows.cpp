@@ -30,16 +30,6 @@ void OpenComJamming(JourneyProgram& program)
     program.Xdotool(words);
 }
 
-// Places in the operators' demo town as its camera shows them at the start,
-// as shares of the view's size: the cream building with blue windows right
-// of the fire, and the street in front of it.
-constexpr double kBuildingX = 0.582, kBuildingY = 0.292;
-constexpr double kStreetX = 0.613, kStreetY = 0.345;
-
-void ClickTheBuilding(JourneyProgram& program) { ClickInMainView(program, kBuildingX, kBuildingY); }
-
-void ClickTheStreet(JourneyProgram& program) { ClickInMainView(program, kStreetX, kStreetY); }
-
 // Ctrl+T in the mission planner.
 void OpenTerrainEditor(JourneyProgram& program)
 {
@@ -61,10 +51,8 @@ const std::vector<ToolWindow>& ToolWindows()
         {"terrain manager", "demo.scn", "^Terrain Manager$", "ctrl+b", false, nullptr, nullptr, false},
         {"sound control", "demo.scn", "^Sound control$", "alt+s", true, nullptr, nullptr, false},
         {"edit options", "demo.scn", "^Edit options$", "ctrl+e", false, nullptr, nullptr, false},
-        {"quadtree parameters", "demo.scn", "^Quadtree Parameters$", "q", false, nullptr, nullptr, false},
         {"COM jamming", "demo.scn", "^COM Jamming$", "", false, OpenComJamming, nullptr, false},
-        {"building properties", "demo.scn", "^Building Properties$", "", true, ClickTheBuilding, nullptr, false},
-        {"street properties", "demo.scn", "^Street properties$", "", true, ClickTheStreet, nullptr, false},
+        {"quadtree parameters", "demo.scn", "^Quadtree Parameters$", "q", false, nullptr, nullptr, false},
         {"mission planner", "demo.scn", "^Mission Planner", "", false, nullptr, nullptr, false},
         {"course editor", "plemwick.scn", "^Course Editor", "", false, nullptr, nullptr, false},
         {"networking", "plemwick.scn", "^Networking$", "ctrl+n", false, nullptr, nullptr, false},

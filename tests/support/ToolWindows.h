@@ -50,6 +50,12 @@ bool CanReopen(const ToolWindow& window);
 // its window once shown, 0 when none showed.
 unsigned long OpenToolWindow(JourneyProgram& program, const ToolWindow& window);
 
+// After a minimised window is restored the program must draw this many
+// frames over at least this long before it is judged to run on: a program a
+// minimise ends goes a second or two later, not at once.
+constexpr long kFramesAfterRestore = 5;
+constexpr std::chrono::milliseconds kRunsOnAfterRestore = 5s;
+
 // Whether the window manager shows the window on the screen: a minimised
 // window it does not.
 bool IsShownOnScreen(const JourneyProgram& program, unsigned long window);

@@ -23,8 +23,6 @@ using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
 using namespace std::chrono_literals;
 
-constexpr long kFramesAfterRestore = 5;
-constexpr auto kRunsOnAfterRestore = 5s;
 
 JourneyOptions DesktopScreen()
 {
@@ -114,7 +112,7 @@ void MinimiseAndRestore(JourneyProgram& program, unsigned long window, const std
     ASSERT_TRUE(testsupport::WaitUntilShownOnScreen(program, window, false)) << "the " << name << " was not minimised\n" << program.Log();
     program.Xdotool({"windowactivate", std::to_string(window)});
     ASSERT_TRUE(testsupport::WaitUntilShownOnScreen(program, window, true)) << "the " << name << " did not come back\n" << program.Log();
-    const bool drew = program.WaitForFrames(kFramesAfterRestore, kRunsOnAfterRestore);
+    const bool drew = program.WaitForFrames(testsupport::kFramesAfterRestore, testsupport::kRunsOnAfterRestore);
     ASSERT_TRUE(program.IsRunning()) << "minimising the " << name << " ended the program\n" << program.Log();
     ASSERT_TRUE(drew) << "the program did not draw after the " << name << " was restored";
 }
@@ -137,6 +135,8 @@ TEST_P(EndingJourney, endsThroughTheClosePathAndMarksTheRunAsEndedCleanly)
     ASSERT_NE(0u, flightManager) << "F opened no flight manager\n" << program.Log();
     ASSERT_NO_FATAL_FAILURE(MinimiseAndRestore(program, planner, "planner"));
     ASSERT_NO_FATAL_FAILURE(MinimiseAndRestore(program, flightManager, "flight manager"));
+    program.CloseByWindowManager(flightManager);
+    ASSERT_TRUE(program.WaitUntilNoWindow("^Flight manager$", 30s)) << "the flight manager did not close";
 
     // A waypoint added to the current mission (F1) is a change not yet saved.
     ASSERT_TRUE(program.Focus(program.MainWindow()));

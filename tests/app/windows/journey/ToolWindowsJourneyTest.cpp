@@ -20,8 +20,6 @@ using testsupport::ToolWindow;
 using namespace std::chrono_literals;
 
 constexpr int kReopenings = 3;
-constexpr long kFramesAfterRestore = 5;
-constexpr auto kRunsOnAfterRestore = 5s;
 // Far enough that a window put back at its first place is told from one
 // that followed the drag, little enough to keep it on the screen.
 constexpr int kDragX = -120, kDragY = 90;
@@ -63,7 +61,7 @@ void MinimiseAndRestore(JourneyProgram& program, const ToolWindow& tool, unsigne
     EXPECT_TRUE(testsupport::WaitUntilShownOnScreen(program, window, true)) << tool.name << " did not come back";
     EXPECT_TRUE(testsupport::WaitUntilShownOnScreen(program, program.MainWindow(), true))
         << "the main window did not come back with the " << tool.name;
-    const bool drew = program.WaitForFrames(kFramesAfterRestore, kRunsOnAfterRestore);
+    const bool drew = program.WaitForFrames(testsupport::kFramesAfterRestore, testsupport::kRunsOnAfterRestore);
     ASSERT_TRUE(program.IsRunning()) << "the program ended after the " << tool.name << " was minimised\n"
                                      << program.Log();
     ASSERT_TRUE(drew) << "the program did not draw after the " << tool.name << " was restored";
