@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -111,6 +112,15 @@ QImage ToImage(XImage* image)
     return picture;
 }
 
+// The program built with these tests, unless BRELMORA_JOURNEY_PROGRAM names
+// another build: a journey is shown to catch a fault by running it against
+// the program from before the mend, with the same tests and demo data.
+std::string ProgramToRun()
+{
+    const char* other = std::getenv("BRELMORA_JOURNEY_PROGRAM");
+    return other && *other ? other : BRELMORA_PROGRAM;
+}
+
 } // namespace
 
 bool WaitUntil(const std::function<bool()>& check, std::chrono::milliseconds timeout)
@@ -122,6 +132,12 @@ bool WaitUntil(const std::function<bool()>& check, std::chrono::milliseconds tim
         std::this_thread::sleep_for(50ms);
     }
     return true;
+}
+
+void ClickInMainView(JourneyProgram& program, double x, double y, int button)
+{
+    const JourneyRect view = program.WindowRect(program.MainWindow()).value_or(JourneyRect{});
+    program.Click(view.x + int(x * view.width), view.y + int(y * view.height), button);
 }
 
 JourneyProgram::JourneyProgram(JourneyOptions options)
@@ -186,10 +202,7 @@ bool JourneyProgram::Launch(const std::string& scenario)
         extra.push_back("BRELMORA_SCRIPTED_ANSWERS=ok");
     extra.insert(extra.end(), m_options.environment.begin(), m_options.environment.end());
     std::vector<std::string> words = m_options.wrapper;
-    // Another build of the program may be named, to see a journey fail on
-    // an older one.
-    const char* program = std::getenv("BRELMORA_JOURNEY_PROGRAM");
-    words.push_back(program && *program ? program : BRELMORA_PROGRAM);
+    words.push_back(ProgramToRun());
     words.push_back(path);
     // Data folders are found relative to the working directory: the scenario's.
     const JourneySpawn how = {m_display.ProcessGroup(), m_folder.File("stdout.txt"), m_folder.File("stderr.txt"),

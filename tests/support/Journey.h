@@ -54,6 +54,12 @@ struct JourneyOptions {
     std::vector<std::string> wrapper;
 };
 
+class JourneyProgram;
+
+// A click on a point of the program's main window (its view) given as shares
+// of its width and height, for a place in a scene that scales with the window.
+void ClickInMainView(JourneyProgram& program, double x, double y, int button = 1);
+
 class JourneyProgram {
 public:
     explicit JourneyProgram(JourneyOptions options = {});

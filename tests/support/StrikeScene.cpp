@@ -53,6 +53,18 @@ constexpr long kGoneForFrames = 4;
 
 } // namespace
 
+void PlaceRFSourceBesideTheHut(JourneyProgram& program)
+{
+    const std::string path = program.DemoFile("Scenes/strike.mob");
+    std::string scene = ReadFileBytes(path);
+    scene.insert(scene.find("  <Camera"), kRFSource);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << scene;
+}
+
+void ClickTheRFSourceMast(JourneyProgram& program) { ClickInMainView(program, kMastX, kMastY); }
+
+void ClickTheHut(JourneyProgram& program) { ClickInMainView(program, kHutClickX, kHutClickY); }
+
 StrikeScene::StrikeScene(JourneyOptions options) : m_program(std::move(options)) {}
 
 bool StrikeScene::Start()
@@ -69,24 +81,13 @@ bool StrikeScene::Start()
     return m_standingPixels > 200;
 }
 
-void StrikeScene::PlaceRFSource()
-{
-    const std::string path = m_program.DemoFile("Scenes/strike.mob");
-    std::string scene = ReadFileBytes(path);
-    scene.insert(scene.find("  <Camera"), kRFSource);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << scene;
-}
+void StrikeScene::PlaceRFSource() { PlaceRFSourceBesideTheHut(m_program); }
 
-void StrikeScene::OpenRFSourceProperties() { ClickInView(kMastX, kMastY); }
-
-void StrikeScene::ClickInView(double x, double y)
-{
-    m_program.Click(m_view.x + int(x * m_view.width), m_view.y + int(y * m_view.height));
-}
+void StrikeScene::OpenRFSourceProperties() { ClickTheRFSourceMast(m_program); }
 
 bool StrikeScene::SelectTheHut()
 {
-    ClickInView(kHutClickX, kHutClickY);
+    ClickTheHut(m_program);
     return m_program.WaitForWindow("^Mesh properties$") != 0;
 }
 

@@ -11,6 +11,14 @@
 
 namespace testsupport {
 
+// The strike scene's places for a journey that drives the program itself.
+// Before the start: an RF source beside the hut, away from a missile's path.
+void PlaceRFSourceBesideTheHut(JourneyProgram& program);
+// Clicks on the main view: the RF source's mast, which opens its "RF Source
+// Properties"; the hut, which selects it and opens its "Mesh properties".
+void ClickTheRFSourceMast(JourneyProgram& program);
+void ClickTheHut(JourneyProgram& program);
+
 class StrikeScene {
 public:
     explicit StrikeScene(JourneyOptions options = {});
@@ -20,8 +28,6 @@ public:
     bool Start();
     const JourneyRect& View() const { return m_view; }
 
-    // A click on a point of the main view given as shares of its size.
-    void ClickInView(double x, double y);
     // Before Start: an RF source beside the hut, away from a missile's path.
     void PlaceRFSource();
     // Clicks the RF source's mast, which opens its "RF Source Properties".

@@ -1,24 +1,65 @@
 #include "support/ToolWindows.h"
 
+#include "support/JourneyMenu.h"
+#include "support/StrikeScene.h"
+
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace testsupport {
+
+namespace {
+
+// The view's right-click menu: Hazards is its eleventh item, COM Jamming the
+// third of Hazards. Its items have no mnemonics, so the menu is walked with
+// the arrow keys.
+constexpr int kHazardsItem = 11, kComJammingItem = 3;
+
+void OpenComJamming(JourneyProgram& program)
+{
+    ClickInMainView(program, 1.0 / 3, 0.5, 3);
+    if (!WaitForMenu(program))
+        return;
+    // Right opens the submenu on its first item.
+    std::vector<std::string> words = {"key", "--delay", "100"};
+    words.insert(words.end(), kHazardsItem, "Down");
+    words.push_back("Right");
+    words.insert(words.end(), kComJammingItem - 1, "Down");
+    words.push_back("Return");
+    program.Xdotool(words);
+}
+
+// Ctrl+T in the mission planner.
+void OpenTerrainEditor(JourneyProgram& program)
+{
+    const unsigned long planner = program.WaitForWindow("^Mission Planner");
+    if (planner != 0 && program.Focus(planner))
+        program.Key("ctrl+t");
+}
+
+} // namespace
 
 const std::vector<ToolWindow>& ToolWindows()
 {
     // The windows a scenario opens by itself come after those a key opens.
     static const std::vector<ToolWindow> windows = {
-        {"flight manager", "demo.scn", "^Flight manager$", "f", true},
-        {"console", "demo.scn", "^Brelmora console$", "grave", true},
-        {"script window", "demo.scn", "^Scrub forward", "s", false},
-        {"lighting manager", "demo.scn", "^Lighting manager$", "ctrl+d", false},
-        {"terrain manager", "demo.scn", "^Terrain Manager$", "ctrl+b", false},
-        {"sound control", "demo.scn", "^Sound control$", "alt+s", true},
-        {"edit options", "demo.scn", "^Edit options$", "ctrl+e", false},
-        {"quadtree parameters", "demo.scn", "^Quadtree Parameters$", "q", false},
-        {"mission planner", "demo.scn", "^Mission Planner", "", false},
-        {"course editor", "plemwick.scn", "^Course Editor", "", false},
-        {"networking", "plemwick.scn", "^Networking$", "ctrl+n", false},
+        {"flight manager", "demo.scn", "^Flight manager$", "f", true, nullptr, nullptr, false},
+        {"console", "demo.scn", "^Brelmora console$", "grave", true, nullptr, nullptr, false},
+        {"script window", "demo.scn", "^Scrub forward", "s", false, nullptr, nullptr, false},
+        {"lighting manager", "demo.scn", "^Lighting manager$", "ctrl+d", false, nullptr, nullptr, false},
+        {"terrain manager", "demo.scn", "^Terrain Manager$", "ctrl+b", false, nullptr, nullptr, false},
+        {"sound control", "demo.scn", "^Sound control$", "alt+s", true, nullptr, nullptr, false},
+        {"edit options", "demo.scn", "^Edit options$", "ctrl+e", false, nullptr, nullptr, false},
+        {"COM jamming", "demo.scn", "^COM Jamming$", "", false, OpenComJamming, nullptr, false},
+        {"quadtree parameters", "demo.scn", "^Quadtree Parameters$", "q", false, nullptr, nullptr, false},
+        {"mission planner", "demo.scn", "^Mission Planner", "", false, nullptr, nullptr, false},
+        {"course editor", "plemwick.scn", "^Course Editor", "", false, nullptr, nullptr, false},
+        {"networking", "plemwick.scn", "^Networking$", "ctrl+n", false, nullptr, nullptr, false},
+        {"RF source properties", "tessivar.scn", "^RF Source Properties$", "", false, ClickTheRFSourceMast,
+         PlaceRFSourceBesideTheHut, false},
+        {"mesh properties", "tessivar.scn", "^Mesh properties$", "", true, ClickTheHut, nullptr, false},
+        {"terrain editor", "terrainedit.scn", "^Terrain Editor", "", false, OpenTerrainEditor, nullptr, true},
     };
     return windows;
 }
@@ -32,9 +73,13 @@ std::vector<ToolWindow> ToolWindowsOf(const std::string& scenario)
     return chosen;
 }
 
+bool CanReopen(const ToolWindow& window) { return !window.plannersMode && (*window.keys || window.open); }
+
 unsigned long OpenToolWindow(JourneyProgram& program, const ToolWindow& window)
 {
-    if (*window.keys) {
+    if (window.open) {
+        window.open(program);
+    } else if (*window.keys) {
         if (!program.Focus(program.MainWindow()))
             return 0;
         program.Key(window.keys);

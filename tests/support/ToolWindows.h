@@ -19,22 +19,42 @@ struct ToolWindow {
     // Its title, a regular expression as xdotool reads it.
     const char* title;
     // Keys typed into the main window that open it (xdotool names); empty
-    // for a window the scenario opens by itself.
+    // for a window opened otherwise.
     const char* keys;
     // Reopened, it stands where it stood when it was closed.
     bool remembersPlace;
+    // How a user opens a window no key in the main window opens: a click
+    // on the scene, the view's right-click menu, a key in another window.
+    // Null for a key's window and for one the scenario opens by itself.
+    void (*open)(JourneyProgram&);
+    // What the scenario needs before its start for the window to be opened
+    // (an object to click on); null for nothing.
+    void (*prepare)(JourneyProgram&);
+    // A mode of the mission planner's own window (the terrain editor): its
+    // close box closes the planner, which the scenario opened and nothing
+    // opens again, so it is minimised and restored only.
+    bool plannersMode;
 };
 
-// Every tool window and modeless dialog a key opens, and the windows the
-// demo scenarios open at their start.
+// Every tool window and modeless dialog a key, a click on the scene or the
+// view's menu opens, and the windows the demo scenarios open at their start.
 const std::vector<ToolWindow>& ToolWindows();
 
 // The ones opened in one scenario.
 std::vector<ToolWindow> ToolWindowsOf(const std::string& scenario);
 
+// Whether a user can open it again once it is closed.
+bool CanReopen(const ToolWindow& window);
+
 // Opens the window as a user does, with the keyboard in the main window;
 // its window once shown, 0 when none showed.
 unsigned long OpenToolWindow(JourneyProgram& program, const ToolWindow& window);
+
+// After a minimised window is restored the program must draw this many
+// frames over at least this long before it is judged to run on: a program a
+// minimise ends goes a second or two later, not at once.
+constexpr long kFramesAfterRestore = 5;
+constexpr std::chrono::milliseconds kRunsOnAfterRestore = 5s;
 
 // Whether the window manager shows the window on the screen: a minimised
 // window it does not.

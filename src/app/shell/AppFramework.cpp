@@ -167,6 +167,12 @@ void CAppFramework::OnSize(WPARAM wParam)
         HandleSizeChange(false);
         return;
     }
+    // Back from minimised, the main loop may be asleep in its wait for a
+    // queued message; the window system hands the restore and the paint
+    // that follows straight to the window procedure, so without one queued
+    // here the view stays dark until the user's next key or mouse move.
+    if (!wasActive && m_bActive)
+        PostMessage(m_hWnd, WM_NULL, 0, 0);
     if (wParam != SIZE_RESTORED)
         return;
     // Back from minimised or hidden: the window may have been given another

@@ -3,6 +3,7 @@
 // settings with the run marked as ended cleanly, so that the next start asks
 // nothing about a safe mode. A tool window minimised and restored beforehand
 // leaves the program running.
+#include "support/CloseBox.h"
 #include "support/JourneyMenu.h"
 #include "support/JourneyPlanner.h"
 #include "support/ToolWindows.h"
@@ -22,6 +23,7 @@ using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
 using namespace std::chrono_literals;
 
+
 JourneyOptions DesktopScreen()
 {
     JourneyOptions options;
@@ -32,6 +34,18 @@ JourneyOptions DesktopScreen()
     options.scriptedAnswers = false;
     options.environment.push_back("BRELMORA_SCRIPTED_ANSWERS=no");
     return options;
+}
+
+// The planner stands over the right end of the main window's title bar: the
+// user drags it down out of the way first.
+void ClickTheCloseBox(JourneyProgram& program)
+{
+    for (unsigned long planner : program.FindWindows(testsupport::kPlannerTitle)) {
+        const JourneyRect at = program.FrameRect(planner).value_or(JourneyRect{});
+        program.Xdotool({"windowmove", "--sync", std::to_string(planner), std::to_string(at.x), "200"});
+    }
+    program.Focus(program.MainWindow());
+    ASSERT_TRUE(testsupport::ClickCloseBox(program, program.MainWindow())) << "no close box on the main window's title bar";
 }
 
 void PressEscape(JourneyProgram& program)
@@ -66,6 +80,7 @@ struct Ending {
 };
 
 const Ending kEndings[] = {
+    {"closeBox", "the main window's close box", ClickTheCloseBox},
     {"windowManagerClose", "the window manager's close (wmctrl -c)", [](JourneyProgram& p) { p.CloseByWindowManager(p.MainWindow()); }},
     {"escape", "Escape", PressEscape},
     {"menuExit", "the menu's Exit", ChooseExitFromTheMenu},
@@ -88,6 +103,20 @@ std::string SuccessfulCompletion(const JourneyProgram& program)
     return "";
 }
 
+// Minimised, the window leaves the screen; restored, it comes back, and
+// the program draws on for a while: a program a minimise ends goes a few
+// seconds later.
+void MinimiseAndRestore(JourneyProgram& program, unsigned long window, const std::string& name)
+{
+    program.Xdotool({"windowminimize", std::to_string(window)});
+    ASSERT_TRUE(testsupport::WaitUntilShownOnScreen(program, window, false)) << "the " << name << " was not minimised\n" << program.Log();
+    program.Xdotool({"windowactivate", std::to_string(window)});
+    ASSERT_TRUE(testsupport::WaitUntilShownOnScreen(program, window, true)) << "the " << name << " did not come back\n" << program.Log();
+    const bool drew = program.WaitForFrames(testsupport::kFramesAfterRestore, testsupport::kRunsOnAfterRestore);
+    ASSERT_TRUE(program.IsRunning()) << "minimising the " << name << " ended the program\n" << program.Log();
+    ASSERT_TRUE(drew) << "the program did not draw after the " << name << " was restored";
+}
+
 class EndingJourney : public ::testing::TestWithParam<Ending> {};
 
 TEST_P(EndingJourney, endsThroughTheClosePathAndMarksTheRunAsEndedCleanly)
@@ -97,11 +126,17 @@ TEST_P(EndingJourney, endsThroughTheClosePathAndMarksTheRunAsEndedCleanly)
     const unsigned long planner = program.WaitForWindow(testsupport::kPlannerTitle, 30s);
     ASSERT_NE(0u, planner) << "demo.scn opened no planner\n" << program.Log();
 
-    program.Xdotool({"windowminimize", std::to_string(planner)});
-    ASSERT_TRUE(testsupport::WaitUntilShownOnScreen(program, planner, false)) << "the planner was not minimised\n" << program.Log();
-    program.Xdotool({"windowactivate", std::to_string(planner)});
-    ASSERT_TRUE(testsupport::WaitUntilShownOnScreen(program, planner, true)) << "the planner did not come back\n" << program.Log();
-    ASSERT_TRUE(program.IsRunning()) << "minimising the planner ended the program\n" << program.Log();
+    // The planner, as users minimise it to see the view, and the flight
+    // manager, a window the main window owns, which the window manager
+    // minimises and restores together with it.
+    ASSERT_TRUE(program.Focus(program.MainWindow()));
+    program.Key("f");
+    const unsigned long flightManager = program.WaitForWindow("^Flight manager$", 30s);
+    ASSERT_NE(0u, flightManager) << "F opened no flight manager\n" << program.Log();
+    ASSERT_NO_FATAL_FAILURE(MinimiseAndRestore(program, planner, "planner"));
+    ASSERT_NO_FATAL_FAILURE(MinimiseAndRestore(program, flightManager, "flight manager"));
+    program.CloseByWindowManager(flightManager);
+    ASSERT_TRUE(program.WaitUntilNoWindow("^Flight manager$", 30s)) << "the flight manager did not close";
 
     // A waypoint added to the current mission (F1) is a change not yet saved.
     ASSERT_TRUE(program.Focus(program.MainWindow()));

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace toolwindows {
 
@@ -49,17 +50,21 @@ void DragByTitleBar(JourneyProgram& program, const JourneyRect& bar)
 }
 
 // Minimised, the window leaves the screen and the program runs on; restored,
-// it comes back.
+// it comes back, and so does the main window, which goes on drawing. A
+// program that a minimise ends may take a few seconds to go: it must draw
+// on for a while after the restore.
 void MinimiseAndRestore(JourneyProgram& program, const ToolWindow& tool, unsigned long window)
 {
     program.Xdotool({"windowminimize", std::to_string(window)});
     EXPECT_TRUE(testsupport::WaitUntilShownOnScreen(program, window, false)) << tool.name << " was not minimised";
-    ASSERT_TRUE(program.IsRunning()) << "minimising the " << tool.name << " ended the program\n" << program.Log();
     program.Xdotool({"windowactivate", std::to_string(window)});
     EXPECT_TRUE(testsupport::WaitUntilShownOnScreen(program, window, true)) << tool.name << " did not come back";
-    ASSERT_TRUE(program.IsRunning()) << "restoring the " << tool.name << " ended the program\n" << program.Log();
     EXPECT_TRUE(testsupport::WaitUntilShownOnScreen(program, program.MainWindow(), true))
         << "the main window did not come back with the " << tool.name;
+    const bool drew = program.WaitForFrames(testsupport::kFramesAfterRestore, testsupport::kRunsOnAfterRestore);
+    ASSERT_TRUE(program.IsRunning()) << "the program ended after the " << tool.name << " was minimised\n"
+                                     << program.Log();
+    ASSERT_TRUE(drew) << "the program did not draw after the " << tool.name << " was restored";
 }
 
 // Closed by its close box and opened again, each time where it stood. The
@@ -96,8 +101,12 @@ unsigned long CloseAndReopen(JourneyProgram& program, const ToolWindow& tool, un
 void GoRoundTheWindowsOf(const std::string& scenario)
 {
     JourneyProgram program;
+    const std::vector<ToolWindow> tools = testsupport::ToolWindowsOf(scenario);
+    for (const ToolWindow& tool : tools)
+        if (tool.prepare)
+            tool.prepare(program);
     ASSERT_TRUE(program.Start(scenario)) << program.Failure();
-    for (const ToolWindow& tool : testsupport::ToolWindowsOf(scenario)) {
+    for (const ToolWindow& tool : tools) {
         SCOPED_TRACE(tool.name);
         unsigned long window = testsupport::OpenToolWindow(program, tool);
         ASSERT_NE(0u, window) << tool.name << " did not open";
@@ -105,13 +114,13 @@ void GoRoundTheWindowsOf(const std::string& scenario)
         // Reopened before it is minimised, so that a program a minimise
         // ends has still shown where its windows reopen. A window the
         // scenario opened has no way back once closed.
-        if (*tool.keys)
+        if (testsupport::CanReopen(tool))
             window = CloseAndReopen(program, tool, window);
         ASSERT_NE(0u, window);
         MinimiseAndRestore(program, tool, window);
         if (::testing::Test::HasFatalFailure())
             return;
-        if (*tool.keys) {
+        if (testsupport::CanReopen(tool)) {
             program.CloseByWindowManager(window);
             EXPECT_TRUE(program.WaitUntilNoWindow(tool.title, 20s)) << "the close box left the " << tool.name << " open";
         }
@@ -127,5 +136,12 @@ TEST(ToolWindowsJourney, everyToolWindowOfTheOperatorsDemoMinimisesRestoresAndRe
 }
 
 TEST(ToolWindowsJourney, theCourseEditorMinimisesAndRestoresWithTheProgramRunning) { GoRoundTheWindowsOf("plemwick.scn"); }
+
+TEST(ToolWindowsJourney, thePropertiesOfWhatIsClickedInTheStrikeSceneMinimiseRestoreAndReopenWhereTheyStood)
+{
+    GoRoundTheWindowsOf("tessivar.scn");
+}
+
+TEST(ToolWindowsJourney, theTerrainEditorMinimisesAndRestoresWithTheProgramRunning) { GoRoundTheWindowsOf("terrainedit.scn"); }
 
 } // namespace toolwindows
