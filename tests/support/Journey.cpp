@@ -13,7 +13,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
