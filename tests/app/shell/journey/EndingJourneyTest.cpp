@@ -13,7 +13,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 namespace ending {
 
@@ -94,7 +93,7 @@ TEST_P(EndingJourney, endsThroughTheClosePathAndMarksTheRunAsEndedCleanly)
 {
     JourneyProgram program(DesktopScreen());
     ASSERT_TRUE(program.Start("demo.scn")) << program.Failure();
-    const unsigned long planner = program.WaitForWindow(testsupport::kPlannerTitle, 30s);
+    const unsigned long planner = program.WaitForWindow(testsupport::kPlannerTitle);
     ASSERT_NE(0u, planner) << "demo.scn opened no planner\n" << program.Log();
 
     program.Xdotool({"windowminimize", std::to_string(planner)});
