@@ -17,6 +17,9 @@ brelmora_guards_start() {
     BRELMORA_DEMO_SUMS="$BRELMORA_BUILD/demo-before-tests.sha256"
     brelmora_demo_checksums >"$BRELMORA_DEMO_SUMS"
     BRELMORA_TESTS_TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/brelmora-tests-XXXXXX")
+    # Open to every user, as the system's own is: a test that checks what an
+    # ordinary user may not write re-runs itself as one.
+    chmod 1777 "$BRELMORA_TESTS_TMPDIR"
     trap brelmora_guards_end EXIT
     export TMPDIR="$BRELMORA_TESTS_TMPDIR"
 }
