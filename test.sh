@@ -3,6 +3,7 @@
 # Usage: ./test.sh [ctest arguments, e.g. -L unit]
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
+source "$(dirname "$0")/scripts/test_guards.sh"
 
 brelmora_phase install brelmora_install_dependencies
 # CI's plain build leaves out the debug information, which nothing it runs reads.
@@ -22,16 +23,24 @@ if [ ! -d "$LOCPATH/de_DE.UTF-8" ]; then
     localedef -i de_DE -f UTF-8 "$LOCPATH/de_DE.UTF-8" 2>/dev/null || true
 fi
 
+# From here on the tests run with a temporary folder of their own, and
+# after each phase the run fails if they changed data/demo or left something
+# there (scripts/test_guards.sh).
+brelmora_guards_start
+
 # The journeys run after the rest, each on a desktop of its own, so that the
 # gl tests' servers and the journeys' desktops do not load the machine at once.
 if [ $# -eq 0 ]; then
     brelmora_phase tests brelmora_with_display ctest --test-dir "$BRELMORA_BUILD" --output-on-failure \
         --parallel "$(nproc)" -LE journey
+    brelmora_check_after tests
     brelmora_phase journeys brelmora_with_display ctest --test-dir "$BRELMORA_BUILD" --output-on-failure \
         --parallel "$(nproc)" -L journey
+    brelmora_check_after journeys
 else
     brelmora_phase tests brelmora_with_display ctest --test-dir "$BRELMORA_BUILD" --output-on-failure \
         --parallel "$(nproc)" "$@"
+    brelmora_check_after tests
 fi
 
 # One clang build with the address and undefined-behaviour sanitizers holds
@@ -62,6 +71,7 @@ ASAN_OPTIONS=detect_leaks=0 brelmora_phase sanitizer-build \
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     brelmora_phase sanitizer-tests brelmora_with_display ctest --test-dir "$sanitize_build" \
     --output-on-failure --parallel "$(nproc)" -L 'unit|gui'
+brelmora_check_after sanitizer-tests
 
 # The fuzz targets, briefly, on the committed seeds (and what earlier runs
 # found); a crash fails the run.
@@ -95,4 +105,5 @@ fuzz_all() {
     run_fuzz fuzz_layer_profile 8 layers
 }
 brelmora_phase fuzz fuzz_all
+brelmora_check_after fuzz
 brelmora_phase_summary

@@ -464,8 +464,18 @@ std::optional<JourneyRect> JourneyProgram::FrameRect(unsigned long window) const
 
 bool JourneyProgram::Focus(unsigned long window)
 {
-    Xdotool({"windowactivate", std::to_string(window)});
-    return WaitUntilActive(window);
+    // Asked again now and then: a window the program opens or raises at the
+    // same moment may take the activation back, and a loaded window manager
+    // may let a request go.
+    constexpr auto kAskAgain = 3s;
+    const auto deadline = Clock::now() + kJourneyPatience;
+    for (;;) {
+        Xdotool({"windowactivate", std::to_string(window)});
+        if (WaitUntilActive(window, std::min<std::chrono::milliseconds>(kAskAgain, Remaining(deadline))))
+            return true;
+        if (Clock::now() > deadline || !IsRunning())
+            return false;
+    }
 }
 
 bool JourneyProgram::WaitUntilActive(unsigned long window, std::chrono::milliseconds timeout) const

@@ -53,13 +53,15 @@ void EndAndReap(pid_t pid)
 }
 
 // Asked to end, the server removes its lock file and socket; killed, it
-// leaves them, and servers starting later race to take the stale number.
+// leaves them in the system's temporary folder, and servers starting later
+// race to take the stale number. A loaded machine may take seconds to let
+// it end; it is waited for only as long as it takes.
 void EndServer(pid_t pid)
 {
     if (pid <= 0)
         return;
     kill(pid, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (std::chrono::steady_clock::now() < deadline) {
         if (HasEnded(pid))
             return;

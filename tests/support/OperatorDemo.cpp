@@ -1,6 +1,7 @@
 #include "support/OperatorDemo.h"
 
 #include "support/FileBytes.h"
+#include "support/ScenePictures.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -104,22 +105,6 @@ QImage OperatorDemo::SettledPicture(const JourneyRect& area)
     constexpr long kFramesApart = 2;
     const auto same = [](const QImage& a, const QImage& b) { return MeanDifference(a, b) < 1.0; };
     return m_program.WaitUntilStill(area, same, kFramesApart, 300ms, 20s).first;
-}
-
-double MeanDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 255;
-    double sum = 0;
-    int count = 0;
-    for (int y = 0; y < a.height(); y += 3) {
-        for (int x = 0; x < a.width(); x += 3) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-            count += 3;
-        }
-    }
-    return count ? sum / count : 255;
 }
 
 } // namespace testsupport

@@ -51,8 +51,4 @@ private:
     std::string m_failure;
 };
 
-// How far two pictures of one size differ: the mean of the colour
-// channels' absolute differences, 0 to 255.
-double MeanDifference(const QImage& a, const QImage& b);
-
 } // namespace testsupport

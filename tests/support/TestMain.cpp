@@ -15,9 +15,27 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
+
+// Everything this program and the processes it starts make in the
+// temporary folder goes into one folder of its own, removed at exit: a death
+// test's child, a run of the program or a re-run as another user may end at
+// once, without its clean-up, and what it made would otherwise stay behind.
+// Open to others to pass through, so that a re-run as an ordinary user
+// reaches the folder it is given inside.
+void KeepTemporaryFilesInOneFolder()
+{
+    static testsupport::TempFolder folder;
+    if (folder.Path().empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms(0755), ignored);
+    setenv("TMPDIR", folder.Path().c_str(), 1);
+}
 
 void UseTemporaryRegistry()
 {
@@ -61,6 +79,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     testsupport::KeepPicturesOnlyOfFailedTests();
     std::setlocale(LC_ALL, "C");
+    KeepTemporaryFilesInOneFolder();
     UseTemporaryRegistry();
     UseTemporaryRuntimeFolder();
     SendSoundToAFile();

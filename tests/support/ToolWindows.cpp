@@ -84,7 +84,7 @@ unsigned long OpenToolWindow(JourneyProgram& program, const ToolWindow& window)
             return 0;
         program.Key(window.keys);
     }
-    return program.WaitForWindow(window.title, 30s);
+    return program.WaitForWindow(window.title);
 }
 
 bool IsShownOnScreen(const JourneyProgram& program, unsigned long window)
@@ -97,7 +97,7 @@ bool IsShownOnScreen(const JourneyProgram& program, unsigned long window)
 
 bool WaitUntilShownOnScreen(JourneyProgram& program, unsigned long window, bool shown)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const auto deadline = std::chrono::steady_clock::now() + kJourneyPatience;
     while (IsShownOnScreen(program, window) != shown) {
         if (std::chrono::steady_clock::now() > deadline || !program.IsRunning())
             return false;

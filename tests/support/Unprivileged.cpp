@@ -1,5 +1,7 @@
 #include "support/Unprivileged.h"
 
+#include "support/TempFolder.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -45,11 +47,18 @@ int RunThisTestUnprivileged(const std::string& testFilter, const std::string& na
                             std::string* pOutput)
 {
     const std::string id = std::to_string(kUnprivilegedId);
+    // The user's own temporary folder, inside ours and removed with it: the
+    // one this process was given, and Qt's runtime folder in it, belong to
+    // root, and the user may not write there.
+    const TempFolder temporary;
+    if (::chown(temporary.Path().c_str(), kUnprivilegedId, kUnprivilegedId) != 0)
+        return -1;
     // From the root folder: the test's own working folder may be closed to
     // that user.
-    const std::string command = "cd / && env " + Quoted(name + "=" + value) + " " + kSetpriv + " --reuid=" + id +
-                                " --regid=" + id + " --clear-groups " + Quoted(ThisProgram()) +
-                                " --gtest_filter=" + Quoted(testFilter) + " 2>&1";
+    const std::string command = "cd / && env -u XDG_RUNTIME_DIR " + Quoted("TMPDIR=" + temporary.Path().string()) +
+                                " " + Quoted(name + "=" + value) + " " + kSetpriv + " --reuid=" + id + " --regid=" +
+                                id + " --clear-groups " + Quoted(ThisProgram()) + " --gtest_filter=" +
+                                Quoted(testFilter) + " 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return -1;

@@ -3,6 +3,7 @@
 // which shows as itself (yellow while its dialog is open), not as a yellow
 // wall across the view from inside it.
 #include "AircraftOnScreen.h"
+#include "support/ScenePictures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // to the first photo and opens its bar, every time; the wheel over an open
 // photo zooms it.
 #include "PhotoViewerScreen.h"
+#include "support/ScenePictures.h"
 
 #include <gtest/gtest.h>
 

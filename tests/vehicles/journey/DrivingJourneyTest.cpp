@@ -3,6 +3,7 @@
 // screen (a chase camera that stays put means a vehicle that stays put).
 #include "support/Journey.h"
 #include "support/KeptPictures.h"
+#include "support/ScenePictures.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,24 +24,11 @@ namespace {
 
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
+using testsupport::ChangedShare;
+using testsupport::ShowsAScene;
 using namespace std::chrono_literals;
 
 constexpr const char* kCourse = "plemwick.scn";
-
-// The share of pixels, on a coarse grid, whose colour moved by more than a
-// little between the two pictures.
-double ChangedShare(const QImage& a, const QImage& b)
-{
-    int changed = 0, all = 0;
-    for (int y = 0; y < a.height() && y < b.height(); y += 4)
-        for (int x = 0; x < a.width() && x < b.width(); x += 4) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int d = std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-            changed += d > 24 ? 1 : 0;
-            ++all;
-        }
-    return all ? double(changed) / all : 0.0;
-}
 
 // The race's main window: the course editor opens beside it, sometimes
 // first, so it is found by its title.
@@ -77,16 +62,6 @@ constexpr long kFramesHeld = 6;
 void HoldKey(JourneyProgram& program, const std::string& key, std::chrono::milliseconds time)
 {
     program.HoldKeyForFrames(key, kFramesHeld, time);
-}
-
-// Distinct colours on a coarse grid: a scene, not a window still blank.
-bool ShowsAScene(const QImage& picture)
-{
-    std::set<QRgb> colours;
-    for (int y = 0; y < picture.height(); y += 16)
-        for (int x = 0; x < picture.width(); x += 16)
-            colours.insert(picture.pixel(x, y) & 0xF0F0F0);
-    return colours.size() > 8;
 }
 
 // Waits until the first frames are drawn and the vehicle has come down on
@@ -241,27 +216,25 @@ TEST(DrivingJourney, theChaseCameraBroughtInOrSwungOverOrUnderTheVehicleKeepsThe
 // Holds the keys ("shift+Down", "Up") until the view stops changing: the
 // camera has come as near, or swung as far, as it goes, or the vehicle
 // stands pressed against something; or until the view shows what
-// orShowing looks for. Checked once a second, so a slow machine's frames
-// only make it wait longer.
+// orShowing looks for. Judged over a second and a few of the program's
+// frames at a time, so a slow machine's frames only make it wait longer and
+// a frame not drawn is never read as a stop.
 bool HoldUntilTheViewStopsChanging(JourneyProgram& program, const std::string& keys,
                                    const std::function<bool(const QImage&)>& orShowing = nullptr)
 {
+    constexpr long kFramesApart = 3;
     const bool shifted = keys.rfind("shift+", 0) == 0;
     const std::string key = shifted ? keys.substr(6) : keys;
     if (shifted)
         program.KeyDown("shift");
     program.KeyDown(key);
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    QImage before = program.Screenshot(ViewArea(program));
-    bool moved = false, stopped = false;
-    while (!stopped && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(1s);
-        QImage now = program.Screenshot(ViewArea(program));
+    bool moved = false;
+    const auto stops = [&](const QImage& before, const QImage& now) {
         const double change = ChangedShare(before, now);
         moved = moved || change > 0.03;
-        stopped = (moved && change < 0.01) || (orShowing && orShowing(now));
-        before = std::move(now);
-    }
+        return (moved && change < 0.01) || (orShowing && orShowing(now));
+    };
+    const bool stopped = program.WaitUntilStill(ViewArea(program), stops, kFramesApart, 1s).second;
     program.KeyUp(key);
     if (shifted)
         program.KeyUp("shift");
@@ -309,8 +282,8 @@ TEST(DrivingJourney, theChaseCameraBroughtInAsNearAsItComesStillShowsTheVehicle)
         const bool seen = olive > 0.05;
         // Kept in the build tree when it fails, or where asked for a look.
         const char* folder = std::getenv("BRELMORA_TEST_SCREENSHOTS");
-        const std::string picture = (folder ? std::string(folder) : std::filesystem::current_path().string()) +
-                                    "/chase-camera-near-" + std::to_string(keys.size()) + ".png";
+        const std::string name = "chase-camera-near-" + std::to_string(keys.size()) + ".png";
+        const std::string picture = folder ? std::string(folder) + "/" + name : testsupport::PictureFile(name);
         if (!seen || folder)
             near.save(QString::fromStdString(picture));
         EXPECT_TRUE(seen) << "the vehicle fills only " << olive * 100 << " % of the picture kept in " << picture;
@@ -533,18 +506,18 @@ TEST(DrivingJourney, aClickOnTheVehicleOnTheStartPadOpensItsMeshProperties)
     const JourneyRect view = ViewArea(program);
     const QImage still = program.WaitForPicture(view, [](const QImage& now) { return FindVehicle(now).has_value(); });
     const std::optional<QPoint> vehicle = FindVehicle(still);
+    const QString picture = QString::fromStdString(testsupport::PictureFile("vehicle-pick.png"));
     if (!vehicle)
-        still.save("/tmp/brelmora_vehicle_pick.png");
-    ASSERT_TRUE(vehicle) << "no vehicle in the view (picture at /tmp/brelmora_vehicle_pick.png)";
+        still.save(picture);
+    ASSERT_TRUE(vehicle) << "no vehicle in the view";
 
     program.Click(view.x + vehicle->x(), view.y + vehicle->y());
-    const unsigned long opened = program.WaitForWindow("^(Mesh|Mission) properties$", 20s);
+    const unsigned long opened = program.WaitForWindow("^(Mesh|Mission) properties$");
     const bool mesh = opened && !program.FindWindows("^Mesh properties$").empty();
     if (!mesh)
-        still.save("/tmp/brelmora_vehicle_pick.png");
+        still.save(picture);
     EXPECT_NE(0u, opened) << "the click opened nothing";
-    EXPECT_TRUE(mesh) << "the click on the vehicle opened something else, the start gate's mission properties?"
-                      << " (picture at /tmp/brelmora_vehicle_pick.png)";
+    EXPECT_TRUE(mesh) << "the click on the vehicle opened something else, the start gate's mission properties?";
 }
 
 } // namespace

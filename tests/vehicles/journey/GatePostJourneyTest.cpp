@@ -3,46 +3,24 @@
 // from the view, where a vehicle held on a post never stops shaking and a
 // vehicle at rest holds the view still.
 #include "support/Journey.h"
+#include "support/ScenePictures.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <set>
-#include <thread>
 
 namespace gatepostjourney {
 namespace {
 
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
+using testsupport::ChangedShare;
+using testsupport::ShowsAScene;
 using namespace std::chrono_literals;
 
 constexpr const char* kCourse = "plemwick.scn";
-
-double ChangedShare(const QImage& a, const QImage& b)
-{
-    int changed = 0, all = 0;
-    for (int y = 0; y < a.height() && y < b.height(); y += 4)
-        for (int x = 0; x < a.width() && x < b.width(); x += 4) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int d = std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-            changed += d > 24 ? 1 : 0;
-            ++all;
-        }
-    return all ? double(changed) / all : 0.0;
-}
-
-bool ShowsAScene(const QImage& picture)
-{
-    std::set<QRgb> colours;
-    for (int y = 0; y < picture.height(); y += 16)
-        for (int x = 0; x < picture.width(); x += 16)
-            colours.insert(picture.pixel(x, y) & 0xF0F0F0);
-    return colours.size() > 8;
-}
 
 unsigned long RaceWindow(const JourneyProgram& program) { return program.WaitForWindow("^Plemwick"); }
 
@@ -52,18 +30,21 @@ JourneyRect ViewArea(const JourneyProgram& program)
     return JourneyRect{window.x, window.y, window.width * 3 / 4, window.height * 3 / 4};
 }
 
-// True once the view holds still for two seconds: a vehicle at rest. A
-// vehicle held shaking on a post never lets it.
-bool WaitUntilTheViewSettles(const JourneyProgram& program, std::chrono::seconds limit = 60s)
+// True once the view holds still for two seconds and a few of the
+// program's frames: a vehicle at rest. A vehicle held shaking on a post never
+// lets it, and a loaded machine that draws no frame in the span shows no
+// rest either (two pictures of an undrawn view always agree).
+constexpr long kStillFrames = 4;
+
+bool StandsStill(const QImage& before, const QImage& after)
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const QImage before = program.Screenshot(ViewArea(program));
-        std::this_thread::sleep_for(2s);
-        if (ShowsAScene(before) && ChangedShare(before, program.Screenshot(ViewArea(program))) < 0.03)
-            return true;
-    }
-    return false;
+    return ShowsAScene(before) && ChangedShare(before, after) < 0.03;
+}
+
+bool WaitUntilTheViewSettles(JourneyProgram& program, std::chrono::milliseconds still = 2s,
+                             std::chrono::milliseconds limit = 120s)
+{
+    return program.WaitUntilStill(ViewArea(program), StandsStill, kStillFrames, still, limit).second;
 }
 
 // Holds the key until the view has changed by the share from the picture
@@ -84,7 +65,7 @@ bool HoldUntilTheViewChanged(JourneyProgram& program, const std::string& key, do
 bool HoldUntilTheViewStops(JourneyProgram& program, const std::string& key, std::chrono::seconds limit = 90s)
 {
     program.KeyDown(key);
-    const bool settled = WaitUntilTheViewSettles(program, limit);
+    const bool settled = WaitUntilTheViewSettles(program, 2s, limit);
     program.KeyUp(key);
     return settled;
 }
@@ -129,15 +110,9 @@ TEST(GatePostJourney, theFirstDriveOfTheReadmeEndsAtRestAndNeverOnAPost)
     }
     // Braked to a stop on a slope, the vehicle rolls on once the brake is
     // let go, slowly enough that the following camera hardly shows it: it
-    // must come to rest by itself, three seconds without a change, where a
-    // vehicle caught on a post shakes on for ever.
-    bool rests = false;
-    const auto deadline = std::chrono::steady_clock::now() + 180s;
-    while (!rests && std::chrono::steady_clock::now() < deadline) {
-        const QImage before = program.Screenshot(ViewArea(program));
-        std::this_thread::sleep_for(3s);
-        rests = ChangedShare(before, program.Screenshot(ViewArea(program))) < 0.03;
-    }
+    // must come to rest by itself, three seconds and a few frames without a
+    // change, where a vehicle caught on a post shakes on for ever.
+    const bool rests = WaitUntilTheViewSettles(program, 3s, 180s);
     EXPECT_TRUE(rests) << "let go, the vehicle never came to rest";
 }
 

@@ -6,20 +6,18 @@
 // With BRELMORA_TEST_SCREENSHOTS naming a folder, the view is also written
 // there (PNG) for a person to look at.
 #include "support/Journey.h"
+#include "support/KeptPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-using namespace std::chrono_literals;
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
 
@@ -72,22 +70,39 @@ Rows ReadRows(const QImage& picture)
     return rows;
 }
 
+// The observer raised where the camera stands on the demo with the brief
+// held before the eyes: the lower middle of the view, where the board is
+// held (the planner covers the view's upper right), once it shows type.
+struct HeldBoard {
+    JourneyRect view;
+    QImage board;
+};
+
+HeldBoard RaiseTheBrief(JourneyProgram& program)
+{
+    HeldBoard held;
+    if (!program.Start("tessivar.scn"))
+        return held;
+    const unsigned long main = program.MainWindow();
+    held.view = program.WindowRect(main).value_or(JourneyRect{});
+    program.Focus(main);
+    program.Key("ctrl+r");
+    program.Key("alt+n");
+    const JourneyRect& view = held.view;
+    const JourneyRect lower{view.x + view.width / 4, view.y + view.height / 4, view.width * 9 / 20, view.height * 3 / 4};
+    held.board = program.WaitForPicture(lower, [](const QImage& picture) { return TypeStrokes(picture) > 80; });
+    return held;
+}
+
 // The first page has a short brief and its footer at the end: the type runs
 // on nearly to where the paper leaves the view, never ending high up on the
 // sheet with blank paper down to the view's lower edge.
 TEST(NineLineBoardJourney, theFooterOfTheHeldPageShowsAboveTheViewsLowerEdge)
 {
     JourneyProgram program;
-    ASSERT_TRUE(program.Start("tessivar.scn")) << program.Failure();
-    const unsigned long main = program.MainWindow();
-    const JourneyRect view = program.WindowRect(main).value_or(JourneyRect{});
-    ASSERT_GT(view.width, 0);
-    program.Focus(main);
-    program.Key("ctrl+r");
-    program.Key("alt+n");
-    const JourneyRect lower{view.x + view.width / 4, view.y + view.height / 4, view.width * 9 / 20, view.height * 3 / 4};
-    const QImage board =
-        program.WaitForPicture(lower, [](const QImage& picture) { return TypeStrokes(picture) > 80; }, 20s);
+    const HeldBoard held = RaiseTheBrief(program);
+    ASSERT_GT(held.view.width, 0) << program.Failure();
+    const QImage& board = held.board;
     const Rows rows = ReadRows(board);
     int paperTop = -1, lastType = -1;
     for (int y = 0; y < int(rows.paper.size()); ++y) {
@@ -99,31 +114,19 @@ TEST(NineLineBoardJourney, theFooterOfTheHeldPageShowsAboveTheViewsLowerEdge)
     ASSERT_GE(paperTop, 0) << "no paper in the view";
     ASSERT_GT(lastType, paperTop);
     const double blankBelow = double(board.height() - 1 - lastType) / double(board.height() - paperTop);
-    if (blankBelow > 0.3) {
-        board.save("/tmp/brelmora_nineline_footer.png");
-        std::printf("picture kept at /tmp/brelmora_nineline_footer.png\n");
-    }
+    if (blankBelow > 0.3)
+        board.save(QString::fromStdString(testsupport::PictureFile("footer.png")));
     EXPECT_LT(blankBelow, 0.3) << "the page's type ends high on the sheet: its footer is below the view";
 }
 
 TEST(NineLineBoardJourney, theBriefHeldBeforeTheEyesShowsTypeOnPaper)
 {
     JourneyProgram program;
-    ASSERT_TRUE(program.Start("tessivar.scn")) << program.Failure();
-    const unsigned long main = program.MainWindow();
-    const JourneyRect view = program.WindowRect(main).value_or(JourneyRect{});
-    ASSERT_GT(view.width, 0);
-    program.Focus(main);
-    program.Key("ctrl+r");
-    program.Key("alt+n");
-    // The board is held in the lower middle of the view; the planner covers
-    // the view's upper right.
-    const JourneyRect lower{view.x + view.width / 4, view.y + view.height / 4, view.width * 9 / 20, view.height * 3 / 4};
-    const QImage board =
-        program.WaitForPicture(lower, [](const QImage& picture) { return TypeStrokes(picture) > 80; });
+    const HeldBoard held = RaiseTheBrief(program);
+    ASSERT_GT(held.view.width, 0) << program.Failure();
     if (const char* folder = std::getenv("BRELMORA_TEST_SCREENSHOTS"))
-        program.Screenshot(view).save(QString::fromLocal8Bit(folder) + "/nineline-board.png");
-    EXPECT_GT(TypeStrokes(board), 80) << "the board shows no type";
+        program.Screenshot(held.view).save(QString::fromLocal8Bit(folder) + "/nineline-board.png");
+    EXPECT_GT(TypeStrokes(held.board), 80) << "the board shows no type";
 }
 
 } // namespace

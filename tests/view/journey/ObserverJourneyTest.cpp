@@ -4,37 +4,18 @@
 // is judged on the pixels of the main view.
 #include "support/Journey.h"
 #include "support/JourneyMenu.h"
+#include "support/KeptPictures.h"
+#include "support/ScenePictures.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
-
-bool PixelMoved(const QImage& a, const QImage& b, int x, int y)
-{
-    const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-    return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 24;
-}
-
-// The share of pixels, on a coarse grid, whose colour moved by more than a
-// little between the two pictures.
-double ChangedShare(const QImage& a, const QImage& b)
-{
-    int changed = 0, all = 0;
-    for (int y = 0; y < a.height() && y < b.height(); y += 4)
-        for (int x = 0; x < a.width() && x < b.width(); x += 4) {
-            changed += PixelMoved(a, b, x, y) ? 1 : 0;
-            ++all;
-        }
-    return all ? double(changed) / all : 0.0;
-}
+using testsupport::ChangedShare;
+using testsupport::PixelMoved;
 
 class ObserverJourney : public ::testing::Test {
 protected:
@@ -51,7 +32,7 @@ protected:
         const QImage before = View();
         m_program.Key("ctrl+r");
         // The observer's eye is lower than the camera was.
-        m_program.WaitForPicture(m_view, [&](const QImage& now) { return ChangedShare(before, now) > 0.02; }, 30s);
+        m_program.WaitForPicture(m_view, [&](const QImage& now) { return ChangedShare(before, now) > 0.02; });
         ASSERT_TRUE(WaitUntilStill()) << "the view never held still on foot";
     }
 
@@ -62,23 +43,19 @@ protected:
     }
     QImage View() const { return m_program.Screenshot(m_view); }
 
+    // The lower view unchanged over a second and a few of the program's
+    // frames: a loaded machine may draw no frame in a second.
     bool WaitUntilStill()
     {
-        const auto deadline = std::chrono::steady_clock::now() + 40s;
-        QImage last = m_program.Screenshot(Lower());
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(1s);
-            QImage now = m_program.Screenshot(Lower());
-            if (ChangedShare(last, now) < 0.005)
-                return true;
-            last = std::move(now);
-        }
-        return false;
+        constexpr long kStillFrames = 3;
+        const auto same = [](const QImage& a, const QImage& b) { return ChangedShare(a, b) < 0.005; };
+        return m_program.WaitUntilStill(Lower(), same, kStillFrames, 1s).second;
     }
 
     // Holds the key until the lower view has changed by the share, or the
     // time is up; the share it reached.
-    double HoldUntilChanged(const std::string& key, double share, std::chrono::seconds timeout = 20s)
+    double HoldUntilChanged(const std::string& key, double share,
+                            std::chrono::milliseconds timeout = testsupport::kJourneyPatience)
     {
         const QImage before = m_program.Screenshot(Lower());
         m_program.KeyDown(key);
@@ -90,11 +67,8 @@ protected:
 
     void KeepPictureOnFailure(const std::string& name)
     {
-        if (::testing::Test::HasFailure()) {
-            const std::string path = "/tmp/brelmora_observer_" + name + ".png";
-            View().save(QString::fromStdString(path));
-            std::printf("picture kept at %s\n", path.c_str());
-        }
+        if (::testing::Test::HasFailure())
+            View().save(QString::fromStdString(testsupport::PictureFile(name + ".png")));
     }
 
     JourneyProgram m_program;
@@ -114,7 +88,7 @@ TEST_F(ObserverJourney, aRightDragOnTheHeldMapTurnsItAndOpensNoMenu)
     const QImage without = m_program.Screenshot(Lower());
     m_program.Key("ctrl+g");
     const QImage with = m_program.WaitForPicture(
-        Lower(), [&](const QImage& now) { return ChangedShare(without, now) > 0.03; }, 20s);
+        Lower(), [&](const QImage& now) { return ChangedShare(without, now) > 0.03; });
     ASSERT_GT(ChangedShare(without, with), 0.03) << "Ctrl+G held no map";
     ASSERT_TRUE(WaitUntilStill());
     // The board is where the picture changed.
@@ -133,11 +107,12 @@ TEST_F(ObserverJourney, aRightDragOnTheHeldMapTurnsItAndOpensNoMenu)
     for (int step = 1; step <= 10; ++step)
         m_program.MoveTo(x + 10 * step, y - 10 * step);
     const QImage turned =
-        m_program.WaitForPicture(lower, [&](const QImage& now) { return ChangedShare(held, now) > 0.02; }, 20s);
+        m_program.WaitForPicture(lower, [&](const QImage& now) { return ChangedShare(held, now) > 0.02; });
     EXPECT_TRUE(testsupport::ShownPopups(m_program).empty()) << "the right press opened the command menu";
     m_program.ButtonUp(3);
     EXPECT_GT(ChangedShare(held, turned), 0.02) << "the right drag did not turn the map";
-    std::this_thread::sleep_for(1s);
+    // A menu opened by the release would show within a few frames.
+    m_program.WaitForFrames(4, 1s);
     EXPECT_TRUE(testsupport::ShownPopups(m_program).empty()) << "a menu showed after the release";
     EXPECT_EQ(m_program.MainWindow(), m_program.ActiveWindow()) << "a dialog took the keyboard";
     KeepPictureOnFailure("heldmap");

@@ -22,12 +22,12 @@ TEST(LogFileAtExitJourney, afterEscapeTheLogFileHoldsTheStartTheCommandAndTheExi
     JourneyProgram program;
     ASSERT_TRUE(program.Start("tessivar.scn")) << program.Failure();
     program.Key("grave");
-    const unsigned long console = program.WaitForWindow("^Brelmora console$", 20s);
+    const unsigned long console = program.WaitForWindow("^Brelmora console$");
     ASSERT_NE(0u, console) << "the console did not open\n" << program.Log();
     program.Focus(console);
     program.Type("sapi user Repro");
     program.Key("Return");
-    ASSERT_TRUE(program.WaitForLog(kCommandEcho, 20s)) << program.Log();
+    ASSERT_TRUE(program.WaitForLog(kCommandEcho)) << program.Log();
     program.Focus(program.MainWindow());
     program.Key("Escape");
     ASSERT_TRUE(program.WaitForExit(60s).has_value()) << "Escape did not end the program";

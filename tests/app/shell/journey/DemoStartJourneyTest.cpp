@@ -1,25 +1,16 @@
 // The first thing a new user does: start a demo, see its scene, close the
 // window. Also proves the journey harness itself works.
 #include "support/Journey.h"
+#include "support/ScenePictures.h"
 
 #include <gtest/gtest.h>
-
-#include <set>
 
 namespace {
 
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
-
-// Distinct colours on a coarse grid: a scene, not a cleared window.
-size_t ColoursIn(const QImage& picture)
-{
-    std::set<QRgb> colours;
-    for (int y = 0; y < picture.height(); y += 16)
-        for (int x = 0; x < picture.width(); x += 16)
-            colours.insert(picture.pixel(x, y) & 0xF0F0F0);
-    return colours.size();
-}
+using testsupport::ColoursIn;
+using testsupport::ShowsAScene;
 
 TEST(DemoStartJourney, theDemoShowsItsSceneAndEndsWhenItsWindowIsClosed)
 {
@@ -29,8 +20,8 @@ TEST(DemoStartJourney, theDemoShowsItsSceneAndEndsWhenItsWindowIsClosed)
     ASSERT_TRUE(window);
     EXPECT_GT(window->width, 320);
     // The window may show a frame before its first scene is drawn.
-    const QImage scene = program.WaitForPicture(*window, [](const QImage& p) { return ColoursIn(p) > 8; });
-    EXPECT_GT(ColoursIn(scene), 8u);
+    const QImage scene = program.WaitForPicture(*window, ShowsAScene);
+    EXPECT_TRUE(ShowsAScene(scene)) << "only " << ColoursIn(scene) << " colours in the window";
 
     program.Close(program.MainWindow());
     const std::optional<int> status = program.WaitForExit();

@@ -14,7 +14,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 namespace ending {
 
@@ -123,7 +122,7 @@ TEST_P(EndingJourney, endsThroughTheClosePathAndMarksTheRunAsEndedCleanly)
 {
     JourneyProgram program(DesktopScreen());
     ASSERT_TRUE(program.Start("demo.scn")) << program.Failure();
-    const unsigned long planner = program.WaitForWindow(testsupport::kPlannerTitle, 30s);
+    const unsigned long planner = program.WaitForWindow(testsupport::kPlannerTitle);
     ASSERT_NE(0u, planner) << "demo.scn opened no planner\n" << program.Log();
 
     // The planner, as users minimise it to see the view, and the flight

@@ -7,11 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <thread>
 
 namespace dialogkeyboard {
 
-using namespace std::chrono_literals;
 using testsupport::JourneyProgram;
 
 struct OpenedByKey {
@@ -29,18 +27,6 @@ const OpenedByKey kDialogs[] = {
     {"FlightManager", "f", "^Flight manager$"},
 };
 
-// Waits until the window has the keyboard; false when it never had.
-bool WaitUntilActive(const JourneyProgram& program, unsigned long window, std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (program.ActiveWindow() != window) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
-}
-
 class DialogKeyboardJourney : public testing::TestWithParam<OpenedByKey> {};
 
 TEST_P(DialogKeyboardJourney, theOpenedWindowHasTheKeyboardAndEscapeClosesItWhileTheProgramRunsOn)
@@ -49,18 +35,18 @@ TEST_P(DialogKeyboardJourney, theOpenedWindowHasTheKeyboardAndEscapeClosesItWhil
     JourneyProgram program;
     ASSERT_TRUE(program.Start("demo.scn")) << program.Failure();
     program.Key(dialog.keys);
-    const unsigned long window = program.WaitForWindow(dialog.title, 20s);
+    const unsigned long window = program.WaitForWindow(dialog.title);
     ASSERT_NE(0u, window) << dialog.keys << " opened no window";
-    EXPECT_TRUE(WaitUntilActive(program, window, 10s)) << "the window opened without the keyboard";
+    EXPECT_TRUE(program.WaitUntilActive(window)) << "the window opened without the keyboard";
 
     program.Key("Escape");
-    EXPECT_TRUE(program.WaitUntilNoWindow(dialog.title, 20s)) << "Escape left the window open";
+    EXPECT_TRUE(program.WaitUntilNoWindow(dialog.title)) << "Escape left the window open";
     ASSERT_TRUE(program.IsRunning()) << "Escape ended the program\n" << program.Log();
     // Running on: the main window takes the keys again and opens the window
     // anew.
     ASSERT_TRUE(program.Focus(program.MainWindow())) << "the main window is gone\n" << program.Log();
     program.Key(dialog.keys);
-    EXPECT_NE(0u, program.WaitForWindow(dialog.title, 20s)) << "the program did not run on\n" << program.Log();
+    EXPECT_NE(0u, program.WaitForWindow(dialog.title)) << "the program did not run on\n" << program.Log();
 }
 
 INSTANTIATE_TEST_SUITE_P(OpenedByKeys, DialogKeyboardJourney, testing::ValuesIn(kDialogs),

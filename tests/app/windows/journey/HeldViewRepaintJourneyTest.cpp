@@ -2,7 +2,7 @@
 // uncovers meanwhile shows the held scene again, not copies of the dialog
 // left where it stood a moment before. RF Source Properties on tessivar.scn
 // is a dialog whose drag is known to hold the clock.
-#include "support/OperatorDemo.h"
+#include "support/ScenePictures.h"
 #include "support/StrikeScene.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 
 namespace heldviewrepaint {
 
-using namespace std::chrono_literals;
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
 using testsupport::MeanDifference;
@@ -63,7 +62,7 @@ TEST(HeldViewRepaintJourney, theViewADialogLeavesWhileItIsDraggedByItsTitleBarSh
     ASSERT_TRUE(scene.Start()) << program.Failure();
     const QImage view = program.Screenshot();
     scene.OpenRFSourceProperties();
-    const unsigned long window = program.WaitForWindow("^RF Source Properties$", 20s);
+    const unsigned long window = program.WaitForWindow("^RF Source Properties$");
     ASSERT_NE(0u, window) << "RF Source Properties did not open";
     const std::optional<JourneyRect> frame = PutInTheMiddleOf(program, window, scene.View());
     ASSERT_TRUE(frame) << "the window manager drew no frame";
@@ -71,7 +70,7 @@ TEST(HeldViewRepaintJourney, theViewADialogLeavesWhileItIsDraggedByItsTitleBarSh
     // Shown over the view: the dialog's picture stands well apart from the
     // scene it covers.
     const QImage dialogThere = program.WaitForPicture(
-        *frame, [&](const QImage& p) { return MeanDifference(p, sceneThere) > 20; }, 20s);
+        *frame, [&](const QImage& p) { return MeanDifference(p, sceneThere) > 20; });
     const double dialogFromScene = MeanDifference(dialogThere, sceneThere);
     ASSERT_GT(dialogFromScene, 20) << "the dialog did not show over the view";
 
@@ -86,7 +85,7 @@ TEST(HeldViewRepaintJourney, theViewADialogLeavesWhileItIsDraggedByItsTitleBarSh
     // Still held by the button: the old place comes to look like the scene
     // again, much nearer to it than the dialog or its copies are.
     const auto nearTheScene = [&](const QImage& p) { return MeanDifference(p, sceneThere) < dialogFromScene / 3; };
-    const QImage oldPlace = program.WaitForPicture(*frame, nearTheScene, 30s);
+    const QImage oldPlace = program.WaitForPicture(*frame, nearTheScene);
     const std::optional<JourneyRect> held = program.FrameRect(window);
     program.ButtonUp();
     ASSERT_TRUE(held && ApartInHeight(*held, *frame)) << "the drag did not take the dialog clear of its old place";

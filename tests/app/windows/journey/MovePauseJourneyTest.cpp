@@ -160,7 +160,8 @@ TEST_P(MovePauseJourney, aMissileFiredWhileTheDialogIsDraggedWaitsUntilItStandsS
     const JourneyRect from = program.WindowRect(window).value_or(JourneyRect{});
     ExpectTheStrikeToWaitFor([&] { program.Xdotool(DragSteps(window, from)); },
                              [&] {
-                                 std::this_thread::sleep_for(600ms);
+                                 // Fired once the drag has begun to move the window.
+                                 testsupport::WaitUntil([&] { return program.WindowRect(window).value_or(from).y != from.y; });
                                  m_scene.FireTestMissile();
                              });
 }

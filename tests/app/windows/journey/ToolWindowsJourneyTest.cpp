@@ -9,7 +9,6 @@
 
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace toolwindows {
@@ -83,7 +82,7 @@ unsigned long CloseAndReopen(JourneyProgram& program, const ToolWindow& tool, un
             expected = SettledFrame(program, window);
         }
         program.CloseByWindowManager(window);
-        if (!program.WaitUntilNoWindow(tool.title, 20s)) {
+        if (!program.WaitUntilNoWindow(tool.title)) {
             ADD_FAILURE() << "the close box left the " << tool.name << " open";
             return 0;
         }
@@ -122,7 +121,7 @@ void GoRoundTheWindowsOf(const std::string& scenario)
             return;
         if (testsupport::CanReopen(tool)) {
             program.CloseByWindowManager(window);
-            EXPECT_TRUE(program.WaitUntilNoWindow(tool.title, 20s)) << "the close box left the " << tool.name << " open";
+            EXPECT_TRUE(program.WaitUntilNoWindow(tool.title)) << "the close box left the " << tool.name << " open";
         }
     }
     ASSERT_TRUE(program.Focus(program.MainWindow()));
