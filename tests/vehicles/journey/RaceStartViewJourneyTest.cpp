@@ -138,12 +138,12 @@ TEST_P(RaceStartViewJourney, theFirstViewOfARaceShowsThePlayersWholeVehicleWhere
         const std::string picture = testsupport::PictureFile(std::string("race-start-") + angle.name + "-" +
                                                              std::to_string(nOpponents) + ".png");
         middle.save(QString::fromStdString(picture));
-        // The truck fills 6 to 14 % of the middle, from behind and from
+        // The truck fills 6 to 16 % of the middle, from behind and from
         // the side; its paint gone means a view of something else.
         const double olive = racejourney::OliveShare(middle, 1);
         EXPECT_GT(olive, 0.03) << "the vehicle fills only " << olive * 100 << " % of the picture kept in " << picture;
         // A post before the truck puts its red stripes across the truck's
-        // middle, a quarter of it and more; posts beyond stand behind it.
+        // middle, a tenth of it and more; posts beyond stand behind it.
         const double gate = GatePaintShare(WhereTheTruckStands(middle));
         EXPECT_LT(gate, 0.04) << "a gate stands before the vehicle: " << gate * 100
                               << " % of its middle is gate paint in the picture kept in " << picture;
