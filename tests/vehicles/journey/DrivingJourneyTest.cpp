@@ -1,6 +1,7 @@
 // Driving the demo course as a player does: the race demo started, keys held
 // and dialogs opened with real X events, and the outcome read from the
 // screen (a chase camera that stays put means a vehicle that stays put).
+#include "vehicles/journey/RaceJourney.h"
 #include "support/Journey.h"
 #include "support/KeptPictures.h"
 #include "support/ScenePictures.h"
@@ -241,25 +242,10 @@ bool HoldUntilTheViewStopsChanging(JourneyProgram& program, const std::string& k
     return stopped;
 }
 
-// The truck's olive paint, lit or in shade; the ground's grass is greener
-// and its mud redder.
-bool IsOlive(QRgb p)
-{
-    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-    return g >= b + 20 && r >= b + 15 && std::abs(r - g) <= std::max(12, g / 5);
-}
-
 // The share of the picture in the truck's olive paint.
 double OliveShare(const QImage& picture)
 {
-    int olive = 0, all = 0;
-    for (int y = 0; y < picture.height(); y += 4)
-        for (int x = 0; x < picture.width(); x += 4) {
-            const QRgb p = picture.pixel(x, y);
-            olive += IsOlive(p) ? 1 : 0;
-            ++all;
-        }
-    return all ? double(olive) / all : 0.0;
+    return racejourney::OliveShare(picture, 4);
 }
 
 // Brought in as near as it comes, or swung under the vehicle first and then

@@ -4,6 +4,7 @@
 // roster at all, is told to the user in a box, read here from the log where
 // every box is written; what such a file held is never lost to the new
 // roster.
+#include "vehicles/journey/RaceJourney.h"
 #include "support/Journey.h"
 
 #include <gtest/gtest.h>
@@ -21,21 +22,8 @@ using testsupport::JourneyRect;
 using namespace std::chrono_literals;
 
 constexpr const char* kCourse = "plemwick.scn";
-constexpr const char* kRoster = "RaceRoster.xml";
-// The middle of "Start race", from the dialog's bottom-right corner.
-constexpr int kStartRaceFromRight = 139;
-constexpr int kStartRaceFromBottom = 21;
-
-// The roster's opponents, n times the same vehicle.
-void WriteRoster(const std::string& path, int nOpponents)
-{
-    std::ofstream out(path);
-    out << "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<RaceRoster>\n  <Player Name=\"Truck\"/>\n"
-           "  <Opponents>\n";
-    for (int i = 0; i < nOpponents; ++i)
-        out << "    <Opponent Name=\"RallyTruck\"/>\n";
-    out << "  </Opponents>\n</RaceRoster>\n";
-}
+using racejourney::kRoster;
+using racejourney::WriteRoster;
 
 std::string ReadBytes(const std::string& path)
 {
@@ -58,7 +46,7 @@ void ClickStartRace(JourneyProgram& program, unsigned long dialog)
 {
     const std::optional<JourneyRect> box = program.WindowRect(dialog);
     ASSERT_TRUE(box);
-    program.Click(box->x + box->width - kStartRaceFromRight, box->y + box->height - kStartRaceFromBottom);
+    racejourney::ClickStartRace(program, *box);
 }
 
 TEST(RaceRosterJourney, aRosterThatCannotBeWrittenWhenTheRaceStartsIsShownAsSaveFailed)

@@ -1,16 +1,20 @@
 // The first view of a race as a player meets it in the course demo: R opens
-// "Configure race", "Start race" puts the field on the start grid beside
-// and behind the start gate and the chase camera on the player's vehicle.
-// Judged on the screen: the vehicle the camera looks at shows in the middle
-// of the view, whatever the size of the field puts it on the grid.
+// "Configure race", "Start race" puts the field on the start grid past the
+// start gate and the chase camera on the player's vehicle, from the angle
+// the player left it at (kept in the settings from the last run). Judged on
+// the screen: the vehicle the camera looks at shows whole in the middle of
+// the view, whatever the angle and wherever the size of the field puts the
+// player on the grid.
 #include "support/Journey.h"
 #include "support/KeptPictures.h"
+#include "vehicles/journey/RaceJourney.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace racestartjourney {
@@ -20,78 +24,138 @@ using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
 using namespace std::chrono_literals;
 
-constexpr const char* kRoster = "RaceRoster.xml";
-// The middle of "Start race", from the dialog's bottom-right corner.
-constexpr int kStartRaceFromRight = 139;
-constexpr int kStartRaceFromBottom = 21;
+// A chase angle the player may have left the camera at: swung round from
+// straight behind the vehicle (positive toward its left) and raised.
+struct ChaseAngle {
+    const char* name;
+    bool saved;
+    float swingDegrees;
+    float raiseDegrees;
+};
 
-// The player and n opponents.
-void WriteRoster(const std::string& path, int nOpponents)
+constexpr ChaseAngle kAngles[] = {
+    {"default", false, 0, 0},
+    {"behind", true, 0, 18},
+    {"behind-left", true, 30, 18},
+    {"behind-right", true, -30, 18},
+};
+
+// The player takes the grid's first slot, at the field's end 6 units to
+// the side per opponent: alone in the gate's opening, inside it, in line
+// with its post, just outside it, and far beyond it.
+constexpr int kFieldSizes[] = {0, 1, 2, 3, 5};
+
+// The chase frame, in the vehicle's level frame (x ahead, y left, z up),
+// whose third row points from the vehicle to the eye, as the settings keep
+// it: sixteen numbers, row by row.
+std::string ChaseMatrixText(const ChaseAngle& angle)
 {
-    std::ofstream out(path);
-    out << "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<RaceRoster>\n  <Player Name=\"Truck\"/>\n"
-           "  <Opponents>\n";
-    for (int i = 0; i < nOpponents; ++i)
-        out << "    <Opponent Name=\"RallyTruck\"/>\n";
-    out << "  </Opponents>\n</RaceRoster>\n";
+    const double a = angle.swingDegrees * M_PI / 180, e = angle.raiseDegrees * M_PI / 180;
+    const double toEye[3] = {-std::cos(e) * std::cos(a), std::cos(e) * std::sin(a), std::sin(e)};
+    const double side[3] = {std::sin(a), std::cos(a), 0};
+    const double up[3] = {toEye[1] * side[2] - toEye[2] * side[1], toEye[2] * side[0] - toEye[0] * side[2],
+                          toEye[0] * side[1] - toEye[1] * side[0]};
+    std::ostringstream text;
+    for (const double* row : {side, up, toEye})
+        text << row[0] << ',' << row[1] << ',' << row[2] << ",0,";
+    text << "0,0,0,1";
+    return text.str();
 }
 
-// The truck's olive paint, lit or in shade; the ground's grass is greener,
-// its mud redder and the gates red and white.
-bool IsOlive(QRgb p)
+void SaveChaseAngle(const JourneyProgram& program, const ChaseAngle& angle)
 {
-    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-    return g >= b + 20 && r >= b + 15 && std::abs(r - g) <= std::max(12, g / 5);
+    if (!angle.saved)
+        return;
+    std::ofstream(program.ConfigFile("registry.txt"), std::ios::trunc)
+        << "[Software\\\\Fenzik\\\\Brelmora\\\\Fixed chase cam]\nsz\tMatrix\t" << ChaseMatrixText(angle) << "\n";
 }
 
-double OliveShare(const QImage& picture)
-{
-    int olive = 0, all = 0;
-    for (int y = 0; y < picture.height(); y += 2)
-        for (int x = 0; x < picture.width(); x += 2, ++all)
-            olive += IsOlive(picture.pixel(x, y)) ? 1 : 0;
-    return all ? double(olive) / all : 0.0;
-}
-
-// The chase camera looks at its vehicle: the middle of the window, a
-// quarter of its width and height.
+// The chase camera looks at its vehicle: the middle of the window, an
+// eighth of its width and height, where the player's truck shows whole from
+// the chase distance and the trucks beside it on the grid do not.
 JourneyRect WhereTheCameraLooks(const JourneyProgram& program, unsigned long window)
 {
     const JourneyRect whole = program.WindowRect(window).value_or(JourneyRect{});
-    return JourneyRect{whole.x + whole.width * 3 / 8, whole.y + whole.height * 3 / 8, whole.width / 4,
-                       whole.height / 4};
+    return JourneyRect{whole.x + whole.width * 7 / 16, whole.y + whole.height * 7 / 16, whole.width / 8,
+                       whole.height / 8};
 }
 
-TEST(RaceStartViewJourney, theFirstViewOfARaceShowsThePlayersVehicleWhereverTheFieldPutsIt)
+// The gates' red stripes; the truck is olive, the ground green or brown
+// mud, the sky grey.
+bool IsGateRed(QRgb p)
 {
+    return qRed(p) > 140 && qGreen(p) < 100 && qBlue(p) < 100;
+}
+
+double GatePaintShare(const QImage& picture)
+{
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            red += IsGateRed(picture.pixel(x, y)) ? 1 : 0;
+    return picture.isNull() ? 0.0 : double(red) / (picture.width() * picture.height());
+}
+
+// Where the truck stands in the picture of where the camera looks, from
+// behind or from the side: the camera looks at the vehicle's foot, so the
+// body stands above the picture's middle.
+QImage WhereTheTruckStands(const QImage& middle)
+{
+    const int w = middle.width(), h = middle.height();
+    return middle.copy(w / 3, h / 6, w / 3, h / 2 + h / 12);
+}
+
+// Starts a race for the player and n opponents; the picture where the
+// camera looks, a few frames after the start.
+QImage FirstViewOfARace(JourneyProgram& program, unsigned long window, int nOpponents)
+{
+    racejourney::WriteRoster(program.DemoFile(racejourney::kRoster), nOpponents);
+    program.Focus(window);
+    program.Key("r");
+    const unsigned long dialog = program.WaitForWindow("^Configure race$");
+    EXPECT_NE(0u, dialog);
+    if (!dialog)
+        return QImage();
+    racejourney::ClickStartRace(program, program.SettledWindowRect(dialog).value_or(JourneyRect{}));
+    EXPECT_TRUE(program.WaitUntilNoWindow("^Configure race$")) << "the race did not start";
+    program.WaitForFrames(4, 1s);
+    return program.Screenshot(WhereTheCameraLooks(program, window));
+}
+
+class RaceStartViewJourney : public ::testing::TestWithParam<ChaseAngle> {};
+
+TEST_P(RaceStartViewJourney, theFirstViewOfARaceShowsThePlayersWholeVehicleWhereverTheFieldPutsIt)
+{
+    const ChaseAngle& angle = GetParam();
     JourneyProgram program;
+    SaveChaseAngle(program, angle);
     ASSERT_TRUE(program.Start("plemwick.scn")) << program.Failure();
     const unsigned long window = program.WaitForWindow("^Plemwick");
     ASSERT_NE(0u, window);
-    // The player takes the grid's first slot, at the field's left end, 12
-    // units past the start gate: alone in the gate's opening, beside its
-    // left post inside the opening, just outside the post, with the demo's
-    // three opponents, and far beyond the post.
-    for (const int nOpponents : {0, 1, 2, 3, 5}) {
+    for (const int nOpponents : kFieldSizes) {
         SCOPED_TRACE(std::to_string(nOpponents) + " opponents");
-        WriteRoster(program.DemoFile(kRoster), nOpponents);
-        program.Focus(window);
-        program.Key("r");
-        const unsigned long dialog = program.WaitForWindow("^Configure race$");
-        ASSERT_NE(0u, dialog);
-        const JourneyRect box = program.SettledWindowRect(dialog).value_or(JourneyRect{});
-        program.Click(box.x + box.width - kStartRaceFromRight, box.y + box.height - kStartRaceFromBottom);
-        ASSERT_TRUE(program.WaitUntilNoWindow("^Configure race$")) << "the race did not start";
-        program.WaitForFrames(4, 1s);
-        const QImage middle = program.Screenshot(WhereTheCameraLooks(program, window));
-        const double olive = OliveShare(middle);
-        const std::string picture = testsupport::PictureFile("race-start-" + std::to_string(nOpponents) + ".png");
+        const QImage middle = FirstViewOfARace(program, window, nOpponents);
+        const std::string picture = testsupport::PictureFile(std::string("race-start-") + angle.name + "-" +
+                                                             std::to_string(nOpponents) + ".png");
         middle.save(QString::fromStdString(picture));
-        // The whole truck fills about 2.5 to 4 % of the middle; a post or the
-        // banner before it leaves a sliver or nothing.
-        EXPECT_GT(olive, 0.01) << "the vehicle fills only " << olive * 100 << " % of the picture kept in " << picture;
+        // The truck fills 6 to 16 % of the middle, from behind and from
+        // the side; its paint gone means a view of something else.
+        const double olive = racejourney::OliveShare(middle, 1);
+        EXPECT_GT(olive, 0.03) << "the vehicle fills only " << olive * 100 << " % of the picture kept in " << picture;
+        // A post before the truck puts its red stripes across the truck's
+        // middle, a tenth of it and more; posts beyond stand behind it.
+        const double gate = GatePaintShare(WhereTheTruckStands(middle));
+        EXPECT_LT(gate, 0.04) << "a gate stands before the vehicle: " << gate * 100
+                              << " % of its middle is gate paint in the picture kept in " << picture;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SavedChaseAngles, RaceStartViewJourney, ::testing::ValuesIn(kAngles),
+                         [](const ::testing::TestParamInfo<ChaseAngle>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace
 } // namespace racestartjourney

@@ -1,0 +1,58 @@
+// What the vehicle journeys share: the race roster written for a field of
+// a given size, the "Start race" button of "Configure race", and the truck's
+// olive paint the pictures are judged by.
+#pragma once
+
+#include "support/Journey.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace racejourney {
+
+constexpr const char* kRoster = "RaceRoster.xml";
+// The middle of "Start race", from the dialog's bottom-right corner: it
+// stands left of "Cancel".
+constexpr int kStartRaceFromRight = 139;
+constexpr int kStartRaceFromBottom = 21;
+
+// The player and n opponents, each the same vehicle.
+inline void WriteRoster(const std::string& path, int nOpponents)
+{
+    std::ofstream out(path);
+    out << "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<RaceRoster>\n  <Player Name=\"Truck\"/>\n"
+           "  <Opponents>\n";
+    for (int i = 0; i < nOpponents; ++i)
+        out << "    <Opponent Name=\"RallyTruck\"/>\n";
+    out << "  </Opponents>\n</RaceRoster>\n";
+}
+
+inline void ClickStartRace(testsupport::JourneyProgram& program, const testsupport::JourneyRect& dialog)
+{
+    program.Click(dialog.x + dialog.width - kStartRaceFromRight, dialog.y + dialog.height - kStartRaceFromBottom);
+}
+
+// The truck's olive paint, lit or in shade; the ground's grass is greener,
+// its mud redder and the gates red and white.
+inline bool IsOlive(QRgb p)
+{
+    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+    return g >= b + 20 && r >= b + 15 && std::abs(r - g) <= std::max(12, g / 5);
+}
+
+// The share of the picture in olive paint, looking at every step-th pixel
+// of every step-th row.
+inline double OliveShare(const QImage& picture, int step)
+{
+    int olive = 0, all = 0;
+    for (int y = 0; y < picture.height(); y += step)
+        for (int x = 0; x < picture.width(); x += step, ++all)
+            olive += IsOlive(picture.pixel(x, y)) ? 1 : 0;
+    return all ? double(olive) / all : 0.0;
+}
+
+} // namespace racejourney
