@@ -30,6 +30,12 @@ void OpenComJamming(JourneyProgram& program)
     program.Xdotool(words);
 }
 
+// The demo town as the scenario starts: a building's wall above the left
+// truck, and the street's surface right of the fire, clear of the crates.
+// Shares of the main window's client area.
+void ClickADemoBuilding(JourneyProgram& program) { ClickInMainView(program, 0.253, 0.274); }
+void ClickADemoStreet(JourneyProgram& program) { ClickInMainView(program, 0.683, 0.345); }
+
 // Ctrl+T in the mission planner.
 void OpenTerrainEditor(JourneyProgram& program)
 {
@@ -43,7 +49,11 @@ void OpenTerrainEditor(JourneyProgram& program)
 const std::vector<ToolWindow>& ToolWindows()
 {
     // The windows a scenario opens by itself come after those a key opens.
+    // A click on the scene comes first, while the view is still the one the
+    // scenario starts with: the windows after change what it shows.
     static const std::vector<ToolWindow> windows = {
+        {"building properties", "demo.scn", "^Building Properties$", "", true, ClickADemoBuilding, nullptr, false},
+        {"street properties", "demo.scn", "^Street properties$", "", true, ClickADemoStreet, nullptr, false},
         {"flight manager", "demo.scn", "^Flight manager$", "f", true, nullptr, nullptr, false},
         {"console", "demo.scn", "^Brelmora console$", "grave", true, nullptr, nullptr, false},
         {"script window", "demo.scn", "^Scrub forward", "s", false, nullptr, nullptr, false},
