@@ -1,6 +1,7 @@
 #include "support/ToolWindows.h"
 
 #include "support/JourneyMenu.h"
+#include "support/JourneyPlanner.h"
 #include "support/StrikeScene.h"
 
 #include <string>
@@ -36,6 +37,29 @@ void OpenComJamming(JourneyProgram& program)
 void ClickADemoBuilding(JourneyProgram& program) { ClickInMainView(program, 0.253, 0.274); }
 void ClickADemoStreet(JourneyProgram& program) { ClickInMainView(program, 0.683, 0.345); }
 
+// The course's first waypoint, at the top of its loop on the course
+// editor's map (grid units), chosen with the select tool; "Properties..."
+// is the second item of the map's right-click menu.
+constexpr float kCourseWaypointX = 316, kCourseWaypointY = 486;
+constexpr int kPropertiesItem = 2;
+
+void OpenMissionProperties(JourneyProgram& program)
+{
+    const unsigned long editor = program.WaitForWindow("^Course Editor");
+    const std::optional<JourneyRect> map = program.WindowRect(editor);
+    if (editor == 0 || !map || !program.Focus(editor))
+        return;
+    ClickPlannerTool(program, *map, PlannerTool::kSelect);
+    ClickPlannerMap(program, *map, kCourseWaypointX, kCourseWaypointY);
+    ClickPlannerMap(program, *map, kCourseWaypointX, kCourseWaypointY, 3);
+    if (!WaitForMenu(program))
+        return;
+    std::vector<std::string> words = {"key", "--delay", "100"};
+    words.insert(words.end(), kPropertiesItem, "Down");
+    words.push_back("Return");
+    program.Xdotool(words);
+}
+
 // Ctrl+T in the mission planner.
 void OpenTerrainEditor(JourneyProgram& program)
 {
@@ -65,6 +89,8 @@ const std::vector<ToolWindow>& ToolWindows()
         {"quadtree parameters", "demo.scn", "^Quadtree Parameters$", "q", false, nullptr, nullptr, false},
         {"mission planner", "demo.scn", "^Mission Planner", "", false, nullptr, nullptr, false},
         {"course editor", "plemwick.scn", "^Course Editor", "", false, nullptr, nullptr, false},
+        {"mission properties", "plemwick.scn", "^Mission properties$", "", true, OpenMissionProperties, nullptr,
+         false},
         {"networking", "plemwick.scn", "^Networking$", "ctrl+n", false, nullptr, nullptr, false},
         {"RF source properties", "tessivar.scn", "^RF Source Properties$", "", false, ClickTheRFSourceMast,
          PlaceRFSourceBesideTheHut, false},
