@@ -60,6 +60,30 @@ void OpenMissionProperties(JourneyProgram& program)
     program.Xdotool(words);
 }
 
+// The course's chase camera keeps the player's vehicle in the middle of
+// the main window, a little above its centre: a click there opens its mesh
+// properties, whose Position page has the "Driving Dynamics..." button
+// (points from the window's top-left corner).
+constexpr int kPositionTabX = 140, kPositionTabY = 24, kDrivingDynamicsButtonY = 351;
+
+void OpenDrivingDynamics(JourneyProgram& program)
+{
+    ClickInMainView(program, 0.5, 0.48);
+    const unsigned long properties = program.WaitForWindow("^Mesh properties$");
+    const std::optional<JourneyRect> box = program.SettledWindowRect(properties);
+    if (properties == 0 || !box)
+        return;
+    // A loaded machine may show the Position page after the button's click
+    // came: the page is asked for again until the editor opens.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        program.Click(box->x + kPositionTabX, box->y + kPositionTabY);
+        program.WaitForFrames(2, 1s);
+        program.Click(box->CentreX(), box->y + kDrivingDynamicsButtonY);
+        if (program.WaitForWindow("^Driving Dynamics$", 15s))
+            return;
+    }
+}
+
 // Ctrl+T in the mission planner.
 void OpenTerrainEditor(JourneyProgram& program)
 {
@@ -89,6 +113,7 @@ const std::vector<ToolWindow>& ToolWindows()
         {"quadtree parameters", "demo.scn", "^Quadtree Parameters$", "q", false, nullptr, nullptr, false},
         {"mission planner", "demo.scn", "^Mission Planner", "", false, nullptr, nullptr, false},
         {"course editor", "plemwick.scn", "^Course Editor", "", false, nullptr, nullptr, false},
+        {"driving dynamics", "plemwick.scn", "^Driving Dynamics$", "", false, OpenDrivingDynamics, nullptr, false},
         {"mission properties", "plemwick.scn", "^Mission properties$", "", true, OpenMissionProperties, nullptr,
          false},
         {"networking", "plemwick.scn", "^Networking$", "ctrl+n", false, nullptr, nullptr, false},
