@@ -1,6 +1,7 @@
 #include "support/ToolWindows.h"
 
 #include "support/JourneyMenu.h"
+#include "support/JourneyPlanner.h"
 #include "support/StrikeScene.h"
 
 #include <string>
@@ -30,6 +31,59 @@ void OpenComJamming(JourneyProgram& program)
     program.Xdotool(words);
 }
 
+// The demo town as the scenario starts: a building's wall above the left
+// truck, and the street's surface right of the fire, clear of the crates.
+// Shares of the main window's client area.
+void ClickADemoBuilding(JourneyProgram& program) { ClickInMainView(program, 0.253, 0.274); }
+void ClickADemoStreet(JourneyProgram& program) { ClickInMainView(program, 0.683, 0.345); }
+
+// The course's first waypoint, at the top of its loop on the course
+// editor's map (grid units), chosen with the select tool; "Properties..."
+// is the second item of the map's right-click menu.
+constexpr float kCourseWaypointX = 316, kCourseWaypointY = 486;
+constexpr int kPropertiesItem = 2;
+
+void OpenMissionProperties(JourneyProgram& program)
+{
+    const unsigned long editor = program.WaitForWindow("^Course Editor");
+    const std::optional<JourneyRect> map = program.WindowRect(editor);
+    if (editor == 0 || !map || !program.Focus(editor))
+        return;
+    ClickPlannerTool(program, *map, PlannerTool::kSelect);
+    ClickPlannerMap(program, *map, kCourseWaypointX, kCourseWaypointY);
+    ClickPlannerMap(program, *map, kCourseWaypointX, kCourseWaypointY, 3);
+    if (!WaitForMenu(program))
+        return;
+    std::vector<std::string> words = {"key", "--delay", "100"};
+    words.insert(words.end(), kPropertiesItem, "Down");
+    words.push_back("Return");
+    program.Xdotool(words);
+}
+
+// The course's chase camera keeps the player's vehicle in the middle of
+// the main window, a little above its centre: a click there opens its mesh
+// properties, whose Position page has the "Driving Dynamics..." button
+// (points from the window's top-left corner).
+constexpr int kPositionTabX = 140, kPositionTabY = 24, kDrivingDynamicsButtonY = 351;
+
+void OpenDrivingDynamics(JourneyProgram& program)
+{
+    ClickInMainView(program, 0.5, 0.48);
+    const unsigned long properties = program.WaitForWindow("^Mesh properties$");
+    const std::optional<JourneyRect> box = program.SettledWindowRect(properties);
+    if (properties == 0 || !box)
+        return;
+    // A loaded machine may show the Position page after the button's click
+    // came: the page is asked for again until the editor opens.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        program.Click(box->x + kPositionTabX, box->y + kPositionTabY);
+        program.WaitForFrames(2, 1s);
+        program.Click(box->CentreX(), box->y + kDrivingDynamicsButtonY);
+        if (program.WaitForWindow("^Driving Dynamics$", 15s))
+            return;
+    }
+}
+
 // Ctrl+T in the mission planner.
 void OpenTerrainEditor(JourneyProgram& program)
 {
@@ -43,7 +97,11 @@ void OpenTerrainEditor(JourneyProgram& program)
 const std::vector<ToolWindow>& ToolWindows()
 {
     // The windows a scenario opens by itself come after those a key opens.
+    // A click on the scene comes first, while the view is still the one the
+    // scenario starts with: the windows after change what it shows.
     static const std::vector<ToolWindow> windows = {
+        {"building properties", "demo.scn", "^Building Properties$", "", true, ClickADemoBuilding, nullptr, false},
+        {"street properties", "demo.scn", "^Street properties$", "", true, ClickADemoStreet, nullptr, false},
         {"flight manager", "demo.scn", "^Flight manager$", "f", true, nullptr, nullptr, false},
         {"console", "demo.scn", "^Brelmora console$", "grave", true, nullptr, nullptr, false},
         {"script window", "demo.scn", "^Scrub forward", "s", false, nullptr, nullptr, false},
@@ -55,6 +113,9 @@ const std::vector<ToolWindow>& ToolWindows()
         {"quadtree parameters", "demo.scn", "^Quadtree Parameters$", "q", false, nullptr, nullptr, false},
         {"mission planner", "demo.scn", "^Mission Planner", "", false, nullptr, nullptr, false},
         {"course editor", "plemwick.scn", "^Course Editor", "", false, nullptr, nullptr, false},
+        {"driving dynamics", "plemwick.scn", "^Driving Dynamics$", "", false, OpenDrivingDynamics, nullptr, false},
+        {"mission properties", "plemwick.scn", "^Mission properties$", "", true, OpenMissionProperties, nullptr,
+         false},
         {"networking", "plemwick.scn", "^Networking$", "ctrl+n", false, nullptr, nullptr, false},
         {"RF source properties", "tessivar.scn", "^RF Source Properties$", "", false, ClickTheRFSourceMast,
          PlaceRFSourceBesideTheHut, false},
