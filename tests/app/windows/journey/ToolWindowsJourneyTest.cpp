@@ -134,7 +134,10 @@ TEST(ToolWindowsJourney, everyToolWindowOfTheOperatorsDemoMinimisesRestoresAndRe
     GoRoundTheWindowsOf("demo.scn");
 }
 
-TEST(ToolWindowsJourney, theCourseEditorMinimisesAndRestoresWithTheProgramRunning) { GoRoundTheWindowsOf("plemwick.scn"); }
+TEST(ToolWindowsJourney, everyToolWindowOfTheRacingDemoMinimisesRestoresAndReopensWhereItStood)
+{
+    GoRoundTheWindowsOf("plemwick.scn");
+}
 
 TEST(ToolWindowsJourney, thePropertiesOfWhatIsClickedInTheStrikeSceneMinimiseRestoreAndReopenWhereTheyStood)
 {
