@@ -4,7 +4,6 @@
 #include "mission/MissionPropertiesDialog.h"
 #include "terrain/Terrain.h"
 
-#include <algorithm>
 #include <cfloat>
 #include <cstring>
 
@@ -186,40 +185,6 @@ void CWaypoint::GetGateMatrix(D3DXMATRIX* pOut)
 {
     *pOut = *GetWorldMatrix();
     pOut->_43 -= CTerrain::MetersToGrid(m_fMetersAboveTerrain);
-}
-
-bool CWaypoint::HidesAlong(const D3DXVECTOR3& from, const D3DXVECTOR3& to, D3DXVECTOR3* pMet, float* pTop)
-{
-    // Gates are drawn in the driving mode only, and hidden waypoints never.
-    if (GetGameMode() != 0 || !IsVisible())
-        return false;
-    const D3DXVECTOR3 along = to - from;
-    const float length = D3DXVec3Length(&along);
-    D3DXMATRIX ray;
-    D3DXMatrixTranslation(&ray, from.x, from.y, from.z);
-    D3DXMATRIX gate;
-    GetGateMatrix(&gate);
-    float nearest = FLT_MAX;
-    for (const PickBox& box : kGateBoxes) {
-        D3DXVECTOR3 met;
-        const float d = IntersectRayBox(box.xMin, box.xMax, box.yMin, box.yMax, box.zMin, box.zMax, &ray, &along,
-                                        &gate, &met, nullptr);
-        if (d < nearest && d <= length) {
-            nearest = d;
-            *pMet = met;
-        }
-    }
-    if (nearest == FLT_MAX)
-        return false;
-    // A gate on a slope leans with it: the higher post top counts.
-    const D3DXVECTOR3 tops[] = {{0, -kPostY, kGatePostHeight}, {0, kPostY, kGatePostHeight}};
-    *pTop = -FLT_MAX;
-    for (const D3DXVECTOR3& top : tops) {
-        D3DXVECTOR3 world;
-        D3DXVec3TransformCoord(&world, &top, &gate);
-        *pTop = std::max(*pTop, world.z);
-    }
-    return true;
 }
 
 float CWaypoint::Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir)

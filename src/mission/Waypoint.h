@@ -98,10 +98,6 @@ public:
     float Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir) override;
     // The world matrix lowered to the ground: where a course gate stands.
     void GetGateMatrix(D3DXMATRIX* pOut);
-    // Whether this course gate, drawn, stands in the straight line from
-    // `from` to `to`: then the world point where the line first meets its
-    // posts or banner and the height of the gate's top.
-    bool HidesAlong(const D3DXVECTOR3& from, const D3DXVECTOR3& to, D3DXVECTOR3* pMet, float* pTop);
     // The alpha of the normal, selected and covered materials.
     void SetAlpha(float fAlpha);
     float GetAlpha() { return GetMaterial()->Diffuse.a; }

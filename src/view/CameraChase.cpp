@@ -6,8 +6,6 @@
 #include "view/Camera.h"
 
 #include "app/script/Scenario.h"
-#include "mission/Mission.h"
-#include "mission/Waypoint.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "view/EyeClearance.h"
@@ -15,7 +13,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -54,68 +51,6 @@ constexpr float kSightClearance = 0.1f;
 constexpr int kGameModeMission = 4;
 
 bool IsSet(INPUTFLAGS flags, INPUTFLAGS any) { return (flags & any) != 0; }
-
-// A course gate the eye looks through is cleared by this much over its top;
-// the eye rises over at most this many gates in a row (gates apart along a
-// course never stand more in one line of sight).
-constexpr float kGateSightClearance = 2.0f;
-constexpr int kMaxGateRises = 4;
-// Lines of sight to a body this many steps either side of its centre.
-constexpr int kAcrossSteps = 3;
-
-// The first drawn course gate whose posts or banner stand between the eye
-// and one of the points it must see, with where that line meets the gate
-// and the gate's top.
-bool GateInTheWay(const std::vector<D3DXVECTOR3>& seen, const D3DXVECTOR3& eye, D3DXVECTOR3* pMet, float* pTop)
-{
-    for (CMission* pMission = CMission::GetFirstMission(); pMission; pMission = pMission->GetNext())
-        for (CWaypoint* pGate = pMission->GetFirstWaypoint(); pGate; pGate = pGate->GetNext())
-            for (const D3DXVECTOR3& point : seen)
-                if (pGate->HidesAlong(point, eye, pMet, pTop))
-                    return true;
-    return false;
-}
-
-// The points of the target the eye must see: the look point, and with a
-// body points across it from end to end, closer together than a post is
-// thick, and its top, so that a post hides no part of it either.
-std::vector<D3DXVECTOR3> PointsToSee(const D3DXVECTOR3& look, const D3DXVECTOR3& eye, const BOUNDINGVOLUME* pBody)
-{
-    std::vector<D3DXVECTOR3> seen{look};
-    if (!pBody)
-        return seen;
-    const D3DXVECTOR3 c = pBody->vCenter;
-    const float r = pBody->fRadius;
-    D3DXVECTOR3 across(look.y - eye.y, eye.x - look.x, 0);
-    const float length = D3DXVec3Length(&across);
-    if (length > 0)
-        across *= r / length;
-    for (int i = -kAcrossSteps; i <= kAcrossSteps; ++i)
-        seen.push_back(c + across * (float(i) / kAcrossSteps));
-    seen.push_back(c + D3DXVECTOR3(0, 0, r));
-    return seen;
-}
-
-// The eye raised about the look point, at the same distance, until its
-// lines of sight to the target pass over the course gates that stood in
-// them: a post or a banner between would hide the vehicle, at a race start
-// for as long as the field stands on the grid just past the start gate.
-D3DXVECTOR3 OverTheGates(const D3DXVECTOR3& look, D3DXVECTOR3 eye, const BOUNDINGVOLUME* pBody)
-{
-    const D3DXVECTOR3 v = eye - look;
-    const float d = D3DXVec3Length(&v);
-    const std::vector<D3DXVECTOR3> seen = PointsToSee(look, eye, pBody);
-    D3DXVECTOR3 met;
-    float top = 0;
-    for (int i = 0; i < kMaxGateRises && GateInTheWay(seen, eye, &met, &top); ++i) {
-        const D3DXVECTOR3 over = D3DXVECTOR3(met.x, met.y, std::max(top + kGateSightClearance, met.z)) - look;
-        const float reach = D3DXVec3Length(&over);
-        if (reach <= 0)
-            break;
-        eye = look + over * (d / reach);
-    }
-    return eye;
-}
 
 } // namespace
 
@@ -189,7 +124,6 @@ void CCamera::PlaceChaseEye(const D3DXVECTOR3& eye, const D3DXVECTOR3& look)
         m_fChaseDistance = std::max(m_fChaseDistance, reach);
     }
     ClearLineOfSight(&placed, &placed, &look);
-    placed = OverTheGates(look, placed, bBody ? &body : nullptr);
     placed.z = HeightWithinBounds(placed);
     if (bBody)
         placed = eyeclearance::OverTheBody(body, placed);

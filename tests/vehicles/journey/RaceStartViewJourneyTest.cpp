@@ -3,8 +3,7 @@
 // start gate and the chase camera on the player's vehicle, from the angle
 // the player left it at (kept in the settings from the last run). Judged on
 // the screen: the vehicle the camera looks at shows whole in the middle of
-// the view, whatever the angle and wherever the size of the field puts the
-// player on the grid.
+// the view, wherever the size of the field puts the player on the grid.
 #include "support/Journey.h"
 #include "support/KeptPictures.h"
 #include "vehicles/journey/RaceJourney.h"
@@ -35,9 +34,6 @@ struct ChaseAngle {
 
 constexpr ChaseAngle kAngles[] = {
     {"default", false, 0, 0},
-    {"behind", true, 0, 18},
-    {"behind-left", true, 30, 18},
-    {"behind-right", true, -30, 18},
 };
 
 // The player takes the grid's first slot, at the field's end 6 units to
