@@ -20,6 +20,8 @@ namespace {
 
 // The view leaves this share of the network's size free on each side.
 constexpr float kMargin = 0.05f;
+// The least span of ground the map shows, in grid units.
+constexpr float kLeastSpan = 1.0f;
 constexpr int kNameSize = 300;
 // Where the rollover name goes from the mouse, and how near the bottom it
 // may come before it goes above the mouse instead.
@@ -61,8 +63,10 @@ void CRoutingWindow::ComputeView(int nWidth, int nHeight)
 {
     FRECT bounds;
     m_pNetwork->GetBounds(&bounds);
-    const float width = (bounds.right - bounds.left) * (1 + 2 * kMargin);
-    const float height = (bounds.bottom - bounds.top) * (1 + 2 * kMargin);
+    // A network without extent (none yet, or one point) still gets a scale:
+    // a zero one would put every street at an infinite pixel.
+    const float width = std::max((bounds.right - bounds.left) * (1 + 2 * kMargin), kLeastSpan);
+    const float height = std::max((bounds.bottom - bounds.top) * (1 + 2 * kMargin), kLeastSpan);
     const float cx = (bounds.left + bounds.right) / 2, cy = (bounds.top + bounds.bottom) / 2;
     if (nWidth < 1 || nHeight < 1)
         return;
