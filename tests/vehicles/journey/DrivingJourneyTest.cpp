@@ -29,23 +29,8 @@ using testsupport::ChangedShare;
 using testsupport::ShowsAScene;
 using namespace std::chrono_literals;
 
-constexpr const char* kCourse = "plemwick.scn";
-
-// The race's main window: the course editor opens beside it, sometimes
-// first, so it is found by its title.
-unsigned long RaceWindow(const JourneyProgram& program)
-{
-    return program.WaitForWindow("^Plemwick");
-}
-
-// Starts the course demo with its main window holding the keyboard.
-bool StartCourse(JourneyProgram& program)
-{
-    if (!program.Start(kCourse) || !RaceWindow(program))
-        return false;
-    program.Focus(RaceWindow(program));
-    return true;
-}
+using racejourney::RaceWindow;
+using racejourney::StartCourse;
 
 // The 3-D view above and left of the speedometer and the dialogs that open
 // in the window's bottom-right corner.

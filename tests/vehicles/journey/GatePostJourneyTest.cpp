@@ -4,6 +4,7 @@
 // vehicle at rest holds the view still.
 #include "support/Journey.h"
 #include "support/ScenePictures.h"
+#include "vehicles/journey/RaceJourney.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,8 @@ using testsupport::ChangedShare;
 using testsupport::ShowsAScene;
 using namespace std::chrono_literals;
 
-constexpr const char* kCourse = "plemwick.scn";
-
-unsigned long RaceWindow(const JourneyProgram& program) { return program.WaitForWindow("^Plemwick"); }
+using racejourney::RaceWindow;
+using racejourney::StartCourse;
 
 JourneyRect ViewArea(const JourneyProgram& program)
 {
@@ -68,14 +68,6 @@ bool HoldUntilTheViewStops(JourneyProgram& program, const std::string& key, std:
     const bool settled = WaitUntilTheViewSettles(program, 2s, limit);
     program.KeyUp(key);
     return settled;
-}
-
-bool StartCourse(JourneyProgram& program)
-{
-    if (!program.Start(kCourse) || !RaceWindow(program))
-        return false;
-    program.Focus(RaceWindow(program));
-    return true;
 }
 
 // Turns the demo course in the copy so that its start faces the nearer post

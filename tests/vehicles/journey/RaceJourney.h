@@ -1,5 +1,6 @@
-// What the vehicle journeys share: the race roster written for a field of
-// a given size, the "Start race" button of "Configure race", and the truck's
+// What the vehicle journeys share: the course demo started with its race
+// window holding the keyboard, the race roster written for a field of a
+// given size, the "Start race" button of "Configure race", and the truck's
 // olive paint the pictures are judged by.
 #pragma once
 
@@ -14,7 +15,24 @@
 
 namespace racejourney {
 
+constexpr const char* kCourse = "plemwick.scn";
 constexpr const char* kRoster = "RaceRoster.xml";
+
+// The race's main window: the course editor opens beside it, sometimes
+// first, so it is found by its title.
+inline unsigned long RaceWindow(const testsupport::JourneyProgram& program)
+{
+    return program.WaitForWindow("^Plemwick");
+}
+
+// Starts the course demo with its main window holding the keyboard.
+inline bool StartCourse(testsupport::JourneyProgram& program)
+{
+    if (!program.Start(kCourse) || !RaceWindow(program))
+        return false;
+    program.Focus(RaceWindow(program));
+    return true;
+}
 // The middle of "Start race", from the dialog's bottom-right corner: it
 // stands left of "Cancel".
 constexpr int kStartRaceFromRight = 139;

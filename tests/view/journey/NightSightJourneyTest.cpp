@@ -6,6 +6,7 @@
 // not one even green.
 #include "support/Journey.h"
 #include "support/KeptPictures.h"
+#include "view/journey/TraineeStart.h"
 
 #include <gtest/gtest.h>
 
@@ -91,14 +92,7 @@ class NightSightJourney : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_program.Start("tessivar.scn")) << m_program.Failure();
-        const unsigned long main = m_program.MainWindow();
-        ASSERT_NE(0u, main);
-        m_view = m_program.WindowRect(main).value_or(JourneyRect{});
-        ASSERT_GT(m_view.width, 0);
-        m_program.Focus(main);
-        // Num Lock on, as a trainee has it for the keypad's digits.
-        m_program.Key("Num_Lock");
+        ASSERT_NO_FATAL_FAILURE(viewjourney::StartWithTheKeypad(m_program, &m_view));
         m_program.Key("ctrl+r");
         m_program.WaitForFrames(kFramesToAct, 1500ms);
     }

@@ -6,6 +6,7 @@
 #include "support/JourneyMenu.h"
 #include "support/KeptPictures.h"
 #include "support/ScenePictures.h"
+#include "view/journey/TraineeStart.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,7 @@ class ObserverJourney : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_program.Start("tessivar.scn")) << m_program.Failure();
-        const unsigned long main = m_program.MainWindow();
-        ASSERT_NE(0u, main);
-        m_view = m_program.WindowRect(main).value_or(JourneyRect{});
-        ASSERT_GT(m_view.width, 0);
-        m_program.Focus(main);
-        // Num Lock on, as a trainee has it for the keypad's digits.
-        m_program.Key("Num_Lock");
+        ASSERT_NO_FATAL_FAILURE(viewjourney::StartWithTheKeypad(m_program, &m_view));
         const QImage before = View();
         m_program.Key("ctrl+r");
         // The observer's eye is lower than the camera was.
