@@ -37,21 +37,21 @@ void OpenComJamming(JourneyProgram& program)
 void ClickADemoBuilding(JourneyProgram& program) { ClickInMainView(program, 0.253, 0.274); }
 void ClickADemoStreet(JourneyProgram& program) { ClickInMainView(program, 0.683, 0.345); }
 
-// The course's first waypoint, at the top of its loop on the course
-// editor's map (grid units), chosen with the select tool; "Properties..."
-// is the second item of the map's right-click menu.
-constexpr float kCourseWaypointX = 316, kCourseWaypointY = 486;
+// "Properties..." is the second item of the planner map's right-click menu
+// on the object chosen with the select tool.
 constexpr int kPropertiesItem = 2;
 
-void OpenMissionProperties(JourneyProgram& program)
+// The properties of what stands at a terrain point (grid units) on the map
+// of the planner window titled so, as a user opens them there.
+void OpenPropertiesOnPlannerMap(JourneyProgram& program, const char* plannerTitle, float x, float y)
 {
-    const unsigned long editor = program.WaitForWindow("^Course Editor");
-    const std::optional<JourneyRect> map = program.WindowRect(editor);
-    if (editor == 0 || !map || !program.Focus(editor))
+    const unsigned long planner = program.WaitForWindow(plannerTitle);
+    const std::optional<JourneyRect> map = program.WindowRect(planner);
+    if (planner == 0 || !map || !program.Focus(planner))
         return;
     ClickPlannerTool(program, *map, PlannerTool::kSelect);
-    ClickPlannerMap(program, *map, kCourseWaypointX, kCourseWaypointY);
-    ClickPlannerMap(program, *map, kCourseWaypointX, kCourseWaypointY, 3);
+    ClickPlannerMap(program, *map, x, y);
+    ClickPlannerMap(program, *map, x, y, 3);
     if (!WaitForMenu(program))
         return;
     std::vector<std::string> words = {"key", "--delay", "100"};
@@ -59,6 +59,19 @@ void OpenMissionProperties(JourneyProgram& program)
     words.push_back("Return");
     program.Xdotool(words);
 }
+
+// The course's first waypoint, at the top of its loop on the course
+// editor's map.
+void OpenMissionProperties(JourneyProgram& program)
+{
+    OpenPropertiesOnPlannerMap(program, "^Course Editor", 316, 486);
+}
+
+// The demo town's photo-op at (500, 460): the map offers the first object
+// whose mark is under the click, and the roadside bomb 30 units away comes
+// before it, so it is clicked on its side away from the bomb, off the
+// streets.
+void OpenPhotoOpProperties(JourneyProgram& program) { OpenPropertiesOnPlannerMap(program, kPlannerTitle, 500, 450); }
 
 // The course's chase camera keeps the player's vehicle in the middle of
 // the main window, a little above its centre: a click there opens its mesh
@@ -111,6 +124,8 @@ const std::vector<ToolWindow>& ToolWindows()
         {"edit options", "demo.scn", "^Edit options$", "ctrl+e", false, nullptr, nullptr, false},
         {"COM jamming", "demo.scn", "^COM Jamming$", "", false, OpenComJamming, nullptr, false},
         {"quadtree parameters", "demo.scn", "^Quadtree Parameters$", "q", false, nullptr, nullptr, false},
+        {"photo-op properties", "demo.scn", "^Photo-op properties$", "", false, OpenPhotoOpProperties, nullptr,
+         false},
         {"mission planner", "demo.scn", "^Mission Planner", "", false, nullptr, nullptr, false},
         {"course editor", "plemwick.scn", "^Course Editor", "", false, nullptr, nullptr, false},
         {"driving dynamics", "plemwick.scn", "^Driving Dynamics$", "", false, OpenDrivingDynamics, nullptr, false},

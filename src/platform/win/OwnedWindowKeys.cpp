@@ -14,8 +14,8 @@ bool IsEscape(const QEvent* pEvent) { return static_cast<const QKeyEvent*>(pEven
 
 // Whether the window took the key. A disabled window takes none (Qt drops
 // keys typed into it, leaving them marked as taken), yet it can hold the
-// keyboard: a dialog of its own that disabled it opens beside it without
-// taking the keyboard, and a click on it gives it the keyboard again.
+// keyboard: a click on it gives it the keyboard while the dialog of its own
+// that disabled it stays open beside it.
 bool UsedBy(QWidget* pWindow, QEvent* pEvent)
 {
     if (!pWindow->isEnabled())

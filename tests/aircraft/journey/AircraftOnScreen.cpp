@@ -89,6 +89,14 @@ void HoldTheAircraftAndTheCamera(OperatorDemo& demo)
     demo.Program().WaitForFrames(3, std::chrono::seconds(1));
 }
 
+void LetTheAircraftFlyOn(OperatorDemo& demo, long frames)
+{
+    demo.FocusView();
+    demo.Program().Key("p");
+    demo.Program().Key("space");
+    demo.Program().WaitForFrames(frames, std::chrono::seconds(1));
+}
+
 std::optional<QPoint> FindAnAircraft(OperatorDemo& demo)
 {
     testsupport::JourneyProgram& program = demo.Program();

@@ -16,6 +16,11 @@ namespace aircraftjourney {
 // needs; once only, for both keys switch back and forth.
 void HoldTheAircraftAndTheCamera(testsupport::OperatorDemo& demo);
 
+// Lets them go on again (the same keys) for at least this many of the
+// program's frames: a busy machine may have held them before the aircraft
+// flew into the view.
+void LetTheAircraftFlyOn(testsupport::OperatorDemo& demo, long frames);
+
 // A point on one aircraft, in screen coordinates (the largest on screen),
 // with the aircraft back at their shown size; nothing when none is seen.
 std::optional<QPoint> FindAnAircraft(testsupport::OperatorDemo& demo);

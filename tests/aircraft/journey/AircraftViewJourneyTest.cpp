@@ -65,9 +65,14 @@ TEST(AircraftViewJourney, areaViewAfterPilotViewStandsBackFromTheAircraft)
     // view a moment of the program's clock later.
     program.WaitForFrames(4, 2s);
     aircraftjourney::HoldTheAircraftAndTheCamera(demo);
-    // A busy machine may draw a frame late and fool the search: look again.
+    // A busy machine may draw a frame late and fool the search, or hold the
+    // aircraft before they are in the view: let them fly on and look again.
     unsigned long dialog = 0;
     for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+        if (attempt > 0) {
+            aircraftjourney::LetTheAircraftFlyOn(demo, 10 * attempt);
+            aircraftjourney::HoldTheAircraftAndTheCamera(demo);
+        }
         const std::optional<QPoint> aircraft = FindAnAircraft(demo);
         if (!aircraft)
             continue;

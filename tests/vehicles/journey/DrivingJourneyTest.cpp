@@ -427,6 +427,10 @@ TEST(DrivingJourney, theKeypadDrivesWhileTheDrivingDynamicsEditorOrItsMeshProper
         editor = program.WaitForWindow("^Driving Dynamics$", 15s);
     }
     ASSERT_NE(0u, editor) << "the Driving Dynamics button opened no editor";
+    // The editor opens with the keyboard; on a busy machine it may take it
+    // a while after it shows, and would take it back from the properties.
+    ASSERT_TRUE(program.WaitUntilActive(editor, testsupport::kJourneyPatience))
+        << "the Driving Dynamics editor opened without the keyboard";
 
     ASSERT_TRUE(program.Focus(properties));
     EXPECT_TRUE(KeypadDrives(program)) << "the keypad did not drive while the disabled mesh properties had the keyboard";

@@ -33,6 +33,10 @@ TEST(ScriptWindowJourney, expandedOnASmallScreenTheWholeWindowStaysOnIt)
         expanded = program.WindowRect(script);
         return !expanded || expanded->height > collapsed->height;
     });
+    // Grown, the window is then moved to stay on the screen: judged once
+    // it stands still, which a busy machine shows in two steps.
+    if (expanded)
+        expanded = program.SettledWindowRect(script);
     ASSERT_TRUE(expanded);
     ASSERT_GT(expanded->height, collapsed->height + 100) << "the window did not expand";
     EXPECT_GE(expanded->x, 0);
