@@ -187,6 +187,35 @@ void CWaypoint::GetGateMatrix(D3DXMATRIX* pOut)
     pOut->_43 -= CTerrain::MetersToGrid(m_fMetersAboveTerrain);
 }
 
+bool CWaypoint::GateMeets(const D3DXVECTOR3& from, const D3DXVECTOR3& to, float fMargin)
+{
+    // Gates are drawn in the driving mode only, and hidden waypoints never.
+    if (GetGameMode() != 0 || !IsVisible())
+        return false;
+    const D3DXVECTOR3 along = to - from;
+    const float length = D3DXVec3Length(&along);
+    D3DXMATRIX ray;
+    D3DXMatrixTranslation(&ray, from.x, from.y, from.z);
+    D3DXMATRIX gate;
+    GetGateMatrix(&gate);
+    for (const PickBox& box : kGateBoxes) {
+        D3DXVECTOR3 met;
+        if (IntersectRayBox(box.xMin - fMargin, box.xMax + fMargin, box.yMin - fMargin, box.yMax + fMargin,
+                            box.zMin - fMargin, box.zMax + fMargin, &ray, &along, &gate, &met, nullptr) <= length)
+            return true;
+    }
+    return false;
+}
+
+void CWaypoint::GetPostTops(D3DXVECTOR3 tops[2])
+{
+    D3DXMATRIX gate;
+    GetGateMatrix(&gate);
+    const D3DXVECTOR3 local[] = {{0, -kPostY, kGatePostHeight}, {0, kPostY, kGatePostHeight}};
+    for (int i = 0; i < 2; ++i)
+        D3DXVec3TransformCoord(&tops[i], &local[i], &gate);
+}
+
 float CWaypoint::Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir)
 {
     if (m_pMission->IsInUse() || s_bHideWaypoints)

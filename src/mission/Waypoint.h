@@ -98,6 +98,12 @@ public:
     float Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir) override;
     // The world matrix lowered to the ground: where a course gate stands.
     void GetGateMatrix(D3DXMATRIX* pOut);
+    // Whether this course gate, drawn, has its posts or banner, each grown by
+    // fMargin on every side, on the straight line from `from` to `to`.
+    bool GateMeets(const D3DXVECTOR3& from, const D3DXVECTOR3& to, float fMargin);
+    // Where the tops of the gate's two posts stand: on a slope the gate
+    // leans with the ground.
+    void GetPostTops(D3DXVECTOR3 tops[2]);
     // The alpha of the normal, selected and covered materials.
     void SetAlpha(float fAlpha);
     float GetAlpha() { return GetMaterial()->Diffuse.a; }

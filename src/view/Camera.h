@@ -10,6 +10,7 @@
 #include "app/input/InputActions.h"
 #include "platform/math/D3DXMath.h"
 #include "scene/objects/GameObject.h"
+#include "view/GateClearance.h"
 #include "view/ScreenRecords.h"
 
 class CEllipsoid;
@@ -325,6 +326,8 @@ private:
     float m_fTransitionPitch = 0;
     float m_fTransitionYaw = 0;
     float m_fChaseDistance = 0;
+    // The course gates the chase eye stood risen over the frame before.
+    gateclearance::RisenOver m_gatesRisenOver;
     float m_fChaseStartTime = 0;
     float m_fFieldOfView = 0.785f;
     float m_fNear = 0.5f;

@@ -9,6 +9,7 @@
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "view/EyeClearance.h"
+#include "view/GateClearance.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -124,6 +125,9 @@ void CCamera::PlaceChaseEye(const D3DXVECTOR3& eye, const D3DXVECTOR3& look)
         m_fChaseDistance = std::max(m_fChaseDistance, reach);
     }
     ClearLineOfSight(&placed, &placed, &look);
+    const float fSpeed = m_pTarget ? D3DXVec3Length(m_pTarget->GetVelocity()) : 0.0f;
+    placed = gateclearance::OverTheGates(look, placed, gateclearance::PointsToSee(m_pTarget, look, placed), fSpeed,
+                                         &m_gatesRisenOver);
     placed.z = HeightWithinBounds(placed);
     if (bBody)
         placed = eyeclearance::OverTheBody(body, placed);

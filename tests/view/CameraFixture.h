@@ -54,12 +54,20 @@ public:
         m_fBodyCentreHeight = fCentreHeight;
         m_fBodyRadius = fRadius;
     }
+    // And a box in the target's own frame, as a mesh's bounds give it.
+    void SetBox(const D3DXVECTOR3& vMin, const D3DXVECTOR3& vMax)
+    {
+        m_vBoxMin = vMin;
+        m_vBoxMax = vMax;
+    }
     bool GetBoundingVolume(BOUNDINGVOLUME* pVolume) override
     {
         if (m_fBodyRadius <= 0)
             return false;
         pVolume->vCenter = MatrixRow(*GetWorldMatrix(), 3) + D3DXVECTOR3(0, 0, m_fBodyCentreHeight);
         pVolume->fRadius = m_fBodyRadius;
+        pVolume->vBoxMin = m_vBoxMin;
+        pVolume->vBoxMax = m_vBoxMax;
         return true;
     }
     void DeleteDeviceObjects() override {}
@@ -73,6 +81,8 @@ private:
     bool m_bOwnSeat = false;
     float m_fBodyCentreHeight = 0;
     float m_fBodyRadius = 0;
+    D3DXVECTOR3 m_vBoxMin{0, 0, 0};
+    D3DXVECTOR3 m_vBoxMax{0, 0, 0};
     D3DXMATRIX m_matSeat;
 };
 

@@ -1,14 +1,20 @@
 // The first view of a race as a player meets it in the course demo: R opens
 // "Configure race", "Start race" puts the field on the start grid past the
-// start gate and the chase camera on the player's vehicle. Judged on
+// start gate and the chase camera on the player's vehicle, from the angle
+// the player left it at (kept in the settings from the last run). Judged on
 // the screen: the vehicle the camera looks at shows whole in the middle of
-// the view, wherever the size of the field puts the player on the grid.
+// the view, whatever the angle and wherever the size of the field puts the
+// player on the grid.
 #include "support/Journey.h"
 #include "support/KeptPictures.h"
 #include "vehicles/journey/RaceJourney.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace racestartjourney {
@@ -18,10 +24,51 @@ using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
 using namespace std::chrono_literals;
 
+// A chase angle the player may have left the camera at: swung round from
+// straight behind the vehicle (positive toward its left) and raised.
+struct ChaseAngle {
+    const char* name;
+    bool saved;
+    float swingDegrees;
+    float raiseDegrees;
+};
+
+constexpr ChaseAngle kAngles[] = {
+    {"default", false, 0, 0},
+    {"behind", true, 0, 18},
+    {"behind-left", true, 30, 18},
+    {"behind-right", true, -30, 18},
+};
+
 // The player takes the grid's first slot, at the field's end 6 units to
 // the side per opponent: alone in the gate's opening, inside it, in line
 // with its post, just outside it, and far beyond it.
 constexpr int kFieldSizes[] = {0, 1, 2, 3, 5};
+
+// The chase frame, in the vehicle's level frame (x ahead, y left, z up),
+// whose third row points from the vehicle to the eye, as the settings keep
+// it: sixteen numbers, row by row.
+std::string ChaseMatrixText(const ChaseAngle& angle)
+{
+    const double a = angle.swingDegrees * M_PI / 180, e = angle.raiseDegrees * M_PI / 180;
+    const double toEye[3] = {-std::cos(e) * std::cos(a), std::cos(e) * std::sin(a), std::sin(e)};
+    const double side[3] = {std::sin(a), std::cos(a), 0};
+    const double up[3] = {toEye[1] * side[2] - toEye[2] * side[1], toEye[2] * side[0] - toEye[0] * side[2],
+                          toEye[0] * side[1] - toEye[1] * side[0]};
+    std::ostringstream text;
+    for (const double* row : {side, up, toEye})
+        text << row[0] << ',' << row[1] << ',' << row[2] << ",0,";
+    text << "0,0,0,1";
+    return text.str();
+}
+
+void SaveChaseAngle(const JourneyProgram& program, const ChaseAngle& angle)
+{
+    if (!angle.saved)
+        return;
+    std::ofstream(program.ConfigFile("registry.txt"), std::ios::trunc)
+        << "[Software\\\\Fenzik\\\\Brelmora\\\\Fixed chase cam]\nsz\tMatrix\t" << ChaseMatrixText(angle) << "\n";
+}
 
 // The chase camera looks at its vehicle: the middle of the window, an
 // eighth of its width and height, where the player's truck shows whole from
@@ -75,16 +122,21 @@ QImage FirstViewOfARace(JourneyProgram& program, unsigned long window, int nOppo
     return program.Screenshot(WhereTheCameraLooks(program, window));
 }
 
-TEST(RaceStartViewJourney, theFirstViewOfARaceShowsThePlayersWholeVehicleWhereverTheFieldPutsIt)
+class RaceStartViewJourney : public ::testing::TestWithParam<ChaseAngle> {};
+
+TEST_P(RaceStartViewJourney, theFirstViewOfARaceShowsThePlayersWholeVehicleWhereverTheFieldPutsIt)
 {
+    const ChaseAngle& angle = GetParam();
     JourneyProgram program;
-    ASSERT_TRUE(program.Start("plemwick.scn")) << program.Failure();
-    const unsigned long window = program.WaitForWindow("^Plemwick");
+    SaveChaseAngle(program, angle);
+    ASSERT_TRUE(program.Start(racejourney::kCourse)) << program.Failure();
+    const unsigned long window = racejourney::RaceWindow(program);
     ASSERT_NE(0u, window);
     for (const int nOpponents : kFieldSizes) {
         SCOPED_TRACE(std::to_string(nOpponents) + " opponents");
         const QImage middle = FirstViewOfARace(program, window, nOpponents);
-        const std::string picture = testsupport::PictureFile("race-start-" + std::to_string(nOpponents) + ".png");
+        const std::string picture = testsupport::PictureFile(std::string("race-start-") + angle.name + "-" +
+                                                             std::to_string(nOpponents) + ".png");
         middle.save(QString::fromStdString(picture));
         // The truck fills 6 to 16 % of the middle, from behind and from
         // the side; its paint gone means a view of something else.
@@ -97,6 +149,13 @@ TEST(RaceStartViewJourney, theFirstViewOfARaceShowsThePlayersWholeVehicleWhereve
                               << " % of its middle is gate paint in the picture kept in " << picture;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SavedChaseAngles, RaceStartViewJourney, ::testing::ValuesIn(kAngles),
+                         [](const ::testing::TestParamInfo<ChaseAngle>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace
 } // namespace racestartjourney
