@@ -31,14 +31,7 @@ using namespace std::chrono_literals;
 
 using racejourney::RaceWindow;
 using racejourney::StartCourse;
-
-// The 3-D view above and left of the speedometer and the dialogs that open
-// in the window's bottom-right corner.
-JourneyRect ViewArea(const JourneyProgram& program)
-{
-    const JourneyRect window = program.WindowRect(RaceWindow(program)).value_or(JourneyRect{});
-    return JourneyRect{window.x, window.y, window.width * 3 / 4, window.height * 3 / 4};
-}
+using racejourney::ViewArea;
 
 // A key held for a span of the program's clock: the drive covers the
 // ground of that span whatever the frame rate, and the key is held over

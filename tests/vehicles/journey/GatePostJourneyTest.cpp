@@ -23,12 +23,7 @@ using namespace std::chrono_literals;
 
 using racejourney::RaceWindow;
 using racejourney::StartCourse;
-
-JourneyRect ViewArea(const JourneyProgram& program)
-{
-    const JourneyRect window = program.WindowRect(RaceWindow(program)).value_or(JourneyRect{});
-    return JourneyRect{window.x, window.y, window.width * 3 / 4, window.height * 3 / 4};
-}
+using racejourney::ViewArea;
 
 // True once the view holds still for two seconds and a few of the
 // program's frames: a vehicle at rest. A vehicle held shaking on a post never

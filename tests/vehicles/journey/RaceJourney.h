@@ -33,6 +33,15 @@ inline bool StartCourse(testsupport::JourneyProgram& program)
     program.Focus(RaceWindow(program));
     return true;
 }
+
+// The 3-D view above and left of the speedometer and the dialogs that open
+// in the window's bottom-right corner.
+inline testsupport::JourneyRect ViewArea(const testsupport::JourneyProgram& program)
+{
+    using testsupport::JourneyRect;
+    const JourneyRect window = program.WindowRect(RaceWindow(program)).value_or(JourneyRect{});
+    return JourneyRect{window.x, window.y, window.width * 3 / 4, window.height * 3 / 4};
+}
 // The middle of "Start race", from the dialog's bottom-right corner: it
 // stands left of "Cancel".
 constexpr int kStartRaceFromRight = 139;

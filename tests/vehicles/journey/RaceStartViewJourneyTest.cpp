@@ -40,6 +40,9 @@ constexpr ChaseAngle kAngles[] = {
     {"behind-right", true, -30, 18},
 };
 
+// Named in test listings, not shown as raw bytes.
+void PrintTo(const ChaseAngle& angle, std::ostream* out) { *out << angle.name; }
+
 // The player takes the grid's first slot, at the field's end 6 units to
 // the side per opponent: alone in the gate's opening, inside it, in line
 // with its post, just outside it, and far beyond it.
