@@ -79,12 +79,14 @@ TEST_F(ParticleDemoPictureTest, theFireBurnsInTheSquareGreenInNightVisionAndGone
     EXPECT_EQ(0, Changed(low, without, lowAt, 6));
 
     // The flames against the same view without them: many pixels, warmer
-    // than grey on the whole although their core burns white.
+    // than grey on the whole although their core burns white. The square
+    // takes in the whole flame, not only its core: a core that happened to
+    // flare up filled a smaller square with white.
     camera->SetViewMode(0);
     const Picture plain = Frame(0.0);
     int changed = 0, red = 0, blue = 0;
-    for (int y = at.y - 20; y <= at.y + 20; ++y)
-        for (int x = at.x - 20; x <= at.x + 20; ++x) {
+    for (int y = at.y - 60; y <= at.y + 60; ++y)
+        for (int x = at.x - 60; x <= at.x + 60; ++x) {
             if (!Differs(burning.At(x, y), plain.At(x, y)))
                 continue;
             ++changed;
