@@ -157,6 +157,11 @@ TEST_F(NetsockTest, aSecondSocketOnTheSameAddressFailsToBindWithTheAddressInUseT
 {
     CNetsock first(CNetsock::kPort);
     ASSERT_TRUE(first.IsValid());
+    // The first socket's listener says it started from its own thread; the
+    // log is emptied after that, or its line may fall among the second's.
+    for (int i = 0; i < 2500 && !Logged("Listener thread starting"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(Logged("Listener thread starting"));
     testsupport::StartEmptyLog();
     auto* second = new CNetsock(CNetsock::kPort);
     EXPECT_FALSE(second->IsValid());
