@@ -133,6 +133,19 @@ protected:
         Frame(0.05);
     }
 
+    // The demo's figures walk on between pictures taken moments apart, and
+    // where they walk differs from run to run: one that strays in front of
+    // a spot compared, or under a click, makes the test fail now and then.
+    static void RemoveWalkers()
+    {
+        std::vector<CGameObject*> walkers;
+        for (CGameObject* p = CGameObject::GetFirst(); p; p = p->GetNext())
+            if (p->GetType() == OBJTYPE_TINY || p->GetType() == OBJTYPE_ROUTEDANIMATEDMESH)
+                walkers.push_back(p);
+        for (CGameObject* p : walkers)
+            CGameObject::DeleteIfAlive(p);
+    }
+
     // The fire burning in the demo town's square.
     static CParticleSystem* Fire()
     {

@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace {
 
 using demopicture::Differs;
@@ -36,22 +34,12 @@ protected:
                 n += Differs(a.At(x, y), b.At(x, y)) ? 1 : 0;
         return n;
     }
-    static void RemovePedestrians()
-    {
-        std::vector<CGameObject*> pedestrians;
-        for (CGameObject* p = CGameObject::GetFirst(); p; p = p->GetNext())
-            if (p->GetType() == OBJTYPE_TINY)
-                pedestrians.push_back(p);
-        for (CGameObject* p : pedestrians)
-            CGameObject::DeleteIfAlive(p);
-    }
 };
 
 TEST_F(ParticleDemoPictureTest, theFireBurnsInTheSquareGreenInNightVisionAndGoneAtLowResolution)
 {
     ASSERT_NO_FATAL_FAILURE(StartDemo());
-    // The square's pedestrians walk on between the pictures compared below.
-    RemovePedestrians();
+    RemoveWalkers();
     CParticleSystem* fire = Fire();
     ASSERT_NE(nullptr, fire);
     ASSERT_NE(nullptr, fire->GetParticleType());

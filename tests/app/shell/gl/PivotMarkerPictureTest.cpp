@@ -9,7 +9,6 @@
 #include "mission/PhotoOp.h"
 #include "platform/gl/GlScenePixels.h"
 #include "platform/win/WindowMessages.h"
-#include "routing/Tiny.h"
 #include "scene/markers/Ellipsoid.h"
 #include "view/Camera.h"
 #include "support/KeptPictures.h"
@@ -66,6 +65,7 @@ TEST_F(PivotMarkerPictureTest, aMiddleClickShowsThePivotFadingAndTheSwitchHidesI
 {
     const Picture first = Start();
     ASSERT_FALSE(first.pixels.empty());
+    RemoveWalkers();
     ASSERT_EQ(nullptr, CEllipsoid::FindPivot());
     ClickAndArrive(POINT{LONG(first.width / 2), LONG(first.height * 2 / 3)});
     CEllipsoid* pivot = CEllipsoid::FindPivot();
@@ -106,11 +106,7 @@ TEST_F(PivotMarkerPictureTest, aPhotoOpsFootprintTintsTheGroundInItsBearingWindo
 {
     const Picture before = Start();
     ASSERT_FALSE(before.pixels.empty());
-    // The demo's walkers roam at random: one under the click would take the
-    // pivot and bring the camera elsewhere, one in front of a spot would hide
-    // the tint there.
-    while (CTiny* walker = CTiny::GetFirst())
-        CGameObject::DeleteIfAlive(walker);
+    RemoveWalkers();
     // The ground point under the lower middle of the view, from a click.
     ClickAndArrive(POINT{LONG(before.width / 2), LONG(before.height * 2 / 3)});
     ASSERT_NE(nullptr, CEllipsoid::FindPivot());
