@@ -39,10 +39,14 @@ protected:
     }
 
     // The ground of the course below: level, or falling toward the post,
-    // which stands at x = 70 + 10.5 across the gate at (70, 30).
+    // which stands at x = 70 + 10.5 across the gate at (70, 30). Laying
+    // ground is most of this suite's time, so it is laid again only for
+    // another slope.
     void Ground(float slope)
     {
-        OpenGround(101, 1, [slope](int c, int) { return 40.0f + slope * float(c - 70); });
+        if (slope != m_slope)
+            OpenGround(101, 1, [slope](int c, int) { return 40.0f + slope * float(c - 70); });
+        m_slope = slope;
         m_course = Course({{30, 30}, {70, 30}, {50, 70}});
         m_gate = Waypoint(m_course, 1);
         m_post = InGate(m_gate, 0, CGateEffect::kPostOffset);
@@ -78,6 +82,7 @@ protected:
         return v;
     }
 
+    float m_slope = -1;
     CMission* m_course = nullptr;
     CWaypoint* m_gate = nullptr;
     D3DXVECTOR2 m_post{0, 0};
@@ -86,10 +91,10 @@ protected:
 TEST_F(GatePostTest, aVehicleDrivenIntoAPostIsStoppedNeverHeldAndReversesAway)
 {
     std::vector<Approach> approaches;
-    for (float angle : {0.0f, 25.0f, -25.0f, 60.0f})
-        for (float offset : {0.0f, 1.5f})
-            for (float speed : {3.0f, 10.0f, 20.0f})
-                for (float slope : {0.0f, 0.15f})
+    for (float slope : {0.0f, 0.15f})
+        for (float angle : {0.0f, 25.0f, -25.0f, 60.0f})
+            for (float offset : {0.0f, 1.5f})
+                for (float speed : {3.0f, 10.0f, 20.0f})
                     for (float frame : {kDt, 0.2f})
                         approaches.push_back({angle, offset, speed, slope, frame});
     for (const Approach& a : approaches) {
