@@ -8,7 +8,18 @@
 # These batches name their files relative to the target's source folder,
 # which is searched first for them: every checkout writes the same batches.
 #
-# A file whose SKIP_UNITY_BUILD_INCLUSION property is set compiles on its own.
+# A file whose SKIP_UNITY_BUILD_INCLUSION property is set compiles on its own,
+# and so does one the build generates (outside the source folder).
+
+# Written only when it changes, so reconfiguring rebuilds nothing.
+macro(brelmora_write_batch)
+  if(content)
+    file(CONFIGURE OUTPUT ${batch_file} CONTENT "${content}" @ONLY)
+    target_sources(${target} PRIVATE ${batch_file})
+    set(content "")
+  endif()
+endmacro()
+
 function(brelmora_unity_batches target batch_size)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
@@ -18,8 +29,9 @@ function(brelmora_unity_batches target batch_size)
       continue()
     endif()
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
+    cmake_path(IS_PREFIX source_dir ${source} inside)
     get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
-    if(NOT skip)
+    if(inside AND NOT skip)
       list(APPEND batched ${source})
     endif()
   endforeach()
@@ -30,22 +42,33 @@ function(brelmora_unity_batches target batch_size)
 
   set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/unity/${target})
   target_include_directories(${target} BEFORE PRIVATE ${source_dir})
-  set(index 0)
-  set(batch 0)
+  # A batch holds files of one folder only, named after it: a file added to
+  # one folder changes no other folder's batches (which the compiler cache
+  # keeps), and names private to a file need only differ from its folder's.
+  set(folder "-")
+  set(in_batch 0)
   set(content "")
   foreach(source IN LISTS batched)
     file(RELATIVE_PATH relative ${source_dir} ${source})
-    string(APPEND content "#include \"${relative}\"\n")
-    math(EXPR index "${index} + 1")
-    math(EXPR in_batch "${index} % ${batch_size}")
-    if(in_batch EQUAL 0 OR index EQUAL count)
-      # Written only when it changes, so reconfiguring rebuilds nothing.
-      file(CONFIGURE OUTPUT ${batch_dir}/batch_${batch}.cpp CONTENT "${content}" @ONLY)
-      target_sources(${target} PRIVATE ${batch_dir}/batch_${batch}.cpp)
-      set(content "")
-      math(EXPR batch "${batch} + 1")
+    cmake_path(GET relative PARENT_PATH source_folder)
+    if(NOT source_folder STREQUAL folder OR in_batch EQUAL batch_size)
+      brelmora_write_batch()
+      set(folder "${source_folder}")
+      set(in_batch 0)
+      string(MAKE_C_IDENTIFIER "${folder}" folder_name)
+      if(NOT folder_name)
+        set(folder_name top)
+      endif()
+      if(NOT DEFINED batches_${folder_name})
+        set(batches_${folder_name} 0)
+      endif()
+      set(batch_file ${batch_dir}/${folder_name}_${batches_${folder_name}}.cpp)
+      math(EXPR batches_${folder_name} "${batches_${folder_name}} + 1")
     endif()
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR in_batch "${in_batch} + 1")
   endforeach()
+  brelmora_write_batch()
   # The files stay in the target (for editors and dependency scanning), but
   # compile only through their batch.
   set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
