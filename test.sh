@@ -9,11 +9,11 @@ brelmora_phase install brelmora_install_dependencies
 # CI's plain build leaves out the debug information, which nothing it runs reads.
 debug_info=ON
 [ -n "${CI:-}" ] && debug_info=OFF
-# The unit and gui tests run a suite to a process, and each test program is
-# compiled in batches of files, which parse the headers they share once (see
-# tests/CMakeLists.txt).
+# The unit and gui tests run a suite to a process, and the engine and each
+# test program are compiled in batches of one folder's files, which parse the
+# headers they share once (see cmake/UnityBatches.cmake).
 brelmora_phase build brelmora_build -DBRELMORA_TESTS=ON -DBRELMORA_TESTS_BY_SUITE=ON -DBRELMORA_BENCH=ON \
-    -DBRELMORA_DEBUG_INFO=$debug_info -DBRELMORA_UNITY_TESTS=ON
+    -DBRELMORA_DEBUG_INFO=$debug_info -DBRELMORA_UNITY_TESTS=ON -DBRELMORA_UNITY_ENGINE=ON
 
 # A comma-decimal locale of our own, so number formatting is tested under it
 # without touching the machine's locales.
@@ -59,7 +59,7 @@ werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 CC=clang CXX=clang++ cmake -S "$BRELMORA_ROOT" -B "$sanitize_build" -G Ninja \
     -DBRELMORA_TESTS=ON -DBRELMORA_TEST_LABELS="unit;gui" -DBRELMORA_TESTS_BY_SUITE=ON \
-    -DBRELMORA_UNITY_TESTS=ON \
+    -DBRELMORA_UNITY_TESTS=ON -DBRELMORA_UNITY_ENGINE=ON \
     -DBRELMORA_FUZZ=ON -DBRELMORA_BENCH=OFF \
     -DBRELMORA_GENERATE_ASSETS=OFF -DBRELMORA_WERROR=OFF -DBRELMORA_FUZZ_WERROR=$werror \
     "-DCMAKE_C_FLAGS=$sanitize_flags" "-DCMAKE_CXX_FLAGS=$sanitize_flags" \

@@ -38,6 +38,10 @@ brelmora_install_dependencies() {
 # Compiler caches hit across clones of the project (CI builds a fresh one).
 export CCACHE_BASEDIR="$BRELMORA_ROOT"
 export CCACHE_NOHASHDIR=true
+# The cache knows a unit by the files the compiler reports it read, rather
+# than by running the preprocessor first: on a miss, which is every unit of a
+# cold build, that pass would be done for nothing.
+export CCACHE_DEPEND=true
 
 brelmora_build() {
     local werror=OFF

@@ -111,6 +111,19 @@ QImage ToImage(XImage* image)
     return picture;
 }
 
+// The program draws as fast as the machine lets it, and journeys run side by
+// side: unpaced, each program's frames take whatever the others leave, which
+// is the whole machine however few frames a journey waits for. A journey
+// plays a user's machine of 30 frames a second, unless it asks for another.
+constexpr const char* kFramePeriodVariable = "BRELMORA_FRAME_MS";
+constexpr std::chrono::milliseconds kJourneyFramePeriod = 33ms;
+
+bool SetsVariable(const std::vector<std::string>& environment, const std::string& name)
+{
+    return std::any_of(environment.begin(), environment.end(),
+                       [&](const std::string& entry) { return entry.rfind(name + "=", 0) == 0; });
+}
+
 // The program built with these tests, unless BRELMORA_JOURNEY_PROGRAM names
 // another build: a journey is shown to catch a fault by running it against
 // the program from before the mend, with the same tests and demo data.
@@ -200,6 +213,8 @@ bool JourneyProgram::Launch(const std::string& scenario)
     if (m_options.scriptedAnswers)
         extra.push_back("BRELMORA_SCRIPTED_ANSWERS=ok");
     extra.insert(extra.end(), m_options.environment.begin(), m_options.environment.end());
+    if (!SetsVariable(m_options.environment, kFramePeriodVariable))
+        extra.push_back(std::string(kFramePeriodVariable) + "=" + std::to_string(kJourneyFramePeriod.count()));
     std::vector<std::string> words = m_options.wrapper;
     words.push_back(ProgramToRun());
     words.push_back(path);
@@ -491,10 +506,14 @@ bool JourneyProgram::WaitUntilActive(unsigned long window, std::chrono::millisec
 
 unsigned long JourneyProgram::ActiveWindow() const
 {
-    std::istringstream line(Xdotool({"getactivewindow"}));
-    unsigned long window = 0;
-    line >> window;
-    return window;
+    // Read straight from the root window, as xdotool's getactivewindow does:
+    // it is asked every few frames while a journey waits for the keyboard,
+    // and a process started for each asking costs far more than the reading.
+    XConnection x(Display());
+    if (!x)
+        return 0;
+    const std::vector<long> active = x.WindowIds(DefaultRootWindow(*x), "_NET_ACTIVE_WINDOW", 1);
+    return active.empty() ? 0 : static_cast<unsigned long>(active[0]);
 }
 
 QImage JourneyProgram::Screenshot() const

@@ -29,13 +29,23 @@ XConnection::~XConnection()
 
 std::vector<long> XConnection::Cardinals(::Window window, const char* property, long count) const
 {
+    return Items(window, property, count, XA_CARDINAL);
+}
+
+std::vector<long> XConnection::WindowIds(::Window window, const char* property, long count) const
+{
+    return Items(window, property, count, XA_WINDOW);
+}
+
+std::vector<long> XConnection::Items(::Window window, const char* property, long count, Atom type) const
+{
     const Atom name = XInternAtom(m_display, property, False);
-    Atom type = None;
+    Atom foundType = None;
     int format = 0;
     unsigned long found = 0, left = 0;
     unsigned char* data = nullptr;
     const int status =
-        XGetWindowProperty(m_display, window, name, 0, count, False, XA_CARDINAL, &type, &format, &found, &left, &data);
+        XGetWindowProperty(m_display, window, name, 0, count, False, type, &foundType, &format, &found, &left, &data);
     std::vector<long> values;
     // Xlib hands 32-bit items over as longs.
     if (status == Success && format == 32 && found == static_cast<unsigned long>(count)) {

@@ -28,8 +28,13 @@ public:
     // The window's property of that name when it holds exactly `count`
     // 32-bit numbers; none when it is missing or of another make.
     std::vector<long> Cardinals(::Window window, const char* property, long count) const;
+    // The same for a property that holds windows (e.g. the root's
+    // _NET_ACTIVE_WINDOW); none when it is missing or of another make.
+    std::vector<long> WindowIds(::Window window, const char* property, long count) const;
 
 private:
+    std::vector<long> Items(::Window window, const char* property, long count, Atom type) const;
+
     ::Display* m_display;
 };
 
