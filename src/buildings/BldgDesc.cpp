@@ -39,7 +39,7 @@ const Field kFields[] = {
 
 // What the generator can build in reasonable time and memory: beyond these
 // a damaged file would loop for minutes or make a mesh of billions of tiles.
-constexpr int kMaxStories = 200;
+constexpr int kMaxBuildableStories = 200;
 constexpr int kMaxRepeat = 256;
 constexpr float kMaxLength = 10000.0f;
 
@@ -54,7 +54,7 @@ bool IsUsable(const Field& f, const BldgDesc& d)
         return std::isfinite(d.*f.pFloat) && std::fabs(d.*f.pFloat) <= kMaxLength;
     const int n = d.*f.pInt;
     if (f.pInt == &BldgDesc::Stories)
-        return n >= 0 && n <= kMaxStories;
+        return n >= 0 && n <= kMaxBuildableStories;
     return !IsCount(f.pszName) || (n >= 0 && n <= kMaxRepeat);
 }
 

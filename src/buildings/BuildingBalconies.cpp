@@ -2,16 +2,15 @@
 #include "buildings/Building.h"
 
 #include "buildings/BuildingPieces.h"
+#include "platform/math/Pi.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 using namespace buildingpieces;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 // Balcony end flags.
 constexpr int kCloseEnd = 1;  // the +x end of the side frame
 constexpr int kCloseStart = 2; // the -x end

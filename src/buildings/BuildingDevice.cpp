@@ -9,6 +9,7 @@
 #include "environment/ShadowVolume.h"
 #include "mission/PhotoOp.h"
 #include "platform/d3dx/D3DX.h"
+#include "platform/gfx/RefCounted.h"
 #include "platform/win/MessageBox.h"
 
 #include <cstdio>
@@ -21,6 +22,8 @@ IDirect3DIndexBuffer9* CBuilding::s_pOutlineIB = nullptr;
 IDirect3DVertexDeclaration9* CBuilding::s_pDecl = nullptr;
 IDirect3DVertexDeclaration9* CBuilding::s_pFaceDecl = nullptr;
 
+using platform::gfx::SafeRelease;
+
 namespace {
 
 constexpr const char* kRestoreCaption = "CBuilding::RestoreDeviceObjects()";
@@ -28,14 +31,6 @@ constexpr const char* kRestoreCaption = "CBuilding::RestoreDeviceObjects()";
 constexpr DWORD kAtlasFilter = 0x70004;
 // How far the selection outline stands clear of the walls and the roof.
 constexpr float kOutlineClearance = 0.03f;
-
-template <class T>
-void ReleaseAndClear(T*& p)
-{
-    if (p)
-        p->Release();
-    p = nullptr;
-}
 
 // Creates a buffer through make and fills it with the bytes; failures are
 // logged with their captions and shown.
@@ -85,7 +80,7 @@ HRESULT CBuilding::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
         };
         IDirect3DVertexDeclaration9* pMade = nullptr;
         if (FAILED(pDevice->CreateVertexDeclaration(elements, &pMade))) {
-            ReleaseAndClear(pMade);
+            SafeRelease(pMade);
             LogPrint("FAILURE: CBuilding::RestoreDeviceObjects...create vertex declaration().", false);
         } else {
             s_pDecl = pMade;
@@ -98,7 +93,7 @@ HRESULT CBuilding::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
             D3DDECL_END(),
         };
         if (FAILED(pDevice->CreateVertexDeclaration(elements, &s_pFaceDecl)))
-            ReleaseAndClear(s_pFaceDecl);
+            SafeRelease(s_pFaceDecl);
     }
     CreateShadowVolume();
     return S_OK;
@@ -258,21 +253,21 @@ void CBuilding::CreateShadowVolume()
 
 void CBuilding::ReleaseOwnBuffers()
 {
-    ReleaseAndClear(m_pVB);
-    ReleaseAndClear(m_pFaceVB);
-    ReleaseAndClear(m_pOutlineVB);
-    ReleaseAndClear(m_pIB);
+    SafeRelease(m_pVB);
+    SafeRelease(m_pFaceVB);
+    SafeRelease(m_pOutlineVB);
+    SafeRelease(m_pIB);
     m_nVertexCount = m_nIndexCount = 0;
 }
 
 void CBuilding::DeleteDeviceObjects()
 {
     ReleaseOwnBuffers();
-    ReleaseAndClear(s_pFaceIB);
-    ReleaseAndClear(s_pOutlineIB);
-    ReleaseAndClear(s_pTexture);
-    ReleaseAndClear(s_pDecl);
-    ReleaseAndClear(s_pFaceDecl);
+    SafeRelease(s_pFaceIB);
+    SafeRelease(s_pOutlineIB);
+    SafeRelease(s_pTexture);
+    SafeRelease(s_pDecl);
+    SafeRelease(s_pFaceDecl);
 }
 
 void CBuilding::Rebuild()

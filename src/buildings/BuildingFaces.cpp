@@ -5,15 +5,14 @@
 
 #include "buildings/BuildingPropertiesDialog.h"
 #include "mission/PhotoOp.h"
+#include "platform/math/Pi.h"
 #include "scene/math/MathUtil.h"
 #include "view/Camera.h"
 
 #include <algorithm>
-#include <numbers>
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kFacePhotoOpBits[CBuilding::kFaceCount] = {BldgDesc::kPhotoOpPosX, BldgDesc::kPhotoOpNegX,
                                                          BldgDesc::kPhotoOpPosY, BldgDesc::kPhotoOpNegY,
                                                          BldgDesc::kPhotoOpRoof};

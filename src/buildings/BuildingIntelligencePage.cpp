@@ -27,14 +27,14 @@ constexpr Threat kThreats[] = {
     {1511, "Known threat", BldgDesc::kKnownThreat},
 };
 
-struct Face {
+struct IntelligenceFace {
     int nId;
     int nBit;
 };
 // In the side order +X, -X, +Y, -Y, then the roof in the centre.
-constexpr Face kFaces[] = {{1516, BldgDesc::kPhotoOpPosX}, {1515, BldgDesc::kPhotoOpNegX},
-                           {1513, BldgDesc::kPhotoOpPosY}, {1514, BldgDesc::kPhotoOpNegY},
-                           {941, BldgDesc::kPhotoOpRoof}};
+constexpr IntelligenceFace kFaces[] = {{1516, BldgDesc::kPhotoOpPosX}, {1515, BldgDesc::kPhotoOpNegX},
+                                       {1513, BldgDesc::kPhotoOpPosY}, {1514, BldgDesc::kPhotoOpNegY},
+                                       {941, BldgDesc::kPhotoOpRoof}};
 
 } // namespace
 
@@ -69,7 +69,7 @@ void CBuildingIntelligencePage::Fill()
         const QSignalBlocker quiet(radio);
         radio->setChecked((nFlags & kThreatBits) == t.nBits);
     }
-    for (const Face& f : kFaces) {
+    for (const IntelligenceFace& f : kFaces) {
         auto* box = Control<QCheckBox>(this, f.nId);
         const QSignalBlocker quiet(box);
         box->setChecked(nFlags & f.nBit);

@@ -4,15 +4,13 @@
 #include "buildings/Building.h"
 
 #include "buildings/BuildingPieces.h"
+#include "platform/math/Pi.h"
 
 #include <cmath>
-#include <numbers>
 
 using namespace buildingpieces;
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 bool HasDoorwayOutline(const BldgDesc& d)
 {

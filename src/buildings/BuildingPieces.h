@@ -24,6 +24,14 @@ D3DXMATRIX SideFrame(float x, float y, float z, float fHeading);
 // own x axis.
 D3DXMATRIX Offset(const D3DXMATRIX& frame, float dx, float dy, float dz, float fPitch = 0);
 
+// v at unit length.
+inline D3DXVECTOR3 Normalized(const D3DXVECTOR3& v)
+{
+    D3DXVECTOR3 n;
+    D3DXVec3Normalize(&n, &v);
+    return n;
+}
+
 // Index patterns of a quad's two triangles.
 extern const int kPatternA[6]; // (0, 1, 2), (0, 2, 3)
 extern const int kPatternB[6]; // (0, 2, 1), (0, 3, 2)

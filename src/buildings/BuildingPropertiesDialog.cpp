@@ -68,7 +68,7 @@ private:
     std::function<void()> m_onClose;
 };
 
-bool HasDoorwayOutline(const BldgDesc& d)
+bool HasLoadedDoorwayOutline(const BldgDesc& d)
 {
     return CBuilding::GetTextureCount(CBuilding::kDoorTextures) > 0 &&
            !CBuilding::GetTexture(CBuilding::kDoorTextures, d.DoorTex).Outline.empty();
@@ -243,7 +243,7 @@ void CBuildingPropertiesDialog::ApplyEnablingRules()
     const BldgDesc& d = s_pBuilding->GetDesc();
     const bool R = d.Flags & BldgDesc::kRound, E = d.Flags & BldgDesc::kEditWalls, C = d.Flags & BldgDesc::kCornice;
     const int S = d.Stories;
-    const bool bArcade = !R && !E && HasDoorwayOutline(d);
+    const bool bArcade = !R && !E && HasLoadedDoorwayOutline(d);
     const Rule rules[] = {
         {kStructure, {939}, !E},
         {kStructure, {1503}, !R},

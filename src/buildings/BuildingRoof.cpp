@@ -3,16 +3,15 @@
 #include "buildings/Building.h"
 
 #include "buildings/BuildingPieces.h"
+#include "platform/math/Pi.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 using namespace buildingpieces;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 // The dome's colour comes from this texel of the atlas.
 constexpr float kDomeColorX = 769;
 constexpr float kDomeColorY = 772;
@@ -45,13 +44,6 @@ Run SidesRun(const BldgDesc& d, float fInset, bool bOverBalconies)
     if (d.Flags & BldgDesc::kBalconyPosY)
         r.yN += U;
     return r;
-}
-
-D3DXVECTOR3 Normalized(const D3DXVECTOR3& v)
-{
-    D3DXVECTOR3 n;
-    D3DXVec3Normalize(&n, &v);
-    return n;
 }
 
 D3DXVECTOR3 CrossNormalized(const D3DXVECTOR3& a, const D3DXVECTOR3& b)

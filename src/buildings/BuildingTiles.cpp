@@ -4,15 +4,14 @@
 #include "buildings/Building.h"
 
 #include "buildings/BuildingPieces.h"
+#include "platform/math/Pi.h"
 
 #include <algorithm>
-#include <numbers>
 
 using namespace buildingpieces;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kDoor = 1;
 constexpr int kPlainWall = 2;
 constexpr int kArcade = 4;
@@ -26,13 +25,6 @@ bool HasArcadeDoorways(const BldgDesc& d)
 {
     return (d.Flags & BldgDesc::kAnyArcade) &&
            !CBuilding::GetTexture(CBuilding::kDoorTextures, d.DoorTex).Outline.empty();
-}
-
-D3DXVECTOR3 Normalized(const D3DXVECTOR3& v)
-{
-    D3DXVECTOR3 n;
-    D3DXVec3Normalize(&n, &v);
-    return n;
 }
 
 D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b)

@@ -5,16 +5,14 @@
 #include "buildings/Building.h"
 
 #include "buildings/BuildingPieces.h"
+#include "platform/math/Pi.h"
 
 #include <algorithm>
-#include <numbers>
 #include <vector>
 
 using namespace buildingpieces;
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // The wall frames: origin at the side's centre at half the wall height,
 // x along the wall, y down, z out of the building.

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kMargin = 10;
-const QColor kFilled(0, 192, 0);
+constexpr int kWallMargin = 10;
+const QColor kWallFilled(0, 192, 0);
 // The part of an opening, on each side, in which a press takes its edges.
 constexpr float kEdgeZone = 0.1f;
 constexpr int kWheelNotch = 120;
@@ -51,10 +51,10 @@ CWallControl::CWallControl(QWidget* pParent, CBuilding* pBuilding) : QWidget(pPa
     setFocusPolicy(Qt::WheelFocus);
 }
 
-int CWallControl::Left() const { return kMargin; }
-int CWallControl::Top() const { return kMargin; }
-int CWallControl::Right() const { return width() - kMargin; }
-int CWallControl::Bottom() const { return height() - kMargin; }
+int CWallControl::Left() const { return kWallMargin; }
+int CWallControl::Top() const { return kWallMargin; }
+int CWallControl::Right() const { return width() - kWallMargin; }
+int CWallControl::Bottom() const { return height() - kWallMargin; }
 
 BldgWall& CWallControl::SelectedWall()
 {
@@ -100,7 +100,7 @@ void CWallControl::paintEvent(QPaintEvent*)
     // bottom edges.
     painter.drawRect(Left(), Top(), Right() - Left() - 1, Bottom() - Top() - 1);
     const BldgWall& wall = SelectedWall();
-    painter.setBrush(kFilled);
+    painter.setBrush(kWallFilled);
     for (int i = 0; i < wall.nOpenings; ++i) {
         const BldgOpening& o = wall.pOpenings[i];
         const QPoint a = ToPixels(wall, o.Xmin, o.Ymin), b = ToPixels(wall, o.Xmax, o.Ymax);

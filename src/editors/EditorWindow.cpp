@@ -1,6 +1,7 @@
 #include "editors/EditorWindow.h"
 
 #include "editors/EditorCommandMenu.h"
+#include "editors/EditorInputCodes.h"
 #include "editors/EditorStatusBar.h"
 #include "editors/PlannerMenus.h"
 
@@ -14,13 +15,7 @@ namespace {
 
 constexpr int kImageSize = 16;
 
-// Win32 scroll requests, as both editors' scrolling reads them.
-constexpr int kLineUp = 0, kLineDown = 1, kPageUp = 2, kPageDown = 3, kThumbPosition = 4, kThumbTrack = 5, kTop = 6,
-              kBottom = 7;
-// Mouse flags: Alt held, as the terrain editor's stamp arming reads it.
-constexpr WPARAM kAltFlag = 0x20;
-
-int ScrollRequest(int action)
+int ToScrollRequest(int action)
 {
     switch (action) {
     case QAbstractSlider::SliderSingleStepSub: return kLineUp;
@@ -88,7 +83,7 @@ void CEditorWindow::BuildScrollBars(bool bReportThumbRelease)
 void CEditorWindow::ConnectScrollBar(QScrollBar* pBar, bool bVertical, bool bReportThumbRelease)
 {
     QObject::connect(pBar, &QAbstractSlider::actionTriggered, this, [this, pBar, bVertical](int action) {
-        const int request = ScrollRequest(action);
+        const int request = ToScrollRequest(action);
         if (request >= 0)
             ScrollEditor(bVertical, request, pBar->sliderPosition());
     });

@@ -19,6 +19,7 @@
 #include "mission/PhotoOp.h"
 #include "mission/RFSource.h"
 #include "mission/Waypoint.h"
+#include "platform/math/Pi.h"
 #include "platform/win/MessageBox.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
@@ -42,7 +43,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kTurnPerPixel = 0.02f;
 constexpr float kLightHeight = 10.0f;
 constexpr int kRotateFlag = 0x2;

@@ -9,6 +9,7 @@
 #include "app/services/Timer.h"
 #include "buildings/Building.h"
 #include "editors/EditorCursors.h"
+#include "editors/EditorInputCodes.h"
 #include "editors/PlannerWindow.h"
 #include "editors/TerrainEditor.h"
 #include "environment/Cloud.h"
@@ -34,9 +35,6 @@
 #include <cstdio>
 
 namespace {
-
-// Win32 scroll requests.
-enum ScrollRequest { kLineUp, kLineDown, kPageUp, kPageDown, kThumbPosition, kThumbTrack, kTop, kBottom, kEndScroll };
 
 // The yellow dotted outline of a street or building drag.
 const QColor kDragColour(0xFF, 0xFF, 0x00);

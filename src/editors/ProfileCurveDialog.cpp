@@ -25,7 +25,7 @@
 
 namespace {
 
-const char kSection[] = "Terrain Editor";
+const char kCurveSection[] = "Terrain Editor";
 const char kPathValue[] = "Last Profile Path";
 const char kDefaultPath[] = "default.spc";
 const char kRoot[] = "ProfileCurve";
@@ -103,7 +103,7 @@ void CProfileCurveDialog::SetAutoSmoothPasses(int nPasses)
 
 CProfileCurveDialog::CProfileCurveDialog(HWND hOwner) : m_hWndOwner(hOwner)
 {
-    ReadRegistryString(kSection, kPathValue, kDefaultPath, m_szPath, sizeof m_szPath);
+    ReadRegistryString(kCurveSection, kPathValue, kDefaultPath, m_szPath, sizeof m_szPath);
     QWidget* owner = platform::WidgetFromHandle(hOwner);
     m_pDialog = new ProfileDialogWidget(owner);
     m_pDialog->setWindowTitle("Profile Curve");
@@ -236,7 +236,7 @@ void CProfileCurveDialog::LoadFile(bool bFromDialog)
         if (!AskFileName(false, path, title))
             return;
     } else {
-        ReadRegistryString(kSection, kPathValue, kDefaultPath, path, sizeof path);
+        ReadRegistryString(kCurveSection, kPathValue, kDefaultPath, path, sizeof path);
         // Tried once a run, whether it loads or not.
         CTerrainEditor::SetProfileLoadPending(false);
     }
@@ -262,7 +262,7 @@ void CProfileCurveDialog::LoadFile(bool bFromDialog)
     doc.ReleaseNode(root);
     if (bFromDialog) {
         std::snprintf(m_szPath, sizeof m_szPath, "%s", title);
-        WriteRegistryString(kSection, kPathValue, m_szPath);
+        WriteRegistryString(kCurveSection, kPathValue, m_szPath);
     }
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-const char kSection[] = "Scene schema";
+const char kSchemaSection[] = "Scene schema";
 const char kFootprintsValue[] = "Show snapshot footprints";
 const char kRolloverValue[] = "Show rollover names";
 // The longer side of the schema texture.
@@ -52,8 +52,8 @@ void CSceneSchema::Destroy()
 
 CSceneSchema::CSceneSchema(HWND hParent) : CGameObject(0xFFFFFFFF), m_hParent(hParent)
 {
-    s_bShowSnapshotFootprints = ReadRegistryDword(kSection, kFootprintsValue, 1) != 0;
-    s_bShowRolloverNames = ReadRegistryDword(kSection, kRolloverValue, 0) != 0;
+    s_bShowSnapshotFootprints = ReadRegistryDword(kSchemaSection, kFootprintsValue, 1) != 0;
+    s_bShowRolloverNames = ReadRegistryDword(kSchemaSection, kRolloverValue, 0) != 0;
     if (!ComputeExtent())
         return;
     s_pInstance = this;
@@ -76,8 +76,8 @@ CSceneSchema::~CSceneSchema()
 {
     if (s_pInstance == this) {
         s_pInstance = nullptr;
-        WriteRegistryDword(kSection, kFootprintsValue, s_bShowSnapshotFootprints ? 1 : 0);
-        WriteRegistryDword(kSection, kRolloverValue, s_bShowRolloverNames ? 1 : 0);
+        WriteRegistryDword(kSchemaSection, kFootprintsValue, s_bShowSnapshotFootprints ? 1 : 0);
+        WriteRegistryDword(kSchemaSection, kRolloverValue, s_bShowRolloverNames ? 1 : 0);
     }
     if (m_bCaptured)
         ReleaseCapture();

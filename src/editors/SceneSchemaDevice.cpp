@@ -6,6 +6,7 @@
 #include "aircraft/Snapshot.h"
 #include "mission/PhotoOp.h"
 #include "platform/d3dx/D3DXTexture.h"
+#include "platform/gfx/RefCounted.h"
 #include "platform/win/MessageBox.h"
 #include "routing/PathFollower.h"
 #include "routing/RoadsideBomb.h"
@@ -17,6 +18,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+using platform::gfx::SafeRelease;
 
 namespace {
 
@@ -40,13 +43,6 @@ HRESULT Fail(const char* text, HRESULT hr = E_FAIL)
 {
     MessageBox(nullptr, text, kRestoreCaption, MB_OK);
     return hr;
-}
-
-template <typename T> void ReleaseAndClear(T*& p)
-{
-    if (p)
-        p->Release();
-    p = nullptr;
 }
 
 bool ReadBackBufferDesc(IDirect3DDevice9* pDevice, D3DSURFACE_DESC* pDesc)
@@ -214,11 +210,11 @@ HRESULT CSceneSchema::RestoreOffScreenQuad(IDirect3DDevice9* pDevice)
 
 void CSceneSchema::DeleteDeviceObjects()
 {
-    ReleaseAndClear(m_pTexture);
-    ReleaseAndClear(m_pBackgroundTexture);
-    ReleaseAndClear(m_pOnScreenVB);
-    ReleaseAndClear(m_pOffScreenVB);
-    ReleaseAndClear(m_pObliqueVB);
+    SafeRelease(m_pTexture);
+    SafeRelease(m_pBackgroundTexture);
+    SafeRelease(m_pOnScreenVB);
+    SafeRelease(m_pOffScreenVB);
+    SafeRelease(m_pObliqueVB);
 }
 
 void CSceneSchema::InvalidateDeviceObjects() { DeleteDeviceObjects(); }

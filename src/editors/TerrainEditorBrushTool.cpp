@@ -9,18 +9,13 @@
 #include "editors/FootprintDisc.h"
 #include "editors/SphereCap.h"
 #include "editors/TerrainToolPanel.h"
+#include "editors/TerrainToolProfile.h"
 #include "terrain/Terrain.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// Profile parameters of the brush disc: the centre reads just past the
-// curve's peak, the rim runs out towards its end.
-constexpr float kDiscInner = 0.49f;
-constexpr float kDiscOuter = 1.0f;
-const float kProfileStep = 1.0f / float(CTerrainEditor::kProfileLength);
 
 std::int16_t Saturated(float fMetres) { return std::int16_t(std::clamp(std::trunc(fMetres), -32768.0f, 32767.0f)); }
 

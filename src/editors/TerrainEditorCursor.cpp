@@ -5,11 +5,15 @@
 
 #include "editors/TerrainEditorWindow.h"
 #include "editors/TerrainToolPanel.h"
+#include "platform/gfx/RefCounted.h"
+#include "platform/math/Pi.h"
 #include "platform/win/MessageBox.h"
 #include "terrain/Terrain.h"
 
 #include <cmath>
 #include <cstring>
+
+using platform::gfx::SafeRelease;
 
 namespace {
 
@@ -22,8 +26,7 @@ constexpr WORD kSouthVertex = 210, kNorthVertex = 211;
 constexpr float kWallHalfHeight = 5;
 constexpr float kPulseStep = 0.35f;
 constexpr float kStampMargin = 20;
-const char kCaption[] = "CTerrainEditor::RestoreDeviceObjects()";
-constexpr float kPi = 3.14159265358979f;
+const char kCursorRestoreCaption[] = "CTerrainEditor::RestoreDeviceObjects()";
 
 constexpr D3DMATERIAL9 Material(float r, float g, float b)
 {
@@ -33,17 +36,9 @@ constexpr D3DMATERIAL9 kCursorMaterial = Material(1, 1, 0);
 constexpr D3DMATERIAL9 kArmedMaterial = Material(1, 0, 0);
 constexpr D3DMATERIAL9 kOutlineMaterial = Material(1, 0.5f, 1);
 
-template <class T>
-void Release(T*& p)
-{
-    if (p)
-        p->Release();
-    p = nullptr;
-}
-
 HRESULT Fail(HRESULT hr, const char* pszText)
 {
-    MessageBox(nullptr, pszText, kCaption, MB_OK);
+    MessageBox(nullptr, pszText, kCursorRestoreCaption, MB_OK);
     return hr;
 }
 
@@ -192,13 +187,13 @@ HRESULT CTerrainEditor::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
 
 void CTerrainEditor::DeleteDeviceObjects()
 {
-    Release(m_pCursorVB);
-    Release(m_pCursorIB);
-    Release(m_pBoxVB);
-    Release(m_pBoxIB);
-    Release(m_pEllipseVB);
-    Release(m_pPlaneVB);
-    Release(m_pPlaneIB);
+    SafeRelease(m_pCursorVB);
+    SafeRelease(m_pCursorIB);
+    SafeRelease(m_pBoxVB);
+    SafeRelease(m_pBoxIB);
+    SafeRelease(m_pEllipseVB);
+    SafeRelease(m_pPlaneVB);
+    SafeRelease(m_pPlaneIB);
     m_nCursorVertices = m_nCursorIndices = 0;
 }
 

@@ -4,14 +4,13 @@
 #include "editors/TerrainEditor.h"
 
 #include "editors/SphereCap.h"
+#include "editors/TerrainToolProfile.h"
+#include "platform/math/Pi.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-const float kProfileStep = 1.0f / float(CTerrainEditor::kProfileLength);
-constexpr float kPi = 3.1415927f;
 
 // The band of one drag and a sample's place in it.
 struct Band {

@@ -5,6 +5,7 @@
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "editors/EditorCursors.h"
+#include "editors/EditorInputCodes.h"
 #include "editors/TerrainEditorWindow.h"
 #include "editors/TerrainToolPanel.h"
 #include "platform/input/KeyState.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr WPARAM kAltFlag = 0x20;
 constexpr float kStampStep = 0.5f;
 
 bool IsAltDown() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }

@@ -5,6 +5,7 @@
 
 #include "editors/FootprintDisc.h"
 #include "editors/SphereCap.h"
+#include "editors/TerrainToolProfile.h"
 #include "terrain/Terrain.h"
 
 #include <algorithm>
@@ -14,11 +15,6 @@ namespace {
 
 // The Spray lays down this share of its shape per tick.
 constexpr float kSprayShare = 5.0f;
-// Profile parameters of the cursor disc: the centre reads just past the
-// curve's peak, the rim runs out towards its end.
-constexpr float kDiscInner = 0.49f;
-constexpr float kDiscOuter = 1.0f;
-const float kProfileStep = 1.0f / float(CTerrainEditor::kProfileLength);
 
 float DiscProfile(const CFootprintDisc& disc, int x, int y, float fShift)
 {

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char kCaption[] = "CTerrainEditor::ModifyHeightField()";
+const char kModifyCaption[] = "CTerrainEditor::ModifyHeightField()";
 
 using E = CTerrainEditor;
 using ToolOperation = void (CTerrainEditor::*)(float, float);
@@ -87,15 +87,15 @@ void CTerrainEditor::ModifyHeightField()
     const float depth = m_pPanel->GetDepth();
     const float range = m_pPanel->GetRange();
     if (IsNoValue(depth)) {
-        MessageBox(nullptr, "Non-numeric value for depth", kCaption, MB_OK | MB_ICONERROR);
+        MessageBox(nullptr, "Non-numeric value for depth", kModifyCaption, MB_OK | MB_ICONERROR);
         return;
     }
     if (IsNoValue(range)) {
-        MessageBox(nullptr, "Non-numeric value for range", kCaption, MB_OK | MB_ICONERROR);
+        MessageBox(nullptr, "Non-numeric value for range", kModifyCaption, MB_OK | MB_ICONERROR);
         return;
     }
     if (range < 0) {
-        MessageBox(nullptr, "Negative range not allowed", kCaption, MB_OK | MB_ICONERROR);
+        MessageBox(nullptr, "Negative range not allowed", kModifyCaption, MB_OK | MB_ICONERROR);
         return;
     }
     const ToolRow* row = FindTool(m_nTool);
@@ -116,7 +116,7 @@ void CTerrainEditor::AnswerNotImplemented()
     // answer again at once.
     SetBrushActive(false);
     SetSprayActive(false);
-    MessageBox(m_hWnd, "Tool not implemented", kCaption, MB_OK | MB_ICONWARNING);
+    MessageBox(m_hWnd, "Tool not implemented", kModifyCaption, MB_OK | MB_ICONWARNING);
 }
 
 bool CTerrainEditor::RefusesSphere(float fHeight, float fRange, const char* pszCaption)

@@ -5,6 +5,7 @@
 
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "editors/EditorInputCodes.h"
 #include "editors/TerrainEditorWindow.h"
 #include "platform/win/MessageBox.h"
 #include "terrain/Terrain.h"
@@ -16,8 +17,6 @@
 #include <cmath>
 
 namespace {
-
-enum ScrollRequest { kLineUp, kLineDown, kPageUp, kPageDown, kThumbPosition, kThumbTrack, kTop, kBottom };
 
 int Columns() { return CTerrain::GetDEMHeader() ? CTerrain::GetDEMHeader()->nColumns : 0; }
 int Rows() { return CTerrain::GetDEMHeader() ? CTerrain::GetDEMHeader()->nRows : 0; }

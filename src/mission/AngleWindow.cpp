@@ -1,6 +1,7 @@
 #include "mission/AngleWindow.h"
 
 #include "mission/PhotoOp.h"
+#include "platform/math/Pi.h"
 
 #include <QFont>
 #include <QImage>
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
 constexpr int kHandleHalf = 4;
 constexpr float kLabelGap = 15.0f;
 constexpr int kRoseSize = 128;

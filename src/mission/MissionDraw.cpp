@@ -8,6 +8,7 @@
 #include "mission/PntVertex.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/gfx/effects/D3DXEffect.h"
+#include "platform/gfx/RefCounted.h"
 #include "platform/win/MessageBox.h"
 #include "resources/MissionTextures.h"
 #include "scene/render/ShaderParameters.h"
@@ -21,9 +22,11 @@
 
 IDirect3DTexture9* CMission::s_pSplineTexture = nullptr;
 
+using platform::gfx::SafeRelease;
+
 namespace {
 
-constexpr const char* kRestoreCaption = "CMission::RestoreDeviceObjects()";
+constexpr const char* kMissionRestoreCaption = "CMission::RestoreDeviceObjects()";
 
 // A route point with its coverage as a 1-D texture coordinate.
 struct SPLINEVERTEX {
@@ -59,18 +62,10 @@ constexpr RingPoint kRing[8] = {
 constexpr int kRingJoin[kRingIndices] = {10, 0,  9,  10, 9,  19, 11, 12, 2,  11, 2,  1,  13, 14, 4,
                                          13, 4, 3, 15, 16, 6, 15, 6, 5, 17, 18, 8, 17, 8, 7};
 
-HRESULT Report(const char* pszText, HRESULT hr)
+HRESULT ReportMissionFailure(const char* pszText, HRESULT hr)
 {
-    MessageBox(nullptr, pszText, kRestoreCaption, MB_OK | MB_ICONERROR);
+    MessageBox(nullptr, pszText, kMissionRestoreCaption, MB_OK | MB_ICONERROR);
     return hr;
-}
-
-template <typename T>
-void Release(T*& p)
-{
-    if (p)
-        p->Release();
-    p = nullptr;
 }
 
 D3DMATERIAL9 TubeMaterial()
@@ -116,7 +111,7 @@ HRESULT CMission::HoldSplineTexture(IDirect3DDevice9* pDevice)
             D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, nullptr, nullptr, &s_pSplineTexture);
         if (FAILED(hr)) {
             s_pSplineTexture = nullptr;
-            return Report("Failed to create spline texture", hr);
+            return ReportMissionFailure("Failed to create spline texture", hr);
         }
     }
     m_bHoldsSplineTexture = true;
@@ -139,12 +134,12 @@ HRESULT CMission::CreateRouteBuffers(IDirect3DDevice9* pDevice, int nSamples)
                                              nullptr);
     if (FAILED(hr)) {
         m_pSplineVB = nullptr;
-        return Report("Failed to create vertex buffer for spline", hr);
+        return ReportMissionFailure("Failed to create vertex buffer for spline", hr);
     }
     void* pSpline = nullptr;
     if (FAILED(hr = m_pSplineVB->Lock(0, 0, &pSpline, 0))) {
         DeleteDeviceObjects();
-        return Report("Failed to lock vertex buffer for spline", hr);
+        return ReportMissionFailure("Failed to lock vertex buffer for spline", hr);
     }
     hr = pDevice->CreateVertexBuffer(n * kRingVertices * sizeof(PNTVERTEX), 0, kPntFvf, D3DPOOL_DEFAULT, &m_pTubeVB,
                                      nullptr);
@@ -152,13 +147,13 @@ HRESULT CMission::CreateRouteBuffers(IDirect3DDevice9* pDevice, int nSamples)
         m_pTubeVB = nullptr;
         m_pSplineVB->Unlock();
         DeleteDeviceObjects();
-        return Report("Failed to create vertex buffer for tube", hr);
+        return ReportMissionFailure("Failed to create vertex buffer for tube", hr);
     }
     void* pTube = nullptr;
     if (FAILED(hr = m_pTubeVB->Lock(0, 0, &pTube, 0))) {
         m_pSplineVB->Unlock();
         DeleteDeviceObjects();
-        return Report("Failed to lock vertex buffer for tube", hr);
+        return ReportMissionFailure("Failed to lock vertex buffer for tube", hr);
     }
     hr = pDevice->CreateIndexBuffer(n * kRingIndices * sizeof(std::uint16_t), 0, D3DFMT_INDEX16, D3DPOOL_DEFAULT,
                                     &m_pTubeIB, nullptr);
@@ -170,8 +165,8 @@ HRESULT CMission::CreateRouteBuffers(IDirect3DDevice9* pDevice, int nSamples)
         m_pSplineVB->Unlock();
         m_pTubeVB->Unlock();
         DeleteDeviceObjects();
-        return FAILED(hr) ? Report("Failed to create index buffer for tube", hr)
-                          : Report("Failed to lock Index buffer for tube", hrLock);
+        return FAILED(hr) ? ReportMissionFailure("Failed to create index buffer for tube", hr)
+                          : ReportMissionFailure("Failed to lock Index buffer for tube", hrLock);
     }
     FillRouteBuffers(static_cast<BYTE*>(pSpline), static_cast<BYTE*>(pTube), static_cast<BYTE*>(pIndices));
     m_pSplineVB->Unlock();
@@ -233,9 +228,9 @@ void CMission::AddTubeRing(float d, BYTE* pTubeVertices, BYTE* pTubeIndices)
 void CMission::DeleteDeviceObjects()
 {
     LetGoOfSplineTexture();
-    Release(m_pSplineVB);
-    Release(m_pTubeVB);
-    Release(m_pTubeIB);
+    SafeRelease(m_pSplineVB);
+    SafeRelease(m_pTubeVB);
+    SafeRelease(m_pTubeIB);
     m_nSplineVertices = 0;
     m_nTubeRings = 0;
 }

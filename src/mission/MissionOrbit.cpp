@@ -3,6 +3,7 @@
 #include "mission/Mission.h"
 
 #include "mission/Waypoint.h"
+#include "platform/math/Pi.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.28318531f;
 // Sixteen points round the circle; the last two repeat the first two, so
 // that a route query wrapping from the end back into the circuit finds the
 // same curve.

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kMinAircraft = 1;
-constexpr int kMaxAircraft = 100;
+constexpr int kMinAircraftSpin = 1;
+constexpr int kMaxAircraftSpin = 100;
 
 } // namespace
 
@@ -38,7 +38,7 @@ CMissionPage::CMissionPage(QWidget* pParent) : QWidget(pParent)
     m_pAircraftLabel->setObjectName("1653");
     m_pAircraft = new QSpinBox(this);
     m_pAircraft->setObjectName("1073");
-    m_pAircraft->setRange(kMinAircraft, kMaxAircraft);
+    m_pAircraft->setRange(kMinAircraftSpin, kMaxAircraftSpin);
     m_pLoop = new QCheckBox("Loop mission", this);
     m_pLoop->setObjectName("945");
     m_pHideAll = new QPushButton("Hide all waypoints", this);

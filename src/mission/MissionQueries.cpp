@@ -1,6 +1,7 @@
 // Queries on the route by distance, and the waypoints of a course.
 #include "mission/Mission.h"
 
+#include "mission/RouteFrame.h"
 #include "mission/Waypoint.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
@@ -9,23 +10,6 @@
 #include <cmath>
 
 namespace {
-
-D3DXVECTOR3 Position(const D3DXMATRIX& m) { return D3DXVECTOR3(m._41, m._42, m._43); }
-
-D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]); }
-
-void SetRow(D3DXMATRIX* m, int row, const D3DXVECTOR3& v)
-{
-    m->m[row][0] = v.x;
-    m->m[row][1] = v.y;
-    m->m[row][2] = v.z;
-}
-
-float Fraction(float value, float from, float to)
-{
-    float span = to - from;
-    return span > 0.0f ? (value - from) / span : 0.0f;
-}
 
 // A level matrix at position facing the heading of direction.
 void LevelMatrix(D3DXMATRIX* pOut, const D3DXVECTOR3& position, const D3DXVECTOR3& direction)
@@ -80,7 +64,7 @@ bool CMission::GetPointAtDistance(float s, D3DXVECTOR3* pPosition, D3DXMATRIX* p
     const ROUTESAMPLE& si = m_Samples[i];
     const ROUTESAMPLE& sj = m_Samples[j];
     float s1 = sj.distance < si.distance ? length : sj.distance; // the closing interval of a loop
-    float t = std::clamp(Fraction(s, si.distance, s1), 0.0f, 1.0f);
+    float t = std::clamp(SpanFraction(s, si.distance, s1), 0.0f, 1.0f);
     float w = 1.0f - t;
 
     D3DXVECTOR3 point;
@@ -93,22 +77,22 @@ bool CMission::GetPointAtDistance(float s, D3DXVECTOR3* pPosition, D3DXMATRIX* p
     if (pMatrix) {
         D3DXMatrixIdentity(pMatrix);
         if (m_nType == kTypeCas) {
-            D3DXVECTOR3 forward = w * Row(si.matrix, 0) + t * Row(sj.matrix, 0);
-            D3DXVECTOR3 up = w * Row(si.matrix, 2) + t * Row(sj.matrix, 2);
+            D3DXVECTOR3 forward = w * MatrixRow(si.matrix, 0) + t * MatrixRow(sj.matrix, 0);
+            D3DXVECTOR3 up = w * MatrixRow(si.matrix, 2) + t * MatrixRow(sj.matrix, 2);
             D3DXVECTOR3 side;
             D3DXVec3Normalize(&forward, &forward);
             D3DXVec3Cross(&side, &up, &forward);
             D3DXVec3Normalize(&side, &side);
             D3DXVec3Cross(&up, &forward, &side);
-            SetRow(pMatrix, 0, forward);
-            SetRow(pMatrix, 1, side);
-            SetRow(pMatrix, 2, up);
+            SetMatrixRow(pMatrix, 0, forward);
+            SetMatrixRow(pMatrix, 1, side);
+            SetMatrixRow(pMatrix, 2, up);
         } else {
             float hi = std::atan2(si.matrix._12, si.matrix._11);
             float hj = std::atan2(sj.matrix._12, sj.matrix._11);
             MatrixRotateLocalAxes(pMatrix, InterpolateAngle(hi, hj, w), 0.0f, 0.0f);
         }
-        SetRow(pMatrix, 3, point);
+        SetMatrixRow(pMatrix, 3, point);
     }
     CWaypoint* pWaypoint = GetWaypointAtDistance(s);
     if (pHeight)
@@ -126,7 +110,7 @@ float CMission::HugHeight(const CWaypoint* pWaypoint, float s, float fLength) co
         return 0.0f;
     const CWaypoint* pNext = pWaypoint->m_pNext ? pWaypoint->m_pNext : m_pFirstWaypoint;
     float b = pWaypoint->m_pNext ? pNext->m_fDistance : fLength;
-    float u = std::clamp(Fraction(s, pWaypoint->m_fDistance, b), 0.0f, 1.0f);
+    float u = std::clamp(SpanFraction(s, pWaypoint->m_fDistance, b), 0.0f, 1.0f);
     return CTerrain::MetersToGrid((1.0f - u) * pWaypoint->m_fMetersAboveTerrain + u * pNext->m_fMetersAboveTerrain);
 }
 
@@ -147,7 +131,7 @@ bool CMission::GetNeighbourMatricesAtDistance(float s, D3DXMATRIX* pBehind, D3DX
     if (!GetMatrixAtDistance(s, pMatrix, pHeight, ppWaypoint) || !GetPositionAtDistance(s - 1.0f, &behind) ||
         !GetPositionAtDistance(s + 1.0f, &ahead))
         return false;
-    D3DXVECTOR3 here = Position(*pMatrix);
+    D3DXVECTOR3 here = MatrixPosition(*pMatrix);
     LevelMatrix(pBehind, behind, here - behind);
     LevelMatrix(pAhead, ahead, ahead - here);
     return true;
@@ -177,8 +161,8 @@ CWaypoint* CMission::FindWaypointAhead(const D3DXVECTOR3* pPosition, CWaypoint* 
     CWaypoint* pFound = pBegin;
     CWaypoint* p = pBegin;
     do {
-        D3DXVECTOR3 offset = *pPosition - Position(*p->GetWorldMatrix());
-        D3DXVECTOR3 forward = Row(*p->GetWorldMatrix(), 0);
+        D3DXVECTOR3 offset = *pPosition - MatrixPosition(*p->GetWorldMatrix());
+        D3DXVECTOR3 forward = MatrixRow(*p->GetWorldMatrix(), 0);
         if (D3DXVec3Dot(&offset, &forward) < 0.0f) {
             pFound = p;
             break;

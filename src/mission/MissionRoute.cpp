@@ -2,6 +2,7 @@
 // chain into route samples.
 #include "mission/Mission.h"
 
+#include "mission/RouteFrame.h"
 #include "mission/Waypoint.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
@@ -20,17 +21,6 @@ constexpr float kMaxSamples = 1000000.0f;
 const D3DXVECTOR3 kUp(0.0f, 0.0f, 1.0f);
 // Heading of a frame that has no neighbour to face.
 const D3DXVECTOR3 kNoDirection(0.0f, -1.0f, 0.0f);
-
-D3DXVECTOR3 Position(const D3DXMATRIX& m) { return D3DXVECTOR3(m._41, m._42, m._43); }
-
-D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]); }
-
-void SetRow(D3DXMATRIX* m, int row, const D3DXVECTOR3& v)
-{
-    m->m[row][0] = v.x;
-    m->m[row][1] = v.y;
-    m->m[row][2] = v.z;
-}
 
 // The direction of travel from the neighbours that exist.
 D3DXVECTOR3 TravelDirection(const D3DXVECTOR3* pPrev, const D3DXVECTOR3& here, const D3DXVECTOR3* pNext)
@@ -60,19 +50,12 @@ void SetFrame(D3DXMATRIX* m, D3DXVECTOR3 d, const D3DXVECTOR3& up)
         side = D3DXVECTOR3(-1.0f, 0.0f, 0.0f);
     D3DXVec3Normalize(&side, &side);
     D3DXVec3Cross(&top, &forward, &side);
-    SetRow(m, 0, forward);
-    SetRow(m, 1, side);
-    SetRow(m, 2, top);
+    SetMatrixRow(m, 0, forward);
+    SetMatrixRow(m, 1, side);
+    SetMatrixRow(m, 2, top);
 }
 
 float Distance2D(const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
-// (value - from) / (to - from), 0 for an interval of no length.
-float Fraction(float value, float from, float to)
-{
-    float span = to - from;
-    return span > 0.0f ? (value - from) / span : 0.0f;
-}
 
 } // namespace
 
@@ -128,8 +111,8 @@ float CMission::GetLength() const
     float length = m_pLastWaypoint->m_fDistance;
     if (IsLoop() && m_pFirstWaypoint != m_pLastWaypoint) {
         // The closing leg counts on the ground only.
-        length += Distance2D(Position(*m_pLastWaypoint->GetWorldMatrix()),
-                             Position(*m_pFirstWaypoint->GetWorldMatrix()));
+        length += Distance2D(MatrixPosition(*m_pLastWaypoint->GetWorldMatrix()),
+                             MatrixPosition(*m_pFirstWaypoint->GetWorldMatrix()));
     }
     return length;
 }
@@ -146,7 +129,7 @@ void CMission::UpdateWaypointGeometry()
         D3DXMatrixTranslation(p->GetWorldMatrix(), p->m_fXcoord, p->m_fYcoord, p->GroundZ());
         p->m_fDistance = 0.0f;
         if (p->m_pPrevious) {
-            D3DXVECTOR3 step = Position(*p->GetWorldMatrix()) - Position(*p->m_pPrevious->GetWorldMatrix());
+            D3DXVECTOR3 step = MatrixPosition(*p->GetWorldMatrix()) - MatrixPosition(*p->m_pPrevious->GetWorldMatrix());
             p->m_fDistance = p->m_pPrevious->m_fDistance + D3DXVec3Length(&step);
         }
     }
@@ -156,11 +139,11 @@ void CMission::UpdateWaypointGeometry()
         CWaypoint* pNext = p->m_pNext ? p->m_pNext : (bWrap ? m_pFirstWaypoint : nullptr);
         D3DXVECTOR3 prev(0, 0, 0), next(0, 0, 0);
         if (pPrev)
-            prev = Position(*pPrev->GetWorldMatrix());
+            prev = MatrixPosition(*pPrev->GetWorldMatrix());
         if (pNext)
-            next = Position(*pNext->GetWorldMatrix());
+            next = MatrixPosition(*pNext->GetWorldMatrix());
         D3DXMATRIX* m = p->GetWorldMatrix();
-        D3DXVECTOR3 d = TravelDirection(pPrev ? &prev : nullptr, Position(*m), pNext ? &next : nullptr);
+        D3DXVECTOR3 d = TravelDirection(pPrev ? &prev : nullptr, MatrixPosition(*m), pNext ? &next : nullptr);
         if (m_nType != kTypeCas)
             d.z = 0.0f;
         SetFrame(m, d, kUp);
@@ -214,7 +197,7 @@ void CMission::PlaceSamples(float fLength)
             ++k;
         const Knot& from = knots[k];
         const Knot& to = knots[std::min(k + 1, knots.size() - 1)];
-        float t = std::clamp(Fraction(d, from.distance, to.distance), 0.0f, 1.0f);
+        float t = std::clamp(SpanFraction(d, from.distance, to.distance), 0.0f, 1.0f);
         D3DXVECTOR3 position = SamplePosition(from.pWaypoint, to.pWaypoint, t);
         D3DXMatrixTranslation(&sample.matrix, position.x, position.y, position.z);
         sample.distance = d;
@@ -242,8 +225,8 @@ D3DXVECTOR3 CMission::SamplePosition(CWaypoint* pStart, CWaypoint* pEnd, float t
 void CMission::DropLoopTail()
 {
     // The gap that closes the loop is at least one step.
-    D3DXVECTOR3 first = Position(m_Samples.front().matrix);
-    while (m_Samples.size() >= 2 && Distance2D(Position(m_Samples.back().matrix), first) < m_fStep)
+    D3DXVECTOR3 first = MatrixPosition(m_Samples.front().matrix);
+    while (m_Samples.size() >= 2 && Distance2D(MatrixPosition(m_Samples.back().matrix), first) < m_fStep)
         m_Samples.pop_back();
 }
 
@@ -257,14 +240,14 @@ void CMission::SetSampleFrame(int j)
 {
     const int count = GetSampleCount();
     const bool bLoop = IsLoop();
-    D3DXVECTOR3 here = Position(m_Samples[j].matrix);
+    D3DXVECTOR3 here = MatrixPosition(m_Samples[j].matrix);
     D3DXVECTOR3 prev(0, 0, 0), next(0, 0, 0);
     bool bPrev = j > 0 || (bLoop && count > 1);
     bool bNext = j < count - 1 || (bLoop && count > 1);
     if (bPrev)
-        prev = Position(m_Samples[j > 0 ? j - 1 : count - 1].matrix);
+        prev = MatrixPosition(m_Samples[j > 0 ? j - 1 : count - 1].matrix);
     if (bNext)
-        next = Position(m_Samples[j < count - 1 ? j + 1 : 0].matrix);
+        next = MatrixPosition(m_Samples[j < count - 1 ? j + 1 : 0].matrix);
     D3DXVECTOR3 d = TravelDirection(bPrev ? &prev : nullptr, here, bNext ? &next : nullptr);
 
     ROUTESAMPLE& sample = m_Samples[j];
@@ -274,10 +257,10 @@ void CMission::SetSampleFrame(int j)
         return;
     }
     // The waypoints' banking blends along the leg.
-    float u = Fraction(sample.distance, sample.pLegStart->m_fDistance, sample.pLegEnd->m_fDistance);
+    float u = SpanFraction(sample.distance, sample.pLegStart->m_fDistance, sample.pLegEnd->m_fDistance);
     if (sample.pLegEnd == m_pFirstWaypoint && sample.pLegStart != m_pFirstWaypoint)
-        u = Fraction(sample.distance, sample.pLegStart->m_fDistance, GetLength()); // the closing leg
-    D3DXVECTOR3 up = (1.0f - u) * Row(*sample.pLegStart->GetWorldMatrix(), 2) +
-                     u * Row(*sample.pLegEnd->GetWorldMatrix(), 2);
+        u = SpanFraction(sample.distance, sample.pLegStart->m_fDistance, GetLength()); // the closing leg
+    D3DXVECTOR3 up = (1.0f - u) * MatrixRow(*sample.pLegStart->GetWorldMatrix(), 2) +
+                     u * MatrixRow(*sample.pLegEnd->GetWorldMatrix(), 2);
     SetFrame(&sample.matrix, d, up);
 }

@@ -4,6 +4,7 @@
 #include "buildings/Building.h"
 #include "mission/PhotoOpDialog.h"
 #include "mission/PhotoOpOwner.h"
+#include "platform/math/Pi.h"
 #include "platform/win/MessageBox.h"
 #include "scene/markers/Ellipsoid.h"
 #include "terrain/Terrain.h"
@@ -19,7 +20,6 @@ float CPhotoOp::s_fSchemaPickRadius = 0;
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
 // A free-standing photo-op floats this far above the ground or roof.
 constexpr float kHeightAboveGround = 0.5f;
 

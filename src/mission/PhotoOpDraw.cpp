@@ -6,6 +6,7 @@
 #include "mission/DeviceBufferFill.h"
 #include "mission/PhotoOpDialog.h"
 #include "mission/PntVertex.h"
+#include "platform/gfx/RefCounted.h"
 #include "view/Camera.h"
 #include "view/ScreenRecords.h"
 
@@ -20,9 +21,11 @@ IDirect3DTexture9* CPhotoOp::s_pEyeballTexture = nullptr;
 IDirect3DTexture9* CPhotoOp::s_pSchemaTexture = nullptr;
 IDirect3DTexture9* CPhotoOp::s_pFrustumTexture = nullptr;
 
+using platform::gfx::SafeRelease;
+
 namespace {
 
-constexpr const char* kRestoreCaption = "CPhotoOp::RestoreDeviceObjects()";
+constexpr const char* kPhotoOpRestoreCaption = "CPhotoOp::RestoreDeviceObjects()";
 constexpr int kEyeballVertices = 212;
 constexpr int kEyeballTriangles = 400;
 constexpr int kFrustumVertices = 20;
@@ -32,7 +35,10 @@ constexpr float kUnlimitedFrustumDepth = 50.0f;
 constexpr UINT kTextureSize = 64;
 
 
-HRESULT Report(const char* pszText, HRESULT hr) { return ReportDeviceFailure(kRestoreCaption, pszText, hr); }
+HRESULT ReportPhotoOpFailure(const char* pszText, HRESULT hr)
+{
+    return ReportDeviceFailure(kPhotoOpRestoreCaption, pszText, hr);
+}
 
 // The pictures behind the three textures, as colours at (u, v) in 0..1.
 D3DCOLOR EyeballColor(float, float v)
@@ -138,17 +144,9 @@ void FillFrustum(PNTVERTEX* p, float w, float h, float d, float xAngle, float yA
 }
 
 template <typename Buffer, typename Fill>
-HRESULT FillBuffer(Buffer* pBuffer, const char* pszLockText, Fill fill)
+HRESULT FillPhotoOpBuffer(Buffer* pBuffer, const char* pszLockText, Fill fill)
 {
-    return FillLockedBuffer(pBuffer, kRestoreCaption, pszLockText, fill);
-}
-
-template <typename T>
-void Release(T*& p)
-{
-    if (p)
-        p->Release();
-    p = nullptr;
+    return FillLockedBuffer(pBuffer, kPhotoOpRestoreCaption, pszLockText, fill);
 }
 
 } // namespace
@@ -170,11 +168,11 @@ HRESULT CPhotoOp::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
 HRESULT CPhotoOp::CreateTextures(IDirect3DDevice9* pDevice)
 {
     if (!s_pEyeballTexture && FAILED(MakeTexture(pDevice, 0, EyeballColor, &s_pEyeballTexture)))
-        return Report("Failed to create IDB_EYEBALL texture", E_FAIL);
+        return ReportPhotoOpFailure("Failed to create IDB_EYEBALL texture", E_FAIL);
     if (!s_pSchemaTexture && FAILED(MakeTexture(pDevice, 1, SchemaSymbolColor, &s_pSchemaTexture)))
-        return Report("Failed to create IDD_PHOTOOP_SCHEMA_SYMBOL texture", E_FAIL);
+        return ReportPhotoOpFailure("Failed to create IDD_PHOTOOP_SCHEMA_SYMBOL texture", E_FAIL);
     if (!s_pFrustumTexture && FAILED(MakeTexture(pDevice, 0, FrustumColor, &s_pFrustumTexture)))
-        return Report("Failed to create IDD_FRUSTUM texture", E_FAIL);
+        return ReportPhotoOpFailure("Failed to create IDD_FRUSTUM texture", E_FAIL);
     return S_OK;
 }
 
@@ -186,9 +184,9 @@ HRESULT CPhotoOp::CreateFrustumIndices(IDirect3DDevice9* pDevice)
                                                   D3DPOOL_DEFAULT, &s_pFrustumIB, nullptr);
     if (FAILED(hr)) {
         s_pFrustumIB = nullptr;
-        return Report("Failed to create index buffer for photo-op frustum", hr);
+        return ReportPhotoOpFailure("Failed to create index buffer for photo-op frustum", hr);
     }
-    return FillBuffer(s_pFrustumIB, "Failed to lock Index buffer for photo-op frustum", [](void* p) {
+    return FillPhotoOpBuffer(s_pFrustumIB, "Failed to lock Index buffer for photo-op frustum", [](void* p) {
         auto* pIndex = static_cast<std::uint16_t*>(p);
         for (int i = 0; i < 5; ++i)
             for (int index : {4 * i, 4 * i + 1, 4 * i + 2, 4 * i, 4 * i + 2, 4 * i + 3})
@@ -204,10 +202,10 @@ HRESULT CPhotoOp::CreateFrustumVertices(IDirect3DDevice9* pDevice)
                                                    D3DPOOL_DEFAULT, &m_pFrustumVB, nullptr);
     if (FAILED(hr)) {
         m_pFrustumVB = nullptr;
-        return Report("Failed to create vertex buffer for photo-op frustum", hr);
+        return ReportPhotoOpFailure("Failed to create vertex buffer for photo-op frustum", hr);
     }
     const float d = (m_dwFlags & kUnlimitedDistance) ? kUnlimitedFrustumDepth : m_fDistanceThreshold;
-    return FillBuffer(m_pFrustumVB, "Failed to lock vertex buffer for photo-op frustum", [&](void* p) {
+    return FillPhotoOpBuffer(m_pFrustumVB, "Failed to lock vertex buffer for photo-op frustum", [&](void* p) {
         FillFrustum(static_cast<PNTVERTEX*>(p), m_vFaceSize.x, m_vFaceSize.y, d, m_fXAngle, m_fYAngle);
     });
 }
@@ -219,9 +217,9 @@ HRESULT CPhotoOp::CreateEyeball(IDirect3DDevice9* pDevice)
                                                        D3DPOOL_DEFAULT, &s_pEyeballVB, nullptr);
         if (FAILED(hr)) {
             s_pEyeballVB = nullptr;
-            return Report("Failed to create vertex buffer for photo-op mesh", hr);
+            return ReportPhotoOpFailure("Failed to create vertex buffer for photo-op mesh", hr);
         }
-        const HRESULT hrFill = FillBuffer(s_pEyeballVB, "Failed to lock vertex buffer for photo-op mesh",
+        const HRESULT hrFill = FillPhotoOpBuffer(s_pEyeballVB, "Failed to lock vertex buffer for photo-op mesh",
                                           [](void* p) { FillEyeball(static_cast<PNTVERTEX*>(p)); });
         if (FAILED(hrFill))
             return hrFill;
@@ -232,9 +230,9 @@ HRESULT CPhotoOp::CreateEyeball(IDirect3DDevice9* pDevice)
                                                   D3DPOOL_DEFAULT, &s_pEyeballIB, nullptr);
     if (FAILED(hr)) {
         s_pEyeballIB = nullptr;
-        return Report("Failed to create index buffer for photo-op", hr);
+        return ReportPhotoOpFailure("Failed to create index buffer for photo-op", hr);
     }
-    return FillBuffer(s_pEyeballIB, "Failed to lock Index buffer for photo-op",
+    return FillPhotoOpBuffer(s_pEyeballIB, "Failed to lock Index buffer for photo-op",
                       [](void* p) { FillEyeballIndices(static_cast<std::uint16_t*>(p)); });
 }
 
@@ -246,9 +244,9 @@ HRESULT CPhotoOp::CreateSchemaVertices(IDirect3DDevice9* pDevice)
                                                    &m_pSchemaVB, nullptr);
     if (FAILED(hr)) {
         m_pSchemaVB = nullptr;
-        return Report("Failed to create schema vertex buffer", hr);
+        return ReportPhotoOpFailure("Failed to create schema vertex buffer", hr);
     }
-    return FillBuffer(m_pSchemaVB, "Failed to lock schema vertex buffer", [](void* p) {
+    return FillPhotoOpBuffer(m_pSchemaVB, "Failed to lock schema vertex buffer", [](void* p) {
         static const float kUV[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         auto* pVertex = static_cast<SCREENVERTEX*>(p);
         for (int i = 0; i < 4; ++i)
@@ -258,18 +256,18 @@ HRESULT CPhotoOp::CreateSchemaVertices(IDirect3DDevice9* pDevice)
 
 void CPhotoOp::ReleaseSharedDeviceObjects()
 {
-    Release(s_pEyeballVB);
-    Release(s_pEyeballIB);
-    Release(s_pFrustumIB);
-    Release(s_pEyeballTexture);
-    Release(s_pSchemaTexture);
-    Release(s_pFrustumTexture);
+    SafeRelease(s_pEyeballVB);
+    SafeRelease(s_pEyeballIB);
+    SafeRelease(s_pFrustumIB);
+    SafeRelease(s_pEyeballTexture);
+    SafeRelease(s_pSchemaTexture);
+    SafeRelease(s_pFrustumTexture);
 }
 
 void CPhotoOp::ReleaseOwnDeviceObjects()
 {
-    Release(m_pSchemaVB);
-    Release(m_pFrustumVB);
+    SafeRelease(m_pSchemaVB);
+    SafeRelease(m_pFrustumVB);
 }
 
 void CPhotoOp::DeleteDeviceObjects()

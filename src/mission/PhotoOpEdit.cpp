@@ -19,7 +19,7 @@ constexpr float kMaxDistanceThreshold = 500.0f;
 // Threshold units per unit of vertical drag.
 constexpr float kThresholdPerDrag = 3.0f;
 constexpr float kPickRadius = 0.5f;
-constexpr int kIconHalfSize = 16;
+constexpr int kPhotoOpIconHalfSize = 16;
 
 } // namespace
 
@@ -89,7 +89,7 @@ bool CPhotoOp::HitTest(const POINT* pPixel, const D3DXVECTOR2*)
     if (IsOwned())
         return false;
     const float dx = float(pPixel->x - m_ptMapIcon.x), dy = float(pPixel->y - m_ptMapIcon.y);
-    return std::sqrt(dx * dx + dy * dy) < float(kIconHalfSize);
+    return std::sqrt(dx * dx + dy * dy) < float(kPhotoOpIconHalfSize);
 }
 
 void CPhotoOp::DrawOnMap(QPainter* pPainter, const int size[2], const float view[4])
@@ -106,8 +106,8 @@ void CPhotoOp::DrawOnMap(QPainter* pPainter, const int size[2], const float view
     // The icon: an eye, its rim green while selected.
     pPainter->setPen(QPen(bSelected ? QColor(0, 255, 0) : QColor(20, 20, 20), 2));
     pPainter->setBrush(QColor(245, 245, 245));
-    pPainter->drawEllipse(centre, kIconHalfSize - 4, kIconHalfSize / 2);
+    pPainter->drawEllipse(centre, kPhotoOpIconHalfSize - 4, kPhotoOpIconHalfSize / 2);
     pPainter->setBrush(QColor(30, 80, 190));
-    pPainter->drawEllipse(centre, kIconHalfSize / 4, kIconHalfSize / 4);
+    pPainter->drawEllipse(centre, kPhotoOpIconHalfSize / 4, kPhotoOpIconHalfSize / 4);
     pPainter->restore();
 }

@@ -25,7 +25,7 @@ constexpr const char* kModeTexts[4] = {"COM Jammer", "GPS Jammer", "GPS Spoofer"
 constexpr const char* kModeIds[4] = {"1116", "1117", "1118", "1199"};
 constexpr int kDialogId = 225;
 
-bool Acts(int nCode) { return nCode >= trackbar::kPageUp && nCode <= trackbar::kThumbTrack; }
+using trackbar::Acts;
 
 QString Format(const char* pszFormat, double v)
 {

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr const char* kRestoreCaption = "CRFSource::RestoreDeviceObjects()";
-constexpr double kTwoPi = 6.283185307179586;
+constexpr const char* kRFSourceRestoreCaption = "CRFSource::RestoreDeviceObjects()";
+constexpr double kTwoPiDouble = 6.283185307179586;
 // The ribbon follows the sphere this much outside the radius, to within
 // kFootprintTolerance, refined at most kFootprintPasses times per vertex.
 constexpr float kFootprintMargin = 0.1f;
@@ -21,12 +21,15 @@ constexpr int kFootprintPasses = 10;
 constexpr float kFootprintHeight = 1.0f;
 constexpr int kIconHalfSize = 8;
 
-HRESULT Report(const char* pszText, HRESULT hr) { return ReportDeviceFailure(kRestoreCaption, pszText, hr); }
+HRESULT ReportRFSourceFailure(const char* pszText, HRESULT hr)
+{
+    return ReportDeviceFailure(kRFSourceRestoreCaption, pszText, hr);
+}
 
 template <typename Buffer, typename Fill>
-HRESULT FillBuffer(Buffer* pBuffer, const char* pszLockText, Fill fill)
+HRESULT FillRFSourceBuffer(Buffer* pBuffer, const char* pszLockText, Fill fill)
 {
-    return FillLockedBuffer(pBuffer, kRestoreCaption, pszLockText, fill);
+    return FillLockedBuffer(pBuffer, kRFSourceRestoreCaption, pszLockText, fill);
 }
 
 } // namespace
@@ -36,7 +39,7 @@ IDirect3DIndexBuffer9* CRFSource::s_pMastIB = nullptr;
 
 int CRFSource::FootprintSegments(float fRadius)
 {
-    const double n = std::floor(kTwoPi * static_cast<double>(fRadius));
+    const double n = std::floor(kTwoPiDouble * static_cast<double>(fRadius));
     if (!(n > 0))
         return 0;
     return n >= kMaxFootprintSegments ? kMaxFootprintSegments : static_cast<int>(n);
@@ -48,7 +51,7 @@ void CRFSource::BuildFootprint(D3DXVECTOR3* pVertices, int nSegments) const
     const D3DXVECTOR3 c(m->_41, m->_42, m->_43);
     const float fWanted = m_fRadius + kFootprintMargin;
     for (int i = 0; i <= nSegments; ++i) {
-        const double a = -kTwoPi * i / nSegments;
+        const double a = -kTwoPiDouble * i / nSegments;
         const float ca = static_cast<float>(std::cos(a));
         const float sa = static_cast<float>(std::sin(a));
         float r = fWanted;
@@ -96,9 +99,9 @@ HRESULT CRFSource::CreateMast(IDirect3DDevice9* pDevice)
         HRESULT hr = pDevice->CreateVertexBuffer(sizeof vertices, 0, D3DFVF_XYZ, D3DPOOL_DEFAULT, &s_pMastVB, nullptr);
         if (FAILED(hr)) {
             s_pMastVB = nullptr;
-            return Report("Failed to create vertex buffer for RFSource", hr);
+            return ReportRFSourceFailure("Failed to create vertex buffer for RFSource", hr);
         }
-        hr = FillBuffer(s_pMastVB, "Failed to lock vertex buffer for RFSource",
+        hr = FillRFSourceBuffer(s_pMastVB, "Failed to lock vertex buffer for RFSource",
                         [&](void* p) { std::memcpy(p, vertices, sizeof vertices); });
         if (FAILED(hr))
             return hr;
@@ -107,9 +110,9 @@ HRESULT CRFSource::CreateMast(IDirect3DDevice9* pDevice)
         pDevice->CreateIndexBuffer(sizeof indices, 0, D3DFMT_INDEX16, D3DPOOL_DEFAULT, &s_pMastIB, nullptr);
     if (FAILED(hr)) {
         s_pMastIB = nullptr;
-        return Report("Failed to create index buffer for RFSource", hr);
+        return ReportRFSourceFailure("Failed to create index buffer for RFSource", hr);
     }
-    return FillBuffer(s_pMastIB, "Failed to lock Index buffer for RFSource",
+    return FillRFSourceBuffer(s_pMastIB, "Failed to lock Index buffer for RFSource",
                       [&](void* p) { std::memcpy(p, indices, sizeof indices); });
 }
 
@@ -126,9 +129,9 @@ HRESULT CRFSource::CreateFootprint(IDirect3DDevice9* pDevice)
                                              &m_pFootprintVB, nullptr);
     if (FAILED(hr)) {
         m_pFootprintVB = nullptr;
-        return Report("Failed to create vertex buffer for RFSource footprint", hr);
+        return ReportRFSourceFailure("Failed to create vertex buffer for RFSource footprint", hr);
     }
-    hr = FillBuffer(m_pFootprintVB, "Failed to lock vertex buffer for RFSource footprint",
+    hr = FillRFSourceBuffer(m_pFootprintVB, "Failed to lock vertex buffer for RFSource footprint",
                     [&](void* p) { BuildFootprint(static_cast<D3DXVECTOR3*>(p), n); });
     if (FAILED(hr))
         return hr;

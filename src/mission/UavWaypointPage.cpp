@@ -4,6 +4,7 @@
 #include "editors/MissionPlanner.h"
 #include "mission/AcceleratedSpinBox.h"
 #include "mission/Mission.h"
+#include "mission/PropertiesWindow.h"
 #include "mission/TrackbarScroll.h"
 #include "mission/Waypoint.h"
 #include "terrain/Terrain.h"
@@ -49,12 +50,7 @@ CAcceleratedSpinBox* SpinBox(const std::vector<int>& steps, int nMin, int nMax, 
     return box;
 }
 
-QCheckBox* CheckBox(const char* pszText, const char* pszId, QWidget* pParent)
-{
-    auto* box = new QCheckBox(pszText, pParent);
-    box->setObjectName(pszId);
-    return box;
-}
+using propertieswindow::CheckBox;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "mission/PntVertex.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/gfx/effects/D3DXEffect.h"
+#include "platform/gfx/RefCounted.h"
 #include "resources/MissionTextures.h"
 #include "scene/markers/Gizmo.h"
 #include "scene/render/ShaderParameters.h"
@@ -29,12 +30,14 @@ IDirect3DVertexBuffer9* CWaypoint::s_pShadowVB = nullptr;
 IDirect3DVertexBuffer9* CWaypoint::s_pGateVB = nullptr;
 IDirect3DIndexBuffer9* CWaypoint::s_pGateIB = nullptr;
 
+using platform::gfx::SafeRelease;
+
 namespace {
 
-constexpr const char* kRestoreCaption = "CWaypoint::RestoreDeviceObjects()";
+constexpr const char* kWaypointCaption = "CWaypoint::RestoreDeviceObjects()";
 constexpr const char* kBandCaption = "CWaypoint::RebuildSearchAreaVertexBuffer()";
 
-struct PNVERTEX {
+struct MARKERVERTEX {
     D3DXVECTOR3 p;
     D3DXVECTOR3 n;
 };
@@ -55,16 +58,6 @@ constexpr float kOrbitMarkerScale = 0.5f;
 constexpr float kGizmoSize = 3.0f;
 constexpr int kShadowSetting = 3;
 
-
-template <typename T>
-void Release(T*& p)
-{
-    if (p)
-        p->Release();
-    p = nullptr;
-}
-
-
 HRESULT MakeVertexBuffer(IDirect3DDevice9* pDevice, UINT nBytes, DWORD dwFvf, IDirect3DVertexBuffer9** ppVB,
                          const char* pszCaption, const char* pszText)
 {
@@ -82,7 +75,7 @@ HRESULT MakeIndexBuffer(IDirect3DDevice9* pDevice, UINT nIndices, IDirect3DIndex
                                                   D3DPOOL_DEFAULT, ppIB, nullptr);
     if (FAILED(hr)) {
         *ppIB = nullptr;
-        return ReportDeviceFailure(kRestoreCaption, pszText, hr);
+        return ReportDeviceFailure(kWaypointCaption, pszText, hr);
     }
     return S_OK;
 }
@@ -96,13 +89,13 @@ HRESULT LoadTexture(IDirect3DDevice9* pDevice, const char* pszResource, IDirect3
                                                         filter, 0, nullptr, nullptr, ppTexture);
     if (FAILED(hr)) {
         *ppTexture = nullptr;
-        return ReportDeviceFailure(kRestoreCaption, pszText, hr);
+        return ReportDeviceFailure(kWaypointCaption, pszText, hr);
     }
     return S_OK;
 }
 
 // The flat wedge: tip ahead on +x, two rear corners, 0.3 thick.
-void FillMarker(PNVERTEX* p)
+void FillMarker(MARKERVERTEX* p)
 {
     const float angle = 2.0954423f;
     const D3DXVECTOR2 tip(3, 0), rearPlus(1.8f * std::cos(angle), 1.8f * std::sin(angle));
@@ -112,7 +105,7 @@ void FillMarker(PNVERTEX* p)
     const D3DXVECTOR3 up(0, 0, 1), down(0, 0, -1), left(-1, 0, 0);
     const D3DXVECTOR3 sidePlus(std::cos(1.0461504f), std::sin(1.0461504f), 0);
     const D3DXVECTOR3 sideMinus(std::cos(5.2370353f), std::sin(5.2370353f), 0);
-    const PNVERTEX vertices[kMarkerVertices] = {
+    const MARKERVERTEX vertices[kMarkerVertices] = {
         {at(tip, top), up},           {at(rearPlus, top), up},      {at(rearMinus, top), up},
         {at(tip, bottom), down},      {at(rearMinus, bottom), down}, {at(rearPlus, bottom), down},
         {at(rearPlus, top), sidePlus}, {at(tip, top), sidePlus},     {at(tip, bottom), sidePlus},
@@ -254,18 +247,18 @@ HRESULT CWaypoint::CreateSharedDeviceObjects(IDirect3DDevice9* pDevice)
 {
     HRESULT hr = S_OK;
     if (!s_pMarkerVB) {
-        hr = MakeVertexBuffer(pDevice, kMarkerVertices * sizeof(PNVERTEX), kMarkerFvf, &s_pMarkerVB, kRestoreCaption,
-                              "Failed to create vertex buffer for waypoint");
+        hr = MakeVertexBuffer(pDevice, kMarkerVertices * sizeof(MARKERVERTEX), kMarkerFvf, &s_pMarkerVB,
+                              kWaypointCaption, "Failed to create vertex buffer for waypoint");
         if (SUCCEEDED(hr))
-            hr = FillLockedBuffer(s_pMarkerVB, kRestoreCaption, "Failed to lock vertex buffer for waypoint",
-                            [](void* p) { FillMarker(static_cast<PNVERTEX*>(p)); });
+            hr = FillLockedBuffer(s_pMarkerVB, kWaypointCaption, "Failed to lock vertex buffer for waypoint",
+                            [](void* p) { FillMarker(static_cast<MARKERVERTEX*>(p)); });
         if (FAILED(hr))
             return hr;
     }
     if (!s_pMarkerIB) {
         hr = MakeIndexBuffer(pDevice, 3 * kMarkerTriangles, &s_pMarkerIB, "Failed to create index buffer for waypoint");
         if (SUCCEEDED(hr))
-            hr = FillLockedBuffer(s_pMarkerIB, kRestoreCaption, "Failed to lock Index buffer for waypoint",
+            hr = FillLockedBuffer(s_pMarkerIB, kWaypointCaption, "Failed to lock Index buffer for waypoint",
                             [](void* p) { FillMarkerIndices(static_cast<std::uint16_t*>(p)); });
         if (FAILED(hr))
             return hr;
@@ -278,19 +271,19 @@ HRESULT CWaypoint::CreateSharedDeviceObjects(IDirect3DDevice9* pDevice)
                                                    "Failed to load texture for atv course gate")))
         return hr;
     if (!s_pShadowVB) {
-        hr = MakeVertexBuffer(pDevice, 4 * sizeof(PNTVERTEX), kPntFvf, &s_pShadowVB, kRestoreCaption,
+        hr = MakeVertexBuffer(pDevice, 4 * sizeof(PNTVERTEX), kPntFvf, &s_pShadowVB, kWaypointCaption,
                               "Failed to create vertex buffer for waypoint shadow");
         if (SUCCEEDED(hr))
-            hr = FillLockedBuffer(s_pShadowVB, kRestoreCaption, "Failed to lock vertex buffer for waypoint shadow",
+            hr = FillLockedBuffer(s_pShadowVB, kWaypointCaption, "Failed to lock vertex buffer for waypoint shadow",
                             [](void* p) { FillShadowQuad(static_cast<PNTVERTEX*>(p)); });
         if (FAILED(hr))
             return hr;
     }
     if (!s_pGateVB) {
-        hr = MakeVertexBuffer(pDevice, kGateVertices * sizeof(PNTVERTEX), kPntFvf, &s_pGateVB, kRestoreCaption,
+        hr = MakeVertexBuffer(pDevice, kGateVertices * sizeof(PNTVERTEX), kPntFvf, &s_pGateVB, kWaypointCaption,
                               "Failed to create vertex buffer for atv course gate");
         if (SUCCEEDED(hr))
-            hr = FillLockedBuffer(s_pGateVB, kRestoreCaption, "Failed to lock vertex buffer for atv course gate",
+            hr = FillLockedBuffer(s_pGateVB, kWaypointCaption, "Failed to lock vertex buffer for atv course gate",
                             [](void* p) { FillGate(static_cast<PNTVERTEX*>(p)); });
         if (FAILED(hr))
             return hr;
@@ -299,7 +292,7 @@ HRESULT CWaypoint::CreateSharedDeviceObjects(IDirect3DDevice9* pDevice)
         hr = MakeIndexBuffer(pDevice, 3 * kGateTriangles, &s_pGateIB,
                              "Failed to create index buffer for atv course gate");
         if (SUCCEEDED(hr))
-            hr = FillLockedBuffer(s_pGateIB, kRestoreCaption, "Failed to lock Index buffer for atv course gate",
+            hr = FillLockedBuffer(s_pGateIB, kWaypointCaption, "Failed to lock Index buffer for atv course gate",
                             [](void* p) { FillGateIndices(static_cast<std::uint16_t*>(p)); });
     }
     return hr;
@@ -334,26 +327,26 @@ IDirect3DIndexBuffer9* CWaypoint::GetShadowIndexBuffer(int)
 
 HRESULT CWaypoint::RebuildSearchAreaVertexBuffer(IDirect3DDevice9* pDevice)
 {
-    Release(m_pSearchAreaVB);
+    SafeRelease(m_pSearchAreaVB);
     m_nSearchAreaVertexCount = 0;
     if (!(m_dwFlags & kFlagSearchArea) || !pDevice)
         return S_OK;
     const std::vector<D3DXVECTOR2> outline = SearchAreaOutline(m_fXcoord, m_fYcoord, m_vSearchAreaSize);
     const UINT count = UINT(outline.size());
-    HRESULT hr = MakeVertexBuffer(pDevice, count * sizeof(PNVERTEX), kMarkerFvf, &m_pSearchAreaVB, kBandCaption,
+    HRESULT hr = MakeVertexBuffer(pDevice, count * sizeof(MARKERVERTEX), kMarkerFvf, &m_pSearchAreaVB, kBandCaption,
                                   "Failed to create vertex buffer for search area boundary");
     if (FAILED(hr))
         return hr;
     hr = FillLockedBuffer(m_pSearchAreaVB, kBandCaption, "Failed to lock vertex buffer for search area boundary",
                     [&](void* p) {
-                        auto* pVertex = static_cast<PNVERTEX*>(p);
+                        auto* pVertex = static_cast<MARKERVERTEX*>(p);
                         for (const D3DXVECTOR2& point : outline) {
                             const float z = CTerrain::GetElevation(point.x, point.y) + kAboveGround;
                             *pVertex++ = {D3DXVECTOR3(point.x, point.y, z), D3DXVECTOR3(0, 0, 1)};
                         }
                     });
     if (FAILED(hr)) {
-        Release(m_pSearchAreaVB);
+        SafeRelease(m_pSearchAreaVB);
         return hr;
     }
     m_nSearchAreaVertexCount = int(count);
@@ -362,18 +355,18 @@ HRESULT CWaypoint::RebuildSearchAreaVertexBuffer(IDirect3DDevice9* pDevice)
 
 void CWaypoint::ReleaseSharedDeviceObjects()
 {
-    Release(s_pMarkerVB);
-    Release(s_pMarkerIB);
-    Release(s_pShadowTexture);
-    Release(s_pGateTexture);
-    Release(s_pShadowVB);
-    Release(s_pGateVB);
-    Release(s_pGateIB);
+    SafeRelease(s_pMarkerVB);
+    SafeRelease(s_pMarkerIB);
+    SafeRelease(s_pShadowTexture);
+    SafeRelease(s_pGateTexture);
+    SafeRelease(s_pShadowVB);
+    SafeRelease(s_pGateVB);
+    SafeRelease(s_pGateIB);
 }
 
 void CWaypoint::DeleteDeviceObjects()
 {
-    Release(m_pSearchAreaVB);
+    SafeRelease(m_pSearchAreaVB);
     m_nSearchAreaVertexCount = 0;
     ReleaseSharedDeviceObjects();
 }
@@ -431,7 +424,7 @@ void CWaypoint::DrawMarkerGeometry(IDirect3DDevice9* pDevice, const D3DMATERIAL9
     pDevice->SetFVF(kMarkerFvf);
     pDevice->SetVertexShader(nullptr);
     pDevice->SetMaterial(pMaterial);
-    pDevice->SetStreamSource(0, s_pMarkerVB, 0, sizeof(PNVERTEX));
+    pDevice->SetStreamSource(0, s_pMarkerVB, 0, sizeof(MARKERVERTEX));
     pDevice->SetIndices(s_pMarkerIB);
     pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, kMarkerVertices, 0, kMarkerTriangles);
 }
@@ -461,7 +454,7 @@ void CWaypoint::DrawSearchArea(IDirect3DDevice9* pDevice)
     pDevice->SetFVF(kMarkerFvf);
     pDevice->SetVertexShader(nullptr);
     pDevice->SetMaterial(&yellow);
-    pDevice->SetStreamSource(0, m_pSearchAreaVB, 0, sizeof(PNVERTEX));
+    pDevice->SetStreamSource(0, m_pSearchAreaVB, 0, sizeof(MARKERVERTEX));
     pDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, UINT(m_nSearchAreaVertexCount - 2));
 }
 

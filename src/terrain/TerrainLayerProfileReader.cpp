@@ -7,8 +7,8 @@
 namespace {
 
 constexpr const char* kNotFound = "NotFound";
-constexpr float kDefaultLODIncrement = 144.1f;
-constexpr float kDefaultScale = 50.0f;
+constexpr float kDocumentDefaultLODIncrement = 144.1f;
+constexpr float kDocumentDefaultScale = 50.0f;
 // Beyond these a value is damage: a million repeats per 5000 grid units is
 // finer than any texel.
 constexpr float kLargestScale = 1e6f;
@@ -25,7 +25,7 @@ void ReadGlobals(CXmlDocument& doc, XMLNODE root, CTerrainLayerProfile* pProfile
 {
     pProfile->UseBaseTextureAsGradient = doc.GetIntAttribute(root, "UseBaseTextureAsGradient", 0);
     pProfile->UseTwoLayersWithGradient = doc.GetIntAttribute(root, "UseTwoLayersWithGradient", 0);
-    pProfile->LODIncrement = doc.GetFloatAttribute(root, "LODIncrement", kDefaultLODIncrement);
+    pProfile->LODIncrement = doc.GetFloatAttribute(root, "LODIncrement", kDocumentDefaultLODIncrement);
     ReadText(doc, root, "SEMFilename", pProfile->SEMFilename);
     ReadText(doc, root, "DustColorTexture", pProfile->DustColorTexture);
 }
@@ -65,10 +65,10 @@ bool Refuse(float* pfValue, float fLowest, float fHighest, float fDefault)
 
 bool RefuseAbsurdValues(CTerrainLayerProfile* p)
 {
-    bool bRefused = Refuse(&p->LODIncrement, 0, kLargestValue, kDefaultLODIncrement);
+    bool bRefused = Refuse(&p->LODIncrement, 0, kLargestValue, kDocumentDefaultLODIncrement);
     for (int i = 0; i < CTerrainLayerProfile::kLayerCount; ++i) {
-        bRefused |= Refuse(&p->ScaleX[i], 0, kLargestScale, kDefaultScale);
-        bRefused |= Refuse(&p->ScaleY[i], 0, kLargestScale, kDefaultScale);
+        bRefused |= Refuse(&p->ScaleX[i], 0, kLargestScale, kDocumentDefaultScale);
+        bRefused |= Refuse(&p->ScaleY[i], 0, kLargestScale, kDocumentDefaultScale);
         bRefused |= Refuse(&p->OffsetX[i], -kLargestValue, kLargestValue, 0);
         bRefused |= Refuse(&p->OffsetY[i], -kLargestValue, kLargestValue, 0);
     }

@@ -8,6 +8,7 @@
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/gfx/effects/D3DXEffectFunctions.h"
+#include "platform/gfx/RefCounted.h"
 #include "platform/win/MessageBox.h"
 #include "resources/TerrainTextures.h"
 #include "view/Camera.h"
@@ -30,6 +31,8 @@ IDirect3DTexture9* CTerrain::s_pGradientTexture = nullptr;
 IDirect3DTexture9* CTerrain::s_pMottlingTexture = nullptr;
 IDirect3DTexture9* CTerrain::s_pLayerTextures[CTerrainLayerProfile::kLayerCount] = {};
 ID3DXEffect* CTerrain::s_pEffect = nullptr;
+
+using platform::gfx::SafeRelease;
 
 namespace {
 
@@ -54,14 +57,6 @@ constexpr int kSchemeCount = int(sizeof kSchemes / sizeof kSchemes[0]);
 // A scheme number no scheme has (only a scene file can set one).
 constexpr D3DCOLOR kUnknownSchemeFog = 0x00D6C3BD;
 constexpr D3DCOLOR kUnknownSchemeSkyline = 0x00003800;
-
-template <class T>
-void ReleaseAndClear(T*& pObject)
-{
-    if (pObject)
-        pObject->Release();
-    pObject = nullptr;
-}
 
 // Daylight dims the colour; night vision keeps its green, infrared none.
 D3DCOLOR ViewColor(int r, int g, int b)
@@ -164,7 +159,7 @@ void CTerrain::LoadGradientTextures()
     IDirect3DDevice9* pDevice = GetDevice();
     if (!pDevice)
         return;
-    ReleaseAndClear(s_pGradientTexture);
+    SafeRelease(s_pGradientTexture);
     const char* pszRamp = TerrainRampResource(s_nGradientResource);
     if (!pszRamp || FAILED(D3DXCreateTextureFromResourceA(pDevice, nullptr, pszRamp, &s_pGradientTexture))) {
         s_pGradientTexture = nullptr;
@@ -173,12 +168,12 @@ void CTerrain::LoadGradientTextures()
     if (!s_bLayerProfileOn)
         return;
     for (int i = 0; i < CTerrainLayerProfile::kLayerCount; ++i) {
-        ReleaseAndClear(s_pLayerTextures[i]);
+        SafeRelease(s_pLayerTextures[i]);
         const char* pszFile = s_LayerProfile.TextureFile[i];
         if (FAILED(D3DXCreateTextureFromFileA(pDevice, pszFile, &s_pLayerTextures[i]))) {
             LogPrint((std::string("FAILURE: CTerrain::LoadGradientTextures(). Cannot Find: ") + pszFile).c_str(),
                      false);
-            ReleaseAndClear(s_pLayerTextures[i]);
+            SafeRelease(s_pLayerTextures[i]);
             s_bLayerProfileOn = 0;
             return;
         }
@@ -208,7 +203,7 @@ HRESULT CTerrain::RestoreShadingObjects(IDirect3DDevice9* pDevice)
     ID3DXEffect* pEffect = nullptr;
     if (FAILED(D3DXCreateEffectFromResourceA(pDevice, nullptr, MAKEINTRESOURCEA(kEffectResource), nullptr, nullptr,
                                              D3DXSHADER_DEBUG, nullptr, &pEffect, nullptr))) {
-        ReleaseAndClear(pEffect);
+        SafeRelease(pEffect);
         LogPrint("FAILURE: Terrain FX file from resource. Using Default shaders.", false);
         return S_OK;
     }

@@ -5,6 +5,7 @@
 
 #include "app/log/Log.h"
 #include "platform/gfx/effects/D3DXEffect.h"
+#include "platform/gfx/RefCounted.h"
 #include "platform/win/MessageBox.h"
 #include "terrain/Quadtree.h"
 
@@ -16,27 +17,21 @@ CTerrain* CTerrain::s_pLastTile = nullptr;
 int CTerrain::s_nTileCount = 0;
 int CTerrain::s_nTilePoolSize = 25;
 
+using platform::gfx::SafeRelease;
+
 namespace {
 
 constexpr const char* kBuildCaption = "CTerrain::BuildElevationTable()";
-constexpr const char* kRestoreCaption = "CTerrain::RestoreDeviceObjects()";
+constexpr const char* kTileRestoreCaption = "CTerrain::RestoreDeviceObjects()";
 // Where the ground is at or below 0 m on the colour ramp, and the span the
 // land takes on it.
 constexpr float kRampWater = 0.05f;
 constexpr float kRampLowest = 0.15f;
 constexpr float kRampHighest = 0.99f;
 constexpr float kRampLandSpan = 0.85f;
-constexpr float kVerticalScale = 1.0f;
+constexpr float kTileVerticalScale = 1.0f;
 
 const RECT kFirstBlock = {1, 1, 1 + CTerrain::kBlockSize, 1 + CTerrain::kBlockSize};
-
-template <class T>
-void ReleaseAndClear(T*& pObject)
-{
-    if (pObject)
-        pObject->Release();
-    pObject = nullptr;
-}
 
 // The water test takes the sample itself: a quadtree step over the coast
 // must not turn the shore into land.
@@ -69,7 +64,7 @@ CTerrain::CTerrain(const RECT* pBlock)
 
 CTerrain::~CTerrain()
 {
-    ReleaseAndClear(m_pVB);
+    SafeRelease(m_pVB);
     (m_pPrevTile ? m_pPrevTile->m_pNextTile : s_pFirstTile) = m_pNextTile;
     (m_pNextTile ? m_pNextTile->m_pPrevTile : s_pLastTile) = m_pPrevTile;
     if (--s_nTileCount == 0)
@@ -196,7 +191,7 @@ void CTerrain::FillVertexBuffer(void* pOut)
     }
     const int tw = m_nTableWidth;
     const int th = m_nTableHeight;
-    const float inverseCell = MetersToGrid(1.0f) * kVerticalScale;
+    const float inverseCell = MetersToGrid(1.0f) * kTileVerticalScale;
     // In quadtree mode each tree height sits over the sample it came from.
     const float shift = bQuadtree ? 1.0f : 0.0f;
     auto elevation = [&](int i, int k) {
@@ -258,7 +253,7 @@ HRESULT CTerrain::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
                                          D3DPOOL_DEFAULT, &m_pVB, nullptr);
         if (FAILED(hr)) {
             m_pVB = nullptr;
-            MessageBox(nullptr, "Failed to create vertex buffer for terrain", kRestoreCaption, MB_OK);
+            MessageBox(nullptr, "Failed to create vertex buffer for terrain", kTileRestoreCaption, MB_OK);
             return hr;
         }
         hr = SetVertexData();
@@ -279,14 +274,14 @@ HRESULT CTerrain::RestoreIndexBuffers(IDirect3DDevice9* pDevice, int nWidth, int
         HRESULT hr = pDevice->CreateIndexBuffer(bytes, 0, D3DFMT_INDEX16, D3DPOOL_DEFAULT, &s_pIB[level], nullptr);
         if (FAILED(hr)) {
             s_pIB[level] = nullptr;
-            MessageBox(nullptr, "Failed to create terrain index buffer", kRestoreCaption, MB_OK);
+            MessageBox(nullptr, "Failed to create terrain index buffer", kTileRestoreCaption, MB_OK);
             return hr;
         }
         void* pData = nullptr;
         hr = s_pIB[level]->Lock(0, 0, &pData, 0);
         if (FAILED(hr)) {
-            ReleaseAndClear(s_pIB[level]);
-            MessageBox(nullptr, "Failed to lock terrain index buffer", kRestoreCaption, MB_OK);
+            SafeRelease(s_pIB[level]);
+            MessageBox(nullptr, "Failed to lock terrain index buffer", kTileRestoreCaption, MB_OK);
             return hr;
         }
         std::copy(indices.begin(), indices.end(), static_cast<WORD*>(pData));
@@ -298,7 +293,7 @@ HRESULT CTerrain::RestoreIndexBuffers(IDirect3DDevice9* pDevice, int nWidth, int
 
 void CTerrain::DeleteDeviceObjects()
 {
-    ReleaseAndClear(m_pVB);
+    SafeRelease(m_pVB);
     ReleaseClassDeviceObjects();
 }
 
@@ -308,10 +303,10 @@ void CTerrain::InvalidateDeviceObjects() { DeleteDeviceObjects(); }
 void CTerrain::ReleaseClassDeviceObjects()
 {
     for (IDirect3DIndexBuffer9*& pIB : s_pIB)
-        ReleaseAndClear(pIB);
-    ReleaseAndClear(s_pGradientTexture);
-    ReleaseAndClear(s_pMottlingTexture);
+        SafeRelease(pIB);
+    SafeRelease(s_pGradientTexture);
+    SafeRelease(s_pMottlingTexture);
     for (IDirect3DTexture9*& pTexture : s_pLayerTextures)
-        ReleaseAndClear(pTexture);
-    ReleaseAndClear(s_pEffect);
+        SafeRelease(pTexture);
+    SafeRelease(s_pEffect);
 }

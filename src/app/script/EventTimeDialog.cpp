@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kMinutesRange = 600;
+constexpr int kEventMinutesRange = 600;
 
 } // namespace
 
@@ -21,7 +21,7 @@ CEventTimeDialog::CEventTimeDialog(QWidget* pOwner, int nSerial, float fStartTim
     setWindowTitle("Event time");
     setAttribute(Qt::WA_DeleteOnClose);
     m_pMinutes = new QSpinBox(this);
-    m_pMinutes->setRange(0, kMinutesRange);
+    m_pMinutes->setRange(0, kEventMinutesRange);
     m_pSeconds = new QSpinBox(this);
     m_pSeconds->setRange(-1, 60);
     const int whole = int(fStartTime);

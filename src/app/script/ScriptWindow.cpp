@@ -26,7 +26,7 @@ constexpr int kListTop = 126;
 constexpr int kListHeight = 140;
 constexpr int kArrowsWidth = 50;
 constexpr int kBottomGap = 10;
-constexpr int kMinutesRange = 30000;
+constexpr int kScriptMinutesRange = 30000;
 // How much paler than the selection colour a focused control's ground is.
 constexpr int kFocusLighter = 170;
 
@@ -61,7 +61,7 @@ void CScriptWindow::BuildControls()
     // for, never take the keys from the 3-D view.
     m_pMinutes = new QSpinBox(this);
     m_pMinutes->setFocusPolicy(Qt::NoFocus);
-    m_pMinutes->setRange(0, kMinutesRange);
+    m_pMinutes->setRange(0, kScriptMinutesRange);
     m_pMinutes->setGeometry(kMargin, kTimeTop, kArrowsWidth + 30, kRowHeight);
     m_pTime = new QLineEdit(this);
     m_pTime->setReadOnly(true);

@@ -27,7 +27,7 @@ namespace {
 constexpr const char* kCaption = "New animated mesh properties";
 
 template <class T>
-T* Control(int nId)
+T* NewDialogControl(int nId)
 {
     QWidget* dialog = CNewAnimatedMeshDialog::GetWidget();
     return dialog ? dialog->findChild<T*>(QString::number(nId)) : nullptr;
@@ -127,7 +127,7 @@ void CNewAnimatedMeshDialog::Close()
 
 std::string CNewAnimatedMeshDialog::Text(int nEdit)
 {
-    auto* edit = Control<QLineEdit>(nEdit);
+    auto* edit = NewDialogControl<QLineEdit>(nEdit);
     return edit ? edit->text().left(kMaxName).toStdString() : std::string();
 }
 
@@ -167,7 +167,7 @@ void CNewAnimatedMeshDialog::OnOk()
     record->m_pszName = StrDup(name.c_str());
     record->m_pszMeshName = StrDup(mesh.c_str());
     record->m_pszEffectName = StrDup(effect.c_str());
-    auto* classes = Control<QComboBox>(kClass);
+    auto* classes = NewDialogControl<QComboBox>(kClass);
     record->m_nClass = classes && classes->currentIndex() >= 0 ? classes->currentData().toInt()
                                                               : CAnimatedMeshProperties::kDefaultClass;
     Destroy();
@@ -176,7 +176,7 @@ void CNewAnimatedMeshDialog::OnOk()
 
 void CNewAnimatedMeshDialog::BrowseAnimatedMeshFile(int nEdit)
 {
-    auto* edit = Control<QLineEdit>(nEdit);
+    auto* edit = NewDialogControl<QLineEdit>(nEdit);
     if (!edit)
         return;
     const bool mesh = nEdit == kMeshFile;

@@ -1,5 +1,6 @@
 #include "scene/markers/Ellipsoid.h"
 
+#include "platform/math/Pi.h"
 #include "terrain/Terrain.h"
 
 #include <cmath>
@@ -7,12 +8,6 @@
 CEllipsoid* CEllipsoid::s_pFirst = nullptr;
 CEllipsoid* CEllipsoid::s_pLast = nullptr;
 int CEllipsoid::s_nShowPivot = 1;
-
-namespace {
-
-constexpr float kTwoPi = 6.2831855f;
-
-} // namespace
 
 CEllipsoid::CEllipsoid(float fRadius, int nKind, CGameObject* pOwner)
     : CGameObject(0xFFFFFFFF), m_vRadii(fRadius, fRadius, fRadius), m_fEndAngle(kTwoPi)

@@ -5,6 +5,7 @@
 #include "app/log/Log.h"
 #include "platform/d3dx/D3DX.h"
 #include "platform/gfx/effects/D3DXShader.h"
+#include "platform/gfx/RefCounted.h"
 #include "platform/win/MessageBox.h"
 #include "resources/EllipsoidShader.h"
 #include "resources/PivotTexture.h"
@@ -22,18 +23,12 @@ IDirect3DPixelShader9* CEllipsoid::s_pPixelShader = nullptr;
 ID3DXConstantTable* CEllipsoid::s_pPixelConstantTable = nullptr;
 int CEllipsoid::s_nUsePixelShader = 0;
 
+using platform::gfx::SafeRelease;
+
 namespace {
 
 constexpr const char* kStaticCaption = "CEllipsoid::RestoreStaticDeviceObjects()";
 constexpr DWORD kVertexShader11 = D3DVS_VERSION(1, 1);
-
-template <class T>
-void ReleaseAndClear(T*& p)
-{
-    if (p)
-        p->Release();
-    p = nullptr;
-}
 
 HRESULT Fail(HRESULT hr, const char* pszText, const char* pszCaption)
 {
@@ -71,13 +66,13 @@ bool Replace(IDirect3DDevice9* pDevice, HRESULT compiled, ID3DXBuffer* code, ID3
     Shader* made = nullptr;
     if (SUCCEEDED(compiled) && code)
         compiled = Create(pDevice, code->GetBufferPointer(), &made);
-    ReleaseAndClear(code);
+    SafeRelease(code);
     if (FAILED(compiled) || !made) {
-        ReleaseAndClear(table);
+        SafeRelease(table);
         return false;
     }
-    ReleaseAndClear(pKept);
-    ReleaseAndClear(pKeptTable);
+    SafeRelease(pKept);
+    SafeRelease(pKeptTable);
     pKept = made;
     pKeptTable = table;
     return true;
@@ -123,7 +118,7 @@ HRESULT CEllipsoid::CreateSliceVertexBuffer(IDirect3DDevice9* pDevice)
 
 void CEllipsoid::ReleaseSliceVertexBuffer()
 {
-    ReleaseAndClear(m_pSliceVB);
+    SafeRelease(m_pSliceVB);
 }
 
 HRESULT CEllipsoid::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
@@ -172,7 +167,7 @@ HRESULT CEllipsoid::CreateSharedBuffers(IDirect3DDevice9* pDevice)
             return Fail(hr, "Failed to create vertex buffer for ellipsoid", kStaticCaption);
         }
         if (FAILED(hr = s_pVB->Lock(0, 0, &data, 0))) {
-            ReleaseAndClear(s_pVB);
+            SafeRelease(s_pVB);
             return Fail(hr, "Failed to lock vertex buffer for ellipsoid", kStaticCaption);
         }
         std::vector<VERTEX> vertices(kSliceVertices);
@@ -188,7 +183,7 @@ HRESULT CEllipsoid::CreateSharedBuffers(IDirect3DDevice9* pDevice)
             return Fail(hr, "Failed to create index buffer for ellipsoid", kStaticCaption);
         }
         if (FAILED(hr = s_pIB->Lock(0, 0, &data, 0))) {
-            ReleaseAndClear(s_pIB);
+            SafeRelease(s_pIB);
             return Fail(hr, "Failed to lock Index buffer for ellipsoid", kStaticCaption);
         }
         FillIndices(static_cast<WORD*>(data));
@@ -227,15 +222,15 @@ void CEllipsoid::CompileResourceVertexShader(IDirect3DDevice9* pDevice)
 
 void CEllipsoid::InvalidateStaticDeviceObjects()
 {
-    ReleaseAndClear(s_pVB);
-    ReleaseAndClear(s_pIB);
-    ReleaseAndClear(s_pPivotTexture);
+    SafeRelease(s_pVB);
+    SafeRelease(s_pIB);
+    SafeRelease(s_pPivotTexture);
     s_nUseVertexShader = 0;
     s_nUsePixelShader = 0;
-    ReleaseAndClear(s_pVertexShader);
-    ReleaseAndClear(s_pPixelShader);
-    ReleaseAndClear(s_pConstantTable);
-    ReleaseAndClear(s_pPixelConstantTable);
+    SafeRelease(s_pVertexShader);
+    SafeRelease(s_pPixelShader);
+    SafeRelease(s_pConstantTable);
+    SafeRelease(s_pPixelConstantTable);
 }
 
 void CEllipsoid::LoadVertexShaderFile(const char* pszPath)

@@ -3,6 +3,8 @@
 // slice the two flat faces that close its cut.
 #include "scene/markers/Ellipsoid.h"
 
+#include "platform/math/Pi.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,6 @@ namespace {
 constexpr int kRings = 12;
 constexpr int kSegments = 24;
 constexpr int kRingPoints = kSegments + 1;
-constexpr float kPi = 3.14159265f;
 
 // One cut face: the centre, then 14 points down the meridian at the angle,
 // all facing away from the slice. The fourteenth would lie 15 degrees past

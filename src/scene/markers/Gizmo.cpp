@@ -1,6 +1,7 @@
 #include "scene/markers/Gizmo.h"
 
 #include "app/log/Log.h"
+#include "platform/math/Pi.h"
 #include "scene/math/MathUtil.h"
 
 #include <cmath>
@@ -17,7 +18,6 @@ int CGizmo::s_nIndices = 0;
 namespace {
 
 constexpr int kSteps = 10;
-constexpr float kPi = 3.14159265f;
 constexpr float kShaftRadius = 0.05f;
 constexpr float kHeadRadius = 0.1f;
 constexpr float kHeadStart = 0.85f;

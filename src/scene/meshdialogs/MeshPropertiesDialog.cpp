@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kDialogId = 442;
+constexpr int kPropertiesDialogId = 442;
 constexpr int kTabControlId = 1541;
 
 LRESULT MeshPropertiesProc(HWND, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -45,7 +45,7 @@ public:
     explicit MeshPropertiesWindow(QWidget* pParent) : CUserMovedWindow(pParent, Qt::Tool)
     {
         setWindowTitle("Mesh properties");
-        setObjectName(QString::number(kDialogId));
+        setObjectName(QString::number(kPropertiesDialogId));
         platform::SetDialogProc(platform::HandleFromWidget(this), &MeshPropertiesProc);
     }
     ~MeshPropertiesWindow() override { platform::SetDialogProc(platform::HandleFromWidget(this), nullptr); }

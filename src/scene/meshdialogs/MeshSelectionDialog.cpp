@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kDialogId = 267;
+constexpr int kSelectionDialogId = 267;
 constexpr int kList = 1200;
 constexpr int kCreate = 1201;
 constexpr int kCancel = 1202;
@@ -85,7 +85,7 @@ void OnNew()
 QWidget* CreateDialog(QWidget* pParent)
 {
     // The simulation holds still while the user drags the dialog about.
-    auto* dialog = new CMovePausingDialog(pParent, "Mesh selection", kDialogId);
+    auto* dialog = new CMovePausingDialog(pParent, "Mesh selection", kSelectionDialogId);
     auto* layout = new QVBoxLayout(dialog);
     auto* list = new QListWidget(dialog);
     list->setObjectName(QString::number(kList));

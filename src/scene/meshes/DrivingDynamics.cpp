@@ -73,7 +73,7 @@ const CurveField kCurves[] = {
     {"MufflerFrequencyCurve", &DRIVINGDYNAMICS::MufflerFrequencyCurve, 0.8f},
 };
 
-void CopyName(char* dest, const char* source)
+void CopySoundName(char* dest, const char* source)
 {
     std::strncpy(dest, source, DRIVINGDYNAMICS::kSoundNameSize - 1);
     dest[DRIVINGDYNAMICS::kSoundNameSize - 1] = '\0';
@@ -95,7 +95,7 @@ void ReadSounds(DRIVINGDYNAMICS& dd, CXmlDocument* pDoc, XMLNODE sounds)
         XMLNODE child = pDoc->FindChild(sounds, field.name);
         char* file = pDoc->GetStringAttribute(child, "File", nullptr);
         if (file)
-            CopyName(dd.*field.member, file);
+            CopySoundName(dd.*field.member, file);
         delete[] file;
         pDoc->ReleaseNode(child);
     }
@@ -118,7 +118,7 @@ DRIVINGDYNAMICS::DRIVINGDYNAMICS()
     for (const FloatField& field : kFloats)
         this->*field.member = field.value;
     for (const SoundField& field : kSounds)
-        CopyName(this->*field.member, field.value);
+        CopySoundName(this->*field.member, field.value);
     for (const CurveField& field : kCurves)
         FillDefaultCurve(this->*field.member, field.peak);
     ForwardGears = 3;

@@ -3,6 +3,7 @@
 
 #include "app/log/Log.h"
 #include "platform/d3dx/D3DX.h"
+#include "platform/gfx/RefCounted.h"
 #include "platform/win/MessageBox.h"
 #include "resources/MudTexture.h"
 #include "scene/meshes/MeshProperties.h"
@@ -21,20 +22,14 @@ bool CMesh::s_bLoresMissingReported = false;
 bool CMesh::s_bLodOverride = false;
 int CMesh::s_nLodOverride = 0;
 
+using platform::gfx::SafeRelease;
+
 namespace {
 
 // Full mipmap chain, triangle filter with mirroring.
 constexpr DWORD kNormalMapFilter = 0x70004;
 // The artist's own mud, loaded over the embedded one on request.
 constexpr const char* kMudTextureFile = "MuddyRam.png";
-
-template <class T>
-void ReleaseAndClear(T*& p)
-{
-    if (p)
-        p->Release();
-    p = nullptr;
-}
 
 void Log(const std::string& text) { LogPrint(text.c_str(), false); }
 
@@ -114,13 +109,13 @@ HRESULT CMesh::LoadGeometry(IDirect3DDevice9* pDevice)
         &m_dwMaterialCount, &m_pLodMesh[0]);
     if (FAILED(hr)) {
         m_dwMaterialCount = 0;
-        ReleaseAndClear(m_pLodMesh[0]);
-        ReleaseAndClear(pMaterials);
+        SafeRelease(m_pLodMesh[0]);
+        SafeRelease(pMaterials);
         m_strLoadError = DescribeXFileLoadFailure(path, hr);
         return hr;
     }
     hr = LoadMaterials(pDevice, pMaterials);
-    ReleaseAndClear(pMaterials);
+    SafeRelease(pMaterials);
     if (FAILED(hr))
         return hr;
     ApplyBrightnessContrast();
@@ -140,7 +135,7 @@ HRESULT CMesh::LoadMaterials(IDirect3DDevice9* pDevice, ID3DXBuffer* pMaterials)
     if (!pMaterials) {
         m_strLoadError = std::string("Material buffer expected ") + GetXFileName();
         m_dwMaterialCount = 0;
-        ReleaseAndClear(m_pLodMesh[0]);
+        SafeRelease(m_pLodMesh[0]);
         return E_FAIL;
     }
     const auto* records = static_cast<const D3DXMATERIAL*>(pMaterials->GetBufferPointer());
@@ -167,7 +162,7 @@ void CMesh::LoadOptionalMeshes(IDirect3DDevice9* pDevice)
         const std::string path = ModelsPath(props.m_szShadowMesh);
         if (FAILED(D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, pDevice, nullptr, nullptr, nullptr, nullptr,
                                       &m_pShadowMesh))) {
-            ReleaseAndClear(m_pShadowMesh);
+            SafeRelease(m_pShadowMesh);
             Log(std::string("Did NOT find a shadow mesh for ") + GetXFileName() + " Named " + path);
         } else {
             Log(std::string("Found a shadow mesh for ") + GetXFileName());
@@ -179,7 +174,7 @@ void CMesh::LoadOptionalMeshes(IDirect3DDevice9* pDevice)
         const std::string path = ModelsPath(props.m_szXFile[i]);
         if (FAILED(D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, pDevice, nullptr, nullptr, nullptr, nullptr,
                                       &m_pLodMesh[i]))) {
-            ReleaseAndClear(m_pLodMesh[i]);
+            SafeRelease(m_pLodMesh[i]);
             Log(std::string("Did NOT find a LOD geometry for ") + GetXFileName() + " named " + path);
         } else {
             Log(std::string("Found a LOD geometry for ") + GetXFileName() + " named " + path);
@@ -214,7 +209,7 @@ void CMesh::LoadNormalMap(IDirect3DDevice9* pDevice)
     if (!pszName[0])
         return;
     if (FAILED(LoadTexture(pDevice, ModelsPath(pszName), &m_pNormalMap))) {
-        ReleaseAndClear(m_pNormalMap);
+        SafeRelease(m_pNormalMap);
         Log(std::string("Did NOT find a normal map for ") + GetXFileName() + " named " + pszName);
         return;
     }
@@ -247,7 +242,7 @@ bool CMesh::ReloadMudTexture(IDirect3DDevice9* pDevice)
         Log("Failed to reload the mud texture");
         return false;
     }
-    ReleaseAndClear(s_pMudTexture);
+    SafeRelease(s_pMudTexture);
     s_pMudTexture = pTexture;
     return true;
 }
@@ -271,7 +266,7 @@ HRESULT CMesh::RestoreStaticObjects(IDirect3DDevice9* pDevice)
             D3DDECL_END(),
         };
         if (FAILED(pDevice->CreateVertexDeclaration(elements, &s_pPositionNormalDecl))) {
-            ReleaseAndClear(s_pPositionNormalDecl);
+            SafeRelease(s_pPositionNormalDecl);
             Log("FAILURE: CMesh::RestoreDeviceObjects...create vertex declaration().");
         }
     }
@@ -281,10 +276,10 @@ HRESULT CMesh::RestoreStaticObjects(IDirect3DDevice9* pDevice)
 void CMesh::DeleteDeviceObjects()
 {
     for (ID3DXMesh*& pMesh : m_pLodMesh)
-        ReleaseAndClear(pMesh);
-    ReleaseAndClear(m_pShadowMesh);
-    ReleaseAndClear(m_pNormalMap);
-    ReleaseAndClear(m_pLoresVB);
+        SafeRelease(pMesh);
+    SafeRelease(m_pShadowMesh);
+    SafeRelease(m_pNormalMap);
+    SafeRelease(m_pLoresVB);
     for (CTextureCache* pTexture : m_pTextures)
         if (pTexture)
             pTexture->Release();
@@ -297,9 +292,9 @@ void CMesh::DeleteDeviceObjects()
 
 void CMesh::DeleteStaticDeviceObjects()
 {
-    ReleaseAndClear(s_pMudTexture);
-    ReleaseAndClear(s_pPositionNormalDecl);
-    ReleaseAndClear(s_pLoresIB);
+    SafeRelease(s_pMudTexture);
+    SafeRelease(s_pPositionNormalDecl);
+    SafeRelease(s_pLoresIB);
 }
 
 void CMesh::SetLodOverride(bool bOn, int nLod)

@@ -7,6 +7,7 @@
 
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "scene/meshes/MeshProperties.h"
+#include "scene/meshes/MeshViewMode.h"
 #include "scene/objects/GameObject.h"
 #include "scene/render/ShaderParameters.h"
 #include "scene/render/TextureCache.h"
@@ -36,12 +37,6 @@ const char* NormalMapTechnique(IDirect3DDevice9* pDevice)
     const bool bModel2 =
         caps.VertexShaderVersion >= D3DVS_VERSION(2, 0) && caps.PixelShaderVersion >= D3DPS_VERSION(2, 0);
     return bModel2 ? "NormalMap_2_0" : "NormalMap_1_1";
-}
-
-int CurrentViewMode()
-{
-    const CCamera* pCamera = CCamera::GetCurrentCamera();
-    return pCamera ? pCamera->GetViewMode() : 0;
 }
 
 D3DXMATRIX Identity()

@@ -2,6 +2,7 @@
 // cache, the fade, collisions, picking and the accessors.
 #include "scene/meshes/MeshObject.h"
 
+#include "platform/gfx/RefCounted.h"
 #include "platform/win/MessageBox.h"
 #include "scene/meshes/Mesh.h"
 #include "scene/meshes/MeshProperties.h"
@@ -20,17 +21,11 @@ int CMeshObject::s_nInstances = 0;
 HICON CMeshObject::s_hIcon = nullptr;
 HICON CMeshObject::s_hSelectedIcon = nullptr;
 
+using platform::gfx::SafeRelease;
+
 namespace {
 
 constexpr const char* kConstructionCaption = "CMeshObject::CommonConstructionLogic()";
-
-template <class T>
-void ReleaseAndClear(T*& p)
-{
-    if (p)
-        p->Release();
-    p = nullptr;
-}
 
 } // namespace
 
@@ -66,9 +61,9 @@ CMeshObject::~CMeshObject()
     }
     if (m_pMesh)
         m_pMesh->Release();
-    ReleaseAndClear(m_pSchemaVB);
-    ReleaseAndClear(m_pShadowVB);
-    ReleaseAndClear(m_pShadowIB);
+    SafeRelease(m_pSchemaVB);
+    SafeRelease(m_pShadowVB);
+    SafeRelease(m_pShadowIB);
 }
 
 void CMeshObject::CommonConstructionLogic(const D3DXMATRIX* pWorld, CMeshProperties* pProperties)

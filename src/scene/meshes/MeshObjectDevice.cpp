@@ -3,34 +3,22 @@
 #include "scene/meshes/MeshObject.h"
 
 #include "environment/ShadowVolume.h"
+#include "platform/gfx/RefCounted.h"
 #include "platform/win/MessageBox.h"
 #include "routing/PathFollower.h"
 #include "scene/meshes/Mesh.h"
 #include "scene/meshes/MeshProperties.h"
+#include "scene/meshes/SchemaVertex.h"
 #include "view/Camera.h"
 #include "wheelchair/Wheelchair.h"
 
 #include <algorithm>
 
+using platform::gfx::SafeRelease;
+
 namespace {
 
 constexpr const char* kRestoreCaption = "CMeshObject::RestoreDeviceObjects()";
-
-// Screen x, y, z, rhw, colour, u, v.
-struct SCHEMAVERTEX {
-    float x, y, z, rhw;
-    D3DCOLOR color;
-    float u, v;
-};
-static_assert(sizeof(SCHEMAVERTEX) == 28, "the schema buffer's stride is 28 bytes");
-
-template <class T>
-void ReleaseAndClear(T*& p)
-{
-    if (p)
-        p->Release();
-    p = nullptr;
-}
 
 } // namespace
 
@@ -125,9 +113,9 @@ void CMeshObject::DeleteDeviceObjects()
     // until the next restore reloads it.
     if (m_pMesh)
         m_pMesh->DeleteDeviceObjects();
-    ReleaseAndClear(m_pSchemaVB);
-    ReleaseAndClear(m_pShadowVB);
-    ReleaseAndClear(m_pShadowIB);
+    SafeRelease(m_pSchemaVB);
+    SafeRelease(m_pShadowVB);
+    SafeRelease(m_pShadowIB);
 }
 
 IDirect3DVertexBuffer9* CMeshObject::GetShadowVertexBuffer(int nSource)

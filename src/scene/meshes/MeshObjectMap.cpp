@@ -5,16 +5,11 @@
 #include "platform/win/MessageBox.h"
 #include "scene/meshes/Mesh.h"
 #include "scene/meshes/MeshProperties.h"
+#include "scene/meshes/SchemaVertex.h"
 
 #include <cmath>
 
 namespace {
-
-struct SCHEMAVERTEX {
-    float x, y, z, rhw;
-    D3DCOLOR color;
-    float u, v;
-};
 
 D3DXVECTOR2 NormalizedRow(float x, float y)
 {

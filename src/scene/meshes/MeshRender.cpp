@@ -5,6 +5,7 @@
 #include "app/log/Log.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "scene/meshes/MeshProperties.h"
+#include "scene/meshes/MeshViewMode.h"
 #include "scene/objects/GameObject.h"
 #include "scene/render/ShaderParameters.h"
 #include "view/Camera.h"
@@ -18,12 +19,6 @@ constexpr float kHalfViewAngle = 0.3925f;
 
 const D3DMATERIAL9 kLoresMaterial = {
     {0.6f, 0.6f, 1.0f, 1.0f}, {0.12f, 0.12f, 0.2f, 1.0f}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0};
-
-int CurrentViewMode()
-{
-    const CCamera* pCamera = CCamera::GetCurrentCamera();
-    return pCamera ? pCamera->GetViewMode() : 0;
-}
 
 // Pixels of the surface being drawn into.
 float TargetPixels(IDirect3DDevice9* pDevice)
