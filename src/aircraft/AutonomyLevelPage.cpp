@@ -84,7 +84,7 @@ const std::vector<FeatureLabel>& FeatureLabels(int nTask)
     return kTables[nTask - 1];
 }
 
-constexpr int kPositions = 999;
+constexpr int kLevelSliderPositions = 999;
 constexpr int kBand = 100;
 constexpr int kOptionsFromLevel = 4;
 
@@ -130,7 +130,7 @@ CAutonomyLevelPage::CAutonomyLevelPage(int nTask, QWidget* pParent) : QWidget(pP
     auto* pLayout = new QGridLayout(this);
     m_pSlider = new QSlider(Qt::Vertical, this);
     m_pSlider->setObjectName("1031");
-    m_pSlider->setRange(0, kPositions);
+    m_pSlider->setRange(0, kLevelSliderPositions);
     m_pSlider->setInvertedAppearance(true); // position 0, level 10, at the top
     m_pSlider->setMinimumHeight(240);
     pLayout->addWidget(m_pSlider, 0, 0, 2, 1);

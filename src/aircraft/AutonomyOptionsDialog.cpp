@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kPositions = 999;
+constexpr int kOptionSliderPositions = 999;
 constexpr int kPageSize = 100;
 constexpr int kTimeoutId = 1588;
 constexpr int kApplyToAllId = 1572;
@@ -78,7 +78,7 @@ const OptionDialog& DialogOfTask(int nTask)
     return kDialogs[nTask - 1];
 }
 
-QPointer<QWidget> s_pOpen;
+QPointer<QWidget> s_pOpenAutonomyDialog;
 
 class OptionsWindow : public QWidget {
 public:
@@ -149,7 +149,7 @@ QSlider* OptionsWindow::AddTrackbar(QGridLayout* pGrid, int nRow, int nId, const
     auto* pScale = new QGridLayout;
     auto* pSlider = new QSlider(Qt::Horizontal, this);
     pSlider->setObjectName(QString::number(nId));
-    pSlider->setRange(0, kPositions);
+    pSlider->setRange(0, kOptionSliderPositions);
     pSlider->setValue(TrackbarPosition(fValue, fMin, fMax));
     pSlider->setMinimumWidth(200);
     pScale->addWidget(pSlider, 0, 0, 1, 3);
@@ -179,22 +179,23 @@ void OptionsWindow::ApplyTimeoutToAllWhenAsked()
 
 float TrackbarValue(int nPosition, float fMin, float fMax)
 {
-    return fMin + float(nPosition) / float(kPositions) * (fMax - fMin);
+    return fMin + float(nPosition) / float(kOptionSliderPositions) * (fMax - fMin);
 }
 
 int TrackbarPosition(float fValue, float fMin, float fMax)
 {
     if (fMax <= fMin)
         return 0;
-    return std::clamp(int(std::lround((fValue - fMin) / (fMax - fMin) * float(kPositions))), 0, kPositions);
+    return std::clamp(int(std::lround((fValue - fMin) / (fMax - fMin) * float(kOptionSliderPositions))), 0,
+                      kOptionSliderPositions);
 }
 
 void OpenAutonomyOptionsDialog(int nTask, QWidget* pOptionsButton)
 {
-    if (s_pOpen || nTask < 1 || nTask > kAutonomyTasks)
+    if (s_pOpenAutonomyDialog || nTask < 1 || nTask > kAutonomyTasks)
         return;
     auto* pDialog = new OptionsWindow(nTask, DialogOfTask(nTask));
-    s_pOpen = pDialog;
+    s_pOpenAutonomyDialog = pDialog;
     pDialog->adjustSize();
     if (pOptionsButton) {
         // Centred under the button, 2 pixels below it.
@@ -204,10 +205,10 @@ void OpenAutonomyOptionsDialog(int nTask, QWidget* pOptionsButton)
     pDialog->show();
 }
 
-QWidget* GetAutonomyOptionsDialog() { return s_pOpen; }
+QWidget* GetAutonomyOptionsDialog() { return s_pOpenAutonomyDialog; }
 
 void CloseAutonomyOptionsDialog()
 {
-    if (s_pOpen)
-        s_pOpen->close();
+    if (s_pOpenAutonomyDialog)
+        s_pOpenAutonomyDialog->close();
 }

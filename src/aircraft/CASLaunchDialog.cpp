@@ -21,7 +21,7 @@ QDialog* CCASLaunchDialog::s_pDialog = nullptr;
 
 namespace {
 
-constexpr const char* kSection = "CAS Mission";
+constexpr const char* kCasSection = "CAS Mission";
 constexpr const char* kAircraftType = "Aircraft type";
 constexpr const char* kSpeed = "Speed";
 constexpr float kMiddleSpeed = 20.0f;
@@ -45,7 +45,7 @@ void FillAircraftTypes(QListWidget* pList)
 bool SelectStoredType(QListWidget* pList)
 {
     char stored[256] = "";
-    ReadRegistryString(kSection, kAircraftType, "", stored, sizeof stored);
+    ReadRegistryString(kCasSection, kAircraftType, "", stored, sizeof stored);
     const QList<QListWidgetItem*> found = pList->findItems(QString::fromLatin1(stored), Qt::MatchExactly);
     if (!found.isEmpty()) {
         pList->setCurrentItem(found.first());
@@ -102,7 +102,7 @@ void CCASLaunchDialog::Open(HWND hParent)
     grid->addWidget(cancel, 2, 1);
     FillAircraftTypes(list);
     launch->setEnabled(SelectStoredType(list));
-    const float fStored = ReadRegistryFloat(kSection, kSpeed, -1.0f);
+    const float fStored = ReadRegistryFloat(kCasSection, kSpeed, -1.0f);
     if (fStored > 0)
         trackbar->setValue(PositionFor(fStored));
     QObject::connect(launch, &QPushButton::clicked, s_pDialog, [] { Launch(); });
@@ -123,8 +123,8 @@ void CCASLaunchDialog::Launch()
     const float fSpeed = SpeedFor(Trackbar()->value());
     if (CMission* pMission = CMission::GetCurrentMission()) {
         CTimer::StopMaster();
-        WriteRegistryString(kSection, kAircraftType, item->text().toLatin1().constData());
-        WriteRegistryFloat(kSection, kSpeed, fSpeed);
+        WriteRegistryString(kCasSection, kAircraftType, item->text().toLatin1().constData());
+        WriteRegistryFloat(kCasSection, kSpeed, fSpeed);
         new CCASAircraft(pMission, static_cast<CMeshProperties*>(item->data(kRecordRole).value<void*>()), fSpeed);
         CTimer::StartMaster();
     }

@@ -1,11 +1,13 @@
 #include "aircraft/DroneAircraft.h"
 
+#include "aircraft/DroneAircraftLimits.h"
 #include "aircraft/Flight.h"
 #include "aircraft/PositionReport.h"
 #include "aircraft/PositionSample.h"
 #include "app/services/Timer.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
+#include "platform/math/Pi.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
 #include "scene/markers/Ellipsoid.h"
@@ -23,11 +25,7 @@ constexpr const char* kMissingRecordText =
     "Can't find mesh properties for Drone Aircraft.\nThe application will now exit.";
 constexpr const char* kMissingRecordCaption = "CTalvex::Create()";
 // A ray passing this near an aircraft picks it, in grid units.
-constexpr float kPickRadius = 1.5f;
-constexpr float kTwoPi = 6.2831855f;
-// Seconds between GPS fixes and between position reports.
-constexpr float kGpsPeriod = 1.0f;
-constexpr float kBroadcastPeriod = 8.0f;
+constexpr float kAircraftPickRadius = 1.5f;
 constexpr float kReplanPeriod = 5.0f;
 
 const D3DXVECTOR3 kOrigin(0, 0, 0);
@@ -159,8 +157,8 @@ void CDroneAircraft::SetUpSchedules()
     }
     m_fNextEllipsoidTime = -1.0f;
     // In the past: the first fix and report come at the first update.
-    m_fNextGpsTime = (fShare - 1.0f) * kGpsPeriod + t;
-    m_fNextBroadcastTime = (fShare - 1.0f) * kBroadcastPeriod + t;
+    m_fNextGpsTime = (fShare - 1.0f) * kDroneGpsPeriod + t;
+    m_fNextBroadcastTime = (fShare - 1.0f) * kDroneBroadcastPeriod + t;
 }
 
 void CDroneAircraft::OnParentDeleted(CGameObject*) { delete this; }
@@ -168,7 +166,7 @@ void CDroneAircraft::OnParentDeleted(CGameObject*) { delete this; }
 float CDroneAircraft::Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir)
 {
     const D3DXMATRIX* world = GetWorldMatrix();
-    return PickPointAlongRay(pRayFrame, pRayDir, D3DXVECTOR3(world->_41, world->_42, world->_43), kPickRadius);
+    return PickPointAlongRay(pRayFrame, pRayDir, D3DXVECTOR3(world->_41, world->_42, world->_43), kAircraftPickRadius);
 }
 
 CDroneAircraft* CDroneAircraft::FindBySerialNumber(int nSerialNumber)

@@ -5,6 +5,7 @@
 
 #include "aircraft/Flight.h"
 #include "platform/d3dx/D3DXTexture.h"
+#include "platform/gfx/RefCounted.h"
 #include "platform/win/MessageBox.h"
 #include "resources/AircraftSchemaTexture.h"
 #include "scene/math/MathUtil.h"
@@ -13,9 +14,11 @@
 
 #include <cmath>
 
+using platform::gfx::SafeRelease;
+
 namespace {
 
-constexpr const char* kRestoreCaption = "CDroneAircraft::RestoreDeviceObjects()";
+constexpr const char* kDroneRestoreCaption = "CDroneAircraft::RestoreDeviceObjects()";
 constexpr DWORD kSchemaFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr UINT kPathStride = 12;
 // The ghost at the ideal point is drawn this much smaller than the aircraft.
@@ -43,13 +46,6 @@ const D3DMATERIAL9 kNormalMaterial = MakeMaterial({1, 1, 1, 1}, {0, 0, 0, 0});
 const D3DMATERIAL9 kSelectedMaterial = MakeMaterial({1, 1, 0, 1}, {0, 0, 0, 0});
 const D3DMATERIAL9 kViolationMaterial = MakeMaterial({0, 0, 0, 0}, {1, 0, 0, 1});
 const D3DMATERIAL9 kLocalPathMaterial = MakeMaterial({0, 0, 0, 0}, {0.6f, 0.6f, 1.0f, 1.0f});
-
-void Release(IDirect3DVertexBuffer9** ppBuffer)
-{
-    if (*ppBuffer)
-        (*ppBuffer)->Release();
-    *ppBuffer = nullptr;
-}
 
 void ShowError(const char* pszText, const char* pszCaption)
 {
@@ -129,7 +125,7 @@ HRESULT CDroneAircraft::RestoreAircraftDeviceObjects(IDirect3DDevice9* pDevice)
                                               &s_pSchemaTexture);
         if (FAILED(hr)) {
             s_pSchemaTexture = nullptr;
-            ShowError("Failed to create aircraft schema texture", kRestoreCaption);
+            ShowError("Failed to create aircraft schema texture", kDroneRestoreCaption);
             return hr;
         }
     }
@@ -147,13 +143,13 @@ HRESULT CDroneAircraft::CreateLocalPathBuffer(IDirect3DDevice9* pDevice)
                                              &m_pLocalPathVB, nullptr);
     if (FAILED(hr)) {
         m_pLocalPathVB = nullptr;
-        ShowError("Failed to create vertex buffer for local spline", kRestoreCaption);
+        ShowError("Failed to create vertex buffer for local spline", kDroneRestoreCaption);
         return hr;
     }
     D3DXVECTOR3* pVertices = nullptr;
     if (FAILED(hr = m_pLocalPathVB->Lock(0, 0, reinterpret_cast<void**>(&pVertices), 0))) {
-        Release(&m_pLocalPathVB);
-        ShowError("Failed to lock vertex buffer for local spline", kRestoreCaption);
+        SafeRelease(m_pLocalPathVB);
+        ShowError("Failed to lock vertex buffer for local spline", kDroneRestoreCaption);
         return hr;
     }
     for (int i = 0; i < count; ++i) {
@@ -171,13 +167,13 @@ HRESULT CDroneAircraft::CreateSchemaBuffer(IDirect3DDevice9* pDevice)
                                              &m_pAircraftSchemaVB, nullptr);
     if (FAILED(hr)) {
         m_pAircraftSchemaVB = nullptr;
-        ShowError("Failed to create schema vertex buffer", kRestoreCaption);
+        ShowError("Failed to create schema vertex buffer", kDroneRestoreCaption);
         return hr;
     }
     SCHEMAVERTEX* pVertices = nullptr;
     if (FAILED(hr = m_pAircraftSchemaVB->Lock(0, 0, reinterpret_cast<void**>(&pVertices), 0))) {
-        Release(&m_pAircraftSchemaVB);
-        ShowError("Failed to lock schema vertex buffer", kRestoreCaption);
+        SafeRelease(m_pAircraftSchemaVB);
+        ShowError("Failed to lock schema vertex buffer", kDroneRestoreCaption);
         return hr;
     }
     static const float kUV[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -189,7 +185,7 @@ HRESULT CDroneAircraft::CreateSchemaBuffer(IDirect3DDevice9* pDevice)
 
 void CDroneAircraft::ReleaseLocalPathBuffer()
 {
-    Release(&m_pLocalPathVB);
+    SafeRelease(m_pLocalPathVB);
     m_nLocalPathVertices = 0;
 }
 
@@ -202,7 +198,7 @@ void CDroneAircraft::DeleteDeviceObjects()
 void CDroneAircraft::ReleaseAircraftDeviceObjects()
 {
     ReleaseLocalPathBuffer();
-    Release(&m_pAircraftSchemaVB);
+    SafeRelease(m_pAircraftSchemaVB);
     // The texture is shared: it goes with the last aircraft holding device
     // objects, so the others keep their symbols.
     if (m_bHoldsSchemaTexture) {

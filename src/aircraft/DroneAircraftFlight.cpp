@@ -2,7 +2,9 @@
 // independent flight: route frames, climb, bank and the altitude look-ahead.
 #include "aircraft/DroneAircraft.h"
 
+#include "aircraft/DroneAircraftLimits.h"
 #include "aircraft/Flight.h"
+#include "aircraft/MatrixTranslation.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "scene/math/MathUtil.h"
@@ -13,11 +15,6 @@
 
 namespace {
 
-// Speed limits of the aircraft, metres per second.
-constexpr float kMaxSpeed = 34.5f;
-constexpr float kMinSpeed = 27.3f;
-constexpr float kCeilingMeters = 1828.8f;
-constexpr float kMinTurnRadius = 320.0f;
 // The INS error grows this much per second while the INS has failed.
 constexpr float kInsDrift = 0.17f;
 constexpr float kMaxInsError = 1.7f;
@@ -25,8 +22,6 @@ constexpr float kMaxInsError = 1.7f;
 constexpr float kClimbLookAhead = 5.5f;
 constexpr float kMaxBank = 0.5f;
 constexpr float kTurnToBank = 20.0f;
-
-D3DXVECTOR3 Translation(const D3DXMATRIX& m) { return D3DXVECTOR3(m._41, m._42, m._43); }
 
 D3DXVECTOR2 Flat(const D3DXVECTOR3& v) { return D3DXVECTOR2(v.x, v.y); }
 
@@ -129,8 +124,8 @@ void CDroneAircraft::ChooseFormationStep(double* pDistance, float* pStep) const
         // aircraft can fly along its slot.
         const float fRatio = m_fRatio > 0 ? m_fRatio : 1.0f;
         float d = static_cast<float>(flight.GetExactDistance() - m_dRouteDistance);
-        d = std::min(d, CTerrain::MetersToGrid(kMaxSpeed) / fRatio * dt);
-        d = std::max(d, CTerrain::MetersToGrid(kMinSpeed) / fRatio * dt);
+        d = std::min(d, CTerrain::MetersToGrid(kDroneMaxSpeed) / fRatio * dt);
+        d = std::max(d, CTerrain::MetersToGrid(kDroneMinSpeed) / fRatio * dt);
         *pDistance = m_dRouteDistance + d;
         *pStep = d;
     } else {
@@ -201,14 +196,14 @@ void CDroneAircraft::CheckFormationViolations(const RouteFrames& frames)
     m_fLeadLag = 0;
     m_fLateralOffset = 0;
     if (flight.GetFormationLock()) {
-        if (m_fSpeed > kMaxSpeed)
+        if (m_fSpeed > kDroneMaxSpeed)
             m_nViolationFlags |= kViolationTooFast;
-        if (m_fSpeed < kMinSpeed)
+        if (m_fSpeed < kDroneMinSpeed)
             m_nViolationFlags |= kViolationTooSlow;
     }
-    if (CTerrain::GridToMeters(world->_43) > kCeilingMeters)
+    if (CTerrain::GridToMeters(world->_43) > kDroneCeilingMeters)
         m_nViolationFlags |= kViolationAltitude;
-    if (m_fTurnRadius < kMinTurnRadius)
+    if (m_fTurnRadius < kDroneMinTurnRadius)
         m_nViolationFlags |= kViolationTurnRadius;
     if (!flight.GetFormationLock() && flight.GetFormationType() != CWaypoint::kFormationDefilade) {
         m_fLeadLag = static_cast<float>(m_dRouteDistance - flight.GetExactDistance());

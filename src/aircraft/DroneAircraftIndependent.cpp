@@ -4,9 +4,11 @@
 // up with the virtual leader.
 #include "aircraft/DroneAircraft.h"
 
+#include "aircraft/DroneAircraftLimits.h"
 #include "aircraft/Flight.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
+#include "platform/math/Pi.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 
@@ -15,10 +17,6 @@
 
 namespace {
 
-constexpr float kMaxSpeed = 34.5f;
-constexpr float kMinSpeed = 27.3f;
-constexpr float kCeilingMeters = 1828.8f;
-constexpr float kMinTurnRadius = 320.0f;
 // Metres per second squared.
 constexpr float kDeceleration = 3.0f;
 constexpr float kAcceleration = 1.0f;
@@ -27,7 +25,6 @@ constexpr float kHeadingChangeToBank = 5.0f;
 // after this many seconds or once this share of it is flown.
 constexpr float kPathSeconds = 5.0f;
 constexpr float kReplanShare = 0.8f;
-constexpr float kPi = 3.14159265f;
 // Paths shorter than this count as this long, so shares stay finite.
 constexpr float kShortestPath = 0.001f;
 
@@ -42,7 +39,7 @@ void CDroneAircraft::AdjustIndependentSpeed(float fElapsed)
     if (k <= 0)
         k = 1.0f;
     const float w = static_cast<float>(m_pFlight->GetExactDistance() - m_dRouteDistance) / k;
-    const float fWanted = std::clamp(CTerrain::GridToMeters(w / fElapsed), kMinSpeed, kMaxSpeed);
+    const float fWanted = std::clamp(CTerrain::GridToMeters(w / fElapsed), kDroneMinSpeed, kDroneMaxSpeed);
     if (fWanted <= m_fSpeed)
         m_fSpeed = std::max(m_fSpeed - kDeceleration * fElapsed, fWanted);
     else
@@ -102,9 +99,9 @@ void CDroneAircraft::CheckIndependentViolations(const D3DXMATRIX& slotMatrix, fl
     const CFlight& flight = *m_pFlight;
     const D3DXMATRIX* world = GetWorldMatrix();
     m_nViolationFlags = 0;
-    if (CTerrain::GridToMeters(world->_43) > kCeilingMeters)
+    if (CTerrain::GridToMeters(world->_43) > kDroneCeilingMeters)
         m_nViolationFlags |= kViolationAltitude;
-    if (m_fTurnRadius < kMinTurnRadius)
+    if (m_fTurnRadius < kDroneMinTurnRadius)
         m_nViolationFlags |= kViolationTurnRadius;
     const D3DXVECTOR3 slot =
         GetFormationPosition(&slotMatrix, flight.GetFormationType(), flight.GetFormationSpacing());

@@ -2,7 +2,9 @@
 // ellipsoids.
 #include "aircraft/DroneAircraft.h"
 
+#include "aircraft/DroneAircraftLimits.h"
 #include "aircraft/Flight.h"
+#include "aircraft/MatrixTranslation.h"
 #include "aircraft/PositionReport.h"
 #include "aircraft/PositionSample.h"
 #include "mission/Mission.h"
@@ -19,8 +21,6 @@ namespace {
 // The turn radius, in metres, when there is nothing to measure it from.
 constexpr float kUnmeasuredTurnRadius = 1000000.0f;
 constexpr float kHalfPi = 1.5707964f;
-constexpr float kGpsPeriod = 1.0f;
-constexpr float kBroadcastPeriod = 8.0f;
 // The chance that a due GPS fix arrives.
 constexpr float kFixChance = 0.9f;
 // A report's radii grow this much per second of age, before turbulence.
@@ -33,8 +33,6 @@ constexpr float kIndependentLeaderRadius = 0.2f;
 constexpr float kBiddingPeriod = 10.0f;
 
 D3DXVECTOR3 Grow(const D3DXVECTOR3& radii, float r) { return radii + D3DXVECTOR3(r, r, r); }
-
-D3DXVECTOR3 Translation(const D3DXMATRIX& m) { return D3DXVECTOR3(m._41, m._42, m._43); }
 
 void SetTranslation(D3DXMATRIX* m, const D3DXVECTOR3& p)
 {
@@ -89,7 +87,7 @@ void CDroneAircraft::UpdateNavigation(bool bForced)
 {
     const float t = GetFlightTime();
     if (m_fNextGpsTime <= t) {
-        m_fNextGpsTime += kGpsPeriod;
+        m_fNextGpsTime += kDroneGpsPeriod;
         // Pruned whether or not a fix comes, so a jammed aircraft's trail
         // empties after its lifetime and it stops broadcasting.
         CPositionSample::PruneTrail(this, t);
@@ -98,7 +96,7 @@ void CDroneAircraft::UpdateNavigation(bool bForced)
     }
     if (m_fNextBroadcastTime <= t) {
         BroadcastPositionReport();
-        m_fNextBroadcastTime += kBroadcastPeriod;
+        m_fNextBroadcastTime += kDroneBroadcastPeriod;
     }
     if (m_fNextEllipsoidTime < t || bForced) {
         RefreshOwnEllipsoid(t);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kSection = "Turbulence";
+constexpr const char* kTurbulenceSection = "Turbulence";
 // Below this a released value is gone.
 constexpr float kNegligible = 1e-6f;
 // Seconds of missed gusts made up at most, so switching the hazard on late
@@ -25,7 +25,7 @@ constexpr float kRampSeconds = 1.0f;
 // A stored value that is no positive number reads as the default.
 float ReadSetting(const char* pszName, float fDefault)
 {
-    const float v = ReadRegistryFloat(kSection, pszName, fDefault);
+    const float v = ReadRegistryFloat(kTurbulenceSection, pszName, fDefault);
     return std::isfinite(v) && v > 0 ? v : fDefault;
 }
 
@@ -45,11 +45,11 @@ void CDroneAircraft::LoadTurbulenceSettings()
 
 void CDroneAircraft::SaveTurbulenceSettings()
 {
-    WriteRegistryFloat(kSection, "EventRate", s_Turbulence.fEventRate);
-    WriteRegistryFloat(kSection, "AttackRate", s_Turbulence.fAttackRate);
-    WriteRegistryFloat(kSection, "DecayRate", s_Turbulence.fDecayRate);
-    WriteRegistryFloat(kSection, "MaxAngle", s_Turbulence.fMaxAngle);
-    WriteRegistryFloat(kSection, "MaxDisplacement", s_Turbulence.fMaxDisplacement);
+    WriteRegistryFloat(kTurbulenceSection, "EventRate", s_Turbulence.fEventRate);
+    WriteRegistryFloat(kTurbulenceSection, "AttackRate", s_Turbulence.fAttackRate);
+    WriteRegistryFloat(kTurbulenceSection, "DecayRate", s_Turbulence.fDecayRate);
+    WriteRegistryFloat(kTurbulenceSection, "MaxAngle", s_Turbulence.fMaxAngle);
+    WriteRegistryFloat(kTurbulenceSection, "MaxDisplacement", s_Turbulence.fMaxDisplacement);
 }
 
 void CDroneAircraft::UpdateTurbulenceIntensity(float fElapsed)

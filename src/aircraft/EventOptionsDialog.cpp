@@ -25,7 +25,7 @@ constexpr int kDeleteId = 1523;
 constexpr int kTypedNameLength = 10;
 
 class EventOptionsWindow;
-QPointer<EventOptionsWindow> s_pOpen;
+QPointer<EventOptionsWindow> s_pOpenEventDialog;
 
 class EventOptionsWindow : public QWidget {
 public:
@@ -138,8 +138,8 @@ void EventOptionsWindow::closeEvent(QCloseEvent* pEvent)
         const std::string name = m_pName->text().left(kMaxEventNameRead).toStdString();
         m_pEvent->name = name.empty() ? "Event" : name;
     }
-    if (s_pOpen == this)
-        s_pOpen = nullptr;
+    if (s_pOpenEventDialog == this)
+        s_pOpenEventDialog = nullptr;
     QWidget::closeEvent(pEvent);
 }
 
@@ -154,10 +154,10 @@ EventOptionsWindow::~EventOptionsWindow()
 
 void OpenEventOptionsDialog(AUTONOMYEVENT* pEvent, CAdaptiveGraph* pGraph)
 {
-    if (s_pOpen || !pEvent)
+    if (s_pOpenEventDialog || !pEvent)
         return;
     auto* pDialog = new EventOptionsWindow(pEvent, pGraph);
-    s_pOpen = pDialog;
+    s_pOpenEventDialog = pDialog;
     pDialog->adjustSize();
     if (pGraph) {
         // Centred on the event's label, its top 15 pixels below it.
@@ -167,16 +167,16 @@ void OpenEventOptionsDialog(AUTONOMYEVENT* pEvent, CAdaptiveGraph* pGraph)
     pDialog->show();
 }
 
-HWND GetEventOptionsDialog() { return s_pOpen ? platform::HandleFromWidget(s_pOpen) : nullptr; }
+HWND GetEventOptionsDialog() { return s_pOpenEventDialog ? platform::HandleFromWidget(s_pOpenEventDialog) : nullptr; }
 
 void CloseEventOptionsDialog()
 {
-    if (s_pOpen)
-        s_pOpen->close();
+    if (s_pOpenEventDialog)
+        s_pOpenEventDialog->close();
 }
 
 void DiscardEventOptionsDialog()
 {
-    if (s_pOpen)
-        s_pOpen->Discard();
+    if (s_pOpenEventDialog)
+        s_pOpenEventDialog->Discard();
 }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr D3DCOLOR kGreen = 0xFF00FF00;
 constexpr DWORD kFinderFvf = D3DFVF_XYZ | D3DFVF_NORMAL;
-constexpr const char* kRestoreCaption = "CFinder::RestoreDeviceObjects()";
+constexpr const char* kFinderRestoreCaption = "CFinder::RestoreDeviceObjects()";
 constexpr int kIndexCount = CFinder::kTriangleCount * 3;
 // The arrow's tilt about its own y axis, radians.
 constexpr float kTilt = -0.3f;
@@ -22,7 +22,7 @@ constexpr float kOutline[7][2] = {{-0.06f, -0.0075f}, {0, -0.005f}, {0, -0.015f}
                                   {0, 0.015f},        {0, 0.005f},  {-0.06f, 0.0075f}};
 constexpr float kHalfThickness = 0.005f;
 
-void ShowError(const char* pszText) { MessageBox(nullptr, pszText, kRestoreCaption, MB_OK | MB_ICONERROR); }
+void ShowError(const char* pszText) { MessageBox(nullptr, pszText, kFinderRestoreCaption, MB_OK | MB_ICONERROR); }
 
 // The outward normal of the outline edge from a to b, in the xy plane.
 D3DXVECTOR3 EdgeNormal(const float a[2], const float b[2])

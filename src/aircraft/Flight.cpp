@@ -24,7 +24,7 @@ constexpr D3DCOLOR kCrossColor = 0xFF00FF00;
 constexpr float kCrossSize = 1.0f;
 // The scripted flight's searchlight, seen in the low-resolution view only.
 constexpr DWORD kLightFlags = 0x101;
-constexpr float kLightRange = 50.0f;
+constexpr float kFlightLightRange = 50.0f;
 constexpr float kLightCone = 1.5707964f;
 
 } // namespace
@@ -77,7 +77,7 @@ CFlight::CFlight(CMission* pMission) : CGameObject(0xFFFFFFFF)
     m_dDistance = m_fStartDistance;
     pMission->GetMatrixAtDistance(m_fStartDistance, GetWorldMatrix());
     CreateAircraft(nullptr);
-    m_pLight = new CLight(GetWorldMatrix(), CLight::kKindSpot, 0xFFFFFFFF, kLightRange, kLightCone, kLightFlags,
+    m_pLight = new CLight(GetWorldMatrix(), CLight::kKindSpot, 0xFFFFFFFF, kFlightLightRange, kLightCone, kLightFlags,
                           CLight::kFalloffOuterEdge);
     m_pLight->SetViewModeOneOnly(true);
     RefreshFlightsList();

@@ -14,9 +14,9 @@
 namespace {
 
 // The outline in pixels, nose towards +x.
-constexpr int kOutline[][2] = {{-14, 0}, {-13, 1},  {-13, 5},   {-12, 5},   {-11, 1},  {-2, 2},   {-3, 17},
-                               {-1, 17}, {2, 2},    {8, 2},     {10, 0},    {8, -2},   {2, -2},   {-1, -17},
-                               {-3, -17}, {-2, -2}, {-11, -1}, {-12, -5}, {-13, -5}, {-13, -1}};
+constexpr int kSymbolOutline[][2] = {{-14, 0}, {-13, 1},  {-13, 5},   {-12, 5},   {-11, 1},  {-2, 2},   {-3, 17},
+                                     {-1, 17}, {2, 2},    {8, 2},     {10, 0},    {8, -2},   {2, -2},   {-1, -17},
+                                     {-3, -17}, {-2, -2}, {-11, -1}, {-12, -5}, {-13, -5}, {-13, -1}};
 // The shadow falls this many pixels down and to the right of the symbol.
 constexpr int kShadowOffset = 2;
 
@@ -44,7 +44,7 @@ void CFlight::DrawSymbol(QPainter* pPainter, const int size[2], const float view
     const float c = w._11, s = w._12;
     QPolygon shadow;
     m_rcHit = {INT_MAX, INT_MAX, INT_MIN + 1, INT_MIN + 1};
-    for (const auto& point : kOutline) {
+    for (const auto& point : kSymbolOutline) {
         const float px = static_cast<float>(point[0]), py = static_cast<float>(point[1]);
         const int x = static_cast<int>(px * c - py * s) + cx + kShadowOffset;
         const int y = static_cast<int>(px * s + py * c) + cy + kShadowOffset;

@@ -4,6 +4,7 @@
 #include "aircraft/Flight.h"
 
 #include "aircraft/DroneAircraft.h"
+#include "aircraft/MatrixTranslation.h"
 #include "app/services/Timer.h"
 #include "environment/Light.h"
 #include "mission/Mission.h"
@@ -14,8 +15,6 @@
 #include <cfloat>
 
 namespace {
-
-D3DXVECTOR3 Translation(const D3DXMATRIX& m) { return D3DXVECTOR3(m._41, m._42, m._43); }
 
 // The distance along the ray at which it passes within fRadius of the point,
 // or FLT_MAX.

@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr const char* kSection = "Launch Dialog";
+constexpr const char* kLaunchSection = "Launch Dialog";
 constexpr int kDefaultSpeed = 10;
-constexpr int kMaxSpeed = 10;
+constexpr int kLaunchMaxSpeed = 10;
 
 // An up-down that reports each new position its arrows give, and a value
 // typed into its box once the box loses focus or Enter is pressed (by then
@@ -57,10 +57,13 @@ private:
 
 int ReadSetting(const char* name, int nDefault)
 {
-    return static_cast<int>(ReadRegistryDword(kSection, name, static_cast<DWORD>(nDefault)));
+    return static_cast<int>(ReadRegistryDword(kLaunchSection, name, static_cast<DWORD>(nDefault)));
 }
 
-void WriteSetting(const char* name, int nValue) { WriteRegistryDword(kSection, name, static_cast<DWORD>(nValue)); }
+void WriteSetting(const char* name, int nValue)
+{
+    WriteRegistryDword(kLaunchSection, name, static_cast<DWORD>(nValue));
+}
 
 CMission* MissionOf(const QListWidgetItem* item)
 {
@@ -143,7 +146,7 @@ QWidget* CLaunchPage::BuildOptionControls()
 
 void CLaunchPage::ReadSettings(int nCount, int nIndex)
 {
-    m_pSpeed->setRange(1, kMaxSpeed);
+    m_pSpeed->setRange(1, kLaunchMaxSpeed);
     m_pSpeed->setValue(ReadSetting("Speed Multiplier", kDefaultSpeed));
     m_pStartIndex->setRange(0, nCount - 2);
     m_pStartIndex->setValue(nIndex);

@@ -3,6 +3,7 @@
 #include "aircraft/MissilePhysicsDialog.h"
 #include "app/log/Log.h"
 #include "environment/Light.h"
+#include "platform/math/Pi.h"
 #include "scene/math/MathUtil.h"
 #include "scene/meshes/Mesh.h"
 #include "scene/meshes/MeshProperties.h"
@@ -19,9 +20,8 @@ int CMissile::s_nCount = 0;
 namespace {
 
 constexpr const char* kMissileRecord = "MaverickMissile";
-constexpr float kTwoPi = 6.2831855f;
 constexpr D3DCOLOR kLightColour = 0xFF0000FF;
-constexpr float kLightRange = 12.5f;
+constexpr float kMissileLightRange = 12.5f;
 constexpr DWORD kMissileLightFlags = 0x103;
 // The test missile leaves this far below the camera's eye.
 constexpr float kTestMissileDrop = 7.0f;
@@ -80,7 +80,7 @@ CMissile::CMissile(const D3DXMATRIX* pMatrix, CMeshProperties* pProperties, floa
     StartTrail(t);
     if (IDirect3DDevice9* pDevice = GetDevice())
         RestoreDeviceObjects(pDevice);
-    m_pLight = new CLight(GetWorldMatrix(), 0, kLightColour, kLightRange, kTwoPi / 4,
+    m_pLight = new CLight(GetWorldMatrix(), 0, kLightColour, kMissileLightRange, kTwoPi / 4,
                           m_bRound ? 0 : kMissileLightFlags, 0);
 }
 

@@ -25,7 +25,7 @@ struct FieldControls {
     float fSpan;
 };
 
-constexpr FieldControls kControls[CMissilePhysicsDialog::kFields] = {
+constexpr FieldControls kFieldControls[CMissilePhysicsDialog::kFields] = {
     {"Acceleration", 1575, 1666, 0.1f, 249.9f}, {"Initial fuel", 1577, 1667, 1.0f, 9.0f},
     {"Voxel lifespan", 1578, 1668, 0.0f, 10.0f}, {"Gravity", 1579, 1669, 0.3f, 6.7f},
     {"Friction", 1580, 1670, 0.00001f, 0.00099f}, {"Voxel spacing", 1581, 1671, 1.0f, 4.0f},
@@ -51,13 +51,13 @@ float& CMissilePhysicsDialog::Field(MissilePhysics& physics, int n)
 
 int CMissilePhysicsDialog::PositionFor(int nField, float fValue)
 {
-    const FieldControls& c = kControls[nField];
+    const FieldControls& c = kFieldControls[nField];
     return int((fValue - c.fMinimum) / c.fSpan * kRange);
 }
 
 float CMissilePhysicsDialog::ValueFor(int nField, int nPosition)
 {
-    const FieldControls& c = kControls[nField];
+    const FieldControls& c = kFieldControls[nField];
     return c.fMinimum + c.fSpan * float(nPosition) / kRange;
 }
 
@@ -73,7 +73,7 @@ void CMissilePhysicsDialog::Open()
     auto* grid = new QGridLayout(s_pDialog);
     MissilePhysics& physics = MissilePhysics::GetDefault();
     for (int n = 0; n < kFields; ++n) {
-        const FieldControls& c = kControls[n];
+        const FieldControls& c = kFieldControls[n];
         auto* trackbar = new QSlider(Qt::Horizontal, s_pDialog);
         trackbar->setObjectName(Id(c.nTrackbar));
         trackbar->setRange(0, kRange);
@@ -104,7 +104,7 @@ void CMissilePhysicsDialog::ShowValue(int nField)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%f", double(Field(MissilePhysics::GetDefault(), nField)));
-    if (auto* label = s_pDialog->findChild<QLabel*>(Id(kControls[nField].nText)))
+    if (auto* label = s_pDialog->findChild<QLabel*>(Id(kFieldControls[nField].nText)))
         label->setText(QString::fromLatin1(text));
 }
 

@@ -16,7 +16,7 @@ constexpr float kRingGrowth = 0.2f;
 constexpr float kSixth = 1.0471976f; // a sixth of a turn
 constexpr float kRewriteInterval = 0.15f;
 constexpr const char* kStepCaption = "CMissile::FrameMove()";
-constexpr const char* kRestoreCaption = "CMissile::RestoreDeviceObjects()";
+constexpr const char* kMissileRestoreCaption = "CMissile::RestoreDeviceObjects()";
 
 D3DXVECTOR3 DirectionFrom(const D3DXVECTOR3& centre, const D3DXVECTOR3& point)
 {
@@ -120,25 +120,25 @@ HRESULT CMissile::CreateTrailBuffers(IDirect3DDevice9* pDevice, int nHalf)
                                              D3DPOOL_DEFAULT, &m_pVB[nHalf], nullptr);
     if (FAILED(hr)) {
         m_pVB[nHalf] = nullptr;
-        MessageBox(GetMainWindow(), "Failed to create vertex buffer for missile", kRestoreCaption, MB_OK);
+        MessageBox(GetMainWindow(), "Failed to create vertex buffer for missile", kMissileRestoreCaption, MB_OK);
         return hr;
     }
     hr = pDevice->CreateIndexBuffer(kMaxTrailIndices * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
                                     D3DPOOL_DEFAULT, &m_pIB[nHalf], nullptr);
     if (FAILED(hr)) {
         m_pIB[nHalf] = nullptr;
-        MessageBox(GetMainWindow(), "Failed to create index buffer for missile", kRestoreCaption, MB_OK);
+        MessageBox(GetMainWindow(), "Failed to create index buffer for missile", kMissileRestoreCaption, MB_OK);
         return hr;
     }
     void* pData = nullptr;
     if (!LockAll(m_pIB[nHalf], &pData)) {
-        MessageBox(GetMainWindow(), "Failed to lock Index buffer for missile", kRestoreCaption, MB_OK);
+        MessageBox(GetMainWindow(), "Failed to lock Index buffer for missile", kMissileRestoreCaption, MB_OK);
         return E_FAIL;
     }
     std::memcpy(pData, m_StoredIndices[nHalf].data(), kMaxTrailIndices * sizeof(WORD));
     m_pIB[nHalf]->Unlock();
     if (!LockAll(m_pVB[nHalf], &pData)) {
-        MessageBox(GetMainWindow(), "Failed to lock vertex buffer for missile", kRestoreCaption, MB_OK);
+        MessageBox(GetMainWindow(), "Failed to lock vertex buffer for missile", kMissileRestoreCaption, MB_OK);
         return E_FAIL;
     }
     std::memcpy(pData, m_StoredVertices[nHalf].data(), kMaxTrailVertices * sizeof(TRAILVERTEX));

@@ -3,6 +3,7 @@
 #include "aircraft/Snapshot.h"
 
 #include "mission/PhotoOp.h"
+#include "platform/math/Pi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,6 @@ namespace {
 
 // Radians per second of a judgement flash; it lasts half a turn.
 constexpr float kFlashSpeed = 12.0f;
-constexpr float kHalfTurn = 3.1415927f;
 // Alpha per second of a fade.
 constexpr float kFadeSpeed = 500.0f;
 constexpr float kOpaque = 255.0f;
@@ -219,7 +219,7 @@ void CSnapshot::Flash(float fElapsed)
         SetEmissive(&s_RedFlashMaterial, s + 0.45f, 0.1f * s + 0.45f, 0.1f * s + 0.45f);
         m_fRedPhase += kFlashSpeed * fElapsed;
     }
-    if ((m_bRedFlash && m_fRedPhase >= kHalfTurn) || (m_bGreenFlash && m_fGreenPhase >= kHalfTurn))
+    if ((m_bRedFlash && m_fRedPhase >= kPi) || (m_bGreenFlash && m_fGreenPhase >= kPi))
         EndFlash();
 }
 

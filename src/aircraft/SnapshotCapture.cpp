@@ -3,6 +3,8 @@
 // full-size texture on the GPU and its eviction under memory shortage.
 #include "aircraft/Snapshot.h"
 
+#include "aircraft/SnapshotDrawing.h"
+#include "platform/gfx/RefCounted.h"
 #include "platform/win/MessageBox.h"
 #include "view/Camera.h"
 #include "view/ScreenRecords.h"
@@ -10,11 +12,11 @@
 #include <chrono>
 #include <cmath>
 
+using platform::gfx::SafeRelease;
+
 namespace {
 
 constexpr const char* kCaptureCaption = "CSnapshot::CSnapshot()";
-constexpr const char* kRestoreCaption = "CSnapshot::RestoreDeviceObjects()";
-constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 // The photo stands this far in front of the capturing camera.
 constexpr float kDistanceFromCamera = 5.0f;
 
@@ -22,14 +24,6 @@ bool Fail(const char* pszText, const char* pszCaption = kCaptureCaption)
 {
     MessageBox(nullptr, pszText, pszCaption, MB_OK);
     return false;
-}
-
-template <typename T>
-void Release(T*& p)
-{
-    if (p)
-        p->Release();
-    p = nullptr;
 }
 
 } // namespace
@@ -53,7 +47,7 @@ bool CSnapshot::Capture()
     if (FAILED(RestoreDeviceObjects(pDevice)))
         return false;
     // No chips yet, so the full-size texture has no use on the GPU.
-    Release(m_pHighResTexture);
+    SafeRelease(m_pHighResTexture);
     return true;
 }
 
@@ -87,14 +81,14 @@ bool CSnapshot::CopyBackBuffer(IDirect3DDevice9* pDevice)
 bool CSnapshot::Reduce(IDirect3DDevice9* pDevice)
 {
     const float w8 = float(m_Desc.Width) / 8.0f, h8 = float(m_Desc.Height) / 8.0f;
-    if (FAILED(pDevice->CreateVertexBuffer(4 * sizeof(SCREENVERTEX), D3DUSAGE_DYNAMIC, kScreenFvf, D3DPOOL_DEFAULT,
-                                           &m_pReductionVB, nullptr))) {
+    if (FAILED(pDevice->CreateVertexBuffer(4 * sizeof(SCREENVERTEX), D3DUSAGE_DYNAMIC, kSnapshotScreenFvf,
+                                           D3DPOOL_DEFAULT, &m_pReductionVB, nullptr))) {
         m_pReductionVB = nullptr;
-        return Fail("Failed to create vertex buffer for snapshot ( low res creation )", kRestoreCaption);
+        return Fail("Failed to create vertex buffer for snapshot ( low res creation )", kSnapshotRestoreCaption);
     }
     SCREENVERTEX* v = nullptr;
     if (FAILED(m_pReductionVB->Lock(0, 0, reinterpret_cast<void**>(&v), 0)))
-        return Fail("Failed to lock vertex buffer ( low res creation )", kRestoreCaption);
+        return Fail("Failed to lock vertex buffer ( low res creation )", kSnapshotRestoreCaption);
     v[0] = {0, 0, 1, 1, 0xFFFFFFFF, 0, 0};
     v[1] = {w8, 0, 1, 1, 0xFFFFFFFF, 1, 0};
     v[2] = {w8, h8, 1, 1, 0xFFFFFFFF, 1, 1};
@@ -107,14 +101,14 @@ bool CSnapshot::Reduce(IDirect3DDevice9* pDevice)
     if (FAILED(pDevice->CreateTexture(m_Desc.Width >> 3, m_Desc.Height >> 3, 1, D3DUSAGE_RENDERTARGET,
                                       m_Desc.Format, D3DPOOL_DEFAULT, &pTarget, nullptr))
         || FAILED(pTarget->GetSurfaceLevel(0, &pTargetSurface))) {
-        Release(pTarget);
+        SafeRelease(pTarget);
         return Fail("Failed to create render target texture");
     }
     const bool bDone = DrawReduction(pDevice, pTargetSurface);
     pTargetSurface->Release();
     pTarget->Release();
     // The reduction is drawn once; the buffer has no later use.
-    Release(m_pReductionVB);
+    SafeRelease(m_pReductionVB);
     return bDone;
 }
 
@@ -132,7 +126,7 @@ bool CSnapshot::DrawReduction(IDirect3DDevice9* pDevice, IDirect3DSurface9* pTar
         pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
         pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
         pDevice->SetTexture(0, m_pHighResTexture);
-        pDevice->SetFVF(kScreenFvf);
+        pDevice->SetFVF(kSnapshotScreenFvf);
         pDevice->SetVertexShader(nullptr);
         pDevice->SetStreamSource(0, m_pReductionVB, 0, sizeof(SCREENVERTEX));
         pDevice->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2);
@@ -187,7 +181,7 @@ void CSnapshot::CreateHighResHardwareTexture()
     if (!pDevice || !m_pFullCopy)
         return;
     if (!m_pHighResTexture && FAILED(CreateHighResTexture(pDevice))) {
-        Release(m_pHighResTexture);
+        SafeRelease(m_pHighResTexture);
         ReleaseLeastRecentlyViewed(this);
     }
     m_pFullCopy->AddDirtyRect(nullptr);
@@ -209,7 +203,7 @@ void CSnapshot::ReleaseLeastRecentlyViewed(CSnapshot* pPhoto)
         if (p != pPhoto && p->m_pHighResTexture && (!pOldest || p->m_nUseStamp < pOldest->m_nUseStamp))
             pOldest = p;
     if (pOldest)
-        Release(pOldest->m_pHighResTexture);
+        SafeRelease(pOldest->m_pHighResTexture);
     IDirect3DDevice9* pDevice = GetDevice();
     if (!pDevice || FAILED(pPhoto->CreateHighResTexture(pDevice))) {
         pPhoto->m_pHighResTexture = nullptr;

@@ -3,6 +3,7 @@
 // shares, and the chips drawn over the photo as they arrive.
 #include "aircraft/Snapshot.h"
 
+#include "aircraft/SnapshotDrawing.h"
 #include "aircraft/SnapshotVertices.h"
 #include "platform/win/MessageBox.h"
 #include "view/Camera.h"
@@ -24,14 +25,6 @@ const CHIPRECT* ChipCovering(const CHIPRECT* pFirst, int x, int y)
         if (c->Covers(x, y))
             return c;
     return nullptr;
-}
-
-D3DMATERIAL9 Emissive(float r, float g, float b)
-{
-    D3DMATERIAL9 m{};
-    m.Diffuse = {0, 0, 0, 1};
-    m.Emissive = {r, g, b, 1};
-    return m;
 }
 
 } // namespace
@@ -154,12 +147,12 @@ void CSnapshot::RenderAllDraggableRects(IDirect3DDevice9* pDevice)
 void CSnapshot::DrawChip(IDirect3DDevice9* pDevice, const CHIPRECT& chip, float s)
 {
     static const D3DMATERIAL9 kWhite = [] {
-        D3DMATERIAL9 m = Emissive(1, 1, 1);
+        D3DMATERIAL9 m = EmissiveMaterial(1, 1, 1);
         m.Diffuse = {1, 1, 1, 1};
         return m;
     }();
-    static const D3DMATERIAL9 kRed = Emissive(0.75f, 0.3f, 0.3f);
-    static const D3DMATERIAL9 kYellow = Emissive(1, 1, 0);
+    static const D3DMATERIAL9 kRed = EmissiveMaterial(0.75f, 0.3f, 0.3f);
+    static const D3DMATERIAL9 kYellow = EmissiveMaterial(1, 1, 0);
     static const D3DMATERIAL9 kZero{};
     const float W = float(m_Desc.Width), H = float(m_Desc.Height);
     const float w = m_fWidth, h = m_fHeight;

@@ -3,7 +3,9 @@
 // judgement, and a translucent back when seen from behind.
 #include "aircraft/Snapshot.h"
 
+#include "aircraft/SnapshotDrawing.h"
 #include "aircraft/SnapshotVertices.h"
+#include "platform/gfx/RefCounted.h"
 
 #include "platform/win/MessageBox.h"
 #include "view/Camera.h"
@@ -12,48 +14,32 @@
 #include <cfloat>
 #include <cmath>
 
+using platform::gfx::SafeRelease;
+
 IDirect3DTexture9* CSnapshot::s_pGlowTexture = nullptr;
 IDirect3DTexture9* CSnapshot::s_pSchemaTexture = nullptr;
 
 namespace {
 
-constexpr const char* kRestoreCaption = "CSnapshot::RestoreDeviceObjects()";
 constexpr const char* kDrawCaption = "CSnapshot::RenderTransparent()";
 constexpr DWORD kLitFvf = LITVERTEX::FVF;
 constexpr DWORD kLineFvf = LINEVERTEX::FVF;
-constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 // Vertex colours above this are lowered to it on the back: half-transparent grey.
 constexpr D3DCOLOR kBackColor = 0x80808080;
 // The glow reaches this fraction of the photo's size beyond its edges.
 constexpr float kGlowMargin = 0.05f;
 
-D3DMATERIAL9 Emissive(float r, float g, float b)
-{
-    D3DMATERIAL9 m{};
-    m.Diffuse = {0, 0, 0, 1};
-    m.Emissive = {r, g, b, 1};
-    return m;
-}
-
 D3DMATERIAL9 White()
 {
-    D3DMATERIAL9 m = Emissive(1, 1, 1);
+    D3DMATERIAL9 m = EmissiveMaterial(1, 1, 1);
     m.Diffuse = {1, 1, 1, 1};
     return m;
 }
 
-HRESULT Report(const char* pszText, HRESULT hr, const char* pszCaption = kRestoreCaption)
+HRESULT Report(const char* pszText, HRESULT hr, const char* pszCaption = kSnapshotRestoreCaption)
 {
     MessageBox(nullptr, pszText, pszCaption, MB_OK);
     return hr;
-}
-
-template <typename T>
-void Release(T*& p)
-{
-    if (p)
-        p->Release();
-    p = nullptr;
 }
 
 // The glow: a soft white square frame with a transparent middle. The
@@ -86,7 +72,7 @@ HRESULT MakeTexture(IDirect3DDevice9* pDevice, UINT size, D3DCOLOR (*pColor)(flo
         (*ppTexture)->GetLevelDesc(level, &desc);
         D3DLOCKED_RECT locked;
         if (FAILED((*ppTexture)->LockRect(level, &locked, nullptr, 0))) {
-            Release(*ppTexture);
+            SafeRelease(*ppTexture);
             return E_FAIL;
         }
         for (UINT y = 0; y < desc.Height; ++y) {
@@ -134,7 +120,7 @@ HRESULT CSnapshot::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
         return S_OK;
     HRESULT hr = CreateSharedTextures(pDevice);
     if (SUCCEEDED(hr))
-        hr = MakeBuffer(pDevice, 4 * sizeof(SCREENVERTEX), kScreenFvf, &m_pSchemaVB,
+        hr = MakeBuffer(pDevice, 4 * sizeof(SCREENVERTEX), kSnapshotScreenFvf, &m_pSchemaVB,
                         "Failed to create schema vertex buffer");
     if (FAILED(hr))
         return hr;
@@ -185,7 +171,7 @@ HRESULT CSnapshot::CreateBuffers(IDirect3DDevice9* pDevice)
     if (SUCCEEDED(hr))
         hr = MakeBuffer(pDevice, 4 * sizeof(LITVERTEX), kLitFvf, &m_pGlowVB, "Failed to create vertex buffer for glow");
     if (SUCCEEDED(hr))
-        hr = MakeBuffer(pDevice, 5 * sizeof(SCREENVERTEX), kScreenFvf, &m_pCursorVB,
+        hr = MakeBuffer(pDevice, 5 * sizeof(SCREENVERTEX), kSnapshotScreenFvf, &m_pCursorVB,
                         "Failed to create frame vertex buffer for cursor");
     if (SUCCEEDED(hr))
         hr = MakeBuffer(pDevice, 5 * sizeof(LITVERTEX), kLitFvf, &m_pDragRectVB,
@@ -198,23 +184,23 @@ HRESULT CSnapshot::CreateBuffers(IDirect3DDevice9* pDevice)
 
 void CSnapshot::ReleaseGpuObjects()
 {
-    Release(m_pLowResTexture);
-    Release(m_pHighResTexture);
-    Release(m_pImageVB);
-    Release(m_pFrameVB);
-    Release(m_pReductionVB);
-    Release(m_pGlowVB);
-    Release(m_pSchemaVB);
-    Release(m_pCursorVB);
-    Release(m_pDragRectVB);
-    Release(m_pQuadVB);
-    Release(m_pBackBuffer);
+    SafeRelease(m_pLowResTexture);
+    SafeRelease(m_pHighResTexture);
+    SafeRelease(m_pImageVB);
+    SafeRelease(m_pFrameVB);
+    SafeRelease(m_pReductionVB);
+    SafeRelease(m_pGlowVB);
+    SafeRelease(m_pSchemaVB);
+    SafeRelease(m_pCursorVB);
+    SafeRelease(m_pDragRectVB);
+    SafeRelease(m_pQuadVB);
+    SafeRelease(m_pBackBuffer);
 }
 
 void CSnapshot::ReleaseSharedTextures()
 {
-    Release(s_pGlowTexture);
-    Release(s_pSchemaTexture);
+    SafeRelease(s_pGlowTexture);
+    SafeRelease(s_pSchemaTexture);
 }
 
 void CSnapshot::InvalidateDeviceObjects()
@@ -291,8 +277,8 @@ void CSnapshot::RenderTransparent(IDirect3DDevice9* pDevice)
 bool CSnapshot::DrawFront(IDirect3DDevice9* pDevice)
 {
     static const D3DMATERIAL9 kWhite = White();
-    static const D3DMATERIAL9 kGrey = Emissive(0.7f, 0.7f, 0.7f);
-    static const D3DMATERIAL9 kRed = Emissive(0.75f, 0.3f, 0.3f);
+    static const D3DMATERIAL9 kGrey = EmissiveMaterial(0.7f, 0.7f, 0.7f);
+    static const D3DMATERIAL9 kRed = EmissiveMaterial(0.75f, 0.3f, 0.3f);
     const bool bShown = IsInViewer();
     const D3DMATERIAL9* material = m_pFirstChip ? &kGrey : &kWhite;
     if (m_nJudgement == kRedFlag && !bShown)
@@ -318,7 +304,7 @@ bool CSnapshot::DrawFront(IDirect3DDevice9* pDevice)
     if (m_bDragRectShown && s_hPhotoDialog && m_pCursorVB) {
         pDevice->SetRenderState(D3DRS_FOGENABLE, FALSE);
         pDevice->SetTexture(0, nullptr);
-        pDevice->SetFVF(kScreenFvf);
+        pDevice->SetFVF(kSnapshotScreenFvf);
         pDevice->SetStreamSource(0, m_pCursorVB, 0, sizeof(SCREENVERTEX));
         pDevice->DrawPrimitive(D3DPT_LINESTRIP, 0, 4);
         pDevice->SetRenderState(D3DRS_FOGENABLE, IsDistanceFogOn() ? TRUE : FALSE);
@@ -339,10 +325,10 @@ bool CSnapshot::DrawBack(IDirect3DDevice9* pDevice)
                    v[i].color = lower(v[i].color);
            }))
         return false;
-    static const D3DMATERIAL9 kGreen = Emissive(0, 1, 0);
+    static const D3DMATERIAL9 kGreen = EmissiveMaterial(0, 1, 0);
     static const D3DMATERIAL9 kZero{};
     static const D3DMATERIAL9 kWhite = White();
-    const D3DMATERIAL9 red = Emissive(s_fGlowPulse, 0, 0);
+    const D3DMATERIAL9 red = EmissiveMaterial(s_fGlowPulse, 0, 0);
     const D3DMATERIAL9* pMaterial = &kZero;
     if (m_nJudgement == kRedFlag)
         pMaterial = &red;
@@ -379,9 +365,9 @@ void CSnapshot::DrawGlow(IDirect3DDevice9* pDevice)
         return;
     if (m_dwColor == 0 && !IsInViewer())
         return;
-    static const D3DMATERIAL9 kGreen = Emissive(0, 1, 0);
-    static const D3DMATERIAL9 kYellow = Emissive(1, 1, 0);
-    const D3DMATERIAL9 red = Emissive(s_fGlowPulse, 0, 0);
+    static const D3DMATERIAL9 kGreen = EmissiveMaterial(0, 1, 0);
+    static const D3DMATERIAL9 kYellow = EmissiveMaterial(1, 1, 0);
+    const D3DMATERIAL9 red = EmissiveMaterial(s_fGlowPulse, 0, 0);
     pDevice->SetMaterial(m_nJudgement == kRedFlag ? &red : (m_nJudgement == kCleared ? &kGreen : &kYellow));
     pDevice->SetTransform(D3DTS_WORLD, GetWorldMatrix());
     pDevice->SetTexture(0, s_pGlowTexture);

@@ -12,7 +12,7 @@
 namespace {
 
 // A footprint corner this close to the pointer, in schema pixels, picks it.
-constexpr float kPickRadius = 10.0f;
+constexpr float kSchemaPickRadius = 10.0f;
 constexpr D3DCOLOR kNotJudgedColor = 0x60FFFF00;
 constexpr D3DCOLOR kRedFlagColor = 0xA0FF0000;
 
@@ -94,7 +94,7 @@ CSnapshot* CSnapshot::FindNearestFootprint(const D3DXVECTOR2& point)
             }
         }
     }
-    return best < kPickRadius ? pBest : nullptr;
+    return best < kSchemaPickRadius ? pBest : nullptr;
 }
 
 CSnapshot* CSnapshot::HighlightNearestFootprint(const D3DXVECTOR2& point)

@@ -5,6 +5,7 @@
 
 #include "aircraft/SnapshotVertices.h"
 #include "app/input/UserControls.h"
+#include "platform/math/Pi.h"
 #include "platform/time/Clock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Windows.h"
@@ -40,7 +41,6 @@ constexpr DWORD kClickOutGuard = 100;
 constexpr int kDragThreshold = 2;
 constexpr int kClickThreshold = 5;
 constexpr float kBackAwaySpeed = -80.0f;
-constexpr float kHalfTurn = 3.14159265f;
 constexpr int kNextOfAircraft = 865;
 constexpr int kPreviousOfAircraft = 857;
 
@@ -96,7 +96,7 @@ void CSnapshot::Show()
         D3DXMatrixIdentity(&view);
         ComputeViewingMatrix(&view, camera->GetFieldOfView());
         // The camera looks at the photo's front, upright as it was taken.
-        MatrixRotateLocalAxes(&view, 0, kHalfTurn, 0);
+        MatrixRotateLocalAxes(&view, 0, kPi, 0);
         const D3DXMATRIX from = *camera->GetWorldMatrix();
         camera->BeginTransition(&from, &view);
     }

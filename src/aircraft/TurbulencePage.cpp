@@ -20,7 +20,7 @@ struct SettingControls {
 };
 
 // In the order of CTurbulencePage::Setting.
-constexpr SettingControls kControls[CTurbulencePage::kSettings] = {
+constexpr SettingControls kSettingControls[CTurbulencePage::kSettings] = {
     {"1031", "1738", "Event rate: %g"},      {"1035", "1739", "Attack rate: %g"},
     {"1032", "1740", "Decay rate: %g"},      {"1034", "1742", "Max displ: %g"},
     {"1033", "1741", "Max angle: %g"},
@@ -73,9 +73,9 @@ CTurbulencePage::CTurbulencePage(QWidget* pParent) : QWidget(pParent)
     for (int k = 0; k < kSettings; ++k) {
         const auto s = static_cast<Setting>(k);
         m_apLabels[k] = new QLabel(this);
-        m_apLabels[k]->setObjectName(kControls[k].pszLabelId);
+        m_apLabels[k]->setObjectName(kSettingControls[k].pszLabelId);
         m_apTrackbars[k] = new QSlider(Qt::Horizontal, this);
-        m_apTrackbars[k]->setObjectName(kControls[k].pszTrackbarId);
+        m_apTrackbars[k]->setObjectName(kSettingControls[k].pszTrackbarId);
         m_apTrackbars[k]->setRange(0, kRange);
         m_apTrackbars[k]->setValue(ValueToPosition(s, SettingOf(s)));
         layout->addWidget(m_apLabels[k]);
@@ -102,7 +102,7 @@ void CTurbulencePage::ShowTurbulenceValues()
 {
     for (int k = 0; k < kSettings; ++k) {
         char text[64];
-        std::snprintf(text, sizeof text, kControls[k].pszFormat,
+        std::snprintf(text, sizeof text, kSettingControls[k].pszFormat,
                       static_cast<double>(SettingOf(static_cast<Setting>(k))));
         m_apLabels[k]->setText(QString::fromLatin1(text));
     }

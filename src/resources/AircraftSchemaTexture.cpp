@@ -10,7 +10,7 @@
 namespace {
 
 constexpr unsigned kAircraftSchemaResource = 853;
-constexpr int kSize = 128;
+constexpr int kAircraftSchemaSize = 128;
 // The rim's width in pixels.
 constexpr int kRim = 4;
 
@@ -28,9 +28,9 @@ bool InsidePlane(float u, float v)
 
 bool InsidePixel(int x, int y)
 {
-    if (x < 0 || y < 0 || x >= kSize || y >= kSize)
+    if (x < 0 || y < 0 || x >= kAircraftSchemaSize || y >= kAircraftSchemaSize)
         return false;
-    return InsidePlane((float(x) + 0.5f) / kSize, (float(y) + 0.5f) / kSize);
+    return InsidePlane((float(x) + 0.5f) / kAircraftSchemaSize, (float(y) + 0.5f) / kAircraftSchemaSize);
 }
 
 // Inside, but near the outline: some pixel within the rim's reach is out.
@@ -47,10 +47,11 @@ bool OnRim(int x, int y)
 // red, alpha.
 std::vector<std::uint8_t> MakePlaneImage()
 {
-    std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, std::uint8_t(kSize & 0xFF),
-        std::uint8_t(kSize >> 8), std::uint8_t(kSize & 0xFF), std::uint8_t(kSize >> 8), 32, 0x28};
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
+    std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        std::uint8_t(kAircraftSchemaSize & 0xFF), std::uint8_t(kAircraftSchemaSize >> 8),
+        std::uint8_t(kAircraftSchemaSize & 0xFF), std::uint8_t(kAircraftSchemaSize >> 8), 32, 0x28};
+    for (int y = 0; y < kAircraftSchemaSize; ++y) {
+        for (int x = 0; x < kAircraftSchemaSize; ++x) {
             if (!InsidePixel(x, y))
                 bytes.insert(bytes.end(), {0, 0, 0, 0});
             else if (OnRim(x, y))

@@ -10,16 +10,17 @@
 namespace {
 
 constexpr unsigned kBombSchemaResource = 874;
-constexpr int kSize = 128;
+constexpr int kBombSchemaSize = 128;
 
 // An uncompressed 32-bit TGA with its rows from the top.
 std::vector<std::uint8_t> MakeDiscImage()
 {
-    std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, std::uint8_t(kSize & 0xFF),
-        std::uint8_t(kSize >> 8), std::uint8_t(kSize & 0xFF), std::uint8_t(kSize >> 8), 32, 0x28};
-    const float centre = (kSize - 1) / 2.0f, radius = kSize / 2.0f;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
+    std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        std::uint8_t(kBombSchemaSize & 0xFF), std::uint8_t(kBombSchemaSize >> 8),
+        std::uint8_t(kBombSchemaSize & 0xFF), std::uint8_t(kBombSchemaSize >> 8), 32, 0x28};
+    const float centre = (kBombSchemaSize - 1) / 2.0f, radius = kBombSchemaSize / 2.0f;
+    for (int y = 0; y < kBombSchemaSize; ++y) {
+        for (int x = 0; x < kBombSchemaSize; ++x) {
             const float r = std::hypot(float(x) - centre, float(y) - centre) / radius;
             // Solid to 80 % of the radius, then fading to nothing at the rim.
             const float a = r <= 0.8f ? 1.0f : r >= 1.0f ? 0.0f : (1.0f - r) / 0.2f;

@@ -2,6 +2,7 @@
 
 #include "platform/res/ResourceTable.h"
 #include "platform/win/WinTypes.h"
+#include "resources/TextureHelpers.h"
 #include "resources/TgaImage.h"
 
 #include <cmath>
@@ -14,7 +15,7 @@ namespace {
 constexpr unsigned kCompassResource = 172;
 constexpr unsigned kSpeedometerResource = 298;
 constexpr unsigned kLogoResource = 159;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kDialPi = 3.14159265358979323846;
 
 constexpr TgaTexel kWhite{0xFF, 0xFF, 0xFF, 0xFF};
 constexpr TgaTexel kBlack{0, 0, 0, 0xFF};
@@ -101,7 +102,7 @@ TgaTexel Speedometer(int x, int y)
     const double r = std::sqrt(dx * dx + dy * dy);
     for (int tick = 0; tick <= 12; ++tick) {
         // The needle's turn for this value; screen direction (-sin a, -cos a).
-        const double a = 3 * kPi / 4 - tick * 10 * (3 * kPi / 2) / 120;
+        const double a = 3 * kDialPi / 4 - tick * 10 * (3 * kDialPi / 2) / 120;
         const double ux = -std::sin(a);
         const double uy = -std::cos(a);
         const double along = dx * ux + dy * uy;
@@ -131,28 +132,22 @@ TgaTexel Logo(int x, int y)
     return star < 7.0 ? kWhite : kBlack;
 }
 
-const char* Registered(unsigned id, const std::vector<std::uint8_t>& image)
-{
-    platform::res::RegisterResource(id, image.data(), image.size());
-    return MAKEINTRESOURCEA(id);
-}
-
 } // namespace
 
 const char* CompassResource()
 {
     static const std::vector<std::uint8_t> image = MakeTgaImage(256, 128, Compass);
-    return Registered(kCompassResource, image);
+    return RegisterTexture(kCompassResource, image);
 }
 
 const char* SpeedometerResource()
 {
     static const std::vector<std::uint8_t> image = MakeTgaImage(512, 256, Speedometer);
-    return Registered(kSpeedometerResource, image);
+    return RegisterTexture(kSpeedometerResource, image);
 }
 
 const char* LogoResource()
 {
     static const std::vector<std::uint8_t> image = MakeTgaImage(128, 128, Logo);
-    return Registered(kLogoResource, image);
+    return RegisterTexture(kLogoResource, image);
 }

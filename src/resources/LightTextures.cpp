@@ -2,6 +2,7 @@
 
 #include "platform/res/ResourceTable.h"
 #include "platform/win/WinTypes.h"
+#include "resources/TextureHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,31 +50,25 @@ std::vector<std::uint8_t> MakeHalo()
     });
 }
 
-const char* Registered(unsigned id, const std::vector<std::uint8_t>& image)
-{
-    platform::res::RegisterResource(id, image.data(), image.size());
-    return MAKEINTRESOURCEA(id);
-}
-
 } // namespace
 
 const char* LightIconTextureResource()
 {
     static const std::vector<std::uint8_t> image = MakeIcon(Bgra{197, 197, 197, 255});
-    static const char* name = Registered(kIconResource, image);
+    static const char* name = RegisterTexture(kIconResource, image);
     return name;
 }
 
 const char* LightSelectedIconTextureResource()
 {
     static const std::vector<std::uint8_t> image = MakeIcon(Bgra{152, 229, 154, 255});
-    static const char* name = Registered(kSelectedIconResource, image);
+    static const char* name = RegisterTexture(kSelectedIconResource, image);
     return name;
 }
 
 const char* LightHaloTextureResource()
 {
     static const std::vector<std::uint8_t> image = MakeHalo();
-    static const char* name = Registered(kHaloResource, image);
+    static const char* name = RegisterTexture(kHaloResource, image);
     return name;
 }

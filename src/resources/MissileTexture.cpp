@@ -12,13 +12,13 @@
 namespace {
 
 constexpr unsigned kTrailResource = 979;
-constexpr int kSize = 64;
+constexpr int kMissileTextureSize = 64;
 
 // Pale smoke, densest when fresh and thinning to nothing as it ages, with
 // a grain that keeps the tube from looking like a solid pipe.
 TgaTexel Smoke(int x, int y)
 {
-    const double v = (y + 0.5) / kSize;
+    const double v = (y + 0.5) / kMissileTextureSize;
     const double fade = std::pow(std::clamp(1.0 - v, 0.0, 1.0), 1.5);
     const std::uint32_t grain = TextureHash(std::uint32_t(x / 4), std::uint32_t(y / 4)) & 0x3F;
     const double alpha = (170.0 + grain) * fade;
@@ -30,7 +30,7 @@ TgaTexel Smoke(int x, int y)
 
 const char* MissileTrailTextureResource()
 {
-    static const std::vector<std::uint8_t> image = MakeTgaImage(kSize, Smoke);
+    static const std::vector<std::uint8_t> image = MakeTgaImage(kMissileTextureSize, Smoke);
     static bool registered = false;
     if (!registered) {
         platform::res::RegisterResource(kTrailResource, image.data(), image.size());

@@ -2,6 +2,7 @@
 
 #include "platform/res/ResourceTable.h"
 #include "platform/win/WinTypes.h"
+#include "resources/TextureHelpers.h"
 #include "resources/TgaImage.h"
 
 #include <algorithm>
@@ -20,12 +21,6 @@ constexpr int kGateWidth = 512;
 constexpr int kGateHeight = 128;
 
 // The image must stay for the rest of the run: the table keeps its address.
-const char* Register(unsigned nId, const std::vector<std::uint8_t>& image)
-{
-    platform::res::RegisterResource(nId, image.data(), image.size());
-    return MAKEINTRESOURCEA(nId);
-}
-
 TgaTexel SplineTexel(int x, int)
 {
     if (x < kSplineWidth / 2)
@@ -80,20 +75,20 @@ TgaTexel GateTexel(int x, int y)
 const char* SplineTextureResource()
 {
     static const std::vector<std::uint8_t> image = MakeTgaImage(kSplineWidth, 1, SplineTexel);
-    static const char* name = Register(kSplineResource, image);
+    static const char* name = RegisterTexture(kSplineResource, image);
     return name;
 }
 
 const char* WaypointShadowResource()
 {
     static const std::vector<std::uint8_t> image = MakeTgaImage(kShadowSize, ShadowTexel);
-    static const char* name = Register(kShadowResource, image);
+    static const char* name = RegisterTexture(kShadowResource, image);
     return name;
 }
 
 const char* CourseGateResource()
 {
     static const std::vector<std::uint8_t> image = MakeTgaImage(kGateWidth, kGateHeight, GateTexel);
-    static const char* name = Register(kGateResource, image);
+    static const char* name = RegisterTexture(kGateResource, image);
     return name;
 }

@@ -9,8 +9,8 @@
 namespace {
 
 constexpr unsigned kPivotResource = 873;
-constexpr int kWidth = 256;
-constexpr int kHeight = 128;
+constexpr int kPivotWidth = 256;
+constexpr int kPivotHeight = 128;
 
 // A white sphere wrap with orange grid lines every 30 degrees of longitude
 // and latitude, and a brighter band at the equator; opaque, so the marker's
@@ -18,13 +18,13 @@ constexpr int kHeight = 128;
 // the top.
 std::vector<std::uint8_t> MakePivotImage()
 {
-    std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, std::uint8_t(kWidth & 0xFF),
-        std::uint8_t(kWidth >> 8), std::uint8_t(kHeight & 0xFF), std::uint8_t(kHeight >> 8), 32, 0x28};
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const bool meridian = x % (kWidth / 12) < 2;
-            const bool parallel = y % (kHeight / 6) < 2;
-            const bool equator = y >= kHeight / 2 - 3 && y < kHeight / 2 + 3;
+    std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, std::uint8_t(kPivotWidth & 0xFF),
+        std::uint8_t(kPivotWidth >> 8), std::uint8_t(kPivotHeight & 0xFF), std::uint8_t(kPivotHeight >> 8), 32, 0x28};
+    for (int y = 0; y < kPivotHeight; ++y) {
+        for (int x = 0; x < kPivotWidth; ++x) {
+            const bool meridian = x % (kPivotWidth / 12) < 2;
+            const bool parallel = y % (kPivotHeight / 6) < 2;
+            const bool equator = y >= kPivotHeight / 2 - 3 && y < kPivotHeight / 2 + 3;
             std::uint8_t b = 255, g = 255, r = 255;
             if (equator) {
                 b = 40; g = 200; r = 255;

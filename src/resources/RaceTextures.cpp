@@ -2,6 +2,7 @@
 
 #include "platform/res/ResourceTable.h"
 #include "platform/win/WinTypes.h"
+#include "resources/TextureHelpers.h"
 #include "resources/TgaImage.h"
 
 #include <algorithm>
@@ -14,9 +15,7 @@ namespace {
 constexpr unsigned kTireTrackResource = 920;
 constexpr unsigned kGateEffectResource = 921;
 constexpr unsigned kDirtResource = 489;
-constexpr int kGateHeight = 128;
-
-std::uint8_t Byte(double v) { return std::uint8_t(std::clamp(v, 0.0, 255.0)); }
+constexpr int kGateEffectHeight = 128;
 
 // Tread blocks pressed into the ground: dark across the middle of the mark
 // with its edges softened, broken by gaps between the lugs.
@@ -28,17 +27,17 @@ TgaTexel TreadMark(int x, int y)
     const bool lug = ((x + (y < kSize / 2 ? 0 : 4)) % 8) < 5;
     const std::uint32_t grain = TextureHash(std::uint32_t(x), std::uint32_t(y)) & 0x1F;
     const double alpha = (lug ? 200.0 : 110.0) * edge + grain;
-    return {20, 28, 36, Byte(alpha)};
+    return {20, 28, 36, TextureByte(alpha)};
 }
 
 // White light, brightest a little above the column's foot and fading
 // toward its top; v runs from the top (0) to the foot (1).
 TgaTexel GateGlow(int, int y)
 {
-    const double v = (y + 0.5) / kGateHeight;
+    const double v = (y + 0.5) / kGateEffectHeight;
     const double foot = std::clamp((1.0 - v) / 0.08, 0.0, 1.0);
     const double alpha = 255 * std::pow(v, 0.6) * foot;
-    return {255, 255, 255, Byte(alpha)};
+    return {255, 255, 255, TextureByte(alpha)};
 }
 
 // Crumbs of earth scattered over a round patch with clear gaps between
@@ -56,16 +55,7 @@ TgaTexel DirtCrumbs(int x, int y)
     const double patch = std::hypot((x + 0.5) / kSize * 2 - 1, (y + 0.5) / kSize * 2 - 1);
     const double alpha = present && patch < 0.9 ? std::clamp((radius - d) / 0.8, 0.0, 1.0) * 255 : 0;
     const std::uint32_t grain = (h >> 9) & 0x1F;
-    return {Byte(30 + grain), Byte(60 + grain), Byte(95 + grain), Byte(alpha)};
-}
-
-const char* Register(unsigned nId, const std::vector<std::uint8_t>& image, bool* pRegistered)
-{
-    if (!*pRegistered) {
-        platform::res::RegisterResource(nId, image.data(), image.size());
-        *pRegistered = true;
-    }
-    return MAKEINTRESOURCEA(nId);
+    return {TextureByte(30 + grain), TextureByte(60 + grain), TextureByte(95 + grain), TextureByte(alpha)};
 }
 
 } // namespace
@@ -74,19 +64,19 @@ const char* TireTrackTextureResource()
 {
     static const std::vector<std::uint8_t> image = MakeTgaImage(64, TreadMark);
     static bool registered = false;
-    return Register(kTireTrackResource, image, &registered);
+    return RegisterTextureOnce(kTireTrackResource, image, &registered);
 }
 
 const char* GateEffectTextureResource()
 {
-    static const std::vector<std::uint8_t> image = MakeTgaImage(1, kGateHeight, GateGlow);
+    static const std::vector<std::uint8_t> image = MakeTgaImage(1, kGateEffectHeight, GateGlow);
     static bool registered = false;
-    return Register(kGateEffectResource, image, &registered);
+    return RegisterTextureOnce(kGateEffectResource, image, &registered);
 }
 
 const char* DirtTextureResource()
 {
     static const std::vector<std::uint8_t> image = MakeTgaImage(64, DirtCrumbs);
     static bool registered = false;
-    return Register(kDirtResource, image, &registered);
+    return RegisterTextureOnce(kDirtResource, image, &registered);
 }

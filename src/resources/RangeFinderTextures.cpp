@@ -20,25 +20,26 @@ constexpr Texel kClear{0, 0, 0, 0};
 // Not pure black, which the loader keys out.
 constexpr Texel kMask{1, 1, 1, 0xFF};
 constexpr Texel kRed{0, 0, 0xFF, 0xFF};
-constexpr Texel kWhite{0xFF, 0xFF, 0xFF, 0xFF};
+constexpr Texel kOpaqueWhite{0xFF, 0xFF, 0xFF, 0xFF};
 constexpr Texel kGrey{0x80, 0x80, 0x80, 0xFF};
 
 // Seven-segment bits: a top, b upper right, c lower right, d bottom, e lower
 // left, f upper left, g middle.
-enum : unsigned { A = 1, B = 2, C = 4, D = 8, E = 16, F = 32, G = 64 };
+enum : unsigned { kSegA = 1, kSegB = 2, kSegC = 4, kSegD = 8, kSegE = 16, kSegF = 32, kSegG = 64 };
 
 // Whether (x, y) of a 32 x 64 cell is on one of the lit segments.
-bool OnSegment(unsigned segments, int x, int y)
+bool OnReadoutSegment(unsigned segments, int x, int y)
 {
     const bool left = x >= 5 && x < 10;
     const bool right = x >= 22 && x < 27;
     const bool across = x >= 7 && x < 25;
     const bool upper = y >= 8 && y < 32;
     const bool lower = y >= 32 && y < 56;
-    return ((segments & A) && across && y >= 6 && y < 11) || ((segments & G) && across && y >= 30 && y < 35) ||
-           ((segments & D) && across && y >= 53 && y < 58) || ((segments & B) && right && upper) ||
-           ((segments & C) && right && lower) || ((segments & E) && left && lower) ||
-           ((segments & F) && left && upper);
+    return ((segments & kSegA) && across && y >= 6 && y < 11) ||
+           ((segments & kSegG) && across && y >= 30 && y < 35) ||
+           ((segments & kSegD) && across && y >= 53 && y < 58) || ((segments & kSegB) && right && upper) ||
+           ((segments & kSegC) && right && lower) || ((segments & kSegE) && left && lower) ||
+           ((segments & kSegF) && left && upper);
 }
 
 bool InDisc(int x, int y, double cx, double cy, double r)
@@ -48,31 +49,44 @@ bool InDisc(int x, int y, double cx, double cy, double r)
     return dx * dx + dy * dy <= r * r;
 }
 
-const unsigned kDigits[10] = {A | B | C | D | E | F, B | C, A | B | D | E | G, A | B | C | D | G, B | C | F | G,
-                              A | C | D | F | G, A | C | D | E | F | G, A | B | C, A | B | C | D | E | F | G,
-                              A | B | C | D | F | G};
+const unsigned kDigits[10] = {kSegA | kSegB | kSegC | kSegD | kSegE | kSegF,
+                              kSegB | kSegC,
+                              kSegA | kSegB | kSegD | kSegE | kSegG,
+                              kSegA | kSegB | kSegC | kSegD | kSegG,
+                              kSegB | kSegC | kSegF | kSegG,
+                              kSegA | kSegC | kSegD | kSegF | kSegG,
+                              kSegA | kSegC | kSegD | kSegE | kSegF | kSegG,
+                              kSegA | kSegB | kSegC,
+                              kSegA | kSegB | kSegC | kSegD | kSegE | kSegF | kSegG,
+                              kSegA | kSegB | kSegC | kSegD | kSegF | kSegG};
 
 // The glyph of atlas cell (column, row) at (x, y) inside the cell.
 bool GlyphLit(int column, int row, int x, int y)
 {
     switch (row) {
-    case 0: return OnSegment(kDigits[column], x, y);
+    case 0: return OnReadoutSegment(kDigits[column], x, y);
     case 1:
         switch (column) {
-        case 0: return InDisc(x, y, 16, 32, 9);                                      // round lamp dot
-        case 1: return OnSegment(A | B | C | E | F | G, x, y);                       // A
-        case 2: return OnSegment(A | D | E | F | G, x, y);                           // E
-        case 3: return InDisc(x, y, 5, 55, 4);                                       // decimal point
-        case 4: return InDisc(x, y, 16, 32, 8) && !InDisc(x, y, 16, 32, 5);          // small lamp o
-        case 5: return OnSegment(G, x, y);                                           // minus
-        case 6: return OnSegment(B | C | D | E | G, x, y);                           // d
+        case 0: return InDisc(x, y, 16, 32, 9);                                               // round lamp dot
+        case 1: return OnReadoutSegment(kSegA | kSegB | kSegC | kSegE | kSegF | kSegG, x, y); // A
+        case 2: return OnReadoutSegment(kSegA | kSegD | kSegE | kSegF | kSegG, x, y);         // E
+        case 3: return InDisc(x, y, 5, 55, 4);                                                // decimal point
+        case 4: return InDisc(x, y, 16, 32, 8) && !InDisc(x, y, 16, 32, 5);                   // small lamp o
+        case 5: return OnReadoutSegment(kSegG, x, y);                                         // minus
+        case 6: return OnReadoutSegment(kSegB | kSegC | kSegD | kSegE | kSegG, x, y);         // d
         default: return false;
         }
     case 2: {
-        const unsigned letters[9] = {D | E | F,         A | C | D | F | G, A | D | E | F, A | B | C | D | E | F | G,
-                                     C | E | F | G,     A | B | F,         C | D | G,     C | D | E,
-                                     D | E | G};
-        return column < 9 && OnSegment(letters[column], x, y);
+        const unsigned letters[9] = {kSegD | kSegE | kSegF,
+                                     kSegA | kSegC | kSegD | kSegF | kSegG,
+                                     kSegA | kSegD | kSegE | kSegF,
+                                     kSegA | kSegB | kSegC | kSegD | kSegE | kSegF | kSegG,
+                                     kSegC | kSegE | kSegF | kSegG,
+                                     kSegA | kSegB | kSegF,
+                                     kSegC | kSegD | kSegG,
+                                     kSegC | kSegD | kSegE,
+                                     kSegD | kSegE | kSegG};
+        return column < 9 && OnReadoutSegment(letters[column], x, y);
     }
     default: return false;
     }
@@ -80,7 +94,7 @@ bool GlyphLit(int column, int row, int x, int y)
 
 // 320 x 256: ten columns of 32, four rows of 64; the reticle is one cross
 // over columns 8 and 9 of the second row.
-Texel Glyph(int x, int y)
+Texel ReticleGlyph(int x, int y)
 {
     const int column = x / 32;
     const int row = y / 64;
@@ -128,7 +142,7 @@ bool LabelPixel(char c, int x, int y)
 
 // Whether (x, y) lies on the text placed with its top-left at (left, top),
 // each font pixel scale texels square.
-bool OnText(const char* text, int left, int top, int scale, int x, int y)
+bool OnLabelText(const char* text, int left, int top, int scale, int x, int y)
 {
     const int dx = x - left;
     const int dy = y - top;
@@ -164,8 +178,8 @@ Texel Dial(int x, int y)
         const double a = KnobAngle(k);
         const int lx = int(std::lround(kKnobCentreX + kLabelRing * std::sin(a))) - kLabelHalfWidth;
         const int ly = int(std::lround(kKnobCentreY - kLabelRing * std::cos(a))) - kLabelHalfHeight;
-        if (OnText(kLabels[k], lx, ly, 2, x, y))
-            return kWhite;
+        if (OnLabelText(kLabels[k], lx, ly, 2, x, y))
+            return kOpaqueWhite;
     }
     return InDisc(x, y, kKnobCentreX, kKnobCentreY, 32) ? kGrey : kClear;
 }
@@ -180,7 +194,7 @@ Texel Knob(int position, int x, int y)
     const double dy = y - 31.5;
     const double along = dx * std::sin(a) - dy * std::cos(a);
     const double across = dx * std::cos(a) + dy * std::sin(a);
-    return along > 0 && std::fabs(across) < 4 ? kWhite : kGrey;
+    return along > 0 && std::fabs(across) < 4 ? kOpaqueWhite : kGrey;
 }
 
 // 256 x 128: the knob at cells k = 5 - position (column k mod 4, row k div
@@ -196,9 +210,9 @@ Texel Controls(int x, int y)
     const int sx = x - 128;
     const bool lever = sy >= 10 && sy < 22 && (day ? sx >= 80 && sx < 120 : sx >= 8 && sx < 48);
     if (lever)
-        return kWhite;
-    if (OnText(day ? "DAY" : "NGT", 52, 11, 2, sx, sy))
-        return kWhite;
+        return kOpaqueWhite;
+    if (OnLabelText(day ? "DAY" : "NGT", 52, 11, 2, sx, sy))
+        return kOpaqueWhite;
     return sy >= 8 && sy < 24 && sx >= 4 && sx < 124 ? kGrey : kClear;
 }
 
@@ -212,7 +226,7 @@ const char* RangeFinderEyepieceResource()
 
 const char* RangeFinderGlyphResource()
 {
-    static const std::vector<std::uint8_t> image = MakeTgaImage(320, 256, Glyph);
+    static const std::vector<std::uint8_t> image = MakeTgaImage(320, 256, ReticleGlyph);
     return RegisterTgaResource(kGlyphResource, image);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/res/ResourceTable.h"
 #include "platform/win/WinTypes.h"
+#include "resources/TextureHelpers.h"
 #include "resources/TgaImage.h"
 
 #include <algorithm>
@@ -47,29 +48,22 @@ Texel Lamp(int x, int y)
     return {40, 40, 0xFF, std::uint8_t(std::lround(250.0 * glow))};
 }
 
-const char* Registered(unsigned id, const std::vector<std::uint8_t>& image)
-{
-    // Registering again is harmless; the bytes are static.
-    platform::res::RegisterResource(id, image.data(), image.size());
-    return MAKEINTRESOURCEA(id);
-}
-
 } // namespace
 
 const char* StaticNoiseResource()
 {
     static const std::vector<std::uint8_t> image = MakeTgaImage(256, Speckle);
-    return Registered(kStaticNoiseResource, image);
+    return RegisterTexture(kStaticNoiseResource, image);
 }
 
 const char* VignetteResource()
 {
     static const std::vector<std::uint8_t> image = MakeTgaImage(512, VignetteCorner);
-    return Registered(kVignetteResource, image);
+    return RegisterTexture(kVignetteResource, image);
 }
 
 const char* IndicatorLampResource()
 {
     static const std::vector<std::uint8_t> image = MakeTgaImage(64, Lamp);
-    return Registered(kIndicatorResource, image);
+    return RegisterTexture(kIndicatorResource, image);
 }

@@ -1,6 +1,8 @@
 #include "resources/SkyTextures.h"
 
+#include "platform/math/Pi.h"
 #include "platform/res/ResourceTable.h"
+#include "resources/TextureHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +17,6 @@ constexpr int kFoglessSkyline = 3058;
 constexpr int kSkyObjectTexture = 235;
 constexpr int kSkylineWidth = 64;
 constexpr int kSkylineHeight = 512;
-constexpr float kPi = 3.14159265f;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -43,20 +44,13 @@ const SkyLook kSkies[] = {
     {286, 2048, 512, {70, 100, 150}, {175, 185, 195}, {215, 215, 220}, {120, 125, 135}},
 };
 
-float Hash(int x, int y)
-{
-    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
-}
-
 // Smooth noise that wraps round in x after period cells, as heading does.
 float Noise(float x, float y, int period)
 {
     const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
     const float fx = x - x0, fy = y - y0;
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    auto at = [period](int i, int j) { return Hash(((i % period) + period) % period, j); };
+    auto at = [period](int i, int j) { return TexelHash(((i % period) + period) % period, j); };
     const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
     const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
     return top + (bottom - top) * sy;

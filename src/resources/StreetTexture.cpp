@@ -46,7 +46,7 @@ std::uint32_t Hash(std::uint32_t x, std::uint32_t y)
 }
 
 // One texel of a surface; u runs along the street, v across it.
-void Texel(const Surface& surface, int u, int v, std::vector<std::uint8_t>* pBytes)
+void WriteTexel(const Surface& surface, int u, int v, std::vector<std::uint8_t>* pBytes)
 {
     int shade = int(Hash(std::uint32_t(u), std::uint32_t(v)) & 0x1F) - 16;
     if (surface.bCobbles && (u % 16 == 0 || v % 16 == 0))
@@ -70,7 +70,7 @@ std::vector<std::uint8_t> MakeStreetImage()
     bytes.reserve(bytes.size() + size_t(kTile) * size_t(nHeight) * 4);
     for (int y = 0; y < nHeight; ++y) {
         for (int x = 0; x < kTile; ++x)
-            Texel(kSurfaces[y / kTile], x, y % kTile, &bytes);
+            WriteTexel(kSurfaces[y / kTile], x, y % kTile, &bytes);
     }
     return bytes;
 }

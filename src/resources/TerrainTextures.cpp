@@ -1,6 +1,7 @@
 #include "resources/TerrainTextures.h"
 
 #include "platform/res/ResourceTable.h"
+#include "resources/TextureHelpers.h"
 
 #include <array>
 #include <cmath>
@@ -100,20 +101,15 @@ std::vector<RampImage> MakeRampImages()
 
 // A fixed hash rather than the program's generator, so the noise is the
 // same whatever was drawn before.
-float Hash(int x, int y)
-{
-    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
-}
-
 // Smooth noise that wraps at the image's edge, so the texture tiles.
 float ValueNoise(float x, float y, int period)
 {
     const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
     const float fx = x - x0, fy = y - y0;
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    auto at = [period](int i, int j) { return Hash(((i % period) + period) % period, ((j % period) + period) % period); };
+    auto at = [period](int i, int j) {
+        return TexelHash(((i % period) + period) % period, ((j % period) + period) % period);
+    };
     const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
     const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
     return top + (bottom - top) * sy;

@@ -9,10 +9,10 @@
 namespace {
 
 constexpr unsigned kTreadResource = 875;
-constexpr int kWidth = 64;
-constexpr int kHeight = 32;
+constexpr int kTreadWidth = 64;
+constexpr int kTreadHeight = 32;
 // Two chevrons across the image, each a solid band of this many texels.
-constexpr int kPeriod = kWidth / 2;
+constexpr int kPeriod = kTreadWidth / 2;
 constexpr int kBand = 12;
 constexpr std::uint8_t kSolid = 255;
 // Between the chevrons the ground shows through a faint veil, so that the
@@ -22,7 +22,7 @@ constexpr std::uint8_t kGap = 48;
 TgaTexel Tread(int x, int y)
 {
     // A V lying on its side: its point in the middle row.
-    const int along = (x + std::abs(y - kHeight / 2)) % kPeriod;
+    const int along = (x + std::abs(y - kTreadHeight / 2)) % kPeriod;
     return {255, 255, 255, along < kBand ? kSolid : kGap};
 }
 
@@ -30,6 +30,6 @@ TgaTexel Tread(int x, int y)
 
 const char* TreadTextureResource()
 {
-    static const std::vector<std::uint8_t> image = MakeTgaImage(kWidth, kHeight, Tread);
+    static const std::vector<std::uint8_t> image = MakeTgaImage(kTreadWidth, kTreadHeight, Tread);
     return RegisterTgaResource(kTreadResource, image);
 }

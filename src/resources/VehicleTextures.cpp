@@ -2,6 +2,7 @@
 
 #include "platform/res/ResourceTable.h"
 #include "platform/win/WinTypes.h"
+#include "resources/TextureHelpers.h"
 #include "resources/TgaImage.h"
 
 #include <algorithm>
@@ -12,12 +13,10 @@
 namespace {
 
 constexpr unsigned kWheelResource = 296;
-constexpr unsigned kShadowResource = 306;
+constexpr unsigned kVehicleShadowResource = 306;
 constexpr unsigned kWheelMudResource = 492;
 constexpr unsigned kConvoyWheelResource = 991;
 constexpr int kWheelSize = 128;
-
-std::uint8_t Byte(double v) { return std::uint8_t(std::clamp(v, 0.0, 255.0)); }
 
 // The wheel's cylinder maps its two faces onto the upper half of the
 // texture (an ellipse round (0.5, 0.25)) and its tread, four times round,
@@ -37,7 +36,7 @@ TgaTexel WheelTexel(int x, int y, TgaTexel hub)
     if (d < 0.5)
         return hub;
     if (d < 0.58)
-        return {Byte(hub.b * 0.6), Byte(hub.g * 0.6), Byte(hub.r * 0.6), 255};
+        return {TextureByte(hub.b * 0.6), TextureByte(hub.g * 0.6), TextureByte(hub.r * 0.6), 255};
     return {38, 38, 38, 255};
 }
 
@@ -62,16 +61,7 @@ TgaTexel SoftShadow(int x, int y)
     const double dx = (x + 0.5) / kSize * 2 - 1, dy = (y + 0.5) / kSize * 2 - 1;
     const double r = std::hypot(dx, dy);
     const double fade = std::clamp((1.0 - r) / 0.45, 0.0, 1.0);
-    return {0, 0, 0, Byte(200 * fade * fade * (3 - 2 * fade))};
-}
-
-const char* Register(unsigned nId, const std::vector<std::uint8_t>& image, bool* pRegistered)
-{
-    if (!*pRegistered) {
-        platform::res::RegisterResource(nId, image.data(), image.size());
-        *pRegistered = true;
-    }
-    return MAKEINTRESOURCEA(nId);
+    return {0, 0, 0, TextureByte(200 * fade * fade * (3 - 2 * fade))};
 }
 
 } // namespace
@@ -80,26 +70,26 @@ const char* WheelTextureResource()
 {
     static const std::vector<std::uint8_t> image = MakeTgaImage(kWheelSize, SteelWheel);
     static bool registered = false;
-    return Register(kWheelResource, image, &registered);
+    return RegisterTextureOnce(kWheelResource, image, &registered);
 }
 
 const char* ConvoyWheelTextureResource()
 {
     static const std::vector<std::uint8_t> image = MakeTgaImage(kWheelSize, OliveWheel);
     static bool registered = false;
-    return Register(kConvoyWheelResource, image, &registered);
+    return RegisterTextureOnce(kConvoyWheelResource, image, &registered);
 }
 
 const char* WheelMudTextureResource()
 {
     static const std::vector<std::uint8_t> image = MakeTgaImage(kWheelSize, WheelMud);
     static bool registered = false;
-    return Register(kWheelMudResource, image, &registered);
+    return RegisterTextureOnce(kWheelMudResource, image, &registered);
 }
 
 const char* VehicleShadowResource()
 {
     static const std::vector<std::uint8_t> image = MakeTgaImage(64, SoftShadow);
     static bool registered = false;
-    return Register(kShadowResource, image, &registered);
+    return RegisterTextureOnce(kVehicleShadowResource, image, &registered);
 }

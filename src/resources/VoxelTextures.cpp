@@ -80,7 +80,7 @@ TgaTexel Flame(int x, int y)
     return {Byte(30 + 40 * hot), Byte(80 + 90 * hot), Byte(180 + 75 * hot), Byte(235 * f)};
 }
 
-TgaTexel Glow(int x, int y)
+TgaTexel VoxelGlow(int x, int y)
 {
     const double half = kAtlasQuarter / 2.0;
     const double dx = (x + 0.5 - half) / half, dy = (y + 0.5 - half) / half;
@@ -88,7 +88,7 @@ TgaTexel Glow(int x, int y)
     return {Byte(225 + 30 * f), Byte(230 + 25 * f), Byte(235 + 20 * f), Byte(255 * f * f)};
 }
 
-TgaTexel Smoke(int x, int y)
+TgaTexel VoxelSmoke(int x, int y)
 {
     const double f = SoftBall(x, y, kAtlasQuarter, 41);
     const double g = 110 + 40 * Lumpy(x, y, 8.0, 42);
@@ -100,8 +100,8 @@ TgaTexel Atlas(int x, int y)
     const int qx = x % kAtlasQuarter, qy = y % kAtlasQuarter;
     const bool right = x >= kAtlasQuarter, bottom = y >= kAtlasQuarter;
     if (!bottom)
-        return right ? Glow(qx, qy) : Flame(qx, qy);
-    return right ? TgaTexel{0, 0, 0, 0} : Smoke(qx, qy);
+        return right ? VoxelGlow(qx, qy) : Flame(qx, qy);
+    return right ? TgaTexel{0, 0, 0, 0} : VoxelSmoke(qx, qy);
 }
 
 // v runs from the ring's outer edge (row 0) to its inner edge: nothing at

@@ -1,6 +1,7 @@
 #include "resources/WheelchairTextures.h"
 
 #include "platform/win/WinTypes.h"
+#include "resources/TextureHelpers.h"
 #include "resources/TgaImage.h"
 
 #include <algorithm>
@@ -15,14 +16,12 @@ namespace {
 
 using Image = std::vector<std::uint8_t>;
 
-std::uint8_t Byte(double v) { return std::uint8_t(std::clamp(v, 0.0, 255.0)); }
-
 // 5 x 7 capitals of the few words the screens carry, rows from the top.
-struct Glyph {
+struct ScreenGlyph {
     char c;
     const char* rows[7];
 };
-const Glyph kGlyphs[] = {
+const ScreenGlyph kScreenGlyphs[] = {
     {'A', {"01110", "10001", "10001", "11111", "10001", "10001", "10001"}},
     {'C', {"01110", "10001", "10000", "10000", "10000", "10001", "01110"}},
     {'D', {"11110", "10001", "10001", "10001", "10001", "10001", "11110"}},
@@ -47,9 +46,9 @@ const Glyph kGlyphs[] = {
     {'!', {"00100", "00100", "00100", "00100", "00100", "00000", "00100"}},
 };
 
-bool GlyphSet(char c, int col, int row)
+bool ScreenGlyphSet(char c, int col, int row)
 {
-    for (const Glyph& g : kGlyphs)
+    for (const ScreenGlyph& g : kScreenGlyphs)
         if (g.c == c)
             return g.rows[row][col] == '1';
     return false;
@@ -57,7 +56,7 @@ bool GlyphSet(char c, int col, int row)
 
 // Whether (x, y) lies on the text centred at (cx, cy), each glyph cell
 // scale pixels square, one blank column between glyphs.
-bool OnText(const char* text, int x, int y, int cx, int cy, int scale)
+bool OnScreenText(const char* text, int x, int y, int cx, int cy, int scale)
 {
     const int n = int(std::strlen(text));
     const int left = cx - (n * 6 - 1) * scale / 2, top = cy - 7 * scale / 2;
@@ -66,7 +65,7 @@ bool OnText(const char* text, int x, int y, int cx, int cy, int scale)
     const int col = (x - left) / scale, row = (y - top) / scale;
     if (row >= 7 || col >= n * 6)
         return false;
-    return col % 6 < 5 && GlyphSet(text[col / 6], col % 6, row);
+    return col % 6 < 5 && ScreenGlyphSet(text[col / 6], col % 6, row);
 }
 
 // Seven-segment bits: a top, b upper right, c lower right, d bottom, e lower
@@ -74,7 +73,7 @@ bool OnText(const char* text, int x, int y, int cx, int cy, int scale)
 constexpr unsigned kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
 
 // One digit of the 25.6 x 32 cell at (x, y) inside it.
-bool OnSegment(unsigned s, double x, double y)
+bool OnDigitSegment(unsigned s, double x, double y)
 {
     const bool across = x >= 6 && x < 20, left = x >= 4 && x < 7, right = x >= 19 && x < 22;
     const bool upper = y >= 4 && y < 16, lower = y >= 16 && y < 28;
@@ -87,7 +86,7 @@ TgaTexel DigitStrip(int x, int y)
 {
     const int digit = std::min(x * 10 / 256, 9);
     const double cx = x - digit * 25.6;
-    return OnSegment(kSegments[digit], cx, y) ? TgaTexel{40, 255, 60, 255} : TgaTexel{0, 0, 0, 255};
+    return OnDigitSegment(kSegments[digit], cx, y) ? TgaTexel{40, 255, 60, 255} : TgaTexel{0, 0, 0, 255};
 }
 
 // An apple of the colour, with a leaf, in a 64-texel quadrant.
@@ -99,7 +98,7 @@ TgaTexel Apple(int x, int y, TgaTexel colour, bool bBitten)
         return {0, 0, 0, 0};
     if (r < 22) {
         const double shade = 0.75 + 0.25 * (1 - r / 22) - 0.15 * (dx + dy) / 44;
-        return {Byte(colour.b * shade), Byte(colour.g * shade), Byte(colour.r * shade), 255};
+        return {TextureByte(colour.b * shade), TextureByte(colour.g * shade), TextureByte(colour.r * shade), 255};
     }
     if (x >= 30 && x < 34 && y >= 6 && y < 15)
         return {20, 60, 90, 255};
@@ -124,7 +123,7 @@ TgaTexel IconAtlas(int x, int y)
 TgaTexel Frame(int x, int y)
 {
     const bool border = x < 4 || x >= 252 || y < 4 || y >= 124;
-    if (border || OnText("TIME", x, y, 128, 18, 3))
+    if (border || OnScreenText("TIME", x, y, 128, 18, 3))
         return {40, 220, 50, 255};
     // The colon falls between the minutes digit and the tens digit.
     const bool colon = x >= 104 && x < 108 && ((y >= 52 && y < 56) || (y >= 72 && y < 76));
@@ -136,28 +135,29 @@ TgaTexel Frame(int x, int y)
 
 TgaTexel Banner(int x, int y, const char* text)
 {
-    if (OnText(text, x, y, 512, 128, 18))
+    if (OnScreenText(text, x, y, 512, 128, 18))
         return {20, 20, 220, 255};
     // A dark halo round the letters keeps them readable over the scene.
     for (int d = 4; d <= 8; d += 4)
-        if (OnText(text, x - d, y - d, 512, 128, 18))
+        if (OnScreenText(text, x - d, y - d, 512, 128, 18))
             return {0, 0, 0, 160};
     return {0, 0, 0, 0};
 }
 
 TgaTexel Screen(int x, int y, const char* title, const char* line, TgaTexel background)
 {
-    if (OnText(title, x, y, 256, 100, 7))
+    if (OnScreenText(title, x, y, 256, 100, 7))
         return {30, 40, 200, 255};
-    if (OnText(line, x, y, 256, 170, 3))
+    if (OnScreenText(line, x, y, 256, 170, 3))
         return {240, 240, 240, 255};
     const std::uint32_t grain = TextureHash(std::uint32_t(x), std::uint32_t(y)) & 0xF;
-    return {Byte(background.b + grain), Byte(background.g + grain), Byte(background.r + grain), 255};
+    return {TextureByte(background.b + grain), TextureByte(background.g + grain), TextureByte(background.r + grain),
+            255};
 }
 
 TgaTexel StripBanner(int x, int y)
 {
-    if (OnText("PICK 15 GOOD APPLES", x, y, 256, 16, 3))
+    if (OnScreenText("PICK 15 GOOD APPLES", x, y, 256, 16, 3))
         return {255, 255, 255, 255};
     return {20, 60, 20, 170};
 }
@@ -167,7 +167,7 @@ TgaTexel Shadow(int x, int y)
 {
     const double dx = (x + 0.5) / 64 * 2 - 1, dy = (y + 0.5) / 64 * 2 - 1;
     const double edge = std::clamp((1 - std::max(std::fabs(dx), std::fabs(dy))) / 0.4, 0.0, 1.0);
-    return {90, 90, 90, Byte(200 * edge)};
+    return {90, 90, 90, TextureByte(200 * edge)};
 }
 
 Image Draw(unsigned nId)

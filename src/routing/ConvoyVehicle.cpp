@@ -22,12 +22,12 @@ namespace {
 constexpr const char* kTestedHubFrames[CConvoyVehicle::kWheelCount] = {"LeftFrontHub", "RightFrontHub",
                                                                       "LeftRearHub", "RightRearHub"};
 
-const D3DXVECTOR3 kOrigin(0, 0, 0);
+const D3DXVECTOR3 kConvoyOrigin(0, 0, 0);
 
 } // namespace
 
 CConvoyVehicle::CConvoyVehicle(CMeshProperties* pProperties, CPathFollower* pFollower, float fRouteOffset)
-    : CMeshObject(&kOrigin, pProperties)
+    : CMeshObject(&kConvoyOrigin, pProperties)
 {
     AppendToClassList(&s_pFirst, this, &CConvoyVehicle::m_pNextConvoyVehicle);
     ++s_nCount;

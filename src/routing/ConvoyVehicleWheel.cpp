@@ -1,6 +1,7 @@
 #include "routing/ConvoyVehicleWheel.h"
 
 #include "app/log/Log.h"
+#include "platform/math/Pi.h"
 #include "routing/ConvoyVehicle.h"
 #include "scene/math/MathUtil.h"
 
@@ -8,8 +9,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-const D3DXVECTOR3 kOrigin(0, 0, 0);
+const D3DXVECTOR3 kWheelOrigin(0, 0, 0);
 // Where each hub index puts its wheel; the left-side wheels of the mesh
 // are turned half a turn so that their outside faces out.
 constexpr const char* kPlacedHubFrames[CConvoyVehicle::kWheelCount] = {"RightRearHub", "RightFrontHub",
@@ -41,7 +41,7 @@ CConvoyVehicleWheel* CConvoyVehicleWheel::Create(CMeshProperties* pProperties, C
 
 CConvoyVehicleWheel::CConvoyVehicleWheel(CMeshProperties* pProperties, CConvoyVehicle* pOwner, int nIndex,
                                          const D3DXVECTOR3& hub, float fRadius)
-    : CMeshObject(&kOrigin, pProperties), m_pOwner(pOwner), m_nIndex(nIndex), m_fRadius(fRadius),
+    : CMeshObject(&kWheelOrigin, pProperties), m_pOwner(pOwner), m_nIndex(nIndex), m_fRadius(fRadius),
       m_vHubPosition(hub)
 {
     m_fSpinAngle = RandomRange(0, 1) * 2 * kPi;

@@ -3,6 +3,7 @@
 #include "mission/Mission.h"
 #include "mission/RouteSample.h"
 #include "mission/Waypoint.h"
+#include "platform/math/Pi.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
 #include "routing/ConvoyHeadlight.h"
@@ -19,8 +20,7 @@ int CDynamicConvoyVehicle::s_nCount = 0;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-const D3DXVECTOR3 kOrigin(0, 0, 0);
+const D3DXVECTOR3 kDynamicConvoyOrigin(0, 0, 0);
 
 D3DXVECTOR3 Position(const D3DXMATRIX& m) { return D3DXVECTOR3(m._41, m._42, m._43); }
 
@@ -28,7 +28,7 @@ D3DXVECTOR3 Position(const D3DXMATRIX& m) { return D3DXVECTOR3(m._41, m._42, m._
 
 CDynamicConvoyVehicle::CDynamicConvoyVehicle(CMeshProperties* pProperties, CPathFollower* pFollower,
                                              float fTargetSpeed, float fRouteOffset)
-    : CVehicle(&kOrigin, pProperties)
+    : CVehicle(&kDynamicConvoyOrigin, pProperties)
 {
     CMission* pMission = pFollower ? pFollower->GetMission() : nullptr;
     if (!pMission) {

@@ -25,7 +25,7 @@ IDirect3DTexture9* CPathFollower::s_pSchemaTexture = nullptr;
 
 namespace {
 
-constexpr const char* kRestoreCaption = "CPathFollower::RestoreDeviceObjects()";
+constexpr const char* kPathFollowerRestoreCaption = "CPathFollower::RestoreDeviceObjects()";
 constexpr float kRibbonHalfWidth = 0.5f;
 constexpr float kRibbonLift = 0.4f;
 constexpr float kTextureScaleU = 0.5f;
@@ -135,7 +135,7 @@ HRESULT CPathFollower::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
             D3DPOOL_MANAGED, dwFilter, dwFilter, 0, nullptr, nullptr, &s_pSchemaTexture);
         if (FAILED(hr)) {
             s_pSchemaTexture = nullptr;
-            MessageBox(nullptr, "Failed to create schema texture", kRestoreCaption, MB_OK | MB_ICONERROR);
+            MessageBox(nullptr, "Failed to create schema texture", kPathFollowerRestoreCaption, MB_OK | MB_ICONERROR);
             return hr;
         }
     }
@@ -153,7 +153,7 @@ HRESULT CPathFollower::CreateSchemaBuffer(IDirect3DDevice9* pDevice)
                                              &m_pSchemaVB, nullptr);
     if (FAILED(hr)) {
         m_pSchemaVB = nullptr;
-        MessageBox(nullptr, "Failed to create schema vertex buffer", kRestoreCaption, MB_OK | MB_ICONERROR);
+        MessageBox(nullptr, "Failed to create schema vertex buffer", kPathFollowerRestoreCaption, MB_OK | MB_ICONERROR);
         return hr;
     }
     SCREENVERTEX* pVertices = nullptr;
@@ -161,7 +161,7 @@ HRESULT CPathFollower::CreateSchemaBuffer(IDirect3DDevice9* pDevice)
     if (FAILED(hr)) {
         m_pSchemaVB->Release();
         m_pSchemaVB = nullptr;
-        MessageBox(nullptr, "Failed to lock schema vertex buffer", kRestoreCaption, MB_OK | MB_ICONERROR);
+        MessageBox(nullptr, "Failed to lock schema vertex buffer", kPathFollowerRestoreCaption, MB_OK | MB_ICONERROR);
         return hr;
     }
     static const float kUV[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

@@ -3,6 +3,7 @@
 // junction.
 #include "routing/PathFollower.h"
 
+#include "platform/math/Pi.h"
 #include "routing/ConvoyVehicle.h"
 #include "routing/DijkstraNetwork.h"
 #include "routing/Street.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 // Junctions nearer to a right angle than this (|cos|) are rounded.
 constexpr float kRightAngleDot = 0.1f;
 // |cross| beyond this is a turn; less is straight on.

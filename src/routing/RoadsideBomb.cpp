@@ -21,7 +21,7 @@ bool CRoadsideBomb::s_bShowInHighRes = false;
 namespace {
 
 constexpr float kSurfaceHeight = 0.2f;
-constexpr int kIconHalfSize = 16;
+constexpr int kBombIconHalfSize = 16;
 
 float Clamp01(float f) { return std::isfinite(f) ? std::clamp(f, 0.0f, 1.0f) : 0.0f; }
 
@@ -162,7 +162,7 @@ int CRoadsideBomb::GetName(char* buf, int size)
 bool CRoadsideBomb::HitTest(const POINT* pPixel, const D3DXVECTOR2*)
 {
     const float dx = float(pPixel->x - m_ptMap.x), dy = float(pPixel->y - m_ptMap.y);
-    return std::sqrt(dx * dx + dy * dy) < float(kIconHalfSize);
+    return std::sqrt(dx * dx + dy * dy) < float(kBombIconHalfSize);
 }
 
 void CRoadsideBomb::SaveToFile(CXmlDocument* pDoc, XMLNODE parent)

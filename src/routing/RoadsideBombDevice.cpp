@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr const char* kRestoreCaption = "CRoadsideBomb::RestoreDeviceObjects()";
+constexpr const char* kBombRestoreCaption = "CRoadsideBomb::RestoreDeviceObjects()";
 constexpr DWORD kBombFvf = D3DFVF_XYZ | D3DFVF_NORMAL;
 constexpr int kRings = 10;
 constexpr int kRingVertices = 21;
 constexpr int kIndexCount = 3 * CRoadsideBomb::kDomeTriangleCount;
-constexpr int kIconHalfSize = 16;
+constexpr int kDeviceIconHalfSize = 16;
 
 struct BOMBVERTEX {
     D3DXVECTOR3 p;
@@ -26,7 +26,7 @@ static_assert(sizeof(BOMBVERTEX) == 24, "the dome's stride is 24 bytes");
 
 HRESULT Report(const char* pszText, HRESULT hr)
 {
-    MessageBox(nullptr, pszText, kRestoreCaption, MB_OK | MB_ICONERROR);
+    MessageBox(nullptr, pszText, kBombRestoreCaption, MB_OK | MB_ICONERROR);
     return hr;
 }
 
@@ -196,7 +196,8 @@ void CRoadsideBomb::DrawAllOnMap(QPainter* pPainter, const int size[2], const in
         const bool bSelected = GetSelected() == p;
         pPainter->setPen(QPen(bSelected ? QColor(0, 255, 0) : QColor(60, 0, 0), 2));
         pPainter->setBrush(QColor(230, 40, 40));
-        pPainter->drawEllipse(QPoint(int(p->m_ptMap.x), int(p->m_ptMap.y)), kIconHalfSize / 2, kIconHalfSize / 2);
+        pPainter->drawEllipse(QPoint(int(p->m_ptMap.x), int(p->m_ptMap.y)), kDeviceIconHalfSize / 2,
+                              kDeviceIconHalfSize / 2);
     }
     pPainter->restore();
 }

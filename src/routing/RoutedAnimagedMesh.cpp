@@ -11,7 +11,7 @@
 
 namespace {
 
-const D3DXVECTOR3 kOrigin(0, 0, 0);
+const D3DXVECTOR3 kRoutedMeshOrigin(0, 0, 0);
 
 // Logs that the record lacks the animation; true when it has it.
 bool HasAnimation(CAnimatedMeshProperties* pProperties, const char* pszAnimation)
@@ -29,7 +29,7 @@ bool HasAnimation(CAnimatedMeshProperties* pProperties, const char* pszAnimation
 
 CRoutedAnimagedMesh::CRoutedAnimagedMesh(CAnimatedMeshProperties* pProperties, CPathFollower* pFollower,
     float fRouteOffset)
-    : CAnimatedMeshObject(&kOrigin, pProperties)
+    : CAnimatedMeshObject(&kRoutedMeshOrigin, pProperties)
 {
     SetSelected(this);
     m_fDistance = fRouteOffset;

@@ -22,7 +22,7 @@ namespace {
 constexpr float kMargin = 0.05f;
 // The least span of ground the map shows, in grid units.
 constexpr float kLeastSpan = 1.0f;
-constexpr int kNameSize = 300;
+constexpr int kMapNameSize = 300;
 // Where the rollover name goes from the mouse, and how near the bottom it
 // may come before it goes above the mouse instead.
 constexpr int kNameDx = -30;
@@ -131,8 +131,8 @@ void CRoutingWindow::ShowRolloverName(int x, int y)
         m_pInfo->SetText(nullptr, 0, 0);
         return;
     }
-    char name[kNameSize] = "";
-    object->GetName(name, kNameSize);
+    char name[kMapNameSize] = "";
+    object->GetName(name, kMapNameSize);
     const int bottom = m_pMap->height();
     const int dy = y + kNameBelow > bottom - kBottomRoom ? kNameAbove : kNameBelow;
     m_pInfo->SetText(name, x + kNameDx, y + dy);

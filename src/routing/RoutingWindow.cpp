@@ -39,7 +39,7 @@ namespace {
 // font asks, the panel as high as its template made it or higher.
 constexpr int kListCharacters = 9;
 constexpr int kPanelHeight = 37;
-constexpr int kNameSize = 300;
+constexpr int kWindowNameSize = 300;
 
 
 
@@ -350,8 +350,8 @@ void CRoutingWindow::FillFollowerList()
     const QSignalBlocker blocker(m_pFollowers);
     m_pFollowers->clear();
     for (CPathFollower* p = CPathFollower::GetFirst(); p; p = p->GetNextFollower()) {
-        char name[kNameSize];
-        p->GetName(name, kNameSize);
+        char name[kWindowNameSize];
+        p->GetName(name, kWindowNameSize);
         AddSorted(m_pFollowers, name, p);
     }
     m_pFollowers->setCurrentIndex(FindData(m_pFollowers, CPathFollower::GetSelected()));

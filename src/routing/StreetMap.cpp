@@ -11,9 +11,9 @@ namespace {
 
 const QColor kSelectedOutline(0, 255, 0);
 const QColor kOutline(64, 64, 64);
-const QColor kPlainPiece(0, 0, 0);
-const QColor kThreatPiece(255, 120, 120);
-const QColor kPhotoOpPiece(160, 160, 50);
+const QColor kPlainPieceColor(0, 0, 0);
+const QColor kThreatPieceColor(255, 120, 120);
+const QColor kPhotoOpPieceColor(160, 160, 50);
 
 } // namespace
 
@@ -57,9 +57,9 @@ void CStreet::DrawOnMap(QPainter* pPainter, const int size[2], const float view[
             const float y = m_vStart.y + corner[0] * s + corner[1] * c;
             polygon << QPoint(int((x - view[0]) * sx), int((y - view[1]) * sy));
         }
-        QColor color = kPlainPiece;
+        QColor color = kPlainPieceColor;
         if (piece.pPhotoOp)
-            color = piece.pPhotoOp->IsRedFlagged() ? kThreatPiece : kPhotoOpPiece;
+            color = piece.pPhotoOp->IsRedFlagged() ? kThreatPieceColor : kPhotoOpPieceColor;
         pPainter->setPen(QPen(color, 1));
         pPainter->setBrush(color);
         pPainter->drawPolygon(polygon);

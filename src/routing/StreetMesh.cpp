@@ -7,6 +7,7 @@
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/win/MessageBox.h"
 #include "resources/StreetTexture.h"
+#include "routing/CurrentViewMode.h"
 #include "scene/render/ShaderParameters.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
@@ -17,10 +18,10 @@
 
 namespace {
 
-constexpr const char* kRestoreCaption = "CStreet::RestoreDeviceObjects()";
+constexpr const char* kStreetRestoreCaption = "CStreet::RestoreDeviceObjects()";
 // Image and mip filter: triangle, mirrored at the edges.
-constexpr DWORD kTextureFilter = D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR_U | D3DX_FILTER_MIRROR_V |
-                                 D3DX_FILTER_MIRROR_W;
+constexpr DWORD kStreetTextureFilter
+    = D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR_U | D3DX_FILTER_MIRROR_V | D3DX_FILTER_MIRROR_W;
 // Vertices follow the terrain at this spacing along the street.
 constexpr float kVertexStep = 1.0f;
 
@@ -41,12 +42,6 @@ const D3DMATERIAL9 kPlainPiece = PieceMaterial({0, 0, 0, 1}, {0, 0, 0, 0}, {0, 0
 const D3DMATERIAL9 kPhotoOpPiece = PieceMaterial({0.4f, 0.4f, 0.4f, 1}, {0, 0, 0, 1}, {0.4f, 0.4f, 0, 1});
 const D3DMATERIAL9 kThreatPiece = PieceMaterial({0.4f, 0.4f, 0.4f, 1}, {0, 0, 0, 1}, {0.8f, 0, 0, 1});
 
-int CurrentViewMode()
-{
-    const CCamera* pCamera = CCamera::GetCurrentCamera();
-    return pCamera ? pCamera->GetViewMode() : 0;
-}
-
 bool HasPixelShader2(IDirect3DDevice9* pDevice)
 {
     D3DCAPS9 caps{};
@@ -62,10 +57,10 @@ HRESULT CStreet::LoadSharedTexture(IDirect3DDevice9* pDevice)
         return S_OK;
     const HRESULT hr = D3DXCreateTextureFromResourceExA(
         pDevice, nullptr, StreetTextureResource(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8,
-        D3DPOOL_MANAGED, kTextureFilter, kTextureFilter, 0, nullptr, nullptr, &s_pTexture);
+        D3DPOOL_MANAGED, kStreetTextureFilter, kStreetTextureFilter, 0, nullptr, nullptr, &s_pTexture);
     if (FAILED(hr)) {
         s_pTexture = nullptr;
-        MessageBox(nullptr, "Failed to load street texture", kRestoreCaption, MB_OK | MB_ICONERROR);
+        MessageBox(nullptr, "Failed to load street texture", kStreetRestoreCaption, MB_OK | MB_ICONERROR);
     }
     return hr;
 }
@@ -101,7 +96,7 @@ HRESULT CStreet::CreateVertexBuffer(IDirect3DDevice9* pDevice)
     HRESULT hr = pDevice->CreateVertexBuffer(nBytes, 0, D3DFVF_STREETVERTEX, D3DPOOL_DEFAULT, &m_pVB, nullptr);
     if (FAILED(hr)) {
         m_pVB = nullptr;
-        MessageBox(nullptr, "Failed to create vertex buffer for street", kRestoreCaption, MB_OK | MB_ICONERROR);
+        MessageBox(nullptr, "Failed to create vertex buffer for street", kStreetRestoreCaption, MB_OK | MB_ICONERROR);
         return hr;
     }
     void* pData = nullptr;
@@ -110,7 +105,7 @@ HRESULT CStreet::CreateVertexBuffer(IDirect3DDevice9* pDevice)
         // Without its contents the buffer would draw garbage.
         m_pVB->Release();
         m_pVB = nullptr;
-        MessageBox(nullptr, "Failed to lock vertex buffer for street", kRestoreCaption, MB_OK | MB_ICONERROR);
+        MessageBox(nullptr, "Failed to lock vertex buffer for street", kStreetRestoreCaption, MB_OK | MB_ICONERROR);
         return hr;
     }
     std::memcpy(pData, m_Vertices.data(), nBytes);

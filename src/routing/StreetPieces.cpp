@@ -5,6 +5,7 @@
 #include "app/log/Log.h"
 #include "buildings/Building.h"
 #include "mission/PhotoOp.h"
+#include "routing/CurrentViewMode.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
@@ -40,12 +41,6 @@ void LogSkippedPhotoOp(const CStreet* pStreet, int nSubMesh)
     std::snprintf(line, sizeof line, "ERROR: street photo-op skipped: the street has no piece %d (it has %d)", nSubMesh,
                   pStreet->GetSubMeshCount());
     LogPrint(line);
-}
-
-int CurrentViewMode()
-{
-    const CCamera* pCamera = CCamera::GetCurrentCamera();
-    return pCamera ? pCamera->GetViewMode() : 0;
 }
 
 } // namespace

@@ -26,8 +26,8 @@ constexpr float kLift = 0.2f;
 // Drawn before every other transparent object: the streets' glow lies
 // under everything else that is see-through.
 constexpr float kQueueDistance = 10000000.0f;
-constexpr const char* kRestoreCaption = "CDijkstraNetwork::RestoreDeviceObjects()";
-constexpr DWORD kTextureFilter = 0x70004;
+constexpr const char* kNetworkRestoreCaption = "CDijkstraNetwork::RestoreDeviceObjects()";
+constexpr DWORD kCloudTextureFilter = 0x70004;
 
 bool MainViewIsLowResolution()
 {
@@ -199,10 +199,11 @@ HRESULT CDijkstraNetwork::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
     if (!s_pCloudTexture) {
         hr = D3DXCreateTextureFromResourceExA(pDevice, nullptr, ThreatCloudTextureResource(), D3DX_DEFAULT,
                                               D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                              kTextureFilter, kTextureFilter, 0, nullptr, nullptr, &s_pCloudTexture);
+                                              kCloudTextureFilter, kCloudTextureFilter, 0, nullptr, nullptr,
+                                              &s_pCloudTexture);
         if (FAILED(hr)) {
             s_pCloudTexture = nullptr;
-            MessageBox(GetMainWindow(), "Failed to create threat cloud texture", kRestoreCaption, MB_OK);
+            MessageBox(GetMainWindow(), "Failed to create threat cloud texture", kNetworkRestoreCaption, MB_OK);
             return hr;
         }
     }
@@ -215,7 +216,8 @@ HRESULT CDijkstraNetwork::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
         hr = pDevice->CreateVertexBuffer(nBytes, 0, D3DFVF_STREETVERTEX, D3DPOOL_DEFAULT, &strip.pVB, nullptr);
         if (FAILED(hr)) {
             strip.pVB = nullptr;
-            MessageBox(GetMainWindow(), "Failed to create vertex buffer for threat cloud", kRestoreCaption, MB_OK);
+            MessageBox(GetMainWindow(), "Failed to create vertex buffer for threat cloud", kNetworkRestoreCaption,
+                       MB_OK);
             return hr;
         }
         void* pData = nullptr;

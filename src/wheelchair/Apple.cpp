@@ -1,5 +1,6 @@
 #include "wheelchair/Apple.h"
 
+#include "platform/math/Pi.h"
 #include "platform/win/MessageBox.h"
 #include "scene/math/MathUtil.h"
 #include "scene/meshes/MeshProperties.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr const char* kRecordNames[CApple::kKindCount] = {"Apple", "AppleRotten", "AppleGolden"};
-constexpr float kTwoPi = 6.2831855f;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "wheelchair/AppleTree.h"
 
+#include "platform/math/Pi.h"
 #include "platform/math/Random.h"
 #include "platform/win/MessageBox.h"
 #include "scene/math/MathUtil.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr const char* kSizeNames[CAppleTree::kSizeCount] = {"Apple Tree (large)", "Apple Tree (medium)",
                                                             "Apple Tree (small)"};
-constexpr float kTwoPi = 6.2831855f;
 
 // Seven in ten apples are good, two rotten, one golden.
 int DrawKind()

@@ -4,6 +4,7 @@
 #include "wheelchair/Wheelchair.h"
 
 #include "platform/d3dx/D3DXTexture.h"
+#include "platform/math/Pi.h"
 #include "platform/win/MessageBox.h"
 #include "resources/WheelchairTextures.h"
 #include "scene/math/MathUtil.h"
@@ -27,7 +28,6 @@ constexpr float kTurnShare = 10.0f;
 constexpr float kMinRollRate = 0.25f;
 constexpr float kShadowHeight = 0.3f;
 constexpr DWORD kShadowFVF = D3DFVF_XYZ | D3DFVF_TEX1;
-constexpr float kPi = 3.14159265f;
 
 // Black: the subtracted emissive grey leaves the texture's alpha over black.
 D3DMATERIAL9 ChairShadowMaterial()

@@ -3,6 +3,7 @@
 
 #include "app/log/Log.h"
 #include "environment/ParticleSystem.h"
+#include "platform/math/Pi.h"
 #include "scene/meshes/MeshObject.h"
 #include "wheelchair/Apple.h"
 #include "wheelchair/WheelchairHUD.h"
@@ -17,7 +18,6 @@ constexpr const char* kTrailParticles[3] = {"AppleTrailRed.par", "AppleTrailRott
 constexpr float kTrailInterval = 0.05f;
 constexpr float kTrailSeconds = 1.75f;
 constexpr int kGameModeWheelchair = 4;
-constexpr float kPi = 3.14159265f;
 // The camera follows the chair's motion only once it really moves.
 constexpr float kFollowSpeed = 0.75f;
 constexpr float kSettleSeconds = 10.0f;

@@ -9,6 +9,7 @@
 #include "app/input/UserControls.h"
 #include "environment/ParticleSystem.h"
 #include "platform/input/Cursor.h"
+#include "platform/math/Pi.h"
 #include "platform/win/Windows.h"
 #include "platform/win/WindowMessages.h"
 #include "scene/math/MathUtil.h"
@@ -37,8 +38,6 @@ constexpr float kPulledBackFriction = 250.0f;
 constexpr float kSideFrictionAtRest = 250.0f;
 constexpr float kSideFriction = 240.0f;
 constexpr float kWheelTurnScale = 0.007f;
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kParticleSpeedLimit = 10.0f;
 
 float MoveTowardsZero(float v, float by)

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr const char* kWindowClass = "D3D Window";
-constexpr const char* kMakerName = "Quenlow";
+constexpr const char* kWindowTitle = "Quenlow";
 // Popup with caption, system menu, sizing border and maximise box.
 constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
 
@@ -69,7 +69,7 @@ float CAppFramework::s_fLastFrameStatsTime = 0.0f;
 
 CAppFramework::CAppFramework()
 {
-    std::snprintf(m_strWindowTitle, sizeof m_strWindowTitle, "%s", kMakerName);
+    std::snprintf(m_strWindowTitle, sizeof m_strWindowTitle, "%s", kWindowTitle);
     s_pApp = this;
     m_nScreenWidth = GetSystemMetrics(SM_CXSCREEN);
     m_nScreenHeight = GetSystemMetrics(SM_CYSCREEN);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kDeviceSection = "D3D Device Settings";
+constexpr const char* kDeviceSettingsSection = "D3D Device Settings";
 
 struct BehaviorAttempt {
     DWORD flags;
@@ -43,10 +43,10 @@ void CAppFramework::FillPresentParameters()
     m_d3dpp.EnableAutoDepthStencil = TRUE;
     m_d3dpp.AutoDepthStencilFormat = D3DFMT_D24S8;
     m_d3dpp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    if (ReadRegistryDword(kDeviceSection, "Always use", 0)) {
+    if (ReadRegistryDword(kDeviceSettingsSection, "Always use", 0)) {
         m_d3dpp.MultiSampleType =
-            static_cast<D3DMULTISAMPLE_TYPE>(ReadRegistryDword(kDeviceSection, "Multi-sample type", 0));
-        m_d3dpp.MultiSampleQuality = ReadRegistryDword(kDeviceSection, "Multi-sample quality", 0);
+            static_cast<D3DMULTISAMPLE_TYPE>(ReadRegistryDword(kDeviceSettingsSection, "Multi-sample type", 0));
+        m_d3dpp.MultiSampleQuality = ReadRegistryDword(kDeviceSettingsSection, "Multi-sample quality", 0);
     }
 }
 

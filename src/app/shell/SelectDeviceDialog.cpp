@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kDeviceSection = "D3D Device Settings";
+constexpr const char* kDialogDeviceSection = "D3D Device Settings";
 
 std::function<int(CSelectDeviceDialog&)>& Script()
 {
@@ -57,7 +57,7 @@ void CSelectDeviceDialog::OnInit()
         m_entries.push_back(text);
     }
     m_nSelected = int(std::min<DWORD>(m_dwOpeningQuality, DWORD(m_entries.size() - 1)));
-    m_bAlwaysUse = ReadRegistryDword(kDeviceSection, "Always use", 0) != 0;
+    m_bAlwaysUse = ReadRegistryDword(kDialogDeviceSection, "Always use", 0) != 0;
 }
 
 void CSelectDeviceDialog::OnSelectionChange(int nEntry)
@@ -71,9 +71,9 @@ void CSelectDeviceDialog::OnSelectionChange(int nEntry)
 
 int CSelectDeviceDialog::OnOk()
 {
-    WriteRegistryDword(kDeviceSection, "Always use", m_bAlwaysUse ? 1 : 0);
-    WriteRegistryDword(kDeviceSection, "Multi-sample type", DWORD(m_pParameters->MultiSampleType));
-    WriteRegistryDword(kDeviceSection, "Multi-sample quality", m_pParameters->MultiSampleQuality);
+    WriteRegistryDword(kDialogDeviceSection, "Always use", m_bAlwaysUse ? 1 : 0);
+    WriteRegistryDword(kDialogDeviceSection, "Multi-sample type", DWORD(m_pParameters->MultiSampleType));
+    WriteRegistryDword(kDialogDeviceSection, "Multi-sample quality", m_pParameters->MultiSampleQuality);
     return m_pParameters->MultiSampleQuality != m_dwOpeningQuality ? IDOK : IDCANCEL;
 }
 

@@ -11,6 +11,7 @@
 #include "app/archive/PlayControls.h"
 #include "app/script/Scenario.h"
 #include "app/audio/Sound.h"
+#include "app/shell/TalvexHelpers.h"
 #include "mission/Mission.h"
 #include "scene/objects/GameObject.h"
 #include "speech/SpeechDialogue.h"
@@ -26,9 +27,6 @@ constexpr int kRunOnlyCommands[] = {cmd::kNumericKeypad, cmd::kJoystick,   cmd::
                                     cmd::kFullScreen,    cmd::kExit};
 
 constexpr int kEnabled = CTalvex::kCommandEnabled;
-constexpr int kTicked = CTalvex::kCommandTicked;
-
-int State(bool bEnabled, bool bTicked = false) { return (bEnabled ? kEnabled : 0) | (bTicked ? kTicked : 0); }
 
 bool IsCapturing()
 {
@@ -67,48 +65,49 @@ int CTalvex::GetApplicationCommandState(int nCommand, bool* pbKnown)
     *pbKnown = true;
     switch (nCommand) {
     case cmd::kOpen:
-    case cmd::kSaveObjects: return State(IsStandalone() && !scriptEditing);
-    case cmd::kEventQueue: return State(!CPlayControls::GetDialog(), CPlayControls::GetDialog() != nullptr);
-    case cmd::kPauseAircraft: return State(CFlight::AnyFlights() && !scriptEditing, CFlight::IsPaused());
-    case cmd::kShowFrameRate: return State(true, CGameObject::GetDebugDisplay() != 0);
-    case cmd::kSlowFrameRate: return State(true, m_bSlowFrameRate);
-    case cmd::kVideoSettings: return State(IsStandalone());
-    case cmd::kFullScreen: return State(true, m_bFullScreen);
-    case cmd::kLowResolution: return State(mode == 2, camera && camera->GetViewMode() != 0);
-    case cmd::kSnapAspect: return State(!m_bFullScreen);
-    case cmd::kNumericKeypad: return State(m_pUserControls, m_pUserControls && !m_pUserControls->IsJoystickActive());
+    case cmd::kSaveObjects: return CommandState(IsStandalone() && !scriptEditing);
+    case cmd::kEventQueue: return CommandState(!CPlayControls::GetDialog(), CPlayControls::GetDialog() != nullptr);
+    case cmd::kPauseAircraft: return CommandState(CFlight::AnyFlights() && !scriptEditing, CFlight::IsPaused());
+    case cmd::kShowFrameRate: return CommandState(true, CGameObject::GetDebugDisplay() != 0);
+    case cmd::kSlowFrameRate: return CommandState(true, m_bSlowFrameRate);
+    case cmd::kVideoSettings: return CommandState(IsStandalone());
+    case cmd::kFullScreen: return CommandState(true, m_bFullScreen);
+    case cmd::kLowResolution: return CommandState(mode == 2, camera && camera->GetViewMode() != 0);
+    case cmd::kSnapAspect: return CommandState(!m_bFullScreen);
+    case cmd::kNumericKeypad:
+        return CommandState(m_pUserControls, m_pUserControls && !m_pUserControls->IsJoystickActive());
     case cmd::kJoystick:
-        return State(m_pUserControls && m_pUserControls->HasJoystick(),
-                     m_pUserControls && m_pUserControls->IsJoystickActive());
-    case cmd::kConfigureControls: return State(m_pUserControls);
+        return CommandState(m_pUserControls && m_pUserControls->HasJoystick(),
+                            m_pUserControls && m_pUserControls->IsJoystickActive());
+    case cmd::kConfigureControls: return CommandState(m_pUserControls);
     // Opening it again would throw away what is typed into the open one.
-    case cmd::kNetworking: return State(mode == 0 && !GetNetworkingDialog());
+    case cmd::kNetworking: return CommandState(mode == 0 && !GetNetworkingDialog());
     case cmd::kAttractMode: {
         const CMission* mission = CMission::GetCurrentMission();
-        return State(mission && mission->GetLength() != 0.0f && IsStandalone() && !scriptEditing);
+        return CommandState(mission && mission->GetLength() != 0.0f && IsStandalone() && !scriptEditing);
     }
-    case cmd::kDriveMode: return State((IsStandalone() && mode == 0) || mode == 4);
-    case cmd::kRaceMode: return State(IsStandalone() && mode == 0);
-    case cmd::kAdjustSound: return State(CSound::GetDirectSound() != nullptr);
+    case cmd::kDriveMode: return CommandState((IsStandalone() && mode == 0) || mode == 4);
+    case cmd::kRaceMode: return CommandState(IsStandalone() && mode == 0);
+    case cmd::kAdjustSound: return CommandState(CSound::GetDirectSound() != nullptr);
     case cmd::kChaseAnimated:
     case cmd::kChaseFixed:
     case cmd::kDriverFirstPerson:
     case cmd::kDriverThirdPerson:
-    case cmd::kFlywheel: return State(true, MainCameraMode() == nCommand);
-    case cmd::kDetachCamera: return State(MainCameraMode() != cmd::kFlywheel);
+    case cmd::kFlywheel: return CommandState(true, MainCameraMode() == nCommand);
+    case cmd::kDetachCamera: return CommandState(MainCameraMode() != cmd::kFlywheel);
     case cmd::kCaptureVideo:
-        return State(IsStandalone()
-                         && (IsCapturing()
-                             || (!CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog()
-                                 && CCaptureModule::GetState() == CCaptureModule::kIdle)),
-                     IsCapturing());
-    case cmd::kChipSnapshot: return State(mode == 2);
-    case cmd::kDeleteSnapshot: return State(CSnapshot::GetCurrent() != nullptr);
-    case cmd::kDeleteAllSnapshots: return State(CSnapshot::GetCount() > 0);
-    case cmd::kSpeechEnable: return State(m_pSpeechDialogue, m_pSpeechDialogue && GetSpeechEnabled());
-    case cmd::kSpeechHypothesis: return State(m_pSpeechDialogue);
-    case cmd::kHelp: return State(mode == 0);
-    case cmd::kBitmapSnapshot: return State(CCaptureModule::GetState() == CCaptureModule::kIdle);
+        return CommandState(IsStandalone()
+                                && (IsCapturing()
+                                    || (!CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog()
+                                        && CCaptureModule::GetState() == CCaptureModule::kIdle)),
+                            IsCapturing());
+    case cmd::kChipSnapshot: return CommandState(mode == 2);
+    case cmd::kDeleteSnapshot: return CommandState(CSnapshot::GetCurrent() != nullptr);
+    case cmd::kDeleteAllSnapshots: return CommandState(CSnapshot::GetCount() > 0);
+    case cmd::kSpeechEnable: return CommandState(m_pSpeechDialogue, m_pSpeechDialogue && GetSpeechEnabled());
+    case cmd::kSpeechHypothesis: return CommandState(m_pSpeechDialogue);
+    case cmd::kHelp: return CommandState(mode == 0);
+    case cmd::kBitmapSnapshot: return CommandState(CCaptureModule::GetState() == CCaptureModule::kIdle);
     default: *pbKnown = false; return 0;
     }
 }

@@ -3,6 +3,7 @@
 #include "app/shell/Talvex.h"
 
 #include "aircraft/Flight.h"
+#include "app/shell/TalvexHelpers.h"
 #include "editors/MissionPlanner.h"
 #include "mission/Mission.h"
 #include "platform/win/FileDialog.h"
@@ -35,12 +36,6 @@ const char* NamePart(const char* pszPath)
         if (*p == '\\' || *p == '/')
             name = p + 1;
     return name;
-}
-
-bool HasExtension(const char* pszPath, const char* pszExtension)
-{
-    const char* dot = std::strrchr(pszPath, '.');
-    return dot && strcasecmp(dot, pszExtension) == 0;
 }
 
 void ReportUnknownFileType(const char* pszPath) { MessageBox(nullptr, pszPath, "Unknown file type", MB_OK); }

@@ -7,6 +7,7 @@
 #include "app/audio/MidiPlayer.h"
 #include "app/script/Scenario.h"
 #include "app/audio/Sound.h"
+#include "app/shell/TalvexHelpers.h"
 #include "editors/MissionPlanner.h"
 #include "environment/Explosion.h"
 #include "platform/time/Clock.h"
@@ -38,12 +39,6 @@ namespace {
 // The slow-frame-rate option: six pauses of 16 ms a frame.
 constexpr int kSlowFramePolls = 6;
 constexpr DWORD kSlowFramePauseMs = 16;
-
-bool HasExtension(const char* pszPath, const char* pszExtension)
-{
-    const char* dot = std::strrchr(pszPath, '.');
-    return dot && strcasecmp(dot, pszExtension) == 0;
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // double-click camera jump.
 #include "app/shell/Talvex.h"
 
+#include "app/shell/TalvexHelpers.h"
 #include "platform/input/Cursor.h"
 #include "platform/win/CursorShape.h"
 #include "scene/math/MathUtil.h"
@@ -15,15 +16,12 @@
 
 namespace {
 
-constexpr int kCameraModeFollow = 0;
 constexpr int kCameraModeInside = 273;
 
 bool RidesInside(int nType)
 {
     return nType == OBJTYPE_CONVOYVEHICLE || nType == OBJTYPE_DYNAMICCONVOYVEHICLE || nType == OBJTYPE_WHEELCHAIR;
 }
-
-D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]); }
 
 } // namespace
 
@@ -89,7 +87,7 @@ CGameObject* CTalvex::PickUnderCursor(int x, int y)
         return nullptr;
     // The far plane cuts at a depth; along this ray that depth lies farther
     // the more the ray slants away from the view's axis.
-    const D3DXVECTOR3 axis = Row(*camera->GetWorldMatrix(), 2);
+    const D3DXVECTOR3 axis = MatrixRow(*camera->GetWorldMatrix(), 2);
     const float fSlant = D3DXVec3Dot(&m_vPickRay, &axis);
     const float fReach = fSlant > 0 ? camera->GetFar() / fSlant : 0.0f;
     return CGameObject::PickObject(camera->GetWorldMatrix(), &m_vPickRay, false, fReach);
@@ -169,7 +167,7 @@ void CTalvex::JumpCameraTo(CGameObject* pObject)
         pObject->GetReferencePoint(&aim);
         pObject->GetPosition(&origin);
         camera->SetTargetOffset(aim.x - origin.x, aim.y - origin.y, aim.z - origin.z);
-        const D3DXVECTOR3 eye = Row(*camera->GetWorldMatrix(), 3);
+        const D3DXVECTOR3 eye = MatrixRow(*camera->GetWorldMatrix(), 3);
         const D3DXVECTOR3 ground(eye.x, eye.y, CTerrain::GetElevation(eye.x, eye.y));
         BuildLookMatrix(&matrix, &aim, &ground);
     } else if (nType == OBJTYPE_LIGHT) {

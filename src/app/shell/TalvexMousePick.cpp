@@ -7,6 +7,7 @@
 #include "aircraft/Flight.h"
 #include "app/log/Log.h"
 #include "app/input/UserControls.h"
+#include "app/shell/TalvexHelpers.h"
 #include "buildings/Building.h"
 #include "editors/MissionPlanner.h"
 #include "environment/Light.h"
@@ -23,6 +24,7 @@
 #include "routing/Street.h"
 #include "scene/animated/AnimatedMeshObject.h"
 #include "scene/animateddialogs/AnimatedMeshPropertiesDialog.h"
+#include "scene/math/MathUtil.h"
 #include "scene/objects/GameObject.h"
 #include "scene/meshdialogs/MeshPropertiesDialog.h"
 #include "view/Camera.h"
@@ -34,14 +36,6 @@ namespace {
 
 // A scripted camera transition owns the view while it runs.
 constexpr int kCameraModeTransition = 2;
-
-D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]); }
-
-int MainViewMode()
-{
-    const CCamera* camera = CCamera::GetMainCamera();
-    return camera ? camera->GetViewMode() : 0;
-}
 
 void SelectAndRefresh(CGameObject* pObject)
 {
@@ -115,8 +109,8 @@ void CTalvex::StartDrag(CGameObject* pObject, int x, int y)
     }
     // The object's depth in front of the camera.
     const D3DXMATRIX& eye = *CCamera::GetMainCamera()->GetWorldMatrix();
-    const D3DXVECTOR3 offset = m_vDragStart - Row(eye, 3);
-    const D3DXVECTOR3 axis = Row(eye, 2);
+    const D3DXVECTOR3 offset = m_vDragStart - MatrixRow(eye, 3);
+    const D3DXVECTOR3 axis = MatrixRow(eye, 2);
     m_fDragScale = D3DXVec3Dot(&offset, &axis) * m_fPixelScale;
 }
 

@@ -12,6 +12,7 @@
 #include "app/services/EditOptions.h"
 #include "app/log/Log.h"
 #include "app/script/Scenario.h"
+#include "app/shell/TalvexHelpers.h"
 #include "editors/MissionPlanner.h"
 #include "editors/SceneSchema.h"
 #include "environment/Cloud.h"
@@ -48,8 +49,6 @@
 
 namespace {
 
-constexpr int kEnabled = CTalvex::kCommandEnabled;
-constexpr int kTicked = CTalvex::kCommandTicked;
 // A new waypoint goes this far along the reference's first axis.
 constexpr float kWaypointStep = 6.0f;
 // A new light hangs this high above the pivot, pointing down.
@@ -61,18 +60,10 @@ constexpr D3DCOLOR kLightColor = 0xFFFFFF;
 // A light the user places does everything a light can.
 constexpr DWORD kAllLightFlags = 0xFFFFFFFF;
 
-int State(bool bEnabled, bool bTicked = false) { return (bEnabled ? kEnabled : 0) | (bTicked ? kTicked : 0); }
-
 bool IsAircraftMode()
 {
     const int mode = CGameObject::GetGameMode();
     return mode >= 1 && mode <= 3;
-}
-
-int MainViewMode()
-{
-    const CCamera* camera = CCamera::GetMainCamera();
-    return camera ? camera->GetViewMode() : 0;
 }
 
 // The pivot marker's position, or false without one.
@@ -140,79 +131,84 @@ int CTalvex::GetObjectCommandState(int nCommand, bool* pbKnown)
     *pbKnown = true;
     switch (nCommand) {
     case cmd::kPreviewMission:
-        return State(!CFlight::GetFlightManagerPage() && !CWaypoint::IsPropertiesDialogOpen()
-                         && !CFlight::GetAnalyzeMissionDialog() && !CFlight::AnyFlights() && aircraft
-                         && CMission::CanPreview(),
-                     CMission::IsPreviewOpen());
+        return CommandState(!CFlight::GetFlightManagerPage() && !CWaypoint::IsPropertiesDialogOpen()
+                                && !CFlight::GetAnalyzeMissionDialog() && !CFlight::AnyFlights() && aircraft
+                                && CMission::CanPreview(),
+                            CMission::IsPreviewOpen());
     case cmd::kFlightManager:
-        return State(aircraft && !CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog()
-                     && !CMission::IsPreviewOpen());
+        return CommandState(aircraft && !CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog()
+                            && !CMission::IsPreviewOpen());
     case cmd::kAnalyzeMission:
-        return State(!CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog() && !CFlight::AnyFlights()
-                     && !CMission::IsPreviewOpen() && !scriptEditing && aircraft && CMission::CanPreview());
+        return CommandState(!CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog()
+                            && !CFlight::AnyFlights() && !CMission::IsPreviewOpen() && !scriptEditing && aircraft
+                            && CMission::CanPreview());
     case cmd::kSecondaryMission: {
         const CDroneAircraft* shown = CDroneAircraft::GetSelectedAircraft();
-        return State(!scriptEditing && shown && !shown->IsOnOrbitMission());
+        return CommandState(!scriptEditing && shown && !shown->IsOnOrbitMission());
     }
     case cmd::kFlightResults:
-        return State((CFlightResult::Any() || CFlightResultsDialog::IsOpen()) && aircraft,
-                     CFlightResultsDialog::IsOpen());
-    case cmd::kScrubMissions: return State(CFlight::AnyFlights() || CPathFollower::GetFirst());
-    case cmd::kShowMissionPath: return State(true, CMission::GetShowMissions());
-    case cmd::kShowLocalPath: return State(aircraft, CDroneAircraft::GetShowLocalPath());
-    case cmd::kShowWaypoints: return State(IsStandalone(), !CWaypoint::GetHideWaypoints());
-    case cmd::kShowMapOverlay: return State(true, CMapOverlay::IsShown());
-    case cmd::kShowSceneSchema: return State(aircraft);
-    case cmd::kShowIdealPoints: return State(aircraft, CDroneAircraft::GetShowIdealPoints());
-    case cmd::kShowActualSize: return State(aircraft, CDroneAircraft::GetShowActualSize());
-    case cmd::kShowLights: return State(true, CLight::GetShowLights());
-    case cmd::kShowCompass: return State(true, CCompass::IsShown());
-    case cmd::kShowWireframe: return State(true, CGameObject::GetShowWireframe() != 0);
-    case cmd::kShowShadows: return State(true, CGameObject::GetShowShadows() != 0);
+        return CommandState((CFlightResult::Any() || CFlightResultsDialog::IsOpen()) && aircraft,
+                            CFlightResultsDialog::IsOpen());
+    case cmd::kScrubMissions: return CommandState(CFlight::AnyFlights() || CPathFollower::GetFirst());
+    case cmd::kShowMissionPath: return CommandState(true, CMission::GetShowMissions());
+    case cmd::kShowLocalPath: return CommandState(aircraft, CDroneAircraft::GetShowLocalPath());
+    case cmd::kShowWaypoints: return CommandState(IsStandalone(), !CWaypoint::GetHideWaypoints());
+    case cmd::kShowMapOverlay: return CommandState(true, CMapOverlay::IsShown());
+    case cmd::kShowSceneSchema: return CommandState(aircraft);
+    case cmd::kShowIdealPoints: return CommandState(aircraft, CDroneAircraft::GetShowIdealPoints());
+    case cmd::kShowActualSize: return CommandState(aircraft, CDroneAircraft::GetShowActualSize());
+    case cmd::kShowLights: return CommandState(true, CLight::GetShowLights());
+    case cmd::kShowCompass: return CommandState(true, CCompass::IsShown());
+    case cmd::kShowWireframe: return CommandState(true, CGameObject::GetShowWireframe() != 0);
+    case cmd::kShowShadows: return CommandState(true, CGameObject::GetShowShadows() != 0);
     case cmd::kShowAircraftEllipsoids:
-        return State(!scriptEditing && aircraft, CDroneAircraft::GetShowAircraftEllipsoids());
+        return CommandState(!scriptEditing && aircraft, CDroneAircraft::GetShowAircraftEllipsoids());
     case cmd::kShowLeaderEllipsoids:
-        return State(!scriptEditing && aircraft, CDroneAircraft::GetShowVirtualLeaderEllipsoids());
-    case cmd::kShowPivot: return State(true, CEllipsoid::GetShowPivot());
+        return CommandState(!scriptEditing && aircraft, CDroneAircraft::GetShowVirtualLeaderEllipsoids());
+    case cmd::kShowPivot: return CommandState(true, CEllipsoid::GetShowPivot());
     case cmd::kTurbulence:
-        return State(aircraft, CDroneAircraft::GetHazardFlags() & CDroneAircraft::kHazardTurbulence);
-    case cmd::kGpsJamming: return State(aircraft, CDroneAircraft::GetHazardFlags() & CDroneAircraft::kHazardGpsJamming);
-    case cmd::kComJamming: return State(aircraft, CDroneAircraft::GetHazardFlags() & CDroneAircraft::kHazardComJamming);
-    case cmd::kEditOptions: return State(IsStandalone());
-    case cmd::kConvoyRouting: return State(CStreet::GetStreetCount() > 0 && IsStandalone(), IsRoutingWindowOpen());
-    case cmd::kRunScript: return State(CScenario::GetScriptState() == 1, scriptEditing);
-    case cmd::kTerrainManager: return State(IsStandalone(), CTerrain::IsTerrainManagerOpen() != 0);
-    case cmd::kQuadtree: return State(aircraft, CTerrain::IsQuadtreeEnabled() != 0);
-    case cmd::kLightingControls: return State(true, IsLightingManagerOpen() != 0);
-    case cmd::kShowConsole: return State(true, IsLogWindowOpen());
+        return CommandState(aircraft, CDroneAircraft::GetHazardFlags() & CDroneAircraft::kHazardTurbulence);
+    case cmd::kGpsJamming:
+        return CommandState(aircraft, CDroneAircraft::GetHazardFlags() & CDroneAircraft::kHazardGpsJamming);
+    case cmd::kComJamming:
+        return CommandState(aircraft, CDroneAircraft::GetHazardFlags() & CDroneAircraft::kHazardComJamming);
+    case cmd::kEditOptions: return CommandState(IsStandalone());
+    case cmd::kConvoyRouting:
+        return CommandState(CStreet::GetStreetCount() > 0 && IsStandalone(), IsRoutingWindowOpen());
+    case cmd::kRunScript: return CommandState(CScenario::GetScriptState() == 1, scriptEditing);
+    case cmd::kTerrainManager: return CommandState(IsStandalone(), CTerrain::IsTerrainManagerOpen() != 0);
+    case cmd::kQuadtree: return CommandState(aircraft, CTerrain::IsQuadtreeEnabled() != 0);
+    case cmd::kLightingControls: return CommandState(true, IsLightingManagerOpen() != 0);
+    case cmd::kShowConsole: return CommandState(true, IsLogWindowOpen());
     case cmd::kWaypoint:
-        return State(mission && mission->GetWaypointCount() > 0 && !mission->IsInUse());
-    case cmd::kWheelchair: return State(pivot && MainViewMode() != 1);
-    case cmd::kDeleteObject: return State(CGameObject::GetSelected());
+        return CommandState(mission && mission->GetWaypointCount() > 0 && !mission->IsInUse());
+    case cmd::kWheelchair: return CommandState(pivot && MainViewMode() != 1);
+    case cmd::kDeleteObject: return CommandState(CGameObject::GetSelected());
     case cmd::kCreateAnimatedMesh:
     case cmd::kCreateAppleTree:
     case cmd::kCreateLight:
     case cmd::kCreateMeshObject:
-    case cmd::kCreateRFSource: return State(pivot);
-    case cmd::kCreatePlume: return State(pivot && MainViewMode() != 1);
+    case cmd::kCreateRFSource: return CommandState(pivot);
+    case cmd::kCreatePlume: return CommandState(pivot && MainViewMode() != 1);
     case cmd::kToggleRomad:
-        return State(romad || (!CWarthog::GetWarthog() && !scriptEditing), romad);
-    case cmd::kGrgMap: return State(romad, IsHeld(CHeldMap::kKindMap));
-    case cmd::kHandset: return State(romad, IsHeld(CHeldMap::kKindOther));
-    case cmd::kNineLine: return State(romad, IsHeld(CHeldMap::kKindNineLine));
+        return CommandState(romad || (!CWarthog::GetWarthog() && !scriptEditing), romad);
+    case cmd::kGrgMap: return CommandState(romad, IsHeld(CHeldMap::kKindMap));
+    case cmd::kHandset: return CommandState(romad, IsHeld(CHeldMap::kKindOther));
+    case cmd::kNineLine: return CommandState(romad, IsHeld(CHeldMap::kKindNineLine));
     case cmd::kNodLight:
-        return State(romad && MainViewMode() == CCamera::kViewModeNightVision, romad && CRomad::GetRomad()->IsNodIndicatorOn());
-    case cmd::kThreat: return State(pivot && MainViewMode() == 1);
+        return CommandState(romad && MainViewMode() == CCamera::kViewModeNightVision,
+                            romad && CRomad::GetRomad()->IsNodIndicatorOn());
+    case cmd::kThreat: return CommandState(pivot && MainViewMode() == 1);
     case cmd::kThreatCloud: {
         CStreet* street = nullptr;
         int index = -1;
-        return State(MainViewMode() == 1 && FindPivotIntersection(&street, &index));
+        return CommandState(MainViewMode() == 1 && FindPivotIntersection(&street, &index));
     }
     case cmd::kShowHud: {
         const bool hud = CWarthog::GetWarthog() != nullptr;
-        return State(hud || (!romad && !scriptEditing), hud);
+        return CommandState(hud || (!romad && !scriptEditing), hud);
     }
-    case cmd::kSelectHudImage: return State(true);
+    case cmd::kSelectHudImage: return CommandState(true);
     default: *pbKnown = false; return 0;
     }
 }

@@ -5,6 +5,7 @@
 #include "aircraft/Snapshot.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "app/shell/TalvexHelpers.h"
 #include "scene/animated/AnimatedMeshObject.h"
 #include "scene/math/MathUtil.h"
 #include "scene/objects/GameObject.h"
@@ -13,12 +14,9 @@
 
 namespace {
 
-constexpr int kCameraModeFollow = 0;
 constexpr int kCameraModeOrbit = 205;
 // Unit steps along a ray before the ground counts as out of reach.
 constexpr int kGroundSteps = 500;
-
-D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]); }
 
 bool BelowGround(const D3DXVECTOR3& p) { return p.z < CTerrain::GetElevation(p.x, p.y); }
 
@@ -42,7 +40,7 @@ void CTalvex::OnMiddleButtonDown(WPARAM, int x, int y)
     CCamera* camera = CCamera::GetMainCamera();
     if (!camera)
         return;
-    const D3DXVECTOR3 eye = Row(*camera->GetWorldMatrix(), 3);
+    const D3DXVECTOR3 eye = MatrixRow(*camera->GetWorldMatrix(), 3);
     // A camera under the ground has nothing to orbit.
     if (BelowGround(eye))
         return;
@@ -54,7 +52,7 @@ void CTalvex::OnMiddleButtonDown(WPARAM, int x, int y)
 void CTalvex::OrbitAroundPoint(CGameObject* pHit)
 {
     CCamera* camera = CCamera::GetMainCamera();
-    const D3DXVECTOR3 eye = Row(*camera->GetWorldMatrix(), 3);
+    const D3DXVECTOR3 eye = MatrixRow(*camera->GetWorldMatrix(), 3);
     D3DXVECTOR3 look = eye;
     if (pHit) {
         const int nType = pHit->GetType();
@@ -80,7 +78,7 @@ void CTalvex::OrbitAroundPoint(CGameObject* pHit)
     }
     // Where the camera's line of sight meets the ground.
     D3DXVECTOR3 sight = eye;
-    const D3DXVECTOR3 axis = Row(*camera->GetWorldMatrix(), 2);
+    const D3DXVECTOR3 axis = MatrixRow(*camera->GetWorldMatrix(), 2);
     for (int i = 0; i < kGroundSteps && !BelowGround(sight); ++i)
         sight += axis;
     if (!pHit) {

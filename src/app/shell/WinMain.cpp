@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kMakerName = "Quenlow";
+constexpr const char* kErrorCaption = "Quenlow";
 constexpr DWORD kSplashMilliseconds = 3000;
 
 struct ModeResources {
@@ -72,12 +72,12 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* pszCmdLine, int)
     GetScenarioPathFromCommandLine(pszCmdLine, path);
     if (CScenario::Create(path) != 0) {
         MessageBox(nullptr, "Error opening scenario file.\nCheck command line parameters\nand file format.",
-            kMakerName, MB_ICONERROR | MB_OK);
+            kErrorCaption, MB_ICONERROR | MB_OK);
         return 0;
     }
     const int mode = CScenario::GetGameMode();
     if (mode < 0 || mode > 4) {
-        MessageBox(nullptr, "Scenario file invalid mode.\nCheck name of root node.", kMakerName,
+        MessageBox(nullptr, "Scenario file invalid mode.\nCheck name of root node.", kErrorCaption,
             MB_ICONERROR | MB_OK);
         return 0;
     }
