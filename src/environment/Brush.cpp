@@ -1,6 +1,7 @@
 #include "environment/Brush.h"
 
 #include "app/log/Log.h"
+#include "environment/D3DFailure.h"
 #include "environment/VoxelDrawing.h"
 #include "mission/Mission.h"
 #include "platform/d3dx/D3DXTexture.h"
@@ -45,12 +46,6 @@ float DistanceFromRoute(float x, float y)
     float fAlong = 0, fCrossTrack = FLT_MAX;
     pMission->ProjectOntoRoute(x, y, &fAlong, &fCrossTrack);
     return fCrossTrack;
-}
-
-HRESULT Fail(HRESULT hr, const char* pszContext)
-{
-    LogD3DError(hr, pszContext, true);
-    return hr;
 }
 
 } // namespace
@@ -140,18 +135,18 @@ HRESULT CBrush::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
             D3DPOOL_MANAGED, D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR, D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR, 0,
             nullptr, nullptr, &s_pTextures[i]);
         if (FAILED(hr))
-            return Fail(hr, "D3DXCreateTextureFromResourceEx() in CBrush::RestoreDeviceObjects()");
+            return LogD3DFailure(hr, "D3DXCreateTextureFromResourceEx() in CBrush::RestoreDeviceObjects()");
     }
     if (s_pVB)
         return S_OK;
     HRESULT hr = pDevice->CreateVertexBuffer(sizeof(kQuad), 0, voxel::kQuadFVF, D3DPOOL_DEFAULT, &s_pVB, nullptr);
     if (FAILED(hr))
-        return Fail(hr, "CreateVertexBuffer() in CBrush::RestoreDeviceObjects()");
+        return LogD3DFailure(hr, "CreateVertexBuffer() in CBrush::RestoreDeviceObjects()");
     void* pVertices = nullptr;
     hr = s_pVB->Lock(0, 0, &pVertices, 0);
     if (FAILED(hr)) {
         voxel::Release(s_pVB);
-        return Fail(hr, "m_pVB->Lock() in CBrush::RestoreDeviceObjects()");
+        return LogD3DFailure(hr, "m_pVB->Lock() in CBrush::RestoreDeviceObjects()");
     }
     std::memcpy(pVertices, kQuad, sizeof(kQuad));
     s_pVB->Unlock();

@@ -4,6 +4,7 @@
 #include "environment/CloudVoxel.h"
 #include "environment/VoxelDrawing.h"
 #include "mission/Mission.h"
+#include "platform/math/Pi.h"
 #include "platform/win/MessageBox.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
@@ -16,8 +17,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kPickRadius = 2.0f;
+constexpr float kCloudPickRadius = 2.0f;
 constexpr int kEditDragAndTurn = 3;
 constexpr float kAlongMissionPeriod = 0.5f;
 
@@ -172,7 +172,7 @@ float CCloud::Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir)
     D3DXVECTOR3 toPlume = position - origin;
     const float d = D3DXVec3Length(&toPlume);
     D3DXVECTOR3 miss = position - (origin + *pRayDir * d);
-    return D3DXVec3Length(&miss) <= kPickRadius ? d : FLT_MAX;
+    return D3DXVec3Length(&miss) <= kCloudPickRadius ? d : FLT_MAX;
 }
 
 void CCloud::MoveTo(float x, float y)

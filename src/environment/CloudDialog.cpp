@@ -5,6 +5,7 @@
 #include "editors/MissionPlanner.h"
 #include "environment/Cloud.h"
 #include "environment/VoxelDesc.h"
+#include "platform/math/Pi.h"
 #include "platform/win/Window.h"
 #include "terrain/Terrain.h"
 
@@ -24,8 +25,7 @@ namespace {
 
 constexpr float kRadiansToDegrees = 57.295776f;
 constexpr float kThreeQuarterTurn = 4.712389f;
-constexpr float kPi = 3.14159265f;
-constexpr int kBlackFlag = 0x1;
+constexpr int kBlackCloudFlag = 0x1;
 constexpr int kFieldSize = 40;
 
 // What the dialog keeps between openings, for the whole run.
@@ -105,7 +105,7 @@ public:
                   d.RiseRateWeight);
         auto* black = new QCheckBox("Black plume", this);
         black->setObjectName(QString::number(CCloudDialog::kBlackPlume));
-        black->setChecked((d.Flags & kBlackFlag) != 0);
+        black->setChecked((d.Flags & kBlackCloudFlag) != 0);
         m_pLayout->addWidget(black, m_nRow++, 1);
         AddButton(CCloudDialog::kCreatePlume, "Create plume");
         AddButton(CCloudDialog::kCancel, "Cancel");
@@ -213,7 +213,7 @@ void CCloudDialog::ReadBack()
     d.FinalRiseRate = ReadFloat(kPlumeRiseFinal, d.FinalRiseRate);
     d.RiseRateWeight = std::max(ReadFloat(kPlumeRiseWeight, d.RiseRateWeight), 0.01f);
     if (auto* black = s_pDialog->findChild<QCheckBox*>(QString::number(kBlackPlume)))
-        d.Flags = black->isChecked() ? (d.Flags | kBlackFlag) : (d.Flags & ~kBlackFlag);
+        d.Flags = black->isChecked() ? (d.Flags | kBlackCloudFlag) : (d.Flags & ~kBlackCloudFlag);
 }
 
 void CCloudDialog::OnCommand(int nControl)

@@ -2,11 +2,11 @@
 
 #include "environment/Cloud.h"
 #include "environment/VoxelDrawing.h"
+#include "platform/math/Pi.h"
 #include "scene/math/MathUtil.h"
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
 // Puffs fade in over their first second.
 constexpr float kFadeInSeconds = 1.0f;
 

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr const char* kRestoreCaption = "CCloudVoxel::RestoreDeviceObjects()";
-constexpr int kBlackFlag = 0x1;
+constexpr int kBlackVoxelFlag = 0x1;
 
 } // namespace
 
@@ -24,7 +24,7 @@ void CCloudVoxel::RenderTransparent(IDirect3DDevice9* pDevice)
     D3DXMATRIX* world = GetWorldMatrix();
     voxel::FaceCamera(world);
     MatrixRotateLocalAxes(world, m_fSpinAngle, 0, 0);
-    const bool bBlack = (m_Desc.Flags & kBlackFlag) != 0;
+    const bool bBlack = (m_Desc.Flags & kBlackVoxelFlag) != 0;
     const D3DMATERIAL9* pMaterial = bBlack ? &m_BlackMaterial : GetMaterial();
     voxel::SetBlending(pDevice);
     pDevice->SetTextureStageState(0, D3DTSS_COLOROP, bBlack ? D3DTOP_SUBTRACT : D3DTOP_MODULATE);

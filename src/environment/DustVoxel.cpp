@@ -1,12 +1,11 @@
 #include "environment/DustVoxel.h"
 
 #include "environment/VoxelDrawing.h"
+#include "platform/math/Pi.h"
 #include "platform/math/Random.h"
 #include "terrain/Terrain.h"
 
 namespace {
-
-constexpr float kTwoPi = 6.2831853f;
 
 // Where in the ground's colour picture a place lies: x across its columns,
 // y across its rows, as the terrain's own layer coordinates.

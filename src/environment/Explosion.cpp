@@ -3,6 +3,7 @@
 #include "app/audio/Sound.h"
 #include "environment/ExplosionVoxel.h"
 #include "environment/Light.h"
+#include "platform/math/Pi.h"
 #include "scene/math/MathUtil.h"
 #include "scene/objects/ClassList.h"
 #include "view/Camera.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kGlowSizeFactor = 0.3f;
 constexpr float kGlowLife = 0.1f;
 // Sparks, smoke and flames follow the glow after this long.

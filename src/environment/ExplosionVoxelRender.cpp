@@ -6,6 +6,7 @@
 
 #include "app/log/Log.h"
 #include "environment/VoxelDrawing.h"
+#include "platform/math/Pi.h"
 #include "platform/win/MessageBox.h"
 #include "resources/VoxelTextures.h"
 #include "scene/math/MathUtil.h"
@@ -17,8 +18,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr const char* kCaption = "CExplosionVoxel::RestoreStaticDeviceObjects()";
+constexpr const char* kExplosionStaticCaption = "CExplosionVoxel::RestoreStaticDeviceObjects()";
 constexpr DWORD kAtlasFVF = D3DFVF_XYZ | D3DFVF_TEX1;
 
 struct ATLASVERTEX {
@@ -46,9 +46,9 @@ const AtlasSquare kSquares[4] = {
 const int kMakingOrder[4] = {CExplosionVoxel::kSpark, CExplosionVoxel::kGlow, CExplosionVoxel::kSmoke,
                              CExplosionVoxel::kFlame};
 
-HRESULT Fail(const char* pszText, HRESULT hr)
+HRESULT FailExplosionStatic(const char* pszText, HRESULT hr)
 {
-    MessageBox(nullptr, pszText, kCaption, MB_OK);
+    MessageBox(nullptr, pszText, kExplosionStaticCaption, MB_OK);
     return hr;
 }
 
@@ -57,12 +57,12 @@ HRESULT MakeSquare(IDirect3DDevice9* pDevice, const AtlasSquare& s, IDirect3DVer
     HRESULT hr = pDevice->CreateVertexBuffer(4 * sizeof(ATLASVERTEX), 0, kAtlasFVF, D3DPOOL_DEFAULT, ppVB, nullptr);
     if (FAILED(hr)) {
         *ppVB = nullptr;
-        return Fail(s.pszCreateFailure, hr);
+        return FailExplosionStatic(s.pszCreateFailure, hr);
     }
     ATLASVERTEX* v = nullptr;
     if (FAILED(hr = (*ppVB)->Lock(0, 0, reinterpret_cast<void**>(&v), 0))) {
         voxel::Release(*ppVB);
-        return Fail(s.pszLockFailure, hr);
+        return FailExplosionStatic(s.pszLockFailure, hr);
     }
     v[0] = {-s.h, s.h, 0, s.left, s.top};
     v[1] = {s.h, s.h, 0, s.right, s.top};
@@ -103,7 +103,7 @@ HRESULT CExplosionVoxel::RestoreStaticDeviceObjects(IDirect3DDevice9* pDevice)
         return E_FAIL;
     HRESULT hr = S_OK;
     if (!s_pTexture && FAILED(hr = voxel::CreateTexture(pDevice, ExplosionAtlasResource(), &s_pTexture)))
-        return Fail("Failed to create explosion texture", hr);
+        return FailExplosionStatic("Failed to create explosion texture", hr);
     for (int kind : kMakingOrder)
         if (!s_apVB[kind] && FAILED(hr = MakeSquare(pDevice, kSquares[kind], &s_apVB[kind])))
             return hr;

@@ -3,6 +3,7 @@
 
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/d3dx/ImageDecoder.h"
+#include "platform/math/Pi.h"
 #include "platform/res/ResourceTable.h"
 #include "platform/win/MessageBox.h"
 #include "resources/SkyTextures.h"
@@ -13,8 +14,7 @@
 
 namespace {
 
-constexpr DWORD kSkyFvf = D3DFVF_XYZ | D3DFVF_TEX1;
-constexpr float kPi = 3.1415927f;
+constexpr DWORD kSkyVertexFvf = D3DFVF_XYZ | D3DFVF_TEX1;
 constexpr float kRadius = 100.0f;
 constexpr int kColumns = 21;
 constexpr int kDomeRings = 6;
@@ -32,7 +32,7 @@ SkyVertex AtHeading(float heading, float latitude, float u, float v)
             kRadius * std::sin(latitude), u, v};
 }
 
-HRESULT Fail(const char* pMessage, HRESULT hr)
+HRESULT FailHorizonRestore(const char* pMessage, HRESULT hr)
 {
     MessageBox(nullptr, pMessage, "CHorizon::RestoreDeviceObjects()", MB_OK);
     return hr;
@@ -40,7 +40,7 @@ HRESULT Fail(const char* pMessage, HRESULT hr)
 
 HRESULT CreateBuffer(IDirect3DDevice9* pDevice, UINT bytes, IDirect3DVertexBuffer9** ppBuffer)
 {
-    return pDevice->CreateVertexBuffer(bytes, 0, kSkyFvf, D3DPOOL_DEFAULT, ppBuffer, nullptr);
+    return pDevice->CreateVertexBuffer(bytes, 0, kSkyVertexFvf, D3DPOOL_DEFAULT, ppBuffer, nullptr);
 }
 
 HRESULT CreateBuffer(IDirect3DDevice9* pDevice, UINT bytes, IDirect3DIndexBuffer9** ppBuffer)
@@ -55,7 +55,7 @@ HRESULT FillBuffer(IDirect3DDevice9* pDevice, const Item* pItems, int nCount, Bu
 {
     HRESULT hr = CreateBuffer(pDevice, UINT(nCount * sizeof(Item)), ppBuffer);
     if (FAILED(hr))
-        return Fail(pCreateMessage, hr);
+        return FailHorizonRestore(pCreateMessage, hr);
     void* pData = nullptr;
     hr = (*ppBuffer)->Lock(0, 0, &pData, 0);
     if (FAILED(hr)) {
@@ -63,7 +63,7 @@ HRESULT FillBuffer(IDirect3DDevice9* pDevice, const Item* pItems, int nCount, Bu
         // tries again.
         (*ppBuffer)->Release();
         *ppBuffer = nullptr;
-        return Fail(pLockMessage, hr);
+        return FailHorizonRestore(pLockMessage, hr);
     }
     std::copy_n(pItems, nCount, static_cast<Item*>(pData));
     (*ppBuffer)->Unlock();
@@ -148,7 +148,7 @@ HRESULT CHorizon::CreateSkyTexture(IDirect3DDevice9* pDevice)
     RegisterSkyResource(m_nSkyBitmap);
     const HRESULT hr =
         D3DXCreateTextureFromResourceA(pDevice, nullptr, MAKEINTRESOURCEA(unsigned(m_nSkyBitmap & 0xFFFF)), &m_objects.pSkyTexture);
-    return FAILED(hr) ? Fail("Failed to create Sky texture", hr) : S_OK;
+    return FAILED(hr) ? FailHorizonRestore("Failed to create Sky texture", hr) : S_OK;
 }
 
 HRESULT CHorizon::CreateSkylineTexture(IDirect3DDevice9* pDevice, int nResource, IDirect3DTexture9** ppTexture,
@@ -159,7 +159,7 @@ HRESULT CHorizon::CreateSkylineTexture(IDirect3DDevice9* pDevice, int nResource,
         pDevice, nullptr, MAKEINTRESOURCEA(unsigned(nResource)), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
         D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR,
         D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR, 0, nullptr, nullptr, ppTexture);
-    return FAILED(hr) ? Fail(pMessage, hr) : S_OK;
+    return FAILED(hr) ? FailHorizonRestore(pMessage, hr) : S_OK;
 }
 
 HRESULT CHorizon::CreatePolarTexture(IDirect3DDevice9* pDevice)
@@ -168,16 +168,16 @@ HRESULT CHorizon::CreatePolarTexture(IDirect3DDevice9* pDevice)
     RegisterSkyResource(m_nSkyBitmap);
     const auto found = platform::res::FindResourceData(unsigned(m_nSkyBitmap & 0xFFFF));
     if (!found.data)
-        return Fail("Failed to load sky bitmap", E_FAIL);
+        return FailHorizonRestore("Failed to load sky bitmap", E_FAIL);
     platform::d3dx::Image sky;
     if (!platform::d3dx::DecodeImage(found.data, UINT(found.size), sky) || sky.width == 0)
-        return Fail("GetObjct() failed for sky bitmap", E_FAIL);
+        return FailHorizonRestore("GetObjct() failed for sky bitmap", E_FAIL);
     if (sky.pixels.size() < size_t(sky.width) * sky.height)
-        return Fail("GetDIBits() failed for sky bitmap", E_FAIL);
+        return FailHorizonRestore("GetDIBits() failed for sky bitmap", E_FAIL);
     const std::vector<std::uint8_t> file =
         PolarBitmapFile(SamplePolarImage(sky.pixels.data(), int(sky.width), int(sky.height)));
     const HRESULT hr = D3DXCreateTextureFromFileInMemory(pDevice, file.data(), UINT(file.size()), &m_objects.pPolarTexture);
-    return FAILED(hr) ? Fail("Failed to create polar texture", hr) : S_OK;
+    return FAILED(hr) ? FailHorizonRestore("Failed to create polar texture", hr) : S_OK;
 }
 
 HRESULT CHorizon::CreateDome(IDirect3DDevice9* pDevice)

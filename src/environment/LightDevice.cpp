@@ -3,6 +3,7 @@
 #include "environment/Light.h"
 
 #include "app/log/Log.h"
+#include "environment/ViewMode.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/win/MessageBox.h"
@@ -114,12 +115,6 @@ HRESULT CreateHaloQuad(IDirect3DDevice9* pDevice, IDirect3DVertexBuffer9** ppVB)
     std::memcpy(data, quad, sizeof(quad));
     (*ppVB)->Unlock();
     return S_OK;
-}
-
-int CurrentViewMode()
-{
-    const CCamera* pCamera = CCamera::GetCurrentCamera();
-    return pCamera ? pCamera->GetViewMode() : 0;
 }
 
 D3DXVECTOR3 Position(const D3DXMATRIX& m) { return D3DXVECTOR3(m._41, m._42, m._43); }

@@ -19,9 +19,10 @@ struct LayerTrackbar {
     int nText, nMin, nMax;
 };
 
-const LayerTrackbar kTrackbars[] = {{1721, 1160, "Scale X", 1161, 0, 500},  {1031, 1722, "Scale Y", 1723, 0, 500},
-                                    {1526, 1730, "OffsetX", 1728, 0, 200},  {1598, 1731, "OffsetY", 1729, 0, 200},
-                                    {1588, 1732, "LOD Increment", 1733, 1, 200}};
+const LayerTrackbar kLayerTrackbars[] = {
+    {1721, 1160, "Scale X", 1161, 0, 500}, {1031, 1722, "Scale Y", 1723, 0, 500},
+    {1526, 1730, "OffsetX", 1728, 0, 200}, {1598, 1731, "OffsetY", 1729, 0, 200},
+    {1588, 1732, "LOD Increment", 1733, 1, 200}};
 
 } // namespace
 
@@ -43,7 +44,7 @@ void CLightingLayersPage::Build()
     });
     grid->addWidget(selector, 0, 0, 1, 3);
     int row = 1;
-    for (const LayerTrackbar& t : kTrackbars) {
+    for (const LayerTrackbar& t : kLayerTrackbars) {
         grid->addWidget(m_controls.AddLabel(t.nLabel, t.pszLabel), row, 0);
         grid->addWidget(m_controls.AddTrackbar(t.nId, t.nMin, t.nMax, Qt::Horizontal, [this] { OnTrackbar(); }), row, 1);
         grid->addWidget(m_controls.AddLabel(t.nText, ""), row++, 2);
@@ -105,7 +106,7 @@ void CLightingLayersPage::Fill()
     const float values[5] = {m_profile.ScaleX[L], m_profile.ScaleY[L], m_profile.OffsetX[L], m_profile.OffsetY[L],
                              m_profile.LODIncrement};
     for (int i = 0; i < 5; ++i) {
-        const LayerTrackbar& t = kTrackbars[i];
+        const LayerTrackbar& t = kLayerTrackbars[i];
         m_controls.Get<QSlider>(t.nId)->setValue(int(values[i]));
         m_controls.SetText(t.nText, "%d", m_controls.Get<QSlider>(t.nId)->value());
     }
@@ -127,8 +128,8 @@ void CLightingLayersPage::OnTrackbar()
     float* targets[5] = {&m_profile.ScaleX[L], &m_profile.ScaleY[L], &m_profile.OffsetX[L], &m_profile.OffsetY[L],
                          &m_profile.LODIncrement};
     for (int i = 0; i < 5; ++i) {
-        *targets[i] = float(m_controls.Get<QSlider>(kTrackbars[i].nId)->value());
-        m_controls.SetText(kTrackbars[i].nText, "%d", int(*targets[i]));
+        *targets[i] = float(m_controls.Get<QSlider>(kLayerTrackbars[i].nId)->value());
+        m_controls.SetText(kLayerTrackbars[i].nText, "%d", int(*targets[i]));
     }
     CTerrain::SetLayerProfile(&m_profile);
 }

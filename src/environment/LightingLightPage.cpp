@@ -2,6 +2,7 @@
 
 #include "app/controls/AxisControl.h"
 #include "environment/Light.h"
+#include "platform/math/Pi.h"
 #include "platform/win/Window.h"
 #include "scene/math/MathUtil.h"
 #include "view/Camera.h"
@@ -19,8 +20,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // The colour chooser's sixteen custom colours, kept for the whole run.
 QColor s_customColors[16];

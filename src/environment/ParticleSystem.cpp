@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kIconHalfSize = 16;
-constexpr float kPickRadius = 5.0f;
+constexpr float kParticlePickRadius = 5.0f;
 // Game mode 4 sorts every particle system as if it stood this far away.
 constexpr float kGameModeFourDistance = 100.0f;
 constexpr int kGameModeSortedAtDistance = 4;
@@ -218,7 +218,7 @@ float CParticleSystem::Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRay
     D3DXVECTOR3 d = P - O;
     const float a = D3DXVec3Length(&d);
     d = P - (O + *pRayDir * a);
-    return D3DXVec3Length(&d) <= kPickRadius ? a : FLT_MAX;
+    return D3DXVec3Length(&d) <= kParticlePickRadius ? a : FLT_MAX;
 }
 
 void CParticleSystem::DrawOnMap(QPainter* pPainter, const int size[2], const float view[4])

@@ -37,7 +37,7 @@ struct Trackbar {
 };
 
 #define FIELD(expr) [](CParticleSystemType& t) -> float& { return t.expr; }
-const Trackbar kTrackbars[] = {
+const Trackbar kParticleTrackbars[] = {
     {1031, FIELD(MinVelocity.x), 80, -40, true},
     {1588, FIELD(MaxVelocity.x), 80, -40, true},
     {1688, FIELD(MinVelocity.y), 80, -40, true},
@@ -316,7 +316,7 @@ QWidget* CParticleSystemDialog::BuildColorsPage(QWidget* pParent)
 
 void CParticleSystemDialog::ConnectTrackbars()
 {
-    for (const Trackbar& bar : kTrackbars) {
+    for (const Trackbar& bar : kParticleTrackbars) {
         QSlider* pSlider = Find<QSlider>(bar.id);
         // Every scroll notification sets the value the trackbar then shows,
         // also one that leaves its position where it was.
@@ -380,7 +380,7 @@ void CParticleSystemDialog::UpdateControls(const CParticleSystemType* t)
     Find<QLineEdit>(kCountEdit)->setText(
         QString::number(std::clamp(t->NumParticles, 1, CParticleSystemType::kMaxParticles)));
     auto& edited = const_cast<CParticleSystemType&>(*t);
-    for (const Trackbar& bar : kTrackbars)
+    for (const Trackbar& bar : kParticleTrackbars)
         Find<QSlider>(bar.id)->setValue(PositionFor(bar.field(edited), bar.span, bar.offset));
     Find<QComboBox>(kColorOpList)->setCurrentIndex(t->ColorOp == 4 ? 0 : 1);
     Find<QComboBox>(kDestBlendList)->setCurrentIndex(t->DestBlend == 2 ? 0 : 1);

@@ -5,6 +5,7 @@
 #include "mission/Waypoint.h"
 #include "platform/gfx/VertexLayout.h"
 #include "platform/win/MessageBox.h"
+#include "scene/math/MathUtil.h"
 #include "scene/meshes/Mesh.h"
 #include "scene/meshes/MeshObject.h"
 #include "scene/meshes/MeshProperties.h"
@@ -18,12 +19,10 @@ int CShadowVolume::s_nCount = 0;
 
 namespace {
 
-constexpr const char* kCaption = "CShadowVolume::AllocateShadowVolumeResources()";
+constexpr const char* kShadowVolumeCaption = "CShadowVolume::AllocateShadowVolumeResources()";
 // Room per face: a near and a far cap triangle, and up to three edges of
 // two triangles each.
 constexpr UINT kVerticesPerFace = 18;
-
-D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]); }
 
 } // namespace
 
@@ -71,14 +70,14 @@ bool CShadowVolume::AllocateShadowVolumeResources()
         if (FAILED(pDevice->CreateVertexBuffer(length, D3DUSAGE_WRITEONLY, D3DFVF_XYZ, D3DPOOL_DEFAULT, &m_pSideVB,
                                                nullptr))) {
             m_pSideVB = nullptr;
-            MessageBox(GetMainWindow(), "Failed to create shadow vertex buffer", kCaption, MB_OK);
+            MessageBox(GetMainWindow(), "Failed to create shadow vertex buffer", kShadowVolumeCaption, MB_OK);
             return false;
         }
         if (FAILED(pDevice->CreateVertexBuffer(length, D3DUSAGE_WRITEONLY, D3DFVF_XYZ, D3DPOOL_DEFAULT, &m_pCapVB,
                                                nullptr))) {
             m_pCapVB = nullptr;
             ReleaseShadowVolumeResources();
-            MessageBox(GetMainWindow(), "Failed to create removal vertex buffer", kCaption, MB_OK);
+            MessageBox(GetMainWindow(), "Failed to create removal vertex buffer", kShadowVolumeCaption, MB_OK);
             return false;
         }
         if (!CopyCasterGeometry()) {
@@ -177,8 +176,8 @@ bool CShadowVolume::IsCastInViewMode(int nViewMode) const
 D3DXVECTOR3 CShadowVolume::DirectionToLight(const D3DXVECTOR3& L) const
 {
     const D3DXMATRIX& w = *const_cast<CShadowVolume*>(this)->GetWorldMatrix();
-    const D3DXVECTOR3 toLight = L - Row(w, 3);
-    const D3DXVECTOR3 x = Row(w, 0), y = Row(w, 1), z = Row(w, 2);
+    const D3DXVECTOR3 toLight = L - MatrixRow(w, 3);
+    const D3DXVECTOR3 x = MatrixRow(w, 0), y = MatrixRow(w, 1), z = MatrixRow(w, 2);
     D3DXVECTOR3 p(D3DXVec3Dot(&toLight, &x), D3DXVec3Dot(&toLight, &y), D3DXVec3Dot(&toLight, &z));
     D3DXVec3Normalize(&p, &p);
     return p;
@@ -200,7 +199,7 @@ void CShadowVolume::AddEdge(int a, int b)
 
 void CShadowVolume::Build(const D3DXVECTOR3& p, const D3DXVECTOR3& L)
 {
-    const D3DXVECTOR3 row0 = Row(*GetWorldMatrix(), 0);
+    const D3DXVECTOR3 row0 = MatrixRow(*GetWorldMatrix(), 0);
     const float fScale = D3DXVec3Length(&row0);
     const float E = fScale > 0 ? kExtrusion / fScale : kExtrusion;
     const D3DXVECTOR3 nearOffset = kNearCapOffset * p, farOffset = E * p;

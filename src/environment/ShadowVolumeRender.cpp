@@ -4,9 +4,11 @@
 
 #include "environment/Light.h"
 #include "environment/Lighting.h"
+#include "environment/ViewMode.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/win/MessageBox.h"
 #include "scene/markers/Ellipsoid.h"
+#include "scene/math/MathUtil.h"
 #include "scene/render/ShaderParameters.h"
 #include "view/Camera.h"
 
@@ -25,14 +27,6 @@ struct QUADVERTEX {
 };
 constexpr DWORD kQuadFVF = D3DFVF_XYZW | D3DFVF_DIFFUSE;
 
-D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]); }
-
-int CurrentViewMode()
-{
-    const CCamera* pCamera = CCamera::GetCurrentCamera();
-    return pCamera ? pCamera->GetViewMode() : 0;
-}
-
 // A light casts in the view it lights: view-mode-1 lights in view mode 1,
 // the others in the normal view; none in the sensor views.
 bool LightCastsInViewMode(const CLight& light, int nViewMode)
@@ -47,13 +41,13 @@ bool LightCastsInViewMode(const CLight& light, int nViewMode)
 bool LightReaches(CLight& light, const D3DXVECTOR3& at, float fRadius)
 {
     const D3DXMATRIX& w = *light.GetWorldMatrix();
-    D3DXVECTOR3 toCaster = at - Row(w, 3);
+    D3DXVECTOR3 toCaster = at - MatrixRow(w, 3);
     const float fDistance = D3DXVec3Length(&toCaster);
     if (!(fDistance < light.GetRange() + fRadius))
         return false;
     if (light.GetKind() != CLight::kKindSpot || fDistance <= 0)
         return true;
-    D3DXVECTOR3 axis = Row(w, 2);
+    D3DXVECTOR3 axis = MatrixRow(w, 2);
     D3DXVec3Normalize(&axis, &axis);
     toCaster /= fDistance;
     const float a = std::acos(std::clamp(D3DXVec3Dot(&axis, &toCaster), -1.0f, 1.0f));
@@ -77,9 +71,9 @@ void CShadowVolume::RenderAll(IDirect3DDevice9* pDevice)
 
 void CShadowVolume::RenderSun(IDirect3DDevice9* pDevice)
 {
-    const D3DXVECTOR3 sun = Row(*GetLightDirectionMatrix(), 2);
+    const D3DXVECTOR3 sun = MatrixRow(*GetLightDirectionMatrix(), 2);
     for (CShadowVolume* p = s_pFirst; p; p = p->m_pNextVolume) {
-        const D3DXVECTOR3 L = Row(*p->GetWorldMatrix(), 3) - kSunDistance * sun;
+        const D3DXVECTOR3 L = MatrixRow(*p->GetWorldMatrix(), 3) - kSunDistance * sun;
         p->DrawVolume(D3DXVECTOR4(L.x, L.y, L.z, 1));
     }
     DrawDarkening(pDevice, true);
@@ -92,9 +86,9 @@ void CShadowVolume::RenderLight(IDirect3DDevice9* pDevice, CLight* pLight)
         pLight->DrawLightVolume(pDevice);
     else if (pLight->GetKind() != CLight::kKindCameraPosition && pLight->GetRangeMarker())
         pLight->GetRangeMarker()->RenderStencilVolume();
-    const D3DXVECTOR3 at = Row(*pLight->GetWorldMatrix(), 3);
+    const D3DXVECTOR3 at = MatrixRow(*pLight->GetWorldMatrix(), 3);
     for (CShadowVolume* p = s_pFirst; p; p = p->m_pNextVolume)
-        if (LightReaches(*pLight, Row(*p->GetWorldMatrix(), 3), p->m_fRadius))
+        if (LightReaches(*pLight, MatrixRow(*p->GetWorldMatrix(), 3), p->m_fRadius))
             p->DrawVolume(D3DXVECTOR4(at.x, at.y, at.z, 0));
     DrawDarkening(pDevice, false);
 }

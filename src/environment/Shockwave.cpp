@@ -1,6 +1,7 @@
 #include "environment/Shockwave.h"
 
 #include "environment/VoxelDrawing.h"
+#include "platform/math/Pi.h"
 #include "platform/win/MessageBox.h"
 #include "resources/VoxelTextures.h"
 #include "scene/render/ShaderParameters.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
 constexpr const char* kStaticCaption = "CShockwave::RestoreStaticDeviceObjects()";
 
 // One segment of the ring, radii 1 (v 0) to 0.5 (v 1): two triangles.

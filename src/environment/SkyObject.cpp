@@ -2,6 +2,7 @@
 
 #include "environment/Lighting.h"
 #include "platform/d3dx/D3DXTexture.h"
+#include "platform/math/Pi.h"
 #include "platform/win/MessageBox.h"
 #include "resources/SkyTextures.h"
 #include "scene/math/MathUtil.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kTexture = 235;
 constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
-constexpr float kPi = 3.1415927f;
 
 struct Vertex {
     float x, y, z, nx, ny, nz, u, v;

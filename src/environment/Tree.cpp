@@ -1,9 +1,11 @@
 #include "environment/Tree.h"
 
 #include "app/log/Log.h"
+#include "environment/D3DFailure.h"
 #include "environment/TreeDialog.h"
 #include "environment/TreeNode.h"
 #include "environment/VoxelDrawing.h"
+#include "platform/math/Pi.h"
 #include "platform/win/Windows.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
@@ -18,16 +20,9 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
 constexpr float kTrunkRadius = 0.5f;
 constexpr float kIconHalf = 16.0f;
 constexpr DWORD kTreeFVF = D3DFVF_XYZ | D3DFVF_NORMAL;
-
-HRESULT Fail(HRESULT hr, const char* pszContext)
-{
-    LogD3DError(hr, pszContext, true);
-    return hr;
-}
 
 } // namespace
 
@@ -173,12 +168,12 @@ HRESULT CTree::CreateBuffers(IDirect3DDevice9* pDevice, const TREEVERTEX* pVerti
     const UINT nVertexBytes = UINT(m_nVertexCount) * sizeof(TREEVERTEX);
     HRESULT hr = pDevice->CreateVertexBuffer(nVertexBytes, 0, kTreeFVF, D3DPOOL_DEFAULT, &m_pVB, nullptr);
     if (FAILED(hr))
-        return Fail(hr, "CreateVertexBuffer() in CTree::RestoreDeviceObjects()");
+        return LogD3DFailure(hr, "CreateVertexBuffer() in CTree::RestoreDeviceObjects()");
     void* pData = nullptr;
     hr = m_pVB->Lock(0, 0, &pData, 0);
     if (FAILED(hr)) {
         DeleteDeviceObjects();
-        return Fail(hr, "m_pVB->Lock() in CTree::RestoreDeviceObjects()");
+        return LogD3DFailure(hr, "m_pVB->Lock() in CTree::RestoreDeviceObjects()");
     }
     std::memcpy(pData, pVertices, nVertexBytes);
     m_pVB->Unlock();
@@ -187,12 +182,12 @@ HRESULT CTree::CreateBuffers(IDirect3DDevice9* pDevice, const TREEVERTEX* pVerti
     hr = pDevice->CreateIndexBuffer(nIndexBytes, 0, D3DFMT_INDEX16, D3DPOOL_DEFAULT, &m_pIB, nullptr);
     if (FAILED(hr)) {
         DeleteDeviceObjects();
-        return Fail(hr, "CreateIndexBuffer() in CTree::RestoreDeviceObjects()");
+        return LogD3DFailure(hr, "CreateIndexBuffer() in CTree::RestoreDeviceObjects()");
     }
     hr = m_pIB->Lock(0, 0, &pData, 0);
     if (FAILED(hr)) {
         DeleteDeviceObjects();
-        return Fail(hr, "m_pIB->Lock() in CTree::RestoreDeviceObjects()");
+        return LogD3DFailure(hr, "m_pIB->Lock() in CTree::RestoreDeviceObjects()");
     }
     std::memcpy(pData, pIndices, nIndexBytes);
     m_pIB->Unlock();

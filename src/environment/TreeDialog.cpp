@@ -28,7 +28,7 @@ enum class Shown { Single, Range, Children };
 
 // One row of the dialog: the parameter a spin control scales, the variance
 // its trackbar sets (none for the initial length) and the text showing them.
-struct Row {
+struct TreeDialogRow {
     const char* label;
     int spin, trackbar, text;
     float TREEPARAMETERS::*value;
@@ -36,7 +36,7 @@ struct Row {
     Shown shown;
 };
 
-const Row kRows[] = {
+const TreeDialogRow kRows[] = {
     {"Initial length", 1387, 0, 933, &TREEPARAMETERS::fInitialLength, nullptr, Shown::Single},
     {"Generational length factor", 1076, 1031, 934, &TREEPARAMETERS::fGenerationalLengthFactor,
      &TREEPARAMETERS::fLengthVariance, Shown::Range},
@@ -102,7 +102,7 @@ void CTreeDialog::Build(QWidget* pParent)
     layout->addWidget(new QLabel("Variance", s_pDialog), 0, 2);
     const TREEPARAMETERS& p = s_pTree->Parameters();
     for (int i = 0; i < int(std::size(kRows)); ++i) {
-        const Row& row = kRows[i];
+        const TreeDialogRow& row = kRows[i];
         const int line = i + 1;
         layout->addWidget(new QLabel(row.label, s_pDialog), line, 0);
         // The arrows show the parameter they scale; the value text beside
@@ -183,7 +183,7 @@ void CTreeDialog::UpdateValues()
 {
     const TREEPARAMETERS& p = s_pTree->Parameters();
     char buf[64];
-    for (const Row& row : kRows) {
+    for (const TreeDialogRow& row : kRows) {
         // The variance as the trackbar shows it.
         const float v = row.trackbar ? float(Control<QSlider>(s_pDialog, row.trackbar)->sliderPosition()) /
                                            float(kTrackbarRange) * kMaxVariance

@@ -1,12 +1,11 @@
 #include "environment/TreeNode.h"
 
 #include "app/log/Log.h"
+#include "platform/math/Pi.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 TREEVERTEX Vertex(const D3DXMATRIX& world, const D3DXVECTOR3& position, const D3DXVECTOR3& normal)
 {
@@ -81,7 +80,7 @@ bool CTreeNode::EmitSegment(const D3DXMATRIX& world, TREEVERTEX* pVertices, std:
     const int s = GetSides();
     const int base = *pnVertexCount;
     const bool bBranches = m_pFirstChild != nullptr;
-    auto emit = [&](const D3DXVECTOR3& position, const D3DXVECTOR3& normal) {
+    auto emitVertex = [&](const D3DXVECTOR3& position, const D3DXVECTOR3& normal) {
         if (*pnVertexCount >= nMaxVertices) {
             LogPrint("ERROR: Too many tree vertices");
             return false;
@@ -92,12 +91,12 @@ bool CTreeNode::EmitSegment(const D3DXMATRIX& world, TREEVERTEX* pVertices, std:
     for (int i = 0; i < s; ++i) {
         const float t = float(i) * 2 * kPi / float(s);
         const D3DXVECTOR3 d(std::cos(t), std::sin(t), 0);
-        if (!emit(d * m_fRadius, d))
+        if (!emitVertex(d * m_fRadius, d))
             return false;
-        if (bBranches && !emit(D3DXVECTOR3(d.x * m_fRadius, d.y * m_fRadius, m_fLength), d))
+        if (bBranches && !emitVertex(D3DXVECTOR3(d.x * m_fRadius, d.y * m_fRadius, m_fLength), d))
             return false;
     }
-    if (!bBranches && !emit(D3DXVECTOR3(0, 0, m_fLength), D3DXVECTOR3(0, 0, 1)))
+    if (!bBranches && !emitVertex(D3DXVECTOR3(0, 0, m_fLength), D3DXVECTOR3(0, 0, 1)))
         return false;
 
     if (*pnIndexCount + (bBranches ? 6 : 3) * s >= nMaxIndices) {

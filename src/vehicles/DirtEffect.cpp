@@ -22,8 +22,8 @@ IDirect3DVertexDeclaration9* CDirtEffect::s_pDeclaration = nullptr;
 
 namespace {
 
-constexpr const char* kStaticCaption = "CDirtEffect::RestoreStaticDeviceObjects()";
-constexpr const char* kBufferCaption = "CDirtEffect::RestoreDeviceObjects()";
+constexpr const char* kDirtStaticCaption = "CDirtEffect::RestoreStaticDeviceObjects()";
+constexpr const char* kDirtBufferCaption = "CDirtEffect::RestoreDeviceObjects()";
 // The cloud rests this far below the ground surface.
 constexpr float kRestDepth = 0.25f;
 constexpr float kRadiusFactor = 1.4142f;
@@ -161,7 +161,7 @@ HRESULT CDirtEffect::RestoreStaticDeviceObjects(IDirect3DDevice9* pDevice)
             D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, filter, filter, 0, nullptr, nullptr, &s_pTexture);
         if (FAILED(hr)) {
             s_pTexture = nullptr;
-            return raceeffects::Fail(hr, "Failed to create dirt effect texture", kStaticCaption);
+            return raceeffects::Fail(hr, "Failed to create dirt effect texture", kDirtStaticCaption);
         }
     }
     if (!s_pVB) {
@@ -173,7 +173,7 @@ HRESULT CDirtEffect::RestoreStaticDeviceObjects(IDirect3DDevice9* pDevice)
         }
         hr = raceeffects::CreateFilledVertexBuffer(pDevice, points, sizeof points, D3DFVF_XYZ, &s_pVB,
                                                    "Failed to create vertex buffer for dirt effect.",
-                                                   "Failed to lock vertex buffer for dirt effect.", kBufferCaption);
+                                                   "Failed to lock vertex buffer for dirt effect.", kDirtBufferCaption);
         if (FAILED(hr))
             return hr;
     }

@@ -2,6 +2,7 @@
 // value, mapped linearly (three of them backwards) onto integer positions.
 #include "vehicles/DrivingDynamicsDialog.h"
 
+#include "platform/math/Pi.h"
 #include "scene/meshes/MeshObject.h"
 #include "scene/meshes/MeshProperties.h"
 #include "vehicles/TireTrack.h"
@@ -12,8 +13,6 @@
 #include <QWidget>
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // position = value x scale, or reverseFrom - value x scale when the thumb
 // runs against the value; truncated either way.

@@ -22,9 +22,9 @@ bool CGateEffect::s_bShaderUsable = false;
 
 namespace {
 
-constexpr const char* kStaticCaption = "CGateEffect::RestoreStaticDeviceObjects()";
-constexpr const char* kBufferCaption = "CGateEffect::RestoreDeviceObjects()";
-constexpr DWORD kFVF = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+constexpr const char* kGateStaticCaption = "CGateEffect::RestoreStaticDeviceObjects()";
+constexpr const char* kGateBufferCaption = "CGateEffect::RestoreDeviceObjects()";
+constexpr DWORD kGateFVF = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 // The vertex buffer has room for twice the column's vertices.
 constexpr UINT kBufferVertices = 128;
 
@@ -145,7 +145,7 @@ void CGateEffect::DrawColumn(IDirect3DDevice9* pDevice, float fSide)
     } else {
         D3DXMATRIX world;
         D3DXMatrixMultiply(&world, GetScaleMatrix(), &post);
-        pDevice->SetFVF(kFVF);
+        pDevice->SetFVF(kGateFVF);
         pDevice->SetVertexShader(nullptr);
         pDevice->SetTransform(D3DTS_WORLD, &world);
     }
@@ -167,7 +167,7 @@ HRESULT CGateEffect::RestoreStaticDeviceObjects(IDirect3DDevice9* pDevice)
             nullptr, nullptr, &s_pTexture);
         if (FAILED(hr)) {
             s_pTexture = nullptr;
-            return raceeffects::Fail(hr, "Failed to create gate effect texture", kStaticCaption);
+            return raceeffects::Fail(hr, "Failed to create gate effect texture", kGateStaticCaption);
         }
     }
     if (!s_pVB && !s_pIB) {
@@ -184,14 +184,14 @@ HRESULT CGateEffect::CreateBuffers(IDirect3DDevice9* pDevice)
 {
     const std::vector<GATEVERTEX> vertices = ColumnVertices();
     HRESULT hr = raceeffects::CreateFilledVertexBuffer(pDevice, vertices.data(),
-        UINT(vertices.size() * sizeof(GATEVERTEX)), kFVF, &s_pVB, "Failed to create vertex buffer for Gate Effect.",
-        "Failed to lock vertex buffer for Gate Effect.", kBufferCaption);
+        UINT(vertices.size() * sizeof(GATEVERTEX)), kGateFVF, &s_pVB, "Failed to create vertex buffer for Gate Effect.",
+        "Failed to lock vertex buffer for Gate Effect.", kGateBufferCaption);
     if (FAILED(hr))
         return hr;
     const std::vector<WORD> indices = ColumnIndices();
     return raceeffects::CreateFilledIndexBuffer(pDevice, indices.data(), UINT(indices.size()), &s_pIB,
         "Failed to create index buffer for Gate Effect", "Failed to lock Index buffer for Gate Effect ",
-        kBufferCaption);
+        kGateBufferCaption);
 }
 
 void CGateEffect::CompileVertexShader(IDirect3DDevice9* pDevice)

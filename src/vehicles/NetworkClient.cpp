@@ -19,11 +19,11 @@
 namespace {
 
 constexpr DWORD kInputReverse = 0x20000;
-constexpr const char* kCollisionEffect = "Collision.par";
+constexpr const char* kClientCollisionEffect = "Collision.par";
 // The flash of a gate a client's own vehicle passed.
-constexpr float kGateFlashSize = 1.0f;
-constexpr float kGateFlashGrowth = 25.0f;
-constexpr float kGateFlashDecay = 40.0f;
+constexpr float kOwnGateFlashSize = 1.0f;
+constexpr float kOwnGateFlashGrowth = 25.0f;
+constexpr float kOwnGateFlashDecay = 40.0f;
 
 // The frame time the join was first waited in (-1: not yet), and whether
 // the server answered it.
@@ -129,7 +129,7 @@ void HandleNextGate(const NETMESSAGE& msg)
         return;
     D3DXMATRIX frame = *pPassed->GetWorldMatrix();
     frame._43 -= CTerrain::MetersToGrid(pPassed->GetMetersAboveTerrain());
-    new CGateEffect(&frame, kGateFlashSize, kGateFlashGrowth, kGateFlashDecay);
+    new CGateEffect(&frame, kOwnGateFlashSize, kOwnGateFlashGrowth, kOwnGateFlashDecay);
 }
 
 void HandleCollision(const NETMESSAGE& msg, CPlayer* pPlayer)
@@ -139,7 +139,7 @@ void HandleCollision(const NETMESSAGE& msg, CPlayer* pPlayer)
         return;
     pVehicle->PlayCollisionSound(msg.fStrength);
     const D3DXVECTOR3 at(msg.afPosition[0], msg.afPosition[1], msg.afPosition[2]);
-    new CParticleSystem(&at, pVehicle->GetVelocity(), 1.0f, kCollisionEffect);
+    new CParticleSystem(&at, pVehicle->GetVelocity(), 1.0f, kClientCollisionEffect);
 }
 
 // The messages about one player: an unknown id is asked for instead.

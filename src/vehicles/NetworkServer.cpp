@@ -19,16 +19,16 @@
 namespace {
 
 constexpr float kGridAhead = 12.0f;
-constexpr float kGridSpacing = 12.0f;
+constexpr float kSlotSpacing = 12.0f;
 // A slot is free when no vehicle stands this close to it.
 constexpr float kSlotClearance = 6.0f;
 
-void LogLine(const std::string& line) { LogPrint(line.c_str()); }
+void LogServerLine(const std::string& line) { LogPrint(line.c_str()); }
 
 
 D3DXVECTOR2 SlotOffset(int nSlot)
 {
-    return D3DXVECTOR2(kGridAhead, (float(nSlot) - float(GetMaxPlayers() - 1) / 2.0f) * kGridSpacing);
+    return D3DXVECTOR2(kGridAhead, (float(nSlot) - float(GetMaxPlayers() - 1) / 2.0f) * kSlotSpacing);
 }
 
 bool IsSlotFree(const D3DXMATRIX& start, const D3DXVECTOR2& offset)
@@ -89,8 +89,8 @@ NETMESSAGE VehicleState(CPlayer* pPlayer, float fTime)
 
 void JoinFailed(const NETMESSAGE& msg, const char* pszWhy)
 {
-    LogLine("ERROR: JOIN_REQUEST failed for " + msg.strName);
-    LogLine(pszWhy);
+    LogServerLine("ERROR: JOIN_REQUEST failed for " + msg.strName);
+    LogServerLine(pszWhy);
 }
 
 void HandleJoin(const NETMESSAGE& msg, uint32_t nSender)
@@ -141,7 +141,7 @@ void HandleChat(NETMESSAGE msg, CPlayer* pPlayer)
     // Relayed as the sender's own words: no client speaks as another.
     msg.nId = pPlayer->GetId();
     netgame::SendToRemotePlayers(msg, nullptr);
-    LogLine(std::string(pPlayer->GetName()) + ": " + msg.strName);
+    LogServerLine(std::string(pPlayer->GetName()) + ": " + msg.strName);
 }
 
 // Senders already reported as not joined. A client whose join was lost
@@ -154,7 +154,7 @@ void ReportStranger(uint32_t nSender)
 {
     if (g_strangers.size() >= kMaxStrangers || !g_strangers.insert(nSender).second)
         return;
-    LogLine("ERROR: Message from " + FormatIPAddress(nSender) + ", which has not joined, ignored");
+    LogServerLine("ERROR: Message from " + FormatIPAddress(nSender) + ", which has not joined, ignored");
 }
 
 void HandleServerMessage(const NETMESSAGE& msg, uint32_t nSender)

@@ -1,5 +1,6 @@
 #include "vehicles/TireDebris.h"
 
+#include "platform/math/Pi.h"
 #include "scene/math/MathUtil.h"
 #include "scene/meshes/MeshProperties.h"
 #include "vehicles/EffectDevice.h"
@@ -9,8 +10,7 @@ IDirect3DIndexBuffer9* CTireDebris::s_pIB = nullptr;
 
 namespace {
 
-constexpr const char* kCaption = "CTireDebris::RestoreDeviceObjects()";
-constexpr float kPi = 3.1415927f;
+constexpr const char* kTireDebrisRestoreCaption = "CTireDebris::RestoreDeviceObjects()";
 
 constexpr WORD kCubeIndices[36] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 3, 2, 6, 3, 6, 7,
                                    0, 5, 1, 0, 4, 5, 2, 1, 5, 2, 5, 6, 3, 4, 0, 3, 7, 4};
@@ -92,13 +92,13 @@ HRESULT CTireDebris::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
                                      {-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s}};
         const HRESULT hr = raceeffects::CreateFilledVertexBuffer(
             pDevice, corners, sizeof corners, D3DFVF_XYZ, &m_pVB, "Failed to create vertex buffer for tire debris",
-            "Failed to lock vertex buffer for tire debris", kCaption);
+            "Failed to lock vertex buffer for tire debris", kTireDebrisRestoreCaption);
         if (FAILED(hr))
             return hr;
     }
     if (!s_pIB)
         return raceeffects::CreateFilledIndexBuffer(pDevice, kCubeIndices, 36, &s_pIB,
                                                     "Failed to create debris index buffer",
-                                                    "Failed to lock debris index buffer", kCaption);
+                                                    "Failed to lock debris index buffer", kTireDebrisRestoreCaption);
     return S_OK;
 }

@@ -20,8 +20,8 @@ IDirect3DVertexDeclaration9* CTireTrack::s_pDeclaration = nullptr;
 
 namespace {
 
-constexpr const char* kCaption = "CTireTrack::RestoreDeviceObjects()";
-constexpr DWORD kFVF = D3DFVF_XYZ | D3DFVF_TEX1;
+constexpr const char* kTireTrackRestoreCaption = "CTireTrack::RestoreDeviceObjects()";
+constexpr DWORD kTireTrackFVF = D3DFVF_XYZ | D3DFVF_TEX1;
 
 struct TRACKVERTEX {
     float x, y, z;
@@ -93,7 +93,7 @@ void CTireTrack::Render(IDirect3DDevice9* pDevice)
         raceeffects::DrawWithTechnique(pNight, raceeffects::VersionedTechnique(pDevice, "Default_1_1", "Default_2_0"),
                                        [&] { DrawQuad(pDevice); });
     } else {
-        pDevice->SetFVF(kFVF);
+        pDevice->SetFVF(kTireTrackFVF);
         pDevice->SetVertexShader(nullptr);
         pDevice->SetTransform(D3DTS_WORLD, GetWorldMatrix());
         pDevice->SetMaterial(GetMaterial());
@@ -114,13 +114,14 @@ HRESULT CTireTrack::RestoreStaticDeviceObjects(IDirect3DDevice9* pDevice)
         const HRESULT hr = D3DXCreateTextureFromResourceA(pDevice, nullptr, TireTrackTextureResource(), &s_pTexture);
         if (FAILED(hr)) {
             s_pTexture = nullptr;
-            return raceeffects::Fail(hr, "Failed to create tire track texture", kCaption);
+            return raceeffects::Fail(hr, "Failed to create tire track texture", kTireTrackRestoreCaption);
         }
     }
     if (!s_pVB) {
-        const HRESULT hr = raceeffects::CreateFilledVertexBuffer(pDevice, kQuad, sizeof kQuad, kFVF, &s_pVB,
+        const HRESULT hr = raceeffects::CreateFilledVertexBuffer(pDevice, kQuad, sizeof kQuad, kTireTrackFVF, &s_pVB,
                                                                  "Failed to create vertex buffer",
-                                                                 "Failed to lock vertex buffer", kCaption);
+                                                                 "Failed to lock vertex buffer",
+                                                                 kTireTrackRestoreCaption);
         if (FAILED(hr))
             return hr;
     }

@@ -8,6 +8,7 @@
 #include "environment/Light.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
+#include "platform/math/Pi.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Windows.h"
 #include "scene/meshes/DrivingDynamics.h"
@@ -31,7 +32,6 @@ float CVehicle::s_fChaseHeading = 0;
 namespace {
 
 constexpr const char* kConstructionCaption = "CVehicle::CommonConstructionLogic()";
-constexpr float kPi = 3.1415927f;
 // The headlight sits at this point of the model, scaled with the mesh.
 const D3DXVECTOR3 kHeadlightPoint(5, 0, 1);
 constexpr float kHeadlightRange = 75.0f;

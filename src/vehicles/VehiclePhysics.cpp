@@ -19,6 +19,7 @@
 #include "scene/text/Text.h"
 #include "terrain/GroundEdge.h"
 #include "vehicles/TireTrack.h"
+#include "vehicles/VectorNormalize.h"
 #include "vehicles/Wheel.h"
 
 #include <algorithm>
@@ -43,8 +44,6 @@ constexpr DWORD kLeanPromptColor = 0xFFFF0000;
 // The longest time one driving step may cover.
 constexpr float kLongestStep = 1.0f / 30.0f;
 
-D3DXVECTOR3 Row(const D3DXMATRIX& m, int r) { return D3DXVECTOR3(m.m[r][0], m.m[r][1], m.m[r][2]); }
-
 void SetRow(D3DXMATRIX* m, int r, const D3DXVECTOR3& v)
 {
     m->m[r][0] = v.x;
@@ -58,13 +57,6 @@ D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 {
     D3DXVECTOR3 out;
     D3DXVec3Cross(&out, &a, &b);
-    return out;
-}
-
-D3DXVECTOR3 Normalized(const D3DXVECTOR3& v)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3Normalize(&out, &v);
     return out;
 }
 
@@ -164,7 +156,7 @@ void CVehicle::DrivingStep(float t, float s, float l, bool bReverse)
     st.ratio2 = st.vmax > 0 ? std::min(Length(V) / st.vmax, 1.0f) : 1.0f;
     D3DXMATRIX* M = GetWorldMatrix();
     M->_41 += V.x * st.dt, M->_42 += V.y * st.dt, M->_43 += V.z * st.dt;
-    st.travel = Dot(Row(*M, 0), V) * st.dt;
+    st.travel = Dot(MatrixRow(*M, 0), V) * st.dt;
     // The whole body stays over drawn ground. The edge holds the body's
     // bounding circle, which turns freely, so the wheels still steer it
     // by the travel they were driven.
@@ -222,7 +214,7 @@ void CVehicle::ComputeForces(StepState* st, float t)
 {
     const DRIVINGDYNAMICS& dd = *m_pDynamics;
     const D3DXMATRIX& M = *GetWorldMatrix();
-    const D3DXVECTOR3 R0 = Row(M, 0);
+    const D3DXVECTOR3 R0 = MatrixRow(M, 0);
     const D3DXVECTOR3& V = *GetVelocity();
     const float dt = st->dt;
     const float* c = st->c;
@@ -276,7 +268,7 @@ void CVehicle::ComputeForces(StepState* st, float t)
         const float fPower = HermiteCurveValue(e, DRIVINGDYNAMICS::kCurvePoints,
                                                reinterpret_cast<const D3DXVECTOR2*>(dd.PowerCurve));
         st->drive = t * t * dd.Acceleration * fRearGrip * fPower * (m_nGear < 0 ? -1.0f : 1.0f);
-        st->force += st->drive * Row(*GetRestMatrix(), 0);
+        st->force += st->drive * MatrixRow(*GetRestMatrix(), 0);
     }
 }
 
@@ -285,7 +277,7 @@ void CVehicle::ApplyGripAndSkid(StepState* st)
     m_fSkid = 0;
     if (st->grip > 0) {
         D3DXVECTOR3& V = *GetVelocity();
-        const D3DXVECTOR3 G1 = Row(*GetRestMatrix(), 1);
+        const D3DXVECTOR3 G1 = MatrixRow(*GetRestMatrix(), 1);
         const float lat = Dot(G1, V);
         const float m = st->grip * m_pDynamics->SkidFactor * st->dt;
         const float fCorrection = lat >= 0 ? std::min(lat, m) : -std::min(-lat, m);
@@ -304,7 +296,7 @@ void CVehicle::ChooseGear(StepState* st)
     // Both tables compare the speed ratio from before the integration.
     if (m_bReverse) {
         m_nGear = -1;
-    } else if (Dot(V, Row(*GetWorldMatrix(), 0)) < 0) {
+    } else if (Dot(V, MatrixRow(*GetWorldMatrix(), 0)) < 0) {
         m_nGear = 0;
     } else if (st->ratio2 > st->ratio) {
         m_nGear = 0;
@@ -330,11 +322,11 @@ void CVehicle::Steer(StepState* st, float s)
     // Turn about the ground normal, keeping the tilt relative to the ground.
     D3DXMATRIX* M = GetWorldMatrix();
     const D3DXMATRIX& G = *GetRestMatrix();
-    const D3DXVECTOR3 G0 = Row(G, 0), G1 = Row(G, 1), G2 = Row(G, 2);
+    const D3DXVECTOR3 G0 = MatrixRow(G, 0), G1 = MatrixRow(G, 1), G2 = MatrixRow(G, 2);
     const float cy = std::cos(yaw), sy = std::sin(yaw);
     const D3DXVECTOR3 T0 = cy * G0 + sy * G1, T1 = cy * G1 - sy * G0;
     for (int r = 0; r < 3; ++r) {
-        const D3DXVECTOR3 R = Row(*M, r);
+        const D3DXVECTOR3 R = MatrixRow(*M, r);
         SetRow(M, r, Dot(R, G0) * T0 + Dot(R, G1) * T1 + Dot(R, G2) * G2);
     }
 }
@@ -342,7 +334,7 @@ void CVehicle::Steer(StepState* st, float s)
 void CVehicle::Rotate(StepState* st, float t, float s, float l)
 {
     const D3DXMATRIX& M = *GetWorldMatrix();
-    const D3DXVECTOR3 R1 = Row(M, 1);
+    const D3DXVECTOR3 R1 = MatrixRow(M, 1);
     const D3DXVECTOR3& V = *GetVelocity();
     if (st->load > 0)
         st->ax += 6 * R1.z - m_pDynamics->LeanFactor * Dot(Normalized(V) * st->ratio, R1);
@@ -406,8 +398,8 @@ void CVehicle::LiftCorner(int i, float fPenetration)
     if (Dot(Cross(k, A), D3DXVECTOR3(0, 0, 1)) < 0)
         k = -k;
     for (int r = 0; r < 3; ++r)
-        SetRow(M, r, RotateAbout(Row(*M, r), k, angle));
-    const D3DXVECTOR3 P = Q + RotateAbout(Row(*M, 3) - Q, k, angle);
+        SetRow(M, r, RotateAbout(MatrixRow(*M, r), k, angle));
+    const D3DXVECTOR3 P = Q + RotateAbout(MatrixRow(*M, 3) - Q, k, angle);
     SetRow(M, 3, P);
     const float n = std::fabs(pHub->x) + std::fabs(pHub->y);
     if (n > 0) {

@@ -8,6 +8,8 @@
 #include "mission/Mission.h"
 #include "mission/RouteSample.h"
 #include "mission/Waypoint.h"
+#include "platform/math/Pi.h"
+#include "scene/math/MathUtil.h"
 #include "scene/meshes/DrivingDynamics.h"
 #include "scene/objects/CollisionInfo.h"
 #include "terrain/Terrain.h"
@@ -21,8 +23,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
 // Posts stand this far either side of a gate's centre; a vehicle passes a
 // gate within the same distance of it.
 constexpr float kGateHalfWidth = 10.5f;
@@ -44,11 +44,10 @@ constexpr float kGateFlashGrowth = 25.0f;
 constexpr float kGateFlashDecay = 40.0f;
 constexpr const char* kCollisionEffect = "Collision.par";
 
-D3DXVECTOR3 Row(const D3DXMATRIX& m, int r) { return D3DXVECTOR3(m.m[r][0], m.m[r][1], m.m[r][2]); }
 D3DXVECTOR2 Row2(const D3DXMATRIX& m, int r) { return D3DXVECTOR2(m.m[r][0], m.m[r][1]); }
-D3DXVECTOR3 Position(const D3DXMATRIX& m) { return Row(m, 3); }
+D3DXVECTOR3 Position(const D3DXMATRIX& m) { return MatrixRow(m, 3); }
 
-D3DXVECTOR3 Normalized(const D3DXVECTOR3& v)
+D3DXVECTOR3 NormalizedOrZero(const D3DXVECTOR3& v)
 {
     D3DXVECTOR3 out(0, 0, 0);
     if (D3DXVec3Length(&v) > 0)
@@ -137,12 +136,12 @@ void CVehicle::ComputeBotControls(float* pThrottle, float* pSteer, float* pLean)
         t = 1;
     } else {
         // In the air steer rolls and lean pitches: level out before landing.
-        const D3DXVECTOR3 U = Row(M, 2);
+        const D3DXVECTOR3 U = MatrixRow(M, 2);
         const D3DXVECTOR3& w = *GetAngularVelocity();
-        const D3DXVECTOR3 L = Normalized(D3DXVECTOR3(M._21, M._22, 0));
+        const D3DXVECTOR3 L = NormalizedOrZero(D3DXVECTOR3(M._21, M._22, 0));
         s = std::clamp(-D3DXVec3Dot(&L, &U) * 12 + 2 * w.x, -1.0f, 1.0f);
         const float fLevel = std::sqrt(M._11 * M._11 + M._12 * M._12);
-        const D3DXVECTOR3 F = Normalized(D3DXVECTOR3(M._11, M._12, fLevel / 6));
+        const D3DXVECTOR3 F = NormalizedOrZero(D3DXVECTOR3(M._11, M._12, fLevel / 6));
         l = std::clamp(-D3DXVec3Dot(&F, &U) * 12 + 2 * w.y, -1.0f, 1.0f);
     }
     *pThrottle = t;
@@ -205,7 +204,9 @@ bool CVehicle::HitGatePost(CWaypoint* pGate, const D3DXVECTOR3& C, PostContact* 
     const D3DXMATRIX& M = *GetWorldMatrix();
     const D3DXVECTOR3 half = GetBoundingBoxSize() * 0.5f;
     const D3DXVECTOR2 across = Row2(G, 1);
-    const D3DXVECTOR3 r0 = Normalized(Row(M, 0)), r1 = Normalized(Row(M, 1)), r2 = Normalized(Row(M, 2));
+    const D3DXVECTOR3 r0 = NormalizedOrZero(MatrixRow(M, 0));
+    const D3DXVECTOR3 r1 = NormalizedOrZero(MatrixRow(M, 1));
+    const D3DXVECTOR3 r2 = NormalizedOrZero(MatrixRow(M, 2));
     for (float side : {1.0f, -1.0f}) {
         const D3DXVECTOR2 xy = Gp + side * kGateHalfWidth * across;
         const D3DXVECTOR3 post(xy.x, xy.y, C.z);
@@ -233,7 +234,7 @@ CVehicle::PostContact CVehicle::MeasurePostContact(const D3DXVECTOR3& post, cons
     D3DXVECTOR3 level[2];
     float fLevel[2] = {};
     for (int axis = 0; axis < 2; ++axis) {
-        const D3DXVECTOR3 r = Normalized(Row(M, axis));
+        const D3DXVECTOR3 r = NormalizedOrZero(MatrixRow(M, axis));
         along[axis] = D3DXVec3Dot(&d, &r);
         const D3DXVECTOR3 face = along[axis] >= 0 ? r : -r;
         level[axis] = D3DXVECTOR3(face.x, face.y, 0);
@@ -245,7 +246,7 @@ CVehicle::PostContact CVehicle::MeasurePostContact(const D3DXVECTOR3& post, cons
     if (fLevel[axis] < kLeastLevelAxis) {
         // On its nose or its side: straight away from the post, as far as the
         // body is long.
-        return PostContact{post, Normalized(D3DXVECTOR3(d.x, d.y, 0)), 2 * std::max(half.x, half.y)};
+        return PostContact{post, NormalizedOrZero(D3DXVECTOR3(d.x, d.y, 0)), 2 * std::max(half.x, half.y)};
     }
     return PostContact{post, level[axis] / fLevel[axis], (halves[axis] - std::fabs(along[axis])) / fLevel[axis]};
 }
@@ -287,7 +288,7 @@ void CVehicle::BounceOffPost(const PostContact& contact)
     M._42 -= fPush * k.y;
     D3DXVECTOR3& V = *GetVelocity();
     const D3DXVECTOR3 V0 = V;
-    const D3DXVECTOR3 heading = Normalized(D3DXVECTOR3(V0.x, V0.y, 0));
+    const D3DXVECTOR3 heading = NormalizedOrZero(D3DXVECTOR3(V0.x, V0.y, 0));
     const float dp = D3DXVec3Dot(&k, &heading);
     // The post takes the speed toward it: a head-on hit stops the vehicle, a
     // grazing one slides on along the post, and one driving away keeps its
@@ -362,7 +363,7 @@ void CVehicle::OnCollision(CGameObject* pOther, COLLISIONINFO* pOwn)
     const D3DXVECTOR3 P = Position(M);
     const D3DXVECTOR3 O = Position(*pOther->GetWorldMatrix());
     const D3DXVECTOR3& V = *GetVelocity();
-    const D3DXVECTOR3 n = Normalized(O - P);
+    const D3DXVECTOR3 n = NormalizedOrZero(O - P);
     const D3DXVECTOR3 rv = V - *pOther->GetVelocity();
     const float w = std::fabs(D3DXVec3Dot(&rv, &n));
     const DRIVINGDYNAMICS& dd = *m_pDynamics;

@@ -22,7 +22,7 @@ const D3DXVECTOR3 kExhaustPipes[2] = {{-49.0f, -5.5f, 23.5f}, {-49.0f, 5.5f, 23.
 constexpr float kExhaustSpeed = 7.0f;
 constexpr float kIdleExhaustInterval = 0.25f;
 
-constexpr const char* kRestoreCaption = "CVehicle::RestoreDeviceObjects()";
+constexpr const char* kVehicleRestoreCaption = "CVehicle::RestoreDeviceObjects()";
 constexpr DWORD kShadowFVF = D3DFVF_XYZ | D3DFVF_TEX1;
 constexpr int kShadowVertexCount = 4;
 // The quad covers the body's length and nine tenths of its width.
@@ -31,7 +31,7 @@ constexpr float kShadowLengthShare = 0.45f;
 // that it never sinks into the terrain it lies on.
 constexpr float kShadowLift = 0.3f;
 // Full mip chain, triangle filter with mirrored edges.
-constexpr DWORD kTextureFilter = 0x70004;
+constexpr DWORD kVehicleTextureFilter = 0x70004;
 
 // Black with the texture's alpha: the emissive grey is subtracted from the
 // black texture, which leaves black.
@@ -138,11 +138,11 @@ HRESULT CVehicle::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
             pWheel->RestoreDeviceObjects(pDevice);
     if (!s_pShadowTexture) {
         hr = D3DXCreateTextureFromResourceExA(pDevice, nullptr, VehicleShadowResource(), D3DX_DEFAULT, D3DX_DEFAULT,
-                                              D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, kTextureFilter,
-                                              kTextureFilter, 0, nullptr, nullptr, &s_pShadowTexture);
+                                              D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, kVehicleTextureFilter,
+                                              kVehicleTextureFilter, 0, nullptr, nullptr, &s_pShadowTexture);
         if (FAILED(hr)) {
             s_pShadowTexture = nullptr;
-            MessageBox(nullptr, "Failed to create vehicle shadow texture", kRestoreCaption, MB_OK);
+            MessageBox(nullptr, "Failed to create vehicle shadow texture", kVehicleRestoreCaption, MB_OK);
             return hr;
         }
     }
@@ -157,7 +157,7 @@ HRESULT CVehicle::CreateShadowBuffer(IDirect3DDevice9* pDevice)
                                              kShadowFVF, D3DPOOL_MANAGED, &m_pShadowQuadVB, nullptr);
     if (FAILED(hr)) {
         m_pShadowQuadVB = nullptr;
-        MessageBox(nullptr, "Failed to create vertex buffer for vehicle shadow", kRestoreCaption, MB_OK);
+        MessageBox(nullptr, "Failed to create vertex buffer for vehicle shadow", kVehicleRestoreCaption, MB_OK);
         return hr;
     }
     SHADOWVERTEX* v = nullptr;
@@ -166,7 +166,7 @@ HRESULT CVehicle::CreateShadowBuffer(IDirect3DDevice9* pDevice)
         // A buffer that was never filled draws nothing.
         m_pShadowQuadVB->Release();
         m_pShadowQuadVB = nullptr;
-        MessageBox(nullptr, "Failed to lock vertex buffer for vehicle shadow", kRestoreCaption, MB_OK);
+        MessageBox(nullptr, "Failed to lock vertex buffer for vehicle shadow", kVehicleRestoreCaption, MB_OK);
         return hr;
     }
     const D3DXVECTOR3 size = GetBoundingBoxSize();

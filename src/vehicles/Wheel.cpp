@@ -3,6 +3,7 @@
 
 #include "app/audio/Sound.h"
 #include "environment/DustVoxel.h"
+#include "platform/math/Pi.h"
 #include "scene/math/MathUtil.h"
 #include "scene/meshes/DrivingDynamics.h"
 #include "scene/meshes/MeshProperties.h"
@@ -10,6 +11,7 @@
 #include "vehicles/DirtEffect.h"
 #include "vehicles/TireDebris.h"
 #include "vehicles/TireTrack.h"
+#include "vehicles/VectorNormalize.h"
 #include "vehicles/Vehicle.h"
 #include "view/Camera.h"
 
@@ -20,20 +22,9 @@ int CWheel::s_nCount = 0;
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kPi = 3.1415927f;
 constexpr const char* kThumpSound = "thump.wav";
 // A spray puff needs this long since the last one.
 constexpr float kSprayInterval = 0.05f;
-
-D3DXVECTOR3 Row(const D3DXMATRIX& m, int r) { return D3DXVECTOR3(m.m[r][0], m.m[r][1], m.m[r][2]); }
-
-D3DXVECTOR3 Normalized(const D3DXVECTOR3& v)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3Normalize(&out, &v);
-    return out;
-}
 
 // Turns m about its own z axis (heading) or y axis by a; the translation stays.
 void TurnAboutOwnZ(D3DXMATRIX* m, float a)
@@ -153,7 +144,7 @@ float CWheel::Update(float fDistance)
     float fBottom = 0;
     bool bContact = false;
     const float e = SettleSpring(Z, &fBottom, &bContact);
-    const D3DXVECTOR3 R2 = Row(M, 2);
+    const D3DXVECTOR3 R2 = MatrixRow(M, 2);
     W->_41 += R2.x * e, W->_42 += R2.y * e, W->_43 += R2.z * e;
     const float lat = std::sqrt(M._21 * M._21 + M._22 * M._22);
     fBottom = W->_43 - m_fRadius * lat;

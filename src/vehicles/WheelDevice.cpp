@@ -23,13 +23,13 @@ IDirect3DTexture9* CWheel::s_pMudTexture = nullptr;
 
 namespace {
 
-constexpr const char* kRestoreCaption = "CWheel::RestoreDeviceObjects()";
-constexpr DWORD kFVF = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+constexpr const char* kWheelRestoreCaption = "CWheel::RestoreDeviceObjects()";
+constexpr DWORD kWheelFVF = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 constexpr int kSides = 16;
 constexpr int kIndexCount = 192;
 constexpr float kStep = 0.3926991f; // pi / 8
 // Full mip chain, triangle filter with mirrored edges.
-constexpr DWORD kTextureFilter = 0x70004;
+constexpr DWORD kWheelTextureFilter = 0x70004;
 
 void FillVertices(WHEELVERTEX* v, float r, float w)
 {
@@ -94,19 +94,20 @@ HRESULT CWheel::CreateTextures(IDirect3DDevice9* pDevice)
         const char* pszResource;
         const char* pszFailure;
     };
-    const Slot slots[] = {{&s_pWheelTexture, WheelTextureResource(), "Failed to create wheel texture"},
-                          {&s_pConvoyWheelTexture, ConvoyWheelTextureResource(), "Failed to create convoy wheel texture"},
-                          {&s_pMudTexture, WheelMudTextureResource(), "Failed to create mud texture"}};
-    for (const Slot& slot : slots) {
+    const Slot textureSlots[] = {
+        {&s_pWheelTexture, WheelTextureResource(), "Failed to create wheel texture"},
+        {&s_pConvoyWheelTexture, ConvoyWheelTextureResource(), "Failed to create convoy wheel texture"},
+        {&s_pMudTexture, WheelMudTextureResource(), "Failed to create mud texture"}};
+    for (const Slot& slot : textureSlots) {
         if (*slot.ppTexture)
             continue;
         const HRESULT hr = D3DXCreateTextureFromResourceExA(pDevice, nullptr, slot.pszResource, D3DX_DEFAULT,
                                                             D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8,
-                                                            D3DPOOL_MANAGED, kTextureFilter, kTextureFilter, 0,
-                                                            nullptr, nullptr, slot.ppTexture);
+                                                            D3DPOOL_MANAGED, kWheelTextureFilter, kWheelTextureFilter,
+                                                            0, nullptr, nullptr, slot.ppTexture);
         if (FAILED(hr)) {
             *slot.ppTexture = nullptr;
-            MessageBox(nullptr, slot.pszFailure, kRestoreCaption, MB_OK);
+            MessageBox(nullptr, slot.pszFailure, kWheelRestoreCaption, MB_OK);
             return hr;
         }
     }
@@ -127,17 +128,17 @@ void CWheel::ReleaseClassObjects()
 
 HRESULT CWheel::CreateVertexBuffer(IDirect3DDevice9* pDevice)
 {
-    HRESULT hr = pDevice->CreateVertexBuffer(kVertexCount * sizeof(WHEELVERTEX), D3DUSAGE_WRITEONLY, kFVF,
+    HRESULT hr = pDevice->CreateVertexBuffer(kVertexCount * sizeof(WHEELVERTEX), D3DUSAGE_WRITEONLY, kWheelFVF,
                                              D3DPOOL_MANAGED, &m_pVB, nullptr);
     if (FAILED(hr)) {
         m_pVB = nullptr;
-        MessageBox(nullptr, "Failed to create vertex buffer for wheel", kRestoreCaption, MB_OK);
+        MessageBox(nullptr, "Failed to create vertex buffer for wheel", kWheelRestoreCaption, MB_OK);
         return hr;
     }
     WHEELVERTEX* pVertices = nullptr;
     hr = m_pVB->Lock(0, 0, reinterpret_cast<void**>(&pVertices), 0);
     if (FAILED(hr)) {
-        MessageBox(nullptr, "Failed to lock vertex buffer for wheel", kRestoreCaption, MB_OK);
+        MessageBox(nullptr, "Failed to lock vertex buffer for wheel", kWheelRestoreCaption, MB_OK);
         return hr;
     }
     FillVertices(pVertices, m_fRadius, m_fWidth);
@@ -151,13 +152,13 @@ HRESULT CWheel::CreateIndexBuffer(IDirect3DDevice9* pDevice)
                                             D3DPOOL_MANAGED, &s_pIB, nullptr);
     if (FAILED(hr)) {
         s_pIB = nullptr;
-        MessageBox(nullptr, "Failed to create wheel index buffer", kRestoreCaption, MB_OK);
+        MessageBox(nullptr, "Failed to create wheel index buffer", kWheelRestoreCaption, MB_OK);
         return hr;
     }
     WORD* pIndices = nullptr;
     hr = s_pIB->Lock(0, 0, reinterpret_cast<void**>(&pIndices), 0);
     if (FAILED(hr)) {
-        MessageBox(nullptr, "Failed to lock wheel index buffer", kRestoreCaption, MB_OK);
+        MessageBox(nullptr, "Failed to lock wheel index buffer", kWheelRestoreCaption, MB_OK);
         return hr;
     }
     FillIndices(pIndices);
@@ -223,7 +224,7 @@ void CWheel::Draw(IDirect3DDevice9* pDevice)
         pEffect->End();
     } else {
         pDevice->SetVertexShader(nullptr);
-        pDevice->SetFVF(kFVF);
+        pDevice->SetFVF(kWheelFVF);
         pDevice->SetTransform(D3DTS_WORLD, &m);
         pDevice->SetMaterial(GetMaterial());
         pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, kVertexCount, 0, kTriangleCount);

@@ -8,6 +8,7 @@
 #include "app/script/Scenario.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
+#include "view/CameraInput.h"
 #include "view/EyeClearance.h"
 #include "view/GateClearance.h"
 
@@ -36,22 +37,11 @@ constexpr float kChaseFrequencyZ = 0.17f;
 constexpr float kChasePhase = 11.0f;
 // Keys change the chase distance by this many units a second, within these bounds.
 constexpr float kChaseDistanceRate = 20.0f;
-constexpr float kMinChaseDistance = 1.0f;
-constexpr float kMaxChaseDistance = 300.0f;
-// The chase direction never comes closer to straight up or down than this.
-constexpr float kMaxChaseSlope = 0.98f;
-constexpr float kMaxMouseStep = 0.1f;
-constexpr int kMouseX = 3;
-constexpr int kMouseY = 4;
-constexpr int kWheel = 5;
 // Line of sight: one terrain sample per this many units, at most this many,
 // each cleared by this fraction of its distance from the look point.
 constexpr float kSightSampleSpacing = 5.0f;
 constexpr int kMaxSightSamples = 10;
 constexpr float kSightClearance = 0.1f;
-constexpr int kGameModeMission = 4;
-
-bool IsSet(INPUTFLAGS flags, INPUTFLAGS any) { return (flags & any) != 0; }
 
 } // namespace
 

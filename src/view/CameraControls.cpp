@@ -16,6 +16,7 @@
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "vehicles/Vehicle.h"
+#include "view/CameraInput.h"
 #include "view/FlywheelDialog.h"
 
 #include <algorithm>
@@ -25,9 +26,6 @@
 namespace {
 
 constexpr const char* kFlywheelSection = "Flywheel Settings";
-constexpr int kMouseX = 3;
-constexpr int kMouseY = 4;
-constexpr int kWheel = 5;
 // Mouse movement beyond this many units a frame is a jump, not a gesture.
 constexpr float kMouseLimit = 8.0f;
 // Keyboard flight in grid units per second, and the fraction fine motion keeps.
@@ -42,12 +40,9 @@ constexpr float kZoomRate = 0.1f;
 constexpr float kMinFieldOfView = 0.2f;
 constexpr float kMaxFieldOfView = 1.5f;
 constexpr float kMaxCruiseSpeed = 100.0f;
-// The mouse modes take at most this step, so a stalled frame does not spin.
-constexpr float kMaxMouseStep = 0.1f;
 // A horizontal viewing direction shorter than this is looking straight down.
 constexpr float kStraightDown = 0.01f;
 constexpr int kGameModeRacing = 0;
-constexpr int kGameModeMission = 4;
 
 D3DXVECTOR3 Horizontal(const D3DXVECTOR3& v) { return D3DXVECTOR3(v.x, v.y, 0); }
 
@@ -68,8 +63,6 @@ D3DXVECTOR3 GroundForward(const D3DXMATRIX& world)
         return ahead / length;
     return Horizontal(MatrixRow(world, 1));
 }
-
-bool IsSet(INPUTFLAGS flags, INPUTFLAGS flag) { return (flags & flag) != 0; }
 
 } // namespace
 

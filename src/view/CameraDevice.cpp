@@ -5,6 +5,7 @@
 
 #include "app/services/RegistrySettings.h"
 #include "platform/d3dx/D3DXTexture.h"
+#include "platform/gfx/RefCounted.h"
 #include "platform/win/MessageBox.h"
 #include "resources/SensorTextures.h"
 #include "scene/markers/Ellipsoid.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <cstdint>
+
+using platform::gfx::SafeRelease;
 
 int CCamera::s_nGridComplexity = 10;
 int CCamera::s_nSaturationSpecs = 100;
@@ -33,10 +36,10 @@ IDirect3DVertexBuffer9* CCamera::s_pIndicatorVB = nullptr;
 
 namespace {
 
-constexpr const char* kSection = "RangeFinder";
+constexpr const char* kRangeFinderSection = "RangeFinder";
 constexpr const char* kStaticCaption = "CCamera::RestoreStaticDeviceObjects()";
-constexpr const char* kCaption = "CCamera::RestoreDeviceObjects()";
-constexpr const char* kRebuildCaption = "CCamera::RebuildStaticEffectMesh()";
+constexpr const char* kCameraRestoreCaption = "CCamera::RestoreDeviceObjects()";
+constexpr const char* kStaticEffectRebuildCaption = "CCamera::RebuildStaticEffectMesh()";
 constexpr D3DCOLOR kKeyBlack = 0xFF000000;
 constexpr D3DCOLOR kKeyRed = 0xFFFF0000;
 constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
@@ -49,13 +52,6 @@ HRESULT Fail(const char* text, const char* caption, HRESULT hr = E_FAIL)
 {
     MessageBox(nullptr, text, caption, MB_OK);
     return hr;
-}
-
-template <typename T> void ReleaseAndClear(T*& p)
-{
-    if (p)
-        p->Release();
-    p = nullptr;
 }
 
 // A failed load is not reported: the texture is simply absent.
@@ -113,13 +109,15 @@ SCREENVERTEX Vertex(float x, float y, float z, D3DCOLOR color, float u, float v)
 
 void CCamera::ReadSensorSettings()
 {
-    s_nGridComplexity = static_cast<int>(ReadRegistryDword(kSection, "Grid Complexity", 10));
-    s_nSaturationSpecs = static_cast<int>(ReadRegistryDword(kSection, "Saturation Specs", 100));
-    s_nNightVisionStaticTransparency = ReadRegistryDword(kSection, "Night Vision Static Transparency", 64);
-    s_nInfraredStaticTransparency = ReadRegistryDword(kSection, "Infrared Static Transparency", 64);
-    s_fRefreshRate = ReadRegistryFloat(kSection, "Refresh Rate", 0.04f);
-    s_nFlirTargetSizeX = static_cast<int>(ReadRegistryDword(kSection, "Night Vision FLIR target size X", 640));
-    s_nFlirTargetSizeY = static_cast<int>(ReadRegistryDword(kSection, "Night Vision FLIR target size Y", 480));
+    s_nGridComplexity = static_cast<int>(ReadRegistryDword(kRangeFinderSection, "Grid Complexity", 10));
+    s_nSaturationSpecs = static_cast<int>(ReadRegistryDword(kRangeFinderSection, "Saturation Specs", 100));
+    s_nNightVisionStaticTransparency = ReadRegistryDword(kRangeFinderSection, "Night Vision Static Transparency", 64);
+    s_nInfraredStaticTransparency = ReadRegistryDword(kRangeFinderSection, "Infrared Static Transparency", 64);
+    s_fRefreshRate = ReadRegistryFloat(kRangeFinderSection, "Refresh Rate", 0.04f);
+    s_nFlirTargetSizeX =
+        static_cast<int>(ReadRegistryDword(kRangeFinderSection, "Night Vision FLIR target size X", 640));
+    s_nFlirTargetSizeY =
+        static_cast<int>(ReadRegistryDword(kRangeFinderSection, "Night Vision FLIR target size Y", 480));
 }
 
 HRESULT CCamera::RestoreStaticDeviceObjects(IDirect3DDevice9* pDevice)
@@ -183,14 +181,14 @@ HRESULT CCamera::RestoreStaticDeviceObjects(IDirect3DDevice9* pDevice)
 
 void CCamera::InvalidateStaticDeviceObjects()
 {
-    ReleaseAndClear(s_pStaticTexture);
-    ReleaseAndClear(s_pVignetteTexture);
-    ReleaseAndClear(s_pIndicatorTexture);
-    ReleaseAndClear(s_pMainWindowVB);
-    ReleaseAndClear(s_pNightVisionStaticVB);
-    ReleaseAndClear(s_pInfraredStaticVB);
-    ReleaseAndClear(s_pSaturationVB);
-    ReleaseAndClear(s_pIndicatorVB);
+    SafeRelease(s_pStaticTexture);
+    SafeRelease(s_pVignetteTexture);
+    SafeRelease(s_pIndicatorTexture);
+    SafeRelease(s_pMainWindowVB);
+    SafeRelease(s_pNightVisionStaticVB);
+    SafeRelease(s_pInfraredStaticVB);
+    SafeRelease(s_pSaturationVB);
+    SafeRelease(s_pIndicatorVB);
 }
 
 void CCamera::RebuildStaticEffectMesh()
@@ -202,11 +200,11 @@ void CCamera::RebuildStaticEffectMesh()
     SCREENVERTEX* pWhite = nullptr;
     if (s_pNightVisionStaticVB && FAILED(s_pNightVisionStaticVB->Lock(0, 0, reinterpret_cast<void**>(&pGreen), 0))) {
         pGreen = nullptr;
-        MessageBox(nullptr, "Failed to lock vertex buffer for static screen", kRebuildCaption, MB_OK);
+        MessageBox(nullptr, "Failed to lock vertex buffer for static screen", kStaticEffectRebuildCaption, MB_OK);
     }
     if (s_pInfraredStaticVB && FAILED(s_pInfraredStaticVB->Lock(0, 0, reinterpret_cast<void**>(&pWhite), 0))) {
         pWhite = nullptr;
-        MessageBox(nullptr, "Failed to lock vertex buffer for static screen", kRebuildCaption, MB_OK);
+        MessageBox(nullptr, "Failed to lock vertex buffer for static screen", kStaticEffectRebuildCaption, MB_OK);
     }
     const D3DCOLOR green = (s_nNightVisionStaticTransparency & 0xFF) << 24 | 0x00FF00;
     const D3DCOLOR white = (s_nInfraredStaticTransparency & 0xFF) << 24 | 0xFFFFFF;
@@ -243,7 +241,7 @@ void CCamera::RebuildStaticEffectMesh()
     SCREENPOINTVERTEX* pSpecks = nullptr;
     if (s_pSaturationVB) {
         if (FAILED(s_pSaturationVB->Lock(0, 0, reinterpret_cast<void**>(&pSpecks), 0))) {
-            MessageBox(nullptr, "Failed to lock vertex buffer for saturation", kRebuildCaption, MB_OK);
+            MessageBox(nullptr, "Failed to lock vertex buffer for saturation", kStaticEffectRebuildCaption, MB_OK);
         } else {
             for (int k = 0; k < s_nSaturationSpecs; ++k) {
                 const float y = RandomRange(0, c);
@@ -288,18 +286,18 @@ HRESULT CCamera::CreateWindowObjects(IDirect3DDevice9* pDevice, float W, float H
     HRESULT hr = pDevice->CreateTexture(static_cast<UINT>(W * m_fWindowScale), static_cast<UINT>(H * m_fWindowScale),
                                         1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT, &m_pWindowTexture, nullptr);
     if (FAILED(hr)) {
-        ReleaseAndClear(m_pWindowTexture);
-        return Fail("Failed to create render target texture.", kCaption);
+        SafeRelease(m_pWindowTexture);
+        return Fail("Failed to create render target texture.", kCameraRestoreCaption);
     }
     if (!m_pWindowVB) {
         hr = pDevice->CreateVertexBuffer(kQuadBytes, D3DUSAGE_DYNAMIC, SCREENVERTEX::FVF, D3DPOOL_DEFAULT,
                                          &m_pWindowVB, nullptr);
         if (FAILED(hr))
-            return Fail("Failed to create vertex buffer render target,", kCaption, hr);
+            return Fail("Failed to create vertex buffer render target,", kCameraRestoreCaption, hr);
     }
     SCREENVERTEX* v = nullptr;
     if (FAILED(m_pWindowVB->Lock(0, 0, reinterpret_cast<void**>(&v), 0)))
-        return Fail("Failed to lock vertex buffer", kCaption);
+        return Fail("Failed to lock vertex buffer", kCameraRestoreCaption);
     // A quarter of the width and height on the bottom edge, the first window
     // from W/2 to 3W/4 and each further one a quarter to the left. Each
     // window's own number places it, so a device reset brings every window
@@ -321,7 +319,7 @@ HRESULT CCamera::CreateVignette(IDirect3DDevice9* pDevice)
 {
     if (FAILED(pDevice->CreateVertexBuffer(kVignetteBytes, 0, SCREENVERTEX::FVF, D3DPOOL_DEFAULT, &m_pVignetteVB,
                                            nullptr)))
-        return Fail("Failed to create vertex buffer for vignette", kCaption);
+        return Fail("Failed to create vertex buffer for vignette", kCameraRestoreCaption);
     SCREENVERTEX* v = nullptr;
     if (FAILED(m_pVignetteVB->Lock(0, 0, reinterpret_cast<void**>(&v), 0)))
         return Fail("Failed to lock vertex buffer", "CCamera::RestoreAllDeviceObjects()");
@@ -359,8 +357,8 @@ HRESULT CCamera::CreateSensorTargets(IDirect3DDevice9* pDevice)
                                                   D3DPOOL_DEFAULT, &m_pSensorTarget[n], nullptr)
                          : E_FAIL;
         if (FAILED(hr)) {
-            ReleaseAndClear(m_pSensorTarget[n]);
-            return Fail("Failed to create night vision and infrared render target.", kCaption);
+            SafeRelease(m_pSensorTarget[n]);
+            return Fail("Failed to create night vision and infrared render target.", kCameraRestoreCaption);
         }
     }
     return S_OK;
@@ -368,11 +366,11 @@ HRESULT CCamera::CreateSensorTargets(IDirect3DDevice9* pDevice)
 
 void CCamera::DeleteDeviceObjects()
 {
-    ReleaseAndClear(m_pSensorTarget[0]);
-    ReleaseAndClear(m_pSensorTarget[1]);
-    ReleaseAndClear(m_pWindowTexture);
-    ReleaseAndClear(m_pWindowVB);
-    ReleaseAndClear(m_pVignetteVB);
+    SafeRelease(m_pSensorTarget[0]);
+    SafeRelease(m_pSensorTarget[1]);
+    SafeRelease(m_pWindowTexture);
+    SafeRelease(m_pWindowVB);
+    SafeRelease(m_pVignetteVB);
     // The marker is made again by the next middle click. It may have gone
     // first, when the whole scene is deleted.
     if (CEllipsoid::IsLive(m_pPivotMarker))

@@ -3,12 +3,12 @@
 // picked in these modes, so the eye may sit within it.
 #include "view/Camera.h"
 
+#include "platform/math/Pi.h"
 #include "scene/math/MathUtil.h"
 #include "scene/meshes/MeshObject.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 // The belly view looks forward and 45 degrees down: a quarter turn about
 // the view's own axis after three eighths of a turn about its own y axis.
 constexpr float kBellyTurn = kPi / 2;

@@ -5,6 +5,7 @@
 #include "view/Camera.h"
 
 #include "aircraft/Snapshot.h"
+#include "platform/math/Pi.h"
 #include "platform/math/Random.h"
 #include "platform/win/Windows.h"
 #include "scene/math/MathUtil.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 // A flight lasts half a second plus the root of its length over this many
 // units, and never longer than the longest flight.
 constexpr float kFlightLengthScale = 50.0f;

@@ -7,6 +7,7 @@
 #include "scene/markers/Ellipsoid.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
+#include "view/CameraInput.h"
 #include "view/RangeFinder.h"
 #include "view/Romad.h"
 
@@ -16,9 +17,6 @@
 namespace {
 
 constexpr float kGlideSeconds = 0.4f;
-constexpr float kMaxChaseSlope = 0.98f;
-constexpr float kMinChaseDistance = 1.0f;
-constexpr float kMaxChaseDistance = 300.0f;
 constexpr float kHalfPi = 1.5707964f;
 
 // p in the axes of frame, relative to its origin.

@@ -9,16 +9,16 @@
 
 namespace {
 
-constexpr const char* kSection = "VideoCapture";
+constexpr const char* kCaptureSection = "VideoCapture";
 constexpr DWORD kDefaultFlags = CCaptureModule::kFlagWindow | CCaptureModule::kFlagAntialias;
 constexpr int kNoLimit = 0x7FFFFFFF;
-constexpr int kPathSize = 261;
+constexpr int kCapturePathSize = 261;
 constexpr const char* kDefaultVideoName = "default.avi";
 
 std::string ReadPath(const char* valueName, const std::string& defaultText)
 {
-    char buffer[kPathSize];
-    ReadRegistryString(kSection, valueName, defaultText.c_str(), buffer, sizeof buffer);
+    char buffer[kCapturePathSize];
+    ReadRegistryString(kCaptureSection, valueName, defaultText.c_str(), buffer, sizeof buffer);
     return buffer;
 }
 
@@ -50,10 +50,10 @@ QWidget* CCaptureModule::s_pDialog = nullptr;
 
 void CCaptureModule::LoadSettings()
 {
-    m_dwFlags = ReadRegistryDword(kSection, "Flags", kDefaultFlags);
-    m_nWidth = int(ReadRegistryDword(kSection, "Width", kSnapshotWidth));
-    m_nHeight = int(ReadRegistryDword(kSection, "Height", kSnapshotHeight));
-    m_nLengthSeconds = int(ReadRegistryDword(kSection, "LengthSeconds", 30));
+    m_dwFlags = ReadRegistryDword(kCaptureSection, "Flags", kDefaultFlags);
+    m_nWidth = int(ReadRegistryDword(kCaptureSection, "Width", kSnapshotWidth));
+    m_nHeight = int(ReadRegistryDword(kCaptureSection, "Height", kSnapshotHeight));
+    m_nLengthSeconds = int(ReadRegistryDword(kCaptureSection, "LengthSeconds", 30));
     std::error_code error;
     // The default is written back to the settings as it stands: in this
     // platform's own form, so that it names the same file when read again.
@@ -67,13 +67,13 @@ void CCaptureModule::LoadSettings()
 void CCaptureModule::SaveSettings()
 {
     CloseDialog();
-    WriteRegistryDword(kSection, "Flags", m_dwFlags);
-    WriteRegistryDword(kSection, "Width", DWORD(m_nWidth));
-    WriteRegistryDword(kSection, "Height", DWORD(m_nHeight));
-    WriteRegistryDword(kSection, "LengthSeconds", DWORD(m_nLengthSeconds));
+    WriteRegistryDword(kCaptureSection, "Flags", m_dwFlags);
+    WriteRegistryDword(kCaptureSection, "Width", DWORD(m_nWidth));
+    WriteRegistryDword(kCaptureSection, "Height", DWORD(m_nHeight));
+    WriteRegistryDword(kCaptureSection, "LengthSeconds", DWORD(m_nLengthSeconds));
     // A name typed or stored in the program's form is kept in this system's.
-    WriteRegistryString(kSection, "FileName", platform::fs::ToNativePath(m_strFileName).c_str());
-    WriteRegistryString(kSection, "EventQueue", m_strEventQueue.c_str());
+    WriteRegistryString(kCaptureSection, "FileName", platform::fs::ToNativePath(m_strFileName).c_str());
+    WriteRegistryString(kCaptureSection, "EventQueue", m_strEventQueue.c_str());
 }
 
 void CCaptureModule::Shutdown()

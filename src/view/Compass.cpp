@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr const char* kRestoreCaption = "CCompass::RestoreDeviceObjects()";
-constexpr D3DCOLOR kQuadColor = D3DCOLOR_ARGB(255, 96, 96, 96);
-constexpr float kSizeShare = 0.125f;
+constexpr const char* kCompassRestoreCaption = "CCompass::RestoreDeviceObjects()";
+constexpr D3DCOLOR kCompassQuadColor = D3DCOLOR_ARGB(255, 96, 96, 96);
+constexpr float kCompassSizeShare = 0.125f;
 constexpr float kMarginShare = 0.01f;
 
 } // namespace
@@ -49,7 +49,7 @@ bool CCompass::LayOut(IDirect3DDevice9* pDevice)
     if (!GetRenderTargetSize(pDevice, &w, &h))
         return false;
     const float f = std::min(w, h);
-    const float size = f * kSizeShare;
+    const float size = f * kCompassSizeShare;
     m_Layout.left = f * kMarginShare;
     m_Layout.right = m_Layout.left + size;
     m_Layout.bottom = h - f * kMarginShare;
@@ -67,14 +67,14 @@ HRESULT CCompass::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
         CreateOverlayTexture(pDevice, CompassResource(), &m_pTexture);
     LayOut(pDevice);
     SCREENVERTEX quad[4];
-    MakeTurnedQuad(quad, m_Layout, 0.0f, kQuadColor, 0.5f, 1.0f);
+    MakeTurnedQuad(quad, m_Layout, 0.0f, kCompassQuadColor, 0.5f, 1.0f);
     HRESULT hr = CreateQuadBuffer(pDevice, 0, quad, &m_pNeedleVB, "Failed to create compass needle vertex buffer",
-                                  "Failed to lock compass needle vertex buffer", kRestoreCaption);
+                                  "Failed to lock compass needle vertex buffer", kCompassRestoreCaption);
     if (FAILED(hr))
         return hr;
-    MakeTurnedQuad(quad, m_Layout, 0.0f, kQuadColor, 0.0f, 0.5f);
+    MakeTurnedQuad(quad, m_Layout, 0.0f, kCompassQuadColor, 0.0f, 0.5f);
     hr = CreateQuadBuffer(pDevice, D3DUSAGE_DYNAMIC, quad, &m_pCardVB, "Failed to create compass card vertex buffer",
-                          "Failed to lock compass card vertex buffer", kRestoreCaption);
+                          "Failed to lock compass card vertex buffer", kCompassRestoreCaption);
     m_fHeading = 0.0f;
     return hr;
 }
@@ -96,10 +96,10 @@ void CCompass::SetHeading(const D3DXMATRIX* pCameraMatrix)
     if (!LayOut(pDevice))
         return;
     SCREENVERTEX quad[4];
-    MakeTurnedQuad(quad, m_Layout, h, kQuadColor, 0.0f, 0.5f);
+    MakeTurnedQuad(quad, m_Layout, h, kCompassQuadColor, 0.0f, 0.5f);
     if (!WriteQuadBuffer(m_pCardVB, quad))
         return;
-    MakeTurnedQuad(quad, m_Layout, 0.0f, kQuadColor, 0.5f, 1.0f);
+    MakeTurnedQuad(quad, m_Layout, 0.0f, kCompassQuadColor, 0.5f, 1.0f);
     if (!WriteQuadBuffer(m_pNeedleVB, quad)) {
         MessageBox(nullptr, "Failed to lock compass needle vertex buffer", "CCompass::SetHeading()", MB_OK);
         return;

@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr const char* kRestoreCaption = "CCountdownTimer::RestoreDeviceObjects()";
-constexpr const char* kRebuildCaption = "CCountdownTimer::RebuildVertexBuffer()";
+constexpr const char* kTimerRestoreCaption = "CCountdownTimer::RestoreDeviceObjects()";
+constexpr const char* kTimerRebuildCaption = "CCountdownTimer::RebuildVertexBuffer()";
 constexpr const char* kCreateFailed = "Failed to create vertex buffer";
 constexpr const char* kLockFailed = "Failed to lock vertex buffer";
-constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
+constexpr D3DCOLOR kTimerWhite = 0xFFFFFFFF;
 constexpr D3DCOLOR kOpaqueBlack = 0xFF000000;
 constexpr int kDigitVertices = 18;
 // The digit strip holds 0 to 9 side by side.
@@ -30,7 +30,7 @@ constexpr float kBannerEdgeShare = 0.375f;
 
 SCREENVERTEX Vertex(float x, float y, float u, float v)
 {
-    return SCREENVERTEX{x, y, 1.0f, 1.0f, kWhite, u, v};
+    return SCREENVERTEX{x, y, 1.0f, 1.0f, kTimerWhite, u, v};
 }
 
 } // namespace
@@ -49,7 +49,7 @@ float CCountdownTimer::s_fStateTime = 0;
 int CCountdownTimer::s_bRunning = 0;
 int CCountdownTimer::s_bReloadRequested = 0;
 
-CCountdownTimer::CCountdownTimer() : CGameObject(kWhite), m_fDigitTime(GetTime())
+CCountdownTimer::CCountdownTimer() : CGameObject(kTimerWhite), m_fDigitTime(GetTime())
 {
     s_pTimer = this;
     // A new timer starts a new run: the round has not begun.
@@ -98,17 +98,17 @@ HRESULT CCountdownTimer::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
     HRESULT hr = pDevice->CreateVertexBuffer(kDigitVertices * sizeof(SCREENVERTEX), 0, SCREENVERTEX::FVF,
                                              D3DPOOL_DEFAULT, &s_pDigitVB, nullptr);
     if (FAILED(hr)) {
-        MessageBox(GetMainWindow(), kCreateFailed, kRestoreCaption, MB_OK);
+        MessageBox(GetMainWindow(), kCreateFailed, kTimerRestoreCaption, MB_OK);
         return hr;
     }
     SCREENVERTEX quad[4];
     const float e = kBannerEdgeShare * H;
-    MakeFanQuad(quad, 0, e, W, H - e, kWhite);
-    if (FAILED(hr = CreateQuadBuffer(pDevice, 0, quad, &s_pBannerVB, kCreateFailed, kLockFailed, kRestoreCaption)))
+    MakeFanQuad(quad, 0, e, W, H - e, kTimerWhite);
+    if (FAILED(hr = CreateQuadBuffer(pDevice, 0, quad, &s_pBannerVB, kCreateFailed, kLockFailed, kTimerRestoreCaption)))
         return hr;
     const float left = W / 2 - 3 * w;
-    MakeFanQuad(quad, left, 0, left + 6 * w, 2.5f * h, kWhite);
-    if (FAILED(hr = CreateQuadBuffer(pDevice, 0, quad, &s_pFrameVB, kCreateFailed, kLockFailed, kRebuildCaption)))
+    MakeFanQuad(quad, left, 0, left + 6 * w, 2.5f * h, kTimerWhite);
+    if (FAILED(hr = CreateQuadBuffer(pDevice, 0, quad, &s_pFrameVB, kCreateFailed, kLockFailed, kTimerRebuildCaption)))
         return hr;
     RebuildVertexBuffer();
     return S_OK;
@@ -121,7 +121,7 @@ void CCountdownTimer::RebuildVertexBuffer()
         return;
     SCREENVERTEX* v = nullptr;
     if (FAILED(s_pDigitVB->Lock(0, 0, reinterpret_cast<void**>(&v), 0))) {
-        MessageBox(GetMainWindow(), kLockFailed, kRebuildCaption, MB_OK);
+        MessageBox(GetMainWindow(), kLockFailed, kTimerRebuildCaption, MB_OK);
         return;
     }
     const float K = float(std::max(pDesc->Width, pDesc->Height));

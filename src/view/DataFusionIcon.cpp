@@ -9,7 +9,7 @@
 #include <cstdio>
 
 namespace {
-const D3DXVECTOR3 kOrigin(0, 0, 0);
+const D3DXVECTOR3 kIconOrigin(0, 0, 0);
 }
 
 CDataFusionIcon* CDataFusionIcon::Create(const char* pszIconName, CGameObject* pOwner)
@@ -25,7 +25,7 @@ CDataFusionIcon* CDataFusionIcon::Create(const char* pszIconName, CGameObject* p
 }
 
 CDataFusionIcon::CDataFusionIcon(CMeshProperties* pProperties, CGameObject* pOwner)
-    : CMeshObject(&kOrigin, pProperties)
+    : CMeshObject(&kIconOrigin, pProperties)
 {
     // The owner's element brings its icon back; one of the icon's own
     // would load as a stray mesh object at the origin.

@@ -1,5 +1,6 @@
 #include "view/HeldMap.h"
 
+#include "platform/math/Pi.h"
 #include "scene/meshes/Mesh.h"
 #include "scene/meshes/MeshProperties.h"
 #include "scene/math/MathUtil.h"
@@ -14,12 +15,11 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 // Held like a sheet: tilted back, the map more than the others.
 constexpr float kMapTilt = -0.55f;
 constexpr float kOtherTilt = -0.25f;
 constexpr float kDefaultFieldOfView = 0.785f;
-const D3DXVECTOR3 kOrigin(0, 0, 0);
+const D3DXVECTOR3 kHeldMapOrigin(0, 0, 0);
 
 float CurrentFieldOfView()
 {
@@ -59,7 +59,7 @@ void CHeldMap::Destroy()
     s_pHeldMap = nullptr;
 }
 
-CHeldMap::CHeldMap(CMeshProperties* pProperties) : CMeshObject(&kOrigin, pProperties)
+CHeldMap::CHeldMap(CMeshProperties* pProperties) : CMeshObject(&kHeldMapOrigin, pProperties)
 {
     SetDoNotSave(true);
     CMesh* pMesh = GetMesh();

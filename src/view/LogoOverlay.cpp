@@ -4,10 +4,10 @@
 
 namespace {
 
-constexpr const char* kCaption = "CLogoOverlay::RestoreDeviceObjects()";
-constexpr D3DCOLOR kQuadColor = 0xFF606060;
-constexpr float kSizeShare = 0.1f;
-constexpr float kMargin = 10.0f;
+constexpr const char* kLogoRestoreCaption = "CLogoOverlay::RestoreDeviceObjects()";
+constexpr D3DCOLOR kLogoQuadColor = 0xFF606060;
+constexpr float kLogoSizeShare = 0.1f;
+constexpr float kLogoMargin = 10.0f;
 
 } // namespace
 
@@ -24,13 +24,13 @@ HRESULT CLogoOverlay::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
     if (m_pVB || !pDevice || !pDesc)
         return S_OK;
     CreateOverlayTexture(pDevice, LogoResource(), &m_pTexture);
-    const float side = float(pDesc->Height) * kSizeShare;
-    m_Layout = {float(pDesc->Width) - kMargin - side, float(pDesc->Height) - kMargin - side,
-                float(pDesc->Width) - kMargin, float(pDesc->Height) - kMargin};
+    const float side = float(pDesc->Height) * kLogoSizeShare;
+    m_Layout = {float(pDesc->Width) - kLogoMargin - side, float(pDesc->Height) - kLogoMargin - side,
+                float(pDesc->Width) - kLogoMargin, float(pDesc->Height) - kLogoMargin};
     SCREENVERTEX quad[4];
-    MakeTurnedQuad(quad, m_Layout, 0.0f, kQuadColor, 0.0f, 1.0f);
+    MakeTurnedQuad(quad, m_Layout, 0.0f, kLogoQuadColor, 0.0f, 1.0f);
     return CreateQuadBuffer(pDevice, 0, quad, &m_pVB, "Failed to create vertex buffer", "Failed to lock vertex buffer",
-                            kCaption);
+                            kLogoRestoreCaption);
 }
 
 void CLogoOverlay::DeleteDeviceObjects()

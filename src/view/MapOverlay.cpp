@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr const char* kRestoreCaption = "CMapOverlay::RestoreDeviceObjects()";
+constexpr const char* kMapRestoreCaption = "CMapOverlay::RestoreDeviceObjects()";
 constexpr const char* kSplineCaption = "CMapOverlay::UpdateMissionSpline()";
-constexpr int kMargin = 10;
+constexpr int kMapMargin = 10;
 constexpr float kWidthShare = 0.25f;
 constexpr D3DCOLOR kMapColor = 0x80FFFFFF;
 constexpr D3DCOLOR kRouteColor = 0x80800000;
@@ -97,12 +97,12 @@ void CMapOverlay::LayOutRect(int nWidth, int nHeight)
     const LONG bmWidth = std::max<LONG>(m_bmImage.bmWidth, 1);
     const LONG bmHeight = std::max<LONG>(m_bmImage.bmHeight, 1);
     RECT& r = m_rcScreen;
-    r.top = kMargin;
-    r.right = nWidth - kMargin;
+    r.top = kMapMargin;
+    r.right = nWidth - kMapMargin;
     r.left = r.right - LONG(float(nWidth) * kWidthShare);
     r.bottom = r.top + LONG(std::int64_t(r.right - r.left) * bmHeight / bmWidth);
-    if (r.bottom > nHeight - kMargin) {
-        r.bottom = nHeight - kMargin;
+    if (r.bottom > nHeight - kMapMargin) {
+        r.bottom = nHeight - kMapMargin;
         r.left = r.right - LONG(std::int64_t(r.bottom - r.top) * bmWidth / bmHeight);
     }
     r.right = std::max(r.right, r.left + 1);
@@ -118,7 +118,7 @@ HRESULT CMapOverlay::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
     HRESULT hr = D3DXCreateTextureFromFileA(pDevice, m_strImageFile.c_str(), &m_pTexture);
     if (FAILED(hr)) {
         m_pTexture = nullptr;
-        MessageBox(nullptr, "Failed to create texture for map overlay", kRestoreCaption, MB_OK);
+        MessageBox(nullptr, "Failed to create texture for map overlay", kMapRestoreCaption, MB_OK);
         return hr;
     }
     const RECT& r = m_rcScreen;
@@ -127,7 +127,7 @@ HRESULT CMapOverlay::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
                                   {float(r.right), float(r.bottom), 1, 1, kMapColor, 1, 1},
                                   {float(r.left), float(r.bottom), 1, 1, kMapColor, 0, 1}};
     hr = CreateQuadBuffer(pDevice, 0, quad, &m_pVB, "Failed to create overlay map vertex buffer",
-                          "Failed to lock overlay map vertex buffer", kRestoreCaption);
+                          "Failed to lock overlay map vertex buffer", kMapRestoreCaption);
     if (FAILED(hr))
         return hr;
     hr = CreateMarkerBuffers(pDevice);
@@ -142,13 +142,13 @@ HRESULT CMapOverlay::CreateMarkerBuffers(IDirect3DDevice9* pDevice)
         HRESULT hr = pDevice->CreateVertexBuffer(3 * sizeof(SCREENPOINTVERTEX), D3DUSAGE_DYNAMIC,
                                                  SCREENPOINTVERTEX::FVF, D3DPOOL_DEFAULT, &m_pMarkerVB[i], nullptr);
         if (FAILED(hr)) {
-            MessageBox(nullptr, "Failed to create overlay vehicle vertex buffer", kRestoreCaption, MB_OK);
+            MessageBox(nullptr, "Failed to create overlay vehicle vertex buffer", kMapRestoreCaption, MB_OK);
             return hr;
         }
         SCREENPOINTVERTEX* pVertices = nullptr;
         hr = m_pMarkerVB[i]->Lock(0, 0, reinterpret_cast<void**>(&pVertices), 0);
         if (FAILED(hr)) {
-            MessageBox(nullptr, "Failed to lock overlay vehicle vertex buffer", kRestoreCaption, MB_OK);
+            MessageBox(nullptr, "Failed to lock overlay vehicle vertex buffer", kMapRestoreCaption, MB_OK);
             return hr;
         }
         for (int v = 0; v < 3; ++v)

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kRestoreCaption = "CRangeFinder::RestoreDeviceObjects()";
+constexpr const char* kRangeFinderRestoreCaption = "CRangeFinder::RestoreDeviceObjects()";
 constexpr int kTextVertices = 60;
 constexpr int kQuadVertices = 6;
 constexpr UINT kStride = sizeof(SCREENVERTEX);
@@ -109,7 +109,7 @@ void LoadTexture(IDirect3DDevice9* pDevice, const char* resource, IDirect3DTextu
 
 HRESULT Fail(HRESULT hr, const char* pszText)
 {
-    MessageBox(nullptr, pszText, kRestoreCaption, MB_OK);
+    MessageBox(nullptr, pszText, kRangeFinderRestoreCaption, MB_OK);
     return hr;
 }
 
@@ -228,19 +228,19 @@ void CRangeFinder::RebuildDisplay(float fValue)
         return;
     SCREENVERTEX* v = nullptr;
     if (FAILED(s_pTextVB->Lock(0, 0, reinterpret_cast<void**>(&v), 0))) {
-        MessageBox(nullptr, "Failed to lock vertex buffer for text", kRestoreCaption, MB_OK);
+        MessageBox(nullptr, "Failed to lock vertex buffer for text", kRangeFinderRestoreCaption, MB_OK);
         return;
     }
     WriteText(v, fValue);
     s_pTextVB->Unlock();
     if (FAILED(s_pDialVB->Lock(0, 0, reinterpret_cast<void**>(&v), 0))) {
-        MessageBox(nullptr, "Failed to lock vertex buffer for background", kRestoreCaption, MB_OK);
+        MessageBox(nullptr, "Failed to lock vertex buffer for background", kRangeFinderRestoreCaption, MB_OK);
         return;
     }
     WriteDial(v);
     s_pDialVB->Unlock();
     if (FAILED(s_pControlsVB->Lock(0, 0, reinterpret_cast<void**>(&v), 0))) {
-        MessageBox(nullptr, "Failed to lock vertex buffer for controls", kRestoreCaption, MB_OK);
+        MessageBox(nullptr, "Failed to lock vertex buffer for controls", kRangeFinderRestoreCaption, MB_OK);
         return;
     }
     WriteControls(v);

@@ -6,6 +6,7 @@
 #include "environment/Light.h"
 #include "platform/input/KeyState.h"
 #include "platform/input/VirtualKeys.h"
+#include "platform/math/Pi.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/GroundEdge.h"
 #include "terrain/Terrain.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kCrouchRate = 1.5f;
 constexpr float kRiseRate = 0.5f;
 constexpr float kSideStepRate = 0.5f;

@@ -1,16 +1,16 @@
 #include "view/Speedometer.h"
 
+#include "platform/math/Pi.h"
 #include "resources/InstrumentTextures.h"
 #include "vehicles/Vehicle.h"
 
 namespace {
 
-constexpr const char* kRestoreCaption = "CSpeedometer::RestoreDeviceObjects()";
+constexpr const char* kSpeedometerRestoreCaption = "CSpeedometer::RestoreDeviceObjects()";
 constexpr D3DCOLOR kNeedleColor = D3DCOLOR_ARGB(255, 255, 0, 0);
 constexpr D3DCOLOR kDialColor = D3DCOLOR_ARGB(255, 255, 255, 255);
-constexpr float kSizeShare = 0.15f;
-constexpr float kMargin = 10.0f;
-constexpr float kPi = 3.14159265f;
+constexpr float kSpeedometerSizeShare = 0.15f;
+constexpr float kSpeedometerMargin = 10.0f;
 
 } // namespace
 
@@ -31,10 +31,10 @@ HRESULT CSpeedometer::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
     const D3DSURFACE_DESC* pDesc = GetBackBufferDesc();
     if (m_pNeedleVB || !pDevice || !pDesc)
         return S_OK;
-    const float size = float(pDesc->Height) * kSizeShare;
-    m_Layout.right = float(pDesc->Width) - kMargin;
+    const float size = float(pDesc->Height) * kSpeedometerSizeShare;
+    m_Layout.right = float(pDesc->Width) - kSpeedometerMargin;
     m_Layout.left = m_Layout.right - size;
-    m_Layout.bottom = float(pDesc->Height) - kMargin;
+    m_Layout.bottom = float(pDesc->Height) - kSpeedometerMargin;
     m_Layout.top = m_Layout.bottom - size;
     if (!m_pTexture)
         CreateOverlayTexture(pDevice, SpeedometerResource(), &m_pTexture);
@@ -43,12 +43,12 @@ HRESULT CSpeedometer::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
     // shown one turns it.
     MakeTurnedQuad(quad, m_Layout, 0.0f, kNeedleColor, 0.5f, 1.0f);
     HRESULT hr = CreateQuadBuffer(pDevice, 0, quad, &m_pNeedleVB, "Failed to create speedometer needle vertex buffer",
-                                  "Failed to lock speedometer needle vertex buffer", kRestoreCaption);
+                                  "Failed to lock speedometer needle vertex buffer", kSpeedometerRestoreCaption);
     if (FAILED(hr))
         return hr;
     MakeTurnedQuad(quad, m_Layout, 0.0f, kDialColor, 0.0f, 0.5f);
     hr = CreateQuadBuffer(pDevice, D3DUSAGE_DYNAMIC, quad, &m_pDialVB, "Failed to create speedometer dial vertex buffer",
-                          "Failed to lock speedometer dial vertex buffer", kRestoreCaption);
+                          "Failed to lock speedometer dial vertex buffer", kSpeedometerRestoreCaption);
     // The rebuilt needle points up, which is the dial's 60: lay it out at
     // the next value whatever was shown before.
     m_fShownValue = kTopValue / 2;

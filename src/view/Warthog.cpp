@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr const char* kCaption = "CWarthog::RestoreDeviceObjects()";
-constexpr const char* kSection = "Warthog";
+constexpr const char* kWarthogRestoreCaption = "CWarthog::RestoreDeviceObjects()";
+constexpr const char* kWarthogSection = "Warthog";
 constexpr const char* kHudValue = "HUD_Texture";
 constexpr const char* kNodValue = "NOD_Texture";
 constexpr const char* kHudDefault = "Warthog.tga";
 constexpr const char* kNodDefault = "WarthogNOD.tga";
-constexpr int kPathSize = 260;
+constexpr int kWarthogPathSize = 260;
 constexpr float kHeightAboveGround = 50.0f;
 constexpr float kPanelTurn = -0.5f;
 constexpr float kQueueDistance = 2.0f;
@@ -33,14 +33,14 @@ void FullQuad(SCREENVERTEX* quad, float w, float h)
 HRESULT LoadPanelImage(IDirect3DDevice9* pDevice, const char* pszValue, const char* pszDefault,
                        IDirect3DTexture9** ppTexture, const char* pszFailure)
 {
-    char path[kPathSize];
-    ReadRegistryString(kSection, pszValue, pszDefault, path, sizeof path);
+    char path[kWarthogPathSize];
+    ReadRegistryString(kWarthogSection, pszValue, pszDefault, path, sizeof path);
     const DWORD filter = D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR;
     if (SUCCEEDED(D3DXCreateTextureFromFileExA(pDevice, path, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_A8R8G8B8,
                                                D3DPOOL_MANAGED, filter, filter, 0, nullptr, nullptr, ppTexture)))
         return S_OK;
     *ppTexture = nullptr;
-    MessageBox(nullptr, pszFailure, kCaption, MB_OK);
+    MessageBox(nullptr, pszFailure, kWarthogRestoreCaption, MB_OK);
     return E_FAIL;
 }
 
@@ -48,13 +48,13 @@ HRESULT LoadPanelImage(IDirect3DDevice9* pDevice, const char* pszValue, const ch
 // false when cancelled.
 bool AskForImage(const char* pszTitle, const char* pszValue, const char* pszDefault, char* pszPath)
 {
-    ReadRegistryString(kSection, pszValue, pszDefault, pszPath, kPathSize);
-    char title[kPathSize] = "";
+    ReadRegistryString(kWarthogSection, pszValue, pszDefault, pszPath, kWarthogPathSize);
+    char title[kWarthogPathSize] = "";
     OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.lpstrFilter = "TARGA (*.tga)\0*.tga\0PNG (*.png)\0*.png\0";
     ofn.lpstrFile = pszPath;
-    ofn.nMaxFile = kPathSize;
+    ofn.nMaxFile = kWarthogPathSize;
     ofn.lpstrFileTitle = title;
     ofn.nMaxFileTitle = sizeof title;
     ofn.lpstrTitle = pszTitle;
@@ -116,7 +116,7 @@ HRESULT CWarthog::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
         SCREENVERTEX quad[4];
         FullQuad(quad, float(pDesc->Width), float(pDesc->Height));
         const HRESULT hr = CreateQuadBuffer(pDevice, 0, quad, &m_pVB, "Failed to create vertex buffer",
-                                            "Failed to lock vertex buffer", kCaption);
+                                            "Failed to lock vertex buffer", kWarthogRestoreCaption);
         if (FAILED(hr))
             return hr;
         m_fLastTargetRatio = 1.0f;
@@ -181,14 +181,14 @@ void CWarthog::RenderTransparent(IDirect3DDevice9* pDevice)
 
 void CWarthog::SelectImages()
 {
-    char hud[kPathSize];
-    char nod[kPathSize];
+    char hud[kWarthogPathSize];
+    char nod[kWarthogPathSize];
     if (!AskForImage("Select HUD texture", kHudValue, kHudDefault, hud))
         return;
     if (!AskForImage("Select NOD texture", kNodValue, kNodDefault, nod))
         return;
-    WriteRegistryString(kSection, kHudValue, hud);
-    WriteRegistryString(kSection, kNodValue, nod);
+    WriteRegistryString(kWarthogSection, kHudValue, hud);
+    WriteRegistryString(kWarthogSection, kNodValue, nod);
     if (s_pWarthog && GetDevice()) {
         s_pWarthog->DeleteDeviceObjects();
         s_pWarthog->RestoreDeviceObjects(GetDevice());

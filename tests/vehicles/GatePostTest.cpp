@@ -5,6 +5,7 @@
 // stays where it is, and reversing drives it away.
 #include "RaceFixture.h"
 
+#include "platform/math/Pi.h"
 #include "vehicles/GateEffect.h"
 #include "vehicles/NetworkRole.h"
 
@@ -13,8 +14,6 @@
 
 namespace vehicletest {
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 struct Approach {
     float angle;    // heading, degrees from straight at the post

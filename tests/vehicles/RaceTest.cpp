@@ -3,6 +3,7 @@
 #include "RaceFixture.h"
 
 #include "environment/ParticleSystem.h"
+#include "platform/math/Pi.h"
 #include "scene/meshes/DrivingDynamics.h"
 #include "scene/objects/CollisionInfo.h"
 #include "vehicles/GateEffect.h"
@@ -13,8 +14,6 @@
 
 namespace vehicletest {
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 // A triangle of gates round the middle of the 100-unit ground.
 const std::vector<CoursePoint> kTriangle = {{30, 30}, {70, 30}, {50, 70}};

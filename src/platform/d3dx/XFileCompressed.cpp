@@ -9,7 +9,7 @@
 namespace platform::d3dx {
 namespace {
 
-constexpr std::size_t kHeaderSize = 16;
+constexpr std::size_t kXFileHeaderSize = 16;
 constexpr std::size_t kSizeField = 4;
 constexpr std::size_t kBlockHeader = 4;
 constexpr std::size_t kSignatureSize = 2;
@@ -90,11 +90,11 @@ XFileExpansion ExpandCompressedXFile(const char* data, std::size_t size, std::ve
     if (size < kSizeField)
         return XFileExpansion::kDamaged;
     const std::size_t wholeSize = Little(data, kSizeField);
-    if (wholeSize < kHeaderSize)
+    if (wholeSize < kXFileHeaderSize)
         return XFileExpansion::kDamaged;
-    if (wholeSize - kHeaderSize > kMaxExpandedXFileBytes)
+    if (wholeSize - kXFileHeaderSize > kMaxExpandedXFileBytes)
         return XFileExpansion::kTooLarge;
-    if (ExpandBlocks(data, size, wholeSize - kHeaderSize, expanded))
+    if (ExpandBlocks(data, size, wholeSize - kXFileHeaderSize, expanded))
         return XFileExpansion::kExpanded;
     expanded->clear();
     return XFileExpansion::kDamaged;

@@ -21,7 +21,7 @@ struct FileDialogState {
     std::vector<FileDialogRecord> history;
 };
 
-FileDialogState& State()
+FileDialogState& DialogState()
 {
     static FileDialogState state;
     return state;
@@ -90,17 +90,20 @@ std::string FileDialogFilter(const char* filter)
 
 void FileDialogService::SetScripted(bool scripted)
 {
-    State().scripted = scripted;
-    State().answers.clear();
+    DialogState().scripted = scripted;
+    DialogState().answers.clear();
 }
 
-bool FileDialogService::IsScripted() { return State().scripted; }
+bool FileDialogService::IsScripted() { return DialogState().scripted; }
 
-void FileDialogService::QueueAnswer(std::optional<std::string> path) { State().answers.push_back(std::move(path)); }
+void FileDialogService::QueueAnswer(std::optional<std::string> path)
+{
+    DialogState().answers.push_back(std::move(path));
+}
 
-const std::vector<FileDialogRecord>& FileDialogService::History() { return State().history; }
+const std::vector<FileDialogRecord>& FileDialogService::History() { return DialogState().history; }
 
-void FileDialogService::ClearHistory() { State().history.clear(); }
+void FileDialogService::ClearHistory() { DialogState().history.clear(); }
 
 } // namespace platform
 
@@ -110,15 +113,15 @@ namespace {
 std::optional<std::string> AskOnce(const OPENFILENAME& ofn, DialogKind kind, const std::string& proposed)
 {
     std::optional<std::string> answer;
-    if (State().scripted) {
-        if (!State().answers.empty()) {
-            answer = State().answers.front();
-            State().answers.pop_front();
+    if (DialogState().scripted) {
+        if (!DialogState().answers.empty()) {
+            answer = DialogState().answers.front();
+            DialogState().answers.pop_front();
         }
     } else {
         answer = AskWithQt(ofn, kind, proposed);
     }
-    State().history.push_back({ofn.lpstrTitle ? ofn.lpstrTitle : "", proposed, answer.value_or("")});
+    DialogState().history.push_back({ofn.lpstrTitle ? ofn.lpstrTitle : "", proposed, answer.value_or("")});
     return answer;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/win/FrameExtents.h"
 
 #include "platform/win/XcbConnection.h"
+#include "platform/win/XcbReply.h"
 
 #include <QThread>
 
@@ -16,12 +17,6 @@ namespace {
 
 // How often the answer is looked for while the window manager works on it.
 constexpr std::chrono::milliseconds kAskAgainAfter{5};
-
-template <typename Reply>
-std::unique_ptr<Reply, decltype(&std::free)> Owned(Reply* reply)
-{
-    return {reply, &std::free};
-}
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 {

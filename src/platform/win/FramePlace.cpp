@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 // The window manager answers at once; a loaded machine may keep it a while.
-constexpr std::chrono::milliseconds kFrameAnswerDeadline{2000};
+constexpr std::chrono::milliseconds kPlacementAnswerDeadline{2000};
 
 bool IsFramed(const QWidget* pWindow)
 {
@@ -24,7 +24,7 @@ std::optional<QMargins> PromisedFrame()
 {
     static std::optional<QMargins> s_frame;
     if (!s_frame)
-        s_frame = AskFrameExtents(kFrameAnswerDeadline);
+        s_frame = AskFrameExtents(kPlacementAnswerDeadline);
     return s_frame;
 }
 

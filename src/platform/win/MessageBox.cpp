@@ -21,7 +21,7 @@ struct MessageBoxState {
     std::function<void(const std::string&)> logSink;
 };
 
-MessageBoxState& State()
+MessageBoxState& BoxState()
 {
     static MessageBoxState state;
     return state;
@@ -74,45 +74,45 @@ bool CanShowWindows()
 
 void MessageBoxService::SetScripted(bool scripted)
 {
-    std::lock_guard lock(State().mutex);
-    State().scripted = scripted;
-    State().answers.clear();
+    std::lock_guard lock(BoxState().mutex);
+    BoxState().scripted = scripted;
+    BoxState().answers.clear();
 }
 
 bool MessageBoxService::IsScripted()
 {
-    std::lock_guard lock(State().mutex);
-    return State().scripted;
+    std::lock_guard lock(BoxState().mutex);
+    return BoxState().scripted;
 }
 
 void MessageBoxService::QueueAnswer(int answer)
 {
-    std::lock_guard lock(State().mutex);
-    State().answers.push_back(answer);
+    std::lock_guard lock(BoxState().mutex);
+    BoxState().answers.push_back(answer);
 }
 
 const std::vector<MessageBoxRecord>& MessageBoxService::History()
 {
-    return State().history;
+    return BoxState().history;
 }
 
 void MessageBoxService::ClearHistory()
 {
-    std::lock_guard lock(State().mutex);
-    State().history.clear();
-    State().beeps = 0;
+    std::lock_guard lock(BoxState().mutex);
+    BoxState().history.clear();
+    BoxState().beeps = 0;
 }
 
 int MessageBoxService::BeepCount()
 {
-    std::lock_guard lock(State().mutex);
-    return State().beeps;
+    std::lock_guard lock(BoxState().mutex);
+    return BoxState().beeps;
 }
 
 void MessageBoxService::SetLogSink(std::function<void(const std::string&)> sink)
 {
-    std::lock_guard lock(State().mutex);
-    State().logSink = std::move(sink);
+    std::lock_guard lock(BoxState().mutex);
+    BoxState().logSink = std::move(sink);
 }
 
 int MessageBoxService::DefaultAnswer(UINT type)
@@ -129,7 +129,7 @@ int MessageBoxService::DefaultAnswer(UINT type)
 int MessageBox(HWND, const char* text, const char* caption, UINT type)
 {
     using platform::MessageBoxService;
-    auto& state = platform::State();
+    auto& state = platform::BoxState();
     text = text ? text : "";
     caption = caption ? caption : "";
 
@@ -191,8 +191,8 @@ bool ScriptMessageBoxesFromEnvironment()
 BOOL MessageBeep(UINT)
 {
     {
-        std::lock_guard lock(platform::State().mutex);
-        ++platform::State().beeps;
+        std::lock_guard lock(platform::BoxState().mutex);
+        ++platform::BoxState().beeps;
     }
     if (!platform::MessageBoxService::IsScripted() && qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::beep();

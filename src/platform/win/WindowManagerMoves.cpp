@@ -1,6 +1,7 @@
 #include "platform/win/WindowManagerMoves.h"
 
 #include "platform/win/XcbConnection.h"
+#include "platform/win/XcbReply.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
@@ -20,15 +21,6 @@ namespace {
 // letting go is no event of ours.
 constexpr int kReleasePollMilliseconds = 30;
 constexpr uint16_t kDragButtons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
-
-template <typename Reply>
-using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-ReplyPointer<Reply> Owned(Reply* reply)
-{
-    return ReplyPointer<Reply>(reply, &std::free);
-}
 
 class MoveWatcher : public QAbstractNativeEventFilter {
 public:

@@ -1,6 +1,7 @@
 #include "platform/xml/DomDocument.h"
 
 #include "platform/fs/AtomicFile.h"
+#include "platform/xml/NodeWrap.h"
 #include "platform/xml/Windows1252.h"
 #include "platform/xml/Windows1252Encoding.h"
 
@@ -24,7 +25,6 @@ constexpr const char* kNewDeclaration = "version=\"1.0\" encoding=\"Windows-1252
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 xmlNode* Raw(Node* node) { return reinterpret_cast<xmlNode*>(node); }
-Node* Wrap(xmlNode* node) { return reinterpret_cast<Node*>(node); }
 const xmlChar* Chars(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 
 void Silence(void*, const char*, ...) {}

@@ -1,5 +1,7 @@
 #include "platform/xml/DomNode.h"
 
+#include "platform/xml/NodeWrap.h"
+
 #include <libxml/tree.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@ namespace platform::xml {
 namespace {
 
 const xmlNode* Raw(const Node* node) { return reinterpret_cast<const xmlNode*>(node); }
-Node* Wrap(xmlNode* node) { return reinterpret_cast<Node*>(node); }
 
 const char* Text(const xmlChar* text) { return reinterpret_cast<const char*>(text); }
 
