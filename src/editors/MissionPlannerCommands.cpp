@@ -7,12 +7,12 @@
 #include "app/services/EditOptionsDialog.h"
 #include "editors/PlannerMenus.h"
 #include "editors/PlannerWindow.h"
+#include "editors/TerrainEditRefusal.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "routing/RoutingWindow.h"
 #include "routing/Street.h"
 #include "scene/objects/GameObject.h"
-#include "terrain/Terrain.h"
 #include "vehicles/Vehicle.h"
 
 namespace {
@@ -101,8 +101,7 @@ int CMissionPlanner::GetCommandState(int nCommand) const
     case kCmdShowCameraLocation: return State(true, s_bShowCameraLocation);
     case kCmdCloneBuildings: return State(true, s_bCloneBuildings);
     case kCmdFollow: return State(true, GetFollowDraggedObjects());
-    case kCmdEditTerrain:
-        return State((CTerrain::GetDEMAccessMode() & GENERIC_WRITE) != 0 && !CTerrain::IsMeshCacheBuilt());
+    case kCmdEditTerrain: return State(WhyTerrainCannotBeEdited().empty());
     default: return ItemState(nCommand);
     }
 }
@@ -121,8 +120,13 @@ void CMissionPlanner::SaveCurrentMission()
 
 void CMissionPlanner::OnCommand(int nCommand, bool bFromAccelerator)
 {
-    if (bFromAccelerator && !(GetCommandState(nCommand) & kStateEnabled))
+    if (bFromAccelerator && !(GetCommandState(nCommand) & kStateEnabled)) {
+        // Why the terrain editor stays shut lies outside the planner (the
+        // file's permissions, the scenario), where nobody would look.
+        if (nCommand == kCmdEditTerrain)
+            TellTerrainEditRefused(GetHwnd());
         return;
+    }
     if (IsTool(nCommand)) {
         SelectTool(nCommand);
         return;

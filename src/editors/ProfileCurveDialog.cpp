@@ -1,12 +1,14 @@
 #include "editors/ProfileCurveDialog.h"
 
 #include "app/controls/CurveWindow.h"
+#include "app/log/Log.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/services/RegistrySettings.h"
 #include "app/services/SaveFailures.h"
 #include "app/xml/XmlDocument.h"
 #include "editors/TerrainEditor.h"
+#include "platform/fs/Path.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
@@ -239,6 +241,14 @@ void CProfileCurveDialog::LoadFile(bool bFromDialog)
         ReadRegistryString(kCurveSection, kPathValue, kDefaultPath, path, sizeof path);
         // Tried once a run, whether it loads or not.
         CTerrainEditor::SetProfileLoadPending(false);
+        // The curve the editor starts with serves as well: nothing the
+        // user asked for failed, so the log says it and no box interrupts.
+        if (!platform::fs::FileExists(path)) {
+            const std::string line =
+                "The profile curve " + std::string(path) + " is not there; the editor's own curve is used.";
+            LogPrint(line.c_str());
+            return;
+        }
     }
     CXmlDocument doc;
     if (doc.Load(path) != 0) {

@@ -111,10 +111,9 @@ bool CMission::Save(const char* pszPath)
     // The document replaces the file whole or leaves it as it was; a failed
     // write must not count as saved, or closing would lose the edits.
     if (doc.Save(pszPath) != 0) {
-        const std::string failure = FailedSaveText(pszPath);
+        // The box, logged as every box is, names the file and the reason.
         LogPrint(kSaveFailedText, false);
-        LogPrint(failure.c_str(), false);
-        std::string text = "Failed to save mission file\n" + failure;
+        std::string text = "Failed to save mission file\n" + FailedSaveText(pszPath);
         MessageBox(GetMainWindow(), text.c_str(), kPlannerCaption, MB_OK | MB_ICONERROR);
         CMissionPlanner::Refresh();
         return false;

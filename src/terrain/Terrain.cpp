@@ -1,10 +1,12 @@
 #include "terrain/Terrain.h"
 
 #include "app/log/Log.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/fs/MappedFile.h"
 #include "platform/fs/Path.h"
 #include "platform/win/MessageBox.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +25,8 @@ struct ElevationFile {
     platform::MappedFile file;
     std::string path;
     DWORD access = GENERIC_READ | GENERIC_WRITE;
+    // Why the file could not be opened for writing; empty when it was.
+    std::string readOnlyReason;
     DEMHEADER header{};
     float inverseCellSize = 1.0f;
     float gradientNormalizer = 4000.0f;
@@ -62,12 +66,17 @@ bool IsUsableHeader(const DEMHEADER& header, std::size_t fileSize)
     return (fileSize - sizeof(DEMHEADER)) / 2 >= samples;
 }
 
-bool OpenEitherWay(const std::string& nativePath, platform::MappedFile* file, DWORD* access)
+// A file that may not be written opens for reading: the terrain shows, and
+// only its editing is refused, for the reason kept in *pReason.
+bool OpenEitherWay(const std::string& nativePath, platform::MappedFile* file, DWORD* access, std::string* pReason)
 {
+    pReason->clear();
     if (file->Open(nativePath, platform::MappedFile::Access::ReadWrite)) {
         *access = GENERIC_READ | GENERIC_WRITE;
         return true;
     }
+    const int nError = errno ? errno : EACCES;
+    *pReason = platform::MayReplaceFile(nativePath) ? std::strerror(nError) : "the file is write-protected";
     *access = GENERIC_READ;
     return file->Open(nativePath, platform::MappedFile::Access::ReadOnly);
 }
@@ -79,7 +88,9 @@ bool CTerrain::OpenDEMfile(const char* szPath)
     std::string nativePath = platform::fs::ToNativePath(szPath);
     platform::MappedFile file;
     DWORD access = 0;
-    if (!OpenEitherWay(nativePath, &file, &access)) {
+    std::string readOnlyReason;
+    errno = 0;
+    if (!OpenEitherWay(nativePath, &file, &access, &readOnlyReason)) {
         std::string text = std::string("Failed to open DEM file ") + szPath;
         MessageBox(nullptr, text.c_str(), kOpenCaption, MB_OK);
         return false;
@@ -100,6 +111,7 @@ bool CTerrain::OpenDEMfile(const char* szPath)
     g_dem.file = std::move(file);
     g_dem.path = szPath;
     g_dem.access = access;
+    g_dem.readOnlyReason = readOnlyReason;
     g_dem.header = header;
     g_dem.inverseCellSize = 1.0f / header.fCellSize;
     float scaledHighest = 0.8f * header.nMaxElevation;
@@ -213,6 +225,8 @@ const char* CTerrain::GetDEMFileName()
 const DEMHEADER* CTerrain::GetDEMHeader() { return g_dem.file.IsOpen() ? &g_dem.header : nullptr; }
 
 DWORD CTerrain::GetDEMAccessMode() { return g_dem.access; }
+
+std::string CTerrain::GetDEMReadOnlyReason() { return g_dem.readOnlyReason; }
 
 float CTerrain::GetGradientNormalizer() { return g_dem.gradientNormalizer; }
 

@@ -123,6 +123,9 @@ public:
     static const char* GetDEMFileName();
     static const DEMHEADER* GetDEMHeader();
     static DWORD GetDEMAccessMode();
+    // Why the open elevation file could not be opened for writing ("the file
+    // is write-protected"); empty when it was.
+    static std::string GetDEMReadOnlyReason();
     // Metres: the larger of 0.8 x the highest elevation and 1000.
     static float GetGradientNormalizer();
 

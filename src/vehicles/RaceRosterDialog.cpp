@@ -63,12 +63,14 @@ QPushButton* Button(QWidget* pParent, const char* pszText, int nId)
     return b;
 }
 
-void ReportDamagedRoster(const std::string& damage)
+void ReportDamagedRoster(const RaceRosterFile& file)
 {
-    const std::string text = std::string(CRaceRosterDialog::kRosterFile) + " " + damage +
+    const std::string text = std::string(CRaceRosterDialog::kRosterFile) + " " + file.damage +
                              ": the race is set up from the first vehicle and no opponents. The file is kept "
                              "beside under a new name when the race starts.";
-    MessageBox(nullptr, text.c_str(), "Configure race", MB_OK | MB_ICONWARNING);
+    // A file too large is told as a roster of too many opponents is.
+    const char* caption = file.bTooLarge ? "File too large" : "Configure race";
+    MessageBox(nullptr, text.c_str(), caption, MB_OK | MB_ICONWARNING);
 }
 
 // A roster file this save would cost something the dialog did not read (it
@@ -179,7 +181,7 @@ void CRaceRosterDialog::LoadRoster()
     RaceRosterFile file;
     if (!ReadRaceRosterFile(kRosterFile, kMaxOpponents, &file)) {
         if (!file.damage.empty())
-            ReportDamagedRoster(file.damage);
+            ReportDamagedRoster(file);
         return;
     }
     const int found = m_pPlayer->findText(QString::fromLatin1(file.player.c_str()), Qt::MatchFixedString);

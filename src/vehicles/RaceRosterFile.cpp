@@ -4,9 +4,16 @@
 #include "app/xml/XmlFileDamage.h"
 #include "platform/fs/Path.h"
 
+#include <cstdint>
 #include <filesystem>
 
 namespace {
+
+// A roster of the most opponents a race takes is a few kilobytes. One of
+// megabytes is no roster the program wrote, and is not read at all.
+constexpr std::uintmax_t kMaxRosterBytes = std::uintmax_t(8) << 20;
+
+std::string Megabytes(std::uintmax_t bytes) { return std::to_string((bytes + 500000) / 1000000) + " MB"; }
 
 std::string NameOf(CXmlDocument* pDoc, XMLNODE node)
 {
@@ -23,6 +30,12 @@ bool ReadRaceRosterFile(const char* pszPath, int nMaxOpponents, RaceRosterFile* 
     std::error_code error;
     if (!std::filesystem::exists(platform::fs::ToNativePath(pszPath), error))
         return false;
+    const std::uintmax_t size = std::filesystem::file_size(platform::fs::ToNativePath(pszPath), error);
+    if (!error && size > kMaxRosterBytes) {
+        pRoster->damage = "is too large (" + Megabytes(size) + ")";
+        pRoster->bTooLarge = true;
+        return false;
+    }
     CXmlDocument doc;
     pRoster->damage = XmlFileDamage(&doc, pszPath, RaceRosterFile::kRootName);
     if (!pRoster->damage.empty())

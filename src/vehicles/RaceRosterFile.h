@@ -14,8 +14,11 @@ struct RaceRosterFile {
     // The file holds more opponents than were read.
     bool bTooMany = false;
     // Why a file that is there is not a roster ("cannot be read", "has the
-    // root element ..."); empty for a roster and for no file at all.
+    // root element ...", "is too large (152 MB)"); empty for a roster and
+    // for no file at all.
     std::string damage;
+    // The file is far larger than any roster and was not read at all.
+    bool bTooLarge = false;
 };
 
 // False for a missing file and for one that is not a roster. At most

@@ -127,8 +127,7 @@ void CCaptureModule::SaveSnapshot(const std::vector<std::uint8_t>& image)
                                               utc.tm_min, utc.tm_sec, milliseconds);
     const std::size_t fileSize = std::min<std::size_t>(Read32(&image[2]), image.size());
     const std::string bytes(reinterpret_cast<const char*>(image.data()), fileSize);
-    if (!platform::WriteFileAtomically(name, bytes)) {
-        LogPrint(("Could not write the snapshot " + FailedSaveText(name)).c_str());
+    // The box, logged as every box is, names the file and the reason.
+    if (!platform::WriteFileAtomically(name, bytes))
         ReportFailedSave(name);
-    }
 }

@@ -174,7 +174,10 @@ std::string JourneyProgram::ConfigFile(const std::string& name) const
     return (m_folder.Path() / "config" / name).string();
 }
 
-std::string JourneyProgram::LogFile() const { return m_folder.File("journey.log"); }
+std::string JourneyProgram::LogFile() const
+{
+    return m_options.logFile.empty() ? m_folder.File("journey.log") : m_options.logFile;
+}
 
 // The scenario with the log file named in its root element.
 std::string JourneyProgram::WriteScenarioCopy(const std::string& scenario) const
@@ -205,8 +208,10 @@ bool JourneyProgram::Launch(const std::string& scenario)
         return false;
     }
     const std::string path = WriteScenarioCopy(scenario);
-    // An earlier run's log would read as this run's start.
-    fs::remove(LogFile());
+    // An earlier run's log would read as this run's start. (A log file a
+    // journey has made unwritable is not there to remove.)
+    std::error_code error;
+    fs::remove(LogFile(), error);
     m_mainWindow = 0;
     m_exitStatus.reset();
     std::vector<std::string> extra = {"DISPLAY=" + Display(), "BRELMORA_CONFIG_DIR=" + ConfigFile("")};

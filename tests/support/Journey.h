@@ -52,6 +52,8 @@ struct JourneyOptions {
     // Words run before the program, e.g. a namespace wrapper; the program and
     // its scenario follow them.
     std::vector<std::string> wrapper;
+    // The log file the scenario names, when not the journey's own.
+    std::string logFile;
 };
 
 class JourneyProgram;

@@ -2,6 +2,7 @@
 
 #include "app/log/LogWindow.h"
 #include "app/script/Scenario.h"
+#include "app/services/SaveFailures.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/Path.h"
 #include "platform/math/NumberText.h"
@@ -22,30 +23,71 @@ constexpr const char* kDefaultFileName = "logfile.txt";
 constexpr const char* kSaveCaption = "Save Log File";
 
 std::atomic<bool> g_bInitialized{false};
-// A console update or a failure report queued for the main thread and not
-// yet run: one in the queue is enough.
+// A console update queued for the main thread and not yet run: one in the
+// queue is enough.
 std::atomic<bool> g_bConsoleUpdatePending{false};
-std::atomic<bool> g_bFailureReportPending{false};
-// Main thread only: the box of a failed write is itself logged, and must not
-// report the same failure again.
-bool g_bShowingFailure = false;
-// Why the last write of the file failed, taken on the thread that wrote;
-// under the log mutex.
-std::string g_strFailureReason;
 // Under the log mutex: the log file holds exactly the lines in the list, so
 // a new line is appended instead of the whole file being written again. It
-// is written whole at the first line, after a clear, a new name or a failed
-// write.
+// is written whole at the first line, after a clear or a failed write.
 bool g_bFileHoldsLog = false;
+// Under the log mutex. A log file that cannot be written is told once, when
+// it first fails, and not at every line that tries it again; a write that
+// works again ends the failure. Told at exit too, in the exit's list, when
+// it is still not written then.
+bool g_bFailureTold = false;
+bool g_bFailureInExitList = false;
+// How and why the last write of the log file failed.
+platform::ReplaceResult g_failureResult = platform::ReplaceResult::kNotCreated;
+std::string g_strFailureReason;
+
+// The console's "Save..." writes a copy where the user chooses: the log file
+// named by the scenario goes on taking the run's lines.
+std::string g_strSaveName = kDefaultFileName;
+
+std::string LogBytes()
+{
+    std::string bytes;
+    for (CLogLine* line = CLog::GetOldest(); line; line = line->m_pNewer) {
+        bytes += line->m_strText;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+// Replaced whole: a full disk or a lost folder keeps the previous file. Not
+// synced, as the log file is written often.
+platform::ReplaceResult WriteWholeLog(const std::string& fileName)
+{
+    return platform::ReplaceFile(platform::fs::ToNativePath(fileName), LogBytes(), false);
+}
 
 // Adds one line to a file that holds all the others. A failed append leaves
 // the file as it was, a whole log without the newest line.
 bool AppendLine(const std::string& fileName, const std::string& text)
 {
-    if (platform::AppendToFile(platform::fs::ToNativePath(fileName), text + "\r\n"))
-        return true;
-    g_strFailureReason = platform::LastWriteError();
-    return false;
+    return platform::AppendToFile(platform::fs::ToNativePath(fileName), text + "\r\n");
+}
+
+struct WriteFailure {
+    platform::ReplaceResult result = platform::ReplaceResult::kNotCreated;
+    std::string file;
+    std::string reason;
+};
+
+// One box naming the file and the reason; while the program exits, a line
+// of the exit's one box instead. The box goes into the log like every box.
+void ShowWriteFailure(const WriteFailure& failure)
+{
+    if (IsGatheringFailedSaves()) {
+        ReportFailedSave(failure.file, failure.reason);
+        return;
+    }
+    const bool bNotCreated = failure.result == platform::ReplaceResult::kNotCreated;
+    std::string text = bNotCreated ? "Error opening file" : "Error writing to file";
+    text += "\n\n" + failure.file;
+    if (!failure.reason.empty())
+        text += ": " + failure.reason;
+    MessageBox(CLogWindow::GetHandle(), text.c_str(), kSaveCaption, MB_OK | MB_ICONERROR);
 }
 
 } // namespace
@@ -72,6 +114,9 @@ void CLog::Init()
     s_bFileLogging = name != nullptr;
     s_strFileName = name ? name : kDefaultFileName;
     delete[] name;
+    g_strSaveName = s_strFileName;
+    g_bFailureTold = false;
+    g_bFailureInExitList = false;
     g_bInitialized = true;
     // A new log: no line of an earlier one joins its file.
     Clear();
@@ -91,7 +136,7 @@ void CLog::Print(const char* pszText, bool bShowOnScreen)
 {
     if (!IsInitialized())
         return;
-    SaveResult saved = kSaved;
+    bool bTell = false;
     {
         std::lock_guard lock(GetMutex());
         Append(new CLogLine(pszText, bShowOnScreen, GetTickCount()));
@@ -99,15 +144,49 @@ void CLog::Print(const char* pszText, bool bShowOnScreen)
             s_nFirstVisibleLine = -1;
             NotifyConsole();
         }
-        if (s_bFileLogging && g_bFileHoldsLog)
-            g_bFileHoldsLog = AppendLine(s_strFileName, s_pNewest->m_strText);
-        if (s_bFileLogging && !g_bFileHoldsLog)
-            saved = WriteFile();
+        if (s_bFileLogging)
+            bTell = WriteLogFile();
     }
-    // Reported with the mutex free: a box waits for the user, and the
-    // other threads that log must not wait with it.
-    if (saved != kSaved)
-        ReportSaveFailure(saved);
+    // Told with the mutex free: a box waits for the user, and the other
+    // threads that log must not wait with it.
+    if (bTell)
+        TellLogFileFailure();
+}
+
+bool CLog::WriteLogFile()
+{
+    if (g_bFileHoldsLog && AppendLine(s_strFileName, s_pNewest->m_strText)) {
+        g_bFailureTold = false;
+        return false;
+    }
+    const platform::ReplaceResult result = WriteWholeLog(s_strFileName);
+    g_bFileHoldsLog = result == platform::ReplaceResult::kReplaced;
+    if (g_bFileHoldsLog) {
+        g_bFailureTold = false;
+        return false;
+    }
+    g_strFailureReason = platform::LastWriteError();
+    if (g_bFailureTold)
+        return false;
+    g_bFailureTold = true;
+    g_failureResult = result;
+    return true;
+}
+
+void CLog::TellLogFileFailure()
+{
+    // Never a modal box on a thread that logs: the main thread shows it.
+    if (!platform::IsMainThread()) {
+        platform::PostToMainThread([] { TellLogFileFailure(); });
+        return;
+    }
+    WriteFailure failure;
+    {
+        std::lock_guard lock(GetMutex());
+        failure = {g_failureResult, s_strFileName, g_strFailureReason};
+        g_bFailureInExitList = g_bFailureInExitList || IsGatheringFailedSaves();
+    }
+    ShowWriteFailure(failure);
 }
 
 void CLog::NotifyConsole()
@@ -163,14 +242,20 @@ int CLog::Save(bool bPrompt)
 {
     if (bPrompt && !AskForFileName())
         return 0;
-    SaveResult saved;
+    WriteFailure failure;
     {
         std::lock_guard lock(GetMutex());
-        saved = WriteFile();
+        failure.file = bPrompt ? g_strSaveName : s_strFileName;
+        failure.result = WriteWholeLog(failure.file);
+        if (failure.file == s_strFileName)
+            g_bFileHoldsLog = failure.result == platform::ReplaceResult::kReplaced;
     }
-    if (saved == kSaved)
+    if (failure.result == platform::ReplaceResult::kReplaced)
         return 1;
-    ReportSaveFailure(saved);
+    // A save the user asked for is always answered, whatever the log file
+    // has told before.
+    failure.reason = platform::LastWriteError();
+    ShowWriteFailure(failure);
     return 0;
 }
 
@@ -179,7 +264,7 @@ bool CLog::AskForFileName()
     char file[MAX_PATH], title[MAX_PATH] = "";
     {
         std::lock_guard lock(GetMutex());
-        std::snprintf(file, sizeof file, "%s", s_strFileName.c_str());
+        std::snprintf(file, sizeof file, "%s", g_strSaveName.c_str());
     }
     OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;
@@ -194,62 +279,27 @@ bool CLog::AskForFileName()
     ofn.lpstrDefExt = "txt";
     if (!GetSaveFileName(&ofn))
         return false;
-    // Later automatic writes go to the chosen file.
+    // The dialog proposes the chosen file the next time.
     std::lock_guard lock(GetMutex());
-    s_strFileName = file;
-    g_bFileHoldsLog = false;
+    g_strSaveName = file;
     return true;
 }
 
-CLog::SaveResult CLog::WriteFile()
+void CLog::TellUnwrittenAtExit()
 {
-    std::lock_guard lock(GetMutex());
-    std::string bytes;
-    for (CLogLine* line = s_pOldest; line; line = line->m_pNewer) {
-        bytes += line->m_strText;
-        bytes += "\r\n";
-    }
-    // Replaced whole: a full disk or a lost folder keeps the previous log.
-    // Not synced, as a log is written often.
-    g_bFileHoldsLog = false;
-    switch (platform::ReplaceFile(platform::fs::ToNativePath(s_strFileName), bytes, false)) {
-    case platform::ReplaceResult::kReplaced: g_bFileHoldsLog = true; return kSaved;
-    case platform::ReplaceResult::kNotCreated: g_strFailureReason = platform::LastWriteError(); return kOpenFailed;
-    case platform::ReplaceResult::kNotWritten: break;
-    }
-    g_strFailureReason = platform::LastWriteError();
-    return kWriteFailed;
-}
-
-void CLog::ReportSaveFailure(SaveResult result)
-{
-    if (platform::IsMainThread()) {
-        ShowSaveFailure(result);
-        return;
-    }
-    // Never a modal box on a thread that logs: the main thread shows it.
-    if (g_bFailureReportPending.exchange(true))
-        return;
-    platform::PostToMainThread([result] {
-        g_bFailureReportPending = false;
-        ShowSaveFailure(result);
-    });
-}
-
-void CLog::ShowSaveFailure(SaveResult result)
-{
-    if (g_bShowingFailure)
-        return;
-    g_bShowingFailure = true;
-    std::string text = result == kOpenFailed ? "Error opening file" : "Error writing to file";
+    WriteFailure failure;
     {
-        std::lock_guard lock(CLog::GetMutex());
-        text += "\n\n" + s_strFileName;
-        if (!g_strFailureReason.empty())
-            text += ": " + g_strFailureReason;
+        std::lock_guard lock(GetMutex());
+        if (!s_bFileLogging || !g_bFailureTold || g_bFailureInExitList)
+            return;
+        // A last try: the file may have become writable since the last line.
+        WriteLogFile();
+        if (!g_bFailureTold)
+            return;
+        g_bFailureInExitList = true;
+        failure = {g_failureResult, s_strFileName, g_strFailureReason};
     }
-    MessageBox(CLogWindow::GetHandle(), text.c_str(), kSaveCaption, MB_OK | MB_ICONERROR);
-    g_bShowingFailure = false;
+    ReportFailedSave(failure.file, failure.reason);
 }
 
 void InitLog() { CLog::Init(); }
@@ -294,6 +344,10 @@ void ShutdownLog()
     // The lines stay: the exit still logs after this (the last files saved,
     // their failures), and every line writes the log file from the list,
     // which must then hold the whole run before them.
-    std::lock_guard lock(CLog::GetMutex());
-    CLogWindow::Destroy();
+    {
+        std::lock_guard lock(CLog::GetMutex());
+        CLogWindow::Destroy();
+    }
+    // A log file not written since it failed is among the exit's failures.
+    CLog::TellUnwrittenAtExit();
 }

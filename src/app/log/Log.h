@@ -2,7 +2,9 @@
 // the lines stay in memory for the whole run, show in the console window
 // while it is open, are rewritten to the log file after every line when the
 // scenario names one, and, when flagged, show over the 3-D view for four
-// seconds (PrintRecentLogLines). Every message box is logged too.
+// seconds (PrintRecentLogLines). Every message box is logged too. A log file
+// that cannot be written is told once, in a box; the lines go on in memory
+// and each tries the file again.
 //
 // Any thread may log. The log mutex is recursive: writing the file while a
 // line is added takes it again. A thread that holds a lock of its own takes
@@ -36,8 +38,9 @@ void PrintRecentLogLines(float* pfY);
 void CreateLogWindow(HWND hParent);
 bool IsLogWindowOpen();
 void ClearLog();
-// Writes every line to the log file, asking for its name first when bPrompt
-// is set. 1 on success, 0 on cancel or failure (which is reported).
+// Writes every line to the log file or, when bPrompt is set, to a file the
+// user chooses, which the log file does not follow: it goes on taking the
+// run's lines. 1 on success, 0 on cancel or failure (which is reported).
 int SaveLogFile(bool bPrompt);
 // Closes the console at the program's end. The log goes on taking lines and
 // keeps those it has, so that the log file holds the whole run followed by
@@ -69,14 +72,17 @@ public:
     static bool IsFileLogging() { return s_bFileLogging; }
     static std::string GetFileName() { return s_strFileName; }
 
-private:
-    enum SaveResult { kSaved, kOpenFailed, kWriteFailed };
+    // At exit: a log file that could not be written since it failed joins
+    // the exit's list of failed saves.
+    static void TellUnwrittenAtExit();
 
+private:
     static void Append(CLogLine* pLine);
-    static SaveResult WriteFile();
+    // Under the mutex: the newest line into the log file. True when this is
+    // a failure to tell, the first since the file was last written.
+    static bool WriteLogFile();
+    static void TellLogFileFailure();
     static bool AskForFileName();
-    static void ReportSaveFailure(SaveResult result);
-    static void ShowSaveFailure(SaveResult result);
     static void NotifyConsole();
 
     static CLogLine* s_pOldest;

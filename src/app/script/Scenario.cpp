@@ -1,6 +1,6 @@
 #include "app/script/Scenario.h"
 
-#include "app/log/Log.h"
+#include "app/services/SaveFailures.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinTypes.h"
@@ -214,8 +214,8 @@ bool CScenario::SaveAs()
         return false;
 
     if (FAILED(s_pScenario->WriteScript(file))) {
-        std::string text = std::string("Failed to save the scenario to\n") + file;
-        LogPrint(text.c_str(), false);
+        // One box, logged as every box is, naming the file and the reason.
+        const std::string text = "Failed to save the scenario to " + FailedSaveText(file);
         MessageBox(CGameObject::GetMainWindow(), text.c_str(), "Save scenario", MB_OK | MB_ICONERROR);
         return false;
     }

@@ -25,7 +25,7 @@ std::string FailedSaveText(const std::string& file) { return Describe(file, plat
 void ReportFailedSave(const std::string& file, const std::string& reason)
 {
     const std::string line = Describe(file, reason);
-    if (g_nGathering > 0) {
+    if (IsGatheringFailedSaves()) {
         g_gathered.push_back(line);
         return;
     }
@@ -34,6 +34,8 @@ void ReportFailedSave(const std::string& file, const std::string& reason)
 }
 
 void ReportFailedSave(const std::string& file) { ReportFailedSave(file, platform::LastWriteError()); }
+
+bool IsGatheringFailedSaves() { return g_nGathering > 0; }
 
 void BeginGatheringFailedSaves()
 {

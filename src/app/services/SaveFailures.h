@@ -23,3 +23,5 @@ void ReportFailedSave(const std::string& file);
 void BeginGatheringFailedSaves();
 // Shows the gathered failures in one box, when there are any.
 void EndGatheringFailedSaves();
+// Whether a failure reported now joins the gathered ones.
+bool IsGatheringFailedSaves();

@@ -261,15 +261,14 @@ TEST_F(LogTest, linesFromThreeThreadsAtOnceAreAllKept)
     platform::RunPostedWork();
 }
 
-TEST_F(LogTest, aFailedWriteOnAnotherThreadIsReportedOnceFromTheMainThread)
+// Every line that could not be written brought its own box: eleven before
+// the main window opened. The failure is told once, from the main thread,
+// and again only after the file has been written since.
+TEST_F(LogTest, aLogFileThatCannotBeWrittenIsToldOnceFromTheMainThreadAndTheLinesStay)
 {
-    StartWithScenario("Logfile=\"" + m_folder.File("missing/folder/run.log") + "\"");
-    LogPrint("on the main thread");
-    ASSERT_EQ(1u, MessageBoxService::History().size()) << "the main thread reports at once";
-    EXPECT_EQ(0u, MessageBoxService::History()[0].text.find("Error opening file"));
-    EXPECT_EQ("Save Log File", MessageBoxService::History()[0].caption);
-    MessageBoxService::ClearHistory();
-
+    const std::string folder = m_folder.File("missing");
+    const std::string file = folder + "/run.log";
+    StartWithScenario("Logfile=\"" + file + "\"");
     std::thread listener([] {
         for (int i = 0; i < 5; ++i)
             LogPrint("from the listener");
@@ -277,14 +276,33 @@ TEST_F(LogTest, aFailedWriteOnAnotherThreadIsReportedOnceFromTheMainThread)
     listener.join();
     EXPECT_TRUE(MessageBoxService::History().empty()) << "no box on the listener's thread";
     platform::RunPostedWork();
-    ASSERT_EQ(1u, MessageBoxService::History().size());
-    EXPECT_EQ(0u, MessageBoxService::History()[0].text.find("Error opening file"));
-    EXPECT_NE(std::string::npos, MessageBoxService::History()[0].text.find("No such file or directory"))
-        << "the reason comes from the thread that wrote";
-    std::vector<std::string> lines = LogLines();
-    EXPECT_NE(lines.end(), std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    for (int i = 0; i < 5; ++i)
+        LogPrint("on the main thread");
+    ASSERT_EQ(1u, MessageBoxService::History().size()) << "one box for every line that failed";
+    const std::string text = MessageBoxService::History()[0].text;
+    EXPECT_EQ("Save Log File", MessageBoxService::History()[0].caption);
+    EXPECT_EQ(0u, text.find("Error opening file")) << text;
+    EXPECT_NE(std::string::npos, text.find(file + ": No such file or directory"))
+        << "the reason comes from the thread that wrote: " << text;
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
                   return line.find("Error opening file") != std::string::npos;
-              })) << "the box itself is logged";
+              })) << "the box itself is logged, once";
+    EXPECT_EQ(11u, lines.size()) << "every line stays in the log";
+
+    std::filesystem::create_directory(folder);
+    LogPrint("written");
+    std::string whole;
+    for (const std::string& line : LogLines())
+        whole += line + "\r\n";
+    EXPECT_EQ(12u, LogLines().size());
+    EXPECT_EQ(whole, ReadFileBytes(file)) << "the whole log, once the file can be made";
+    std::filesystem::remove_all(folder);
+    ClearLog();
+    LogPrint("failing again");
+    EXPECT_EQ(2u, MessageBoxService::History().size()) << "a new failure after a write that worked";
+    ShutdownLog();
+    CScenario::Destroy();
 }
 
 TEST_F(LogTest, deviceErrorsAndBoxesAreLoggedAsText)

@@ -126,11 +126,17 @@ TEST_F(PlannerCommandsTest, settingsToggleAndShowChecked)
     }
 }
 
+// Ctrl+T on a terrain that could not be edited opened nothing and said
+// nothing: the refused key now says why.
 TEST_F(PlannerCommandsTest, editTerrainNeedsAWritableElevationFileWithoutCachedMeshes)
 {
     p = Make(64, 64, 200, 200);
     ASSERT_TRUE(CTerrain::IsMeshCacheBuilt()) << "a terrain this small caches its meshes";
     EXPECT_EQ(0, State(CMissionPlanner::kCmdEditTerrain));
+    platform::MessageBoxService::ClearHistory();
+    Key(Qt::Key_T, Qt::ControlModifier);
+    ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+    EXPECT_NE(std::string::npos, platform::MessageBoxService::History()[0].text.find("cached"));
     CTerrain::FreeMeshCache();
     EXPECT_EQ(kEnabled, State(CMissionPlanner::kCmdEditTerrain));
     CTerrain::CloseDEMfile();

@@ -1,15 +1,19 @@
 // The profile-curve dialog: the remembered file loaded once a run, the
 // mirrored profile it applies, its ".spc" files, Cancel, and the passes'
 // trackbar.
+#include "BuildPaths.h"
 #include "app/controls/CurveWindow.h"
 #include "app/services/RegistrySettings.h"
 #include "editors/ProfileCurveDialog.h"
 #include "editors/TerrainEditorFixture.h"
+#include "support/LogLines.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSlider>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -131,15 +135,31 @@ TEST_F(ProfileCurveDialogTest, loadingReadsTenPointsAndRefusesOtherRoots)
     }
 }
 
-TEST_F(ProfileCurveDialogTest, aMissingRememberedFileChangesNothing)
+// The first opening of a run brought up an error box where the demo has no
+// default curve; the demo now ships the editor's own curve as its default.
+TEST_F(ProfileCurveDialogTest, aMissingRememberedFileIsLoggedWithoutABoxAndTheDemosDefaultIsTheEditorsOwnCurve)
 {
-    WriteRegistryString("Terrain Editor", "Last Profile Path", "gone.spc");
+    std::filesystem::copy_file(std::filesystem::path(BRELMORA_SOURCE_DIR) / "data" / "demo" / "default.spc",
+                               m_folder.File("default.spc"));
     const std::vector<float> before = Profile();
-    D::Create(m_editor->GetHwnd());
-    EXPECT_EQ(1u, platform::MessageBoxService::History().size());
-    EXPECT_EQ(before, Profile());
-    EXPECT_EQ(D::kDefaultPasses, D::GetAutoSmoothPasses());
-    EXPECT_FALSE(CTerrainEditor::IsProfileLoadPending());
+    for (const char* remembered : {"gone.spc", "default.spc"}) {
+        SCOPED_TRACE(remembered);
+        WriteRegistryString("Terrain Editor", "Last Profile Path", remembered);
+        CTerrainEditor::SetProfileLoadPending(true);
+        testsupport::StartEmptyLog();
+        platform::MessageBoxService::ClearHistory();
+        D::Create(m_editor->GetHwnd());
+        EXPECT_TRUE(platform::MessageBoxService::History().empty());
+        EXPECT_EQ(before, Profile());
+        EXPECT_EQ(D::kDefaultPasses, D::GetAutoSmoothPasses());
+        EXPECT_FALSE(CTerrainEditor::IsProfileLoadPending());
+        const std::vector<std::string> log = testsupport::LogLines();
+        const bool bNamed = std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+            return line.find(remembered) != std::string::npos;
+        });
+        EXPECT_EQ(std::string(remembered) == "gone.spc", bNamed) << "only a missing file is logged";
+        D::Destroy();
+    }
 }
 
 TEST_F(ProfileCurveDialogTest, savingWritesTenValuesAndThePassesButRemembersNoName)

@@ -207,12 +207,15 @@ TEST_F(RaceRosterDialogTest, aDamagedRosterIsToldWhenTheDialogOpensAndKeptBeside
         const char* what;
         std::string bytes;
         const char* told;
+        const char* caption = "Configure race";
     } cases[] = {
         {"random bytes", std::string("\x8f\x01<\xff\0zq&;\x93", 10) + std::string(500, '\xc3'), "cannot be read"},
         {"cut in half", whole.substr(0, whole.size() / 2), "cannot be read"},
         {"wrong root element", "<Roster><Player Name=\"Truck\"/></Roster>",
          "has the root element \"Roster\", not \"RaceRoster\""},
         {"no root element", "<?xml version=\"1.0\"?><!-- nothing -->", "cannot be read"},
+        // Well formed, but megabytes: its size is told, not a reading error.
+        {"too large", whole + "<!--" + std::string(9000000, ' ') + "-->", "is too large (9 MB)", "File too large"},
     };
     Vehicles();
     for (const Case& c : cases) {
@@ -227,6 +230,7 @@ TEST_F(RaceRosterDialogTest, aDamagedRosterIsToldWhenTheDialogOpensAndKeptBeside
         ASSERT_EQ(1u, platform::MessageBoxService::History().size());
         const std::string box = platform::MessageBoxService::History()[0].text;
         EXPECT_EQ(0u, box.find(std::string(CRaceRosterDialog::kRosterFile) + " " + c.told)) << box;
+        EXPECT_EQ(c.caption, platform::MessageBoxService::History()[0].caption);
 
         platform::MessageBoxService::ClearHistory();
         d->SaveRoster();

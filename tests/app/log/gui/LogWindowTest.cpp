@@ -189,7 +189,9 @@ TEST_F(LogWindowTest, theButtonsFollowTheLinesAndClearEmptiesTheFile)
     EXPECT_EQ("after clear\r\n", ReadFileBytes(LogFile()));
 }
 
-TEST_F(LogWindowTest, saveWritesTheChosenFileAndLaterLinesGoThere)
+// The saved copy took the log file's place: the scenario's log file ended
+// at the save, and the exit's lines went into the copy.
+TEST_F(LogWindowTest, saveWritesACopyToTheChosenFileAndTheLogFileGoesOn)
 {
     CreateLogWindow(nullptr);
     LogPrint("kept");
@@ -203,7 +205,12 @@ TEST_F(LogWindowTest, saveWritesTheChosenFileAndLaterLinesGoThere)
     ASSERT_FALSE(platform::FileDialogService::History().empty());
     EXPECT_EQ("Save Log File", platform::FileDialogService::History().back().title);
     LogPrint("more");
-    EXPECT_EQ("kept\r\nmore\r\n", ReadFileBytes(m_folder.File("chosen.txt")));
+    EXPECT_EQ("kept\r\n", ReadFileBytes(m_folder.File("chosen.txt"))) << "the log as it was saved";
+    EXPECT_NE(std::string::npos, ReadFileBytes(LogFile()).find("\r\nmore\r\n")) << ReadFileBytes(LogFile());
+    platform::FileDialogService::QueueAnswer(std::nullopt);
+    Button("Save...")->click();
+    EXPECT_EQ(m_folder.File("chosen.txt"), platform::FileDialogService::History().back().proposed)
+        << "the next save proposes the file chosen last";
 }
 
 TEST_F(LogWindowTest, newLinesScrollTheListBackToItsEnd)

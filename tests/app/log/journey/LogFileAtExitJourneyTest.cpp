@@ -1,11 +1,18 @@
 // A scenario that names a log file gets the whole run in it: what the start
 // logged, what the user did at the console, and, after the program has
-// ended, what its exit logged last (here the trial results it wrote).
+// ended, what its exit logged last (here the trial results it wrote). A log
+// file that cannot be written is told once, and the run goes on.
+#include "support/FrameCounter.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/mount.h>
 
 namespace logfileatexit {
 
@@ -41,6 +48,92 @@ TEST(LogFileAtExitJourney, afterEscapeTheLogFileHoldsTheStartTheCommandAndTheExi
     ASSERT_NE(std::string::npos, exit) << "the exit's line is missing:\n" << log;
     EXPECT_LT(start, command) << log;
     EXPECT_LT(command, exit) << log;
+}
+
+namespace fs = std::filesystem;
+
+// A folder the program may not write: read-only for an ordinary user; for
+// root, whom permission bits do not stop, a read-only file system, or where
+// none may be mounted here, a file standing where the folder should be.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(fs::path path) : m_path(std::move(path))
+    {
+        fs::create_directory(m_path);
+        if (!testsupport::RunsAsRoot())
+            fs::permissions(m_path, fs::perms(0555));
+        else if (::mount("tmpfs", m_path.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0)
+            m_bMounted = true;
+        else {
+            fs::remove(m_path);
+            std::ofstream(m_path) << "not a folder";
+        }
+    }
+    ~UnwritableFolder() { MakeWritable(); }
+
+    void MakeWritable()
+    {
+        if (m_bMounted && ::umount2(m_path.c_str(), MNT_DETACH) == 0)
+            m_bMounted = false;
+        if (fs::is_regular_file(m_path)) {
+            fs::remove(m_path);
+            fs::create_directory(m_path);
+        }
+        fs::permissions(m_path, fs::perms(0755));
+    }
+
+private:
+    fs::path m_path;
+    bool m_bMounted = false;
+};
+
+int Count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+// A box came for every line the log file could not take: eleven before the
+// main window showed, more for each console command. The log goes on in
+// memory and takes the file again once it can be written, holding the whole
+// run: the one box and the commands after it.
+TEST(LogFileAtExitJourney, anUnwritableLogFolderBringsOneBoxAndTheRunGoesOnInTheLog)
+{
+    testsupport::TempFolder temporary;
+    UnwritableFolder folder(temporary.Path() / "logs");
+    testsupport::JourneyOptions options;
+    options.logFile = (temporary.Path() / "logs" / "corv_ro.log").string();
+    JourneyProgram program(options);
+    ASSERT_TRUE(program.Launch("corvandel.scn")) << program.Failure();
+    const unsigned long main = program.WaitForWindow("^Corvandel");
+    ASSERT_NE(0u, main) << "the main window did not open\n" << program.ErrorOutput();
+    // The log cannot tell when the start is done: the frames the window
+    // draws do.
+    testsupport::FrameCounter frames(program.Display(), main);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return frames.Frames() >= 3; })) << "the main window drew nothing";
+    program.Focus(main);
+    program.Key("grave");
+    const unsigned long console = program.WaitForWindow("^Brelmora console$");
+    ASSERT_NE(0u, console) << "the console did not open";
+    program.Focus(console);
+    for (const char* command : {"help", "volume"}) {
+        program.Type(command);
+        program.Key("Return");
+    }
+    // The file takes the whole log at the next line once it can.
+    folder.MakeWritable();
+    program.Type("help");
+    program.Key("Return");
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Count(program.Log(), "> help") == 2; })) << program.Log();
+
+    const std::string log = program.Log();
+    const std::string box = "Message box \"Save Log File\"";
+    EXPECT_EQ(1, Count(log, box)) << "at most one box, and one for a failure:\n" << log;
+    EXPECT_NE(std::string::npos, log.find("corv_ro.log: ")) << "the box names the file and the reason:\n" << log;
+    EXPECT_LT(log.find(box), log.find("> help")) << "the box came at the start:\n" << log;
+    EXPECT_NE(std::string::npos, log.find("> volume")) << log;
 }
 
 } // namespace logfileatexit

@@ -1,8 +1,9 @@
 // Every file the program writes at exit or on a command, saved where it
 // cannot be: over a file the user may not write, into a folder the user may
 // not write, onto a full disk. Each time the file keeps its bytes and its
-// permission bits, no temporary file is left beside it, and a box and the
-// log name the file with the reason.
+// permission bits, no temporary file is left beside it, exactly one box and
+// one log line name the file with the reason, the exit's one box names the
+// files written at exit, and the run's own log file goes on to its last line.
 //
 // Root may write any file, so as root (as in CI) the program runs this test
 // again as an ordinary user over folders it prepared as root. A full disk is
@@ -13,7 +14,11 @@
 #include "app/log/Log.h"
 #include "app/script/Scenario.h"
 #include "app/services/RegistrySettings.h"
+#include "app/services/SaveFailures.h"
 #include "app/shell/SceneFile.h"
+#include "editors/ProfileCurveDialog.h"
+#include "editors/TerrainEditRefusal.h"
+#include "editors/TerrainEditor.h"
 #include "mission/Mission.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/win/FileDialog.h"
@@ -25,6 +30,7 @@
 #include "support/LogLines.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
+#include "terrain/Terrain.h"
 #include "terrain/TerrainLayerFiles.h"
 #include "terrain/TerrainLayerProfile.h"
 #include "vehicles/RaceRosterDialog.h"
@@ -34,9 +40,11 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -135,15 +143,76 @@ void StartLog(const std::string& rootAttributes)
     InitLog();
 }
 
-void SaveLogFile(const fs::path& file)
+// The run's own log file, in the scratch folder: a failed save must not end it.
+fs::path SessionLogFile() { return ScratchFolder() / "session.log"; }
+
+void StartSessionLog()
 {
-    StartLog("Logfile=\"" + file.string() + "\"");
-    LogPrint("a line for the log file");
-    // Starting another log here would also empty it, and lose the failure
-    // the case is judged on: file logging ends when the next case starts
-    // its own log with no scenario left to name a file.
+    StartLog("Logfile=\"" + SessionLogFile().string() + "\"");
     CScenario::Destroy();
 }
+
+void LogIntoLogFile(const fs::path& file)
+{
+    StartLog("Logfile=\"" + file.string() + "\"");
+    // Every line tries the file again, and none may bring another box.
+    LogPrint("a line for the log file");
+    LogPrint("another line for the log file");
+    // Starting another log here would also empty it, and lose the failure
+    // the case is judged on: file logging ends when the next case starts
+    // its own log.
+    CScenario::Destroy();
+}
+
+void SaveConsoleLog(const fs::path& file)
+{
+    LogPrint("a line to save");
+    platform::FileDialogService::QueueAnswer(file.string());
+    SaveLogFile(true);
+}
+
+void SaveScenario(const fs::path& file)
+{
+    CScenario::Destroy();
+    ASSERT_EQ(0, CScenario::Create(file.c_str()));
+    platform::FileDialogService::QueueAnswer(file.string());
+    CScenario::SaveAs();
+    CScenario::Destroy();
+}
+
+// The terrain editor writes the elevation file in place as the user edits:
+// it is refused for a file that may not be written, and says why.
+void EditHeightMap(const fs::path& file)
+{
+    CTerrain::SetMeshCacheOption(0);
+    ASSERT_TRUE(CTerrain::OpenDEMfile(file.c_str()));
+    TellTerrainEditRefused(nullptr);
+    CTerrain::CloseDEMfile();
+    CTerrain::SetMeshCacheOption(1);
+}
+
+std::string SmallHeightMap()
+{
+    DEMHEADER header{};
+    std::memcpy(header.szMagic, "BRELMDEM", sizeof header.szMagic);
+    header.nColumns = 2;
+    header.nRows = 2;
+    header.fCellSize = 30.0f;
+    return std::string(reinterpret_cast<const char*>(&header), sizeof header) + std::string(8, '\0');
+}
+
+void SaveProfileCurve(const fs::path& file)
+{
+    CTerrainEditor::SetProfileLoadPending(false);
+    CProfileCurveDialog::Create(nullptr);
+    platform::FileDialogService::QueueAnswer(file.string());
+    CProfileCurveDialog::Get()->SaveFile();
+    CProfileCurveDialog::Destroy();
+    QApplication::processEvents();
+}
+
+// What the exit does to a log file it still cannot write.
+void EndLog(const fs::path&) { ShutdownLog(); }
 
 void SaveMission(const fs::path& file)
 {
@@ -175,21 +244,31 @@ struct SavedFile {
     const char* path;
     std::string bytes;
     void (*save)(const fs::path& file);
+    // How the exit writes it again, for a file written at exit; its failure
+    // goes into the exit's one box.
+    void (*exit)(const fs::path& file) = nullptr;
 };
 
 const std::vector<SavedFile>& SavedFiles()
 {
     static const std::vector<SavedFile> files = {
-        {"settings", "settings/registry.txt", "[Software\\\\Fenzik\\\\Brelmora\\\\Main Window]\ndword\tLeft\t0\n", SaveSettings},
+        {"settings", "settings/registry.txt", "[Software\\\\Fenzik\\\\Brelmora\\\\Main Window]\ndword\tLeft\t0\n",
+         SaveSettings, SaveSettings},
         {"controls", "UserControls.xml",
-         std::string(kXmlHead) + "<UserControls Flags=\"1\" EnvelopeAttackTime=\"1\"/>\n", SaveControls},
+         std::string(kXmlHead) + "<UserControls Flags=\"1\" EnvelopeAttackTime=\"1\"/>\n", SaveControls, SaveControls},
         {"animated record", "AnimatedMeshes/Walker.amp",
          std::string(kXmlHead) + "<AnimatedMesh MeshName=\"Walker.x\" Class=\"1\" ScalingFactor=\"1\"/>\n",
-         SaveAnimatedRecord},
+         SaveAnimatedRecord, SaveAnimatedRecord},
         {"race roster", "RaceRoster.xml",
          std::string(kXmlHead) + "<RaceRoster><Player Name=\"Truck\"/><Opponents/></RaceRoster>\n", SaveRaceRoster},
-        {"trial results", "results/Results.xml", std::string(kXmlHead) + "<Results/>\n", SaveTrialResults},
-        {"log file", "logs/run.log", "the previous run\r\n", SaveLogFile},
+        {"trial results", "results/Results.xml", std::string(kXmlHead) + "<Results/>\n", SaveTrialResults,
+         SaveTrialResults},
+        {"log file", "logs/run.log", "the previous run\r\n", LogIntoLogFile, EndLog},
+        {"console's saved log", "saved/SavedLog.txt", "an earlier save\r\n", SaveConsoleLog},
+        {"scenario", "scenarios/demo.scn", std::string(kXmlHead) + "<Brelmora/>\n", SaveScenario},
+        {"height map", "Terrain/terrainedit.sem", SmallHeightMap(), EditHeightMap},
+        {"profile curve", "curves/default.spc",
+         std::string(kXmlHead) + "<ProfileCurve AutoSmoothPasses=\"3\" PointValues=\"0,1\"/>\n", SaveProfileCurve},
         {"mission", "missions/route.mis", std::string(kXmlHead) + "<Mission Type=\"0\"/>\n", SaveMission},
         {"scene", "scenes/demo.mob", std::string(kXmlHead) + "<Scene/>\n", SaveScene},
         {"terrain layers", "terrain/hills.tlp", std::string(kXmlHead) + "<Globals/>\n", SaveTerrainLayers},
@@ -202,9 +281,17 @@ const std::vector<SavedFile>& SavedFiles()
 
 bool IsSnapshot(const SavedFile& saved) { return saved.bytes.empty(); }
 
+bool IsHeightMap(const SavedFile& saved) { return std::string(saved.what) == "height map"; }
+
 bool Applies(const SavedFile& saved, const FailureMode& mode)
 {
-    return !(IsSnapshot(saved) && mode.failure == Failure::kProtectedFile);
+    if (IsSnapshot(saved))
+        return mode.failure != Failure::kProtectedFile;
+    // Edited in place: neither a folder that takes no new file nor a disk
+    // with no room for one stops it.
+    if (IsHeightMap(saved))
+        return mode.failure == Failure::kProtectedFile;
+    return true;
 }
 
 fs::path CaseFolder(const fs::path& root, const SavedFile& saved, const FailureMode& mode)
@@ -301,12 +388,15 @@ std::set<std::string> Listing(const fs::path& folder)
     return names;
 }
 
-bool AnyHolds(const std::vector<std::string>& texts, const std::string& name, const std::string& reason)
+bool Holds(const std::string& text, const std::string& name, const std::string& reason)
 {
-    for (const std::string& text : texts)
-        if (text.find(name) != std::string::npos && text.find(reason) != std::string::npos)
-            return true;
-    return false;
+    return text.find(name) != std::string::npos && text.find(reason) != std::string::npos;
+}
+
+int CountHolding(const std::vector<std::string>& texts, const std::string& name, const std::string& reason)
+{
+    return int(std::count_if(texts.begin(), texts.end(),
+                             [&](const std::string& text) { return Holds(text, name, reason); }));
 }
 
 std::vector<std::string> BoxTexts()
@@ -325,7 +415,36 @@ std::string Joined(const std::vector<std::string>& texts)
     return joined;
 }
 
-// Saves one file where it cannot be saved and judges what is left.
+// Runs one way of saving in the case's folder as its working folder, with
+// the full disk's hook where no small file system was mounted.
+void SaveIn(const fs::path& caseFolder, bool bHook, void (*save)(const fs::path&), const fs::path& file)
+{
+    WriteSettingsThatWork();
+    const fs::path previous = fs::current_path();
+    fs::current_path(caseFolder);
+    if (bHook)
+        platform::FailWritesForTesting(ENOSPC);
+    save(file);
+    platform::FailWritesForTesting(0);
+    fs::current_path(previous);
+}
+
+// The failure shown in exactly one box (at exit, the exit's one box) and
+// logged, both with the file and the reason. Returns the log lines that
+// name them so far.
+int ExpectToldOnce(const std::string& name, const std::string& reason, int nLoggedBefore, const char* pszWhen)
+{
+    SCOPED_TRACE(pszWhen);
+    const std::vector<std::string> boxes = BoxTexts();
+    EXPECT_EQ(1, CountHolding(boxes, name, reason)) << name << " with the reason, in the boxes:" << Joined(boxes);
+    const std::vector<std::string> log = testsupport::LogLines();
+    const int nLogged = CountHolding(log, name, reason);
+    EXPECT_LT(nLoggedBefore, nLogged) << name << " with the reason, in the log:" << Joined(log);
+    return nLogged;
+}
+
+// Saves one file where it cannot be saved, on a command and, for a file
+// written at exit, as the exit does, and judges what is left.
 void JudgeCase(const fs::path& root, const SavedFile& saved, const FailureMode& mode)
 {
     SCOPED_TRACE(std::string(saved.what) + ", " + mode.folder);
@@ -333,22 +452,33 @@ void JudgeCase(const fs::path& root, const SavedFile& saved, const FailureMode& 
     const fs::path folder = FolderOf(caseFolder, saved);
     const fs::path file = caseFolder / saved.path;
     const std::set<std::string> before = Listing(folder);
-    WriteSettingsThatWork();
-    testsupport::StartEmptyLog();
-    MessageBoxService::ClearHistory();
+    StartSessionLog();
     const bool bHook = mode.failure == Failure::kFullDisk && !IsMountPoint(folder);
-    const fs::path previous = fs::current_path();
-    fs::current_path(caseFolder);
-    if (bHook)
-        platform::FailWritesForTesting(ENOSPC);
-    saved.save(file);
-    platform::FailWritesForTesting(0);
-    fs::current_path(previous);
+    const std::string name = IsSnapshot(saved) ? "Snapshot_" : file.filename().string();
+    // Trial results never wait for a file that can be written: they go to
+    // a new file beside the protected one, and the log says so.
+    const bool bResultsBeside = std::string(saved.what) == "trial results" && mode.failure == Failure::kProtectedFile;
+
+    MessageBoxService::ClearHistory();
+    SaveIn(caseFolder, bHook, saved.save, file);
+    int nLogged = 0;
+    if (bResultsBeside) {
+        EXPECT_TRUE(BoxTexts().empty()) << Joined(BoxTexts());
+        EXPECT_EQ(1, CountHolding(testsupport::LogLines(), name, "is write-protected"));
+    } else {
+        nLogged = ExpectToldOnce(name, mode.reason, 0, "on a command");
+    }
+    if (saved.exit && !bResultsBeside) {
+        MessageBoxService::ClearHistory();
+        BeginGatheringFailedSaves();
+        SaveIn(caseFolder, bHook, saved.exit, file);
+        EndGatheringFailedSaves();
+        ExpectToldOnce(name, mode.reason, nLogged, "at exit");
+        const std::vector<platform::MessageBoxRecord> boxes = MessageBoxService::History();
+        EXPECT_TRUE(boxes.size() == 1 && boxes[0].caption == "Save failed") << Joined(BoxTexts());
+    }
 
     std::set<std::string> expected = before;
-    // Trial results never wait for a file that can be written: they go to
-    // a new file beside the protected one.
-    const bool bResultsBeside = std::string(saved.what) == "trial results" && mode.failure == Failure::kProtectedFile;
     if (bResultsBeside) {
         expected.insert("Results-1.xml");
         EXPECT_NE(std::string::npos, testsupport::ReadFileBytes((folder / "Results-1.xml").string()).find("Tester"));
@@ -358,13 +488,13 @@ void JudgeCase(const fs::path& root, const SavedFile& saved, const FailureMode& 
         EXPECT_EQ(saved.bytes, testsupport::ReadFileBytes(file.string()));
         EXPECT_EQ(mode.mode, fs::status(file).permissions() & fs::perms::mask);
     }
-    const std::string name = IsSnapshot(saved) ? "Snapshot_" : file.filename().string();
-    const std::vector<std::string> log = testsupport::LogLines();
-    EXPECT_TRUE(AnyHolds(log, name, bResultsBeside ? "is write-protected" : mode.reason))
-        << "the log does not name " << name << " with the reason:" << Joined(log);
-    if (!bResultsBeside) {
-        EXPECT_TRUE(AnyHolds(BoxTexts(), name, mode.reason))
-            << "no box names " << name << " with the reason:" << Joined(BoxTexts());
+    // The log file case has a log of its own instead.
+    if (saved.save != LogIntoLogFile) {
+        LogPrint("the run goes on");
+        const std::string session = testsupport::ReadFileBytes(SessionLogFile().string());
+        EXPECT_TRUE(Holds(session, name, bResultsBeside ? "is write-protected" : mode.reason)) << session;
+        EXPECT_TRUE(session.size() >= 17 && session.compare(session.size() - 17, 17, "the run goes on\r\n") == 0)
+            << "the run's log file ends at its last line:\n" << session;
     }
 }
 
