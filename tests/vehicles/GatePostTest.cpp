@@ -176,12 +176,14 @@ struct Meeting {
     Way way;
     float speed; // metres a second when let go; 0 just rolls
     float side;  // 1 or -1: the post off the middle line to one side or the other
+    float frame; // seconds per frame: the program's quick one, or a slow machine's
 };
 
 std::string Describe(const Meeting& m)
 {
     const char* ways[] = {"head-on", "slanting", "rolling back", "reversing"};
-    return std::string(ways[int(m.way)]) + " at " + std::to_string(m.speed) + " m/s, side " + std::to_string(m.side);
+    return std::string(ways[int(m.way)]) + " at " + std::to_string(m.speed) + " m/s, side " + std::to_string(m.side) +
+           ", frame " + std::to_string(m.frame);
 }
 
 TEST_F(GatePostTest, aVehicleComingToAPostAnyWayComesToRestAgainstItOrMovesOnPastIt)
@@ -195,27 +197,28 @@ TEST_F(GatePostTest, aVehicleComingToAPostAnyWayComesToRestAgainstItOrMovesOnPas
     for (Way way : {Way::kHeadOn, Way::kSlanting, Way::kRollingBack, Way::kReversing})
         for (float speed : {0.0f, 10 * kKmh, 40 * kKmh})
             for (float side : {1.0f, -1.0f})
-                meetings.push_back({way, speed, side});
+                for (float frame : {kDt, 0.2f})
+                    meetings.push_back({way, speed, side, frame});
     for (const Meeting& m : meetings) {
         Ground(kSlope);
         const bool backwards = m.way == Way::kRollingBack || m.way == Way::kReversing;
         const bool slanting = m.way == Way::kSlanting || m.way == Way::kRollingBack;
-        CVehicle* v = Launch({slanting ? 25.0f * m.side : 0.0f, 0.5f * m.side, m.speed, kSlope, kDt}, backwards);
+        CVehicle* v = Launch({slanting ? 25.0f * m.side : 0.0f, 0.5f * m.side, m.speed, kSlope, m.frame}, backwards);
         // Reversing: 2 and 8 held until a second after the post is met,
         // then let go; every other way meets it with no key held.
         if (m.way == Way::kReversing) {
             float pressed = 0;
-            for (float t = 0; t < 6 && pressed < 1; t += kDt) {
-                Step(v, 1, 0, 0, true);
-                pressed += PostNear(v) ? kDt : 0;
+            for (float t = 0; t < 6 && pressed < 1; t += m.frame) {
+                Step(v, 1, 0, 0, true, m.frame);
+                pressed += PostNear(v) ? m.frame : 0;
             }
         }
-        for (float t = 0; t < kSettle; t += kDt)
-            Step(v, 0);
+        for (float t = 0; t < kSettle; t += m.frame)
+            Step(v, 0, 0, 0, false, m.frame);
         const D3DXVECTOR3 settled = Position(v);
         const float before = DistanceToPost(v);
-        for (float t = 0; t < kWatched; t += kDt)
-            Step(v, 0);
+        for (float t = 0; t < kWatched; t += m.frame)
+            Step(v, 0, 0, 0, false, m.frame);
         const D3DXVECTOR3 moved = Position(v) - settled;
         const bool atRest = D3DXVec3Length(&moved) < kAtRest;
         const bool passed = !PostNear(v) && DistanceToPost(v) > before;
