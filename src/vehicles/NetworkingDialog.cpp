@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QWidget* CNetworkingDialog::s_pDialog = nullptr;
@@ -27,6 +28,8 @@ QWidget* CNetworkingDialog::s_pDialog = nullptr;
 namespace {
 
 constexpr int kHostNameSize = 260;
+// How often the form looks whether the server has answered a join.
+constexpr int kJoinWatchMs = 100;
 
 // The number of players is stepped, never typed.
 class StepOnlySpinBox : public QSpinBox {
@@ -137,8 +140,9 @@ QWidget* CNetworkingDialog::CreateNetworkingForm(QWidget* pParent)
     grid->addWidget(fill, 2, 0, 1, 2);
     grid->addWidget(connect, 3, 0);
     grid->addWidget(host, 4, 0, 1, 2);
+    grid->addWidget(Named(new QLabel(d), kJoinStatus), 5, 0, 1, 2);
     QPushButton* ok = nullptr;
-    grid->addLayout(OkCancel(d, &ok), 5, 0, 1, 2);
+    grid->addLayout(OkCancel(d, &ok), 6, 0, 1, 2);
 
     server->setChecked(true);
     EnableServerControls(d, true);
@@ -169,9 +173,11 @@ void CNetworkingDialog::OnNetworkingOk(QWidget* d)
         }
     } else {
         const QByteArray host = Control<QLineEdit>(d, kHostName)->text().toLatin1().left(kHostNameSize - 1);
-        bStarted = StartNetworkClient(host.constData()) != 0;
-        if (bStarted)
+        if (StartNetworkClient(host.constData()) != 0) {
             WriteRegistryString(kNetworkingSection, "Host name", host.constData());
+            WatchJoin(d, QString::fromLatin1(host));
+            return;
+        }
     }
     if (bStarted) {
         Close();
@@ -179,6 +185,29 @@ void CNetworkingDialog::OnNetworkingOk(QWidget* d)
     }
     // The errors were logged: the console shows them.
     CreateLogWindow(CGameObject::GetMainWindow());
+}
+
+void CNetworkingDialog::WatchJoin(QWidget* d, const QString& host)
+{
+    auto* status = Control<QLabel>(d, kJoinStatus);
+    auto* ok = Control<QPushButton>(d, kOk);
+    status->setText("Joining " + host + "...");
+    ok->setEnabled(false);
+    auto* timer = new QTimer(d);
+    QObject::connect(timer, &QTimer::timeout, d, [d, status, ok, timer] {
+        if (GetNetworkRole() == kNetworkClient) {
+            if (CPlayer::FindLocal())
+                Close();
+            return;
+        }
+        // Refused, rejected or unanswered: the client has shut down and
+        // the console holds the reason.
+        timer->stop();
+        status->setText("Not joined: the console says why.");
+        ok->setEnabled(true);
+        CreateLogWindow(CGameObject::GetMainWindow());
+    });
+    timer->start(kJoinWatchMs);
 }
 
 QWidget* CNetworkingDialog::CreateClientForm(QWidget* pParent)

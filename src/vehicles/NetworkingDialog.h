@@ -5,11 +5,13 @@
 // of the race or back in, or follows another player's vehicle. At most one
 // exists; opening it again replaces it by the current role's form. A failed
 // start keeps 881 open and opens the console, where the errors stand; the
-// choices are written to the registry only after a successful start.
+// choices are written to the registry only after a successful start. A join
+// keeps 881 open, saying it is joining, until the server has answered.
 #pragma once
 
 #include "platform/win/WinTypes.h"
 
+class QString;
 class QWidget;
 
 class CNetworkingDialog {
@@ -30,6 +32,7 @@ public:
     static constexpr int kRejoin = 894;
     static constexpr int kSpectate = 895;
     static constexpr int kPlayerList = 896;
+    static constexpr int kJoinStatus = 897;
     static constexpr int kOk = 1;
     static constexpr int kCancel = 2;
 
@@ -45,6 +48,9 @@ private:
     static QWidget* CreateClientForm(QWidget* pParent);
     static QWidget* CreateServerForm(QWidget* pParent);
     static void OnNetworkingOk(QWidget* pDialog);
+    // Keeps the form open while the join request waits for the server's
+    // answer, saying so; closes it once joined, says so when refused.
+    static void WatchJoin(QWidget* pDialog, const QString& host);
     static void OnServerOk(QWidget* pDialog);
 
     static QWidget* s_pDialog;

@@ -2,6 +2,7 @@
 #include "vehicles/Player.h"
 
 #include "scene/text/Text.h"
+#include "vehicles/NetworkRole.h"
 #include "vehicles/Vehicle.h"
 #include "view/MapOverlay.h"
 
@@ -12,6 +13,10 @@
 namespace {
 
 constexpr float kRowHeight = 20.0f;
+// Each row's colour is its vehicle's marker colour, chosen by the vehicle's
+// id, the lowest one free: up to the most players of a network game, no two
+// rows share a colour.
+static_assert(CMapOverlay::kMarkerColors >= kMaxPlayers);
 
 struct Standing {
     CPlayer* pPlayer;

@@ -173,9 +173,10 @@ private:
 
     // The race (VehicleRace.cpp).
     D3DXVECTOR3 ComputeBotTarget(const D3DXVECTOR3& P, const WAYPOINTAHEAD& around);
-    // A gate post inside the body: where it stands, the level direction
-    // from the body toward it and how far the body must move against that
-    // direction to have the post outside it again.
+    // A gate post touching the body (inside it or within a touch's reach of
+    // it): where it stands, the level direction from the body toward it and
+    // how far the body must move against that direction to leave the post
+    // just touching it.
     struct PostContact {
         D3DXVECTOR3 post;
         D3DXVECTOR3 toward;
@@ -183,6 +184,7 @@ private:
     };
     bool HitGatePost(CWaypoint* pGate, const D3DXVECTOR3& C, PostContact* pContact);
     PostContact MeasurePostContact(const D3DXVECTOR3& post, const D3DXVECTOR3& C);
+    D3DXVECTOR3 PostReachHalves() const;
     // True when the vehicle crossed the gate (its next gate) this step.
     bool PassGate(CMission* pCourse, CWaypoint* pGate, const D3DXVECTOR3& C);
     void BounceOffPost(const PostContact& contact);

@@ -28,11 +28,13 @@ namespace {
 constexpr float kGateHalfWidth = 10.5f;
 // Airborne vehicles higher than this above the ground fly over gates.
 constexpr float kGateClearance = 25.0f;
-// A post hit pushes the body back just far enough that the post stands this
-// much outside it. A post left inside the body is hit again on every step and
-// holds the vehicle; a push farther back throws a vehicle on a hillside
-// uphill, to roll back onto the post faster, again and again.
-constexpr float kPostClearance = 0.01f;
+// A post this close outside the body's box still touches it. A post hit
+// pushes the body back just far enough that the post stands at that reach,
+// and a touching post takes the speed toward it on every step: a vehicle
+// pressed against a post by a slope rests there. Pushed clear of the post
+// instead, it rolled back across the gap onto the post, again and again, and
+// never came to rest; a post left inside the body would hold it.
+constexpr float kPostReach = 0.01f;
 // A vehicle meeting a post slower than this (left against it on a slope)
 // rests on it without the crash's dirt, sound and message on every step.
 constexpr float kRestingContactSpeed = 0.5f;
@@ -202,7 +204,7 @@ bool CVehicle::HitGatePost(CWaypoint* pGate, const D3DXVECTOR3& C, PostContact* 
     if (D3DXVec2Length(&offset) >= GetRadius() + kGateHalfWidth)
         return false;
     const D3DXMATRIX& M = *GetWorldMatrix();
-    const D3DXVECTOR3 half = GetBoundingBoxSize() * 0.5f;
+    const D3DXVECTOR3 half = PostReachHalves();
     const D3DXVECTOR2 across = Row2(G, 1);
     const D3DXVECTOR3 r0 = NormalizedOrZero(MatrixRow(M, 0));
     const D3DXVECTOR3 r1 = NormalizedOrZero(MatrixRow(M, 1));
@@ -227,7 +229,7 @@ bool CVehicle::HitGatePost(CWaypoint* pGate, const D3DXVECTOR3& C, PostContact* 
 CVehicle::PostContact CVehicle::MeasurePostContact(const D3DXVECTOR3& post, const D3DXVECTOR3& C)
 {
     const D3DXMATRIX& M = *GetWorldMatrix();
-    const D3DXVECTOR3 half = GetBoundingBoxSize() * 0.5f;
+    const D3DXVECTOR3 half = PostReachHalves();
     const D3DXVECTOR3 d = post - C;
     const float halves[2] = {half.x, half.y};
     float along[2] = {};
@@ -249,6 +251,12 @@ CVehicle::PostContact CVehicle::MeasurePostContact(const D3DXVECTOR3& post, cons
         return PostContact{post, NormalizedOrZero(D3DXVECTOR3(d.x, d.y, 0)), 2 * std::max(half.x, half.y)};
     }
     return PostContact{post, level[axis] / fLevel[axis], (halves[axis] - std::fabs(along[axis])) / fLevel[axis]};
+}
+
+// The box's half sizes, its level ones grown by the reach of a touch.
+D3DXVECTOR3 CVehicle::PostReachHalves() const
+{
+    return GetBoundingBoxSize() * 0.5f + D3DXVECTOR3(kPostReach, kPostReach, 0);
 }
 
 bool CVehicle::PassGate(CMission* pCourse, CWaypoint* pGate, const D3DXVECTOR3& C)
@@ -282,10 +290,9 @@ bool CVehicle::PassGate(CMission* pCourse, CWaypoint* pGate, const D3DXVECTOR3& 
 void CVehicle::BounceOffPost(const PostContact& contact)
 {
     const D3DXVECTOR3& k = contact.toward;
-    const float fPush = contact.fDepth + kPostClearance;
     D3DXMATRIX& M = *GetWorldMatrix();
-    M._41 -= fPush * k.x;
-    M._42 -= fPush * k.y;
+    M._41 -= contact.fDepth * k.x;
+    M._42 -= contact.fDepth * k.y;
     D3DXVECTOR3& V = *GetVelocity();
     const D3DXVECTOR3 V0 = V;
     const D3DXVECTOR3 heading = NormalizedOrZero(D3DXVECTOR3(V0.x, V0.y, 0));

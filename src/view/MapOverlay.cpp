@@ -22,7 +22,13 @@ constexpr int kMapMargin = 10;
 constexpr float kWidthShare = 0.25f;
 constexpr D3DCOLOR kMapColor = 0x80FFFFFF;
 constexpr D3DCOLOR kRouteColor = 0x80800000;
-constexpr D3DCOLOR kMarkerColor[CMapOverlay::kMarkerColors] = {0x80FFFF00, 0x80FF00FF, 0x8000FFFF, 0x80FF0000};
+// One hue per player up to the largest network game, so no two rows of the
+// standings (nor two arrows on the map) share a colour: the four bright
+// primaries first, then hues that stay apart from them and from each other
+// over the map and the scene.
+constexpr D3DCOLOR kMarkerColor[CMapOverlay::kMarkerColors] = {
+    0x80FFFF00, 0x80FF00FF, 0x8000FFFF, 0x80FF0000, 0x8000FF00, 0x80FF8000, 0x804080FF, 0x80FFFFFF,
+    0x80A040FF, 0x80FF80C0, 0x80008000, 0x80804000, 0x80808080, 0x80000080, 0x8080FFC0, 0x80C0C080};
 // An arrowhead 1 % of the back buffer's width long and 0.6 % wide.
 constexpr float kMarkerLength = 0.01f;
 constexpr float kMarkerHalfWidth = 0.003f;
@@ -160,8 +166,9 @@ HRESULT CMapOverlay::CreateMarkerBuffers(IDirect3DDevice9* pDevice)
 
 void CMapOverlay::DeleteDeviceObjects()
 {
-    ReleaseAll(&m_pVB, &m_pSplineVB, &m_pMarkerVB[0], &m_pMarkerVB[1], &m_pMarkerVB[2], &m_pMarkerVB[3],
-               &m_pTexture);
+    ReleaseAll(&m_pVB, &m_pSplineVB, &m_pTexture);
+    for (IDirect3DVertexBuffer9*& pMarker : m_pMarkerVB)
+        ReleaseAll(&pMarker);
     m_nSplineVertices = 0;
 }
 

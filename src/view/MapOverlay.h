@@ -12,7 +12,8 @@
 
 class CMapOverlay : public CGameObject {
 public:
-    static constexpr int kMarkerColors = 4;
+    // As many as the players of the largest network game: each its own.
+    static constexpr int kMarkerColors = 16;
 
     CMapOverlay(const BITMAP* pImage, const char* pszImageFile);
     ~CMapOverlay() override;

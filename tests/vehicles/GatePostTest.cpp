@@ -68,17 +68,26 @@ protected:
         return std::hypot(Position(v).x - m_post.x, Position(v).y - m_post.y);
     }
 
-    // Heading toward the post from downhill, front 3 short of it, moving.
-    CVehicle* Launch(const Approach& a)
+    // Moving toward the post from uphill of it, the front 3 short of it, or
+    // facing away from it with the back 3 short of it.
+    CVehicle* Launch(const Approach& a, bool backwards = false)
     {
-        const float heading = kPi + a.angle * kPi / 180; // the post lies in -x of the gate's side
-        const D3DXVECTOR2 h(std::cos(heading), std::sin(heading)), side(-h.y, h.x);
+        const float toward = kPi + a.angle * kPi / 180; // the post lies in -x of the gate's side
+        const D3DXVECTOR2 h(std::cos(toward), std::sin(toward)), side(-h.y, h.x);
         const D3DXVECTOR2 at = m_post - h * (4 + 3) - side * a.offset;
-        CVehicle* v = Place(VehicleRecord(), at.x, at.y, heading);
+        CVehicle* v = Place(VehicleRecord(), at.x, at.y, backwards ? toward + kPi : toward);
         for (int n = 0; n < 30; ++n)
             Step(v, 0);
         *v->GetVelocity() = D3DXVECTOR3(h.x, h.y, 0) * a.speed;
         return v;
+    }
+
+    // The post within the body's reach: touching it or nearly so.
+    bool PostNear(CVehicle* v) const
+    {
+        v->UpdateBoundingSphere(false);
+        const D3DXVECTOR3 c = *v->GetWorldCenter();
+        return std::hypot(m_post.x - c.x, m_post.y - c.y) < v->GetRadius() + 0.5f;
     }
 
     float m_slope = -1;
@@ -153,6 +162,69 @@ TEST_F(GatePostTest, aVehicleStoppedAgainstAPostStaysThereWithNoMoreCrashes)
             CVehicle::DeleteAll();
             delete m_course;
         }
+    }
+}
+
+// How a vehicle comes to a post: driven at it nose first, straight or at
+// a slant, rolling back onto it down the slope behind it with no key held
+// (slanting, as after a turn up the hillside), or driven backwards into it
+// with 2 and 8 held.
+enum class Way { kHeadOn, kSlanting, kRollingBack, kReversing };
+
+struct Meeting {
+    Way way;
+    float speed; // metres a second when let go; 0 just rolls
+    float side;  // 1 or -1: the post off the middle line to one side or the other
+    float frame; // seconds per frame: the program's quick one, or a slow machine's
+};
+
+std::string Describe(const Meeting& m)
+{
+    const char* ways[] = {"head-on", "slanting", "rolling back", "reversing"};
+    return std::string(ways[int(m.way)]) + " at " + std::to_string(m.speed) + " m/s, side " + std::to_string(m.side) +
+           ", frame " + std::to_string(m.frame);
+}
+
+TEST_F(GatePostTest, aVehicleComingToAPostAnyWayComesToRestAgainstItOrMovesOnPastIt)
+{
+    constexpr float kSlope = 0.3f;     // a steep hillside falling toward the post
+    constexpr float kKmh = 1.0f / 3.6f; // on ground of 1 m cells
+    constexpr float kSettle = 5.0f;    // after the last key
+    constexpr float kWatched = 3.0f;   // then watched for this long
+    constexpr float kAtRest = 0.01f;   // moving less than 1 cm in it
+    std::vector<Meeting> meetings;
+    for (Way way : {Way::kHeadOn, Way::kSlanting, Way::kRollingBack, Way::kReversing})
+        for (float speed : {0.0f, 10 * kKmh, 40 * kKmh})
+            for (float side : {1.0f, -1.0f})
+                for (float frame : {kDt, 0.2f})
+                    meetings.push_back({way, speed, side, frame});
+    for (const Meeting& m : meetings) {
+        Ground(kSlope);
+        const bool backwards = m.way == Way::kRollingBack || m.way == Way::kReversing;
+        const bool slanting = m.way == Way::kSlanting || m.way == Way::kRollingBack;
+        CVehicle* v = Launch({slanting ? 25.0f * m.side : 0.0f, 0.5f * m.side, m.speed, kSlope, m.frame}, backwards);
+        // Reversing: 2 and 8 held until a second after the post is met,
+        // then let go; every other way meets it with no key held.
+        if (m.way == Way::kReversing) {
+            float pressed = 0;
+            for (float t = 0; t < 6 && pressed < 1; t += m.frame) {
+                Step(v, 1, 0, 0, true, m.frame);
+                pressed += PostNear(v) ? m.frame : 0;
+            }
+        }
+        for (float t = 0; t < kSettle; t += m.frame)
+            Step(v, 0, 0, 0, false, m.frame);
+        const D3DXVECTOR3 settled = Position(v);
+        const float before = DistanceToPost(v);
+        for (float t = 0; t < kWatched; t += m.frame)
+            Step(v, 0, 0, 0, false, m.frame);
+        const D3DXVECTOR3 moved = Position(v) - settled;
+        const bool atRest = D3DXVec3Length(&moved) < kAtRest;
+        const bool passed = !PostNear(v) && DistanceToPost(v) > before;
+        EXPECT_TRUE(atRest || passed) << Describe(m) << ": still moving by the post, " << D3DXVec3Length(&moved)
+                                      << " in " << kWatched << " s";
+        CVehicle::DeleteAll();
+        delete m_course;
     }
 }
 

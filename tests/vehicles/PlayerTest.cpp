@@ -3,9 +3,11 @@
 #include "RaceFixture.h"
 
 #include "scene/text/Text.h"
+#include "vehicles/NetworkRole.h"
 #include "vehicles/Player.h"
 #include "view/MapOverlay.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,14 +124,23 @@ TEST_F(PlayerTest, standingsListTheLeaderFirstUnderTheMapInEachVehiclesMarkerCol
         const float centre = found->GetX() + CText::GetTextWidth(e.text) / 2;
         EXPECT_NEAR(float(rect.left + rect.right) / 2, centre, 0.5f) << e.text;
     }
-    const DWORD colours[4] = {0xc0ffff00, 0xc0ff00ff, 0xc000ffff, 0xc0ff0000};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(colours[i], CMapOverlay::GetMarkerColor(i + 4));
+
+    // Six players, and on up to the most a network game holds: each row in
+    // a colour of its own.
+    for (int i = 3; i < kMaxPlayers; ++i) {
+        new CPlayer(("Player " + std::to_string(i)).c_str(), Place(VehicleRecord(), 20 + 5.0f * float(i), 30), i, 0);
+        CText::DeleteAll();
+        UpdateRaceStandings();
+        std::set<DWORD> colours;
+        for (CText* t = CText::GetFirstLabel(); t; t = t->GetNextLabel())
+            colours.insert(t->GetColor());
+        EXPECT_EQ(size_t(i + 1), colours.size()) << i + 1 << " players";
+    }
 
     // One player alone has no standings.
     CText::DeleteAll();
-    CPlayer::Delete(CPlayer::FindById(0));
-    CPlayer::Delete(CPlayer::FindById(1));
+    for (int i = 1; i < kMaxPlayers; ++i)
+        CPlayer::Delete(CPlayer::FindById(i));
     UpdateRaceStandings();
     EXPECT_EQ(nullptr, CText::GetFirstLabel());
 }

@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -164,15 +165,19 @@ TEST_F(MapOverlayTest, theRouteIsOneVertexPerPixelAndClosesOnlyOnARaceCourse)
     EXPECT_EQ(0, Count(DrawOverlay(overlay), D3DPT_LINESTRIP));
 }
 
-TEST_F(MapOverlayTest, markerColoursFollowTheRemainderAndNegativesAreBlack)
+TEST_F(MapOverlayTest, markerColoursAreSixteenApartThenRepeatAndNegativesAreBlack)
 {
     const struct {
         int index;
         D3DCOLOR color;
-    } cases[] = {{0, 0xC0FFFF00}, {1, 0xC0FF00FF}, {5, 0xC0FF00FF}, {2, 0xC000FFFF}, {3, 0xC0FF0000},
-                 {-1, 0xC0000000}, {-4, 0xC0FFFF00}};
+    } cases[] = {{0, 0xC0FFFF00}, {1, 0xC0FF00FF}, {2, 0xC000FFFF}, {3, 0xC0FF0000},
+                 {17, 0xC0FF00FF}, {-1, 0xC0000000}, {-16, 0xC0FFFF00}};
     for (const auto& c : cases)
         EXPECT_EQ(c.color, CMapOverlay::GetMarkerColor(c.index)) << c.index;
+    std::set<D3DCOLOR> distinct;
+    for (int i = 0; i < CMapOverlay::kMarkerColors; ++i)
+        distinct.insert(CMapOverlay::GetMarkerColor(i));
+    EXPECT_EQ(size_t(CMapOverlay::kMarkerColors), distinct.size());
 }
 
 TEST_F(MapOverlayTest, theCamerasArrowPointsWhereItLooksAndOnlyOnTheMap)

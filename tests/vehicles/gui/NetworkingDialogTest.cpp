@@ -200,6 +200,41 @@ TEST_F(NetworkingDialogTest, theClientFormDisconnectsWithALeave)
     EXPECT_EQ(1, CountType(server.Drain(), NETMSG_LEAVE_GAME));
 }
 
+// A join takes as long as the server takes to answer: meanwhile the form
+// stays open saying so, with OK off; the answer closes it, a refusal says
+// that it did not join and gives OK back.
+TEST_F(NetworkingDialogTest, aJoinSaysItIsJoiningUntilTheServerAnswers)
+{
+    platform::net::SetOwnAddressOverride(TestAddress(2), "clienthost");
+    RawPeer server(TestAddress(1));
+    Track();
+    for (int answer : {NETMSG_JOIN_CONFIRM, NETMSG_SERVER_FULL}) {
+        Open();
+        Get<QRadioButton>(CNetworkingDialog::kConnect)->click();
+        Get<QLineEdit>(CNetworkingDialog::kHostName)->setText(QString::fromStdString(TestAddressText(1)));
+        Ok();
+        ASSERT_NE(nullptr, GetNetworkingDialog()) << answer;
+        EXPECT_EQ("Joining " + QString::fromStdString(TestAddressText(1)) + "...",
+                  Get<QLabel>(CNetworkingDialog::kJoinStatus)->text());
+        EXPECT_FALSE(Get<QPushButton>(CNetworkingDialog::kOk)->isEnabled());
+        ASSERT_TRUE(Until([&] { return CountType(server.Drain(), NETMSG_JOIN_REQUEST) > 0; })) << answer;
+        server.Send(Message(answer, 1), TestAddress(2));
+        const bool joined = answer == NETMSG_JOIN_CONFIRM;
+        EXPECT_TRUE(Until([&] {
+            QApplication::processEvents();
+            return joined ? !GetNetworkingDialog() : Get<QPushButton>(CNetworkingDialog::kOk)->isEnabled();
+        })) << answer;
+        if (!joined) {
+            EXPECT_EQ("Not joined: the console says why.", Get<QLabel>(CNetworkingDialog::kJoinStatus)->text());
+            EXPECT_TRUE(IsLogWindowOpen());
+        }
+        EXPECT_EQ(joined ? kNetworkClient : kNetworkStandalone, GetNetworkRole()) << answer;
+        ShutdownNetworking();
+        CNetworkingDialog::Close();
+        QApplication::processEvents();
+    }
+}
+
 // The forms the dialog takes once the network runs open whole under a window
 // manager's title bar: their titles, every control at its size.
 TEST_F(NetworkingDialogTest, theServerFormOpensWholeAndShutsTheServerDown)

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace gatepostjourney {
 namespace {
@@ -42,16 +44,18 @@ bool WaitUntilTheViewSettles(JourneyProgram& program, std::chrono::milliseconds 
     return program.WaitUntilStill(ViewArea(program), StandsStill, kStillFrames, still, limit).second;
 }
 
-// Holds the key until the view has changed by the share from the picture
-// it started on; false when it never did.
-bool HoldUntilTheViewChanged(JourneyProgram& program, const std::string& key, double share,
+// Holds the keys together until the view has changed by the share from the
+// picture it started on; false when it never did.
+bool HoldUntilTheViewChanged(JourneyProgram& program, const std::vector<std::string>& keys, double share,
                              std::chrono::seconds limit = 60s)
 {
     const QImage before = program.Screenshot(ViewArea(program));
-    program.KeyDown(key);
+    for (const std::string& key : keys)
+        program.KeyDown(key);
     const QImage after = program.WaitForPicture(
         ViewArea(program), [&](const QImage& now) { return ChangedShare(before, now) > share; }, limit);
-    program.KeyUp(key);
+    for (const std::string& key : keys)
+        program.KeyUp(key);
     return ChangedShare(before, after) > share;
 }
 
@@ -90,7 +94,7 @@ TEST(GatePostJourney, theFirstDriveOfTheReadmeEndsAtRestAndNeverOnAPost)
     // Held until the vehicle is well under way, twice: past the first gate
     // on a quick machine, at it on a slow one.
     for (int leg = 0; leg < 2; ++leg) {
-        ASSERT_TRUE(HoldUntilTheViewChanged(program, "KP_8", 0.5)) << "leg " << leg << ": the accelerator did not drive";
+        ASSERT_TRUE(HoldUntilTheViewChanged(program, {"KP_8"}, 0.5)) << "leg " << leg << ": the accelerator did not drive";
         // Let go and coast for as long as the vehicle took to get under way,
         // then brake to a stop.
         ASSERT_TRUE(HoldUntilTheViewStops(program, "KP_5")) << "leg " << leg << ": the vehicle never came to rest";
@@ -104,7 +108,8 @@ TEST(GatePostJourney, theFirstDriveOfTheReadmeEndsAtRestAndNeverOnAPost)
 }
 
 // Straight into a post: the post stops the vehicle while the accelerator is
-// still held, and reversing drives it off again, after which it stands still.
+// still held, and 2 held with 8 drives it backwards off again, after which it
+// stands still.
 TEST(GatePostJourney, aVehicleDrivenHeadOnIntoAPostStopsAndReversesAway)
 {
     JourneyProgram program;
@@ -112,13 +117,15 @@ TEST(GatePostJourney, aVehicleDrivenHeadOnIntoAPostStopsAndReversesAway)
     ASSERT_TRUE(StartCourse(program)) << program.Failure();
     program.Key("d");
     ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the vehicle did not stand still at the start";
-    ASSERT_TRUE(HoldUntilTheViewChanged(program, "KP_8", 0.3)) << "the accelerator did not drive";
+    ASSERT_TRUE(HoldUntilTheViewChanged(program, {"KP_8"}, 0.3)) << "the accelerator did not drive";
     // Pressed against the post with the accelerator held, the wheels may
     // spin and throw dirt, so the view need not settle while it is held;
     // let go, a vehicle against a post must come to rest and stay there.
     HoldUntilTheViewStops(program, "KP_8", 30s);
     ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "let go at the post, the vehicle never came to rest";
-    EXPECT_TRUE(HoldUntilTheViewChanged(program, "KP_2", 0.3, 30s)) << "reverse did not drive the vehicle off the post";
+    // Reverse is held with the accelerator: 2 alone does not move it.
+    EXPECT_TRUE(HoldUntilTheViewChanged(program, {"KP_2", "KP_8"}, 0.3, 30s))
+        << "2 and 8 did not drive the vehicle backwards off the post";
     EXPECT_TRUE(HoldUntilTheViewStops(program, "KP_5")) << "after reversing the vehicle never came to rest";
 }
 
