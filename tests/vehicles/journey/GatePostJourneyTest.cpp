@@ -104,7 +104,8 @@ TEST(GatePostJourney, theFirstDriveOfTheReadmeEndsAtRestAndNeverOnAPost)
 }
 
 // Straight into a post: the post stops the vehicle while the accelerator is
-// still held, and reversing drives it off again, after which it stands still.
+// still held, and reversing (2 held with 8) drives it off again, after which
+// it stands still.
 TEST(GatePostJourney, aVehicleDrivenHeadOnIntoAPostStopsAndReversesAway)
 {
     JourneyProgram program;
@@ -118,7 +119,11 @@ TEST(GatePostJourney, aVehicleDrivenHeadOnIntoAPostStopsAndReversesAway)
     // let go, a vehicle against a post must come to rest and stay there.
     HoldUntilTheViewStops(program, "KP_8", 30s);
     ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "let go at the post, the vehicle never came to rest";
-    EXPECT_TRUE(HoldUntilTheViewChanged(program, "KP_2", 0.3, 30s)) << "reverse did not drive the vehicle off the post";
+    // Reverse is held with the accelerator: 2 alone leaves the vehicle
+    // standing, and the chase camera where it is.
+    program.KeyDown("KP_2");
+    EXPECT_TRUE(HoldUntilTheViewChanged(program, "KP_8", 0.3, 30s)) << "2 with 8 did not reverse off the post";
+    program.KeyUp("KP_2");
     EXPECT_TRUE(HoldUntilTheViewStops(program, "KP_5")) << "after reversing the vehicle never came to rest";
 }
 
