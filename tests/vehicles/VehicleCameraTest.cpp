@@ -107,7 +107,7 @@ TEST_F(VehicleCameraTest, reverseAtAStandstillKeepsTheChaseWhereItIsAndBackingAw
         // Past the first seconds, in which the chase holds to the heading.
         for (int i = 0; i < 60 * 11; ++i)
             Drive(v, 0, false);
-        const D3DXVECTOR3 start = Eye();
+        const D3DXVECTOR3 start = Eye(), placed = Position(v), ahead = Forward(v);
         D3DXVECTOR3 last = start;
         float furthest = 0, biggestStep = 0;
         for (const Hold& hold : c.holds)
@@ -119,8 +119,12 @@ TEST_F(VehicleCameraTest, reverseAtAStandstillKeepsTheChaseWhereItIsAndBackingAw
                 last = Eye();
             }
         EXPECT_LT(biggestStep, kVehicleLength) << "the eye jumped between frames";
+        const D3DXVECTOR3 moved = Position(v) - placed;
         if (c.bStandsStill) {
             EXPECT_LT(furthest, 0.5f) << "the eye moved round a vehicle that stood still";
+            EXPECT_LT(D3DXVec3Length(&moved), 0.1f) << "2 alone moved the vehicle";
+        } else {
+            EXPECT_LT(D3DXVec3Dot(&moved, &ahead), -kVehicleLength) << "2 with 8 did not back the vehicle away";
         }
         m_camera->SetMode(CCamera::kModeDefault, nullptr);
         CVehicle::DeleteAll();
