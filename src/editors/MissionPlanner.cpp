@@ -25,7 +25,6 @@
 #include "platform/win/Bitmap.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/DropFiles.h"
-#include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/OwnerAbove.h"
 #include "platform/win/Process.h"
@@ -87,20 +86,13 @@ int IconForGameMode(int nMode)
     return nMode == 4 ? kIconWheelchair : kIconMission;
 }
 
-// With its whole frame in the bottom-right corner of the screen's work
-// area: at the top it covered the main view's top right (its lamps, the
-// scenario's title) and the console that opens there. Measured once shown:
-// only then does the window have its final size (its toolbar's least
-// width) and frame.
-void PlaceAtScreenCorner(QWidget* pWindow)
+// At the screen's right edge, measured once shown: only then does the
+// window have its final size (its toolbar's least width) and frame.
+void PlaceAtScreenRight(QWidget* pWindow)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize frame = platform::FrameSize(pWindow);
-    const QPoint corner = area.bottomRight() - QPoint(frame.width() - 1, frame.height() - 1);
-    platform::PlaceFrameTopLeft(pWindow, platform::InsideWorkArea(QRect(corner, frame)));
+    const int screenWidth = screen ? screen->geometry().width() : 0;
+    pWindow->move(std::max(0, screenWidth - pWindow->frameGeometry().width()), 0);
 }
 
 } // namespace
@@ -152,20 +144,20 @@ CMissionPlanner::CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool b
     UpdateToolbar();
 
     // The client area fits the map image, then grows by the two bars; the
-    // window sits in the screen's bottom-right corner.
+    // window sits at the screen's right edge.
     const int toolbar = m_pWindow->PlaceToolbar(m_Map.width());
     const int status = m_pWindow->PlaceStatusBar(m_Map.width(), m_Map.height());
     m_pWindow->resize(m_Map.width(), m_Map.height() + toolbar + status);
-    PlaceAtScreenCorner(m_pWindow);
+    PlaceAtScreenRight(m_pWindow);
     Layout(m_pWindow->width(), m_pWindow->height());
-    // The planner stands in the screen's corner, where the main window
+    // The planner stands at the screen's right edge, where the main window
     // usually lies too: as the owner's own window it stays above it rather
     // than opening hidden under it.
     platform::KeepAboveOwner(m_pWindow, platform::WidgetFromHandle(hOwner));
     if (bShow) {
         m_pWindow->setAttribute(Qt::WA_ShowWithoutActivating);
         m_pWindow->show();
-        PlaceAtScreenCorner(m_pWindow);
+        PlaceAtScreenRight(m_pWindow);
     }
     UpdateTitle();
 }
@@ -278,7 +270,7 @@ void CMissionPlanner::Show(bool bShow)
         return;
     s_pPlanner->m_pWindow->setVisible(bShow);
     if (bShow) {
-        PlaceAtScreenCorner(s_pPlanner->m_pWindow);
+        PlaceAtScreenRight(s_pPlanner->m_pWindow);
         s_pPlanner->m_pWindow->raise();
     }
 }

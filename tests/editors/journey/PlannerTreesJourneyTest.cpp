@@ -44,10 +44,9 @@ TEST(PlannerTreesJourney, openingAnotherTerrainLeavesNoneOfTheOldTerrainsTrees)
     const std::optional<JourneyRect> planner = program.WindowRect(plannerWindow);
     const std::optional<JourneyRect> main = program.WindowRect(program.MainWindow());
     ASSERT_TRUE(planner && main);
-    // The ground half of the 3-D view, right of the compass and left of the
-    // planner in the screen's corner.
-    const JourneyRect ground{main->x + 200, main->y + main->height / 2, planner->x - main->x - 200,
-                             main->height / 2};
+    // The ground half of the 3-D view, right of the compass and under the planner.
+    const JourneyRect ground{main->x + 200, planner->y + planner->height + 10, main->width - 200,
+                             main->y + main->height - planner->y - planner->height - 10};
 
     // The tree at the terrain's centre, where a new terrain's camera looks;
     // the camera follows it there.
