@@ -95,6 +95,7 @@ public:
                  std::to_string(CCloudDialog::WindDegrees(d.WindVelocity)));
         AddField(CCloudDialog::kWindVelocity, "Wind velocity: (World units/sec)",
                  Format(D3DXVec3Length(&d.WindVelocity)));
+        AddTripleHeadings();
         AddTriple("Opacity: (Alpha value)", CCloudDialog::kPlumeOpacityInitial, d.InitialOpacity, d.FinalOpacity,
                   d.OpacityWeight);
         AddTriple("Radius: (World units)", CCloudDialog::kPlumeRadiusInitial, d.InitialRadius, d.FinalRadius,
@@ -127,6 +128,15 @@ private:
         m_pLayout->addWidget(field, m_nRow, nColumn);
         if (nColumn == 1)
             ++m_nRow;
+    }
+    // Over the columns of the plume's values, which stand without a label
+    // of their own.
+    void AddTripleHeadings()
+    {
+        int column = 1;
+        for (const char* heading : {"Initial", "Final", "Weight"})
+            m_pLayout->addWidget(new QLabel(heading, this), m_nRow, column++);
+        ++m_nRow;
     }
     // Initial, final and weight side by side; their controls are numbered
     // in that order.

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QGridLayout>
 #include <QPushButton>
 
@@ -42,7 +43,8 @@ void CLightingLayersPage::Build()
         m_nLayer = std::max(0, index);
         Fill();
     });
-    grid->addWidget(selector, 0, 0, 1, 3);
+    grid->addWidget(new QLabel("Layer:", m_pPage), 0, 0);
+    grid->addWidget(selector, 0, 1, 1, 2);
     int row = 1;
     for (const LayerTrackbar& t : kLayerTrackbars) {
         grid->addWidget(m_controls.AddLabel(t.nLabel, t.pszLabel), row, 0);

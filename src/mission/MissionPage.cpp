@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpacerItem>
 #include <QSpinBox>
 
 namespace {
@@ -60,6 +61,9 @@ CMissionPage::CMissionPage(QWidget* pParent) : QWidget(pParent)
     grid->addWidget(m_pHideAll, 5, 0);
     grid->addWidget(m_pShowAll, 5, 1);
     grid->addWidget(m_pSave, 6, 0, 1, 2);
+    // The dialog is as tall as its tallest waypoint page: the controls stay
+    // together at the top.
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 7, 0, 1, 2);
     connect(m_pUav, &QRadioButton::clicked, this, [this] { OnType(CMission::kTypeUav); });
     connect(m_pCas, &QRadioButton::clicked, this, [this] { OnType(CMission::kTypeCas); });
     connect(m_pConvoy, &QRadioButton::clicked, this, [this] { OnType(CMission::kTypeConvoy); });

@@ -130,16 +130,7 @@ void CMissionPropertiesDialog::RefreshPages(CWaypoint* pWaypoint)
     }
 }
 
-void CMissionPropertiesDialog::Place(QWidget* pParent)
-{
-    s_pDialog->adjustSize();
-    if (platform::IsPlaced(s_ptLast)) {
-        platform::MoveToPlace(s_pDialog, s_ptLast);
-    } else if (pParent) {
-        const QRect frame = pParent->frameGeometry();
-        platform::PlaceFrameTopLeft(s_pDialog, QPoint(frame.left(), frame.bottom() + 1 - platform::FrameSize(s_pDialog).height()));
-    }
-}
+void CMissionPropertiesDialog::Place(QWidget* pParent) { platform::MoveToPlaceOrBottomLeftOf(s_pDialog, s_ptLast, pParent); }
 
 void CMissionPropertiesDialog::Close()
 {

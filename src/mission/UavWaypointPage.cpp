@@ -52,6 +52,15 @@ CAcceleratedSpinBox* SpinBox(const std::vector<int>& steps, int nMin, int nMax, 
 
 using propertieswindow::CheckBox;
 
+// A label for a value's text, as wide as its widest text: the page keeps its
+// size whatever the value.
+QLabel* ReadOut(const QString& widest, QWidget* pParent)
+{
+    auto* label = new QLabel(pParent);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widest));
+    return label;
+}
+
 } // namespace
 
 int CUavWaypointPage::FormationTypeOfEntry(int nEntry)
@@ -76,14 +85,23 @@ int CUavWaypointPage::AltitudeToPosition(float fMeters)
 CUavWaypointPage::CUavWaypointPage(QWidget* pParent) : CWaypointPage(true, pParent)
 {
     setObjectName("184");
-    BuildAltitude();
-    BuildFormation();
-    BuildSearchArea();
-    BuildOrbitAndFlags();
+    // The groups side by side under the location: stacked, they made a
+    // dialog taller than many screens.
+    auto* columns = new QHBoxLayout;
+    Body()->addLayout(columns);
+    QBoxLayout* column[3] = {new QVBoxLayout, new QVBoxLayout, new QVBoxLayout};
+    for (QBoxLayout* c : column)
+        columns->addLayout(c);
+    BuildAltitude(column[0]);
+    BuildFormation(column[1]);
+    BuildSearchArea(column[2]);
+    BuildOrbitAndFlags(column[2]);
+    for (QBoxLayout* c : column)
+        c->addStretch(1);
     ConnectEdits();
 }
 
-void CUavWaypointPage::BuildAltitude()
+void CUavWaypointPage::BuildAltitude(QBoxLayout* pColumn)
 {
     auto* group = new QGroupBox("Altitude", this);
     auto* row = new QHBoxLayout(group);
@@ -93,7 +111,7 @@ void CUavWaypointPage::BuildAltitude()
     m_pAltitude->setInvertedAppearance(true); // the top is the smallest position
     // Tall enough to set the height to within a few metres.
     m_pAltitude->setMinimumHeight(kAltitudeSliderHeight);
-    m_pAltitudeText = new QLabel(group);
+    m_pAltitudeText = ReadOut(QString("%1 meters AGL").arg(kMaxAltitude), group);
     m_pAltitudeText->setObjectName("1068");
     m_pHug = CheckBox("Hug terrain", "1067", group);
     auto* column = new QVBoxLayout;
@@ -101,10 +119,10 @@ void CUavWaypointPage::BuildAltitude()
     column->addWidget(m_pHug);
     row->addWidget(m_pAltitude);
     row->addLayout(column);
-    Body()->addWidget(group);
+    pColumn->addWidget(group);
 }
 
-void CUavWaypointPage::BuildFormation()
+void CUavWaypointPage::BuildFormation(QBoxLayout* pColumn)
 {
     auto* group = new QGroupBox("Formation", this);
     auto* grid = new QGridLayout(group);
@@ -129,10 +147,10 @@ void CUavWaypointPage::BuildFormation()
     grid->addWidget(new QLabel("Lane tolerance:", group), 4, 0);
     grid->addWidget(m_pLaneTolerance, 4, 1);
     grid->addWidget(m_pApplyToAll, 5, 0, 1, 2);
-    Body()->addWidget(group);
+    pColumn->addWidget(group);
 }
 
-void CUavWaypointPage::BuildSearchArea()
+void CUavWaypointPage::BuildSearchArea(QBoxLayout* pColumn)
 {
     auto* group = new QGroupBox("Search area", this);
     auto* grid = new QGridLayout(group);
@@ -146,27 +164,27 @@ void CUavWaypointPage::BuildSearchArea()
     grid->addWidget(new QLabel("Y dimension:", group), 2, 0);
     grid->addWidget(m_pSearchY, 2, 1);
     grid->addWidget(new QLabel("meters", group), 2, 2);
-    Body()->addWidget(group);
+    pColumn->addWidget(group);
 }
 
-void CUavWaypointPage::BuildOrbitAndFlags()
+void CUavWaypointPage::BuildOrbitAndFlags(QBoxLayout* pColumn)
 {
     auto* group = new QGroupBox("COM orbit", this);
     auto* column = new QVBoxLayout(group);
     m_pOrbit = new QSlider(Qt::Horizontal, group);
     m_pOrbit->setObjectName("1191");
     m_pOrbit->setRange(kMinOrbit, kMaxOrbit);
-    m_pOrbitText = new QLabel(group);
+    m_pOrbitText = ReadOut(QString("Radius %1 m").arg(kMaxOrbit), group);
     m_pOrbitText->setObjectName("1192");
     m_pLeave = CheckBox("Leave aircraft", "1242", group);
     column->addWidget(m_pOrbit);
     column->addWidget(m_pOrbitText);
     column->addWidget(m_pLeave);
-    Body()->addWidget(group);
+    pColumn->addWidget(group);
     m_pHide = CheckBox("Hide waypoint", "1273", this);
     // Only the racing game has course points without a gate.
     m_pHide->setEnabled(CGameObject::GetGameMode() == 0);
-    Body()->addWidget(m_pHide);
+    pColumn->addWidget(m_pHide);
 }
 
 void CUavWaypointPage::ConnectEdits()

@@ -7,6 +7,7 @@
 #include "mission/WaypointPage.h"
 
 class CAcceleratedSpinBox;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QSlider;
@@ -42,10 +43,10 @@ protected:
     void RefreshFields(CWaypoint* pWaypoint) override;
 
 private:
-    void BuildAltitude();
-    void BuildFormation();
-    void BuildSearchArea();
-    void BuildOrbitAndFlags();
+    void BuildAltitude(QBoxLayout* pColumn);
+    void BuildFormation(QBoxLayout* pColumn);
+    void BuildSearchArea(QBoxLayout* pColumn);
+    void BuildOrbitAndFlags(QBoxLayout* pColumn);
     void ConnectEdits();
     void OnToleranceEdit(void (CWaypoint::*pSet)(float), int nValue);
     void OnSearchAreaSize();

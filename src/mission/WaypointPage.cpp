@@ -74,6 +74,8 @@ CWaypointPage::CWaypointPage(bool bShowAltitude, QWidget* pParent) : QWidget(pPa
     layout->addWidget(location);
     m_pBody = new QVBoxLayout;
     layout->addLayout(m_pBody);
+    // Pages shorter than the dialog's tallest keep their controls together.
+    layout->addStretch(1);
     connect(m_pPrevious, &QPushButton::clicked, this, [] {
         if (CWaypoint* w = Waypoint(); w && w->GetPrevious())
             CMissionPropertiesDialog::MoveTo(w->GetPrevious());

@@ -1,5 +1,7 @@
 #include "support/DialogFit.h"
 
+#include "support/DialogJudges.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -20,17 +22,6 @@ namespace {
 constexpr int kTitleBarButtons = 4;
 constexpr int kTitleBarPadding = 6;
 
-std::string Name(const QWidget* pWidget)
-{
-    const std::string kind = pWidget->metaObject()->className();
-    const std::string id = pWidget->objectName().toStdString();
-    if (!id.empty())
-        return kind + " " + id;
-    if (const QString text = pWidget->property("text").toString(); !text.isEmpty())
-        return kind + " \"" + text.toStdString() + "\"";
-    return kind;
-}
-
 std::string Size(const QSize& size) { return std::to_string(size.width()) + "x" + std::to_string(size.height()); }
 
 int TitleNeeds(const QWidget* pWindow)
@@ -40,17 +31,6 @@ int TitleNeeds(const QWidget* pWindow)
     const QFontMetrics metrics(font);
     const int bar = metrics.height() + kTitleBarPadding;
     return metrics.horizontalAdvance(pWindow->windowTitle()) + kTitleBarButtons * bar + 2 * kTitleBarPadding;
-}
-
-// Parts of a control that it sizes itself (a spin box's text, a tab bar's
-// scroll buttons) are judged with their control.
-bool IsPartOfControl(const QWidget* pWidget)
-{
-    const QWidget* parent = pWidget->parentWidget();
-    return qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent) ||
-           qobject_cast<const QTabBar*>(parent) || qobject_cast<const QSlider*>(parent) ||
-           qobject_cast<const QAbstractScrollArea*>(parent) ||
-           (parent && qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()));
 }
 
 void SqueezedControls(QWidget* pWindow, std::vector<std::string>* faults)
@@ -64,7 +44,7 @@ void SqueezedControls(QWidget* pWindow, std::vector<std::string>* faults)
         if (!wish.isValid() || control->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
             continue;
         if (control->width() < wish.width() || control->height() < wish.height())
-            faults->push_back(Name(control) + " squeezed to " + Size(control->size()) + " of " + Size(wish));
+            faults->push_back(ControlName(control) + " squeezed to " + Size(control->size()) + " of " + Size(wish));
     }
 }
 
@@ -99,8 +79,57 @@ void SpinBoxesShowingTheirPosition(QWidget* pWindow, std::vector<std::string>* f
             continue;
         const QString before = spin->text();
         if (ShowsAfterStep(spin, 1) == before && ShowsAfterStep(spin, -1) == before)
-            faults->push_back(Name(spin) + " reads \"" + before.toStdString() + "\" after a step");
+            faults->push_back(ControlName(spin) + " reads \"" + before.toStdString() + "\" after a step");
     }
+}
+
+using Judge = void (*)(QWidget*, std::vector<std::string>*);
+
+// What the window shows now, as it stands.
+void PageFaults(QWidget* pWindow, const std::vector<Judge>& judges, const std::string& page,
+                std::vector<std::string>* faults)
+{
+    std::vector<std::string> found;
+    for (Judge judge : judges)
+        judge(pWindow, &found);
+    for (const std::string& fault : found)
+        faults->push_back(page.empty() ? fault : page + ": " + fault);
+}
+
+// The window's own tab rows (a tab widget's included): each page is shown
+// in turn, as a user clicks through them, and judged.
+std::vector<QTabBar*> TabRows(QWidget* pWindow)
+{
+    std::vector<QTabBar*> rows;
+    for (QTabBar* tabs : pWindow->findChildren<QTabBar*>())
+        if (tabs->isVisibleTo(pWindow) && tabs->count() > 1)
+            rows.push_back(tabs);
+    return rows;
+}
+
+void ShowTab(QTabBar* pTabs, int nTab)
+{
+    pTabs->setCurrentIndex(nTab);
+    // Pages are laid out from the events their showing posts.
+    QApplication::processEvents();
+}
+
+// The window as it opened, then each other page of its tab rows.
+std::vector<std::string> EveryPageFaults(QWidget* pWindow, const std::vector<Judge>& judges)
+{
+    std::vector<std::string> faults;
+    PageFaults(pWindow, judges, "", &faults);
+    for (QTabBar* tabs : TabRows(pWindow)) {
+        const int opened = tabs->currentIndex();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            if (tab == opened || !tabs->isTabEnabled(tab))
+                continue;
+            ShowTab(tabs, tab);
+            PageFaults(pWindow, judges, "page \"" + tabs->tabText(tab).toStdString() + "\"", &faults);
+        }
+        ShowTab(tabs, opened);
+    }
+    return faults;
 }
 
 } // namespace
@@ -112,9 +141,14 @@ std::vector<std::string> OpeningFaults(QWidget* pWindow)
     if (pWindow->width() < needs)
         faults.push_back("title \"" + pWindow->windowTitle().toStdString() + "\" cut: " +
                          std::to_string(pWindow->width()) + " px wide of " + std::to_string(needs));
-    SqueezedControls(pWindow, &faults);
-    SpinBoxesShowingTheirPosition(pWindow, &faults);
+    for (const std::string& fault : EveryPageFaults(pWindow, {SqueezedControls, SpinBoxesShowingTheirPosition}))
+        faults.push_back(fault);
     return faults;
+}
+
+std::vector<std::string> SizeAndLabelFaults(QWidget* pWindow)
+{
+    return EveryPageFaults(pWindow, {StretchedControls, SpreadLayouts, UnlabelledValues});
 }
 
 std::vector<QWidget*> ShownFramedWindows()
@@ -128,6 +162,26 @@ std::vector<QWidget*> ShownFramedWindows()
             windows.push_back(window);
     }
     return windows;
+}
+
+std::string ControlName(const QWidget* pWidget)
+{
+    const std::string kind = pWidget->metaObject()->className();
+    const std::string id = pWidget->objectName().toStdString();
+    if (!id.empty())
+        return kind + " " + id;
+    if (const QString text = pWidget->property("text").toString(); !text.isEmpty())
+        return kind + " \"" + text.toStdString() + "\"";
+    return kind;
+}
+
+bool IsPartOfControl(const QWidget* pWidget)
+{
+    const QWidget* parent = pWidget->parentWidget();
+    return qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent) ||
+           qobject_cast<const QTabBar*>(parent) || qobject_cast<const QSlider*>(parent) ||
+           qobject_cast<const QAbstractScrollArea*>(parent) ||
+           (parent && qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()));
 }
 
 } // namespace testsupport

@@ -1,7 +1,9 @@
-// How a window looks as it opens, judged as a user would: its whole title
-// readable in the window manager's title bar, no control smaller than it
-// asks to be, and every spin box showing the value it changes rather than a
-// position of its arrows.
+// How a window looks as it opens, judged as a user would on each of its
+// pages: its whole title readable in the window manager's title bar, no
+// control smaller than it asks to be, every spin box showing the value it
+// changes rather than a position of its arrows; and apart from that, its
+// size that of its controls (none taller than it asks to be, none spread
+// apart over room they do not need) with every value beside its label.
 #pragma once
 
 #include <string>
@@ -12,8 +14,14 @@ class QWidget;
 namespace testsupport {
 
 // The faults of an open, shown window, one line each; none when it opens
-// whole. Spin boxes are stepped once each way to see what they show.
+// whole. Every tab is shown in turn and the opened one shown again; spin
+// boxes are stepped once each way to see what they show.
 std::vector<std::string> OpeningFaults(QWidget* pWindow);
+
+// Controls stretched or spread over room they do not need and values
+// without labels, on every page; none when the window's size is that of its
+// controls and every value has its label.
+std::vector<std::string> SizeAndLabelFaults(QWidget* pWindow);
 
 // The shown framed top-level windows (title bar and all), newest last.
 std::vector<QWidget*> ShownFramedWindows();

@@ -72,6 +72,13 @@ void OpenMissionProperties(JourneyProgram& program)
     OpenPropertiesOnPlannerMap(program, "^Course Editor", 316, 486);
 }
 
+// The first waypoint of the demo's TownRecon route, at the map's top left,
+// away from every other object: the planner is the dialog's parent.
+void OpenMissionPropertiesFromThePlanner(JourneyProgram& program)
+{
+    OpenPropertiesOnPlannerMap(program, kPlannerTitle, 150, 200);
+}
+
 // The demo town's photo-op at (500, 460): the map offers the first object
 // whose mark is under the click, and the roadside bomb 30 units away comes
 // before it, so it is clicked on its side away from the bomb, off the
@@ -145,6 +152,8 @@ const std::vector<ToolWindow>& ToolWindows()
          false},
         {"photo-op properties", "demo.scn", "^Photo-op properties$", "", false, OpenPhotoOpProperties, nullptr,
          false},
+        {"mission properties over the planner", "demo.scn", "^Mission properties$", "", true,
+         OpenMissionPropertiesFromThePlanner, nullptr, false},
         {"mission planner", "demo.scn", "^Mission Planner", "", false, nullptr, nullptr, false},
         {"course editor", "plemwick.scn", "^Course Editor", "", false, nullptr, nullptr, false},
         {"driving dynamics", "plemwick.scn", "^Driving Dynamics$", "", false, OpenDrivingDynamics, nullptr, false},

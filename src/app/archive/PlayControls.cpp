@@ -192,6 +192,7 @@ void CPlayControls::Build(QWidget* pParent)
     s_pFile = new QLineEdit(QString::fromStdString(DefaultFileName()), s_pDialog);
     s_pBrowse = new QPushButton("...", s_pDialog);
     s_pBrowse->setFixedWidth(kButtonWidth);
+    fileRow->addWidget(new QLabel("File:", s_pDialog));
     fileRow->addWidget(s_pFile);
     fileRow->addWidget(s_pBrowse);
     layout->addLayout(fileRow);
@@ -206,6 +207,7 @@ void CPlayControls::Build(QWidget* pParent)
     s_pTime = new QLabel(s_pDialog);
     s_pTime->setMinimumWidth(s_pTime->fontMetrics().horizontalAdvance("000:00"));
     s_pTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    positionRow->addWidget(new QLabel("Position:", s_pDialog));
     positionRow->addWidget(s_pSlider);
     positionRow->addWidget(s_pTime);
     layout->addLayout(positionRow);

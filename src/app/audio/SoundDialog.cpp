@@ -70,16 +70,7 @@ void CSoundDialog::OnSliderAction(int)
     CSound::SetMasterVolume(static_cast<float>(s_pSlider->sliderPosition()) / kSteps);
 }
 
-void CSoundDialog::Place(QWidget* pParent)
-{
-    s_pDialog->adjustSize();
-    if (platform::IsPlaced(s_ptLast)) {
-        platform::MoveToPlace(s_pDialog, s_ptLast);
-    } else if (pParent) {
-        const QRect frame = pParent->frameGeometry();
-        platform::PlaceFrameTopLeft(s_pDialog, QPoint(frame.left(), frame.bottom() + 1 - platform::FrameSize(s_pDialog).height()));
-    }
-}
+void CSoundDialog::Place(QWidget* pParent) { platform::MoveToPlaceOrBottomLeftOf(s_pDialog, s_ptLast, pParent); }
 
 void CSoundDialog::Close()
 {

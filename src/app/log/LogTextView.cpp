@@ -4,6 +4,8 @@
 #include "app/log/LogWindow.h"
 #include "platform/xml/Windows1252.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -52,10 +54,27 @@ void CLogTextView::paintEvent(QPaintEvent*)
     for (CLogLine* line = CLog::GetOldest(); line && y < height(); line = line->m_pNewer, ++index) {
         if (index < first)
             continue;
-        QString text = QString::fromUtf8(platform::xml::Windows1252ToUtf8(line->m_strText).c_str());
-        painter.drawText(QRect(kTextLeft, y, right - kTextLeft, kLineHeight), Qt::AlignLeft | Qt::AlignTop, text);
+        painter.drawText(QRect(kTextLeft, y, right - kTextLeft, kLineHeight), Qt::AlignLeft | Qt::AlignTop,
+                         LineText(line));
         y += kLineHeight;
     }
+}
+
+QString CLogTextView::LineText(const CLogLine* pLine)
+{
+    return QString::fromUtf8(platform::xml::Windows1252ToUtf8(pLine->m_strText).c_str());
+}
+
+int CLogTextView::WidthToShowLines(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    {
+        std::lock_guard lock(CLog::GetMutex());
+        for (const CLogLine* line = CLog::GetOldest(); line; line = line->m_pNewer)
+            widest = std::max(widest, metrics.horizontalAdvance(LineText(line)));
+    }
+    return kTextLeft + widest + QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 void CLogTextView::SetUpScrollBar(int count, int firstVisible)

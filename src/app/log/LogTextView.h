@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class CLogLine;
 class QScrollBar;
 
 class CLogTextView : public QWidget {
@@ -13,6 +14,10 @@ public:
 
     explicit CLogTextView(QWidget* parent);
 
+    // How wide a list in that font must be to show the longest line logged
+    // so far whole, its scroll bar beside it.
+    static int WidthToShowLines(const QFont& font);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -20,6 +25,7 @@ protected:
 private:
     void SetUpScrollBar(int count, int firstVisible);
     void OnScrolled(int position);
+    static QString LineText(const CLogLine* pLine);
     int PageHeight() const { return height() - height() % kLineHeight; }
 
     QScrollBar* m_pScrollBar;

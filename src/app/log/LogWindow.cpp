@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -47,7 +48,11 @@ void CLogWindow::Create(HWND hParent)
     if (!s_bHasRememberedRect) {
         RECT parent{};
         platform::GetClientScreenRect(hParent, &parent);
-        rect = RECT{parent.right - kDefaultWidth, parent.top, parent.right, parent.top + kDefaultHeight};
+        // Wide enough for the lines logged before it opened (the program's
+        // and its device's names), as far as the parent is wide.
+        const int width = std::clamp(CConsoleWidget::WidthToShowLines(), kDefaultWidth,
+                                     std::max(kDefaultWidth, int(parent.right - parent.left)));
+        rect = RECT{parent.right - width, parent.top, parent.right, parent.top + kDefaultHeight};
     }
     s_pWidget = new CConsoleWidget(platform::WidgetFromHandle(hParent), rect);
     g_bOpen = true;

@@ -43,6 +43,8 @@ public:
 
     // From the window as it goes.
     static void OnWindowDestroyed(const RECT& rect);
+    // The next console opens at its first place, as at the program's start.
+    static void ForgetPlace() { s_bHasRememberedRect = false; }
 
 private:
     static CConsoleWidget* s_pWidget;

@@ -2,9 +2,12 @@
 
 #include "platform/win/FrameExtents.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <optional>
 
 namespace platform {
@@ -65,6 +68,32 @@ void PlaceFrameTopLeft(QWidget* pWindow, QPoint frameTopLeft)
     // By the client area's own place: the window manager puts the frame
     // round it, where a move would leave the frame's corner to its guess.
     pWindow->setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), pWindow->size()));
+}
+
+QPoint InsideWorkArea(const QRect& frame)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return frame.topLeft();
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return frame.topLeft();
+    const QRect area = screen->availableGeometry();
+    // Right and bottom first, so that a window too large for the screen
+    // ends with its top-left corner (its title) on it.
+    QPoint topLeft = frame.topLeft();
+    topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - frame.width())));
+    topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - frame.height())));
+    return topLeft;
+}
+
+void PlaceFrameOnBottomLeftOf(QWidget* pWindow, const QWidget* pParent)
+{
+    const QRect parent = pParent->frameGeometry();
+    const QSize size = FrameSize(pWindow);
+    const QRect wanted(QPoint(parent.left(), parent.bottom() + 1 - size.height()), size);
+    PlaceFrameTopLeft(pWindow, InsideWorkArea(wanted));
 }
 
 } // namespace platform

@@ -13,6 +13,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -31,5 +32,17 @@ QSize FrameSize(const QWidget* pWindow);
 
 // Moves the window so that its frame's top-left corner stands at the point.
 void PlaceFrameTopLeft(QWidget* pWindow, QPoint frameTopLeft);
+
+// Where a frame's top-left corner must go for the whole frame to lie in the
+// available area of the screen that holds its centre (or the primary one);
+// a frame larger than that area keeps its top-left corner on it. The corner
+// unchanged without a screen.
+QPoint InsideWorkArea(const QRect& frame);
+
+// Moves the window so that its frame's left and bottom edges lie on those of
+// the parent's frame, as far as the screen's work area lets it: a parent
+// whose bottom stands higher than the window is tall would put its title
+// bar above the screen.
+void PlaceFrameOnBottomLeftOf(QWidget* pWindow, const QWidget* pParent);
 
 } // namespace platform

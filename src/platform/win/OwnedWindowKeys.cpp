@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -25,6 +26,22 @@ bool UsedBy(QWidget* pWindow, QEvent* pEvent)
     return pEvent->isAccepted();
 }
 
+// The window's owner: its parent, or for a top-level window without one
+// (the planner) the window it is kept above.
+const QWidget* OwnerOf(const QWidget* pWidget)
+{
+    if (const QWidget* parent = pWidget->parentWidget())
+        return parent;
+    const QWindow* window = pWidget->windowHandle();
+    const QWindow* owner = window ? window->transientParent() : nullptr;
+    if (!owner)
+        return nullptr;
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == owner)
+            return top;
+    return nullptr;
+}
+
 } // namespace
 
 OwnedWindowKeys::OwnedWindowKeys(QWidget* pFrame) : QObject(pFrame), m_pFrame(pFrame)
@@ -36,7 +53,9 @@ bool OwnedWindowKeys::IsOwnedModeless(const QWidget* pFrame, const QWidget* pWin
 {
     if (!pWindow || pWindow == pFrame || !pWindow->isWindow() || pWindow->isModal())
         return false;
-    for (const QWidget* p = pWindow->parentWidget(); p; p = p->parentWidget())
+    // A dialog over a window the frame owns is the frame's too; that window
+    // itself, with no parent of its own, is not a dialog.
+    for (const QWidget* p = pWindow->parentWidget(); p; p = OwnerOf(p))
         if (p == pFrame)
             return true;
     return false;

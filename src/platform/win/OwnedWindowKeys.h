@@ -21,7 +21,7 @@ public:
     explicit OwnedWindowKeys(QWidget* pFrame);
 
     // A top-level window, other than the frame, with the frame among its
-    // parents and not modal.
+    // parents (or their owners) and not modal.
     static bool IsOwnedModeless(const QWidget* pFrame, const QWidget* pWindow);
 
 protected:

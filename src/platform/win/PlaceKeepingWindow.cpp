@@ -17,6 +17,15 @@ POINT PlaceOf(const QWidget* pWindow)
 
 void MoveToPlace(QWidget* pWindow, const POINT& place) { PlaceFrameTopLeft(pWindow, QPoint(place.x, place.y)); }
 
+void MoveToPlaceOrBottomLeftOf(QWidget* pWindow, const POINT& place, const QWidget* pParent)
+{
+    pWindow->adjustSize();
+    if (IsPlaced(place))
+        MoveToPlace(pWindow, place);
+    else if (pParent)
+        PlaceFrameOnBottomLeftOf(pWindow, pParent);
+}
+
 void PlaceKeepingWindow::closeEvent(QCloseEvent* pEvent)
 {
     *m_pPlace = PlaceOf(this);

@@ -18,6 +18,11 @@ inline bool IsPlaced(const POINT& place) { return place.x != kNotPlaced.x; }
 POINT PlaceOf(const QWidget* pWindow);
 void MoveToPlace(QWidget* pWindow, const POINT& place);
 
+// Sizes the window to its contents and moves it to the remembered place;
+// before it has one, onto the parent's bottom-left corner (inside the
+// screen); without either it stays put.
+void MoveToPlaceOrBottomLeftOf(QWidget* pWindow, const POINT& place, const QWidget* pParent);
+
 // A dialog's window that, however it closes, leaves where it stood in the
 // dialog's remembered place, so that the next one opened comes up there.
 class PlaceKeepingWindow : public QWidget {

@@ -1,5 +1,7 @@
 #include "platform/win/Window.h"
 
+#include "platform/win/FramePlace.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -34,17 +36,7 @@ void KeepOnScreen(QWidget* window)
     if (!window || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     const QRect frame = window->frameGeometry();
-    QScreen* screen = QGuiApplication::screenAt(frame.center());
-    if (!screen)
-        screen = window->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    // Right and bottom first, so that a window too large for the screen
-    // ends with its top-left corner (its title) on it.
-    QPoint topLeft = frame.topLeft();
-    topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - frame.width())));
-    topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - frame.height())));
+    const QPoint topLeft = InsideWorkArea(frame);
     if (topLeft != frame.topLeft())
         window->move(topLeft);
 }

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QSpacerItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -127,6 +128,9 @@ void CAnimatedMeshMeshPage::BuildTransformGroup()
     auto* hint = new QLabel("Press buttons to rotate specified axis by 90 degrees.", group);
     hint->setWordWrap(true);
     layout->addWidget(hint, 3, 0, 1, 2);
+    // The group stands as tall as the track bars beside it: its buttons keep
+    // together at its top.
+    layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 4, 0, 1, 2);
     static_cast<QGridLayout*>(this->layout())->addWidget(group, 4, 0, 2, 2);
 }
 
@@ -140,11 +144,12 @@ void CAnimatedMeshMeshPage::BuildTrackbars()
         grid->addWidget(slider, 5, column);
     };
     add(kScale, "Scale", 2 * kScaleMiddle, 2, &CAnimatedMeshMeshPage::OnScaleScroll);
-    add(kBrightness, "", 1000, 3, &CAnimatedMeshMeshPage::OnBrightnessScroll);
+    add(kBrightness, "Brightness", 1000, 3, &CAnimatedMeshMeshPage::OnBrightnessScroll);
     add(kOrigin, "Origin", 1000, 4, &CAnimatedMeshMeshPage::OnOriginScroll);
     auto* reset = new QPushButton("Brt", this);
     reset->setObjectName(QString::number(kBrightnessReset));
-    grid->addWidget(reset, 4, 3);
+    // Under the bar it resets, its caption above it.
+    grid->addWidget(reset, 6, 3);
     QObject::connect(reset, &QPushButton::clicked, this, [this] {
         m_pRecord->m_fBrightness = 0;
         Control<QSlider>(kBrightness)->setValue(500);
@@ -175,7 +180,7 @@ void CAnimatedMeshMeshPage::BuildBoxGroup()
     show->setObjectName(QString::number(kShowBox));
     QObject::connect(show, &QCheckBox::toggled, this, [](bool on) { CAnimatedMeshObject::SetShowBoundingBox(on); });
     layout->addWidget(show, 3, 0, 1, 4);
-    static_cast<QGridLayout*>(this->layout())->addWidget(group, 6, 0, 1, 5);
+    static_cast<QGridLayout*>(this->layout())->addWidget(group, 7, 0, 1, 5);
 }
 
 void CAnimatedMeshMeshPage::Fill()

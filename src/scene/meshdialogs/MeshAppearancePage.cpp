@@ -10,6 +10,8 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -47,6 +49,8 @@ constexpr int kSpecular = 1229;
 constexpr int kSpecularityMud = 1572;
 
 constexpr int kScaleMax = 500;
+// The resolution radios and the flag boxes, fifteen in all, in two columns.
+constexpr int kFlagRows = 8;
 constexpr int kBalanceMax = 1000;
 
 struct FlagBox {
@@ -79,14 +83,19 @@ CMeshAppearancePage::CMeshAppearancePage(QWidget* pParent, CMeshPropertiesDialog
     AddLabel(this, layout, kName, "");
     auto* counts = new QHBoxLayout;
     layout->addLayout(counts);
-    for (int id : {kVertices, kFaces, kMaterials})
-        AddLabel(this, counts, id, "0");
+    AddReadOut(this, counts, "Vertices:", kVertices);
+    AddReadOut(this, counts, "Faces:", kFaces);
+    AddReadOut(this, counts, "Materials:", kMaterials);
+    // The bounding box's size, beside which the scale's read-out would
+    // read as a fourth side.
     auto* size = new QHBoxLayout;
     layout->addLayout(size);
-    for (int id : {kScaleText, kSizeX, kSizeY, kSizeZ})
-        AddLabel(this, size, id, "");
+    AddReadOut(this, size, "X:", kSizeX);
+    AddReadOut(this, size, "Y:", kSizeY);
+    AddReadOut(this, size, "Z:", kSizeZ);
     BuildSliders();
     BuildFlags();
+    layout->addStretch(1);
     Refresh();
 }
 
@@ -95,20 +104,31 @@ void CMeshAppearancePage::BuildSliders()
     auto* row = new QHBoxLayout;
     static_cast<QBoxLayout*>(layout())->addLayout(row);
     CMeshProperties* record = m_pDialog->GetProperties();
-    AddTrackbar(this, row, kScale, Qt::Vertical, kScaleMax, [this](int n) { OnScale(n); });
-    AddTrackbar(this, row, kBrightness, Qt::Vertical, kBalanceMax,
-                [this, record](int n) { OnBalance(&record->m_fBrightness, n); });
-    AddTrackbar(this, row, kContrast, Qt::Vertical, kBalanceMax,
-                [this, record](int n) { OnBalance(&record->m_fContrast, n); });
-    QObject::connect(AddButton(this, row, kResetBrightness, "Brt"), &QPushButton::clicked, this,
+    // Each bar over what it shows or resets.
+    QBoxLayout* scale = AddTrackbarColumn(this, row, "Scale", kScale, kScaleMax, [this](int n) { OnScale(n); });
+    scale->addWidget(AddLabel(this, nullptr, kScaleText, ""), 0, Qt::AlignHCenter);
+    QBoxLayout* brightness = AddTrackbarColumn(this, row, "Brightness", kBrightness, kBalanceMax,
+                                               [this, record](int n) { OnBalance(&record->m_fBrightness, n); });
+    QObject::connect(AddButton(this, brightness, kResetBrightness, "Brt"), &QPushButton::clicked, this,
                      [this, record] { OnResetBalance(&record->m_fBrightness, kBrightness); });
-    QObject::connect(AddButton(this, row, kResetContrast, "Cont"), &QPushButton::clicked, this,
+    QBoxLayout* contrast = AddTrackbarColumn(this, row, "Contrast", kContrast, kBalanceMax,
+                                             [this, record](int n) { OnBalance(&record->m_fContrast, n); });
+    QObject::connect(AddButton(this, contrast, kResetContrast, "Cont"), &QPushButton::clicked, this,
                      [this, record] { OnResetBalance(&record->m_fContrast, kContrast); });
+    row->addStretch(1);
 }
 
 void CMeshAppearancePage::BuildFlags()
 {
-    auto* layout = static_cast<QBoxLayout*>(this->layout());
+    // In two columns: one of fifteen rows made the page taller than the
+    // other pages and many screens need.
+    auto* flags = new QGridLayout;
+    static_cast<QBoxLayout*>(layout())->addLayout(flags);
+    int placed = 0;
+    auto place = [flags, &placed](QWidget* control) {
+        flags->addWidget(control, placed % kFlagRows, placed / kFlagRows);
+        ++placed;
+    };
     const struct {
         int id;
         const char* text;
@@ -118,14 +138,16 @@ void CMeshAppearancePage::BuildFlags()
                  {kHighResolution, "High resolution", MP::kLoresHighResolution}};
     for (const auto& mode : modes) {
         const DWORD bits = mode.bits;
-        QObject::connect(AddRadio(this, layout, mode.id, mode.text), &QRadioButton::clicked, this,
-                         [this, bits] { OnLoresMode(bits); });
+        QRadioButton* radio = AddRadio(this, nullptr, mode.id, mode.text);
+        place(radio);
+        QObject::connect(radio, &QRadioButton::clicked, this, [this, bits] { OnLoresMode(bits); });
     }
     for (const FlagBox& box : kFlagBoxes) {
         const int id = box.id;
         const DWORD bit = box.bit;
-        QObject::connect(AddCheck(this, layout, box.id, box.text), &QCheckBox::clicked, this,
-                         [this, id, bit](bool checked) { OnFlag(id, bit, checked); });
+        QCheckBox* check = AddCheck(this, nullptr, box.id, box.text);
+        place(check);
+        QObject::connect(check, &QCheckBox::clicked, this, [this, id, bit](bool checked) { OnFlag(id, bit, checked); });
     }
 }
 

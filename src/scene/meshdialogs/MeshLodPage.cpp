@@ -45,9 +45,11 @@ void CopyName(char* pszTarget, const char* pszName)
 CMeshLodPage::CMeshLodPage(QWidget* pParent, CMeshPropertiesDialog* pDialog) : QWidget(pParent), m_pDialog(pDialog)
 {
     setObjectName("605");
-    new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     BuildLevelRows();
     BuildButtons();
+    // A page shorter than the dialog's tallest keeps its controls together.
+    layout->addStretch(1);
     Refresh();
 }
 

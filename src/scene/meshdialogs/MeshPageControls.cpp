@@ -17,6 +17,7 @@ namespace meshpage {
 namespace {
 
 constexpr int kTrackbarLength = 100;
+constexpr const char* kWidestReadOut = "0.000000";
 
 template <class T> T* Named(T* pControl, QBoxLayout* pLayout, int nId)
 {
@@ -58,13 +59,36 @@ QSlider* AddTrackbar(QWidget* pPage, QBoxLayout* pLayout, int nId, Qt::Orientati
     slider->setRange(0, nMax);
     // A vertical track bar has its minimum at the top.
     slider->setInvertedAppearance(orientation == Qt::Vertical);
-    // Long enough that a fine setting can be found by dragging.
-    if (orientation == Qt::Vertical)
+    // Long enough that a fine setting can be found by dragging; a vertical
+    // one no longer, however tall its page.
+    if (orientation == Qt::Vertical) {
         slider->setMinimumHeight(kTrackbarLength);
-    else
+        slider->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    } else {
         slider->setMinimumWidth(kTrackbarLength);
+    }
     trackbar::ConnectScroll(slider, 1, [onScroll](int, int nPosition) { onScroll(nPosition); });
     return slider;
+}
+
+QBoxLayout* AddTrackbarColumn(QWidget* pPage, QBoxLayout* pRow, const char* pszCaption, int nId, int nMax,
+                              const std::function<void(int)>& onScroll)
+{
+    auto* column = new QVBoxLayout;
+    pRow->addLayout(column);
+    column->addWidget(new QLabel(pszCaption, pPage), 0, Qt::AlignHCenter);
+    column->addWidget(AddTrackbar(pPage, nullptr, nId, Qt::Vertical, nMax, onScroll), 0, Qt::AlignHCenter);
+    return column;
+}
+
+QLabel* AddReadOut(QWidget* pPage, QBoxLayout* pRow, const char* pszCaption, int nId)
+{
+    pRow->addWidget(new QLabel(pszCaption, pPage));
+    QLabel* value = AddLabel(pPage, pRow, nId, "0");
+    // Room for a long number from the start: the page keeps its size
+    // whatever the mesh.
+    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(kWidestReadOut));
+    return value;
 }
 
 void ShowChecked(const QWidget* pPage, int nId, bool bChecked)

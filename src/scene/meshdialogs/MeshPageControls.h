@@ -32,6 +32,14 @@ QLabel* AddLabel(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszTe
 QSlider* AddTrackbar(QWidget* pPage, QBoxLayout* pLayout, int nId, Qt::Orientation orientation, int nMax,
                      const std::function<void(int)>& onScroll);
 
+// A vertical track bar under its caption, both in a column of their own in
+// the row; what shows the bar's value, or resets it, goes under it in the
+// column returned.
+QBoxLayout* AddTrackbarColumn(QWidget* pPage, QBoxLayout* pRow, const char* pszCaption, int nId, int nMax,
+                              const std::function<void(int)>& onScroll);
+// A number shown after its caption in the row.
+QLabel* AddReadOut(QWidget* pPage, QBoxLayout* pRow, const char* pszCaption, int nId);
+
 // Sets the bits when bOn, clears them otherwise.
 inline void SetBits(DWORD* pFlags, DWORD dwBits, bool bOn) { *pFlags = bOn ? *pFlags | dwBits : *pFlags & ~dwBits; }
 

@@ -7,6 +7,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include <cmath>
@@ -43,10 +44,12 @@ CMeshPhysicsPage::CMeshPhysicsPage(QWidget* pParent, CMeshPropertiesDialog* pDia
     }
     QObject::connect(AddButton(this, layout, kResetPhysics, "Reset physics"), &QPushButton::clicked, this,
                      [this] { OnResetPhysics(); });
-    auto* alpha = new QHBoxLayout;
-    layout->addLayout(alpha);
-    AddTrackbar(this, alpha, kAlpha, Qt::Vertical, kAlphaMax, [this](int n) { OnAlpha(n); });
-    AddLabel(this, alpha, kAlphaText, "");
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    QBoxLayout* alpha = AddTrackbarColumn(this, row, "Alpha", kAlpha, kAlphaMax, [this](int n) { OnAlpha(n); });
+    alpha->addWidget(AddLabel(this, nullptr, kAlphaText, ""), 0, Qt::AlignHCenter);
+    row->addStretch(1);
+    layout->addStretch(1);
     Refresh();
 }
 

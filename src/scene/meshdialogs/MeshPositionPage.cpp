@@ -96,6 +96,8 @@ CMeshPositionPage::CMeshPositionPage(QWidget* pParent, CMeshPropertiesDialog* pD
     AddLabel(this, altitude, kAltitudeUnit, "m");
     BuildClassRadios();
     BuildOrientation();
+    // A page shorter than the dialog's tallest keeps its controls together.
+    layout->addStretch(1);
     Refresh();
 }
 

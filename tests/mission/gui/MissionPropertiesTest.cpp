@@ -10,12 +10,16 @@
 #include "mission/MissionPage.h"
 #include "mission/MissionPropertiesDialog.h"
 #include "mission/UavWaypointPage.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
 #include "support/WidgetPictures.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -136,6 +140,39 @@ TEST_F(MissionPropertiesTest, switchingTabsKeepsTheDialogsSize)
             CMissionPropertiesDialog::GetTabBar()->setCurrentIndex(tab);
             QApplication::processEvents();
             EXPECT_EQ(opened, dialog->size()) << "type " << type << ", tab " << tab;
+        }
+        CWaypoint::ClosePropertiesDialog();
+    }
+}
+
+// Its frame stands on the parent's bottom-left corner as far as the screen
+// lets it: a parent whose bottom is nearer the screen's top than the dialog
+// is tall (the planner at the top right) would lift its title bar off it.
+TEST_F(MissionPropertiesTest, opensOnItsParentsBottomLeftCornerWithItsWholeFrameOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* parent;
+        QRect geometry;
+        bool fits;
+    } cases[] = {
+        // Its frame inside the screen as well.
+        {"nearly as tall as the screen", area.adjusted(20, 40, -20, -20), true},
+        {"short, at the screen's top", QRect(area.left() + 200, area.top(), 300, 150), false},
+        {"reaching past the screen's right", QRect(area.right() - 100, area.top(), 400, area.height()), false},
+    };
+    CMission* mission = Load(CMission::kTypeUav, 0, {{5, 5, 100}, {50, 5, 200}});
+    for (const auto& c : cases) {
+        // Not yet placed in this run.
+        CMissionPropertiesDialog::Remember(platform::kNotPlaced.x, platform::kNotPlaced.y);
+        m_main.setGeometry(c.geometry);
+        Open(mission->GetFirstWaypoint());
+        QApplication::processEvents();
+        QWidget* dialog = CMissionPropertiesDialog::GetDialog();
+        const QRect frame(platform::FrameTopLeft(dialog), platform::FrameSize(dialog));
+        EXPECT_TRUE(area.contains(frame)) << c.parent;
+        if (c.fits) {
+            EXPECT_EQ(m_main.frameGeometry().bottomLeft(), frame.bottomLeft()) << c.parent;
         }
         CWaypoint::ClosePropertiesDialog();
     }

@@ -117,6 +117,21 @@ TEST_F(LogWindowTest, opensAtTheTopRightOfTheMainViewAndReopensWhereItWas)
     EXPECT_EQ(QRect(20, 30, 350, 250), Console()->geometry());
 }
 
+// A line logged before the console opened (the program's first lines name
+// it and its device) shows whole: the console opens as wide as that line
+// needs, its right edge still on the main view's.
+TEST_F(LogWindowTest, opensWideEnoughForTheLongestLineLoggedBeforeIt)
+{
+    const std::string line = "Renderer: " + std::string(35, 'W');
+    LogPrint(line.c_str());
+    CLogWindow::ForgetPlace();
+    CreateLogWindow(nullptr);
+    ASSERT_TRUE(IsLogWindowOpen());
+    EXPECT_EQ(900, Console()->geometry().right() + 1);
+    EXPECT_LE(LineList()->fontMetrics().horizontalAdvance(QString::fromStdString(line)) + ScrollBar()->width(),
+              LineList()->width());
+}
+
 TEST_F(LogWindowTest, movingOrSizingTheConsoleHoldsTheSimulationUntilItStandsStill)
 {
     CTimer timer;

@@ -1,7 +1,9 @@
 // Every dialog and tool window of the program, opened the way the program
 // opens it (its command, or its object's properties), must open whole under
-// a window manager's title bar: the title readable, no control smaller than
-// it asks to be, every spin box showing the value it changes.
+// a window manager's title bar, on every page: the title readable, no
+// control smaller or taller than it asks to be, none spread over room it
+// does not need, every value beside its label, every spin box showing the
+// value it changes.
 #include "TalvexFixture.h"
 
 #include "app/shell/gui/DialogOpeners.h"
@@ -57,7 +59,10 @@ struct Opening {
 
 Opening Judge(QWidget* pWindow)
 {
-    return {pWindow->windowTitle().toStdString(), pWindow->size(), testsupport::OpeningFaults(pWindow)};
+    std::vector<std::string> faults = testsupport::OpeningFaults(pWindow);
+    for (const std::string& fault : testsupport::SizeAndLabelFaults(pWindow))
+        faults.push_back(fault);
+    return {pWindow->windowTitle().toStdString(), pWindow->size(), faults};
 }
 
 void PrintTo(const Opening& opening, std::ostream* out)

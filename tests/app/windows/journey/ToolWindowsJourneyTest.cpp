@@ -1,7 +1,8 @@
 // Every tool window and modeless dialog on a desktop with a window manager:
-// minimised and restored it comes back and the program runs on; closed by its
-// close box and opened again it stands where its frame stood, also after the
-// user dragged it by its title bar. One start of the program per scenario,
+// it opens with its whole frame (title bar, close box and every control) on
+// the screen; minimised and restored it comes back and the program runs on;
+// closed by its close box and opened again it stands where its frame stood,
+// also after the user dragged it by its title bar. One start of the program per scenario,
 // the windows gone round inside it.
 #include "support/ToolWindows.h"
 
@@ -37,6 +38,19 @@ std::optional<JourneyRect> SettledFrame(JourneyProgram& program, unsigned long w
 {
     program.SettledWindowRect(window);
     return program.FrameRect(window);
+}
+
+// The whole frame on the screen: a title bar above its top edge cannot be
+// taken to drag the window down, nor its close box clicked.
+void ExpectWholeOnScreen(JourneyProgram& program, const ToolWindow& tool, unsigned long window)
+{
+    const QSize screen = program.Screenshot().size();
+    const std::optional<JourneyRect> frame = SettledFrame(program, window);
+    ASSERT_TRUE(frame) << tool.name << " has no frame";
+    EXPECT_TRUE(frame->x >= 0 && frame->y >= 0 && frame->x + frame->width <= screen.width() &&
+                frame->y + frame->height <= screen.height())
+        << "the " << tool.name << " opened " << frame->width << "x" << frame->height << " at "
+        << Describe(frame) << ", off the " << screen.width() << "x" << screen.height() << " screen";
 }
 
 void DragByTitleBar(JourneyProgram& program, const JourneyRect& bar)
@@ -109,7 +123,7 @@ void GoRoundTheWindowsOf(const std::string& scenario)
         SCOPED_TRACE(tool.name);
         unsigned long window = testsupport::OpenToolWindow(program, tool);
         ASSERT_NE(0u, window) << tool.name << " did not open";
-        program.SettledWindowRect(window);
+        ExpectWholeOnScreen(program, tool, window);
         // Reopened before it is minimised, so that a program a minimise
         // ends has still shown where its windows reopen. A window the
         // scenario opened has no way back once closed.

@@ -7,12 +7,15 @@
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "scene/math/MathUtil.h"
+#include "support/DialogFit.h"
 #include "support/WidgetPictures.h"
 #include "view/Camera.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTabBar>
+
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cmath>
@@ -273,6 +276,22 @@ TEST_F(MeshPropertiesDialogTest, theDialogFitsItsLargestPageAndKeepsItsSizeOnEve
         QApplication::processEvents();
         EXPECT_EQ(opened, window->size()) << "tab " << page;
         EXPECT_TRUE(dialog->GetPage(page)->isVisible()) << page;
+    }
+}
+
+// Every page, for a mesh object and for a vehicle: no number without its
+// label, no control stretched over a page shorter than the dialog.
+TEST_F(MeshPropertiesDialogTest, everyPageShowsEveryValueBesideItsLabelAndNoControlStretched)
+{
+    CMeshObject* objects[] = {Place(Cube("Plain.x"), 40, 40, 0), PlaceVehicle(VehicleRecord("Car.x"), 60, 60)};
+    for (CMeshObject* object : objects) {
+        ASSERT_NE(nullptr, OpenFor(object));
+        QApplication::processEvents();
+        QWidget* window = CMeshPropertiesDialog::GetOpen()->GetPage(kAppearance)->window();
+        EXPECT_THAT(testsupport::SizeAndLabelFaults(window), testing::IsEmpty()) << object->GetType();
+        EXPECT_THAT(testsupport::OpeningFaults(window), testing::IsEmpty()) << object->GetType();
+        CMeshPropertiesDialog::Close();
+        Flush();
     }
 }
 

@@ -1,0 +1,31 @@
+// The single judgements of how a shown window lays out its controls, each
+// adding one line per fault it finds; DialogFit.cpp runs them over every
+// page of a window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace testsupport {
+
+// A control taller than it asks to be on a page given more room than it
+// asks for (a slider pulled over a page as tall as its stack's tallest), or
+// a layout that leaves empty bands between its controls (a page whose few
+// controls are spread over a taller sibling's height).
+void StretchedControls(QWidget* pWindow, std::vector<std::string>* faults);
+void SpreadLayouts(QWidget* pWindow, std::vector<std::string>* faults);
+
+// A value shown or set without a caption beside it: a slider, spin box,
+// combo box, text field or a number on its own.
+void UnlabelledValues(QWidget* pWindow, std::vector<std::string>* faults);
+
+// How a fault names a control: its class and its name or text.
+std::string ControlName(const QWidget* pWidget);
+
+// Parts of a control that it sizes itself (a spin box's text, a tab bar's
+// scroll buttons), judged with their control.
+bool IsPartOfControl(const QWidget* pWidget);
+
+} // namespace testsupport
