@@ -114,9 +114,9 @@ QImage ToImage(XImage* image)
 // The program draws as fast as the machine lets it, and journeys run side by
 // side: unpaced, each program's frames take whatever the others leave, which
 // is the whole machine however few frames a journey waits for. A journey
-// plays a user's machine of 30 frames a second, unless it asks for another.
+// plays a user's machine of 20 frames a second, unless it asks for another.
 constexpr const char* kFramePeriodVariable = "BRELMORA_FRAME_MS";
-constexpr std::chrono::milliseconds kJourneyFramePeriod = 33ms;
+constexpr std::chrono::milliseconds kJourneyFramePeriod = 50ms;
 
 bool SetsVariable(const std::vector<std::string>& environment, const std::string& name)
 {
