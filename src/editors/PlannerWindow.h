@@ -28,7 +28,6 @@ public:
 protected:
     void OnToolbarCommand(int nCommand) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* m_pCorner = nullptr;

@@ -4,7 +4,6 @@
 #include "app/services/RegistrySettings.h"
 #include "app/shell/SplashScreen.h"
 #include "app/shell/Talvex.h"
-#include "app/windows/UserMovePause.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
 #include "scene/objects/GameObject.h"
@@ -83,7 +82,6 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* pszCmdLine, int)
         return 0;
     }
     CGameObject::SetGameMode(mode);
-    HoldTheSimulationWhileWindowsAreHeld();
 
     // The splash deletes itself when its time is up.
     if (!CGameObject::GetSafeMode())

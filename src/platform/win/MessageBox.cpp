@@ -1,5 +1,4 @@
 #include "platform/win/MessageBox.h"
-#include "platform/win/MessageBoxShowing.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,8 +15,6 @@ namespace {
 struct MessageBoxState {
     std::mutex mutex;
     bool scripted = false;
-    // Boxes shown, one inside another's loop when a box's owner asks again.
-    int showing = 0;
     std::deque<int> answers;
     std::vector<MessageBoxRecord> history;
     int beeps = 0;
@@ -65,10 +62,7 @@ int ShowWithQt(const char* text, const char* caption, UINT type)
 {
     QMessageBox box(IconFor(type), QString::fromLatin1(caption), QString::fromLatin1(text),
                     ButtonsFor(type));
-    ++BoxState().showing;
-    const int button = box.exec();
-    --BoxState().showing;
-    return AnswerFromButton(button);
+    return AnswerFromButton(box.exec());
 }
 
 bool CanShowWindows()
@@ -77,8 +71,6 @@ bool CanShowWindows()
 }
 
 } // namespace
-
-bool IsMessageBoxShowing() { return BoxState().showing > 0; }
 
 void MessageBoxService::SetScripted(bool scripted)
 {

@@ -43,10 +43,9 @@ TEST_F(TerrainToolCommandsTest, qSwitchesTheQuadtreeViewAndRestoresWhatItReplace
     CGameObject::SetDistanceFog(0);
 }
 
-// Closing the dialog by its close box destroys the dialog only: the view
-// stays on until the next Q ends it, and the Q after that starts it again
-// with its dialog.
-TEST_F(TerrainToolCommandsTest, qAfterTheQuadtreeDialogsCloseBoxEndsTheView)
+// The dialog closed by its close box leaves the view on: Q brings the dialog
+// back, and the next Q switches the view off.
+TEST_F(TerrainToolCommandsTest, qReopensTheQuadtreeDialogClosedByItsCloseBox)
 {
     Make(1);
     Type(Qt::Key_Q);
@@ -54,17 +53,15 @@ TEST_F(TerrainToolCommandsTest, qAfterTheQuadtreeDialogsCloseBoxEndsTheView)
     CQuadtreeDialog::GetWidget()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(CQuadtreeDialog::IsOpen());
-    EXPECT_EQ(1, CTerrain::IsQuadtreeEnabled());
-    Frame();
-    Type(Qt::Key_Q);
-    EXPECT_FALSE(CQuadtreeDialog::IsOpen());
-    EXPECT_EQ(0, CTerrain::IsQuadtreeEnabled());
-    EXPECT_FALSE(Ticked(cmd::kQuadtree));
     Frame();
     Type(Qt::Key_Q);
     EXPECT_TRUE(CQuadtreeDialog::IsOpen());
     EXPECT_EQ(1, CTerrain::IsQuadtreeEnabled());
+    EXPECT_TRUE(Ticked(cmd::kQuadtree));
+    Frame();
     Type(Qt::Key_Q);
+    EXPECT_FALSE(CQuadtreeDialog::IsOpen());
+    EXPECT_EQ(0, CTerrain::IsQuadtreeEnabled());
 }
 
 TEST_F(TerrainToolCommandsTest, ctrlBOpensAndClosesTheTerrainManager)
