@@ -4,7 +4,6 @@
 
 #include "aircraft/DroneAircraftLimits.h"
 #include "aircraft/Flight.h"
-#include "aircraft/MatrixTranslation.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "scene/math/MathUtil.h"
@@ -150,8 +149,8 @@ int CDroneAircraft::FlyFormation()
 
     // Above 1 for a slot on the outside of a turn, which must fly faster.
     const float fSlotLength = Distance(slot[0], slot[1]) + Distance(slot[1], slot[2]);
-    const float fRouteLength = Distance(Translation(frames.matrix[0]), Translation(frames.matrix[1])) +
-                               Distance(Translation(frames.matrix[1]), Translation(frames.matrix[2]));
+    const float fRouteLength = Distance(MatrixPosition(frames.matrix[0]), MatrixPosition(frames.matrix[1])) +
+                               Distance(MatrixPosition(frames.matrix[1]), MatrixPosition(frames.matrix[2]));
     const float fRatio = fRouteLength > 0 ? fSlotLength / fRouteLength : 1.0f;
     if (m_pFlight->GetFormationLock())
         m_fSpeed = fRatio * CFlight::kStandardSpeed;
@@ -252,7 +251,7 @@ void CDroneAircraft::UpdateIdealPoint()
     m_bIdealPoint = 1;
     const CFlight& flight = *m_pFlight;
     const D3DXMATRIX* world = GetWorldMatrix();
-    D3DXVECTOR3 point = Translation(*world);
+    D3DXVECTOR3 point = MatrixPosition(*world);
     if (flight.GetFormationType() != CWaypoint::kFormationDefilade)
         point = GetFormationPosition(flight.GetRouteMatrix(1), flight.GetFormationType(), flight.GetFormationSpacing());
     const float fHeight = flight.GetHeightAboveTerrain();

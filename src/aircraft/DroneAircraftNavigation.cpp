@@ -4,7 +4,6 @@
 
 #include "aircraft/DroneAircraftLimits.h"
 #include "aircraft/Flight.h"
-#include "aircraft/MatrixTranslation.h"
 #include "aircraft/PositionReport.h"
 #include "aircraft/PositionSample.h"
 #include "mission/Mission.h"
@@ -73,7 +72,7 @@ void CDroneAircraft::TakeGpsFix(float t)
 {
     const D3DXMATRIX* world = GetWorldMatrix();
     auto* fix = new CPositionSample(this, t);
-    fix->vPosition = Translation(*world);
+    fix->vPosition = MatrixPosition(*world);
     fix->vHeading = D3DXVECTOR3(world->_11, world->_12, world->_13);
     fix->fSpeed = CTerrain::MetersToGrid(m_fSpeed);
     const float e = (1.0f + s_fTurbulenceIntensity) * m_fInsErrorFactor;
@@ -204,7 +203,7 @@ bool CDroneAircraft::IsCollisionPossible() const
     D3DXMATRIX ownMatrix;
     if (!GetUncertaintyRadii(&own) || !CPositionSample::PredictMatrix(&ownMatrix, this, t))
         return false;
-    const D3DXVECTOR3 ownPosition = Translation(ownMatrix);
+    const D3DXVECTOR3 ownPosition = MatrixPosition(ownMatrix);
     for (const CPositionReport* report = m_Reports.pFirst; report; report = report->GetNext()) {
         const float age = t - report->fTime;
         const D3DXVECTOR3 other = Grow(report->vRadii, age * (1.0f + s_fTurbulenceIntensity) * kReportGrowth);
@@ -288,7 +287,7 @@ void CDroneAircraft::PlaceLeaderEllipsoid(float t)
         const float k = std::pow((radii.x + radii.y + radii.z) / 6.0f, 2.0f);
         const D3DXVECTOR3 wobble(std::sin(m_vPhase.x) * m_vAmplitude.x, std::sin(m_vPhase.y) * m_vAmplitude.y,
                                  std::sin(m_vPhase.z) * m_vAmplitude.z / 3.0f);
-        SetTranslation(matrix, Translation(*matrix) + wobble * k);
+        SetTranslation(matrix, MatrixPosition(*matrix) + wobble * k);
         return;
     }
     double dDistance = m_dRouteDistance;

@@ -4,7 +4,7 @@
 #include "aircraft/Flight.h"
 
 #include "aircraft/DroneAircraft.h"
-#include "aircraft/MatrixTranslation.h"
+#include "scene/math/MathUtil.h"
 #include "app/services/Timer.h"
 #include "environment/Light.h"
 #include "mission/Mission.h"
@@ -114,7 +114,7 @@ bool CFlight::UpdateMembers()
         if (child->GetType() == OBJTYPE_DRONEAIRCRAFT) {
             if (!static_cast<CDroneAircraft*>(child)->Update())
                 return false;
-            const D3DXVECTOR3 p = Translation(*child->GetWorldMatrix());
+            const D3DXVECTOR3 p = MatrixPosition(*child->GetWorldMatrix());
             D3DXVec3Minimize(&boxMin, &boxMin, &p);
             D3DXVec3Maximize(&boxMax, &boxMax, &p);
         }
@@ -159,9 +159,9 @@ void CFlight::End()
 
 float CFlight::Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir)
 {
-    const D3DXVECTOR3 origin = Translation(*pRayFrame);
+    const D3DXVECTOR3 origin = MatrixPosition(*pRayFrame);
     const float fRadius = m_fFormationSpacing / 2;
-    const float fFlight = RayPassesNear(origin, *pRayDir, Translation(*GetWorldMatrix()), fRadius);
-    const float fRoute = RayPassesNear(origin, *pRayDir, Translation(m_matRoute[1]), fRadius);
+    const float fFlight = RayPassesNear(origin, *pRayDir, MatrixPosition(*GetWorldMatrix()), fRadius);
+    const float fRoute = RayPassesNear(origin, *pRayDir, MatrixPosition(m_matRoute[1]), fRadius);
     return fFlight < fRoute ? fFlight : fRoute;
 }

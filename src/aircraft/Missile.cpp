@@ -91,13 +91,6 @@ CMissile::~CMissile()
     ReleaseTrailBuffers();
 }
 
-D3DXVECTOR3 CMissile::Normalized(const D3DXVECTOR3& v)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3Normalize(&out, &v);
-    return out;
-}
-
 D3DXVECTOR3 CMissile::Position() const
 {
     const D3DXMATRIX& m = *const_cast<CMissile*>(this)->GetWorldMatrix();

@@ -117,7 +117,6 @@ private:
     void ThrowBricks(float fGround);
     void SpawnExplosionEffects(float fGround);
 
-    static D3DXVECTOR3 Normalized(const D3DXVECTOR3& v);
     D3DXVECTOR3 Position() const;
     void SetPosition(const D3DXVECTOR3& p);
 

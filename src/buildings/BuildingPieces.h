@@ -4,6 +4,7 @@
 
 #include "buildings/BldgTextureSpec.h"
 #include "buildings/BuildingMeshWriter.h"
+#include "scene/math/MathUtil.h"
 
 namespace buildingpieces {
 
@@ -23,14 +24,6 @@ D3DXMATRIX SideFrame(float x, float y, float z, float fHeading);
 // frame moved along its own axes by (dx, dy, dz), then pitched about its
 // own x axis.
 D3DXMATRIX Offset(const D3DXMATRIX& frame, float dx, float dy, float dz, float fPitch = 0);
-
-// v at unit length.
-inline D3DXVECTOR3 Normalized(const D3DXVECTOR3& v)
-{
-    D3DXVECTOR3 n;
-    D3DXVec3Normalize(&n, &v);
-    return n;
-}
 
 // Index patterns of a quad's two triangles.
 extern const int kPatternA[6]; // (0, 1, 2), (0, 2, 3)

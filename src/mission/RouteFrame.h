@@ -6,7 +6,6 @@
 #include "scene/math/MathUtil.h"
 
 // The translation row of m.
-inline D3DXVECTOR3 MatrixPosition(const D3DXMATRIX& m) { return D3DXVECTOR3(m._41, m._42, m._43); }
 
 inline void SetMatrixRow(D3DXMATRIX* m, int row, const D3DXVECTOR3& v)
 {

@@ -19,7 +19,6 @@
 #include "scene/text/Text.h"
 #include "terrain/GroundEdge.h"
 #include "vehicles/TireTrack.h"
-#include "vehicles/VectorNormalize.h"
 #include "vehicles/Wheel.h"
 
 #include <algorithm>

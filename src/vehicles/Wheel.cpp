@@ -11,7 +11,6 @@
 #include "vehicles/DirtEffect.h"
 #include "vehicles/TireDebris.h"
 #include "vehicles/TireTrack.h"
-#include "vehicles/VectorNormalize.h"
 #include "vehicles/Vehicle.h"
 #include "view/Camera.h"
 

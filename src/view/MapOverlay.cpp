@@ -33,12 +33,6 @@ constexpr D3DCOLOR kMarkerColor[CMapOverlay::kMarkerColors] = {
 constexpr float kMarkerLength = 0.01f;
 constexpr float kMarkerHalfWidth = 0.003f;
 
-D3DXVECTOR2 Normalized(float x, float y)
-{
-    const float length = std::sqrt(x * x + y * y);
-    return length > 0 ? D3DXVECTOR2(x / length, y / length) : D3DXVECTOR2(0, 0);
-}
-
 } // namespace
 
 CMapOverlay* CMapOverlay::s_pMapOverlay = nullptr;
@@ -321,8 +315,8 @@ bool CMapOverlay::DrawMarker(IDirect3DDevice9* pDevice, int nIndex, const D3DXMA
     SCREENPOINTVERTEX* pVertices = nullptr;
     if (!pBuffer || FAILED(pBuffer->Lock(0, 0, reinterpret_cast<void**>(&pVertices), 0)))
         return false;
-    const D3DXVECTOR2 f = Normalized(frame._11, frame._12) * (fBackBufferWidth * kMarkerLength);
-    const D3DXVECTOR2 s = Normalized(frame._21, frame._22) * (fBackBufferWidth * kMarkerHalfWidth);
+    const D3DXVECTOR2 f = Normalized(D3DXVECTOR2(frame._11, frame._12)) * (fBackBufferWidth * kMarkerLength);
+    const D3DXVECTOR2 s = Normalized(D3DXVECTOR2(frame._21, frame._22)) * (fBackBufferWidth * kMarkerHalfWidth);
     const D3DXVECTOR2 p(x, y);
     const D3DXVECTOR2 corners[3] = {p + f / 2, p + s - f / 2, p - s - f / 2};
     for (int i = 0; i < 3; ++i) {

@@ -91,12 +91,6 @@ void SetLookAxes(D3DXMATRIX* out, const D3DXVECTOR3& d)
     SetAxisRow(out, 2, z);
 }
 
-D3DXVECTOR2 Normalized(const D3DXVECTOR2& v)
-{
-    D3DXVECTOR2 n;
-    return *D3DXVec2Normalize(&n, &v);
-}
-
 // A Hermite arc from p0 to p1 whose unit tangents t0 and t1 are scaled with
 // the chord, so the arc keeps its shape whatever the distance.
 D3DXVECTOR2 HermiteSegment(const D3DXVECTOR2& p0, const D3DXVECTOR2& p1, const D3DXVECTOR2& t0,

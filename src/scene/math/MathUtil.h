@@ -39,6 +39,24 @@ inline D3DXVECTOR3 MatrixRow(const D3DXMATRIX& m, int row)
     return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]);
 }
 
+// A world matrix's position: its translation row.
+inline D3DXVECTOR3 MatrixPosition(const D3DXMATRIX& m) { return MatrixRow(m, 3); }
+
+// v at unit length.
+inline D3DXVECTOR3 Normalized(const D3DXVECTOR3& v)
+{
+    D3DXVECTOR3 n;
+    D3DXVec3Normalize(&n, &v);
+    return n;
+}
+
+inline D3DXVECTOR2 Normalized(const D3DXVECTOR2& v)
+{
+    D3DXVECTOR2 n;
+    D3DXVec2Normalize(&n, &v);
+    return n;
+}
+
 // "%g,%g,...,%g", row by row; buf holds at least kMatrixTextSize characters.
 void MatrixToString(const D3DXMATRIX* m, char* buf);
 // Reads MatrixToString's text; returns how many elements were read. The
