@@ -1,10 +1,11 @@
 // Switching the planner between its map and the terrain editor.
+#include "editors/EditorToolbar.h"
 #include "editors/PlannerFixture.h"
 #include "editors/PlannerWindow.h"
 #include "editors/TerrainEditor.h"
 #include "editors/TerrainEditorWindow.h"
 
-#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST_F(PlannerTerrainEditorTest, editTerrainShowsTheEditorOverTheMapAndEditMissi
     EXPECT_EQ(editor->GetHwnd(), CMissionPlanner::GetTerrainEditorHwnd());
     EXPECT_EQ(editor->GetHwnd(), CGameObject::GetTerrainEditorWindow());
     EXPECT_FALSE(editor->IsVisible());
-    QToolBar* plannerBar = p->GetWindow()->findChild<QToolBar*>(QString(), Qt::FindDirectChildrenOnly);
+    CEditorToolbar* plannerBar = p->GetWindow()->findChild<CEditorToolbar*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(nullptr, plannerBar);
 
     EXPECT_FALSE(p->GetCommandState(CMissionPlanner::kCmdEditTerrain) & CMissionPlanner::kStateEnabled)
@@ -40,6 +41,37 @@ TEST_F(PlannerTerrainEditorTest, editTerrainShowsTheEditorOverTheMapAndEditMissi
     CMissionPlanner::Destroy();
     EXPECT_EQ(nullptr, CMissionPlanner::GetTerrainEditorHwnd());
     EXPECT_EQ(nullptr, CGameObject::GetTerrainEditorWindow());
+}
+
+// Every button of both editors' bars is in sight, inside the bar the window
+// makes room for: at the planner's own width for the demo's 501-pixel map,
+// where one row ends in a » over the last tools, and at a width a user may
+// narrow the window to. The bar wraps onto more rows instead.
+TEST_F(PlannerTerrainEditorTest, everyToolbarButtonIsInSightAtThePlannersWidthAndNarrower)
+{
+    for (const int width : {501, 200}) {
+        CMissionPlanner* p = Make(width, width, width, width);
+        CTerrain::FreeMeshCache();
+        struct Bar {
+            const char* name;
+            QWidget* window;
+        } bars[] = {{"planner", p->GetWindow()}, {"terrain editor", p->GetTerrainEditor()->GetWindow()}};
+        for (const Bar& bar : bars) {
+            if (bar.window != p->GetWindow())
+                p->OnCommand(CMissionPlanner::kCmdEditTerrain, true);
+            auto* toolbar = bar.window->findChild<CEditorToolbar*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_NE(nullptr, toolbar) << bar.name;
+            ASSERT_FALSE(toolbar->actions().isEmpty()) << bar.name;
+            for (QAction* action : toolbar->actions()) {
+                const QToolButton* button = toolbar->ButtonFor(action);
+                ASSERT_NE(nullptr, button);
+                EXPECT_TRUE(button->isVisibleTo(bar.window) && toolbar->rect().contains(button->geometry()) &&
+                            toolbar->width() <= width)
+                    << bar.name << " " << width << " px wide: \"" << action->text().toStdString() << "\" out of sight";
+            }
+        }
+        CMissionPlanner::Destroy();
+    }
 }
 
 } // namespace
