@@ -5,7 +5,11 @@
 #include "editors/TerrainEditor.h"
 #include "editors/TerrainEditorWindow.h"
 
+#include <QApplication>
 #include <QToolButton>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -44,30 +48,42 @@ TEST_F(PlannerTerrainEditorTest, editTerrainShowsTheEditorOverTheMapAndEditMissi
 }
 
 // Every button of both editors' bars is in sight, inside the bar the window
-// makes room for: at the planner's own width for the demo's 501-pixel map,
-// where one row ends in a » over the last tools, and at a width a user may
-// narrow the window to. The bar wraps onto more rows instead.
+// makes room for and clear of the others: at the planner's own width for the
+// demo's 501-pixel map, where one row ended in a » over the last tools, and
+// in a window narrowed as far as it goes. The bar wraps onto more rows
+// instead.
 TEST_F(PlannerTerrainEditorTest, everyToolbarButtonIsInSightAtThePlannersWidthAndNarrower)
 {
     for (const int width : {501, 200}) {
         CMissionPlanner* p = Make(width, width, width, width);
+        // Laid out as a user sees it: a hidden window places nothing.
+        p->GetWindow()->show();
+        QApplication::processEvents();
         CTerrain::FreeMeshCache();
         struct Bar {
             const char* name;
             QWidget* window;
         } bars[] = {{"planner", p->GetWindow()}, {"terrain editor", p->GetTerrainEditor()->GetWindow()}};
         for (const Bar& bar : bars) {
-            if (bar.window != p->GetWindow())
+            if (bar.window != p->GetWindow()) {
                 p->OnCommand(CMissionPlanner::kCmdEditTerrain, true);
+                QApplication::processEvents();
+            }
             auto* toolbar = bar.window->findChild<CEditorToolbar*>(QString(), Qt::FindDirectChildrenOnly);
             ASSERT_NE(nullptr, toolbar) << bar.name;
             ASSERT_FALSE(toolbar->actions().isEmpty()) << bar.name;
+            std::vector<QRect> taken;
             for (QAction* action : toolbar->actions()) {
                 const QToolButton* button = toolbar->ButtonFor(action);
                 ASSERT_NE(nullptr, button);
-                EXPECT_TRUE(button->isVisibleTo(bar.window) && toolbar->rect().contains(button->geometry()) &&
-                            toolbar->width() <= width)
-                    << bar.name << " " << width << " px wide: \"" << action->text().toStdString() << "\" out of sight";
+                const QRect place = button->geometry();
+                const bool clear = std::none_of(taken.begin(), taken.end(),
+                                                [&place](const QRect& other) { return other.intersects(place); });
+                EXPECT_TRUE(button->isVisible() && toolbar->rect().contains(place) && clear &&
+                            toolbar->width() <= bar.window->width())
+                    << bar.name << " " << bar.window->width() << " px wide: \"" << action->text().toStdString()
+                    << "\" out of sight";
+                taken.push_back(place);
             }
         }
         CMissionPlanner::Destroy();
