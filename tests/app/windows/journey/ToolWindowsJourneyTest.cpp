@@ -1,8 +1,8 @@
 // Every tool window and modeless dialog on a desktop with a window manager:
 // it opens with its whole frame (title bar, close box and every control) on
 // the screen; the planner, kept above the main window, does not come over it
-// when the main window is active again; minimised and restored it comes back and the program runs on;
-// closed by its close box and opened again it stands where its frame stood,
+// when the main window is active again; minimised and restored it comes back
+// and the program runs on; closed by its close box and opened again it stands where its frame stood,
 // also after the user dragged it by its title bar. One start of the program per scenario,
 // the windows gone round inside it.
 #include "support/ToolWindows.h"
