@@ -3,13 +3,13 @@
 #include "editors/EditorCommandMenu.h"
 #include "editors/EditorInputCodes.h"
 #include "editors/EditorStatusBar.h"
+#include "editors/EditorToolbar.h"
 #include "editors/PlannerMenus.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
-#include <QToolBar>
 
 namespace {
 
@@ -49,24 +49,21 @@ CEditorWindow::CEditorWindow(QWidget* pParent, Qt::WindowFlags flags) : QWidget(
 
 void CEditorWindow::BuildToolbar(const ToolbarSource& source)
 {
-    m_pToolbar = new QToolBar(this);
+    m_pToolbar = new CEditorToolbar(this, kImageSize);
     // The window paints only its map: a bar that left its ground unpainted
     // would keep a released button's pressed frame (and the terrain editor's
     // bar, which lies over the planner's, would show the planner's through).
     m_pToolbar->setAutoFillBackground(true);
-    m_pToolbar->setIconSize(QSize(kImageSize, kImageSize));
     char path[1024];
     const QPixmap strip(QString::fromUtf8(platform::ResourceBitmapPath(source.nStripBitmap, path, sizeof path)));
     for (int i = 0; i < source.nCount; ++i) {
         const int command = source.pButtons[i].nCommand;
         if (!command) {
-            m_pToolbar->addSeparator();
+            m_pToolbar->AddSeparator();
             continue;
         }
         const QString tip = QString::fromLatin1(source.pToolTip(command));
-        QAction* action = m_pToolbar->addAction(StripImage(strip, source.pButtons[i].nImage), tip);
-        action->setCheckable(true);
-        action->setToolTip(tip);
+        QAction* action = m_pToolbar->AddButton(StripImage(strip, source.pButtons[i].nImage), tip);
         QObject::connect(action, &QAction::triggered, this, [this, command] { OnToolbarCommand(command); });
         m_actions.Add(command, action);
     }
@@ -98,8 +95,7 @@ void CEditorWindow::BuildStatusBar(const char* pszFirstText) { m_pStatusBar = ne
 int CEditorWindow::PlaceToolbar(int nWidth)
 {
     m_pToolbar->show();
-    const int wrapped = m_pToolbar->heightForWidth(nWidth);
-    const int height = wrapped > 0 ? wrapped : m_pToolbar->sizeHint().height();
+    const int height = m_pToolbar->heightForWidth(nWidth);
     m_pToolbar->setGeometry(0, 0, nWidth, height);
     return height;
 }

@@ -15,8 +15,8 @@
 #include <string>
 
 class CEditorStatusBar;
+class CEditorToolbar;
 class QScrollBar;
-class QToolBar;
 
 namespace planner {
 struct ToolbarButton;
@@ -24,7 +24,8 @@ struct ToolbarButton;
 
 class CEditorWindow : public QWidget {
 public:
-    // Toolbar: its height once laid out across the given width.
+    // Toolbar: its height once laid out across the given width, wrapped
+    // onto as many rows as it needs there.
     int PlaceToolbar(int nWidth);
     void SetCommandState(int nCommand, bool bEnabled, bool bChecked);
     bool IsCommandEnabled(int nCommand) const;
@@ -45,8 +46,7 @@ public:
 protected:
     // A toolbar's buttons: pictures cut from one strip bitmap, the command
     // each stands for (0 for a separator) and its tip. The tip is also the
-    // button's text, which names it in the menu a bar too wide for its window
-    // overflows into.
+    // button's text, which the button shows where its picture is missing.
     struct ToolbarSource {
         int nStripBitmap;
         const planner::ToolbarButton* pButtons;
@@ -63,7 +63,7 @@ protected:
     void BuildScrollBars(bool bReportThumbRelease);
     void BuildStatusBar(const char* pszFirstText);
 
-    QToolBar* Toolbar() const { return m_pToolbar; }
+    CEditorToolbar* Toolbar() const { return m_pToolbar; }
     QScrollBar* ScrollBar(bool bVertical) const { return m_pBars[bVertical ? 1 : 0]; }
     CEditorStatusBar* StatusBar() const { return m_pStatusBar; }
 
@@ -77,7 +77,7 @@ protected:
 private:
     void ConnectScrollBar(QScrollBar* pBar, bool bVertical, bool bReportThumbRelease);
 
-    QToolBar* m_pToolbar = nullptr;
+    CEditorToolbar* m_pToolbar = nullptr;
     CEditorCommandActions m_actions;
     QScrollBar* m_pBars[2] = {nullptr, nullptr};
     CEditorStatusBar* m_pStatusBar = nullptr;

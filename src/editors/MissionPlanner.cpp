@@ -10,6 +10,7 @@
 #include "app/services/AppMessages.h"
 #include "app/services/Timer.h"
 #include "buildings/Building.h"
+#include "editors/PlannerPlace.h"
 #include "editors/PlannerWindow.h"
 #include "editors/SceneSchema.h"
 #include "editors/TerrainEditor.h"
@@ -25,6 +26,7 @@
 #include "platform/win/Bitmap.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/DropFiles.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/OwnerAbove.h"
 #include "platform/win/Process.h"
@@ -86,13 +88,17 @@ int IconForGameMode(int nMode)
     return nMode == 4 ? kIconWheelchair : kIconMission;
 }
 
-// At the screen's right edge, measured once shown: only then does the
-// window have its final size (its toolbar's least width) and frame.
-void PlaceAtScreenRight(QWidget* pWindow)
+// Beside the main window where the screen has room, else at its top right;
+// measured once shown: only then does the window have its final size (its
+// toolbar's rows) and frame.
+void PlaceBesideOwner(QWidget* pWindow, const QWidget* pOwner)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const int screenWidth = screen ? screen->geometry().width() : 0;
-    pWindow->move(std::max(0, screenWidth - pWindow->frameGeometry().width()), 0);
+    if (!screen)
+        return;
+    const QRect owner = pOwner ? QRect(platform::FrameTopLeft(pOwner), platform::FrameSize(pOwner)) : QRect();
+    platform::PlaceFrameTopLeft(
+        pWindow, planner::PlaceBesideMainWindow(screen->availableGeometry(), owner, platform::FrameSize(pWindow)));
 }
 
 } // namespace
@@ -144,20 +150,20 @@ CMissionPlanner::CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool b
     UpdateToolbar();
 
     // The client area fits the map image, then grows by the two bars; the
-    // window sits at the screen's right edge.
+    // window sits beside the main window, or at the screen's top right.
     const int toolbar = m_pWindow->PlaceToolbar(m_Map.width());
     const int status = m_pWindow->PlaceStatusBar(m_Map.width(), m_Map.height());
     m_pWindow->resize(m_Map.width(), m_Map.height() + toolbar + status);
-    PlaceAtScreenRight(m_pWindow);
+    PlaceBesideOwner(m_pWindow, platform::WidgetFromHandle(m_hOwner));
     Layout(m_pWindow->width(), m_pWindow->height());
-    // The planner stands at the screen's right edge, where the main window
-    // usually lies too: as the owner's own window it stays above it rather
-    // than opening hidden under it.
+    // Where the screen has no room beside the main window the planner lies
+    // over it: as the owner's own window it stays above it rather than
+    // opening hidden under it.
     platform::KeepAboveOwner(m_pWindow, platform::WidgetFromHandle(hOwner));
     if (bShow) {
         m_pWindow->setAttribute(Qt::WA_ShowWithoutActivating);
         m_pWindow->show();
-        PlaceAtScreenRight(m_pWindow);
+        PlaceBesideOwner(m_pWindow, platform::WidgetFromHandle(m_hOwner));
     }
     UpdateTitle();
 }
@@ -270,7 +276,7 @@ void CMissionPlanner::Show(bool bShow)
         return;
     s_pPlanner->m_pWindow->setVisible(bShow);
     if (bShow) {
-        PlaceAtScreenRight(s_pPlanner->m_pWindow);
+        PlaceBesideOwner(s_pPlanner->m_pWindow, platform::WidgetFromHandle(s_pPlanner->m_hOwner));
         s_pPlanner->m_pWindow->raise();
     }
 }

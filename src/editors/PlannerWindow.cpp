@@ -1,12 +1,12 @@
 #include "editors/PlannerWindow.h"
 
 #include "editors/EditorStatusBar.h"
+#include "editors/EditorToolbar.h"
 #include "editors/MissionPlanner.h"
 #include "editors/PlannerMenus.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QToolBar>
 
 #include <algorithm>
 

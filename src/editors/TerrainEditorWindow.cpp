@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <QToolBar>
 
 #include <algorithm>
 

@@ -170,8 +170,10 @@ std::string ControlName(const QWidget* pWidget)
     const std::string id = pWidget->objectName().toStdString();
     if (!id.empty())
         return kind + " " + id;
-    if (const QString text = pWidget->property("text").toString(); !text.isEmpty())
-        return kind + " \"" + text.toStdString() + "\"";
+    // A group is named by its title.
+    for (const char* naming : {"text", "title"})
+        if (const QString text = pWidget->property(naming).toString(); !text.isEmpty())
+            return kind + " \"" + text.toStdString() + "\"";
     return kind;
 }
 

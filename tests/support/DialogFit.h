@@ -18,6 +18,10 @@ namespace testsupport {
 // boxes are stepped once each way to see what they show.
 std::vector<std::string> OpeningFaults(QWidget* pWindow);
 
+// A value that needs no caption, for the reason its test's table gives,
+// carries that reason in this property; the label judge passes it.
+constexpr const char* kNeedsNoLabel = "needsNoLabel";
+
 // Controls stretched or spread over room they do not need and values
 // without labels, on every page; none when the window's size is that of its
 // controls and every value has its label.

@@ -1,5 +1,7 @@
 #include "support/DialogJudges.h"
 
+#include "support/DialogFit.h"
+
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -217,7 +219,7 @@ void UnlabelledValues(QWidget* pWindow, std::vector<std::string>* faults)
 {
     const LabelJudge judge(pWindow);
     for (const QWidget* widget : judge.Shown())
-        if (IsValue(widget) && !judge.IsLabelled(widget))
+        if (IsValue(widget) && !judge.IsLabelled(widget) && !widget->property(kNeedsNoLabel).isValid())
             faults->push_back(ControlName(widget) + " has no label");
 }
 

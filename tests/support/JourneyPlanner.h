@@ -22,10 +22,11 @@ inline void ClickPlannerTool(JourneyProgram& program, const JourneyRect& planner
 }
 
 // A click on the map where a terrain point (grid units) shows; the map
-// begins under the toolbar.
+// begins under the toolbar, whose buttons take two rows across the map's
+// width.
 inline void ClickPlannerMap(JourneyProgram& program, const JourneyRect& planner, float x, float y, int button = 1)
 {
-    constexpr int kToolbarHeight = 31;
+    constexpr int kToolbarHeight = 55;
     constexpr float kPixelsPerUnit = 501.0f / 1001.0f;
     program.Click(planner.x + int(x * kPixelsPerUnit + 0.5f),
                   planner.y + kToolbarHeight + int(y * kPixelsPerUnit + 0.5f), button);

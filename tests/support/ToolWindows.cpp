@@ -3,7 +3,9 @@
 #include "support/JourneyMenu.h"
 #include "support/JourneyPlanner.h"
 #include "support/StrikeScene.h"
+#include "support/XConnection.h"
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -170,6 +172,16 @@ unsigned long OpenToolWindow(JourneyProgram& program, const ToolWindow& window)
         program.Key(window.keys);
     }
     return program.WaitForWindow(window.title);
+}
+
+bool IsStackedAbove(const JourneyProgram& program, unsigned long window, unsigned long other)
+{
+    const XConnection x(program.Display());
+    if (!x)
+        return false;
+    const std::vector<long> bottomToTop = x.WindowList(DefaultRootWindow(*x), "_NET_CLIENT_LIST_STACKING");
+    const auto at = [&](unsigned long id) { return std::find(bottomToTop.begin(), bottomToTop.end(), long(id)); };
+    return at(window) != bottomToTop.end() && at(other) != bottomToTop.end() && at(window) > at(other);
 }
 
 bool IsShownOnScreen(const JourneyProgram& program, unsigned long window)

@@ -56,6 +56,13 @@ unsigned long OpenToolWindow(JourneyProgram& program, const ToolWindow& window);
 constexpr long kFramesAfterRestore = 5;
 constexpr std::chrono::milliseconds kRunsOnAfterRestore = 5s;
 
+// The planner's window in any of its modes (Mission Planner, Course Editor,
+// Terrain Editor), as xdotool reads its title.
+constexpr const char* kPlannerWindowTitles = "^(Mission Planner|Course Editor|Terrain Editor)";
+
+// Whether the window manager stacks the window above the other one.
+bool IsStackedAbove(const JourneyProgram& program, unsigned long window, unsigned long other);
+
 // Whether the window manager shows the window on the screen: a minimised
 // window it does not.
 bool IsShownOnScreen(const JourneyProgram& program, unsigned long window);

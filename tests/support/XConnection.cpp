@@ -37,7 +37,15 @@ std::vector<long> XConnection::WindowIds(::Window window, const char* property, 
     return Items(window, property, count, XA_WINDOW);
 }
 
-std::vector<long> XConnection::Items(::Window window, const char* property, long count, Atom type) const
+std::vector<long> XConnection::WindowList(::Window window, const char* property) const
+{
+    // More windows than a journey's program ever shows.
+    constexpr long kMostWindows = 1024;
+    return Items(window, property, kMostWindows, XA_WINDOW, true);
+}
+
+std::vector<long> XConnection::Items(::Window window, const char* property, long count, Atom type,
+                                     bool bAnyCount) const
 {
     const Atom name = XInternAtom(m_display, property, False);
     Atom foundType = None;
@@ -48,9 +56,9 @@ std::vector<long> XConnection::Items(::Window window, const char* property, long
         XGetWindowProperty(m_display, window, name, 0, count, False, type, &foundType, &format, &found, &left, &data);
     std::vector<long> values;
     // Xlib hands 32-bit items over as longs.
-    if (status == Success && format == 32 && found == static_cast<unsigned long>(count)) {
+    if (status == Success && format == 32 && (found == static_cast<unsigned long>(count) || bAnyCount)) {
         const auto* items = reinterpret_cast<const long*>(data);
-        values.assign(items, items + count);
+        values.assign(items, items + found);
     }
     if (data)
         XFree(data);

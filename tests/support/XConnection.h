@@ -31,9 +31,14 @@ public:
     // The same for a property that holds windows (e.g. the root's
     // _NET_ACTIVE_WINDOW); none when it is missing or of another make.
     std::vector<long> WindowIds(::Window window, const char* property, long count) const;
+    // A property that holds a list of windows of any length (e.g. the root's
+    // _NET_CLIENT_LIST_STACKING, bottom to top); empty when it is missing.
+    std::vector<long> WindowList(::Window window, const char* property) const;
 
 private:
-    std::vector<long> Items(::Window window, const char* property, long count, Atom type) const;
+    // Exactly `count` items, or with bAnyCount up to that many.
+    std::vector<long> Items(::Window window, const char* property, long count, Atom type,
+                            bool bAnyCount = false) const;
 
     ::Display* m_display;
 };

@@ -5,11 +5,14 @@
 #include "platform/win/Window.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,7 +27,7 @@ constexpr int kButtonsTop = 66;
 constexpr int kEditRowTop = 96;
 constexpr int kListTop = 126;
 constexpr int kListHeight = 140;
-constexpr int kArrowsWidth = 50;
+constexpr int kCaptionGap = 4;
 constexpr int kBottomGap = 10;
 constexpr int kScriptMinutesRange = 30000;
 // How much paler than the selection colour a focused control's ground is.
@@ -52,25 +55,13 @@ void CScriptWindow::BuildControls()
 {
     const int inner = kWidth - 2 * kMargin;
     m_pTrackbar = new QSlider(Qt::Horizontal, this);
+    m_pTrackbar->setObjectName("ScriptTrackbar");
     m_pTrackbar->setRange(0, kTrackbarRange);
     m_pTrackbar->setSingleStep(0);
     m_pTrackbar->setPageStep(1);
     m_pTrackbar->setGeometry(kMargin, kTrackbarTop, inner, kRowHeight);
 
-    // The arrows step the time when clicked but, like the arrows they stand
-    // for, never take the keys from the 3-D view.
-    m_pMinutes = new QSpinBox(this);
-    m_pMinutes->setFocusPolicy(Qt::NoFocus);
-    m_pMinutes->setRange(0, kScriptMinutesRange);
-    m_pMinutes->setGeometry(kMargin, kTimeTop, kArrowsWidth + 30, kRowHeight);
-    m_pTime = new QLineEdit(this);
-    m_pTime->setReadOnly(true);
-    m_pTime->setAlignment(Qt::AlignCenter);
-    m_pTime->setGeometry(kMargin + kArrowsWidth + 36, kTimeTop, inner - 2 * (kArrowsWidth + 36), kRowHeight);
-    m_pSeconds = new QSpinBox(this);
-    m_pSeconds->setFocusPolicy(Qt::NoFocus);
-    m_pSeconds->setRange(-1, 60);
-    m_pSeconds->setGeometry(kWidth - kMargin - kArrowsWidth - 30, kTimeTop, kArrowsWidth + 30, kRowHeight);
+    BuildTimeRow();
 
     const int half = (inner - kMargin) / 2;
     m_pRun = new QPushButton("Pause", this);
@@ -93,6 +84,41 @@ void CScriptWindow::BuildControls()
     // came to them (the style marks only a focus reached by the keyboard).
     m_pTrackbar->installEventFilter(this);
     m_pList->installEventFilter(this);
+}
+
+void CScriptWindow::BuildTimeRow()
+{
+    // The arrows step the time when clicked but, like the arrows they stand
+    // for, never take the keys from the 3-D view. Each is named beside it:
+    // two bare numbers either side of the time would not say which is which.
+    auto* minutesCaption = new QLabel("Minutes", this);
+    m_pMinutes = new QSpinBox(this);
+    m_pMinutes->setFocusPolicy(Qt::NoFocus);
+    m_pMinutes->setRange(0, kScriptMinutesRange);
+    m_pTime = new QLineEdit(this);
+    m_pTime->setObjectName("ScriptTime");
+    m_pTime->setReadOnly(true);
+    m_pTime->setAlignment(Qt::AlignCenter);
+    m_pSeconds = new QSpinBox(this);
+    m_pSeconds->setFocusPolicy(Qt::NoFocus);
+    m_pSeconds->setRange(-1, 60);
+    auto* secondsCaption = new QLabel("Seconds", this);
+    // Left to right: caption, arrows, the time in what is left, arrows,
+    // caption; the arrows as wide as their longest value needs.
+    const int arrows = std::max(m_pMinutes->sizeHint().width(), m_pSeconds->sizeHint().width());
+    const int minutesWidth = minutesCaption->sizeHint().width();
+    const int secondsWidth = secondsCaption->sizeHint().width();
+    int x = kMargin;
+    minutesCaption->setGeometry(x, kTimeTop, minutesWidth, kRowHeight);
+    x += minutesWidth + kCaptionGap;
+    m_pMinutes->setGeometry(x, kTimeTop, arrows, kRowHeight);
+    x += arrows + kMargin;
+    const int timeWidth = kWidth - kMargin - secondsWidth - kCaptionGap - arrows - kMargin - x;
+    m_pTime->setGeometry(x, kTimeTop, timeWidth, kRowHeight);
+    x += timeWidth + kMargin;
+    m_pSeconds->setGeometry(x, kTimeTop, arrows, kRowHeight);
+    x += arrows + kCaptionGap;
+    secondsCaption->setGeometry(x, kTimeTop, secondsWidth, kRowHeight);
 }
 
 bool CScriptWindow::eventFilter(QObject* pWatched, QEvent* pEvent)

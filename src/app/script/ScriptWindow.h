@@ -49,6 +49,8 @@ protected:
 
 private:
     void BuildControls();
+    // The script time between the minutes and seconds arrows, each named.
+    void BuildTimeRow();
     void ConnectControls();
     void OnArrowsStepped();
     void OnSelectionChanged();

@@ -1,11 +1,16 @@
 #include "platform/win/OwnerAbove.h"
 
+#include "platform/win/ClientStacking.h"
 #include "platform/win/XcbConnection.h"
 
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -21,6 +26,28 @@ void StateOwnerHint(QWidget* pWindow, QWidget* pOwner)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
                         &owner);
     xcb_flush(connection);
+}
+
+// The owner's own windows (its console, tool windows and dialogs) go back
+// above the window raised over the owner, in the order they stood: it comes
+// up over the owner, not over what the user opened there, where a click
+// meant for the console's command line would land on it.
+void RaiseOwnersWindowsOver(const QWidget* pWindow, const QWidget* pOwner)
+{
+    std::vector<QWidget*> windows;
+    for (QObject* child : pOwner->children()) {
+        auto* window = qobject_cast<QWidget*>(child);
+        if (window && window != pWindow && window->isWindow() && window->isVisible())
+            windows.push_back(window);
+    }
+    const std::vector<std::uint32_t> stacking = ClientStackingBottomUp();
+    const auto height = [&stacking](const QWidget* window) {
+        return std::find(stacking.begin(), stacking.end(), std::uint32_t(window->winId())) - stacking.begin();
+    };
+    std::stable_sort(windows.begin(), windows.end(),
+                     [&height](const QWidget* a, const QWidget* b) { return height(a) < height(b); });
+    for (QWidget* window : windows)
+        window->raise();
 }
 
 class OwnerWatch : public QObject {
@@ -51,8 +78,10 @@ protected:
             // The manager may have raised the owner before it learnt the
             // hint, and it does not restack when it learns it. Only over an
             // active owner: a window in the background stays there.
-            if (m_pWindow->isVisible() && m_pOwner->isActiveWindow())
+            if (m_pWindow->isVisible() && m_pOwner->isActiveWindow()) {
                 m_pWindow->raise();
+                RaiseOwnersWindowsOver(m_pWindow, m_pOwner);
+            }
         }
         return false;
     }

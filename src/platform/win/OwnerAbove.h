@@ -4,7 +4,8 @@
 // an owner that the manager has not taken on yet (the main window still
 // starting while its planner shows) makes it drop the hint for good. So the
 // hint is stated again whenever the owner becomes active, by which time the
-// manager knows it. Inside the platform layer only; without an X display it
+// manager knows it. Raised over its owner, the window stays under the
+// owner's own windows (console, tool windows, dialogs). Inside the platform layer only; without an X display it
 // only sets Qt's transient parent.
 #pragma once
 

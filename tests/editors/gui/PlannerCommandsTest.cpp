@@ -1,6 +1,7 @@
 // The planner's commands: the state rule behind toolbar, menus and keys,
 // the settings they toggle, and the refresh that follows moving aircraft
 // and the camera.
+#include "editors/EditorToolbar.h"
 #include "editors/PlannerFixture.h"
 #include "editors/PlannerWindow.h"
 #include "routing/Street.h"
@@ -8,7 +9,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QToolBar>
 
 #include <algorithm>
 #include <cctype>
@@ -46,12 +46,12 @@ TEST_F(PlannerCommandsTest, toolsAreAlwaysEnabledAndTheCurrentOneIsChecked)
     EXPECT_FALSE(p->GetWindow()->IsCommandChecked(CMissionPlanner::kToolLook));
 }
 
-// The planner's toolbar is wider than its window; the buttons that do not fit
-// are listed by their texts in the menu behind the bar's ».
-TEST_F(PlannerCommandsTest, everyToolbarButtonIsNamedForTheOverflowMenu)
+// Every toolbar button is named by its tip, which it shows where its picture
+// is missing.
+TEST_F(PlannerCommandsTest, everyToolbarButtonIsNamedByItsTip)
 {
     p = Make(64, 64, 200, 200);
-    auto* toolbar = p->GetWindow()->findChild<QToolBar*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* toolbar = p->GetWindow()->findChild<CEditorToolbar*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(nullptr, toolbar);
     int buttons = 0;
     for (QAction* action : toolbar->actions()) {

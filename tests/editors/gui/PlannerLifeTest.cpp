@@ -2,8 +2,11 @@
 // (or starts an empty one) after clearing the scene, and it refuses a path
 // without an extension and a missing map image.
 #include "editors/PlannerFixture.h"
+#include "editors/PlannerPlace.h"
 #include "environment/Tree.h"
 #include "routing/Street.h"
+
+#include <QRect>
 
 #include <cstdio>
 #include <fstream>
@@ -14,6 +17,30 @@ using namespace plannertest;
 
 using PlannerLifeTest = PlannerTest;
 using PlannerLifeDeathTest = PlannerTest;
+
+// The planner's frame beside the main window's wherever the work area holds
+// it whole there, so that it covers nothing of the view; the main window at
+// its first size (nine tenths of the screen) leaves no such room, and the
+// planner stands at the top right, whole on the screen.
+TEST(PlannerPlaceTest, besideTheMainWindowWhereItFitsElseAtTheTopRight)
+{
+    const QSize planner(503, 590);
+    const struct Row {
+        const char* what;
+        QRect area, main;
+        QPoint expected;
+    } rows[] = {
+        {"a wide screen: right of the main window, level with it", {0, 0, 2560, 1440}, {0, 0, 1440, 900}, {1440, 0}},
+        {"a short room on the right, tall room under it", {0, 0, 1600, 1600}, {0, 0, 1440, 900}, {937, 900}},
+        {"a main window lower down: level with it", {0, 0, 2560, 1440}, {100, 300, 1440, 900}, {1540, 300}},
+        {"level with it but kept on the screen", {0, 0, 2560, 1000}, {0, 700, 1440, 300}, {1440, 410}},
+        {"the first start's size on 1600x1000: the top right", {0, 0, 1600, 1000}, {0, 0, 1440, 900}, {1097, 0}},
+        {"no main window: the top right", {0, 0, 1600, 1000}, {}, {1097, 0}},
+        {"a work area beside a panel", {60, 30, 1540, 970}, {60, 30, 1296, 873}, {1097, 30}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.expected, planner::PlaceBesideMainWindow(row.area, row.main, planner)) << row.what;
+}
 
 TEST_F(PlannerLifeTest, aTerrainsPlannerClearsTheSceneAndLoadsItsMission)
 {

@@ -145,7 +145,8 @@ TEST_F(PlannerViewTest, theStatusBarShowsTheLongestCoordinatesWhole)
 
 TEST_F(PlannerViewTest, theRoadsLayerDarkensTheMapOnlyWhileShown)
 {
-    CMissionPlanner* p = Make(64, 64, 64, 300);
+    // Tall enough for the toolbar's rows across a window this narrow.
+    CMissionPlanner* p = Make(64, 64, 64, 600);
     ASSERT_TRUE(p->HasRoadsLayer());
     QImage shown(p->GetMapArea().right, p->GetMapArea().bottom, QImage::Format_RGB32);
     QPainter painter(&shown);

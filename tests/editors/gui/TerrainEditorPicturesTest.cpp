@@ -3,13 +3,13 @@
 // Height and Range fields show their values whole, and the zoom and pan
 // cursors are the program's own.
 #include "editors/EditorCursors.h"
+#include "editors/EditorToolbar.h"
 #include "editors/TerrainEditorFixture.h"
 #include "support/WidgetPictures.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -37,21 +37,20 @@ protected:
 TEST_F(TerrainEditorPicturesTest, everyToolbarButtonShowsAPictureAndTheRowFits)
 {
     CTerrainEditor* e = Shown();
-    auto* toolbar = e->GetWindow()->findChild<QToolBar*>();
+    auto* toolbar = e->GetWindow()->findChild<CEditorToolbar*>();
     ASSERT_NE(nullptr, toolbar);
     int buttons = 0;
     for (QAction* action : toolbar->actions()) {
         if (action->isSeparator())
             continue;
         ++buttons;
-        auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
+        auto* button = qobject_cast<QToolButton*>(toolbar->ButtonFor(action));
         ASSERT_NE(nullptr, button) << action->toolTip().toStdString();
-        EXPECT_TRUE(button->isVisible()) << action->toolTip().toStdString() << ": cut off the row";
+        EXPECT_TRUE(button->isVisible() && toolbar->rect().contains(button->geometry()))
+            << action->toolTip().toStdString() << ": cut off the row";
         EXPECT_TRUE(testsupport::ShowsPicture(button)) << action->toolTip().toStdString();
     }
     EXPECT_EQ(14, buttons);
-    auto* more = toolbar->findChild<QToolButton*>("qt_toolbar_ext_button");
-    EXPECT_TRUE(!more || !more->isVisible()) << "no \u00bb for buttons that do not fit";
 }
 
 TEST_F(TerrainEditorPicturesTest, heightAndRangeShowTheirWholeValuesAndTheSliderButtonsTheirIcons)

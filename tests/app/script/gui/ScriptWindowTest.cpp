@@ -597,19 +597,32 @@ TEST_F(ScriptWindowTest, eventTimeMovesAnEventKeepingItsDuration)
 
 // The script window and its event time dialog open whole under a window
 // manager's title bar: their titles, every control at its size, every spin
-// box showing its value.
-TEST_F(ScriptWindowTest, theWindowAndItsEventTimeDialogOpenWhole)
+// box showing its value; no control stretched or spread, every value beside
+// its caption but those the table says need none.
+TEST_F(ScriptWindowTest, theWindowAndItsEventTimeDialogOpenWholeWithEveryValueNamed)
 {
     Start();
     Open();
     QApplication::processEvents();
+    const struct {
+        QWidget* control;
+        const char* why;
+    } needNoCaption[] = {
+        {Window()->GetTrackbar(), "the script from its start to its end, across the window's top: where its thumb "
+                                  "stands is the time shown under it"},
+        {Window()->GetTimeText(), "the script time itself, written as a time (m:ss) between the named arrows"},
+    };
+    for (const auto& row : needNoCaption)
+        row.control->setProperty(testsupport::kNeedsNoLabel, row.why);
     EXPECT_THAT(testsupport::OpeningFaults(Window()), testing::IsEmpty());
+    EXPECT_THAT(testsupport::SizeAndLabelFaults(Window()), testing::IsEmpty());
     Window()->GetList()->setCurrentRow(1);
     Window()->GetEditButton()->click();
     QApplication::processEvents();
     auto* dialog = Window()->findChild<CEventTimeDialog*>();
     ASSERT_NE(nullptr, dialog);
     EXPECT_THAT(testsupport::OpeningFaults(dialog), testing::IsEmpty());
+    EXPECT_THAT(testsupport::SizeAndLabelFaults(dialog), testing::IsEmpty());
     dialog->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -1,13 +1,15 @@
 // Every tool window and modeless dialog on a desktop with a window manager:
 // it opens with its whole frame (title bar, close box and every control) on
-// the screen; minimised and restored it comes back and the program runs on;
-// closed by its close box and opened again it stands where its frame stood,
+// the screen; the planner, kept above the main window, does not come over it
+// when the main window is active again; minimised and restored it comes back
+// and the program runs on; closed by its close box and opened again it stands where its frame stood,
 // also after the user dragged it by its title bar. One start of the program per scenario,
 // the windows gone round inside it.
 #include "support/ToolWindows.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ constexpr int kReopenings = 3;
 // Far enough that a window put back at its first place is told from one
 // that followed the drag, little enough to keep it on the screen.
 constexpr int kDragX = -120, kDragY = 90;
+// The window manager restacks at once; a loaded machine may take a while.
+constexpr auto kStackingSettles = 10s;
 
 std::string Describe(const std::optional<JourneyRect>& r)
 {
@@ -51,6 +55,23 @@ void ExpectWholeOnScreen(JourneyProgram& program, const ToolWindow& tool, unsign
                 frame->y + frame->height <= screen.height())
         << "the " << tool.name << " opened " << frame->width << "x" << frame->height << " at "
         << Describe(frame) << ", off the " << screen.width() << "x" << screen.height() << " screen";
+}
+
+// A window opened over the view stays above the planner when the main window
+// becomes active again (a click on the view, the end of its menu), which
+// raises the planner over the main window: the console's command line lay
+// under the planner then, and a click meant for it turned the camera.
+void ExpectAboveThePlannerOnceTheViewIsActive(JourneyProgram& program, const ToolWindow& tool, unsigned long window)
+{
+    const std::vector<unsigned long> planners = program.FindWindows(testsupport::kPlannerWindowTitles);
+    if (planners.empty() || std::find(planners.begin(), planners.end(), window) != planners.end())
+        return;
+    ASSERT_TRUE(program.Focus(program.MainWindow()));
+    // The program has taken the activation in once it has drawn again.
+    program.WaitForFrames(2);
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] { return testsupport::IsStackedAbove(program, window, planners.front()); }, kStackingSettles))
+        << "the planner came over the " << tool.name << " when the main window was activated";
 }
 
 void DragByTitleBar(JourneyProgram& program, const JourneyRect& bar)
@@ -124,6 +145,7 @@ void GoRoundTheWindowsOf(const std::string& scenario)
         unsigned long window = testsupport::OpenToolWindow(program, tool);
         ASSERT_NE(0u, window) << tool.name << " did not open";
         ExpectWholeOnScreen(program, tool, window);
+        ExpectAboveThePlannerOnceTheViewIsActive(program, tool, window);
         // Reopened before it is minimised, so that a program a minimise
         // ends has still shown where its windows reopen. A window the
         // scenario opened has no way back once closed.
