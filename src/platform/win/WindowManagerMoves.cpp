@@ -93,6 +93,22 @@ private:
             return;
         }
         m_frames[frame] = Frame{event.window, QRect(geometry->x, geometry->y, geometry->width, geometry->height)};
+        WatchForPressIfPointerIsOn(frame);
+    }
+
+    // A frame mapped under the pointer before its events were chosen tells
+    // of no entering, nor does a move from its window onto its title bar:
+    // a pointer already on it is watched from now. A button held there went
+    // down before the frame was known (a busy program hears of its frames
+    // late), and is taken as pressed now.
+    void WatchForPressIfPointerIsOn(xcb_window_t frame)
+    {
+        auto pointer = Owned(xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
+        if (!pointer || pointer->child != frame)
+            return;
+        m_buttonWasHeld = false;
+        m_press.start();
+        WatchForPress();
     }
 
     // The window just below the root that holds the window; none when the

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,16 +21,23 @@ using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
 using testsupport::ToolWindow;
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 // How long the user holds each title bar.
 constexpr auto kHold = 6s;
-// Frames the main window may still show once the title bar is pressed: the
-// one under way at the press and the next, before the press is seen, and
-// one for the view a press on the main window's bar uncovers as it raises
-// it. Running on, a loaded machine draws several times as many.
-constexpr long kStrayFrames = 5;
+// The press is the program's to notice, in its own time: a loaded machine
+// draws a frame or two before it does. The hold has begun once no frame has
+// come for this long, and it must have begun this soon after the press.
+constexpr auto kStillFor = 1s;
+constexpr auto kTimeToHold = 3s;
+// From then until the release the main window shows nothing new: at most
+// the held frame again for a view the window manager uncovers, as the hand's
+// small moves shift the window a pixel.
+constexpr long kStrayFrames = 2;
 // The program runs on after the release: this many frames, at least.
 constexpr long kFramesAfterRelease = 5;
+// A program that has drawn this many frames runs its scene.
+constexpr long kFramesOfARunningProgram = 10;
 // Enough of the program's own frames for a close it would make to show.
 constexpr long kFramesForAClose = 10;
 constexpr auto kTimeForAClose = 2s;
@@ -48,9 +57,28 @@ void BringTheTitleBarOntoTheScreen(JourneyProgram& program, unsigned long window
     program.SettledWindowRect(window);
 }
 
+// Waits until the main window has drawn nothing for kStillFor, until the
+// deadline; the frames shown by then, none when it drew on.
+std::optional<long> WaitUntilTheFramesStop(JourneyProgram& program, Clock::time_point deadline)
+{
+    long frames = program.FramesShown();
+    auto since = Clock::now();
+    while (Clock::now() < since + kStillFor) {
+        if (Clock::now() > deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(20ms);
+        if (const long now = program.FramesShown(); now != frames) {
+            frames = now;
+            since = Clock::now();
+        }
+    }
+    return frames;
+}
+
 // The title bar pressed away from its buttons and held, the hand moving a
-// pixel or two, less than any drag the window manager would begin: the
-// main window must draw nothing new until the release.
+// pixel or two, less than any drag the window manager would begin: once
+// the program has seen the press, the main window must draw nothing new
+// until the release.
 void ExpectTheTitleBarHeldToHoldTheProgram(JourneyProgram& program, const ToolWindow& tool, unsigned long window)
 {
     // Raised above the windows opened after it.
@@ -61,15 +89,18 @@ void ExpectTheTitleBarHeldToHoldTheProgram(JourneyProgram& program, const ToolWi
     const int x = bar->x + bar->width / 3, y = bar->CentreY();
     program.MoveTo(x, y);
     program.ButtonDown();
+    const auto pressed = Clock::now();
     program.Xdotool({"mousemove", "--sync", std::to_string(x + 2), std::to_string(y), "mousemove", "--sync",
                      std::to_string(x), std::to_string(y + 1)});
-    const long atPress = program.FramesShown();
-    // The user's hold, not a wait for the program.
-    std::this_thread::sleep_for(kHold);
-    const long drawn = program.FramesShown() - atPress;
+    const std::optional<long> atHold = WaitUntilTheFramesStop(program, pressed + kTimeToHold + kStillFor);
+    // The rest of the user's hold, not a wait for the program.
+    std::this_thread::sleep_until(pressed + kHold);
+    const long drawn = program.FramesShown() - atHold.value_or(0);
     program.ButtonUp();
-    EXPECT_LE(drawn, kStrayFrames) << "the program drew " << drawn << " frames while the " << tool.name
-                                   << "'s title bar was held";
+    EXPECT_TRUE(atHold) << "the program drew on for " << (kTimeToHold + kStillFor).count() << " s after the "
+                        << tool.name << "'s title bar was pressed";
+    EXPECT_TRUE(!atHold || drawn <= kStrayFrames)
+        << "the program drew " << drawn << " frames while the " << tool.name << "'s title bar was held";
     EXPECT_TRUE(program.WaitForFrames(kFramesAfterRelease))
         << "the program stood still after the " << tool.name << "'s title bar was let go";
 }
@@ -95,6 +126,9 @@ void GoRoundTheWindowsOf(JourneyProgram& program, const std::string& scenario)
         if (tool.prepare)
             tool.prepare(program);
     ASSERT_TRUE(program.Start(scenario)) << program.Failure();
+    // The main window shows while the scene is still being made, which
+    // hears of no window manager: the program is held once it runs.
+    ASSERT_TRUE(program.WaitForFrames(kFramesOfARunningProgram)) << "the scene never ran";
     // Holding the main window's own title bar holds the program too.
     const ToolWindow mainWindow{"main window", scenario.c_str(), "", "", false, nullptr, nullptr, false};
     ExpectTheTitleBarHeldToHoldTheProgram(program, mainWindow, program.MainWindow());
