@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -23,13 +24,16 @@ using testsupport::ToolWindow;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// How long the user holds each title bar.
+// How long the user holds each title bar, at least.
 constexpr auto kHold = 6s;
 // The press is the program's to notice, in its own time: a loaded machine
 // draws a frame or two before it does. The hold has begun once no frame has
-// come for this long, and it must have begun this soon after the press.
-constexpr auto kStillFor = 1s;
+// come for this long (longer than a loaded machine keeps a running program
+// from drawing), and it must have begun this soon after the press.
+constexpr auto kStillFor = 2s;
 constexpr auto kTimeToHold = 3s;
+// The user holds on at least this long after the program has held.
+constexpr auto kJudgedFor = 3s;
 // From then until the release the main window shows nothing new: at most
 // the held frame again for a view the window manager uncovers, as the hand's
 // small moves shift the window a pixel.
@@ -76,9 +80,8 @@ std::optional<long> WaitUntilTheFramesStop(JourneyProgram& program, Clock::time_
 }
 
 // The title bar pressed away from its buttons and held, the hand moving a
-// pixel or two, less than any drag the window manager would begin: once
-// the program has seen the press, the main window must draw nothing new
-// until the release.
+// pixel or two, as a hand holding still does: once the program has seen the
+// press, the main window must draw nothing new until the release.
 void ExpectTheTitleBarHeldToHoldTheProgram(JourneyProgram& program, const ToolWindow& tool, unsigned long window)
 {
     // Raised above the windows opened after it.
@@ -94,7 +97,7 @@ void ExpectTheTitleBarHeldToHoldTheProgram(JourneyProgram& program, const ToolWi
                      std::to_string(x), std::to_string(y + 1)});
     const std::optional<long> atHold = WaitUntilTheFramesStop(program, pressed + kTimeToHold + kStillFor);
     // The rest of the user's hold, not a wait for the program.
-    std::this_thread::sleep_until(pressed + kHold);
+    std::this_thread::sleep_until(std::max(pressed + kHold, Clock::now() + kJudgedFor));
     const long drawn = program.FramesShown() - atHold.value_or(0);
     program.ButtonUp();
     EXPECT_TRUE(atHold) << "the program drew on for " << (kTimeToHold + kStillFor).count() << " s after the "
