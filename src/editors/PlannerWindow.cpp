@@ -5,6 +5,7 @@
 #include "editors/MissionPlanner.h"
 #include "editors/PlannerMenus.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -18,8 +19,12 @@ constexpr int kStripBitmap = 179;
 
 // A tool window: the window system tells a window manager which window it
 // belongs to (and so keeps it above its owner) only for such transient kinds,
-// never for a plain top-level window.
-CPlannerWindow::CPlannerWindow(CMissionPlanner* pPlanner) : CEditorWindowOf(pPlanner, nullptr, Qt::Tool)
+// never for a plain top-level window. It has no close box: nothing would
+// open it again.
+CPlannerWindow::CPlannerWindow(CMissionPlanner* pPlanner)
+    : CEditorWindowOf(pPlanner, nullptr,
+                      Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowMaximizeButtonHint)
 {
     int count = 0;
     const planner::ToolbarButton* buttons = planner::ToolbarButtons(&count);
@@ -31,6 +36,13 @@ CPlannerWindow::CPlannerWindow(CMissionPlanner* pPlanner) : CEditorWindowOf(pPla
     m_pCorner->setAutoFillBackground(true);
     m_pCorner->hide();
     BuildStatusBar("Initial status window text");
+}
+
+void CPlannerWindow::closeEvent(QCloseEvent* event)
+{
+    // A window manager may draw a close box all the same, or close by its
+    // own key: the planner stays. The program ends it by deleting it.
+    event->ignore();
 }
 
 void CPlannerWindow::HideChildren()

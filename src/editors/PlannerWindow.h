@@ -28,6 +28,7 @@ public:
 protected:
     void OnToolbarCommand(int nCommand) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* m_pCorner = nullptr;

@@ -14,6 +14,11 @@ namespace testsupport {
 
 namespace {
 
+// Enough of the program's own frames, and time, for a window a key opened
+// to be shown.
+constexpr long kFramesForAWindow = 20;
+constexpr auto kTimeForAWindow = 2s;
+
 // The view's right-click menu: Hazards is its eleventh item, COM Jamming the
 // third of Hazards. Its items have no mnemonics, so the menu is walked with
 // the arrow keys.
@@ -106,6 +111,19 @@ void OpenDrivingDynamics(JourneyProgram& program)
     }
 }
 
+// Q switches the quadtree view and opens its dialog with it. The dialog's
+// close box leaves the view on, and then Q ends the view: a second Q brings
+// both back.
+void OpenQuadtreeParameters(JourneyProgram& program)
+{
+    if (!program.Focus(program.MainWindow()))
+        return;
+    program.Key("q");
+    program.WaitForFrames(kFramesForAWindow, kTimeForAWindow);
+    if (program.FindWindows("^Quadtree Parameters$").empty())
+        program.Key("q");
+}
+
 // Ctrl+T in the mission planner.
 void OpenTerrainEditor(JourneyProgram& program)
 {
@@ -132,7 +150,8 @@ const std::vector<ToolWindow>& ToolWindows()
         {"sound control", "demo.scn", "^Sound control$", "alt+s", true, nullptr, nullptr, false},
         {"edit options", "demo.scn", "^Edit options$", "ctrl+e", false, nullptr, nullptr, false},
         {"COM jamming", "demo.scn", "^COM Jamming$", "", false, OpenComJamming, nullptr, false},
-        {"quadtree parameters", "demo.scn", "^Quadtree Parameters$", "q", false, nullptr, nullptr, false},
+        {"quadtree parameters", "demo.scn", "^Quadtree Parameters$", "", false, OpenQuadtreeParameters, nullptr,
+         false},
         {"photo-op properties", "demo.scn", "^Photo-op properties$", "", false, OpenPhotoOpProperties, nullptr,
          false},
         {"mission properties over the planner", "demo.scn", "^Mission properties$", "", true,

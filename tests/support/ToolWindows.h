@@ -30,9 +30,9 @@ struct ToolWindow {
     // What the scenario needs before its start for the window to be opened
     // (an object to click on); null for nothing.
     void (*prepare)(JourneyProgram&);
-    // A mode of the mission planner's own window (the terrain editor): its
-    // close box closes the planner, which the scenario opened and nothing
-    // opens again, so it is minimised and restored only.
+    // A mode of the mission planner's own window (the terrain editor): it
+    // is the planner, which the scenario opened and nothing opens again, so
+    // it refuses to close and is minimised and restored only.
     bool plannersMode;
 };
 

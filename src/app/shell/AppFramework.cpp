@@ -3,6 +3,7 @@
 #include "app/log/Log.h"
 #include "app/services/MessageService.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/MessageBoxShowing.h"
 #include "platform/win/MessageQueue.h"
 #include "scene/objects/GameObject.h"
 
@@ -202,6 +203,12 @@ LRESULT CAppFramework::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lP
         if (m_pd3dDevice && !m_bReady)
             m_pd3dDevice->Present(nullptr, nullptr, nullptr, nullptr);
         m_bExposedSinceFrame = m_bReady;
+        // A message box's own loop keeps the frame loop waiting: the view it
+        // uncovers shows the held frame again now, not what lay over it.
+        if (m_bExposedSinceFrame && !m_bInFrame && platform::IsMessageBoxShowing()) {
+            m_bExposedSinceFrame = false;
+            RedrawHeldFrame();
+        }
         break;
     case WM_GETMINMAXINFO:
         if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam)) {

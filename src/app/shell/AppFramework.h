@@ -122,9 +122,13 @@ protected:
     bool m_bReady = false;
     // The window was uncovered since the last frame was drawn.
     bool m_bExposedSinceFrame = false;
+    // A frame is being made: a box shown from inside it leaves the view as
+    // it is, half made.
+    bool m_bInFrame = false;
     CTimer* m_pTimer = nullptr;
 
 private:
+    HRESULT MakeFrame(bool bRedrawHeld);
     static CAppFramework* s_pApp;
     static IDirect3DDevice9* s_pGlobalDevice;
     static int s_nPauseCount;

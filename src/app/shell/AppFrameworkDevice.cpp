@@ -155,6 +155,14 @@ void CAppFramework::HandleSizeChange(bool bForce)
 
 HRESULT CAppFramework::RenderFrame(bool bRedrawHeld)
 {
+    m_bInFrame = true;
+    const HRESULT hr = MakeFrame(bRedrawHeld);
+    m_bInFrame = false;
+    return hr;
+}
+
+HRESULT CAppFramework::MakeFrame(bool bRedrawHeld)
+{
     if (!m_pd3dDevice)
         return E_FAIL;
     HRESULT hr = m_pd3dDevice->TestCooperativeLevel();

@@ -140,10 +140,15 @@ bool CSceneFile::Load(const char* pszPath, HWND hOwner)
         LogWithText("ERROR scene file invalid format: %s", pszPath);
         return false;
     }
+    // Objects that save themselves as they go (the wheelchair its physics)
+    // tell of a failed save once the new scene stands whole, not from
+    // inside their own ending.
+    BeginGatheringFailedSaves();
     Clear();
     ReadElements(pDoc.get(), root, hOwner);
     pDoc->ReleaseNode(root);
     FinishLoad();
+    EndGatheringFailedSaves();
     return true;
 }
 

@@ -70,12 +70,8 @@ void CTalvex::SnapToAspectRatio(float fAspect)
 
 int CTalvex::ToggleQuadtreeView()
 {
-    // The dialog's close box leaves the mode on: the key then brings the
-    // dialog back rather than switching the mode off unseen.
-    if (CTerrain::IsQuadtreeEnabled() && !CTerrain::IsQuadtreeDialogOpen()) {
-        CTerrain::OpenQuadtreeDialog(m_hWnd);
-        return 1;
-    }
+    // The key switches the view whatever became of its dialog: a dialog
+    // closed by its close box is gone, and the next key ends the view.
     Pause(true);
     const int on = CTerrain::ToggleQuadtree();
     IDirect3DDevice9* pDevice = CGameObject::GetDevice();

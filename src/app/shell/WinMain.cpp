@@ -4,6 +4,7 @@
 #include "app/services/RegistrySettings.h"
 #include "app/shell/SplashScreen.h"
 #include "app/shell/Talvex.h"
+#include "app/windows/UserMovePause.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
 #include "scene/objects/GameObject.h"
@@ -82,6 +83,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* pszCmdLine, int)
         return 0;
     }
     CGameObject::SetGameMode(mode);
+    HoldTheSimulationWhileWindowsAreHeld();
 
     // The splash deletes itself when its time is up.
     if (!CGameObject::GetSafeMode())

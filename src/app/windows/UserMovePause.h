@@ -20,3 +20,8 @@ public:
 private:
     platform::SizeMoveBracket m_drag;
 };
+
+// Holds the simulation while the user holds any of the program's windows by
+// its title bar or frame, as the window's own move loop would; once, at the
+// program's start.
+void HoldTheSimulationWhileWindowsAreHeld();

@@ -1,4 +1,5 @@
 #include "platform/win/MessageBox.h"
+#include "platform/win/MessageBoxShowing.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,6 +16,8 @@ namespace {
 struct MessageBoxState {
     std::mutex mutex;
     bool scripted = false;
+    // Boxes shown, one inside another's loop when a box's owner asks again.
+    int showing = 0;
     std::deque<int> answers;
     std::vector<MessageBoxRecord> history;
     int beeps = 0;
@@ -62,7 +65,10 @@ int ShowWithQt(const char* text, const char* caption, UINT type)
 {
     QMessageBox box(IconFor(type), QString::fromLatin1(caption), QString::fromLatin1(text),
                     ButtonsFor(type));
-    return AnswerFromButton(box.exec());
+    ++BoxState().showing;
+    const int button = box.exec();
+    --BoxState().showing;
+    return AnswerFromButton(button);
 }
 
 bool CanShowWindows()
@@ -71,6 +77,8 @@ bool CanShowWindows()
 }
 
 } // namespace
+
+bool IsMessageBoxShowing() { return BoxState().showing > 0; }
 
 void MessageBoxService::SetScripted(bool scripted)
 {

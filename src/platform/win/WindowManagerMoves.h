@@ -1,18 +1,21 @@
 // Drags that the window manager makes for the user.
 //
 // Offers: telling a top-level window of ours, by a WindowManagerMove event,
-// when the window manager begins to move or size it while the user holds its
-// title bar or frame, and when the user lets go. On X11 a window manager
-// moves the frame it put round the window, not the window itself: the window
-// hears nothing until the drag ends, however long it takes. The frame's own
-// moves, made while a pointer button is held that none of our windows was
-// pressed with, are the window manager's drag; letting go of every button
-// ends it.
+// and the program, by the listener, when the user presses its title bar or
+// frame or the window manager begins to move or size it, and when the user
+// lets go. On X11 a window manager moves the frame it put round the window,
+// not the window itself: the window hears nothing until the drag ends,
+// however long it takes. A press on the frame outside the window, or the
+// frame's own moves, made while a pointer button is held that none of our
+// windows was pressed with, are the window manager's drag; letting go of
+// every button ends it.
 // Does not offer: drags made with the keyboard, or on other platforms (there
 // the window's own moves are all there is).
 #pragma once
 
 #include <QEvent>
+
+#include <functional>
 
 namespace platform {
 
@@ -26,6 +29,11 @@ public:
 private:
     bool m_bBegins;
 };
+
+// Called with true as any of our windows' drags begins and with false as it
+// ends, once each per drag: the program holds still meanwhile, as it would
+// inside a move loop of its own.
+void ListenToWindowManagerDrags(std::function<void(bool begins)> listener);
 
 // Starts watching for the window manager's drags; once, after the Qt
 // application is made, before its windows show. Nothing on platforms other

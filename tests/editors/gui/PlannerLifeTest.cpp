@@ -7,6 +7,7 @@
 #include "routing/Street.h"
 
 #include <QRect>
+#include <QWidget>
 
 #include <cstdio>
 #include <fstream>
@@ -68,6 +69,18 @@ TEST_F(PlannerLifeTest, withoutAMissionFileTheTerrainGetsAnEmptyMission)
     CMissionPlanner::Destroy();
     EXPECT_EQ(0, CMission::GetMissionCount()) << "the planner's end deletes the missions";
     EXPECT_EQ("", CMissionPlanner::GetMapPath());
+}
+
+// The planner has no close box: a close request, such as a window manager
+// sends for its own close box or key, leaves it shown.
+TEST_F(PlannerLifeTest, theWindowManagersCloseLeavesThePlannerShown)
+{
+    CMissionPlanner* p = Make(64, 64, 200, 200);
+    QWidget* window = p->GetWindow();
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    window->show();
+    window->close();
+    EXPECT_TRUE(window->isVisible()) << "the close request closed the planner";
 }
 
 TEST_F(PlannerLifeDeathTest, aPathWithoutADotOrAMissingMapEndsTheProgram)

@@ -43,9 +43,10 @@ TEST_F(TerrainToolCommandsTest, qSwitchesTheQuadtreeViewAndRestoresWhatItReplace
     CGameObject::SetDistanceFog(0);
 }
 
-// The dialog closed by its close box leaves the view on: Q brings the dialog
-// back, and the next Q switches the view off.
-TEST_F(TerrainToolCommandsTest, qReopensTheQuadtreeDialogClosedByItsCloseBox)
+// Closing the dialog by its close box destroys the dialog only: the view
+// stays on until the next Q ends it, and the Q after that starts it again
+// with its dialog.
+TEST_F(TerrainToolCommandsTest, qAfterTheQuadtreeDialogsCloseBoxEndsTheView)
 {
     Make(1);
     Type(Qt::Key_Q);
@@ -53,15 +54,17 @@ TEST_F(TerrainToolCommandsTest, qReopensTheQuadtreeDialogClosedByItsCloseBox)
     CQuadtreeDialog::GetWidget()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(CQuadtreeDialog::IsOpen());
-    Frame();
-    Type(Qt::Key_Q);
-    EXPECT_TRUE(CQuadtreeDialog::IsOpen());
     EXPECT_EQ(1, CTerrain::IsQuadtreeEnabled());
-    EXPECT_TRUE(Ticked(cmd::kQuadtree));
     Frame();
     Type(Qt::Key_Q);
     EXPECT_FALSE(CQuadtreeDialog::IsOpen());
     EXPECT_EQ(0, CTerrain::IsQuadtreeEnabled());
+    EXPECT_FALSE(Ticked(cmd::kQuadtree));
+    Frame();
+    Type(Qt::Key_Q);
+    EXPECT_TRUE(CQuadtreeDialog::IsOpen());
+    EXPECT_EQ(1, CTerrain::IsQuadtreeEnabled());
+    Type(Qt::Key_Q);
 }
 
 TEST_F(TerrainToolCommandsTest, ctrlBOpensAndClosesTheTerrainManager)

@@ -1,12 +1,17 @@
 // A dialog dragged by its title bar holds the simulation, and the view it
 // uncovers meanwhile shows the held scene again, not copies of the dialog
 // left where it stood a moment before. RF Source Properties on tessivar.scn
-// is a dialog whose drag is known to hold the clock.
+// is a dialog whose drag is known to hold the clock. A message box holds the
+// program in its own loop until it is answered: the view it uncovers shows
+// the scene again too.
 #include "support/ScenePictures.h"
 #include "support/StrikeScene.h"
+#include "support/ToolWindows.h"
+#include "vehicles/journey/RaceJourney.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,6 +98,49 @@ TEST(HeldViewRepaintJourney, theViewADialogLeavesWhileItIsDraggedByItsTitleBarSh
                                         << MeanDifference(oldPlace, sceneThere) << " from the scene, the dialog "
                                         << dialogFromScene;
     EXPECT_TRUE(program.IsRunning());
+}
+
+// The course demo's race roster where a folder stands: R's "Configure
+// race" cannot read it and says so in a box before the dialog opens.
+TEST(HeldViewRepaintJourney, theViewAMessageBoxLeavesAsItIsMovedShowsTheSceneAgain)
+{
+    testsupport::JourneyOptions options;
+    options.scriptedAnswers = false;
+    JourneyProgram program(options);
+    std::filesystem::remove(program.DemoFile(racejourney::kRoster));
+    std::filesystem::create_directory(program.DemoFile(racejourney::kRoster));
+    ASSERT_TRUE(racejourney::StartCourse(program)) << program.Failure();
+    const JourneyRect view = program.WindowRect(racejourney::RaceWindow(program)).value_or(JourneyRect{});
+    const QImage before = program.Screenshot();
+    program.Key("r");
+    const unsigned long box = program.WaitForWindow("^Configure race$");
+    ASSERT_NE(0u, box) << "R showed no box\n" << program.Log();
+
+    const std::optional<JourneyRect> frame = PutInTheMiddleOf(program, box, view);
+    ASSERT_TRUE(frame) << "the window manager drew no frame";
+    const QImage sceneThere = before.copy(frame->x, frame->y, frame->width, frame->height);
+    const QImage boxThere = program.WaitForPicture(
+        *frame, [&](const QImage& p) { return MeanDifference(p, sceneThere) > 20; });
+    const double boxFromScene = MeanDifference(boxThere, sceneThere);
+    ASSERT_GT(boxFromScene, 20) << "the box did not show over the view";
+
+    const int away = frame->height + kClearance;
+    const int distance = frame->CentreY() > testsupport::JourneyOptions{}.screenHeight / 2 ? -away : away;
+    const std::optional<JourneyRect> client = program.WindowRect(box);
+    ASSERT_TRUE(client);
+    program.Xdotool({"windowmove", "--sync", std::to_string(box), std::to_string(client->x),
+                     std::to_string(client->y + distance)});
+    // The box still open: its old place shows the scene again, which the
+    // program may have moved on a little since the picture before, and no
+    // longer the box.
+    const auto boxGone = [&](const QImage& p) { return MeanDifference(p, boxThere) > boxFromScene / 2; };
+    const QImage oldPlace = program.WaitForPicture(*frame, boxGone);
+    EXPECT_TRUE(testsupport::IsShownOnScreen(program, box)) << "the box did not stay open";
+    EXPECT_TRUE(boxGone(oldPlace)) << "the box's old place still shows it: " << MeanDifference(oldPlace, boxThere)
+                                   << " from the box, the box " << boxFromScene << " from the scene";
+    ASSERT_TRUE(program.Focus(box));
+    program.Key("Return");
+    EXPECT_TRUE(program.WaitForFrames(5)) << "the program did not run on after the box";
 }
 
 } // namespace heldviewrepaint
