@@ -69,16 +69,19 @@ bool HoldUntilTheViewStops(JourneyProgram& program, const std::string& key, std:
     return settled;
 }
 
-// Turns the demo course in the copy so that its start faces the nearer post
+// Turns the demo course in the copy so that its start faces the far post
 // of the first gate instead of the gate's opening: the start's heading runs
-// from the last waypoint to the second, so the last one moves.
+// from the last waypoint to the second, so the last one moves. That post
+// stands on level ground below the hillside the vehicle comes down; the
+// near one stands at the foot of a slope steeper than the vehicle can climb
+// from a standstill, backwards or forwards.
 void AimTheStartAtAPost(const JourneyProgram& program)
 {
     const std::string path = program.DemoFile("Missions/Circuit.mis");
     std::ifstream in(path);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::regex last("Xcoord=\"322.04\" Ycoord=\"735.53\"");
-    text = std::regex_replace(text, last, "Xcoord=\"336.9\" Ycoord=\"750.37\"");
+    text = std::regex_replace(text, last, "Xcoord=\"338.66\" Ycoord=\"716.37\"");
     std::ofstream(path) << text;
 }
 
@@ -109,7 +112,9 @@ TEST(GatePostJourney, theFirstDriveOfTheReadmeEndsAtRestAndNeverOnAPost)
 
 // Straight into a post: the post stops the vehicle while the accelerator is
 // still held, and 2 held with 8 drives it backwards off again, after which it
-// stands still.
+// stands still. The chase camera keeps its place while the vehicle stands,
+// with 2 held too, and swings round to trail it once it backs away: so the
+// view changes under 2 and 8 only when the vehicle moves.
 TEST(GatePostJourney, aVehicleDrivenHeadOnIntoAPostStopsAndReversesAway)
 {
     JourneyProgram program;
@@ -123,7 +128,13 @@ TEST(GatePostJourney, aVehicleDrivenHeadOnIntoAPostStopsAndReversesAway)
     // let go, a vehicle against a post must come to rest and stay there.
     HoldUntilTheViewStops(program, "KP_8", 30s);
     ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "let go at the post, the vehicle never came to rest";
-    // Reverse is held with the accelerator: 2 alone does not move it.
+    // Reverse is held with the accelerator: 2 alone moves neither the
+    // vehicle nor the camera.
+    const QImage atThePost = program.Screenshot(ViewArea(program));
+    program.KeyDown("KP_2");
+    const auto [held, settled] = program.WaitUntilStill(ViewArea(program), StandsStill, kStillFrames, 2s, 60s);
+    program.KeyUp("KP_2");
+    EXPECT_TRUE(settled && StandsStill(atThePost, held)) << "2 alone moved the view";
     EXPECT_TRUE(HoldUntilTheViewChanged(program, {"KP_2", "KP_8"}, 0.3, 30s))
         << "2 and 8 did not drive the vehicle backwards off the post";
     EXPECT_TRUE(HoldUntilTheViewStops(program, "KP_5")) << "after reversing the vehicle never came to rest";
