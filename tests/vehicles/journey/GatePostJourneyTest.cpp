@@ -69,16 +69,19 @@ bool HoldUntilTheViewStops(JourneyProgram& program, const std::string& key, std:
     return settled;
 }
 
-// Turns the demo course in the copy so that its start faces the nearer post
+// Turns the demo course in the copy so that its start faces the far post
 // of the first gate instead of the gate's opening: the start's heading runs
-// from the last waypoint to the second, so the last one moves.
+// from the last waypoint to the second, so the last one moves. That post
+// stands on level ground below the hillside the vehicle comes down; the
+// near one stands at the foot of a slope steeper than the vehicle can climb
+// from a standstill, backwards or forwards.
 void AimTheStartAtAPost(const JourneyProgram& program)
 {
     const std::string path = program.DemoFile("Missions/Circuit.mis");
     std::ifstream in(path);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::regex last("Xcoord=\"322.04\" Ycoord=\"735.53\"");
-    text = std::regex_replace(text, last, "Xcoord=\"336.9\" Ycoord=\"750.37\"");
+    text = std::regex_replace(text, last, "Xcoord=\"338.66\" Ycoord=\"716.37\"");
     std::ofstream(path) << text;
 }
 
