@@ -209,6 +209,7 @@ private:
     void SumWheels(StepState* s);
     void ComputeForces(StepState* s, float t);
     void ApplyGripAndSkid(StepState* s);
+    void ApplyRollingResistance(const StepState* s, float t, bool bReverse);
     void ChooseGear(StepState* s);
     void Steer(StepState* s, float steer);
     void Rotate(StepState* s, float t, float steer, float lean);

@@ -42,6 +42,14 @@ constexpr float kMinWheelbase = 0.01f;
 constexpr DWORD kLeanPromptColor = 0xFFFF0000;
 // The longest time one driving step may cover.
 constexpr float kLongestStep = 1.0f / 30.0f;
+// A coasting vehicle's tyres slow it by this share of gravity, as tyres on
+// rough ground do: the drag, which grows with the square of the speed, takes
+// almost nothing at a walking pace, so without it a vehicle in a hollow
+// swings to and fro for ever. A vehicle that rolls back from a standstill
+// on the demo course's hillsides comes to rest within a few seconds; a
+// coasting vehicle holds on slopes of up to this share beyond the slope
+// force's dead zone.
+constexpr float kRollingResistanceShare = 0.1f;
 
 void SetRow(D3DXMATRIX* m, int r, const D3DXVECTOR3& v)
 {
@@ -149,6 +157,7 @@ void CVehicle::DrivingStep(float t, float s, float l, bool bReverse)
 
     D3DXVECTOR3& V = *GetVelocity();
     V += st.force * st.dt;
+    ApplyRollingResistance(&st, t, bReverse);
     const float fSpeed = Length(V);
     if (fSpeed > m_pDynamics->ForwardSpeed)
         V *= m_pDynamics->ForwardSpeed / fSpeed;
@@ -269,6 +278,21 @@ void CVehicle::ComputeForces(StepState* st, float t)
         st->drive = t * t * dd.Acceleration * fRearGrip * fPower * (m_nGear < 0 ? -1.0f : 1.0f);
         st->force += st->drive * MatrixRow(*GetRestMatrix(), 0);
     }
+}
+
+// Only while coasting on the ground: under throttle or brake the drive and
+// the brake alone decide the speed. It acts on the speed along the ground
+// after every other force, so that it stops the vehicle where the slope
+// pulls less than it, never creeping, and never turns it back.
+void CVehicle::ApplyRollingResistance(const StepState* st, float t, bool bReverse)
+{
+    if (t != 0 || bReverse || !(st->front || st->rear))
+        return;
+    D3DXVECTOR3& V = *GetVelocity();
+    const D3DXVECTOR3 G0 = MatrixRow(*GetRestMatrix(), 0);
+    const float fRolling = Dot(V, G0);
+    const float fMost = kRollingResistanceShare * st->g * st->dt;
+    V -= std::clamp(fRolling, -fMost, fMost) * G0;
 }
 
 void CVehicle::ApplyGripAndSkid(StepState* st)

@@ -4,6 +4,7 @@
 #include "app/services/RegistrySettings.h"
 #include "app/services/Timer.h"
 #include "platform/fs/Path.h"
+#include "platform/time/FixedFrameStep.h"
 
 #include <filesystem>
 
@@ -122,6 +123,7 @@ void CCaptureModule::EndCapture()
 {
     ReleaseFile();
     s_nState = kIdle;
-    SetMasterFixedStep(0.0f);
+    // Back to the run's own pace: the clock, or the test seam's fixed step.
+    SetMasterFixedStep(platform::FixedFrameStep());
     LogPrint("End AVI capture");
 }

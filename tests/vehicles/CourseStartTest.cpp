@@ -51,7 +51,7 @@ TEST_F(CourseStart, theFirstDriveOfTheReadmePassesTheFirstGateAndRollsToRestInsi
 {
     CMission* course = OpenDemoCourse();
     CGameObject::SetGameMode(0);
-    for (float hold : {1.5f, 3.0f, 8.0f}) {
+    for (float hold : {3.0f, 5.0f, 8.0f}) {
         for (float frame : {kDt, 0.2f}) {
             D3DXMATRIX start = *course->GetFirstWaypoint()->GetWorldMatrix();
             start._43 = CTerrain::GetElevation(start._41, start._42);

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace vehicletest {
 namespace {
@@ -38,8 +40,8 @@ TEST_F(DrivingPhysics, aVehicleOnLevelGroundWithItsWheelsAtRestStaysAtRest)
 
 // The slope force ignores an axle height difference of up to a twentieth
 // of the wheelbase: a vehicle left on gentler ground stands, one left on a
-// steeper hillside rolls down it, forward or backward, and nothing else
-// holds it there.
+// hillside steep enough to beat the tyres' rolling resistance too rolls down
+// it, forward or backward, and nothing else holds it there.
 TEST_F(DrivingPhysics, aVehicleLeftOnAHillsideRollsDownItOnlyWhereTheSlopeIsOutsideTheDeadZone)
 {
     struct HillCase {
@@ -74,6 +76,53 @@ TEST_F(DrivingPhysics, aVehicleLeftOnAHillsideRollsDownItOnlyWhereTheSlopeIsOuts
         }
         CVehicle::DeleteAll();
         CMeshProperties::DeleteAll();
+    }
+}
+
+// Let go with no key held, a vehicle comes to rest in a hollow, on a gentle
+// slope and on level ground, from a roll or from speed, where the drag alone,
+// which fades with the square of the speed, let it swing or roll for ever;
+// on a steep slope it still rolls down.
+TEST_F(DrivingPhysics, aCoastingVehicleComesToRestUnlessTheSlopeIsSteep)
+{
+    constexpr float kKmh = 1.0f / 3.6f; // on ground of 1 m cells
+    constexpr float kSettle = 15.0f;    // seconds after it is let go
+    constexpr float kWatched = 3.0f;    // then watched for this long
+    constexpr float kAtRest = 0.01f;    // moving less than 1 cm in it
+    struct Ground {
+        const char* what;
+        std::function<float(int, int)> metres; // 1 m cells, the middle at x = 150
+        float startX;                          // let go here, heading toward -x
+        bool rests;                            // or still rolls, watched from the start
+    };
+    const Ground grounds[] = {
+        {"a hollow", [](int x, int) { return 0.015f * float((x - 150) * (x - 150)); }, 158, true},
+        {"a gentle slope", [](int x, int) { return 0.08f * float(x); }, 280, true},
+        {"level ground", [](int, int) { return 0.0f; }, 280, true},
+        {"a steep slope", [](int x, int) { return 0.3f * float(x); }, 280, false},
+    };
+    for (const Ground& g : grounds) {
+        OpenGround(301, 1, g.metres);
+        for (float speed : {0.0f, 10 * kKmh, 40 * kKmh}) {
+            for (float frame : {kDt, 0.2f}) {
+                const std::string what = std::string(g.what) + " at " + std::to_string(speed) + " m/s, frame " +
+                                         std::to_string(frame);
+                CVehicle* v = Place(VehicleRecord(), g.startX, 150, 3.1415927f);
+                *v->GetVelocity() = D3DXVECTOR3(-speed, 0, 0);
+                for (float t = 0; g.rests && t < kSettle; t += frame)
+                    Step(v, 0, 0, 0, false, frame);
+                const D3DXVECTOR3 settled = Position(v);
+                for (float t = 0; t < kWatched; t += frame)
+                    Step(v, 0, 0, 0, false, frame);
+                const D3DXVECTOR3 moved = Position(v) - settled;
+                if (g.rests)
+                    EXPECT_LT(D3DXVec3Length(&moved), kAtRest) << what << ": still moving";
+                else
+                    EXPECT_GT(D3DXVec3Length(&moved), 1.0f) << what << ": it stopped on the slope";
+                CVehicle::DeleteAll();
+                CMeshProperties::DeleteAll();
+            }
+        }
     }
 }
 

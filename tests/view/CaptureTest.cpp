@@ -279,6 +279,28 @@ TEST_F(CaptureTest, anUnwritablePathShowsOneMessageAndEndsTheRecording)
     EXPECT_EQ(0.0f, master.GetFixedTimeStep());
 }
 
+// A run paced by the test seam's fixed step, in milliseconds, keeps that
+// step once a capture ends; anything but a positive number leaves the clock
+// in charge.
+TEST_F(CaptureTest, anEndedCaptureGoesBackToTheRunsOwnStep)
+{
+    const struct {
+        const char* stepMs;
+        float step;
+    } runs[] = {{nullptr, 0.0f}, {"20", 0.02f}, {"0", 0.0f}, {"-50", 0.0f}, {"fast", 0.0f}};
+    for (const auto& run : runs) {
+        if (run.stepMs)
+            setenv("BRELMORA_STEP_MS", run.stepMs, 1);
+        else
+            unsetenv("BRELMORA_STEP_MS");
+        CCaptureModule::StartCapture();
+        EXPECT_FLOAT_EQ(0.03333f, master.GetFixedTimeStep());
+        CCaptureModule::EndCapture();
+        EXPECT_FLOAT_EQ(run.step, master.GetFixedTimeStep()) << (run.stepMs ? run.stepMs : "unset");
+    }
+    unsetenv("BRELMORA_STEP_MS");
+}
+
 TEST_F(CaptureTest, aSnapshotIsAnAveragedWindowFrameWrittenWholeAndIgnoredWhileRecording)
 {
     OpenWindow(0xFF808080);

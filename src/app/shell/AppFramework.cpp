@@ -2,6 +2,7 @@
 
 #include "app/log/Log.h"
 #include "app/services/MessageService.h"
+#include "platform/time/FixedFrameStep.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageBoxShowing.h"
 #include "platform/win/MessageQueue.h"
@@ -126,6 +127,7 @@ HRESULT CAppFramework::Create(HINSTANCE hInstance, int nIconId)
         return ShowFrameworkError(hr, MSGERR_APPMUSTEXIT);
     }
     m_pTimer = new CTimer();
+    m_pTimer->SetFixedTimeStep(platform::FixedFrameStep());
     m_bReady = true;
     return S_OK;
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -17,6 +18,7 @@
 namespace gatepostjourney {
 namespace {
 
+using testsupport::JourneyOptions;
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
 using testsupport::ChangedShare;
@@ -130,6 +132,50 @@ TEST(GatePostJourney, aVehicleDrivenHeadOnIntoAPostStopsAndReversesAway)
     EXPECT_TRUE(HoldUntilTheViewChanged(program, {"KP_2", "KP_8"}, 0.3, 30s))
         << "2 and 8 did not drive the vehicle backwards off the post";
     EXPECT_TRUE(HoldUntilTheViewStops(program, "KP_5")) << "after reversing the vehicle never came to rest";
+}
+
+// The simulation moves on by this much a frame, so that keys held for a
+// number of the program's frames drive the same path however fast a busy
+// machine draws them.
+constexpr int kStepMs = 20;
+
+long FramesOf(double seconds) { return std::lround(seconds * 1000 / kStepMs); }
+
+// Waits while the program moves its simulation on by the span; false when it
+// did not in the time (a busy machine draws a few frames a second).
+bool WaitSimulated(JourneyProgram& program, double seconds)
+{
+    return program.WaitForFrames(FramesOf(seconds), 0ms, 300s);
+}
+
+// Off the course to the right: the accelerator held, a turn to the right
+// while it is held, then straight on, and let go above the hollow beside
+// the second gate's right post, where a vehicle with nothing but the drag to
+// slow it swung to and fro for ever, the camera swinging with it.
+TEST(GatePostJourney, aVehicleRollingBackDownIntoAHollowComesToRest)
+{
+    JourneyOptions options;
+    options.environment.push_back("BRELMORA_STEP_MS=" + std::to_string(kStepMs));
+    JourneyProgram program(options);
+    ASSERT_TRUE(StartCourse(program)) << program.Failure();
+    program.Key("d");
+    ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the vehicle did not stand still at the start";
+    program.KeyDown("KP_8");
+    ASSERT_TRUE(WaitSimulated(program, 1.3)) << "the program stopped drawing";
+    program.KeyDown("KP_6");
+    ASSERT_TRUE(WaitSimulated(program, 1.5)) << "the program stopped drawing";
+    program.KeyUp("KP_6");
+    ASSERT_TRUE(WaitSimulated(program, 1.5)) << "the program stopped drawing";
+    program.KeyUp("KP_8");
+    // Let go at about 40 km/h above the hollow, it climbs the far side,
+    // rolls back and rests some 11 s after the last key; by 15 s the view
+    // must hold still for three more.
+    ASSERT_TRUE(WaitSimulated(program, 15)) << "the program stopped drawing";
+    const QImage settled = program.Screenshot(ViewArea(program));
+    ASSERT_TRUE(WaitSimulated(program, 3)) << "the program stopped drawing";
+    const QImage later = program.Screenshot(ViewArea(program));
+    EXPECT_TRUE(StandsStill(settled, later)) << "let go, the view still changed by " << ChangedShare(settled, later)
+                                             << " in three seconds";
 }
 
 } // namespace
