@@ -40,6 +40,8 @@ constexpr const char* kSceneStarted = "Direct Sound initializ";
 // before a mode is known.
 constexpr const char* kWindowLaidOut = "Resized window to";
 constexpr const char* kMainWindowTitles = "^(Plemwick|Brelmora|Tessivar|Corvandel|Zant|Quenlow)";
+// A program draws a frame after reading the events that came before it.
+constexpr long kFramesToCatchUp = 2;
 
 std::vector<char*> Pointers(std::vector<std::string>& words)
 {
@@ -413,6 +415,17 @@ unsigned long JourneyProgram::WaitForWindow(const std::string& title, std::chron
             return 0;
         std::this_thread::sleep_for(100ms);
     }
+}
+
+unsigned long JourneyProgram::WaitForOpenedWindow(const std::string& title, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    const unsigned long window = WaitForWindow(title, timeout);
+    if (window == 0 || !WaitUntilActive(window, Remaining(deadline)))
+        return 0;
+    // The program reads its events between frames: two more frames and it
+    // has read every event of the opening.
+    return WaitForFrames(kFramesToCatchUp, 0ms, Remaining(deadline)) ? window : 0;
 }
 
 bool JourneyProgram::WaitUntilNoWindow(const std::string& title, std::chrono::milliseconds timeout) const

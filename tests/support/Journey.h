@@ -114,6 +114,13 @@ public:
     std::vector<unsigned long> FindWindows(const std::string& title) const;
     // Waits for one such window; 0 when none showed.
     unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds timeout = kJourneyPatience) const;
+    // Waits for a window the user's key or click opened until it has the
+    // keyboard and the program has caught up with its opening: a busy
+    // program hears late that the window reached the screen, and only then
+    // asks for the keyboard for it, which raises it again over a window
+    // raised or minimised in the meantime. 0 when none showed or it did not
+    // take the keyboard.
+    unsigned long WaitForOpenedWindow(const std::string& title, std::chrono::milliseconds timeout = kJourneyPatience);
     // Waits until no such window shows; false when one still does.
     bool WaitUntilNoWindow(const std::string& title, std::chrono::milliseconds timeout = kJourneyPatience) const;
     std::optional<JourneyRect> WindowRect(unsigned long window) const;

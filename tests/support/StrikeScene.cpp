@@ -88,11 +88,7 @@ void StrikeScene::OpenRFSourceProperties() { ClickTheRFSourceMast(m_program); }
 bool StrikeScene::SelectTheHut()
 {
     ClickTheHut(m_program);
-    const unsigned long properties = m_program.WaitForWindow("^Mesh properties$");
-    // The program gives the keyboard to the window it opened once the window
-    // has reached the screen, which on a busy machine comes after it shows:
-    // a window raised before then would go back under it.
-    return properties != 0 && m_program.WaitUntilActive(properties);
+    return m_program.WaitForOpenedWindow("^Mesh properties$") != 0;
 }
 
 void StrikeScene::FireTestMissile()

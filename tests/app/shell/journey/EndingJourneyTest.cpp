@@ -130,7 +130,7 @@ TEST_P(EndingJourney, endsThroughTheClosePathAndMarksTheRunAsEndedCleanly)
     // minimises and restores together with it.
     ASSERT_TRUE(program.Focus(program.MainWindow()));
     program.Key("f");
-    const unsigned long flightManager = program.WaitForWindow("^Flight manager$", 30s);
+    const unsigned long flightManager = program.WaitForOpenedWindow("^Flight manager$", 30s);
     ASSERT_NE(0u, flightManager) << "F opened no flight manager\n" << program.Log();
     ASSERT_NO_FATAL_FAILURE(MinimiseAndRestore(program, planner, "planner"));
     ASSERT_NO_FATAL_FAILURE(MinimiseAndRestore(program, flightManager, "flight manager"));
