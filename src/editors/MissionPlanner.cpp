@@ -88,17 +88,22 @@ int IconForGameMode(int nMode)
     return nMode == 4 ? kIconWheelchair : kIconMission;
 }
 
-// Beside the main window where the screen has room, else at its top right;
-// measured once shown: only then does the window have its final size (its
-// toolbar's rows) and frame.
+// Beside the main window where the screen has room, else at its top right
+// clear of the view's read-outs there; measured once shown: only then does
+// the window have its final size (its toolbar's rows) and frame.
 void PlaceBesideOwner(QWidget* pWindow, const QWidget* pOwner)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect owner = pOwner ? QRect(platform::FrameTopLeft(pOwner), platform::FrameSize(pOwner)) : QRect();
-    platform::PlaceFrameTopLeft(
-        pWindow, planner::PlaceBesideMainWindow(screen->availableGeometry(), owner, platform::FrameSize(pWindow)));
+    QRect owner;
+    std::vector<QRect> readouts;
+    if (pOwner) {
+        owner = QRect(platform::FrameTopLeft(pOwner), platform::FrameSize(pOwner));
+        readouts = planner::ViewReadoutsOnScreen(QRect(pOwner->mapToGlobal(QPoint(0, 0)), pOwner->size()));
+    }
+    platform::PlaceFrameTopLeft(pWindow, planner::PlaceBesideMainWindow(screen->availableGeometry(), owner,
+                                                                        platform::FrameSize(pWindow), readouts));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "resources/SensorTextures.h"
 #include "scene/markers/Ellipsoid.h"
 #include "scene/math/MathUtil.h"
+#include "view/ViewReadouts.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -167,13 +168,12 @@ HRESULT CCamera::RestoreStaticDeviceObjects(IDirect3DDevice9* pDevice)
         SCREENVERTEX* v = nullptr;
         if (FAILED(s_pIndicatorVB->Lock(0, 0, reinterpret_cast<void**>(&v), 0)))
             return Fail("Failed to lock NOD warning LED vertex buffer", kStaticCaption);
-        // A square of a twentieth of the height in the top-right corner, as
-        // a strip.
-        const float d = H / 20;
-        v[0] = Vertex(W - d, d, 1, kWhite, 0, 1);
-        v[1] = Vertex(W - d, 0, 1, kWhite, 0, 0);
-        v[2] = Vertex(W, d, 1, kWhite, 1, 1);
-        v[3] = Vertex(W, 0, 1, kWhite, 1, 0);
+        // As a strip.
+        const QUADLAYOUT lamp = NodLampLayout(W, H);
+        v[0] = Vertex(lamp.left, lamp.bottom, 1, kWhite, 0, 1);
+        v[1] = Vertex(lamp.left, lamp.top, 1, kWhite, 0, 0);
+        v[2] = Vertex(lamp.right, lamp.bottom, 1, kWhite, 1, 1);
+        v[3] = Vertex(lamp.right, lamp.top, 1, kWhite, 1, 0);
         s_pIndicatorVB->Unlock();
     }
     return S_OK;

@@ -4,6 +4,7 @@
 #include "resources/InstrumentTextures.h"
 #include "view/Camera.h"
 #include "view/RangeFinder.h"
+#include "view/ViewReadouts.h"
 #include "view/Warthog.h"
 
 #include <algorithm>
@@ -13,8 +14,6 @@ namespace {
 
 constexpr const char* kCompassRestoreCaption = "CCompass::RestoreDeviceObjects()";
 constexpr D3DCOLOR kCompassQuadColor = D3DCOLOR_ARGB(255, 96, 96, 96);
-constexpr float kCompassSizeShare = 0.125f;
-constexpr float kMarginShare = 0.01f;
 
 } // namespace
 
@@ -48,12 +47,7 @@ bool CCompass::LayOut(IDirect3DDevice9* pDevice)
     float w = 0, h = 0;
     if (!GetRenderTargetSize(pDevice, &w, &h))
         return false;
-    const float f = std::min(w, h);
-    const float size = f * kCompassSizeShare;
-    m_Layout.left = f * kMarginShare;
-    m_Layout.right = m_Layout.left + size;
-    m_Layout.bottom = h - f * kMarginShare;
-    m_Layout.top = m_Layout.bottom - size;
+    m_Layout = CompassLayout(w, h);
     m_fTargetWidth = w;
     m_fTargetHeight = h;
     return true;

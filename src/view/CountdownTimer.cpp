@@ -7,6 +7,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/WindowMessages.h"
 #include "view/ScreenQuad.h"
+#include "view/ViewReadouts.h"
 #include "wheelchair/WheelchairHUD.h"
 #include "wheelchair/WheelchairTexture.h"
 
@@ -90,7 +91,6 @@ HRESULT CCountdownTimer::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
     if (s_pDigitVB || !pDevice || !pDesc)
         return S_OK;
     const float W = float(pDesc->Width), H = float(pDesc->Height);
-    const float w = std::max(W, H) * m_fDigitSize, h = w * kDigitAspect;
     LoadWheelchairTexture(pDevice, 3050, kOpaqueBlack, &s_pDigitTexture);
     LoadWheelchairTexture(pDevice, 3052, 0, &s_pFrameTexture);
     LoadWheelchairTexture(pDevice, 3054, 0, &s_pLostTexture);
@@ -106,8 +106,8 @@ HRESULT CCountdownTimer::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
     MakeFanQuad(quad, 0, e, W, H - e, kTimerWhite);
     if (FAILED(hr = CreateQuadBuffer(pDevice, 0, quad, &s_pBannerVB, kCreateFailed, kLockFailed, kTimerRestoreCaption)))
         return hr;
-    const float left = W / 2 - 3 * w;
-    MakeFanQuad(quad, left, 0, left + 6 * w, 2.5f * h, kTimerWhite);
+    const QUADLAYOUT frame = CountdownFrameLayout(W, H, m_fDigitSize);
+    MakeFanQuad(quad, frame.left, frame.top, frame.right, frame.bottom, kTimerWhite);
     if (FAILED(hr = CreateQuadBuffer(pDevice, 0, quad, &s_pFrameVB, kCreateFailed, kLockFailed, kTimerRebuildCaption)))
         return hr;
     RebuildVertexBuffer();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "scene/objects/GameObject.h"
+#include "view/ViewReadouts.h"
 
 class CSound;
 
@@ -61,7 +62,7 @@ private:
     float m_fRemaining = kRoundSeconds;
     float m_fDigitTime;
     float m_fTimeScale = 1.0f;
-    float m_fDigitSize = 0.04f;
+    float m_fDigitSize = kCountdownDigitShare;
     int m_nDigitCount = 3;
 
     static CCountdownTimer* s_pTimer;

@@ -3,14 +3,13 @@
 #include "platform/math/Pi.h"
 #include "resources/InstrumentTextures.h"
 #include "vehicles/Vehicle.h"
+#include "view/ViewReadouts.h"
 
 namespace {
 
 constexpr const char* kSpeedometerRestoreCaption = "CSpeedometer::RestoreDeviceObjects()";
 constexpr D3DCOLOR kNeedleColor = D3DCOLOR_ARGB(255, 255, 0, 0);
 constexpr D3DCOLOR kDialColor = D3DCOLOR_ARGB(255, 255, 255, 255);
-constexpr float kSpeedometerSizeShare = 0.15f;
-constexpr float kSpeedometerMargin = 10.0f;
 
 } // namespace
 
@@ -31,11 +30,7 @@ HRESULT CSpeedometer::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
     const D3DSURFACE_DESC* pDesc = GetBackBufferDesc();
     if (m_pNeedleVB || !pDevice || !pDesc)
         return S_OK;
-    const float size = float(pDesc->Height) * kSpeedometerSizeShare;
-    m_Layout.right = float(pDesc->Width) - kSpeedometerMargin;
-    m_Layout.left = m_Layout.right - size;
-    m_Layout.bottom = float(pDesc->Height) - kSpeedometerMargin;
-    m_Layout.top = m_Layout.bottom - size;
+    m_Layout = SpeedometerLayout(float(pDesc->Width), float(pDesc->Height));
     if (!m_pTexture)
         CreateOverlayTexture(pDevice, SpeedometerResource(), &m_pTexture);
     SCREENVERTEX quad[4];

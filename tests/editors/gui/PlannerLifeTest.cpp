@@ -6,11 +6,14 @@
 #include "environment/Tree.h"
 #include "routing/Street.h"
 
+#include <QMargins>
 #include <QRect>
 #include <QWidget>
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,31 @@ TEST(PlannerPlaceTest, besideTheMainWindowWhereItFitsElseAtTheTopRight)
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.expected, planner::PlaceBesideMainWindow(row.area, row.main, planner)) << row.what;
+}
+
+// Where the main window at its first size leaves no room beside it (every
+// common screen), the planner stands at the top right whole on the screen
+// and clear of each read-out the view draws at a fixed place: the
+// night-sight lamp in the view's corner there, the countdown, the compass
+// and the speedometer.
+TEST(PlannerPlaceTest, atTheTopRightItLeavesTheViewsReadoutsClear)
+{
+    const QSize planner(503, 598);
+    // A window manager's title bar and borders round the main view.
+    const QMargins decoration(1, 23, 1, 1);
+    const QSize screens[] = {{1280, 1024}, {1600, 1000}, {1600, 1200}, {1920, 1080}, {2560, 1440}};
+    for (const QSize& screen : screens) {
+        const QRect area(QPoint(0, 0), screen);
+        const QRect main(0, 0, screen.width() * 9 / 10, screen.height() * 9 / 10);
+        const std::vector<QRect> readouts = planner::ViewReadoutsOnScreen(main.marginsRemoved(decoration));
+        const QRect placed(planner::PlaceBesideMainWindow(area, main, planner, readouts), planner);
+        const std::string what = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+        EXPECT_TRUE(area.contains(placed)) << what;
+        EXPECT_EQ(area.right(), placed.right()) << what << ": at the right edge";
+        for (const QRect& readout : readouts)
+            EXPECT_FALSE(placed.intersects(readout))
+                << what << ": the planner covers the read-out at " << readout.x() << "," << readout.y();
+    }
 }
 
 TEST_F(PlannerLifeTest, aTerrainsPlannerClearsTheSceneAndLoadsItsMission)

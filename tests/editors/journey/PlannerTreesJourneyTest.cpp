@@ -44,9 +44,11 @@ TEST(PlannerTreesJourney, openingAnotherTerrainLeavesNoneOfTheOldTerrainsTrees)
     const std::optional<JourneyRect> planner = program.WindowRect(plannerWindow);
     const std::optional<JourneyRect> main = program.WindowRect(program.MainWindow());
     ASSERT_TRUE(planner && main);
-    // The ground half of the 3-D view, right of the compass and under the planner.
-    const JourneyRect ground{main->x + 200, planner->y + planner->height + 10, main->width - 200,
-                             main->y + main->height - planner->y - planner->height - 10};
+    // The ground of the 3-D view, its lower part right of the compass and
+    // left of the planner.
+    const int groundTop = main->y + main->height * 11 / 20;
+    const JourneyRect ground{main->x + 200, groundTop, planner->x - 10 - (main->x + 200),
+                             main->y + main->height - groundTop};
 
     // The tree at the terrain's centre, where a new terrain's camera looks;
     // the camera follows it there.

@@ -3,8 +3,11 @@
 // Numpad 2 raises the range finder, Numpad 0 switches its night sight and
 // Numpad 7 looks up; Page Down steps the main view to night vision. Through
 // either the land shows darker than the sky with the horizon between them,
-// not one even green.
+// not one even green. Alt+L lights the night-sight lamp in the view's
+// top-right corner, which the planner, opened at the top right of a screen
+// too narrow to hold it beside the main window, leaves in sight.
 #include "support/Journey.h"
+#include "support/JourneyPlanner.h"
 #include "support/KeptPictures.h"
 #include "view/journey/TraineeStart.h"
 
@@ -75,6 +78,24 @@ double SkyOverLand(const QImage& picture)
     return best;
 }
 
+// The lamp is red over the night-vision view's green; the planner's frame
+// over it shows neither.
+bool LampLit(const QImage& picture)
+{
+    const QRgb centre = picture.pixel(picture.width() / 2, picture.height() / 2);
+    return qRed(centre) > qGreen(centre) + 60 && qRed(centre) > qBlue(centre) + 60;
+}
+
+// The desktop the planner is too wide for beside the main window at its
+// first size.
+testsupport::JourneyOptions NarrowDesktop()
+{
+    testsupport::JourneyOptions options;
+    options.screenWidth = 1600;
+    options.screenHeight = 1000;
+    return options;
+}
+
 // Green is the night sight's colour, sky or land; the day's sky is blue and
 // its land brown.
 bool AllGreen(const QImage& picture)
@@ -133,7 +154,15 @@ protected:
         return SkyOverLand(picture);
     }
 
-    JourneyProgram m_program;
+    // The lamp's square: a twentieth of the view's height in its top-right
+    // corner.
+    JourneyRect Lamp() const
+    {
+        const int side = m_view.height / 20;
+        return JourneyRect{m_view.x + m_view.width - side, m_view.y, side, side};
+    }
+
+    JourneyProgram m_program{NarrowDesktop()};
     JourneyRect m_view;
 };
 
@@ -178,6 +207,17 @@ TEST_F(NightSightJourney, theNightVisionViewShowsTheHorizon)
     m_program.WaitForFrames(kFramesToAct);
     const double skyOverLand = Judged(kOnFoot, "night-vision.png");
     EXPECT_GT(skyOverLand, kSkyOverLand) << "the night-vision view shows no horizon: its land is as bright as its sky";
+
+    const unsigned long planner = m_program.WaitForWindow(testsupport::kPlannerTitle);
+    ASSERT_TRUE(m_program.SettledWindowRect(planner)) << "no planner";
+    const JourneyRect frame = m_program.FrameRect(planner).value_or(JourneyRect{});
+    const JourneyRect lamp = Lamp();
+    EXPECT_TRUE(frame.x >= lamp.x + lamp.width || frame.y >= lamp.y + lamp.height || frame.x + frame.width <= lamp.x)
+        << "the planner's frame at " << frame.x << "," << frame.y << " covers the lamp's corner of the view";
+    m_program.Key("alt+l");
+    const QImage lit = m_program.WaitForPicture(Lamp(), LampLit, 20s);
+    lit.save(QString::fromStdString(testsupport::PictureFile("night-sight-lamp.png")));
+    EXPECT_TRUE(LampLit(lit)) << "Alt+L showed no lamp in the view's top-right corner";
 }
 
 } // namespace

@@ -35,7 +35,7 @@ JourneyOptions DesktopScreen()
     return options;
 }
 
-// The planner stands over the right end of the main window's title bar: the
+// The planner may stand over the right end of the main window's title bar: the
 // user drags it down out of the way first.
 void ClickTheCloseBox(JourneyProgram& program)
 {

@@ -1,0 +1,22 @@
+// Where the read-outs of fixed place drawn over a view stand, in pixels of
+// that view (y downwards), for a view of the given size: the night-sight
+// lamp in the top-right corner, the compass at the bottom left, the
+// speedometer at the bottom right and the countdown's frame at the top
+// centre. Their drawing code lays them out from here, so that a window
+// opened over the view can leave the same places clear.
+#pragma once
+
+#include "view/ScreenQuad.h"
+
+#include <vector>
+
+// The countdown's digit width as a share of the view's longer side.
+constexpr float kCountdownDigitShare = 0.04f;
+
+QUADLAYOUT NodLampLayout(float fWidth, float fHeight);
+QUADLAYOUT CompassLayout(float fWidth, float fHeight);
+QUADLAYOUT SpeedometerLayout(float fWidth, float fHeight);
+QUADLAYOUT CountdownFrameLayout(float fWidth, float fHeight, float fDigitShare = kCountdownDigitShare);
+
+// All of the above, each where it stands in the main view of that size.
+std::vector<QUADLAYOUT> ViewReadoutLayouts(float fWidth, float fHeight);
