@@ -142,6 +142,21 @@ QLabel* MakeLabel(QWidget* pParent, int nId, const char* pszText)
     return label;
 }
 
+QLabel* MakeCaption(QWidget* pParent, const char* pszText, QWidget* pNamed)
+{
+    auto* caption = new QLabel(pszText, pParent);
+    caption->setBuddy(pNamed);
+    return caption;
+}
+
+void EnableWithCaption(QWidget* pControl, bool bEnabled)
+{
+    pControl->setEnabled(bEnabled);
+    for (QLabel* caption : pControl->window()->findChildren<QLabel*>())
+        if (caption->buddy() == pControl)
+            caption->setEnabled(bEnabled);
+}
+
 QGridLayout* PlaceLikeCompass(QWidget* pPosX, QWidget* pNegX, QWidget* pPosY, QWidget* pNegY, QWidget* pCentre)
 {
     auto* grid = new QGridLayout;

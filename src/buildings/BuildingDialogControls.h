@@ -52,6 +52,11 @@ QSpinBox* MakeIndex(QWidget* pParent, int nId, int nCount, int nValue, std::func
 QCheckBox* MakeCheck(QWidget* pParent, int nId, const char* pszText, bool bChecked, std::function<void(bool)> onToggle);
 QRadioButton* MakeRadio(QWidget* pParent, int nId, const char* pszText, bool bChecked, std::function<void()> onChosen);
 QLabel* MakeLabel(QWidget* pParent, int nId, const char* pszText);
+// A caption naming one control, greyed and enabled with it
+// (EnableWithCaption).
+QLabel* MakeCaption(QWidget* pParent, const char* pszText, QWidget* pNamed);
+// The control and every caption naming it.
+void EnableWithCaption(QWidget* pControl, bool bEnabled);
 
 // Four side controls placed like a compass, +X on the right, -X on the
 // left, +Y below and -Y above, with an optional one in the centre.

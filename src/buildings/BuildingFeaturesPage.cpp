@@ -1,5 +1,6 @@
 #include "buildings/BuildingFeaturesPage.h"
 
+#include "app/controls/ControlsAtTop.h"
 #include "buildings/Building.h"
 #include "buildings/BuildingPropertiesDialog.h"
 
@@ -79,6 +80,7 @@ QWidget* CBuildingFeaturesPage::BuildDomeGroup()
         styles->addWidget(radio);
     }
     grid->addLayout(styles, 4, 1);
+    KeepControlsAtTop(grid);
     return group;
 }
 
@@ -94,6 +96,7 @@ QWidget* CBuildingFeaturesPage::BuildAwningGroup()
     grid->addWidget(Spinner(1453, &BldgDesc::AwningAngle, StepRule::AngleDown, kLook), 1, 2);
     grid->addWidget(MakeLabel(group, 1461, "Texture"), 2, 1);
     grid->addWidget(Index(1454, &BldgDesc::AwningTex, CBuilding::kAwningTextures, kLook), 2, 2);
+    KeepControlsAtTop(grid);
     return group;
 }
 
@@ -108,8 +111,11 @@ QWidget* CBuildingFeaturesPage::BuildBalconyGroup()
     grid->addWidget(MakeLabel(group, 1472, "Tex"), 1, 1);
     auto* tiles = new QHBoxLayout;
     tiles->addWidget(Index(1473, &BldgDesc::BalconyFloorTex, CBuilding::kBalconyTextures, kLook));
-    tiles->addWidget(Index(1076, &BldgDesc::BalconyColor, CBuilding::kColorTextures, kLook));
+    QSpinBox* color = Index(1076, &BldgDesc::BalconyColor, CBuilding::kColorTextures, kLook);
+    tiles->addWidget(MakeCaption(this, "Color", color));
+    tiles->addWidget(color);
     grid->addLayout(tiles, 1, 2);
+    KeepControlsAtTop(grid);
     return group;
 }
 
@@ -121,6 +127,7 @@ QWidget* CBuildingFeaturesPage::BuildArcadeGroup()
     grid->addLayout(SideBoxes(sides, BldgDesc::kArcadePosX), 0, 0, 2, 1);
     grid->addWidget(MakeLabel(group, 1482, "Thick"), 0, 1);
     grid->addWidget(Spinner(1481, &BldgDesc::GrndFloorThickness, StepRule::Plain, kLook), 0, 2);
+    KeepControlsAtTop(grid);
     return group;
 }
 

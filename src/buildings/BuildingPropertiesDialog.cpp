@@ -259,7 +259,8 @@ void CBuildingPropertiesDialog::ApplyEnablingRules()
         {kFeatures, {1470, 1455, 1456, 1457, 1458}, !R},
         {kFeatures, {1387, 1459, 1453, 1460, 1454, 1461}, (d.Flags & 0xF) != 0 && !R},
         {kFeatures, {1471, 1462, 1463, 1466, 1467}, !R},
-        {kFeatures, {1388, 1469, 1473, 1472}, (d.Flags & 0xF00) != 0 && !R},
+        // The balcony's colour with its floor tile: there is no balcony to colour without one.
+        {kFeatures, {1388, 1469, 1473, 1472, 1076}, (d.Flags & 0xF00) != 0 && !R},
         {kFeatures, {1480, 1475, 1476, 1477, 1478}, bArcade},
         {kFeatures, {1481, 1482}, bArcade && (d.Flags & BldgDesc::kAnyArcade) != 0},
         {kFeatures, {1439, 1446, 1440, 1447, 1445, 1448, 1452, 1449, 1450, 1451}, (d.Flags & BldgDesc::kDome) != 0},
@@ -267,7 +268,7 @@ void CBuildingPropertiesDialog::ApplyEnablingRules()
     for (const Rule& rule : rules)
         for (int id : rule.ids)
             if (auto* control = buildingdialog::Control<QWidget>(s_pPages[rule.nPage], id))
-                control->setEnabled(rule.bEnabled);
+                buildingdialog::EnableWithCaption(control, rule.bEnabled);
     static_cast<CBuildingLayoutPage*>(s_pPages[kLayout])->ShowEditorFor(E);
 }
 

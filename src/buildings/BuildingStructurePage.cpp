@@ -106,33 +106,38 @@ QWidget* CBuildingStructurePage::BuildBaysGroup()
     grid->addWidget(Spinner(1433, &BldgDesc::UpperFloorHeight, StepRule::Plain, height), 3, 2);
     grid->addWidget(Spinner(1434, &BldgDesc::CorniceHeight, StepRule::Plain, height), 3, 3);
 
+    // Each column's tile above its colour, the rows named on the left.
     grid->addWidget(new QLabel("Texture", group), 4, 0);
-    auto pair = [&](QWidget* a, QWidget* b, int column) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(a);
-        row->addWidget(b);
-        row->addStretch();
-        grid->addLayout(row, 4, column);
-    };
-    pair(Index(1442, &BldgDesc::DoorTex, CBuilding::kDoorTextures, look | D::kEnable),
-         Index(1495, &BldgDesc::DoorColor, CBuilding::kColorTextures, look), 1);
-    pair(Index(1443, &BldgDesc::WindowTex, CBuilding::kWindowTextures, look),
-         Index(1499, &BldgDesc::WindowColor, CBuilding::kColorTextures, look), 2);
-    pair(Index(1444, &BldgDesc::CorniceTex, CBuilding::kCorniceTextures, look),
-         Index(1498, &BldgDesc::CorniceColor, CBuilding::kColorTextures, look), 3);
+    grid->addWidget(Index(1442, &BldgDesc::DoorTex, CBuilding::kDoorTextures, look | D::kEnable), 4, 1);
+    grid->addWidget(Index(1443, &BldgDesc::WindowTex, CBuilding::kWindowTextures, look), 4, 2);
+    grid->addWidget(Index(1444, &BldgDesc::CorniceTex, CBuilding::kCorniceTextures, look), 4, 3);
+    grid->addWidget(new QLabel("Color", group), 5, 0);
+    grid->addWidget(Index(1495, &BldgDesc::DoorColor, CBuilding::kColorTextures, look), 5, 1);
+    grid->addWidget(Index(1499, &BldgDesc::WindowColor, CBuilding::kColorTextures, look), 5, 2);
+    grid->addWidget(Index(1498, &BldgDesc::CorniceColor, CBuilding::kColorTextures, look), 5, 3);
 
-    grid->addWidget(MakeLabel(group, 1508, "Aspect"), 5, 0);
-    auto* aspect = new QHBoxLayout;
-    aspect->addWidget(Spinner(1500, &BldgDesc::WindowWidthFactor, StepRule::CapAtOne, look));
-    aspect->addWidget(Spinner(1501, &BldgDesc::WindowHeightFactor, StepRule::CapAtOne, look));
-    // Starts at the top on every opening, whatever the building holds.
-    aspect->addWidget(MakeIndex(this, 1502, kVertOffsetSteps + 1, kVertOffsetSteps, [this](int nPosition) {
-        Desc().WindowVertOffset = float(nPosition) / float(kVertOffsetSteps);
-        D::Changed(D::kRebuild | D::kFrame);
-    }));
-    aspect->addStretch();
-    grid->addLayout(aspect, 5, 2);
+    grid->addWidget(MakeLabel(group, 1508, "Aspect"), 6, 0);
+    grid->addLayout(BuildAspectRow(), 6, 1, 1, 3);
     return group;
+}
+
+QLayout* CBuildingStructurePage::BuildAspectRow()
+{
+    const int look = D::kRebuild | D::kFrame;
+    auto* row = new QHBoxLayout;
+    auto captioned = [this, row](const char* pszCaption, QWidget* pValue) {
+        row->addWidget(MakeCaption(this, pszCaption, pValue));
+        row->addWidget(pValue);
+    };
+    captioned("Width", Spinner(1500, &BldgDesc::WindowWidthFactor, StepRule::CapAtOne, look));
+    captioned("Height", Spinner(1501, &BldgDesc::WindowHeightFactor, StepRule::CapAtOne, look));
+    // Starts at the top on every opening, whatever the building holds.
+    captioned("Offset", MakeIndex(this, 1502, kVertOffsetSteps + 1, kVertOffsetSteps, [this](int nPosition) {
+                  Desc().WindowVertOffset = float(nPosition) / float(kVertOffsetSteps);
+                  D::Changed(D::kRebuild | D::kFrame);
+              }));
+    row->addStretch();
+    return row;
 }
 
 QLayout* CBuildingStructurePage::BuildRoofAndWalls()
@@ -143,9 +148,13 @@ QLayout* CBuildingStructurePage::BuildRoofAndWalls()
     row->addStretch();
     row->addWidget(MakeLabel(this, 1507, "Roof"));
     row->addWidget(Index(1497, &BldgDesc::RoofTex, CBuilding::kRoofTextures, look));
-    row->addWidget(Index(1496, &BldgDesc::RoofColor, CBuilding::kColorTextures, look));
+    QSpinBox* roofColor = Index(1496, &BldgDesc::RoofColor, CBuilding::kColorTextures, look);
+    row->addWidget(MakeCaption(this, "Color", roofColor));
+    row->addWidget(roofColor);
     row->addWidget(MakeLabel(this, 1506, "Walls"));
     row->addWidget(Index(1387, &BldgDesc::WallTex, CBuilding::kWallTextures, look));
-    row->addWidget(Index(1494, &BldgDesc::WallColor, CBuilding::kColorTextures, look));
+    QSpinBox* wallColor = Index(1494, &BldgDesc::WallColor, CBuilding::kColorTextures, look);
+    row->addWidget(MakeCaption(this, "Color", wallColor));
+    row->addWidget(wallColor);
     return row;
 }

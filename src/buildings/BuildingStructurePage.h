@@ -13,6 +13,7 @@ public:
 private:
     QWidget* BuildSizeGroup();
     QWidget* BuildBaysGroup();
+    QLayout* BuildAspectRow();
     QLayout* BuildRoofAndWalls();
     QSpinBox* CorniceCounter(int nId, int BldgDesc::*pField);
 

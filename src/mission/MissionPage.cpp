@@ -1,5 +1,6 @@
 #include "mission/MissionPage.h"
 
+#include "app/controls/ControlsAtTop.h"
 #include "editors/MissionPlanner.h"
 #include "mission/Mission.h"
 #include "mission/MissionPropertiesDialog.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpacerItem>
 #include <QSpinBox>
 
 namespace {
@@ -63,7 +63,7 @@ CMissionPage::CMissionPage(QWidget* pParent) : QWidget(pParent)
     grid->addWidget(m_pSave, 6, 0, 1, 2);
     // The dialog is as tall as its tallest waypoint page: the controls stay
     // together at the top.
-    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 7, 0, 1, 2);
+    KeepControlsAtTop(grid);
     connect(m_pUav, &QRadioButton::clicked, this, [this] { OnType(CMission::kTypeUav); });
     connect(m_pCas, &QRadioButton::clicked, this, [this] { OnType(CMission::kTypeCas); });
     connect(m_pConvoy, &QRadioButton::clicked, this, [this] { OnType(CMission::kTypeConvoy); });

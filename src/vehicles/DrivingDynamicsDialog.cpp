@@ -1,5 +1,6 @@
 #include "vehicles/DrivingDynamicsDialog.h"
 
+#include "app/controls/ControlsAtTop.h"
 #include "app/controls/CurveWindow.h"
 #include "app/controls/DialogTrackbar.h"
 #include "app/controls/InfoWindow.h"
@@ -157,11 +158,13 @@ void CDrivingDynamicsDialog::CreatePages()
         if (i == kSoundCurvesPage)
             continue; // inside the scroll frame
         page->setParent(display);
-        // Every page centred in the space of the largest.
+        // Every page as tall as the largest and centred across its width.
         QSizePolicy policy = page->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         page->setSizePolicy(policy);
-        grid->addWidget(page, 0, 0, Qt::AlignCenter);
+        if (auto* pageGrid = qobject_cast<QGridLayout*>(page->layout()))
+            KeepControlsAtTop(pageGrid);
+        grid->addWidget(page, 0, 0, Qt::AlignHCenter);
     }
     auto* layout = static_cast<QVBoxLayout*>(m_pWindow->layout());
     layout->addWidget(display);

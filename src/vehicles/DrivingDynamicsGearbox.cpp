@@ -4,6 +4,7 @@
 #include "vehicles/DrivingDynamicsDialog.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -51,13 +52,19 @@ QWidget* CDrivingDynamicsDialog::BuildGearboxPage()
 {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    grid->addWidget(new QLabel("Forward gears", page), 0, 0);
+    auto* caption = new QLabel("Forward gears", page);
+    grid->addWidget(caption, 0, 0);
+    // The count and its arrows stand together as one control, which the
+    // caption names.
+    auto* counter = new QHBoxLayout;
+    counter->setSpacing(0);
     auto* count = new QLineEdit(page);
     count->setObjectName(QString::number(kGearCountEdit));
     count->setReadOnly(true);
     count->setMaximumWidth(40);
-    grid->addWidget(count, 0, 1);
+    counter->addWidget(count);
     auto* updown = new QSpinBox(page);
+    caption->setBuddy(updown);
     updown->setObjectName(QString::number(kGearCountUpDown));
     updown->setRange(kMinGears, kMaxGears);
     updown->setValue(m_pDynamics->ForwardGears);
@@ -66,7 +73,9 @@ QWidget* CDrivingDynamicsDialog::BuildGearboxPage()
         text->hide();
     updown->setFixedWidth(kUpDownWidth);
     count->setText(QString::number(updown->value()));
-    grid->addWidget(updown, 0, 2);
+    counter->addWidget(updown);
+    counter->addStretch();
+    grid->addLayout(counter, 0, 1);
     grid->addWidget(new QLabel("Upshift speed", page), 1, 1);
     grid->addWidget(new QLabel("Downshift speed", page), 1, 2);
     for (int row = 0; row < kGearRows; ++row) {

@@ -160,6 +160,5 @@ QWidget* CDrivingDynamicsDialog::BuildGlobalsPage()
                                     }),
                         row++, 1);
     }
-    grid->setRowStretch(row, 1);
     return page;
 }

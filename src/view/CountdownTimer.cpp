@@ -12,6 +12,7 @@
 #include "wheelchair/WheelchairTexture.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -69,6 +70,13 @@ CCountdownTimer::~CCountdownTimer()
     DeleteDeviceObjects();
     if (s_pTimer == this)
         s_pTimer = nullptr;
+}
+
+float CCountdownTimer::GetRoundSeconds()
+{
+    const char* text = std::getenv("BRELMORA_ROUND_SECONDS");
+    const float seconds = text ? std::strtof(text, nullptr) : 0.0f;
+    return seconds > 0 ? seconds : kRoundSeconds;
 }
 
 void CCountdownTimer::SetState(int nState)
@@ -184,7 +192,7 @@ void CCountdownTimer::AdvanceRound()
     if (s_nState == kOver && (CUserControls::GetFrameMouseKeyFlags() & MK_LBUTTON)) {
         CWheelchairHUD::ClearEntries();
         SetState(kPlaying);
-        m_fRemaining = kRoundSeconds;
+        m_fRemaining = GetRoundSeconds();
         RebuildVertexBuffer();
         CWheelchairHUD::StartCountdownFade();
     }

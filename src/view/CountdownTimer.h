@@ -18,6 +18,10 @@ class CSound;
 class CCountdownTimer : public CGameObject {
 public:
     static constexpr float kRoundSeconds = 300.0f;
+    // A round's length: kRoundSeconds, or with BRELMORA_ROUND_SECONDS set to
+    // a positive number that many seconds. A test seam: a journey reaches a
+    // round's end without waiting out five minutes.
+    static float GetRoundSeconds();
     // A won or lost round shows its banner this long before it is over.
     static constexpr float kBannerSeconds = 5.0f;
     // The round's states.
@@ -59,7 +63,7 @@ private:
     void CountDown();
     void AdvanceRound();
 
-    float m_fRemaining = kRoundSeconds;
+    float m_fRemaining = GetRoundSeconds();
     float m_fDigitTime;
     float m_fTimeScale = 1.0f;
     float m_fDigitSize = kCountdownDigitShare;

@@ -35,7 +35,7 @@ int TitleNeeds(const QWidget* pWindow)
 
 void SqueezedControls(QWidget* pWindow, std::vector<std::string>* faults)
 {
-    for (QWidget* control : pWindow->findChildren<QWidget*>()) {
+    for (QWidget* control : OwnWidgets<QWidget>(pWindow)) {
         if (!control->isVisibleTo(pWindow) || control->isWindow() || IsPartOfControl(control))
             continue;
         // A control made smaller than its wish on purpose (arrows without
@@ -72,7 +72,7 @@ bool HasOneValue(const QAbstractSpinBox* pSpin)
 // (one way, at least: the other may be at its end).
 void SpinBoxesShowingTheirPosition(QWidget* pWindow, std::vector<std::string>* faults)
 {
-    for (QAbstractSpinBox* spin : pWindow->findChildren<QAbstractSpinBox*>()) {
+    for (QAbstractSpinBox* spin : OwnWidgets<QAbstractSpinBox>(pWindow)) {
         const QLineEdit* text = spin->findChild<QLineEdit*>();
         if (!spin->isVisibleTo(pWindow) || !spin->isEnabled() || !text || !text->isVisibleTo(pWindow) ||
             HasOneValue(spin))
@@ -101,7 +101,7 @@ void PageFaults(QWidget* pWindow, const std::vector<Judge>& judges, const std::s
 std::vector<QTabBar*> TabRows(QWidget* pWindow)
 {
     std::vector<QTabBar*> rows;
-    for (QTabBar* tabs : pWindow->findChildren<QTabBar*>())
+    for (QTabBar* tabs : OwnWidgets<QTabBar>(pWindow))
         if (tabs->isVisibleTo(pWindow) && tabs->count() > 1)
             rows.push_back(tabs);
     return rows;
@@ -149,6 +149,14 @@ std::vector<std::string> OpeningFaults(QWidget* pWindow)
 std::vector<std::string> SizeAndLabelFaults(QWidget* pWindow)
 {
     return EveryPageFaults(pWindow, {StretchedControls, SpreadLayouts, UnlabelledValues});
+}
+
+std::vector<std::string> WholeWindowFaults(QWidget* pWindow)
+{
+    std::vector<std::string> faults = OpeningFaults(pWindow);
+    for (const std::string& fault : SizeAndLabelFaults(pWindow))
+        faults.push_back(fault);
+    return faults;
 }
 
 std::vector<QWidget*> ShownFramedWindows()

@@ -27,6 +27,9 @@ constexpr const char* kNeedsNoLabel = "needsNoLabel";
 // controls and every value has its label.
 std::vector<std::string> SizeAndLabelFaults(QWidget* pWindow);
 
+// Both of the above: every fault of the window as it opens.
+std::vector<std::string> WholeWindowFaults(QWidget* pWindow);
+
 // The shown framed top-level windows (title bar and all), newest last.
 std::vector<QWidget*> ShownFramedWindows();
 

@@ -3,10 +3,10 @@
 // page of a window.
 #pragma once
 
+#include <QWidget>
+
 #include <string>
 #include <vector>
-
-class QWidget;
 
 namespace testsupport {
 
@@ -23,6 +23,18 @@ void UnlabelledValues(QWidget* pWindow, std::vector<std::string>* faults);
 
 // How a fault names a control: its class and its name or text.
 std::string ControlName(const QWidget* pWidget);
+
+// The window's own widgets of a kind: not those of a window it owns (a
+// dialog opened from it), which stand and are judged apart.
+template <class Widget>
+std::vector<Widget*> OwnWidgets(const QWidget* pWindow)
+{
+    std::vector<Widget*> own;
+    for (Widget* widget : pWindow->findChildren<Widget*>())
+        if (widget->window() == pWindow)
+            own.push_back(widget);
+    return own;
+}
 
 // Parts of a control that it sizes itself (a spin box's text, a tab bar's
 // scroll buttons), judged with their control.

@@ -75,7 +75,7 @@ class LabelJudge {
 public:
     explicit LabelJudge(QWidget* pWindow) : m_pWindow(pWindow)
     {
-        for (QWidget* widget : pWindow->findChildren<QWidget*>())
+        for (QWidget* widget : OwnWidgets<QWidget>(pWindow))
             if (widget->isVisibleTo(pWindow) && !widget->isWindow() && !IsPartOfControl(widget) && IsControl(widget))
                 m_shown.push_back(widget);
     }

@@ -124,7 +124,7 @@ bool OnPageTallerThanItsControls(const QWidget* pControl, const QWidget* pWindow
 
 void StretchedControls(QWidget* pWindow, std::vector<std::string>* faults)
 {
-    for (QWidget* control : pWindow->findChildren<QWidget*>()) {
+    for (QWidget* control : OwnWidgets<QWidget>(pWindow)) {
         if (!control->isVisibleTo(pWindow) || control->isWindow() || IsPartOfControl(control) ||
             !ShowsItsHeight(control))
             continue;
@@ -139,7 +139,8 @@ void SpreadLayouts(QWidget* pWindow, std::vector<std::string>* faults)
 {
     for (QLayout* layout : pWindow->findChildren<QLayout*>()) {
         const QWidget* owner = layout->parentWidget();
-        if (!owner || (owner != pWindow && !owner->isVisibleTo(pWindow)) || IsPartOfControl(owner))
+        if (!owner || owner->window() != pWindow || (owner != pWindow && !owner->isVisibleTo(pWindow)) ||
+            IsPartOfControl(owner))
             continue;
         const auto [from, to] = WidestGap(layout, pWindow);
         if (to - from > VerticalSpacing(layout) + kSpreadSlack)

@@ -1,5 +1,6 @@
 #include "scene/animateddialogs/AnimatedMeshMeshPage.h"
 
+#include "app/controls/ControlsAtTop.h"
 #include "app/controls/DialogTrackbar.h"
 #include "app/controls/InfoWindow.h"
 #include "app/services/AppMessages.h"
@@ -16,7 +17,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QSpacerItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -102,6 +102,9 @@ CAnimatedMeshMeshPage::CAnimatedMeshMeshPage(QWidget* pParent, CAnimatedMeshProp
     BuildTransformGroup();
     BuildTrackbars();
     BuildBoxGroup();
+    // Given the height of a taller Instance page, the page keeps its
+    // controls together at its top and its bars at their own length.
+    KeepControlsAtTop(grid);
     Fill();
     QObject::connect(classes, &QComboBox::activated, this, [this, classes] {
         if (classes->currentIndex() >= 0)
@@ -130,7 +133,7 @@ void CAnimatedMeshMeshPage::BuildTransformGroup()
     layout->addWidget(hint, 3, 0, 1, 2);
     // The group stands as tall as the track bars beside it: its buttons keep
     // together at its top.
-    layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 4, 0, 1, 2);
+    KeepControlsAtTop(layout);
     static_cast<QGridLayout*>(this->layout())->addWidget(group, 4, 0, 2, 2);
 }
 
@@ -141,7 +144,9 @@ void CAnimatedMeshMeshPage::BuildTrackbars()
         QSlider* slider = MakeDialogTrackbar(this, id, 0, max, Qt::Vertical,
                                     [this, on, id](int code) { (this->*on)(code, Control<QSlider>(id)->value()); });
         grid->addWidget(new QLabel(label, this), 4, column);
-        grid->addWidget(slider, 5, column);
+        // At its own length under its caption, however tall the
+        // Transformation group beside it stands.
+        grid->addWidget(slider, 5, column, Qt::AlignTop);
     };
     add(kScale, "Scale", 2 * kScaleMiddle, 2, &CAnimatedMeshMeshPage::OnScaleScroll);
     add(kBrightness, "Brightness", 1000, 3, &CAnimatedMeshMeshPage::OnBrightnessScroll);

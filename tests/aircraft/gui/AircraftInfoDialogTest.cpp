@@ -229,13 +229,14 @@ TEST_F(AircraftInfoDialogTest, viewButtonsSetTheCameraModeAndFollowTheCameraComm
 }
 
 // Opened as the program opens it, the dialog stands whole under a window
-// manager's title bar: its title, every control at its size.
+// manager's title bar: its title, every control at its size and each value
+// beside its label.
 TEST_F(AircraftInfoDialogTest, opensWithItsWholeTitleAndEveryControlAtItsSize)
 {
     CDroneAircraft::OpenAircraftDialog(AircraftOf(Launch(Straight()))[0]);
     QApplication::processEvents();
     ASSERT_NE(nullptr, CAircraftInfoDialog::GetFrame());
-    EXPECT_THAT(testsupport::OpeningFaults(CAircraftInfoDialog::GetFrame()), testing::IsEmpty());
+    EXPECT_THAT(testsupport::WholeWindowFaults(CAircraftInfoDialog::GetFrame()), testing::IsEmpty());
 }
 
 } // namespace

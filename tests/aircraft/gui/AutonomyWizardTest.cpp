@@ -433,16 +433,17 @@ TEST_F(AdaptiveGraphTest, closingTheWizardWithEventOptionsOpenLeavesNothingBehin
 }
 
 // Every task's options and an event's options open whole under a window
-// manager's title bar: their titles, every control at its size.
+// manager's title bar: their titles, every control at its size and each
+// value beside its label.
 TEST_F(AdaptiveGraphTest, theWizardAndEveryOptionsDialogOpenWhole)
 {
-    EXPECT_THAT(testsupport::OpeningFaults(Wizard()), testing::IsEmpty());
+    EXPECT_THAT(testsupport::WholeWindowFaults(Wizard()), testing::IsEmpty());
     const int x = m_graph->width() / 2;
     Mouse(QEvent::MouseButtonPress, x, Y(3) + 4);
     Mouse(QEvent::MouseButtonRelease, x, Y(3) + 4);
     QApplication::processEvents();
     ASSERT_NE(nullptr, EventDialog());
-    EXPECT_THAT(testsupport::OpeningFaults(EventDialog()), testing::IsEmpty());
+    EXPECT_THAT(testsupport::WholeWindowFaults(EventDialog()), testing::IsEmpty());
     CloseEventDialog();
     for (int task = 1; task <= 5; ++task) {
         SetLevel(task, 10);
@@ -450,7 +451,7 @@ TEST_F(AdaptiveGraphTest, theWizardAndEveryOptionsDialogOpenWhole)
         QApplication::processEvents();
         QWidget* dialog = GetAutonomyOptionsDialog();
         ASSERT_NE(nullptr, dialog) << "task " << task;
-        EXPECT_THAT(testsupport::OpeningFaults(dialog), testing::IsEmpty())
+        EXPECT_THAT(testsupport::WholeWindowFaults(dialog), testing::IsEmpty())
             << '"' << dialog->windowTitle().toStdString() << "\" at " << dialog->width() << "x" << dialog->height();
         CloseAutonomyOptionsDialog();
         QApplication::processEvents();

@@ -189,6 +189,8 @@ TEST_F(BuildingPropertiesDialogTest, ControlsAreGreyedByTheDescription)
         {"round can still be switched off", B::kRound, 2, 0, D::kStructure, 939, true},
         {"round: no window aspect", B::kRound, 2, 0, D::kStructure, 1500, false},
         {"round: no roof tile", B::kRound, 2, 0, D::kStructure, 1497, false},
+        {"round: no roof colour", B::kRound, 2, 0, D::kStructure, 1496, false},
+        {"round: no wall colour", B::kRound, 2, 0, D::kStructure, 1494, false},
         {"round: no awnings", B::kRound, 2, 0, D::kFeatures, 1455, false},
         {"round: no balconies", B::kRound, 2, 0, D::kFeatures, 1462, false},
         {"edit walls: not round", B::kEditWalls, 2, 0, D::kStructure, 939, false},
@@ -212,6 +214,8 @@ TEST_F(BuildingPropertiesDialogTest, ControlsAreGreyedByTheDescription)
         {"awning: angle", B::kAwningNegY, 2, 0, D::kFeatures, 1453, true},
         {"no balcony: no width", 0, 2, 0, D::kFeatures, 1388, false},
         {"balcony: width", B::kBalconyPosX, 2, 0, D::kFeatures, 1388, true},
+        {"no balcony: no balcony colour", 0, 2, 0, D::kFeatures, 1076, false},
+        {"balcony: balcony colour", B::kBalconyNegY, 2, 0, D::kFeatures, 1076, true},
         {"doorway outline: arcade boxes", 0, 2, 0, D::kFeatures, 1475, true},
         {"no arcade: no thickness", 0, 2, 0, D::kFeatures, 1481, false},
         {"arcade: thickness", B::kArcadePosY, 2, 0, D::kFeatures, 1481, true},
@@ -229,6 +233,12 @@ TEST_F(BuildingPropertiesDialogTest, ControlsAreGreyedByTheDescription)
         QWidget* control = Control<QWidget>(c.page, c.id);
         ASSERT_NE(nullptr, control);
         EXPECT_EQ(c.enabled, control->isEnabled());
+        // A caption naming the control is greyed with it.
+        for (const QLabel* caption : Page(c.page)->findChildren<QLabel*>()) {
+            if (caption->buddy() == control) {
+                EXPECT_EQ(c.enabled, caption->isEnabled()) << caption->text().toStdString();
+            }
+        }
         delete building;
         EXPECT_EQ(nullptr, D::GetDialog());
     }
@@ -427,14 +437,15 @@ TEST_F(BuildingPropertiesDialogTest, TheDialogFirstSitsInTheMainWindowsCornerLat
 
 // Opened as the program opens it, the dialog stands whole under a window
 // manager's title bar: its title, every control at its size, every spinner
-// showing its value.
-TEST_F(BuildingPropertiesDialogTest, OpensWithItsWholeTitleAndEveryControlAtItsSize)
+// showing its value; on every page each value beside its label and no
+// group spread over room it does not need.
+TEST_F(BuildingPropertiesDialogTest, OpensWithItsWholeTitleAndEveryControlAtItsSizeBesideItsLabel)
 {
     Open();
     QApplication::processEvents();
     QWidget* dialog = D::GetDialog();
     ASSERT_NE(nullptr, dialog);
-    EXPECT_THAT(testsupport::OpeningFaults(dialog), testing::IsEmpty())
+    EXPECT_THAT(testsupport::WholeWindowFaults(dialog), testing::IsEmpty())
         << dialog->width() << "x" << dialog->height();
 }
 

@@ -592,14 +592,16 @@ TEST_F(DrivingDynamicsDialogTest, tabsShowTheirPagesAndAMovedDialogRendersAFrame
 }
 
 // Both windows open whole under a window manager's title bar: their titles,
-// every control at its size, every spin box showing its value.
-TEST_F(DrivingDynamicsDialogTest, theMeshPropertiesAndTheEditorOpenWhole)
+// every control at its size, every spin box showing its value; on every
+// page each value beside its label and nothing spread over room it does
+// not need.
+TEST_F(DrivingDynamicsDialogTest, theMeshPropertiesAndTheEditorOpenWholeWithEveryValueBesideItsLabel)
 {
     DDD* editor = OpenEditor();
     ASSERT_NE(nullptr, editor);
     QApplication::processEvents();
     for (QWidget* window : {PropertiesWindow(), platform::WidgetFromHandle(editor->GetWindow())})
-        EXPECT_THAT(testsupport::OpeningFaults(window), testing::IsEmpty())
+        EXPECT_THAT(testsupport::WholeWindowFaults(window), testing::IsEmpty())
             << '"' << window->windowTitle().toStdString() << "\" at " << window->width() << "x" << window->height();
 }
 

@@ -236,7 +236,8 @@ TEST_F(NetworkingDialogTest, aJoinSaysItIsJoiningUntilTheServerAnswers)
 }
 
 // The forms the dialog takes once the network runs open whole under a window
-// manager's title bar: their titles, every control at its size.
+// manager's title bar: their titles, every control at its size and each
+// value beside its label.
 TEST_F(NetworkingDialogTest, theServerFormOpensWholeAndShutsTheServerDown)
 {
     Track();
@@ -244,7 +245,7 @@ TEST_F(NetworkingDialogTest, theServerFormOpensWholeAndShutsTheServerDown)
     Ok();
     ASSERT_EQ(kNetworkServer, GetNetworkRole());
     QWidget* form = Open();
-    EXPECT_THAT(testsupport::OpeningFaults(form), testing::IsEmpty())
+    EXPECT_THAT(testsupport::WholeWindowFaults(form), testing::IsEmpty())
         << '"' << form->windowTitle().toStdString() << "\" at " << form->width() << "x" << form->height();
     Ok();
     EXPECT_EQ(kNetworkStandalone, GetNetworkRole());
@@ -257,7 +258,7 @@ TEST_F(NetworkingDialogTest, theClientFormOpensWhole)
     Track();
     ASSERT_EQ(1, StartNetworkClient(TestAddressText(1).c_str()));
     QWidget* form = Open();
-    EXPECT_THAT(testsupport::OpeningFaults(form), testing::IsEmpty())
+    EXPECT_THAT(testsupport::WholeWindowFaults(form), testing::IsEmpty())
         << '"' << form->windowTitle().toStdString() << "\" at " << form->width() << "x" << form->height();
     Ok();
     EXPECT_EQ(kNetworkStandalone, GetNetworkRole());

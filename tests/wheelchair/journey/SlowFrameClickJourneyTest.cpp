@@ -1,12 +1,9 @@
 // On a slow machine a click is over before the next frame reads the mouse.
 // The program is slowed to 4 frames a second; a click of a few milliseconds
 // on "CLICK TO START" must still start the round.
-#include "support/Journey.h"
+#include "support/WheelchairRound.h"
 
 #include <gtest/gtest.h>
-
-#include <QColor>
-
 
 namespace {
 
@@ -14,14 +11,7 @@ using namespace std::chrono_literals;
 using testsupport::JourneyOptions;
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
-
-// The start screen is a plain dark green; the game shows a pale sky at the
-// top of the view.
-bool ShowsTheSky(const QImage& view)
-{
-    const QColor sky = view.pixelColor(view.width() / 10, view.height() / 10);
-    return sky.lightness() > 140;
-}
+using testsupport::ShowsTheSky;
 
 TEST(SlowFrameClickJourney, aShortClickOnTheStartScreenStartsTheRoundAtFourFramesASecond)
 {
@@ -38,7 +28,7 @@ TEST(SlowFrameClickJourney, aShortClickOnTheStartScreenStartsTheRoundAtFourFrame
     ASSERT_FALSE(ShowsTheSky(program.Screenshot(*window))) << "the start screen should be up";
 
     // xdotool's click holds the button for a few milliseconds.
-    program.Click(window->x + window->width / 2, window->y + window->height * 2 / 3);
+    testsupport::ClickToStart(program, *window);
     const QImage after = program.WaitForPicture(*window, ShowsTheSky);
     EXPECT_TRUE(ShowsTheSky(after)) << "the click was lost between two frames";
 }

@@ -1,20 +1,14 @@
 // During a round the chase camera stands among the apple trees, often at the
 // edge of one's crown; a click on the wheelchair must still open its physics
 // and not the properties of a tree whose box the click ray only grazes.
-#include "support/Journey.h"
+#include "support/WheelchairRound.h"
 
 #include <gtest/gtest.h>
 
-#include <QColor>
-
-
 namespace {
 
-using namespace std::chrono_literals;
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
-
-bool SkyAtTheTop(const QImage& view) { return view.pixelColor(view.width() / 10, view.height() / 10).lightness() > 140; }
 
 TEST(WheelchairClickJourney, aClickOnTheWheelchairDuringARoundOpensItsPhysics)
 {
@@ -24,10 +18,7 @@ TEST(WheelchairClickJourney, aClickOnTheWheelchairDuringARoundOpensItsPhysics)
     ASSERT_NE(0u, main);
     const JourneyRect view = program.WindowRect(main).value_or(JourneyRect{});
     ASSERT_GT(view.width, 0);
-    // The start screen's first frames.
-    program.WaitForFrames(4, 2s);
-    program.Click(view.CentreX(), view.y + view.height * 2 / 3);
-    ASSERT_TRUE(SkyAtTheTop(program.WaitForPicture(view, SkyAtTheTop))) << "the round did not start";
+    ASSERT_TRUE(testsupport::StartRound(program, view)) << "the round did not start";
 
     // The chair stands in the middle of the view, its back a little below
     // the centre, until it is driven.

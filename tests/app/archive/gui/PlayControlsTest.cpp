@@ -7,6 +7,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
+#include "support/DialogFit.h"
 #include "support/FileBytes.h"
 #include "support/LogLines.h"
 #include "support/TempFolder.h"
@@ -20,6 +21,7 @@
 #include <QSlider>
 #include <QWidget>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,6 +132,8 @@ protected:
     ArchiveProbe* m_probe = new ArchiveProbe;
 };
 
+// Whole, too: its title, every control at its size, each value beside its
+// label.
 TEST_F(PlayControlsTest, opensOnceAtTheMainWindowsBottomRightWithEveryBitmap)
 {
     HWND dialog = CMessageArchive::GetPlayControls();
@@ -141,6 +145,7 @@ TEST_F(PlayControlsTest, opensOnceAtTheMainWindowsBottomRightWithEveryBitmap)
     EXPECT_EQ("ee-oddded", Looks());
     EXPECT_FALSE(CPlayControls::GetSlider()->isEnabled());
     EXPECT_EQ("0:00", CPlayControls::GetTimeLabel()->text().toStdString());
+    EXPECT_THAT(testsupport::WholeWindowFaults(Dialog()), testing::IsEmpty());
 }
 
 TEST_F(PlayControlsTest, playbackThroughTheControlsDeliversForwardOncePausesStepsAndRewinds)

@@ -614,15 +614,13 @@ TEST_F(ScriptWindowTest, theWindowAndItsEventTimeDialogOpenWholeWithEveryValueNa
     };
     for (const auto& row : needNoCaption)
         row.control->setProperty(testsupport::kNeedsNoLabel, row.why);
-    EXPECT_THAT(testsupport::OpeningFaults(Window()), testing::IsEmpty());
-    EXPECT_THAT(testsupport::SizeAndLabelFaults(Window()), testing::IsEmpty());
+    EXPECT_THAT(testsupport::WholeWindowFaults(Window()), testing::IsEmpty());
     Window()->GetList()->setCurrentRow(1);
     Window()->GetEditButton()->click();
     QApplication::processEvents();
     auto* dialog = Window()->findChild<CEventTimeDialog*>();
     ASSERT_NE(nullptr, dialog);
-    EXPECT_THAT(testsupport::OpeningFaults(dialog), testing::IsEmpty());
-    EXPECT_THAT(testsupport::SizeAndLabelFaults(dialog), testing::IsEmpty());
+    EXPECT_THAT(testsupport::WholeWindowFaults(dialog), testing::IsEmpty());
     dialog->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -59,10 +59,7 @@ struct Opening {
 
 Opening Judge(QWidget* pWindow)
 {
-    std::vector<std::string> faults = testsupport::OpeningFaults(pWindow);
-    for (const std::string& fault : testsupport::SizeAndLabelFaults(pWindow))
-        faults.push_back(fault);
-    return {pWindow->windowTitle().toStdString(), pWindow->size(), faults};
+    return {pWindow->windowTitle().toStdString(), pWindow->size(), testsupport::WholeWindowFaults(pWindow)};
 }
 
 void PrintTo(const Opening& opening, std::ostream* out)

@@ -7,12 +7,14 @@
 #include "support/ScenePictures.h"
 #include "support/StrikeScene.h"
 #include "support/ToolWindows.h"
+#include "support/WheelchairRound.h"
 #include "vehicles/journey/RaceJourney.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -100,21 +102,80 @@ TEST(HeldViewRepaintJourney, theViewADialogLeavesWhileItIsDraggedByItsTitleBarSh
     EXPECT_TRUE(program.IsRunning());
 }
 
+// A message box the program shows for real (the journey's scripted answers
+// off), over the view it holds until the box is answered.
+struct BoxCase {
+    const char* name;
+    const char* title;
+    // An entry for the program's environment, or none.
+    const char* environment;
+    // Prepares the demo copy and starts the program; the view the box will
+    // stand over.
+    std::optional<JourneyRect> (*start)(JourneyProgram& program);
+    // Makes the program show the box; none for a box that comes by itself.
+    void (*show)(JourneyProgram& program);
+};
+
+void PrintTo(const BoxCase& box, std::ostream* out) { *out << box.name; }
+
 // The course demo's race roster where a folder stands: R's "Configure
 // race" cannot read it and says so in a box before the dialog opens.
-TEST(HeldViewRepaintJourney, theViewAMessageBoxLeavesAsItIsMovedShowsTheSceneAgain)
+std::optional<JourneyRect> StartCourseWithoutRoster(JourneyProgram& program)
+{
+    std::filesystem::remove(program.DemoFile(racejourney::kRoster));
+    std::filesystem::create_directory(program.DemoFile(racejourney::kRoster));
+    if (!racejourney::StartCourse(program))
+        return std::nullopt;
+    return program.WindowRect(racejourney::RaceWindow(program));
+}
+
+void ConfigureRace(JourneyProgram& program) { program.Key("r"); }
+
+// The wheelchair game with a folder where its physics file belongs: the
+// chair writes its physics as it goes with the scene at a round's end, and
+// cannot, which a "Save failed" box says once the scene is loaded anew.
+// (Root writes any write-protected file; no one writes a file over a
+// folder.) A round of one second, lost when it runs out.
+constexpr const char* kWheelchairPhysics = "AnimatedMeshes/WheelchairPhysics.xml";
+constexpr const char* kShortRound = "BRELMORA_ROUND_SECONDS=1";
+
+std::optional<JourneyRect> StartAWheelchairRoundWithoutPhysicsFile(JourneyProgram& program)
+{
+    std::filesystem::remove(program.DemoFile(kWheelchairPhysics));
+    std::filesystem::create_directory(program.DemoFile(kWheelchairPhysics));
+    if (!program.Start("wheelchair.scn"))
+        return std::nullopt;
+    const std::optional<JourneyRect> view = program.WindowRect(program.MainWindow());
+    if (!view)
+        return std::nullopt;
+    if (!testsupport::StartRound(program, *view))
+        return std::nullopt;
+    return view;
+}
+
+const BoxCase kBoxes[] = {
+    {"ConfigureRaceWithoutItsRoster", "^Configure race$", nullptr, StartCourseWithoutRoster, ConfigureRace},
+    {"SaveFailedAtTheEndOfAWheelchairRound", "^Save failed$", kShortRound, StartAWheelchairRoundWithoutPhysicsFile,
+     nullptr},
+};
+
+class HeldViewUnderABox : public testing::TestWithParam<BoxCase> {};
+
+TEST_P(HeldViewUnderABox, theViewAMessageBoxLeavesAsItIsMovedShowsTheSceneAgain)
 {
     testsupport::JourneyOptions options;
     options.scriptedAnswers = false;
+    if (GetParam().environment)
+        options.environment.push_back(GetParam().environment);
     JourneyProgram program(options);
-    std::filesystem::remove(program.DemoFile(racejourney::kRoster));
-    std::filesystem::create_directory(program.DemoFile(racejourney::kRoster));
-    ASSERT_TRUE(racejourney::StartCourse(program)) << program.Failure();
-    const JourneyRect view = program.WindowRect(racejourney::RaceWindow(program)).value_or(JourneyRect{});
+    const std::optional<JourneyRect> started = GetParam().start(program);
+    ASSERT_TRUE(started) << program.Failure();
+    const JourneyRect view = *started;
     const QImage before = program.Screenshot();
-    program.Key("r");
-    const unsigned long box = program.WaitForWindow("^Configure race$");
-    ASSERT_NE(0u, box) << "R showed no box\n" << program.Log();
+    if (GetParam().show)
+        GetParam().show(program);
+    const unsigned long box = program.WaitForWindow(GetParam().title);
+    ASSERT_NE(0u, box) << "no box \"" << GetParam().title << "\" showed\n" << program.Log();
 
     const std::optional<JourneyRect> frame = PutInTheMiddleOf(program, box, view);
     ASSERT_TRUE(frame) << "the window manager drew no frame";
@@ -142,5 +203,9 @@ TEST(HeldViewRepaintJourney, theViewAMessageBoxLeavesAsItIsMovedShowsTheSceneAga
     program.Key("Return");
     EXPECT_TRUE(program.WaitForFrames(5)) << "the program did not run on after the box";
 }
+
+std::string BoxName(const testing::TestParamInfo<BoxCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(HeldViewRepaintJourney, HeldViewUnderABox, testing::ValuesIn(kBoxes), BoxName);
 
 } // namespace heldviewrepaint

@@ -517,18 +517,20 @@ TEST_F(AnimatedMeshDialogsTest, theInstancePageChoosesTheAnimationItsSpeedAndWal
 
 // The properties of a figure and the dialog for a new record open whole
 // under a window manager's title bar: their titles, every control at its
-// size, every spin box showing its value.
-TEST_F(AnimatedMeshDialogsTest, thePropertiesAndTheNewDialogOpenWhole)
+// size, every spin box showing its value; on every page each value beside
+// its label and nothing spread over room it does not need.
+TEST_F(AnimatedMeshDialogsTest, thePropertiesAndTheNewDialogOpenWholeWithEveryValueBesideItsLabel)
 {
     ShowAnimatedMeshPropertiesDialog(Figure());
     QApplication::processEvents();
-    ASSERT_NE(nullptr, CAnimatedMeshPropertiesDialog::GetWidget());
-    EXPECT_THAT(testsupport::OpeningFaults(CAnimatedMeshPropertiesDialog::GetWidget()), testing::IsEmpty());
+    QWidget* properties = CAnimatedMeshPropertiesDialog::GetWidget();
+    ASSERT_NE(nullptr, properties);
+    EXPECT_THAT(testsupport::WholeWindowFaults(properties), testing::IsEmpty());
     CAnimatedMeshPropertiesDialog::Close();
 
     ShowAnimatedMeshSelectionDialog(Main());
     Press(Selection(), CAnimatedMeshSelectionDialog::kNew);
     QApplication::processEvents();
     ASSERT_NE(nullptr, New());
-    EXPECT_THAT(testsupport::OpeningFaults(New()), testing::IsEmpty());
+    EXPECT_THAT(testsupport::WholeWindowFaults(New()), testing::IsEmpty());
 }

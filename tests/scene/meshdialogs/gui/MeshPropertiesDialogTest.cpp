@@ -288,8 +288,7 @@ TEST_F(MeshPropertiesDialogTest, everyPageShowsEveryValueBesideItsLabelAndNoCont
         ASSERT_NE(nullptr, OpenFor(object));
         QApplication::processEvents();
         QWidget* window = CMeshPropertiesDialog::GetOpen()->GetPage(kAppearance)->window();
-        EXPECT_THAT(testsupport::SizeAndLabelFaults(window), testing::IsEmpty()) << object->GetType();
-        EXPECT_THAT(testsupport::OpeningFaults(window), testing::IsEmpty()) << object->GetType();
+        EXPECT_THAT(testsupport::WholeWindowFaults(window), testing::IsEmpty()) << object->GetType();
         CMeshPropertiesDialog::Close();
         Flush();
     }
