@@ -166,7 +166,7 @@ TEST(RaceDriveViewJourney, thePlayersTruckStaysInViewWhileDrivingThroughTheGates
 {
     constexpr int kSamples = 20;
     constexpr double kSampleSpan = 1.5;
-    constexpr int kStepMs = 80;
+    constexpr int kStepMs = 100;
     JourneyProgram program(racejourney::FixedStepOptions(kStepMs));
     SaveChaseAngle(program, kAngles[1]);
     ASSERT_TRUE(program.Start(racejourney::kCourse)) << program.Failure();
