@@ -8,6 +8,7 @@
 #include "aircraft/PositionSample.h"
 #include "mission/Mission.h"
 #include "mission/RFSource.h"
+#include "platform/math/Pi.h"
 #include "scene/markers/Ellipsoid.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
@@ -19,7 +20,6 @@ namespace {
 
 // The turn radius, in metres, when there is nothing to measure it from.
 constexpr float kUnmeasuredTurnRadius = 1000000.0f;
-constexpr float kHalfPi = 1.5707964f;
 // The chance that a due GPS fix arrives.
 constexpr float kFixChance = 0.9f;
 // A report's radii grow this much per second of age, before turbulence.

@@ -9,6 +9,7 @@
 #include "scene/render/ShaderParameters.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
+#include "view/TargetSight.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -32,7 +33,13 @@ const char* CDustVoxel::ChooseTechnique(bool bBlackSmoke, bool bHasColor, bool b
     return kTechniques[bHasColor][bVertexShader20][bMasked];
 }
 
-void CDustVoxel::Render(IDirect3DDevice9*) { voxel::QueueSquare(this, m_fRadius); }
+void CDustVoxel::Render(IDirect3DDevice9*)
+{
+    // A puff raised behind a vehicle and blown toward its chase camera is
+    // left out while it stands before the vehicle.
+    if (!targetsight::HidesTheTarget(MatrixPosition(*GetWorldMatrix()), kSqrt2 * m_fRadius))
+        voxel::QueueSquare(this, m_fRadius);
+}
 
 bool CDustVoxel::ComputeMask()
 {

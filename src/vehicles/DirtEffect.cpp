@@ -11,6 +11,7 @@
 #include "terrain/Terrain.h"
 #include "vehicles/EffectDevice.h"
 #include "view/Camera.h"
+#include "view/TargetSight.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,6 +95,11 @@ void CDirtEffect::Render(IDirect3DDevice9*)
         return;
     const D3DXMATRIX& w = *GetWorldMatrix();
     const D3DXVECTOR3 centre(w._41, w._42, w._43);
+    // Thrown back toward a chase camera, a cloud before the vehicle it
+    // follows would hide what the player steers. Each sprite stands about
+    // its point size across in the world.
+    if (targetsight::HidesTheTarget(centre, m_fScale * kRadiusFactor + m_fPointSize / 2))
+        return;
     if (IsSphereInView(&centre, m_fScale * kRadiusFactor))
         QueueTransparent(GetDistanceToCamera());
 }

@@ -32,6 +32,8 @@ float CVehicle::s_fChaseHeading = 0;
 namespace {
 
 constexpr const char* kConstructionCaption = "CVehicle::CommonConstructionLogic()";
+// The chase camera follows the vehicle's velocity above this speed.
+constexpr float kChaseFollowSpeed = 0.1f;
 // The headlight sits at this point of the model, scaled with the mesh.
 const D3DXVECTOR3 kHeadlightPoint(5, 0, 1);
 constexpr float kHeadlightRange = 75.0f;
@@ -339,9 +341,15 @@ float CVehicle::GetChaseCameraMatrix(D3DXMATRIX* pOut)
     const D3DXVECTOR3& V = *GetVelocity();
     const float fSpeed = D3DXVec3Length(&V);
     const float a = m_bAirborne ? 1.0f : m._11 * V.x + m._12 * V.y;
-    const bool bAlongVelocity = (fSpeed > 0.1f && GetTime() - m_fCreationTime > 10 && a > 0.1f) || m_bReverse;
+    const bool bMoving = fSpeed > kChaseFollowSpeed;
+    const bool bAlongVelocity = (bMoving && GetTime() - m_fCreationTime > 10 && a > kChaseFollowSpeed) || m_bReverse;
     D3DXVECTOR3 dir = bAlongVelocity ? V : D3DXVECTOR3(m._11, m._12, m._13);
     dir.z = 0;
+    // Reversing, the camera trails the way the vehicle moves. Standing
+    // still there is no such way (and a resting vehicle's shaking points
+    // anywhere), so the camera keeps the way it looks.
+    if ((m_bReverse && !bMoving) || D3DXVec3LengthSq(&dir) < 1e-8f)
+        dir = D3DXVECTOR3(std::cos(s_fChaseHeading), std::sin(s_fChaseHeading), 0);
     D3DXVec3Normalize(&dir, &dir);
     float d = std::atan2(dir.y, dir.x) - s_fChaseHeading;
     if (d > kPi)

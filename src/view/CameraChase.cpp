@@ -108,16 +108,17 @@ void CCamera::PlaceChaseEye(const D3DXVECTOR3& eye, const D3DXVECTOR3& look)
     const bool bBody = eyeclearance::BodyOf(m_pTarget, &body);
     D3DXVECTOR3 placed = eye;
     if (bBody) {
-        const float reach = eyeclearance::ReachOutsideBody(body, look);
+        const float reach = eyeclearance::NearestReach(body, look, m_fFieldOfView);
         placed = eyeclearance::AtLeastThisFar(eye, look, reach);
-        // The keys that bring the camera nearer stop at the body, so the
-        // first step back moves the eye at once.
+        // The keys that bring the camera nearer stop where the body would
+        // fill more than the picture, so the first step back moves the eye
+        // at once.
         m_fChaseDistance = std::max(m_fChaseDistance, reach);
     }
     ClearLineOfSight(&placed, &placed, &look);
     const float fSpeed = m_pTarget ? D3DXVec3Length(m_pTarget->GetVelocity()) : 0.0f;
     placed = gateclearance::OverTheGates(look, placed, gateclearance::PointsToSee(m_pTarget, look, placed), fSpeed,
-                                         &m_gatesRisenOver);
+                                         GetElapsedTime(), &m_gatesRisenOver);
     placed.z = HeightWithinBounds(placed);
     if (bBody)
         placed = eyeclearance::OverTheBody(body, placed);

@@ -201,9 +201,13 @@ void CCamera::UpdateImpactSwing()
         m_pTarget->GetPosition(&at);
         BOUNDINGVOLUME body;
         const bool bBody = eyeclearance::BodyOf(m_pTarget, &body);
-        if (bBody)
-            eye = eyeclearance::AtLeastThisFar(eye, at, eyeclearance::ReachOutsideBody(body, at));
-        eye.z = HeightWithinBounds(eye);
+        const float reach = bBody ? eyeclearance::NearestReach(body, at, m_fFieldOfView) : 0;
+        // Lifted out of the ground towards the vehicle, the eye goes out
+        // again along its new line, which rises.
+        for (int pass = 0; pass < 2; ++pass) {
+            eye = eyeclearance::AtLeastThisFar(eye, at, reach);
+            eye.z = HeightWithinBounds(eye);
+        }
         if (bBody)
             eye = eyeclearance::OverTheBody(body, eye);
         SetMatrixPosition(GetWorldMatrix(), eye);

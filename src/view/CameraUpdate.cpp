@@ -4,6 +4,7 @@
 // save the eye of the observer on foot, which crouches lower.
 #include "view/Camera.h"
 
+#include "platform/math/Pi.h"
 #include "scene/markers/Ellipsoid.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
@@ -12,12 +13,12 @@
 #include "view/Romad.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
 
 constexpr float kGlideSeconds = 0.4f;
-constexpr float kHalfPi = 1.5707964f;
 
 // p in the axes of frame, relative to its origin.
 D3DXVECTOR3 InFrame(const D3DXMATRIX& frame, const D3DXVECTOR3& p)
@@ -25,6 +26,29 @@ D3DXVECTOR3 InFrame(const D3DXMATRIX& frame, const D3DXVECTOR3& p)
     const D3DXVECTOR3 d = p - MatrixRow(frame, 3);
     D3DXVECTOR3 x = MatrixRow(frame, 0), y = MatrixRow(frame, 1), z = MatrixRow(frame, 2);
     return D3DXVECTOR3(D3DXVec3Dot(&d, &x), D3DXVec3Dot(&d, &y), D3DXVec3Dot(&d, &z));
+}
+
+// The lower edge of the near plane stays this far above the ground it
+// crosses, at its ends and its middle.
+constexpr float kNearEdgeClearance = 0.03f;
+
+// How far the eye must stand above the ground the lower edge of its near
+// plane crosses. Ground higher than that edge is cut away by the near
+// plane: on a hillside rising before a crouching observer the lower half of
+// the view would show the sky's colour.
+float LowestEyeForTheNearPlane(const D3DXMATRIX& world, float fNear, float fFieldOfView, const D3DXMATRIX& projection)
+{
+    // The projection's scales give the picture's width over its height.
+    const float aspect = projection._11 > 0 ? projection._22 / projection._11 : 1;
+    const float down = fNear * std::tan(fFieldOfView / 2), across = down * aspect;
+    const D3DXVECTOR3 eye = MatrixRow(world, 3);
+    const D3DXVECTOR3 middle = eye + MatrixRow(world, 2) * fNear - MatrixRow(world, 1) * down;
+    float lowest = -FLT_MAX;
+    for (float side : {-1.0f, 0.0f, 1.0f}) {
+        const D3DXVECTOR3 p = middle + MatrixRow(world, 0) * (across * side);
+        lowest = std::max(lowest, CTerrain::GetElevation(p.x, p.y) + kNearEdgeClearance + (eye.z - p.z));
+    }
+    return lowest;
 }
 
 // The observer on foot crouches below the height any other eye keeps; its
@@ -105,7 +129,9 @@ void CCamera::ClampHeight()
     float height = HeightWithinBounds(eye);
     if (RidesObserverOnFoot(m_nMode, m_pTarget)) {
         const float ground = CTerrain::GetElevation(eye.x, eye.y);
-        height = std::clamp(eye.z, ground + CRomad::kLowestEyeAboveGround, ground + kMaxHeightAboveGround);
+        const float lowest = std::max(ground + CRomad::kLowestEyeAboveGround,
+                                      LowestEyeForTheNearPlane(*world, m_fNear, m_fFieldOfView, m_matProj));
+        height = std::clamp(eye.z, lowest, std::max(lowest, ground + kMaxHeightAboveGround));
     }
     if (height == world->_43)
         return;

@@ -1,5 +1,6 @@
 #include "view/EyeClearance.h"
 
+#include "platform/math/Pi.h"
 #include "scene/objects/GameObject.h"
 
 #include <algorithm>
@@ -10,6 +11,11 @@ namespace {
 // Room between the body's sphere and the eye, more than the reach of the
 // near plane's corners, so the body is never cut open by the near plane.
 constexpr float kBodyClearance = 1.0f;
+// The body is kept this share inside the picture's edge, and the field of
+// view counts as no narrower than this half angle: zoomed in that far, the
+// eye would stand back out of sight of the vehicle.
+constexpr float kViewMargin = 0.9f;
+constexpr float kNarrowestHalfView = 0.05f;
 
 // The things one drives or rides behind, whose bounding sphere hugs their
 // body. A building's or a long mesh's sphere reaches far past its walls: an
@@ -29,10 +35,15 @@ bool BodyOf(CGameObject* pTarget, BOUNDINGVOLUME* pBody)
     return pTarget && IsDriven(pTarget->GetType()) && pTarget->GetBoundingVolume(pBody) && pBody->fRadius > 0;
 }
 
-float ReachOutsideBody(const BOUNDINGVOLUME& body, const D3DXVECTOR3& look)
+float NearestReach(const BOUNDINGVOLUME& body, const D3DXVECTOR3& look, float fFieldOfView)
 {
+    // Every point of the body lies within this distance of the look point;
+    // a ball that size round the aim fits the picture's cone from the
+    // second distance on.
     const D3DXVECTOR3 offCentre = body.vCenter - look;
-    return D3DXVec3Length(&offCentre) + body.fRadius + kBodyClearance;
+    const float ball = D3DXVec3Length(&offCentre) + body.fRadius;
+    const float halfView = std::clamp(fFieldOfView / 2, kNarrowestHalfView, kHalfPi) * kViewMargin;
+    return std::max(ball + kBodyClearance, ball / std::sin(halfView));
 }
 
 D3DXVECTOR3 AtLeastThisFar(const D3DXVECTOR3& eye, const D3DXVECTOR3& look, float reach)

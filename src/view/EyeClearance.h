@@ -1,7 +1,9 @@
 // Where a camera that looks at a target may put its eye: never inside the
-// target's body. Inside it the camera sees the body's inner faces culled
-// away, a wheel from within and the ground under the vehicle instead of the
-// vehicle. The chase modes and the impact swing keep their eye out this way.
+// target's body, nor so near that the body spills out of the picture.
+// Inside it the camera sees the body's inner faces culled away, a wheel
+// from within and the ground under the vehicle instead of the vehicle; too
+// near, the vehicle's side fills the whole view. The chase modes and the
+// impact swing keep their eye out this way.
 #pragma once
 
 #include "platform/math/D3DXMath.h"
@@ -15,8 +17,10 @@ namespace eyeclearance {
 // false for any other target, or without one.
 bool BodyOf(CGameObject* pTarget, BOUNDINGVOLUME* pBody);
 // How near the look point the eye may come: any point this far from it lies
-// outside the body's sphere, with room for the near plane.
-float ReachOutsideBody(const BOUNDINGVOLUME& body, const D3DXVECTOR3& look);
+// outside the body's sphere, with room for the near plane, and from there a
+// picture of this field of view (radians, the narrower way) aimed at the
+// look point holds the whole sphere.
+float NearestReach(const BOUNDINGVOLUME& body, const D3DXVECTOR3& look, float fFieldOfView);
 // The eye moved away from the look point along its own line until it is
 // at least reach from it.
 D3DXVECTOR3 AtLeastThisFar(const D3DXVECTOR3& eye, const D3DXVECTOR3& look, float reach);

@@ -17,12 +17,13 @@ constexpr float kGateSightClearance = 2.0f;
 // far clear of its posts and banner: a vehicle at rest shakes by far less,
 // so where it stops the eye stays where it is.
 constexpr float kLetGoMargin = 1.0f;
-// A gate is risen over for a target that waits behind it, as a field on the
-// grid: one slower than this starts the rise, one faster than the second
-// speed ends it. Driving on, a gate passes through the view in a moment,
-// where a rise would swing the view up and down again.
-constexpr float kWaitingSpeed = 1.0f;
+// A target slower than this waits, as a field on the grid: the eye stands
+// exactly as high as the gates ask. Faster, it is under way, and the eye
+// rises and comes down at these rates (radians a second): up quickly as a
+// gate comes to hide the vehicle, down slowly once it no longer does.
 constexpr float kUnderWaySpeed = 3.0f;
+constexpr float kGateRiseRate = 2.0f;
+constexpr float kSettleRate = 0.5f;
 // Lines of sight to a body from this many points either side of its middle,
 // closer together than a post is thick.
 constexpr int kAcrossSteps = 3;
@@ -116,11 +117,84 @@ bool AllPassOver(const std::vector<D3DXVECTOR3>& seen, const D3DXVECTOR3& eye, c
     return true;
 }
 
-// The eye at this elevation (radians) about the look point, at distance d,
-// along the bearing (a level unit vector).
-D3DXVECTOR3 EyeAt(const D3DXVECTOR3& look, const D3DXVECTOR3& bearing, float d, float elevation)
+// The eye about the look point: its distance, level bearing (a unit
+// vector) and elevation (radians).
+struct Sight {
+    D3DXVECTOR3 look;
+    D3DXVECTOR3 bearing;
+    float d;
+    float elevation;
+};
+
+D3DXVECTOR3 EyeAt(const Sight& sight, float elevation)
 {
-    return look + bearing * (d * std::cos(elevation)) + D3DXVECTOR3(0, 0, d * std::sin(elevation));
+    return sight.look + sight.bearing * (sight.d * std::cos(elevation)) +
+           D3DXVECTOR3(0, 0, sight.d * std::sin(elevation));
+}
+
+template <typename Visit> void ForEachGate(Visit visit)
+{
+    for (CMission* pMission = CMission::GetFirstMission(); pMission; pMission = pMission->GetNext())
+        for (CWaypoint* pGate = pMission->GetFirstWaypoint(); pGate; pGate = pGate->GetNext())
+            visit(pGate);
+}
+
+// The gates the lines from the eye meet, or came within the let-go margin
+// of when they counted the frame before; pCounted is updated.
+std::vector<GateLine> CountedGates(const std::vector<D3DXVECTOR3>& seen, const D3DXVECTOR3& eye,
+                                   gateclearance::RisenOver* pCounted)
+{
+    std::vector<const CWaypoint*> counted;
+    std::vector<GateLine> gates;
+    ForEachGate([&](CWaypoint* pGate) {
+        const bool bWasRisen =
+            std::find(pCounted->gates.begin(), pCounted->gates.end(), pGate) != pCounted->gates.end();
+        if (!AnyLineMeets(pGate, seen, eye, bWasRisen ? kLetGoMargin : 0))
+            return;
+        counted.push_back(pGate);
+        D3DXVECTOR3 tops[2];
+        pGate->GetPostTops(tops);
+        gates.push_back({tops[0].x, tops[0].y, tops[1].x, tops[1].y, std::max(tops[0].z, tops[1].z)});
+    });
+    pCounted->gates = counted;
+    return gates;
+}
+
+// The least elevation, up to the steepest, whose lines pass over the gates.
+float LeastClearElevation(const Sight& sight, const std::vector<D3DXVECTOR3>& seen,
+                          const std::vector<GateLine>& gates, float steepest)
+{
+    if (AllPassOver(seen, EyeAt(sight, sight.elevation), gates))
+        return sight.elevation;
+    // Each line passes over once the eye is high enough, and stays over
+    // higher up: the least elevation that clears them all is found by
+    // halving, and moves as little as the vehicle does.
+    float low = sight.elevation, high = steepest;
+    if (!AllPassOver(seen, EyeAt(sight, high), gates))
+        return high;
+    for (int i = 0; i < kHalvings; ++i) {
+        const float mid = (low + high) / 2;
+        (AllPassOver(seen, EyeAt(sight, mid), gates) ? high : low) = mid;
+    }
+    return high;
+}
+
+bool NearAnyGate(const std::vector<D3DXVECTOR3>& seen, const D3DXVECTOR3& eye)
+{
+    bool bNear = false;
+    ForEachGate([&](CWaypoint* pGate) { bNear = bNear || AnyLineMeets(pGate, seen, eye, kLetGoMargin); });
+    return bNear;
+}
+
+// The rise under way: towards the one asked for at a bounded rate, and down
+// only where the lines keep clear of every gate, so that a descent never
+// passes back through a banner it rose over.
+float FollowRise(const Sight& sight, const std::vector<D3DXVECTOR3>& seen, float before, float asked, float dt)
+{
+    if (asked >= before)
+        return std::min(asked, before + kGateRiseRate * dt);
+    const float lower = std::max(asked, before - kSettleRate * dt);
+    return NearAnyGate(seen, EyeAt(sight, sight.elevation + lower)) ? before : lower;
 }
 
 } // namespace
@@ -143,44 +217,29 @@ std::vector<D3DXVECTOR3> PointsToSee(CGameObject* pTarget, const D3DXVECTOR3& lo
 }
 
 D3DXVECTOR3 OverTheGates(const D3DXVECTOR3& look, const D3DXVECTOR3& eye, const std::vector<D3DXVECTOR3>& seen,
-                         float fSpeed, RisenOver* pRisenOver)
+                         float fSpeed, float fElapsed, RisenOver* pRisenOver)
 {
-    RisenOver counted;
-    std::vector<GateLine> gates;
-    for (CMission* pMission = CMission::GetFirstMission(); pMission; pMission = pMission->GetNext())
-        for (CWaypoint* pGate = pMission->GetFirstWaypoint(); pGate; pGate = pGate->GetNext()) {
-            const bool bWasRisen = std::find(pRisenOver->begin(), pRisenOver->end(), pGate) != pRisenOver->end();
-            if (fSpeed > (bWasRisen ? kUnderWaySpeed : kWaitingSpeed) ||
-                !AnyLineMeets(pGate, seen, eye, bWasRisen ? kLetGoMargin : 0))
-                continue;
-            counted.push_back(pGate);
-            D3DXVECTOR3 tops[2];
-            pGate->GetPostTops(tops);
-            gates.push_back({tops[0].x, tops[0].y, tops[1].x, tops[1].y, std::max(tops[0].z, tops[1].z)});
-        }
-    *pRisenOver = counted;
-    if (AllPassOver(seen, eye, gates))
-        return eye;
+    const std::vector<GateLine> gates = CountedGates(seen, eye, pRisenOver);
     const D3DXVECTOR3 away = eye - look;
     const float d = D3DXVec3Length(&away);
     D3DXVECTOR3 bearing(away.x, away.y, 0);
     const float level = D3DXVec3Length(&bearing);
     const float steepest = std::asin(kMaxSlope);
     const float from = d > 0 ? std::asin(std::clamp(away.z / d, -1.0f, 1.0f)) : steepest;
-    if (level <= 0 || from >= steepest)
+    if (level <= 0 || from >= steepest) {
+        pRisenOver->fRise = 0;
         return eye;
-    bearing /= level;
-    // Each line passes over once the eye is high enough, and stays over
-    // higher up: the least elevation that clears them all is found by
-    // halving, and moves as little as the vehicle does.
-    float low = from, high = steepest;
-    if (!AllPassOver(seen, EyeAt(look, bearing, d, high), gates))
-        return EyeAt(look, bearing, d, high);
-    for (int i = 0; i < kHalvings; ++i) {
-        const float mid = (low + high) / 2;
-        (AllPassOver(seen, EyeAt(look, bearing, d, mid), gates) ? high : low) = mid;
     }
-    return EyeAt(look, bearing, d, high);
+    const Sight sight{look, bearing / level, d, from};
+    const float asked = LeastClearElevation(sight, seen, gates, steepest) - from;
+    // Waiting, the eye stands where the gates ask at once, so a vehicle at
+    // rest gives a still view.
+    float rise = asked;
+    if (fSpeed > kUnderWaySpeed)
+        rise = FollowRise(sight, seen, pRisenOver->fRise, asked, fElapsed);
+    rise = std::min(rise, steepest - from);
+    pRisenOver->fRise = rise;
+    return rise > 0 ? EyeAt(sight, from + rise) : eye;
 }
 
 } // namespace gateclearance

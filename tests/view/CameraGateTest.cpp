@@ -1,7 +1,8 @@
 // The chase camera among the course gates: a post or banner between the eye
 // and the vehicle is risen over, and a vehicle at rest gives a still view
 // wherever it stands, also where a line of sight just grazes a post and a
-// shake of a centimetre would carry it across the post's edge.
+// shake of a centimetre would carry it across the post's edge. Driving
+// through a gate, the vehicle stays in sight and the eye moves smoothly.
 #include "view/CameraTerrainFixture.h"
 
 #include "mission/Mission.h"
@@ -100,13 +101,12 @@ struct GateView {
 const D3DXVECTOR3 kTruckBoxMin(-2.5f, -1.25f, 0), kTruckBoxMax(2.5f, 1.25f, 3);
 
 // Just past the gate in the middle of its opening, the vehicle shows under
-// the banner; behind a post, the post hides it; far past the gate, the
-// banner stands across its top. A post beside the truck's body hides
-// nothing, even within its sphere; a vehicle driving on passes a gate in
-// a moment, and the view holds its angle.
+// the banner; behind a post, the post hides it, waiting or driving; far
+// past the gate, the banner stands across its top. A post beside the
+// truck's body hides nothing, even within its sphere.
 class CameraGateViewTest : public CameraGateTest, public testing::WithParamInterface<GateView> {};
 
-TEST_P(CameraGateViewTest, theEyeRisesOverAGateThatWouldHideTheWaitingVehicleAndOnlyThen)
+TEST_P(CameraGateViewTest, theEyeRisesOverAGateThatWouldHideTheVehicleAndOnlyThen)
 {
     const GateView& view = GetParam();
     if (view.truckBox)
@@ -115,7 +115,7 @@ TEST_P(CameraGateViewTest, theEyeRisesOverAGateThatWouldHideTheWaitingVehicleAnd
     PlaceVehicle(view.x, view.y);
     StepFor(0.5f);
     const D3DXVECTOR3 eye = Eye(m_camera);
-    if (view.risen || view.speed == 0) {
+    {
         for (const D3DXVECTOR3& point : PointsOfTheVehicle(view.truckBox))
             EXPECT_FALSE(m_pGate->GateMeets(point, eye, 0)) << "the gate hides (" << point.x << ", " << point.y
                                                              << ", " << point.z << ") from the eye at " << eye.z;
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GateView{"truckBehindAPost", kGateX + 12, kRightPostY, true, 0, true},
                     GateView{"truckBesideAPostWithinItsSphere", kGateX + 12, kRightPostY - 3.25f, true, 0, false},
                     GateView{"creepingBehindAPost", kGateX + 12, kRightPostY, true, 0.5f, true},
-                    GateView{"drivingOnBehindAPost", kGateX + 12, kRightPostY, true, 10, false}),
+                    GateView{"drivingBehindAPost", kGateX + 12, kRightPostY, true, 10, true}),
     [](const testing::TestParamInfo<GateView>& info) { return std::string(info.param.name); });
 
 // Stood at every place on a line across the post, a centimetre apart, and
@@ -163,6 +163,39 @@ TEST_F(CameraGateTest, aVehicleShakingAtRestAnywhereBehindAGatePostHoldsTheEyeSt
                 largest = std::max(largest, D3DXVec3Length(&moved));
         }
         ASSERT_LT(largest, 10 * kShake) << "standing at y = " << y << " the eye jumped";
+    }
+}
+
+// Driven east through the gate's opening at 15 units a second, the eye
+// trailing 90 units behind and 18 degrees up: from some way past the gate
+// the line of sight to the vehicle would meet the banner until the eye has
+// passed the gate too. The eye rises over it within a few frames, never
+// faster than the rise rate allows, and comes down again behind the gate.
+TEST_F(CameraGateTest, aVehicleDrivenThroughAGateStaysInSightAndTheEyeMovesSmoothly)
+{
+    constexpr float kSpeed = 15, kLateFrames = 6;
+    for (const float y : {kGateY, kGateY + 6}) {
+        SCOPED_TRACE("driving at y = " + std::to_string(y));
+        m_pVehicle->SetBox(kTruckBoxMin, kTruckBoxMax);
+        *m_pVehicle->GetVelocity() = D3DXVECTOR3(kSpeed, 0, 0);
+        float x = kGateX - 20;
+        PlaceVehicle(x, y);
+        StepFor(0.5f);
+        int hidden = 0;
+        float steepestStep = 0, last = Elevation();
+        for (; x < kGateX + 110; x += kSpeed * kFrame) {
+            Step();
+            PlaceVehicle(x, y);
+            const D3DXVECTOR3 eye = Eye(m_camera);
+            const std::vector<D3DXVECTOR3> points = PointsOfTheVehicle(true);
+            hidden += std::any_of(points.begin(), points.end(),
+                                  [&](const D3DXVECTOR3& point) { return m_pGate->GateMeets(point, eye, 0); });
+            steepestStep = std::max(steepestStep, std::fabs(Elevation() - last));
+            last = Elevation();
+        }
+        EXPECT_LE(hidden, kLateFrames) << "the gate hid the vehicle";
+        EXPECT_LT(steepestStep, 3 * kFrame) << "the eye swooped";
+        EXPECT_NEAR(kRaise, Elevation(), 1e-3f) << "past the gate the eye did not come down again";
     }
 }
 

@@ -3,9 +3,9 @@
 #include "app/audio/Sound.h"
 
 #include "app/services/RegistrySettings.h"
+#include "platform/math/Pi.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -115,11 +115,10 @@ int CSound::ComputeVolumePan(const D3DXMATRIX* pSource, const D3DXMATRIX* pListe
     const float ahead = d.x * pListener->_31 + d.y * pListener->_32 + d.z * pListener->_33;
     float angle = std::atan2(right, ahead);
     // Two ears cannot tell behind from in front: fold the back half over.
-    constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
     if (angle > kHalfPi)
-        angle = std::numbers::pi_v<float> - angle;
+        angle = kPi - angle;
     else if (angle < -kHalfPi)
-        angle = -std::numbers::pi_v<float> - angle;
+        angle = -kPi - angle;
     float pan = angle / kHalfPi;
     if (distance < kCentringDistance)
         pan *= distance / kCentringDistance;

@@ -6,3 +6,4 @@
 
 inline constexpr float kPi = std::numbers::pi_v<float>;
 inline constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+inline constexpr float kHalfPi = 0.5f * std::numbers::pi_v<float>;

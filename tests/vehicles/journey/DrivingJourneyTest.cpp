@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QColor>
 
 #include <algorithm>
 #include <cstdint>
@@ -440,28 +439,6 @@ TEST(DrivingJourney, theKeypadDrivesWhileTheDrivingDynamicsEditorOrItsMeshProper
     EXPECT_TRUE(KeypadDrives(program)) << "the keypad did not drive while the editor had the keyboard";
 }
 
-// The demo truck's olive drab: yellower than the grass and the hills, not
-// red like the gates, brighter than the shaded ground.
-bool IsPaint(QRgb p)
-{
-    const QColor c(p);
-    return c.hsvHue() >= 58 && c.hsvHue() <= 82 && c.hsvSaturation() > 80 && c.value() > 50;
-}
-
-// The middle of the paint in the view's middle half, where the chase camera
-// keeps the vehicle; nothing when too little of it shows.
-std::optional<QPoint> FindVehicle(const QImage& view)
-{
-    long sx = 0, sy = 0, n = 0;
-    for (int y = view.height() / 4; y < view.height() * 3 / 4; y += 2)
-        for (int x = view.width() / 4; x < view.width() * 3 / 4; x += 2)
-            if (IsPaint(view.pixel(x, y)))
-                sx += x, sy += y, ++n;
-    if (n < 20)
-        return std::nullopt;
-    return QPoint(int(sx / n), int(sy / n));
-}
-
 // The vehicle on the start pad stands beyond the start gate's opening: a
 // click on it picks it, not the gate around it, and opens its mesh
 // properties.
@@ -472,8 +449,8 @@ TEST(DrivingJourney, aClickOnTheVehicleOnTheStartPadOpensItsMeshProperties)
     program.Key("d");
     ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the view never held still";
     const JourneyRect view = ViewArea(program);
-    const QImage still = program.WaitForPicture(view, [](const QImage& now) { return FindVehicle(now).has_value(); });
-    const std::optional<QPoint> vehicle = FindVehicle(still);
+    const QImage still = program.WaitForPicture(view, [](const QImage& now) { return racejourney::FindVehicle(now).has_value(); });
+    const std::optional<QPoint> vehicle = racejourney::FindVehicle(still);
     const QString picture = QString::fromStdString(testsupport::PictureFile("vehicle-pick.png"));
     if (!vehicle)
         still.save(picture);

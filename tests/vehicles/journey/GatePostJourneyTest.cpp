@@ -18,7 +18,6 @@
 namespace gatepostjourney {
 namespace {
 
-using testsupport::JourneyOptions;
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
 using testsupport::ChangedShare;
@@ -114,7 +113,9 @@ TEST(GatePostJourney, theFirstDriveOfTheReadmeEndsAtRestAndNeverOnAPost)
 
 // Straight into a post: the post stops the vehicle while the accelerator is
 // still held, and 2 held with 8 drives it backwards off again, after which it
-// stands still.
+// stands still. The chase camera keeps its place while the vehicle stands,
+// with 2 held too, and swings round to trail it once it backs away: so the
+// view changes under 2 and 8 only when the vehicle moves.
 TEST(GatePostJourney, aVehicleDrivenHeadOnIntoAPostStopsAndReversesAway)
 {
     JourneyProgram program;
@@ -128,24 +129,16 @@ TEST(GatePostJourney, aVehicleDrivenHeadOnIntoAPostStopsAndReversesAway)
     // let go, a vehicle against a post must come to rest and stay there.
     HoldUntilTheViewStops(program, "KP_8", 30s);
     ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "let go at the post, the vehicle never came to rest";
-    // Reverse is held with the accelerator: 2 alone does not move it.
+    // Reverse is held with the accelerator: 2 alone moves neither the
+    // vehicle nor the camera.
+    const QImage atThePost = program.Screenshot(ViewArea(program));
+    program.KeyDown("KP_2");
+    const auto [held, settled] = program.WaitUntilStill(ViewArea(program), StandsStill, kStillFrames, 2s, 60s);
+    program.KeyUp("KP_2");
+    EXPECT_TRUE(settled && StandsStill(atThePost, held)) << "2 alone moved the view";
     EXPECT_TRUE(HoldUntilTheViewChanged(program, {"KP_2", "KP_8"}, 0.3, 30s))
         << "2 and 8 did not drive the vehicle backwards off the post";
     EXPECT_TRUE(HoldUntilTheViewStops(program, "KP_5")) << "after reversing the vehicle never came to rest";
-}
-
-// The simulation moves on by this much a frame, so that keys held for a
-// number of the program's frames drive the same path however fast a busy
-// machine draws them.
-constexpr int kStepMs = 20;
-
-long FramesOf(double seconds) { return std::lround(seconds * 1000 / kStepMs); }
-
-// Waits while the program moves its simulation on by the span; false when it
-// did not in the time (a busy machine draws a few frames a second).
-bool WaitSimulated(JourneyProgram& program, double seconds)
-{
-    return program.WaitForFrames(FramesOf(seconds), 0ms, 300s);
 }
 
 // Off the course to the right: the accelerator held, a turn to the right
@@ -154,25 +147,23 @@ bool WaitSimulated(JourneyProgram& program, double seconds)
 // slow it swung to and fro for ever, the camera swinging with it.
 TEST(GatePostJourney, aVehicleRollingBackDownIntoAHollowComesToRest)
 {
-    JourneyOptions options;
-    options.environment.push_back("BRELMORA_STEP_MS=" + std::to_string(kStepMs));
-    JourneyProgram program(options);
+    JourneyProgram program(racejourney::FixedStepOptions());
     ASSERT_TRUE(StartCourse(program)) << program.Failure();
     program.Key("d");
     ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the vehicle did not stand still at the start";
     program.KeyDown("KP_8");
-    ASSERT_TRUE(WaitSimulated(program, 1.3)) << "the program stopped drawing";
+    ASSERT_TRUE(racejourney::WaitSimulated(program, 1.3)) << "the program stopped drawing";
     program.KeyDown("KP_6");
-    ASSERT_TRUE(WaitSimulated(program, 1.5)) << "the program stopped drawing";
+    ASSERT_TRUE(racejourney::WaitSimulated(program, 1.5)) << "the program stopped drawing";
     program.KeyUp("KP_6");
-    ASSERT_TRUE(WaitSimulated(program, 1.5)) << "the program stopped drawing";
+    ASSERT_TRUE(racejourney::WaitSimulated(program, 1.5)) << "the program stopped drawing";
     program.KeyUp("KP_8");
     // Let go at about 40 km/h above the hollow, it climbs the far side,
     // rolls back and rests some 11 s after the last key; by 15 s the view
     // must hold still for three more.
-    ASSERT_TRUE(WaitSimulated(program, 15)) << "the program stopped drawing";
+    ASSERT_TRUE(racejourney::WaitSimulated(program, 15)) << "the program stopped drawing";
     const QImage settled = program.Screenshot(ViewArea(program));
-    ASSERT_TRUE(WaitSimulated(program, 3)) << "the program stopped drawing";
+    ASSERT_TRUE(racejourney::WaitSimulated(program, 3)) << "the program stopped drawing";
     const QImage later = program.Screenshot(ViewArea(program));
     EXPECT_TRUE(StandsStill(settled, later)) << "let go, the view still changed by " << ChangedShare(settled, later)
                                              << " in three seconds";

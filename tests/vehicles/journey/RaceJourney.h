@@ -6,11 +6,16 @@
 
 #include "support/Journey.h"
 
+#include <QColor>
 #include <QImage>
+#include <QPoint>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace racejourney {
@@ -47,6 +52,27 @@ inline testsupport::JourneyRect ViewArea(const testsupport::JourneyProgram& prog
 constexpr int kStartRaceFromRight = 139;
 constexpr int kStartRaceFromBottom = 21;
 
+// The simulation moves on by this much a frame (by default), so that keys
+// held for a number of the program's frames drive the same path however fast
+// a busy machine draws them. A long drive takes a longer step, so that it
+// needs fewer of the frames a busy machine draws slowly.
+constexpr int kStepMs = 20;
+
+inline testsupport::JourneyOptions FixedStepOptions(int stepMs = kStepMs)
+{
+    testsupport::JourneyOptions options;
+    options.environment.push_back("BRELMORA_STEP_MS=" + std::to_string(stepMs));
+    return options;
+}
+
+// Waits while the program moves its simulation on by the span; false when it
+// did not in the time (a busy machine draws a few frames a second).
+inline bool WaitSimulated(testsupport::JourneyProgram& program, double seconds, int stepMs = kStepMs)
+{
+    using namespace std::chrono_literals;
+    return program.WaitForFrames(std::lround(seconds * 1000 / stepMs), 0ms, 300s);
+}
+
 // The player and n opponents, each the same vehicle.
 inline void WriteRoster(const std::string& path, int nOpponents)
 {
@@ -80,6 +106,31 @@ inline double OliveShare(const QImage& picture, int step)
         for (int x = 0; x < picture.width(); x += step, ++all)
             olive += IsOlive(picture.pixel(x, y)) ? 1 : 0;
     return all ? double(olive) / all : 0.0;
+}
+
+// The demo truck's olive drab: yellower than the grass and the hills, not
+// red like the gates, brighter than the shaded ground; or its back in the
+// glow of its lights, a pale cream far brighter than the fog on the hills.
+inline bool IsPaint(QRgb p)
+{
+    const QColor c(p);
+    const bool olive = c.hsvHue() >= 58 && c.hsvHue() <= 82 && c.hsvSaturation() > 80 && c.value() > 50;
+    const bool lit = c.hsvHue() >= 50 && c.hsvHue() <= 75 && c.hsvSaturation() > 40 && c.value() > 180;
+    return olive || lit;
+}
+
+// The middle of the paint in the view's middle half, where the chase camera
+// keeps the vehicle; nothing when too little of it shows.
+inline std::optional<QPoint> FindVehicle(const QImage& view)
+{
+    long sx = 0, sy = 0, n = 0;
+    for (int y = view.height() / 4; y < view.height() * 3 / 4; y += 2)
+        for (int x = view.width() / 4; x < view.width() * 3 / 4; x += 2)
+            if (IsPaint(view.pixel(x, y)))
+                sx += x, sy += y, ++n;
+    if (n < 20)
+        return std::nullopt;
+    return QPoint(int(sx / n), int(sy / n));
 }
 
 } // namespace racejourney

@@ -1,7 +1,8 @@
 // The forward observer on foot as a trainee meets it on the demo: Ctrl+R
-// puts the observer where the camera stands; the arrow keys crouch and
-// Ctrl+G holds the map before the eyes, which a right drag turns. Everything
-// is judged on the pixels of the main view.
+// puts the observer where the camera stands; the arrow keys crouch, down to
+// an eye that still sees the ground before it, and Ctrl+G holds the map
+// before the eyes, which a right drag turns. Everything is judged on the
+// pixels of the main view.
 #include "support/Journey.h"
 #include "support/JourneyMenu.h"
 #include "support/KeptPictures.h"
@@ -9,6 +10,9 @@
 #include "view/journey/TraineeStart.h"
 
 #include <gtest/gtest.h>
+
+#include <QColor>
+
 
 namespace {
 
@@ -59,6 +63,21 @@ protected:
         return ChangedShare(before, after);
     }
 
+    // The share of the view's lower half, left of the planner, in the pale
+    // grey-blue the view is cleared to where nothing is drawn: brighter and
+    // greyer than the sky overhead, the ground and the hills.
+    double UndrawnShareOfTheLowerHalf() const
+    {
+        const QImage view = View();
+        int undrawn = 0, all = 0;
+        for (int y = view.height() / 2; y < view.height(); y += 4)
+            for (int x = 0; x < view.width() * 2 / 3; x += 4, ++all) {
+                const QColor p(view.pixel(x, y));
+                undrawn += p.value() > 180 && p.saturation() < 60 ? 1 : 0;
+            }
+        return all ? double(undrawn) / all : 1.0;
+    }
+
     void KeepPictureOnFailure(const std::string& name)
     {
         if (::testing::Test::HasFailure())
@@ -69,11 +88,22 @@ protected:
     JourneyRect m_view;
 };
 
-TEST_F(ObserverJourney, holdingDownCrouchesAndUpStandsAgain)
+// Where the observer starts, the ground rises before it: standing, its eye
+// is as low as the ground there lets the view show it. Up raises the eye,
+// Down lowers it again, and held on brings it to its lowest, where the
+// ground before the observer still fills the lower half of the view as it
+// did standing, instead of being cut away by the near plane.
+TEST_F(ObserverJourney, upStandsTallerAndDownCrouchesNoLowerThanTheGroundShows)
 {
-    EXPECT_GT(HoldUntilChanged("Down", 0.03), 0.03) << "Down did not lower the eye";
-    ASSERT_TRUE(WaitUntilStill());
+    const double standing = UndrawnShareOfTheLowerHalf();
     EXPECT_GT(HoldUntilChanged("Up", 0.03), 0.03) << "Up did not raise the eye";
+    ASSERT_TRUE(WaitUntilStill());
+    EXPECT_GT(HoldUntilChanged("Down", 0.03), 0.03) << "Down did not lower the eye";
+    m_program.HoldKeyForFrames("Down", 4, 1s);
+    ASSERT_TRUE(WaitUntilStill());
+    const double crouched = UndrawnShareOfTheLowerHalf();
+    EXPECT_LT(crouched, standing + 0.1)
+        << "crouched, " << crouched * 100 << " % of the lower half is undrawn, standing " << standing * 100;
     KeepPictureOnFailure("crouch");
 }
 
