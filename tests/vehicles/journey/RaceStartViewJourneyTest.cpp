@@ -4,7 +4,8 @@
 // the player left it at (kept in the settings from the last run). Judged on
 // the screen: the vehicle the camera looks at shows whole in the middle of
 // the view, whatever the angle and wherever the size of the field puts the
-// player on the grid.
+// player on the grid, and stays in view while the player drives off
+// through the gates, the chase camera trailing it past each.
 #include "support/Journey.h"
 #include "support/KeptPictures.h"
 #include "vehicles/journey/RaceJourney.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -151,6 +153,40 @@ TEST_P(RaceStartViewJourney, theFirstViewOfARaceShowsThePlayersWholeVehicleWhere
         EXPECT_LT(gate, 0.04) << "a gate stands before the vehicle: " << gate * 100
                               << " % of its middle is gate paint in the picture kept in " << picture;
     }
+}
+
+// The player drives off the grid with 8 held, through the next gate and on
+// for 30 s of the simulation, the camera at a saved angle behind and
+// raised, from which the gate's banner would stand before the truck once it
+// has passed the gate and the camera has not. The view, taken every 1.5 s of
+// the simulation, shows the truck's paint in its middle half each time. The
+// simulation steps by a fixed span a frame, so a busy machine drives the
+// same path.
+TEST(RaceDriveViewJourney, thePlayersTruckStaysInViewWhileDrivingThroughTheGates)
+{
+    constexpr int kSamples = 20;
+    constexpr double kSampleSpan = 1.5;
+    constexpr int kStepMs = 100;
+    JourneyProgram program(racejourney::FixedStepOptions(kStepMs));
+    SaveChaseAngle(program, kAngles[1]);
+    ASSERT_TRUE(program.Start(racejourney::kCourse)) << program.Failure();
+    const unsigned long window = racejourney::RaceWindow(program);
+    ASSERT_NE(0u, window);
+    FirstViewOfARace(program, window, 1);
+    program.KeyDown("KP_8");
+    for (int sample = 0; sample < kSamples; ++sample) {
+        ASSERT_TRUE(racejourney::WaitSimulated(program, kSampleSpan, kStepMs)) << "the program stopped drawing";
+        const QImage view = program.Screenshot(racejourney::ViewArea(program));
+        const bool seen = racejourney::FindVehicle(view).has_value();
+        // Kept in the build tree when it fails, or where asked for a look.
+        const char* folder = std::getenv("BRELMORA_TEST_SCREENSHOTS");
+        const std::string name = "race-drive-" + std::to_string(sample) + ".png";
+        const std::string picture = folder ? std::string(folder) + "/" + name : testsupport::PictureFile(name);
+        if (!seen || folder)
+            view.save(QString::fromStdString(picture));
+        EXPECT_TRUE(seen) << "sample " << sample << ": no truck in the picture kept in " << picture;
+    }
+    program.KeyUp("KP_8");
 }
 
 INSTANTIATE_TEST_SUITE_P(SavedChaseAngles, RaceStartViewJourney, ::testing::ValuesIn(kAngles),
