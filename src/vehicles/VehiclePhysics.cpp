@@ -256,14 +256,15 @@ void CVehicle::ComputeForces(StepState* st, float t)
     if (st->speed0 != 0)
         st->force += -V * (st->drag / st->speed0);
 
-    if (t < 0 && st->speed0 > 0 && st->load > 0) {
-        const float f = Dot(V, R0);
+    if (t < 0 && st->load > 0) {
+        // The brake acts on the forward speed the step would end with, after
+        // the drag and the slope: it takes at most all of it, so it never
+        // reverses the vehicle within one step, and a vehicle held on a
+        // slope it can hold stands still instead of creeping down it at the
+        // slope's pull of one step.
+        const float f = Dot(V, R0) + Dot(st->force, R0) * dt;
         if (f != 0) {
-            // The drag already takes its share of the forward speed; the
-            // brake takes at most the rest, so that the two together never
-            // reverse the vehicle within one step.
-            const float fLeft = std::max(std::fabs(f) / dt - st->drag * std::fabs(f) / st->speed0, 0.0f);
-            const float b = std::min(std::fabs(t * dd.BrakingDeceleration), fLeft);
+            const float b = std::min(std::fabs(t * dd.BrakingDeceleration), std::fabs(f) / dt);
             st->brake = f >= 0 ? -b : b;
             st->force += st->brake * R0;
         }

@@ -126,6 +126,45 @@ TEST_F(DrivingPhysics, aCoastingVehicleComesToRestUnlessTheSlopeIsSteep)
     }
 }
 
+// With the brake held, a vehicle comes to rest on any slope its brake can
+// hold, facing down or up it, from a standstill or from speed, at any frame
+// rate. A brake that only took the speed a step began with let the slope's
+// pull of each step through, so a braked vehicle crept down the hillside.
+TEST_F(DrivingPhysics, aBrakedVehicleComesToRestOnASlopeItsBrakeCanHold)
+{
+    constexpr float kKmh = 1.0f / 3.6f; // on ground of 1 m cells
+    constexpr float kSettle = 8.0f;     // seconds of braking
+    constexpr float kWatched = 3.0f;    // then watched for this long
+    constexpr float kAtRest = 0.01f;    // moving less than 1 cm in it
+    struct Slope {
+        const char* what;
+        float rise; // metres per metre along +x
+    };
+    const Slope slopes[] = {{"level ground", 0}, {"a gentle slope", 0.08f}, {"a hillside", 0.25f}};
+    for (const Slope& g : slopes) {
+        OpenGround(301, 1, [&](int x, int) { return g.rise * float(x); });
+        for (float heading : {0.0f, 3.1415927f}) {
+            for (float speed : {0.0f, 10 * kKmh, 40 * kKmh}) {
+                for (float frame : {kDt, 0.2f}) {
+                    const std::string what = std::string(g.what) + (heading == 0 ? ", facing up" : ", facing down") +
+                                             " at " + std::to_string(speed) + " m/s, frame " + std::to_string(frame);
+                    CVehicle* v = Place(VehicleRecord(), 150, 150, heading);
+                    *v->GetVelocity() = Forward(v) * speed;
+                    for (float t = 0; t < kSettle; t += frame)
+                        Step(v, -1, 0, 0, false, frame);
+                    const D3DXVECTOR3 settled = Position(v);
+                    for (float t = 0; t < kWatched; t += frame)
+                        Step(v, -1, 0, 0, false, frame);
+                    const D3DXVECTOR3 moved = Position(v) - settled;
+                    EXPECT_LT(D3DXVec3Length(&moved), kAtRest) << what << ": still moving";
+                    CVehicle::DeleteAll();
+                    CMeshProperties::DeleteAll();
+                }
+            }
+        }
+    }
+}
+
 struct TopSpeedCase {
     const char* what;
     bool flatPowerCurve;
