@@ -26,7 +26,6 @@ constexpr int kDigitVertices = 18;
 // The digit strip holds 0 to 9 side by side.
 constexpr float kGlyphWidth = 0.1f;
 constexpr float kDigitTopShare = 0.035f;
-constexpr float kDigitAspect = 1.25f;
 // The banner is a band across the middle of the screen.
 constexpr float kBannerEdgeShare = 0.375f;
 
@@ -133,7 +132,7 @@ void CCountdownTimer::RebuildVertexBuffer()
         return;
     }
     const float K = float(std::max(pDesc->Width, pDesc->Height));
-    const float w = K * m_fDigitSize, h = w * kDigitAspect;
+    const float w = K * m_fDigitSize, h = w * kCountdownDigitAspect;
     const float left = float(pDesc->Width) / 2 - 3 * w / 2, top = K * kDigitTopShare;
     int digits[3];
     GetDigits(m_fRemaining, digits);

@@ -12,7 +12,6 @@ constexpr float kCompassSizeShare = 0.125f;
 constexpr float kCompassMarginShare = 0.01f;
 constexpr float kSpeedometerSizeShare = 0.15f;
 constexpr float kSpeedometerMargin = 10.0f;
-constexpr float kCountdownDigitAspect = 1.25f;
 
 } // namespace
 

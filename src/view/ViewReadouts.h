@@ -12,6 +12,8 @@
 
 // The countdown's digit width as a share of the view's longer side.
 constexpr float kCountdownDigitShare = 0.04f;
+// A countdown digit's height over its width.
+constexpr float kCountdownDigitAspect = 1.25f;
 
 QUADLAYOUT NodLampLayout(float fWidth, float fHeight);
 QUADLAYOUT CompassLayout(float fWidth, float fHeight);
