@@ -12,6 +12,7 @@
 #include "vehicles/EffectDevice.h"
 #include "view/Camera.h"
 #include "view/TargetSight.h"
+#include "view/TextureStageDefaults.h"
 
 #include <algorithm>
 #include <cstring>
@@ -110,6 +111,8 @@ void CDirtEffect::RenderTransparent(IDirect3DDevice9* pDevice)
     const CCamera* pCamera = CCamera::GetCurrentCamera();
     const float fFov = pCamera ? pCamera->GetFieldOfView() : 0.785f;
     pDevice->SetTexture(0, s_pTexture);
+    // Faded through the material's alpha, whatever the terrain left.
+    ModulateTextureByVertexColour(pDevice);
     pDevice->SetStreamSource(0, s_pVB, 0, 3 * sizeof(float));
     pDevice->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
     pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);

@@ -7,6 +7,7 @@
 #include "resources/RaceTextures.h"
 #include "scene/render/ShaderParameters.h"
 #include "vehicles/EffectDevice.h"
+#include "view/TextureStageDefaults.h"
 
 #include <cmath>
 #include <cstring>
@@ -110,6 +111,10 @@ void CGateEffect::Render(IDirect3DDevice9*)
 void CGateEffect::RenderTransparent(IDirect3DDevice9* pDevice)
 {
     pDevice->SetTexture(0, s_pTexture);
+    // The fade is the material's alpha; the sky and the terrain leave the
+    // stage taking alpha from the texture alone, which kept the widest
+    // columns at full strength to the end.
+    ModulateTextureByVertexColour(pDevice);
     pDevice->SetMaterial(GetMaterial());
     pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);

@@ -7,6 +7,7 @@
 #include "scene/render/ShaderParameters.h"
 #include "vehicles/EffectDevice.h"
 #include "view/Camera.h"
+#include "view/TextureStageDefaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,6 +85,8 @@ void CTireTrack::Render(IDirect3DDevice9* pDevice)
     pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
     pDevice->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
     pDevice->SetTexture(0, s_pTexture);
+    // Faded through the material's alpha, whatever the terrain left.
+    ModulateTextureByVertexColour(pDevice);
     pDevice->SetStreamSource(0, s_pVB, 0, sizeof(TRACKVERTEX));
     const CCamera* pCamera = CCamera::GetCurrentCamera();
     ID3DXEffect* pNight = GetNightVisionEffect();

@@ -1,6 +1,7 @@
 // The race effects drawn on OpenGL: the gate flash's two columns stand at
 // the posts, 10.5 either side of the gate, through its vertex program and
 // through fixed function alike; tyre tracks and dirt show on the ground;
+// each fades with its material whatever texture stage the last draw left;
 // and the low-resolution view draws none of them.
 #include "platform/gl/GlScenePixels.h"
 #include "scene/meshes/ModelsFolder.h"
@@ -12,7 +13,9 @@
 #include "vehicles/TireTrack.h"
 #include "view/Camera.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +81,16 @@ protected:
     // Seen from 40 units before the gate, level with the columns' middle.
     void LookThroughTheGate() { Look({60, 100, kGround + 10}, {100, 100, kGround + 10}, {0, 0, 1}); }
 
+    // How far the picture with the effect differs from the one without it,
+    // summed over every pixel.
+    static long Contrast(const std::vector<D3DCOLOR>& with, const std::vector<D3DCOLOR>& without)
+    {
+        long sum = 0;
+        for (size_t i = 0; i < with.size(); ++i)
+            sum += std::abs(Brightness(with[i]) - Brightness(without[i]));
+        return sum;
+    }
+
     scenetest::ModelsFolder m_models;
     std::unique_ptr<GlDevice> m_device;
     D3DXMATRIX m_viewProj;
@@ -100,6 +113,56 @@ TEST_F(RaceEffectsPixelsTest, theFlashShowsTwoColumnsAtThePostsByProgramAndByFix
                 << "column at " << y << ", shader version " << std::hex << version;
         EXPECT_EQ(kSky & 0xFFFFFF, At(pixels, {100, 100, kGround + 10}) & 0xFFFFFF) << "open between the posts";
         EXPECT_EQ(kSky & 0xFFFFFF, At(pixels, {100, 100 - 14, kGround + 10}) & 0xFFFFFF) << "nothing outside";
+    }
+}
+
+// Each effect fades through its material's alpha. The sky and the terrain
+// leave texture stage 0 taking the alpha from the texture alone (the device's
+// own default too): an effect that trusted the stage would stay at full
+// strength to the end, as the gate flash did, washing out what lay behind
+// its widest columns.
+TEST_F(RaceEffectsPixelsTest, eachEffectFadesWithItsMaterialWhateverStageTheLastDrawLeft)
+{
+    struct Case {
+        const char* name;
+        std::function<CGameObject*()> make;
+        D3DXVECTOR3 eye, at;
+    };
+    const Case cases[] = {
+        {"gate flash", [] { return Flash(); }, {60, 100, kGround + 10}, {100, 100, kGround + 10}},
+        {"tyre track",
+         [] {
+             D3DXMATRIX mark;
+             D3DXMatrixScaling(&mark, 4, 4, 1);
+             mark._41 = 80, mark._42 = 100, mark._43 = kGround;
+             return new CTireTrack(&mark, 4);
+         },
+         {60, 100, kGround + 12}, {85, 100, kGround}},
+        {"dirt spray",
+         [] {
+             D3DXMATRIX wheel;
+             D3DXMatrixTranslation(&wheel, 85, 100, kGround);
+             const D3DXVECTOR3 still(0, 0, 0);
+             return new CDirtEffect(&wheel, &still, 0.99f);
+         },
+         {82, 100, kGround + 3}, {85, 100, kGround}},
+    };
+    IDirect3DDevice9* device = m_device->Get();
+    for (const Case& c : cases) {
+        Look(c.eye, c.at, {0, 0, 1});
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        const std::vector<D3DCOLOR> without = Draw();
+        CGameObject* effect = c.make();
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        const long full = Contrast(Draw(), without);
+        D3DMATERIAL9* m = effect->GetMaterial();
+        for (D3DCOLORVALUE* colour : {&m->Diffuse, &m->Ambient, &m->Emissive})
+            colour->a *= 0.1f;
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        const long faded = Contrast(Draw(), without);
+        EXPECT_GT(full, 0) << c.name << " shows";
+        EXPECT_LT(faded * 4, full) << c.name << " at a tenth of its alpha: " << faded << " of " << full;
+        delete effect;
     }
 }
 
