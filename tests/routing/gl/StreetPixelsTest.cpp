@@ -65,6 +65,24 @@ protected:
                          kStreetSize);
         return pixels;
     }
+    // A street 6 wide along x from 0 to 40, crossed at x = 10 and x = 30 by
+    // streets 4 wide; the long one.
+    static CStreet* ThreeStreets()
+    {
+        const D3DXVECTOR2 a1(0, 0), a2(40, 0), b1(10, -15), b2(10, 15), c1(30, -15), c2(30, 15);
+        CStreet* street = new CStreet(&a1, &a2, 6);
+        new CStreet(&b1, &b2, 4);
+        new CStreet(&c1, &c2, 4);
+        CStreet::RebuildAll();
+        return street;
+    }
+    // Spread 5 from the crossing at x = 10: opaque there, clear from 5 on.
+    static CDijkstraNetwork* CloudFromTheCrossing(CStreet* street)
+    {
+        auto* cloud = new CDijkstraNetwork(street, 0, 1.0f);
+        cloud->SetTimeOffset(5);
+        return cloud;
+    }
     D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, float x, float y)
     {
         const D3DXMATRIX viewProj = *m_camera->GetViewMatrix() * *m_camera->GetProjectionMatrix();
@@ -91,11 +109,7 @@ TEST_F(StreetPixelsTest, theNormalViewShowsTheTexturedBand)
 
 TEST_F(StreetPixelsTest, viewModeOneColoursThePiecesByTheirPhotoOps)
 {
-    const D3DXVECTOR2 a1(0, 0), a2(40, 0), b1(10, -15), b2(10, 15), c1(30, -15), c2(30, 15);
-    CStreet* street = new CStreet(&a1, &a2, 6);
-    new CStreet(&b1, &b2, 4);
-    new CStreet(&c1, &c2, 4);
-    CStreet::RebuildAll();
+    CStreet* street = ThreeStreets();
     ASSERT_EQ(5, street->GetSubMeshCount());
     const D3DXVECTOR2 angles(0, 0);
     street->CreatePhotoOp(2, 32, &angles, 50, 1);
@@ -138,13 +152,8 @@ namespace {
 
 TEST_F(StreetPixelsTest, aThreatCloudGlowsMagentaFromItsStartInViewModeOneOnly)
 {
-    const D3DXVECTOR2 a1(0, 0), a2(40, 0), b1(10, -15), b2(10, 15), c1(30, -15), c2(30, 15);
-    CStreet* street = new CStreet(&a1, &a2, 6);
-    new CStreet(&b1, &b2, 4);
-    new CStreet(&c1, &c2, 4);
-    CStreet::RebuildAll();
-    // Spread 5 from the crossing at x = 10: opaque there, clear from 5 on.
-    (new CDijkstraNetwork(street, 0, 1.0f))->SetTimeOffset(5);
+    CStreet* street = ThreeStreets();
+    CloudFromTheCrossing(street);
     // The glow's magenta (red 128) over the black pieces, at the cloud's
     // opacity of about 0.8.
     const auto magenta = [](D3DCOLOR c) { return Red(c) > 80 && Blue(c) > 50 && Green(c) < Red(c) / 3; };
@@ -163,13 +172,8 @@ TEST_F(StreetPixelsTest, aThreatCloudGlowsMagentaFromItsStartInViewModeOneOnly)
 // at the full strength of its texture.
 TEST_F(StreetPixelsTest, aThreatCloudIsAsTranslucentAsItsOpacityWhateverStageTheLastDrawLeft)
 {
-    const D3DXVECTOR2 a1(0, 0), a2(40, 0), b1(10, -15), b2(10, 15), c1(30, -15), c2(30, 15);
-    CStreet* street = new CStreet(&a1, &a2, 6);
-    new CStreet(&b1, &b2, 4);
-    new CStreet(&c1, &c2, 4);
-    CStreet::RebuildAll();
-    auto* cloud = new CDijkstraNetwork(street, 0, 1.0f);
-    cloud->SetTimeOffset(5);
+    CStreet* street = ThreeStreets();
+    CDijkstraNetwork* cloud = CloudFromTheCrossing(street);
     ASSERT_LT(cloud->GetCloudOpacity(), 0.9f);
     m_camera->SetViewMode(1);
     IDirect3DDevice9* d = m_device.Get();
