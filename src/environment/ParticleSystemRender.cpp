@@ -8,6 +8,7 @@
 #include "scene/render/TextureCache.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
+#include "view/TextureStageDefaults.h"
 
 #include <cfloat>
 
@@ -61,6 +62,9 @@ void CParticleSystem::SetDrawingStates(IDirect3DDevice9* pDevice)
 {
     pDevice->SetStreamSource(0, m_pType->pVB, 0, sizeof(PARTICLEVERTEX));
     pDevice->SetTexture(0, m_pType->pTexture->GetTexture());
+    // Particles fade through their vertex colour's alpha as they age; the
+    // sky and the terrain leave the stage taking alpha from the texture.
+    ModulateTextureByVertexColour(pDevice);
     pDevice->SetRenderState(D3DRS_ZENABLE, TRUE);
     pDevice->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
     pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);

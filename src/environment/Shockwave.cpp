@@ -6,6 +6,7 @@
 #include "resources/VoxelTextures.h"
 #include "scene/render/ShaderParameters.h"
 #include "view/Camera.h"
+#include "view/TextureStageDefaults.h"
 
 #include <cmath>
 
@@ -62,6 +63,8 @@ void CShockwave::RenderTransparent(IDirect3DDevice9* pDevice)
 {
     pDevice->SetStreamSource(0, s_pVB, 0, sizeof(voxel::QUADVERTEX));
     pDevice->SetTexture(0, s_pTexture);
+    // The ring fades through its material's alpha, whatever the terrain left.
+    ModulateTextureByVertexColour(pDevice);
     D3DXMatrixScaling(GetScaleMatrix(), m_fScale, m_fScale, 1);
     pDevice->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
     pDevice->SetRenderState(D3DRS_ZENABLE, FALSE);

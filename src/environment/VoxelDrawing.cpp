@@ -6,6 +6,7 @@
 #include "scene/objects/GameObject.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
+#include "view/TextureStageDefaults.h"
 
 #include <algorithm>
 
@@ -143,6 +144,9 @@ void SetBlending(IDirect3DDevice9* pDevice)
     pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     pDevice->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
     pDevice->SetSamplerState(0, D3DSAMP_MIPFILTER, DWORD(CGameObject::GetMipFilter()));
+    // Billboards fade through their material's alpha; the sky and the
+    // terrain leave the stage taking alpha from the texture alone.
+    ModulateTextureByVertexColour(pDevice);
 }
 
 void RestoreBlending(IDirect3DDevice9* pDevice)

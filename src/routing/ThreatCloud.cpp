@@ -12,6 +12,7 @@
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 #include "view/DataFusionIcon.h"
+#include "view/TextureStageDefaults.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -154,6 +155,8 @@ void CDijkstraNetwork::RenderTransparent(IDirect3DDevice9* pDevice)
     D3DXMatrixIdentity(&identity);
     pDevice->SetTransform(D3DTS_WORLD, &identity);
     pDevice->SetTexture(0, s_pCloudTexture);
+    // The cloud's opacity is its material's alpha, whatever the terrain left.
+    ModulateTextureByVertexColour(pDevice);
     pDevice->SetMaterial(pMaterial);
     pDevice->SetFVF(D3DFVF_STREETVERTEX);
     pDevice->SetVertexShader(nullptr);

@@ -6,6 +6,7 @@
 #include "platform/win/WindowMessages.h"
 #include "view/CountdownTimer.h"
 #include "view/ScreenQuad.h"
+#include "view/TextureStageDefaults.h"
 #include "wheelchair/WheelchairTexture.h"
 
 #include <cmath>
@@ -263,6 +264,10 @@ void CWheelchairHUD::RenderTransparent(IDirect3DDevice9* pDevice)
     pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
     pDevice->SetFVF(SCREENVERTEX::FVF);
     pDevice->SetVertexShader(nullptr);
+    // The eaten apples, the start screen and the game-over screen fade
+    // through their vertices' alpha; the sky and the terrain leave the
+    // stage taking alpha from the texture alone.
+    ModulateTextureByVertexColour(pDevice);
     if (s_nEntryCount > 0 && s_pRowVB) {
         pDevice->SetTexture(0, s_pIconTexture);
         pDevice->SetStreamSource(0, s_pRowVB, 0, sizeof(SCREENVERTEX));

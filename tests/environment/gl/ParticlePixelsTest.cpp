@@ -1,8 +1,12 @@
 // Particle systems drawn on OpenGL: a single particle lands where its motion
 // says at a given age, sprites stop growing at 300 pixels or the device's
 // limit, the sensor views colour them, and the fog colour is restored after
-// additive particles. Each picture is kept when the test fails.
+// additive particles; particles, shock rings and cloud puffs fade with their
+// alpha whatever texture stage the last draw left. Each picture is kept when
+// the test fails.
+#include "environment/CloudVoxel.h"
 #include "environment/ParticleFolder.h"
+#include "environment/Shockwave.h"
 #include "platform/gl/GlScenePixels.h"
 
 #include "scene/objects/GameObject.h"
@@ -11,6 +15,7 @@
 #include "support/KeptPictures.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +39,8 @@ protected:
     {
         m_folder.WritePar("Red.par", OneParticle("2,0,0", 0.5f, 0, 6, true));
         m_folder.WritePar("Big.par", OneParticle("0,0,0", 40, 1));
+        m_folder.WritePar("Full.par", OneParticle("0,0,0", 4, 0));
+        m_folder.WritePar("Faint.par", Faint(OneParticle("0,0,0", 4, 0)));
         m_device = std::make_unique<GlDevice>(kParticleWidth, kParticleHeight);
         ASSERT_NE(nullptr, m_device->Get());
         CGameObject::SetMainWindow(nullptr);
@@ -49,6 +56,7 @@ protected:
     }
     void TearDown() override
     {
+        CShockwave::InvalidateStaticDeviceObjects();
         CParticleSystem::DeleteAll();
         CCamera::DeleteAll();
         CGameObject::DeleteAll();
@@ -77,6 +85,13 @@ protected:
         gltest::WritePng(testsupport::PictureFile("particle_" + picture + ".png"), pixels, kParticleWidth,
                          kParticleHeight);
         return pixels;
+    }
+    // The particle's attributes with its alpha a tenth.
+    static std::string Faint(std::string attributes)
+    {
+        for (const std::string bound : {"MinAlpha=\"", "MaxAlpha=\""})
+            attributes.replace(attributes.find(bound + "1\""), bound.size() + 2, bound + "0.1\"");
+        return attributes;
     }
     POINT Pixel(const D3DXVECTOR3& p) const { return gltest::Project(m_viewProj, p, kParticleWidth, kParticleHeight); }
     static Rgb At(const std::vector<D3DCOLOR>& pixels, POINT p) { return Channels(gltest::PixelAt(pixels, p, kParticleWidth)); }
@@ -150,6 +165,62 @@ TEST_F(ParticlePixelsTest, theSensorViewsColourParticlesGreenAndGrey)
             EXPECT_NEAR(v.r, v.g, 6);
             EXPECT_NEAR(v.r, v.b, 6);
         }
+    }
+}
+
+// Particles fade through their vertex colour's alpha, shock rings and cloud
+// puffs through their material's. The sky and the terrain leave texture stage
+// 0 taking the alpha from the texture alone: an effect that trusted the stage
+// would show at full strength until it vanished.
+TEST_F(ParticlePixelsTest, eachTranslucentEffectFadesWithItsAlphaWhateverStageTheLastDrawLeft)
+{
+    IDirect3DDevice9* device = m_device->Get();
+    ASSERT_EQ(S_OK, CShockwave::RestoreStaticDeviceObjects(device));
+    const D3DXVECTOR3 origin(0, 0, 0);
+    const auto fadeMaterial = [](CGameObject* effect, float alpha) {
+        D3DMATERIAL9* m = effect->GetMaterial();
+        for (D3DCOLORVALUE* colour : {&m->Diffuse, &m->Ambient, &m->Emissive})
+            colour->a *= alpha;
+        return effect;
+    };
+    const struct {
+        const char* name;
+        std::function<CGameObject*(float alpha)> make;
+    } cases[] = {
+        {"particle", [this](float alpha) { return Make(alpha < 1 ? "Faint.par" : "Full.par"); }},
+        {"shock ring",
+         [&](float alpha) {
+             D3DXMATRIX at;
+             D3DXMatrixTranslation(&at, 0, 0, 0);
+             return fadeMaterial(new CShockwave(&at), alpha);
+         }},
+        {"cloud puff", [&](float alpha) { return new CCloudVoxel(nullptr, &origin, 8, alpha); }},
+    };
+    // From above and to the south, so that the ring lying flat shows too.
+    const D3DXMATRIX world = gltest::LookingAt({0, -14, 14}, origin, {0, 0, 1});
+    m_camera->SetMatrix(&world);
+    m_camera->BeginRender();
+    device->SetTransform(D3DTS_VIEW, m_camera->GetViewMatrix());
+    // Grey, so that an unlit effect darkening it shows as well as a bright one.
+    constexpr D3DCOLOR kGrey = 0xFF808080;
+    for (const auto& c : cases) {
+        long shown[2] = {0, 0};
+        for (int faded = 0; faded < 2; ++faded) {
+            CGameObject* effect = c.make(faded ? 0.1f : 1.0f);
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kGrey, 1.0f, 0);
+            device->BeginScene();
+            device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+            effect->RenderTransparent(device);
+            device->EndScene();
+            const std::vector<D3DCOLOR> pixels = m_device->Read();
+            gltest::WritePng(testsupport::PictureFile(std::string("fade_") + c.name + (faded ? "_faint" : "_full") +
+                                                      ".png"),
+                             pixels, kParticleWidth, kParticleHeight);
+            shown[faded] = gltest::ContrastWith(pixels, kGrey);
+            delete effect;
+        }
+        EXPECT_GT(shown[0], 0) << c.name << " shows";
+        EXPECT_LT(shown[1] * 4, shown[0]) << c.name << " at a tenth of its alpha: " << shown[1] << " of " << shown[0];
     }
 }
 

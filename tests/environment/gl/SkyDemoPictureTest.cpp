@@ -55,11 +55,6 @@ TEST_F(SkyDemoPictureTest, theDemoOpensOnItsSkyWithTheSunAndMonochromeShowsTheMa
 
     const Picture town = Frame(0.05);
     WritePng(testsupport::PictureFile("sky_demo.png"), town);
-    // A picture, not one plain colour, across the top of the view.
-    int changes = 0;
-    for (UINT x = 8; x < town.width; x += 8)
-        changes += Differs(town.At(int(x), 2), town.At(int(x - 8), 2)) ? 1 : 0;
-    EXPECT_GT(changes, 0);
 
     const D3DXMATRIX* light = GetLightDirectionMatrix();
     ASSERT_LT(light->_33, 0) << "the demo's sun is up";
@@ -73,6 +68,9 @@ TEST_F(SkyDemoPictureTest, theDemoOpensOnItsSkyWithTheSunAndMonochromeShowsTheMa
     const Picture mono = Frame(0.05);
     WritePng(testsupport::PictureFile("sky_demo_monochrome.png"), mono);
     EXPECT_FALSE(Differs(GetSkyClearColor(), mono.At(m.x, 2))) << "the plain sky colour";
+    // The top of the town's view is smooth sky, so the picture shows there
+    // as a colour of its own, not as detail along the row.
+    EXPECT_TRUE(Differs(town.At(m.x, 2), mono.At(m.x, 2))) << "the sky picture, not the plain sky colour";
     EXPECT_LT(Brightness(mono.At(m.x, m.y)), 600) << "no sun";
     // Looking at a marker.
     const D3DXMATRIX* o = SkyObjects(CSkyObject::kMarker)[0]->GetOrientation();

@@ -16,6 +16,7 @@
 #include <stb/stb_image_write.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +35,16 @@ inline int Brightness(D3DCOLOR c)
 {
     const Rgb v = Channels(c);
     return v.r + v.g + v.b;
+}
+
+// How far a picture differs from a plain background, in brightness summed
+// over every pixel: how strongly whatever was drawn on it shows.
+inline long ContrastWith(const std::vector<D3DCOLOR>& pixels, D3DCOLOR background)
+{
+    long sum = 0;
+    for (D3DCOLOR c : pixels)
+        sum += std::abs(Brightness(c) - Brightness(background));
+    return sum;
 }
 
 // Opaque, whatever alpha the device left in the pixels.

@@ -2,7 +2,8 @@
 // covers the band, and in view mode 1 the pieces show black, yellow where a
 // photo-op waits and red where it was red-flagged, with the narrower street's
 // crossing left to the wider one; a threat cloud glows magenta from its start
-// in view mode 1 only. The pictures are kept, when the test fails, for a
+// in view mode 1 only, as translucent as its opacity whatever texture stage the
+// last draw left. The pictures are kept, when the test fails, for a
 // person to look at.
 #include "platform/gl/GlScenePixels.h"
 
@@ -64,6 +65,24 @@ protected:
                          kStreetSize);
         return pixels;
     }
+    // A street 6 wide along x from 0 to 40, crossed at x = 10 and x = 30 by
+    // streets 4 wide; the long one.
+    static CStreet* ThreeStreets()
+    {
+        const D3DXVECTOR2 a1(0, 0), a2(40, 0), b1(10, -15), b2(10, 15), c1(30, -15), c2(30, 15);
+        CStreet* street = new CStreet(&a1, &a2, 6);
+        new CStreet(&b1, &b2, 4);
+        new CStreet(&c1, &c2, 4);
+        CStreet::RebuildAll();
+        return street;
+    }
+    // Spread 5 from the crossing at x = 10: opaque there, clear from 5 on.
+    static CDijkstraNetwork* CloudFromTheCrossing(CStreet* street)
+    {
+        auto* cloud = new CDijkstraNetwork(street, 0, 1.0f);
+        cloud->SetTimeOffset(5);
+        return cloud;
+    }
     D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, float x, float y)
     {
         const D3DXMATRIX viewProj = *m_camera->GetViewMatrix() * *m_camera->GetProjectionMatrix();
@@ -90,11 +109,7 @@ TEST_F(StreetPixelsTest, theNormalViewShowsTheTexturedBand)
 
 TEST_F(StreetPixelsTest, viewModeOneColoursThePiecesByTheirPhotoOps)
 {
-    const D3DXVECTOR2 a1(0, 0), a2(40, 0), b1(10, -15), b2(10, 15), c1(30, -15), c2(30, 15);
-    CStreet* street = new CStreet(&a1, &a2, 6);
-    new CStreet(&b1, &b2, 4);
-    new CStreet(&c1, &c2, 4);
-    CStreet::RebuildAll();
+    CStreet* street = ThreeStreets();
     ASSERT_EQ(5, street->GetSubMeshCount());
     const D3DXVECTOR2 angles(0, 0);
     street->CreatePhotoOp(2, 32, &angles, 50, 1);
@@ -137,14 +152,11 @@ namespace {
 
 TEST_F(StreetPixelsTest, aThreatCloudGlowsMagentaFromItsStartInViewModeOneOnly)
 {
-    const D3DXVECTOR2 a1(0, 0), a2(40, 0), b1(10, -15), b2(10, 15), c1(30, -15), c2(30, 15);
-    CStreet* street = new CStreet(&a1, &a2, 6);
-    new CStreet(&b1, &b2, 4);
-    new CStreet(&c1, &c2, 4);
-    CStreet::RebuildAll();
-    // Spread 5 from the crossing at x = 10: opaque there, clear from 5 on.
-    (new CDijkstraNetwork(street, 0, 1.0f))->SetTimeOffset(5);
-    const auto magenta = [](D3DCOLOR c) { return Red(c) > 120 && Blue(c) > 50 && Green(c) < Red(c) / 3; };
+    CStreet* street = ThreeStreets();
+    CloudFromTheCrossing(street);
+    // The glow's magenta (red 128) over the black pieces, at the cloud's
+    // opacity of about 0.8.
+    const auto magenta = [](D3DCOLOR c) { return Red(c) > 80 && Blue(c) > 50 && Green(c) < Red(c) / 3; };
     for (int mode : {0, 1, 2, 3}) {
         m_camera->SetViewMode(mode);
         const std::vector<D3DCOLOR> pixels = Draw(("cloud_mode" + std::to_string(mode)).c_str());
@@ -152,6 +164,36 @@ TEST_F(StreetPixelsTest, aThreatCloudGlowsMagentaFromItsStartInViewModeOneOnly)
         EXPECT_EQ(mode == 1, magenta(start)) << "view mode " << mode << std::hex << " 0x" << start;
         EXPECT_FALSE(magenta(beyond)) << "view mode " << mode << std::hex << " 0x" << beyond;
     }
+}
+
+// The cloud's opacity is its material's alpha. The sky and the terrain leave
+// texture stage 0 taking the alpha from the texture alone; the cloud drawn
+// after them must look as it does with the stage as the device starts, not
+// at the full strength of its texture.
+TEST_F(StreetPixelsTest, aThreatCloudIsAsTranslucentAsItsOpacityWhateverStageTheLastDrawLeft)
+{
+    CStreet* street = ThreeStreets();
+    CDijkstraNetwork* cloud = CloudFromTheCrossing(street);
+    ASSERT_LT(cloud->GetCloudOpacity(), 0.9f);
+    m_camera->SetViewMode(1);
+    IDirect3DDevice9* d = m_device.Get();
+    const auto drawAfter = [&](DWORD alphaOp, const char* name) {
+        m_camera->BeginRender();
+        d->SetTransform(D3DTS_PROJECTION, m_camera->GetProjectionMatrix());
+        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kGround, 1.0f, 0);
+        d->BeginScene();
+        d->SetTextureStageState(0, D3DTSS_ALPHAOP, alphaOp);
+        cloud->RenderTransparent(d);
+        d->EndScene();
+        const std::vector<D3DCOLOR> pixels = m_device.Read();
+        gltest::WritePng(testsupport::PictureFile(std::string("streets_cloud_after_") + name + ".png"), pixels,
+                         kStreetSize, kStreetSize);
+        return gltest::ContrastWith(pixels, kGround);
+    };
+    const long asTheDeviceStarts = drawAfter(D3DTOP_MODULATE, "modulate");
+    const long afterTheTerrain = drawAfter(D3DTOP_SELECTARG1, "texture_alpha");
+    EXPECT_GT(asTheDeviceStarts, 0) << "the cloud shows";
+    EXPECT_NEAR(double(afterTheTerrain), double(asTheDeviceStarts), 0.02 * double(asTheDeviceStarts));
 }
 
 } // namespace

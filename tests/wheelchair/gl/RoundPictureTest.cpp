@@ -2,7 +2,8 @@
 // and its click, fifteen good apples grabbed one after another, the win,
 // the game-over screen, the first scene loaded again and the click that
 // starts the next round; the row of apples and the countdown's digits are
-// read back from the picture.
+// read back from the picture. The start screen fades out after the click
+// whatever texture stage the last draw left.
 //
 // With BRELMORA_TEST_SCREENSHOTS naming a folder, the pictures the test
 // looks at are also written there (PPM) for a person to look at.
@@ -280,6 +281,33 @@ TEST_F(RoundPictureTest, aWholeRoundFromTheStartClickToTheNextRound)
         Look();
         EXPECT_EQ(t.digits, DigitsShown()) << t.remaining;
     }
+}
+
+// The start screen fades through its vertices' alpha within a second of the
+// click. The sky and the terrain leave texture stage 0 taking the alpha from
+// the texture alone; the screen drawn after them kept its full strength to
+// the end.
+TEST_F(RoundPictureTest, theStartScreenFadesAfterTheClickWhateverStageTheLastDrawLeft)
+{
+    Frames(0.5f);
+    Look();
+    const D3DCOLOR covered = At(100, 60);
+    Click();
+    Frames(0.3f);
+    m_device.Get()->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    Frame();
+    Look();
+    Screenshot("fading");
+    const D3DCOLOR fading = At(100, 60);
+    Frames(1);
+    Look();
+    const D3DCOLOR sky = At(100, 60);
+    ASSERT_TRUE(IsSky(sky)) << std::hex << sky;
+    // About 0.4 s after the click the screen shows at about 0.6 of its
+    // strength over the sky.
+    const int full = Blue(sky) - Blue(covered), shown = Blue(sky) - Blue(fading);
+    EXPECT_LT(5 * shown, 4 * full) << std::hex << "0x" << fading << " between 0x" << covered << " and 0x" << sky;
+    EXPECT_GT(5 * shown, full) << std::hex << "0x" << fading << " between 0x" << covered << " and 0x" << sky;
 }
 
 // The panel's display is black: nothing of the scene behind it (here the
