@@ -13,7 +13,6 @@
 
 #include <QColor>
 
-
 namespace {
 
 using namespace std::chrono_literals;
