@@ -148,6 +148,12 @@ TEST_F(NetworkServer, aClientsThrottleDrivesItsOwnVehicleAndEveryStateGoesToEver
     const D3DXVECTOR3 serverStart = Position(CPlayer::FindLocal()->GetVehicle());
     NETMESSAGE controls = Message(NETMSG_PLAYER_CONTROLS);
     controls.fThrottle = 1;
+    // The listener thread hands the first controls over when a loaded
+    // machine lets it; the 60 frames that are judged start once they drive.
+    ASSERT_TRUE(Until([&] {
+        client.Send(controls, TestAddress(1));
+        return Distance(Position(joined->GetVehicle()), start) > 0;
+    }));
     for (int i = 0; i < 60; ++i) {
         client.Send(controls, TestAddress(1));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
