@@ -304,8 +304,9 @@ TEST_F(MissionPropertiesTest, theCasPageRollsTheWaypointByTheAxisControlsSideway
 }
 
 // The open page follows its waypoint however it changes: dragged on the map
-// or in the view (both move it), raised or rolled by a right drag, or set by
-// the page's own altitude trackbar. It shows then what a fresh look at the
+// or in the view (both move it), raised or rolled by a right drag, set by
+// the page's own altitude trackbar, or farther along the route when the
+// waypoint before it moves. It shows then what a fresh look at the
 // waypoint would, and the CAS page's axis picture is drawn again.
 TEST_F(MissionPropertiesTest, theOpenWaypointPageShowsTheWaypointAfterEveryWayOfChangingIt)
 {
@@ -313,6 +314,7 @@ TEST_F(MissionPropertiesTest, theOpenWaypointPageShowsTheWaypointAfterEveryWayOf
     const Change drag = [](CWaypoint* w) { w->MoveTo(30, 20); };
     const Change raise = [](CWaypoint* w) { w->RotateAndRaise(0, 5); }; // 50 m
     const Change roll = [](CWaypoint* w) { w->RotateAndRaise(0.3f, 0); };
+    const Change dragPrevious = [](CWaypoint* w) { w->GetPrevious()->MoveTo(5, 30); };
     const Change trackbar = [](CWaypoint*) {
         QSlider* altitude = CMissionPropertiesDialog::GetUavPage()->GetAltitudeTrackbar();
         altitude->setSliderDown(true);
@@ -328,6 +330,7 @@ TEST_F(MissionPropertiesTest, theOpenWaypointPageShowsTheWaypointAfterEveryWayOf
         {"UAV page, dragged", CMission::kTypeUav, drag, true},
         {"UAV page, raised", CMission::kTypeUav, raise, true},
         {"UAV page, altitude trackbar", CMission::kTypeUav, trackbar, true},
+        {"UAV page, the waypoint before it dragged", CMission::kTypeUav, dragPrevious, true},
         {"CAS page, dragged", CMission::kTypeCas, drag, true},
         {"CAS page, raised", CMission::kTypeCas, raise, true},
         {"CAS page, rolled", CMission::kTypeCas, roll, false},
