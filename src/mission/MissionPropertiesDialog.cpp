@@ -131,7 +131,7 @@ void CMissionPropertiesDialog::RefreshShownPages(CWaypoint* pWaypoint, bool bOnl
         return;
     for (CWaypointPage* page : {static_cast<CWaypointPage*>(s_pUavPage), static_cast<CWaypointPage*>(s_pCasPage),
                                 static_cast<CWaypointPage*>(s_pConvoyPage)}) {
-        if (page->isVisible() && (!bOnlyStale || page->IsStale(pWaypoint)))
+        if (page && page->isVisible() && (!bOnlyStale || page->IsStale(pWaypoint)))
             page->Refresh();
     }
 }
