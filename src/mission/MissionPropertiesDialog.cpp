@@ -42,6 +42,8 @@ void CWaypoint::ClosePropertiesDialog() { CMissionPropertiesDialog::Close(); }
 
 void CWaypoint::RefreshPropertiesPages() { CMissionPropertiesDialog::RefreshPages(this); }
 
+void CWaypoint::RefreshPropertiesPagesIfStale() { CMissionPropertiesDialog::RefreshStalePages(this); }
+
 void CMissionPropertiesDialog::Open(CWaypoint* pWaypoint, HWND hParent)
 {
     // Without a widget application there is nothing to show it in.
@@ -119,13 +121,17 @@ void CMissionPropertiesDialog::MoveTo(CWaypoint* pWaypoint)
     s_pCasPage->ShowMatrixOf(pWaypoint);
 }
 
-void CMissionPropertiesDialog::RefreshPages(CWaypoint* pWaypoint)
+void CMissionPropertiesDialog::RefreshPages(CWaypoint* pWaypoint) { RefreshShownPages(pWaypoint, false); }
+
+void CMissionPropertiesDialog::RefreshStalePages(CWaypoint* pWaypoint) { RefreshShownPages(pWaypoint, true); }
+
+void CMissionPropertiesDialog::RefreshShownPages(CWaypoint* pWaypoint, bool bOnlyStale)
 {
     if (!s_pDialog || pWaypoint != s_pWaypoint)
         return;
     for (CWaypointPage* page : {static_cast<CWaypointPage*>(s_pUavPage), static_cast<CWaypointPage*>(s_pCasPage),
                                 static_cast<CWaypointPage*>(s_pConvoyPage)}) {
-        if (page->isVisible())
+        if (page && page->isVisible() && (!bOnlyStale || page->IsStale(pWaypoint)))
             page->Refresh();
     }
 }

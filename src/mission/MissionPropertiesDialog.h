@@ -38,6 +38,8 @@ public:
     static CMissionPage* GetMissionPage() { return s_pMissionPage; }
     // Refreshes the visible waypoint page when it shows pWaypoint.
     static void RefreshPages(CWaypoint* pWaypoint);
+    // The same for a page that shows pWaypoint's geometry as it was.
+    static void RefreshStalePages(CWaypoint* pWaypoint);
     // A neighbour button: the dialog follows to pWaypoint, which becomes
     // the selected object.
     static void MoveTo(CWaypoint* pWaypoint);
@@ -46,6 +48,7 @@ public:
 
 private:
     static void ShowPageOfTab(int nTab);
+    static void RefreshShownPages(CWaypoint* pWaypoint, bool bOnlyStale);
     static void Place(QWidget* pParent);
     static void Forget();
 

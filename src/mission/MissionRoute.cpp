@@ -149,6 +149,7 @@ void CMission::UpdateWaypointGeometry()
         SetFrame(m, d, kUp);
         if (m_nType == kTypeCas)
             MatrixRotateLocalAxes(m, 0.0f, p->m_fRollAngle, 0.0f);
+        p->RefreshPropertiesPagesIfStale();
     }
 }
 

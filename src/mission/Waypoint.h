@@ -145,6 +145,11 @@ public:
     static void ClosePropertiesDialog();
     // Refreshes the visible waypoint page when it shows this waypoint.
     void RefreshPropertiesPages();
+    // The same, only when the page shows another place, height, frame or
+    // route distance than the waypoint has now: the route's geometry is
+    // updated at every map drawing too, and a page refreshed each time
+    // would send the camera to it again and again.
+    void RefreshPropertiesPagesIfStale();
 
     // The planner map: the pixel of the last map drawing, the symbol there,
     // and the hit test against it.

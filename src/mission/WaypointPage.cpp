@@ -110,8 +110,17 @@ void CWaypointPage::Refresh()
     CWaypoint* w = Waypoint();
     if (!w)
         return;
+    // Taken first: a refresh that marks the mission modified repaints the
+    // planner's map, whose drawing asks again whether the page is stale.
+    m_matShown = *w->GetWorldMatrix();
+    m_fShownDistance = w->GetDistance();
     RefreshLocation(w);
     RefreshFields(w);
+}
+
+bool CWaypointPage::IsStale(CWaypoint* pWaypoint) const
+{
+    return *pWaypoint->GetWorldMatrix() != m_matShown || pWaypoint->GetDistance() != m_fShownDistance;
 }
 
 void CWaypointPage::RefreshLocation(CWaypoint* pWaypoint)

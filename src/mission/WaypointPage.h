@@ -4,6 +4,8 @@
 // the buttons to the previous and next waypoint.
 #pragma once
 
+#include "platform/math/D3DXMath.h"
+
 #include <QWidget>
 
 class CWaypoint;
@@ -16,6 +18,9 @@ public:
     CWaypointPage(bool bShowAltitude, QWidget* pParent);
     // Fills the page from the dialog's waypoint; nothing without one.
     void Refresh();
+    // The waypoint's place, height, frame or route distance differs from
+    // what the page last showed.
+    bool IsStale(CWaypoint* pWaypoint) const;
 
     QPushButton* GetPreviousButton() const { return m_pPrevious; }
     QPushButton* GetNextButton() const { return m_pNext; }
@@ -36,6 +41,11 @@ protected:
 
 private:
     void RefreshLocation(CWaypoint* pWaypoint);
+
+    // What the last refresh showed; the CAS page's axis picture draws the
+    // frame.
+    D3DXMATRIX m_matShown{};
+    float m_fShownDistance = 0.0f;
 
     QLabel* m_pX;
     QLabel* m_pY;

@@ -313,6 +313,7 @@ void CVehicle::MoveTo(float x, float y)
 {
     CMeshObject::MoveTo(x, y);
     AlignToTerrain();
+    RefreshPropertiesDialog();
 }
 
 void CVehicle::AlignToTerrain()

@@ -187,6 +187,7 @@ void CVehicle::DrivingStep(float t, float s, float l, bool bReverse)
     UpdateBoundingSphere(true);
     if (st.speed0 >= kRestSpeed && Length(V) < kRestSpeed)
         CMissionPlanner::Refresh();
+    RefreshPropertiesDialog();
     if (GetType() == OBJTYPE_VEHICLE) {
         UpdateEngineSound(st.ratio2);
         if (GetGameMode() == 0)

@@ -8,6 +8,7 @@
 #include "app/services/SaveFailures.h"
 #include "app/shell/SplashScreen.h"
 #include "buildings/Building.h"
+#include "editors/MissionPlanner.h"
 #include "editors/SceneSchema.h"
 #include "environment/Cloud.h"
 #include "environment/Explosion.h"
@@ -175,9 +176,11 @@ void CSceneFile::FinishLoad()
 {
     // Each street was cut with the crossings of the streets read before it;
     // now all are there. Photo-ops go on the pieces of the final cut. The
-    // mission planner refreshes here once its map exists.
+    // planner's map still shows the scene that was cleared until it is drawn
+    // again.
     CStreet::RebuildAll();
     CStreet::CreateLoadedPhotoOps();
+    CMissionPlanner::Refresh();
 }
 
 bool CSceneFile::Save(const char* pszPath)

@@ -132,6 +132,8 @@ private:
     void SetFixedDeviceState();
     // Messages.
     LRESULT OnClose(HWND hWnd);
+    // Every mission with its save prompt; false when one was cancelled.
+    bool CloseAllMissions();
     void OnMouseMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     bool OnAppMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     void OnSelectionChanged(CGameObject* pPrevious, CGameObject* pSelected);

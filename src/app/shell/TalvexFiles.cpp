@@ -111,10 +111,8 @@ void CTalvex::OnTerrainLoaded(const char* pszPath)
 {
     CMeshObject::ReleaseVehicleMissions();
     CFlight::DeleteAll();
-    if (CMission::CloseAll(m_hWnd) == IDCANCEL) {
-        CMissionPlanner::Refresh();
+    if (!CloseAllMissions())
         return;
-    }
     CMission::DeleteAll(kAllButUavMissions);
     // A new planner for the new map, over an empty scene.
     CMissionPlanner::Create(m_hWnd, pszPath, m_bEditAllowed);

@@ -124,7 +124,7 @@ LRESULT CTalvex::OnClose(HWND hWnd)
     CVehicle::DeleteAll();
     CMeshObject::ReleaseVehicleMissions();
     CFlight::DeleteAll();
-    if (CMission::CloseAll(hWnd) == IDCANCEL)
+    if (!CloseAllMissions())
         return 0;
     CMission::DeleteAll(-1);
     // Only now is the run sure to end: a cancelled prompt must leave the
@@ -145,6 +145,16 @@ LRESULT CTalvex::OnClose(HWND hWnd)
     EndGatheringFailedSaves();
     PostQuitMessage(0);
     return 0;
+}
+
+bool CTalvex::CloseAllMissions()
+{
+    if (CMission::CloseAll(m_hWnd) != IDCANCEL)
+        return true;
+    // The missions asked about before the cancel are closed all the same:
+    // the planner must not go on showing them.
+    CMissionPlanner::Refresh();
+    return false;
 }
 
 void CTalvex::OnMouseMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)

@@ -117,6 +117,9 @@ protected:
     DWORD GetRenderFlags();
     // Where a subclass drew its own map icon, for the hit test.
     void SetMapIconPosition(POINT pt) { m_ptMapIcon = pt; }
+    // An open properties dialog draws the object's axes again after it
+    // moved or turned.
+    void RefreshPropertiesDialog();
 
 private:
     void CommonConstructionLogic(const D3DXMATRIX* pWorld, CMeshProperties* pProperties);

@@ -30,10 +30,15 @@ void CMeshObject::MoveTo(float x, float y)
     m->_43 = CTerrain::GetElevation(x, y) + fHeight;
     if (GetTerrainFollowMode() == int(CMeshProperties::kLockToTerrain)) {
         AlignToTerrain();
-        if (m_pPropertiesDialog)
-            m_pPropertiesDialog->Refresh();
+        RefreshPropertiesDialog();
     }
     UpdateBoundingSphere(true);
+}
+
+void CMeshObject::RefreshPropertiesDialog()
+{
+    if (m_pPropertiesDialog)
+        m_pPropertiesDialog->Refresh();
 }
 
 void CMeshObject::RotateAndRaise(float fAngle, float fDz)

@@ -4,6 +4,7 @@
 
 #include "app/controls/AxisControl.h"
 #include "app/services/AppMessages.h"
+#include "app/services/EditOptions.h"
 #include "mission/AcceleratedSpinBox.h"
 #include "mission/CasWaypointPage.h"
 #include "mission/ConvoyWaypointPage.h"
@@ -14,7 +15,9 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
+#include "support/PaintCounter.h"
 #include "support/WidgetPictures.h"
+#include "view/Camera.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,8 +28,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
+#include <QStringList>
 #include <QTabBar>
 #include <QWidget>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -54,6 +62,30 @@ protected:
 
     QWidget m_main;
 };
+
+// Everything a page shows of its waypoint: texts, trackbar positions, and
+// the values and ranges of the up-downs.
+std::string Shown(const QWidget* page)
+{
+    QStringList shown;
+    for (const QLabel* label : page->findChildren<QLabel*>())
+        shown << label->text();
+    for (const QSlider* slider : page->findChildren<QSlider*>())
+        shown << QString::number(slider->value());
+    for (const QSpinBox* box : page->findChildren<QSpinBox*>())
+        shown << QString("%1 in %2..%3").arg(box->value()).arg(box->minimum()).arg(box->maximum());
+    return shown.join(" | ").toStdString();
+}
+
+CWaypointPage* ShownWaypointPage()
+{
+    for (CWaypointPage* page : {static_cast<CWaypointPage*>(CMissionPropertiesDialog::GetUavPage()),
+                                static_cast<CWaypointPage*>(CMissionPropertiesDialog::GetCasPage()),
+                                static_cast<CWaypointPage*>(CMissionPropertiesDialog::GetConvoyPage())})
+        if (page->isVisible())
+            return page;
+    return nullptr;
+}
 
 TEST_F(MissionPropertiesTest, theAltitudeTrackbarRunsFrom1000AtTheTopTo30)
 {
@@ -269,6 +301,85 @@ TEST_F(MissionPropertiesTest, theCasPageRollsTheWaypointByTheAxisControlsSideway
     EXPECT_TRUE(mission->IsModified());
     page->GetLaunchMissile()->click();
     EXPECT_EQ(CWaypoint::kFlagLaunchMissile, w->GetFlags());
+}
+
+// The open page follows its waypoint however it changes: dragged on the map
+// or in the view (both move it), raised or rolled by a right drag, set by
+// the page's own altitude trackbar, or farther along the route when the
+// waypoint before it moves. It shows then what a fresh look at the
+// waypoint would, and the CAS page's axis picture is drawn again.
+TEST_F(MissionPropertiesTest, theOpenWaypointPageShowsTheWaypointAfterEveryWayOfChangingIt)
+{
+    using Change = std::function<void(CWaypoint*)>;
+    const Change drag = [](CWaypoint* w) { w->MoveTo(30, 20); };
+    const Change raise = [](CWaypoint* w) { w->RotateAndRaise(0, 5); }; // 50 m
+    const Change roll = [](CWaypoint* w) { w->RotateAndRaise(0.3f, 0); };
+    const Change dragPrevious = [](CWaypoint* w) { w->GetPrevious()->MoveTo(5, 30); };
+    const Change trackbar = [](CWaypoint*) {
+        QSlider* altitude = CMissionPropertiesDialog::GetUavPage()->GetAltitudeTrackbar();
+        altitude->setSliderDown(true);
+        altitude->setSliderPosition(730); // 300 m
+        altitude->setSliderDown(false);
+    };
+    const struct {
+        const char* name;
+        int type;
+        Change change;
+        bool textsChange;
+    } cases[] = {
+        {"UAV page, dragged", CMission::kTypeUav, drag, true},
+        {"UAV page, raised", CMission::kTypeUav, raise, true},
+        {"UAV page, altitude trackbar", CMission::kTypeUav, trackbar, true},
+        {"UAV page, the waypoint before it dragged", CMission::kTypeUav, dragPrevious, true},
+        {"CAS page, dragged", CMission::kTypeCas, drag, true},
+        {"CAS page, raised", CMission::kTypeCas, raise, true},
+        {"CAS page, rolled", CMission::kTypeCas, roll, false},
+        {"convoy page, dragged", CMission::kTypeConvoy, drag, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMission* mission = Load(c.type, 0, {{5, 5, 100}, {30, 5, 200, CWaypoint::kFlagHugTerrain}, {50, 5, 300}});
+        CWaypoint* w = mission->GetWaypoint(1);
+        w->SetAltitudeTolerance(150);
+        Open(w);
+        CWaypointPage* page = ShownWaypointPage();
+        ASSERT_NE(nullptr, page);
+        CAxisControl* axes = CMissionPropertiesDialog::GetCasPage()->GetAxisControl();
+        testsupport::PaintCounter axisPaints(platform::WidgetFromHandle(axes->GetHwnd()));
+        axisPaints.Take();
+        const std::string before = Shown(page);
+
+        c.change(w);
+        const std::string shown = Shown(page);
+        const int painted = axisPaints.Take();
+        page->Refresh();
+        const std::string fresh = Shown(page);
+        EXPECT_EQ(fresh, shown);
+        EXPECT_EQ(c.textsChange, fresh != before);
+        if (c.type == CMission::kTypeCas) {
+            EXPECT_GT(painted, 0) << "the axis picture";
+        }
+        CWaypoint::ClosePropertiesDialog();
+        delete mission;
+    }
+}
+
+// The route's geometry is worked out again at every drawing of the map; the
+// page follows only a change, or with "Follow dragged objects with camera"
+// the camera would be pulled back to the waypoint at every drawing.
+TEST_F(MissionPropertiesTest, aMapDrawingLeavesTheCameraWhereTheUserTookIt)
+{
+    CMission* mission = Load(CMission::kTypeUav, 0, {{5, 5, 100}, {50, 5, 200}});
+    CWaypoint* w = mission->GetFirstWaypoint();
+    SetFollowDraggedObjects(true);
+    Open(w);
+    const D3DXVECTOR3 elsewhere(40, 40, 0);
+    CCamera::SetHomePoint(&elsewhere);
+    mission->UpdateWaypointGeometry();
+    EXPECT_EQ(elsewhere, *CCamera::GetHomePoint());
+    w->MoveTo(20, 30);
+    EXPECT_EQ(D3DXVECTOR3(20, 30, w->GetWorldMatrix()->_43), *CCamera::GetHomePoint()) << "a drag is followed";
+    SetFollowDraggedObjects(false);
 }
 
 TEST_F(MissionPropertiesTest, upDownsStepFasterTheLongerTheyAreHeld)

@@ -8,6 +8,8 @@
 #include "app/input/ControlsDialog.h"
 #include "app/services/MessageService.h"
 #include "app/shell/CommandIds.h"
+#include "editors/MissionPlanner.h"
+#include "editors/PlannerWindow.h"
 #include "meshgen/Shapes.h"
 #include "meshgen/XModel.h"
 #include "mission/Mission.h"
@@ -255,6 +257,10 @@ TEST_F(CommandMenuTest, closingLetsTheVehiclesGoAndReleaseTheirCoursesBeforeTheM
 {
     CTalvex& app = Make(1);
     scenetest::ModelsFolder models;
+    // Asked about first and closed without saving.
+    auto* closed = new CMission();
+    new CWaypoint(300, 300, closed);
+    closed->SetModified(true);
     auto* course = new CMission();
     new CWaypoint(200, 200, course);
     new CWaypoint(400, 200, course);
@@ -264,7 +270,13 @@ TEST_F(CommandMenuTest, closingLetsTheVehiclesGoAndReleaseTheirCoursesBeforeTheM
     ASSERT_EQ(1, course->GetUserCount());
 
     // Cancelled at the course's prompt: the vehicle is gone already and the
-    // course, still open, is held by nobody.
+    // course, still open, is held by nobody. The planner shows what is left:
+    // its title names the course, not the mission closed before the prompt
+    // was cancelled.
+    CMissionPlanner* planner = CMissionPlanner::Get();
+    ASSERT_NE(nullptr, planner);
+    CMission::MakeCurrent(closed);
+    MessageBoxService::QueueAnswer(IDNO);
     MessageBoxService::QueueAnswer(IDCANCEL);
     SendMessage(app.GetHwnd(), WM_CLOSE, 0, 0);
     QApplication::processEvents();
@@ -272,6 +284,7 @@ TEST_F(CommandMenuTest, closingLetsTheVehiclesGoAndReleaseTheirCoursesBeforeTheM
     EXPECT_EQ(0, CVehicle::GetCount());
     ASSERT_EQ(course, CMission::GetFirstMission());
     EXPECT_EQ(0, course->GetUserCount());
+    EXPECT_EQ(planner->GetTitle(), planner->GetWindow()->windowTitle().toStdString());
 
     // Past the prompt the course is freed and nothing reaches it afterwards.
     MessageBoxService::QueueAnswer(IDNO);

@@ -3,11 +3,16 @@
 // and a new elevation file with what follows it.
 #include "TalvexFixture.h"
 
+#include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/shell/CommandIds.h"
+#include "editors/MissionPlanner.h"
+#include "editors/PlannerWindow.h"
+#include "support/PaintCounter.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +92,36 @@ TEST_F(FileOpenDropTest, aDropChoosesByTheExtensionInAnyCaseAndReportsTheRestWit
         } else {
             EXPECT_TRUE(MessageBoxService::History().empty());
         }
+    }
+}
+
+// The planner's map is drawn again from the new scene, however it came:
+// dropped, opened, or reloaded as the scenario's first scene.
+TEST_F(FileOpenDropTest, everyWayOfLoadingASceneRedrawsThePlannersMap)
+{
+    Make(1);
+    const std::string scene = WriteScene("first.mob", 9.0f);
+    const std::string scenario = m_folder.File("scenes.scn");
+    std::ofstream(scenario) << "<Brelmora><Environment><Terrain Name=\"" << m_folder.File("hills.sem")
+                            << "\"/><Scenes><Scene Name=\"" << scene << "\"/></Scenes></Environment></Brelmora>";
+    CScenario::Destroy();
+    ASSERT_EQ(0, CScenario::Create(scenario.c_str()));
+    const struct {
+        const char* name;
+        std::function<void()> load;
+    } cases[] = {
+        {"dropped", [&] { Drop({scene}); }},
+        {"opened", [&] { Open(scene); }},
+        {"reloaded", [&] { SendMessage(m_app->GetHwnd(), WM_APP_RELOAD_SCENE, 0, 0); }},
+    };
+    ASSERT_NE(nullptr, CMissionPlanner::Get());
+    testsupport::PaintCounter mapPaints(CMissionPlanner::Get()->GetWindow());
+    for (const auto& c : cases) {
+        CCamera::GetMainCamera()->GetWorldMatrix()->_41 = 0.0f;
+        mapPaints.Take();
+        c.load();
+        EXPECT_EQ(9.0f, CameraX()) << c.name << ": the scene loaded";
+        EXPECT_GT(mapPaints.Take(), 0) << c.name;
     }
 }
 

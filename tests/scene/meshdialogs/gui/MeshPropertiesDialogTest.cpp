@@ -9,6 +9,7 @@
 #include "scene/math/MathUtil.h"
 #include "scene/meshdialogs/MeshAppearancePage.h"
 #include "support/DialogFit.h"
+#include "support/PaintCounter.h"
 #include "support/WidgetPictures.h"
 #include "view/Camera.h"
 
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <fstream>
 
 namespace {
@@ -92,6 +94,35 @@ TEST_F(MeshPropertiesDialogTest, oneDialogFollowsItsObjectAndARacingVehicleGetsN
     delete a;
     EXPECT_FALSE(CMeshPropertiesDialog::IsOpen()) << "the dialog goes with its object";
     Flush();
+}
+
+// The Position page's axis picture follows its vehicle however it moves:
+// dragged on the map or in the view, turned by a right drag, or driven.
+TEST_F(MeshPropertiesDialogTest, theAxisPictureFollowsItsVehicleEveryWayItMoves)
+{
+    const struct {
+        const char* name;
+        std::function<void(CVehicle*)> move;
+    } cases[] = {
+        {"dragged", [](CVehicle* v) { v->MoveTo(30, 25); }},
+        {"turned", [](CVehicle* v) { v->RotateAndRaise(0.3f, 0); }},
+        {"driven",
+         [](CVehicle* v) {
+             CGameObject::IncrementFrameCount();
+             CGameObject::FrameMoveAll(1.0f, 1.0f / 60, 1);
+             v->UpdateDrivingPhysics(1, 0.5f, 0, false);
+         }},
+    };
+    CVehicle* vehicle = PlaceVehicle(VehicleRecord("Truck.x"), 20, 20);
+    CMeshPropertiesDialog* dialog = OpenFor(vehicle);
+    ASSERT_NE(nullptr, dialog);
+    dialog->GetTabBar()->setCurrentIndex(kPosition);
+    testsupport::PaintCounter axisPaints(platform::WidgetFromHandle(dialog->GetAxisControl()->GetHwnd()));
+    for (const auto& c : cases) {
+        axisPaints.Take();
+        c.move(vehicle);
+        EXPECT_GT(axisPaints.Take(), 0) << c.name;
+    }
 }
 
 TEST_F(MeshPropertiesDialogTest, firstOpensInTheParentsBottomRightCornerLaterWhereItWasClosed)
