@@ -3,13 +3,13 @@
 // selection is the one that flies, seen on the planner's map where the new
 // flight, selected, is the only thing drawn in pure green.
 #include "support/Journey.h"
+#include "support/JourneyMissions.h"
 #include "support/JourneyPlanner.h"
 #include "support/WidgetPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -24,29 +24,8 @@ constexpr float kAlphaX = 150, kBravoX = 850, kRouteTop = 150, kRouteBottom = 85
 
 std::string Route(float x)
 {
-    std::ostringstream text;
-    text << "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n"
-         << "<Mission Type=\"0\" Aircraft=\"1\" Flags=\"0\" PreviewSpeed=\"20\" PreviewAngle=\"0.2\">";
-    for (float y : {kRouteTop, (kRouteTop + kRouteBottom) / 2, kRouteBottom})
-        text << "<Waypoint Xcoord=\"" << x << "\" Ycoord=\"" << y << "\" Distance=\"" << y - kRouteTop
-             << "\" MetersAboveTerrain=\"100\" FormationType=\"0\" FormationSpacing=\"60\" Flags=\"0\""
-             << " AltitudeTolerance=\"10\" DistanceTolerance=\"10\" SpacingTolerance=\"10\" RollAngle=\"0\"/>";
-    text << "</Mission>\n";
-    return text.str();
+    return testsupport::UavMissionText(1, {{x, kRouteTop}, {x, (kRouteTop + kRouteBottom) / 2}, {x, kRouteBottom}});
 }
-
-constexpr const char* kScenario = R"(<?xml version="1.0" encoding="Windows-1252"?>
-<Brelmora>
-  <Environment Edit="1">
-    <Terrain Name="Terrain\demo.tlp" Cache="0"/>
-    <Map Name="Terrain\demoMap.bmp"/>
-    <Missions>
-      <Mission Name="Missions\Alpha.mis"/>
-      <Mission Name="Missions\Bravo.mis"/>
-    </Missions>
-  </Environment>
-</Brelmora>
-)";
 
 // The Launch page from the flight manager's bottom left: the second entry of
 // the missions list, and the "Launch Flight" button under the list.
@@ -63,11 +42,10 @@ int SelectedFlightPixels(const QImage& picture)
 // The planner's map along one route, a little wider than the symbol.
 JourneyRect RouteStrip(const JourneyRect& planner, float x)
 {
-    constexpr int kToolbarHeight = 55;
-    constexpr float kPixelsPerUnit = 501.0f / 1001.0f;
     constexpr int kHalfWidth = 30;
-    return {planner.x + int(x * kPixelsPerUnit) - kHalfWidth, planner.y + kToolbarHeight,
-            2 * kHalfWidth, int(1001 * kPixelsPerUnit)};
+    const auto [left, top] = testsupport::PlannerMapPoint(planner, x, 0);
+    const int bottom = testsupport::PlannerMapPoint(planner, x, 1001).second;
+    return {left - kHalfWidth, top, 2 * kHalfWidth, bottom - top};
 }
 
 TEST(LaunchByKeysJourney, theMissionChosenWithAnArrowKeyIsTheOneThatFlies)
@@ -79,7 +57,8 @@ TEST(LaunchByKeysJourney, theMissionChosenWithAnArrowKeyIsTheOneThatFlies)
         << "[Software\\\\Fenzik\\\\Brelmora\\\\Launch Dialog]\ndword\tSpeed Multiplier\t1\n";
     std::ofstream(program.DemoFile("Missions/Alpha.mis")) << Route(kAlphaX);
     std::ofstream(program.DemoFile("Missions/Bravo.mis")) << Route(kBravoX);
-    std::ofstream(program.DemoFile("launch.scn")) << kScenario;
+    std::ofstream(program.DemoFile("launch.scn"))
+        << testsupport::DemoTerrainScenario({"Missions\\Alpha.mis", "Missions\\Bravo.mis"}, false);
     ASSERT_TRUE(program.Start("launch.scn")) << program.Failure();
     const unsigned long plannerWindow = program.WaitForWindow(testsupport::kPlannerTitle);
     ASSERT_NE(0u, plannerWindow) << program.Log();
