@@ -17,6 +17,7 @@
 #include "meshgen/XModel.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
+#include "routing/Street.h"
 #include "scene/markers/Ellipsoid.h"
 #include "scene/meshes/MeshProperties.h"
 #include "scene/meshes/ModelsFolder.h"
@@ -431,7 +432,7 @@ TEST_F(CommandMenuTest, configureControlsHoldsThePauseAndTheAcceleratorsUntilIts
 
 // What the table of command states starts from: a scenario with a script
 // and an editable scene, a three-waypoint mission of one aircraft as the
-// current mission, the pivot marker and the aircraft's record.
+// current mission, the pivot marker on a crossing and the aircraft's record.
 class CommandStateTest : public CommandMenuTest {
 protected:
     CTalvex& Start(int mode)
@@ -446,6 +447,10 @@ protected:
         D3DXMATRIX pivot;
         D3DXMatrixTranslation(&pivot, 200, 200, 10);
         new CEllipsoid(&pivot, D3DXVECTOR3(0.75f, 0.75f, 0.75f), CEllipsoid::kKindPivot, nullptr);
+        const D3DXVECTOR2 west(150, 200), east(250, 200), south(200, 150), north(200, 250);
+        new CStreet(&west, &east, 6);
+        new CStreet(&south, &north, 6);
+        CStreet::RebuildAll();
         return app;
     }
 
@@ -511,6 +516,11 @@ TEST_F(CommandStateTest, eachDialogOrModeGreysExactlyTheCommandsItRulesOut)
         new CFlight(CMission::GetCurrentMission());
         CDroneAircraft::OpenAircraftDialog(CDroneAircraft::GetFirst());
     };
+    const std::set<int> kAircraftModeOnly = {
+        cmd::kPreviewMission,  cmd::kFlightManager,    cmd::kAnalyzeMission, cmd::kShowLocalPath,
+        cmd::kShowSceneSchema, cmd::kShowIdealPoints,  cmd::kShowActualSize, cmd::kShowAircraftEllipsoids,
+        cmd::kShowLeaderEllipsoids, cmd::kTurbulence,  cmd::kGpsJamming,     cmd::kComJamming,
+        cmd::kQuadtree};
     const Row rows[] = {
         {"flight manager", 1, nothing, [] { CFlight::OpenFlightManager(nullptr); },
          {cmd::kPreviewMission, cmd::kFlightManager, cmd::kAnalyzeMission, cmd::kCaptureVideo}},
@@ -554,11 +564,21 @@ TEST_F(CommandStateTest, eachDialogOrModeGreysExactlyTheCommandsItRulesOut)
         {"cockpit panel", 1, nothing, [this] { Command(cmd::kShowHud); }, {cmd::kToggleRomad}},
         {"view mode 1", 1, nothing, [] { CCamera::GetMainCamera()->SetViewMode(1); },
          {cmd::kWheelchair, cmd::kCreatePlume}},
+        {"a flight on its secondary orbit", 1, fly, [this] { Command(cmd::kSecondaryMission); },
+         {cmd::kSecondaryMission}},
+        {"view mode 1 left", 1, [] { CCamera::GetMainCamera()->SetViewMode(1); },
+         [] { CCamera::GetMainCamera()->SetViewMode(0); }, {cmd::kThreat, cmd::kThreatCloud}},
         {"camera detached", 1, [this] { Command(cmd::kChaseAnimated); }, [this] { Command(cmd::kDetachCamera); },
          {cmd::kDetachCamera}},
+        {"game mode 2 left for 1", 2, nothing, [] { CGameObject::SetGameMode(1); },
+         {cmd::kLowResolution, cmd::kChipSnapshot}},
+        {"game mode 1 left for 0", 1, nothing, [] { CGameObject::SetGameMode(0); }, kAircraftModeOnly},
+        {"game mode 1 left for 4", 1, nothing, [] { CGameObject::SetGameMode(4); }, kAircraftModeOnly},
+        {"game mode 0 left for 4", 0, nothing, [] { CGameObject::SetGameMode(4); },
+         {cmd::kNetworking, cmd::kRaceMode, cmd::kHelp}},
         {"network client", 0, nothing, [] { SetNetworkRole(kNetworkClient); },
          {cmd::kOpen, cmd::kSaveObjects, cmd::kVideoSettings, cmd::kAttractMode, cmd::kDriveMode, cmd::kRaceMode,
-          cmd::kShowWaypoints, cmd::kEditOptions, cmd::kTerrainManager, cmd::kCaptureVideo}},
+          cmd::kShowWaypoints, cmd::kEditOptions, cmd::kConvoyRouting, cmd::kTerrainManager, cmd::kCaptureVideo}},
         {"networking dialog", 0, nothing,
          [this] { OpenNetworkingDialog(m_app->GetHwnd()); }, {cmd::kNetworking}},
     };
