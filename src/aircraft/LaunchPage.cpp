@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -108,7 +109,20 @@ void CLaunchPage::BuildControls()
     connect(m_pMissions, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { OnMissionChosen(MissionOf(item)); });
     connect(m_pMissions, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { Launch(); });
+    m_pMissions->installEventFilter(this);
     connect(m_pLaunch, &QPushButton::clicked, this, [this] { Launch(); });
+}
+
+bool CLaunchPage::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == m_pMissions && pEvent->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(pEvent)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_pMissions->currentItem()) {
+            Launch();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
 }
 
 QWidget* CLaunchPage::BuildWaypointControls()

@@ -256,6 +256,7 @@ TEST_F(FlightManagerTest, aMissionChosenWithTheMouseOrTheKeysIsTheOneLaunched)
         const char* name;
         std::function<void(QListWidget*)> choose;
         int row; // of the list, which sorts the missions by name
+        bool enter; // launched by Enter in the list, as a double click does, else by the button
     } ways[] = {
         {"a click",
          [](QListWidget* list) {
@@ -266,9 +267,9 @@ TEST_F(FlightManagerTest, aMissionChosenWithTheMouseOrTheKeysIsTheOneLaunched)
                  QApplication::sendEvent(list->viewport(), &event);
              }
          },
-         1},
-        {"Down", [](QListWidget* list) { ListKey(list, Qt::Key_Down); }, 1},
-        {"End", [](QListWidget* list) { ListKey(list, Qt::Key_End); }, 2},
+         1, false},
+        {"Down", [](QListWidget* list) { ListKey(list, Qt::Key_Down); }, 1, false},
+        {"End, Enter", [](QListWidget* list) { ListKey(list, Qt::Key_End); }, 2, true},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -289,7 +290,10 @@ TEST_F(FlightManagerTest, aMissionChosenWithTheMouseOrTheKeysIsTheOneLaunched)
         CMission* chosen = missions[way.row];
         EXPECT_EQ(chosen->GetFirstWaypoint(), Page()->GetStartingWaypoint());
         EXPECT_EQ(chosen->GetWaypointCount() - 1, Page()->GetStopCount()->maximum());
-        Page()->GetLaunchButton()->click();
+        if (way.enter)
+            ListKey(list, Qt::Key_Return);
+        else
+            Page()->GetLaunchButton()->click();
         ASSERT_NE(nullptr, CFlight::GetFirstFlight());
         EXPECT_EQ(chosen, CFlight::GetFirstFlight()->GetMission());
         TearDown();
