@@ -86,6 +86,7 @@ protected:
     {
         CFlight::DeleteAll();
         CMission::DeleteAll(-1);
+        CMeshProperties::DeleteAll();
         TalvexFixture::TearDown();
     }
 
@@ -97,6 +98,69 @@ protected:
         ClientToScreen(m_app->GetHwnd(), &screen);
         return screen;
     }
+
+    // The table of command states: what it starts from is a scenario with a
+    // script and an editable scene, a three-waypoint mission of one
+    // aircraft as the current mission, the pivot marker on a crossing and the
+    // aircraft's record (in a models folder of the test).
+    CTalvex& StartTable()
+    {
+        CTalvex& app = Make(1, true, "<LaunchMission Time=\"9999\" Name=\"none.mis\"/>");
+        new CMeshProperties("DroneAircraft.x");
+        const std::string path = m_folder.File("route.mis");
+        std::ofstream(path) << "<Mission Type=\"0\" Aircraft=\"1\"><Waypoint Xcoord=\"100\" Ycoord=\"100\"/>"
+                               "<Waypoint Xcoord=\"300\" Ycoord=\"100\"/><Waypoint Xcoord=\"300\" Ycoord=\"300\"/>"
+                               "</Mission>";
+        CMission::MakeCurrent(new CMission(path.c_str()));
+        D3DXMATRIX pivot;
+        D3DXMatrixTranslation(&pivot, 200, 200, 10);
+        new CEllipsoid(&pivot, D3DXVECTOR3(0.75f, 0.75f, 0.75f), CEllipsoid::kKindPivot, nullptr);
+        const D3DXVECTOR2 west(150, 200), east(250, 200), south(200, 150), north(200, 250);
+        new CStreet(&west, &east, 6);
+        new CStreet(&south, &north, 6);
+        CStreet::RebuildAll();
+        return app;
+    }
+
+    std::set<int> EnabledCommands()
+    {
+        std::set<int> enabled;
+        for (int id : AllCommands())
+            if (m_app->GetCommandState(id) & CTalvex::kCommandEnabled)
+                enabled.insert(id);
+        return enabled;
+    }
+
+    void Command(int id) { SendMessage(m_app->GetHwnd(), WM_COMMAND, WPARAM(id), 0); }
+
+    // Back to where the rows start: whatever a row opened or switched on
+    // goes again.
+    void LeaveRow()
+    {
+        CFlight::CloseFlightManager();
+        CAnalyzeMissionDialog::Cancel();
+        CCaptureModule::CloseDialog();
+        CCaptureModule::SetState(CCaptureModule::kIdle);
+        CScenario::CloseScriptWindow();
+        CDroneAircraft::CloseAircraftDialog();
+        CWaypoint::ClosePropertiesDialog();
+        CPlayControls::Close();
+        if (QWidget* networking = GetNetworkingDialog())
+            networking->close();
+        if (CMission::IsPreviewOpen())
+            CMission::TogglePreview();
+        CFlight::DeleteAll();
+        CRomad::Destroy();
+        CWarthog::Destroy();
+        SetNetworkRole(kNetworkStandalone);
+        if (m_app->IsFullScreen())
+            m_app->ToggleFullScreenWindow();
+        CCamera::GetMainCamera()->SetViewMode(0);
+        CCamera::GetMainCamera()->SetMode(m_nCameraMode, nullptr);
+        QApplication::processEvents();
+    }
+
+    int m_nCameraMode = 0;
 };
 
 TEST_F(CommandMenuTest, aScenarioWithoutEditingEnablesExactlyTheEightRunOnlyCommands)
@@ -430,80 +494,9 @@ TEST_F(CommandMenuTest, configureControlsHoldsThePauseAndTheAcceleratorsUntilIts
     EXPECT_TRUE(app.TranslateAccelerators(&msg));
 }
 
-// What the table of command states starts from: a scenario with a script
-// and an editable scene, a three-waypoint mission of one aircraft as the
-// current mission, the pivot marker on a crossing and the aircraft's record.
-class CommandStateTest : public CommandMenuTest {
-protected:
-    CTalvex& Start(int mode)
-    {
-        CTalvex& app = Make(mode, true, "<LaunchMission Time=\"9999\" Name=\"none.mis\"/>");
-        new CMeshProperties("DroneAircraft.x");
-        const std::string path = m_folder.File("route.mis");
-        std::ofstream(path) << "<Mission Type=\"0\" Aircraft=\"1\"><Waypoint Xcoord=\"100\" Ycoord=\"100\"/>"
-                               "<Waypoint Xcoord=\"300\" Ycoord=\"100\"/><Waypoint Xcoord=\"300\" Ycoord=\"300\"/>"
-                               "</Mission>";
-        CMission::MakeCurrent(new CMission(path.c_str()));
-        D3DXMATRIX pivot;
-        D3DXMatrixTranslation(&pivot, 200, 200, 10);
-        new CEllipsoid(&pivot, D3DXVECTOR3(0.75f, 0.75f, 0.75f), CEllipsoid::kKindPivot, nullptr);
-        const D3DXVECTOR2 west(150, 200), east(250, 200), south(200, 150), north(200, 250);
-        new CStreet(&west, &east, 6);
-        new CStreet(&south, &north, 6);
-        CStreet::RebuildAll();
-        return app;
-    }
-
-    std::set<int> EnabledCommands()
-    {
-        std::set<int> enabled;
-        for (int id : AllCommands())
-            if (m_app->GetCommandState(id) & CTalvex::kCommandEnabled)
-                enabled.insert(id);
-        return enabled;
-    }
-
-    void Command(int id) { SendMessage(m_app->GetHwnd(), WM_COMMAND, WPARAM(id), 0); }
-
-    // Back to where the rows start: whatever a row opened or switched on
-    // goes again.
-    void LeaveRow()
-    {
-        CFlight::CloseFlightManager();
-        CAnalyzeMissionDialog::Cancel();
-        CCaptureModule::CloseDialog();
-        CCaptureModule::SetState(CCaptureModule::kIdle);
-        CScenario::CloseScriptWindow();
-        CDroneAircraft::CloseAircraftDialog();
-        CWaypoint::ClosePropertiesDialog();
-        CPlayControls::Close();
-        if (QWidget* networking = GetNetworkingDialog())
-            networking->close();
-        if (CMission::IsPreviewOpen())
-            CMission::TogglePreview();
-        CFlight::DeleteAll();
-        CRomad::Destroy();
-        CWarthog::Destroy();
-        SetNetworkRole(kNetworkStandalone);
-        if (m_app->IsFullScreen())
-            m_app->ToggleFullScreenWindow();
-        CCamera::GetMainCamera()->SetViewMode(0);
-        CCamera::GetMainCamera()->SetMode(m_nCameraMode, nullptr);
-        QApplication::processEvents();
-    }
-
-    void TearDown() override
-    {
-        CMeshProperties::DeleteAll();
-        CommandMenuTest::TearDown();
-    }
-
-    int m_nCameraMode = 0;
-    scenetest::ModelsFolder m_models;
-};
-
-TEST_F(CommandStateTest, eachDialogOrModeGreysExactlyTheCommandsItRulesOut)
+TEST_F(CommandMenuTest, eachDialogOrModeGreysExactlyTheCommandsItRulesOut)
 {
+    scenetest::ModelsFolder models;
     struct Row {
         const char* name;
         int mode;
@@ -584,7 +577,7 @@ TEST_F(CommandStateTest, eachDialogOrModeGreysExactlyTheCommandsItRulesOut)
     };
     // The rules read the game mode as the commands ask for it: one
     // application serves the rows of every mode.
-    Start(1);
+    StartTable();
     m_nCameraMode = CCamera::GetMainCamera()->GetMode();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
