@@ -85,7 +85,9 @@ void CFlightManagerDialog::Forget() { s_ptLast = platform::kNotPlaced; }
 
 void CFlight::OpenFlightManager(CWaypoint* pStart)
 {
-    if (CFlightManagerDialog::IsOpen())
+    // The analysis flies its own flight of the current mission: the two
+    // never stand open together.
+    if (CFlightManagerDialog::IsOpen() || GetAnalyzeMissionDialog())
         return;
     if (!pStart) {
         CMission* pMission = CMission::GetCurrentMission();

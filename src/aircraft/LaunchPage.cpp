@@ -11,11 +11,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -97,10 +99,30 @@ void CLaunchPage::BuildControls()
     connect(m_pStopAfter, &QCheckBox::clicked, this, [this](bool bChecked) { EnableStopControls(bChecked); });
     connect(m_pIndependent, &QCheckBox::clicked, this,
             [this](bool bChecked) { EnableIndependentControls(bChecked); });
+    // The user's choice, by the mouse or by the keys; the page's own
+    // listing is no choice and blocks these signals. A click on the mission
+    // already chosen starts it again at its first waypoint.
+    connect(m_pMissions, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item)
+            OnMissionChosen(MissionOf(item));
+    });
     connect(m_pMissions, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { OnMissionChosen(MissionOf(item)); });
     connect(m_pMissions, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { Launch(); });
+    m_pMissions->installEventFilter(this);
     connect(m_pLaunch, &QPushButton::clicked, this, [this] { Launch(); });
+}
+
+bool CLaunchPage::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == m_pMissions && pEvent->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(pEvent)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_pMissions->currentItem()) {
+            Launch();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
 }
 
 QWidget* CLaunchPage::BuildWaypointControls()
@@ -172,6 +194,7 @@ void CLaunchPage::ReadSettings(int nCount, int nIndex)
 
 void CLaunchPage::FillMissions(CMission* pSelected)
 {
+    const QSignalBlocker quiet(m_pMissions);
     for (CMission* p = CMission::GetFirstMission(); p; p = p->GetNext()) {
         if (p->GetMissionType() != CMission::kTypeUav || p->GetLength() <= 1.0f)
             continue;
@@ -191,11 +214,15 @@ void CLaunchPage::RefreshMissions()
     for (CMission* p = CMission::GetFirstMission(); p && !bStartKept; p = p->GetNext())
         for (CWaypoint* w = p->GetFirstWaypoint(); w && !bStartKept; w = w->GetNext())
             bStartKept = w == m_pStart;
-    m_pMissions->clear();
-    FillMissions(pChosen);
+    {
+        const QSignalBlocker quiet(m_pMissions);
+        m_pMissions->clear();
+        FillMissions(pChosen);
+    }
     if (!bStartKept) {
         m_pStart = nullptr;
         if (m_pMissions->count() > 0) {
+            const QSignalBlocker quiet(m_pMissions);
             m_pMissions->setCurrentRow(0);
             OnMissionChosen(MissionOf(m_pMissions->item(0)));
         }

@@ -44,6 +44,10 @@ public:
     // starting waypoint's mission has gone, starts at the first one listed.
     void RefreshMissions();
 
+protected:
+    // Enter in the missions list launches, as a double click on it does.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
 private:
     void BuildControls();
     QWidget* BuildWaypointControls();

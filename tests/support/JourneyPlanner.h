@@ -6,6 +6,8 @@
 
 #include "support/Journey.h"
 
+#include <utility>
+
 namespace testsupport {
 
 // The planner's title begins so, followed by the current mission's name.
@@ -21,15 +23,23 @@ inline void ClickPlannerTool(JourneyProgram& program, const JourneyRect& planner
     program.Click(planner.x + x, planner.y + kButtonRow);
 }
 
-// A click on the map where a terrain point (grid units) shows; the map
-// begins under the toolbar, whose buttons take two rows across the map's
-// width.
+// The map begins under the toolbar, whose buttons take two rows across the
+// map's width.
+constexpr int kPlannerToolbarHeight = 55;
+constexpr float kPlannerPixelsPerUnit = 501.0f / 1001.0f;
+
+// Where a terrain point (grid units) shows on the map, in screen coordinates.
+inline std::pair<int, int> PlannerMapPoint(const JourneyRect& planner, float x, float y)
+{
+    return {planner.x + int(x * kPlannerPixelsPerUnit + 0.5f),
+            planner.y + kPlannerToolbarHeight + int(y * kPlannerPixelsPerUnit + 0.5f)};
+}
+
+// A click on the map where a terrain point (grid units) shows.
 inline void ClickPlannerMap(JourneyProgram& program, const JourneyRect& planner, float x, float y, int button = 1)
 {
-    constexpr int kToolbarHeight = 55;
-    constexpr float kPixelsPerUnit = 501.0f / 1001.0f;
-    program.Click(planner.x + int(x * kPixelsPerUnit + 0.5f),
-                  planner.y + kToolbarHeight + int(y * kPixelsPerUnit + 0.5f), button);
+    const auto [px, py] = PlannerMapPoint(planner, x, y);
+    program.Click(px, py, button);
 }
 
 } // namespace testsupport

@@ -99,6 +99,7 @@ int CTalvex::GetApplicationCommandState(int nCommand, bool* pbKnown)
         return CommandState(IsStandalone()
                                 && (IsCapturing()
                                     || (!CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog()
+                                        && !CCaptureModule::GetDialog()
                                         && CCaptureModule::GetState() == CCaptureModule::kIdle)),
                             IsCapturing());
     case cmd::kChipSnapshot: return CommandState(mode == 2);

@@ -201,7 +201,8 @@ void CTalvex::RunCameraModeCommand(int nCommand)
     if (!target && nCommand == cmd::kChaseFixed)
         return;
     camera->SetMode(mode, target);
-    if (const int button = ViewButtonOf(nCommand))
+    // Free look has no view button of its own: none is ticked.
+    if (const int button = ViewButtonOf(mode))
         CDroneAircraft::CheckViewButton(button);
     m_nLastCameraCommand = mode;
 }

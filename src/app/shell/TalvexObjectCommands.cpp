@@ -37,6 +37,7 @@
 #include "scene/meshdialogs/MeshSelectionDialog.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
+#include "view/CaptureModule.h"
 #include "view/Compass.h"
 #include "view/HeldMap.h"
 #include "view/MapOverlay.h"
@@ -137,11 +138,11 @@ int CTalvex::GetObjectCommandState(int nCommand, bool* pbKnown)
                             CMission::IsPreviewOpen());
     case cmd::kFlightManager:
         return CommandState(aircraft && !CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog()
-                            && !CMission::IsPreviewOpen());
+                            && !CCaptureModule::GetDialog() && !CMission::IsPreviewOpen());
     case cmd::kAnalyzeMission:
         return CommandState(!CFlight::GetFlightManagerPage() && !CFlight::GetAnalyzeMissionDialog()
-                            && !CFlight::AnyFlights() && !CMission::IsPreviewOpen() && !scriptEditing && aircraft
-                            && CMission::CanPreview());
+                            && !CCaptureModule::GetDialog() && !CFlight::AnyFlights() && !CMission::IsPreviewOpen()
+                            && !scriptEditing && aircraft && CMission::CanPreview());
     case cmd::kSecondaryMission: {
         const CDroneAircraft* shown = CDroneAircraft::GetSelectedAircraft();
         return CommandState(!scriptEditing && shown && !shown->IsOnOrbitMission());
@@ -154,7 +155,7 @@ int CTalvex::GetObjectCommandState(int nCommand, bool* pbKnown)
     case cmd::kShowLocalPath: return CommandState(aircraft, CDroneAircraft::GetShowLocalPath());
     case cmd::kShowWaypoints: return CommandState(IsStandalone(), !CWaypoint::GetHideWaypoints());
     case cmd::kShowMapOverlay: return CommandState(true, CMapOverlay::IsShown());
-    case cmd::kShowSceneSchema: return CommandState(aircraft);
+    case cmd::kShowSceneSchema: return CommandState(aircraft, CSceneSchema::GetSceneSchema() != nullptr);
     case cmd::kShowIdealPoints: return CommandState(aircraft, CDroneAircraft::GetShowIdealPoints());
     case cmd::kShowActualSize: return CommandState(aircraft, CDroneAircraft::GetShowActualSize());
     case cmd::kShowLights: return CommandState(true, CLight::GetShowLights());
@@ -175,7 +176,8 @@ int CTalvex::GetObjectCommandState(int nCommand, bool* pbKnown)
     case cmd::kEditOptions: return CommandState(IsStandalone());
     case cmd::kConvoyRouting:
         return CommandState(CStreet::GetStreetCount() > 0 && IsStandalone(), IsRoutingWindowOpen());
-    case cmd::kRunScript: return CommandState(CScenario::GetScriptState() == 1, scriptEditing);
+    case cmd::kRunScript:
+        return CommandState(CScenario::GetScriptState() == 1 && !CMission::IsPreviewOpen(), scriptEditing);
     case cmd::kTerrainManager: return CommandState(IsStandalone(), CTerrain::IsTerrainManagerOpen() != 0);
     case cmd::kQuadtree: return CommandState(aircraft, CTerrain::IsQuadtreeEnabled() != 0);
     case cmd::kLightingControls: return CommandState(true, IsLightingManagerOpen() != 0);

@@ -3,6 +3,7 @@
 // page lists and scrubs them.
 #include "aircraft/FlightFixture.h"
 
+#include "aircraft/AnalyzeMissionDialog.h"
 #include "aircraft/FlightManagerDialog.h"
 #include "aircraft/FlightsPage.h"
 #include "aircraft/LaunchPage.h"
@@ -14,12 +15,14 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -81,6 +84,11 @@ protected:
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(box, &press);
+    }
+    static void ListKey(QListWidget* list, int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(list, &press);
     }
     static void Leave(QSpinBox* box)
     {
@@ -240,6 +248,88 @@ TEST_F(FlightManagerTest, choosingAnotherMissionStartsAtItsFirstWaypointAndAZero
     ASSERT_NE(nullptr, CFlight::GetFirstFlight());
     EXPECT_EQ(other, CFlight::GetFirstFlight()->GetMission());
     EXPECT_FLOAT_EQ(0.0f, CFlight::GetFirstFlight()->GetStopDistance());
+}
+
+TEST_F(FlightManagerTest, aMissionChosenWithTheMouseOrTheKeysIsTheOneLaunched)
+{
+    struct Way {
+        const char* name;
+        std::function<void(QListWidget*)> choose;
+        int row; // of the list, which sorts the missions by name
+        bool enter; // launched by Enter in the list, as a double click does, else by the button
+    } ways[] = {
+        {"a click",
+         [](QListWidget* list) {
+             const QPoint at = list->visualItemRect(list->item(1)).center();
+             for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                 QMouseEvent event(type, QPointF(at), QPointF(list->viewport()->mapToGlobal(at)), Qt::LeftButton,
+                                   type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                 QApplication::sendEvent(list->viewport(), &event);
+             }
+         },
+         1, false},
+        {"Down", [](QListWidget* list) { ListKey(list, Qt::Key_Down); }, 1, false},
+        {"End, Enter", [](QListWidget* list) { ListKey(list, Qt::Key_End); }, 2, true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        m_nMissions = 0; // named m0, m1 and m2, listed in that order
+        CMission* missions[] = {SixWaypoints(), Load({{50, 100}, {150, 100}, {250, 100}}),
+                                Load({{50, 300}, {150, 300}, {250, 300}, {350, 300}})};
+        CFlight::OpenFlightManager(missions[0]->GetWaypoint(3));
+        ASSERT_NE(nullptr, Page());
+        QListWidget* list = Page()->GetMissions();
+        ASSERT_EQ(3, list->count());
+        // Listing the missions again is no choice of the user's.
+        CFlight::RefreshMissionList();
+        ASSERT_EQ(missions[0]->GetWaypoint(3), Page()->GetStartingWaypoint());
+
+        ASSERT_EQ(0, list->currentRow());
+        way.choose(list);
+        ASSERT_EQ(way.row, list->currentRow());
+        CMission* chosen = missions[way.row];
+        EXPECT_EQ(chosen->GetFirstWaypoint(), Page()->GetStartingWaypoint());
+        EXPECT_EQ(chosen->GetWaypointCount() - 1, Page()->GetStopCount()->maximum());
+        if (way.enter)
+            ListKey(list, Qt::Key_Return);
+        else
+            Page()->GetLaunchButton()->click();
+        ASSERT_NE(nullptr, CFlight::GetFirstFlight());
+        EXPECT_EQ(chosen, CFlight::GetFirstFlight()->GetMission());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(FlightManagerTest, whileTheFlightManagerOrTheMissionAnalysisIsOpenNeitherOpens)
+{
+    CMission* mission = SixWaypoints();
+    CMission::MakeCurrent(mission);
+    struct Way {
+        const char* name;
+        bool manager; // else the analysis
+        std::function<void()> open;
+    } ways[] = {
+        {"flight manager from the menu", true, [] { CFlight::OpenFlightManager(nullptr); }},
+        {"flight manager from a waypoint", true, [mission] { CFlight::OpenFlightManager(mission->GetWaypoint(2)); }},
+        {"analyze mission", false, [] { CFlight::OpenAnalyzeMissionDialog(); }},
+    };
+    const auto isOpen = [](bool manager) {
+        return manager ? CFlightManagerDialog::GetDialog() != nullptr : CFlight::GetAnalyzeMissionDialog() != nullptr;
+    };
+    for (const Way& first : ways) {
+        SCOPED_TRACE(first.name);
+        first.open();
+        ASSERT_TRUE(isOpen(first.manager));
+        for (const Way& second : ways)
+            if (second.manager != first.manager) {
+                second.open();
+                EXPECT_FALSE(isOpen(second.manager)) << second.name;
+            }
+        CFlight::CloseFlightManager();
+        CAnalyzeMissionDialog::Cancel();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(FlightManagerTest, aMissionSavedWhileTheManagerIsOpenIsListedAndAClosedOneIsNot)

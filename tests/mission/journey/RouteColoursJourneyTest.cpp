@@ -2,15 +2,17 @@
 // aircraft could not keep formation, then closes another mission in the
 // planner: the analysed route keeps its red marks.
 #include "support/Journey.h"
+#include "support/JourneyMissions.h"
 #include "support/JourneyPlanner.h"
 #include "support/WidgetPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
-#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,35 +29,11 @@ constexpr float kSharpTurnStartX = 720, kSharpTurnStartY = 80;
 
 std::string ZigzagMission()
 {
-    std::ostringstream text;
-    text << "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n"
-         << "<Mission Type=\"0\" Aircraft=\"4\" Flags=\"0\" PreviewSpeed=\"20\" PreviewAngle=\"0.2\">";
-    float distance = 0;
-    for (int i = 0; i < 9; ++i) {
-        const float x = kZigzagStartX + 30.0f * float(i);
-        const float y = i % 2 == 0 ? kZigzagStartY : kZigzagStartY + 30.0f;
-        distance = i == 0 ? 0.0f : distance + std::hypot(30.0f, 30.0f);
-        text << "<Waypoint Xcoord=\"" << x << "\" Ycoord=\"" << y << "\" Distance=\"" << distance
-             << "\" MetersAboveTerrain=\"100\" FormationType=\"0\" FormationSpacing=\"60\" Flags=\"0\""
-             << " AltitudeTolerance=\"10\" DistanceTolerance=\"10\" SpacingTolerance=\"10\" RollAngle=\"0\"/>";
-    }
-    text << "</Mission>\n";
-    return text.str();
+    std::vector<std::pair<float, float>> points;
+    for (int i = 0; i < 9; ++i)
+        points.emplace_back(kZigzagStartX + 30.0f * float(i), i % 2 == 0 ? kZigzagStartY : kZigzagStartY + 30.0f);
+    return testsupport::UavMissionText(4, points);
 }
-
-constexpr const char* kScenario = R"(<?xml version="1.0" encoding="Windows-1252"?>
-<Brelmora>
-  <Environment Edit="1">
-    <Terrain Name="Terrain\demo.tlp" Cache="0"/>
-    <Map Name="Terrain\demoMap.bmp"/>
-    <Overlay Name="Terrain\demoMapLines.bmp"/>
-    <Missions>
-      <Mission Name="Missions\Zigzag.mis"/>
-      <Mission Name="Missions\SharpTurn.mis"/>
-    </Missions>
-  </Environment>
-</Brelmora>
-)";
 
 // The covered part of a route line; nothing else in this scene is so red.
 int RedPixels(const QImage& picture)
@@ -73,7 +51,8 @@ TEST(RouteColoursJourney, closingOneMissionLeavesTheAnalysedRouteItsRedMarks)
 {
     JourneyProgram program;
     std::ofstream(program.DemoFile("Missions/Zigzag.mis")) << ZigzagMission();
-    std::ofstream(program.DemoFile("routes.scn")) << kScenario;
+    std::ofstream(program.DemoFile("routes.scn"))
+        << testsupport::DemoTerrainScenario({"Missions\\Zigzag.mis", "Missions\\SharpTurn.mis"}, true);
     ASSERT_TRUE(program.Start("routes.scn")) << program.Failure();
     const unsigned long plannerWindow = program.WaitForWindow(testsupport::kPlannerTitle);
     ASSERT_NE(0u, plannerWindow) << program.Log();

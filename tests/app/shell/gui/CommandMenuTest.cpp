@@ -4,7 +4,12 @@
 // must work from a key.
 #include "TalvexFixture.h"
 
+#include "aircraft/AircraftPage.h"
+#include "aircraft/AnalyzeMissionDialog.h"
+#include "aircraft/DroneAircraft.h"
 #include "aircraft/Flight.h"
+#include "app/archive/MessageArchive.h"
+#include "app/archive/PlayControls.h"
 #include "app/input/ControlsDialog.h"
 #include "app/services/MessageService.h"
 #include "app/shell/CommandIds.h"
@@ -14,21 +19,35 @@
 #include "meshgen/XModel.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
+#include "routing/Street.h"
+#include "scene/markers/Ellipsoid.h"
 #include "scene/meshes/MeshProperties.h"
 #include "scene/meshes/ModelsFolder.h"
 #include "scene/text/Text.h"
 #include "terrain/Terrain.h"
+#include "vehicles/NetworkRole.h"
+#include "vehicles/NetworkingDialog.h"
 #include "vehicles/Vehicle.h"
 #include "view/Camera.h"
+#include "view/Romad.h"
+#include "view/Warthog.h"
+
+#include <QAbstractButton>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <vector>
 
 namespace {
 
 using platform::MessageBoxService;
+
+// The view buttons of the aircraft information's page.
+constexpr int kFixedChaseButton = 1046;
+constexpr int kPilotButton = 1048;
 
 // Every command of the menu, at any depth.
 void CollectCommands(HMENU hMenu, std::set<int>* pCommands)
@@ -69,6 +88,7 @@ protected:
     {
         CFlight::DeleteAll();
         CMission::DeleteAll(-1);
+        CMeshProperties::DeleteAll();
         TalvexFixture::TearDown();
     }
 
@@ -80,6 +100,69 @@ protected:
         ClientToScreen(m_app->GetHwnd(), &screen);
         return screen;
     }
+
+    // The table of command states: what it starts from is a scenario with a
+    // script and an editable scene, a three-waypoint mission of one
+    // aircraft as the current mission, the pivot marker on a crossing and the
+    // aircraft's record (in a models folder of the test).
+    CTalvex& StartTable()
+    {
+        CTalvex& app = Make(1, true, "<LaunchMission Time=\"9999\" Name=\"none.mis\"/>");
+        new CMeshProperties("DroneAircraft.x");
+        const std::string path = m_folder.File("route.mis");
+        std::ofstream(path) << "<Mission Type=\"0\" Aircraft=\"1\"><Waypoint Xcoord=\"100\" Ycoord=\"100\"/>"
+                               "<Waypoint Xcoord=\"300\" Ycoord=\"100\"/><Waypoint Xcoord=\"300\" Ycoord=\"300\"/>"
+                               "</Mission>";
+        CMission::MakeCurrent(new CMission(path.c_str()));
+        D3DXMATRIX pivot;
+        D3DXMatrixTranslation(&pivot, 200, 200, 10);
+        new CEllipsoid(&pivot, D3DXVECTOR3(0.75f, 0.75f, 0.75f), CEllipsoid::kKindPivot, nullptr);
+        const D3DXVECTOR2 west(150, 200), east(250, 200), south(200, 150), north(200, 250);
+        new CStreet(&west, &east, 6);
+        new CStreet(&south, &north, 6);
+        CStreet::RebuildAll();
+        return app;
+    }
+
+    std::set<int> EnabledCommands()
+    {
+        std::set<int> enabled;
+        for (int id : AllCommands())
+            if (m_app->GetCommandState(id) & CTalvex::kCommandEnabled)
+                enabled.insert(id);
+        return enabled;
+    }
+
+    void Command(int id) { SendMessage(m_app->GetHwnd(), WM_COMMAND, WPARAM(id), 0); }
+
+    // Back to where the rows start: whatever a row opened or switched on
+    // goes again.
+    void LeaveRow()
+    {
+        CFlight::CloseFlightManager();
+        CAnalyzeMissionDialog::Cancel();
+        CCaptureModule::CloseDialog();
+        CCaptureModule::SetState(CCaptureModule::kIdle);
+        CScenario::CloseScriptWindow();
+        CDroneAircraft::CloseAircraftDialog();
+        CWaypoint::ClosePropertiesDialog();
+        CPlayControls::Close();
+        if (QWidget* networking = GetNetworkingDialog())
+            networking->close();
+        if (CMission::IsPreviewOpen())
+            CMission::TogglePreview();
+        CFlight::DeleteAll();
+        CRomad::Destroy();
+        CWarthog::Destroy();
+        SetNetworkRole(kNetworkStandalone);
+        if (m_app->IsFullScreen())
+            m_app->ToggleFullScreenWindow();
+        CCamera::GetMainCamera()->SetViewMode(0);
+        CCamera::GetMainCamera()->SetMode(m_nCameraMode, nullptr);
+        QApplication::processEvents();
+    }
+
+    int m_nCameraMode = 0;
 };
 
 TEST_F(CommandMenuTest, aScenarioWithoutEditingEnablesExactlyTheEightRunOnlyCommands)
@@ -202,9 +285,13 @@ TEST_F(CommandMenuTest, cameraModeKeysFollowTheirTargetRules)
                            "<Waypoint Xcoord=\"400\" Ycoord=\"100\"/></Mission>";
     new CFlight(new CMission(path.c_str()));
     ASSERT_TRUE(CFlight::AnyFlights());
+    CDroneAircraft::OpenAircraftDialog(CDroneAircraft::GetFirst());
+    auto* page = static_cast<CAircraftPage*>(CDroneAircraft::GetAircraftPage());
+    ASSERT_NE(nullptr, page);
     Type(Qt::Key_3, Qt::AltModifier);
     EXPECT_EQ(0, camera->GetMode());
     EXPECT_EQ(0, app.GetLastCameraCommand());
+    EXPECT_FALSE(page->GetButton(kPilotButton)->isChecked()) << "Pilot ticked in free look";
     for (int id : {cmd::kChaseAnimated, cmd::kChaseFixed, cmd::kDriverFirstPerson, cmd::kDriverThirdPerson,
                    cmd::kFlywheel})
         EXPECT_FALSE(app.GetCommandState(id) & CTalvex::kCommandTicked) << id;
@@ -214,6 +301,8 @@ TEST_F(CommandMenuTest, cameraModeKeysFollowTheirTargetRules)
     EXPECT_EQ(cmd::kChaseFixed, camera->GetMode());
     EXPECT_EQ(cmd::kChaseFixed, app.GetLastCameraCommand());
     EXPECT_TRUE(app.GetCommandState(cmd::kChaseFixed) & CTalvex::kCommandTicked);
+    EXPECT_TRUE(page->GetButton(kFixedChaseButton)->isChecked());
+    CDroneAircraft::CloseAircraftDialog();
     CFlight::DeleteAll();
     CMission::DeleteAll(-1);
     CMeshProperties::DeleteAll();
@@ -416,6 +505,108 @@ TEST_F(CommandMenuTest, configureControlsHoldsThePauseAndTheAcceleratorsUntilIts
     EXPECT_TRUE(IsWindowEnabled(hWnd));
     EXPECT_TRUE(app.IsReady());
     EXPECT_TRUE(app.TranslateAccelerators(&msg));
+}
+
+TEST_F(CommandMenuTest, eachDialogOrModeGreysExactlyTheCommandsItRulesOut)
+{
+    scenetest::ModelsFolder models;
+    struct Row {
+        const char* name;
+        int mode;
+        std::function<void()> prepare; // before the enabled commands are taken
+        std::function<void()> enter;
+        std::set<int> greyed;
+    };
+    const auto nothing = [] {};
+    const std::function<void()> fly = [] {
+        new CFlight(CMission::GetCurrentMission());
+        CDroneAircraft::OpenAircraftDialog(CDroneAircraft::GetFirst());
+    };
+    const std::set<int> kAircraftModeOnly = {
+        cmd::kPreviewMission,  cmd::kFlightManager,    cmd::kAnalyzeMission, cmd::kShowLocalPath,
+        cmd::kShowSceneSchema, cmd::kShowIdealPoints,  cmd::kShowActualSize, cmd::kShowAircraftEllipsoids,
+        cmd::kShowLeaderEllipsoids, cmd::kTurbulence,  cmd::kGpsJamming,     cmd::kComJamming,
+        cmd::kQuadtree};
+    const Row rows[] = {
+        {"flight manager", 1, nothing, [] { CFlight::OpenFlightManager(nullptr); },
+         {cmd::kPreviewMission, cmd::kFlightManager, cmd::kAnalyzeMission, cmd::kCaptureVideo}},
+        {"analyze mission", 1, nothing, [] { CFlight::OpenAnalyzeMissionDialog(); },
+         {cmd::kPreviewMission, cmd::kFlightManager, cmd::kAnalyzeMission, cmd::kCaptureVideo}},
+        {"video capture parameters", 1, nothing,
+         [this] { CCaptureModule::ShowDialog(m_app->GetHwnd()); },
+         {cmd::kFlightManager, cmd::kAnalyzeMission, cmd::kCaptureVideo}},
+        {"mission preview", 1, nothing, [this] { Command(cmd::kPreviewMission); },
+         {cmd::kFlightManager, cmd::kAnalyzeMission, cmd::kRunScript, cmd::kWaypoint}},
+        {"mission properties", 1, nothing,
+         [this] {
+             CMission::GetCurrentMission()->GetFirstWaypoint()->ShowPropertiesDialog(m_app->GetHwnd());
+         },
+         {cmd::kPreviewMission}},
+        {"a flight in the air", 1, nothing, fly, {cmd::kPreviewMission, cmd::kAnalyzeMission, cmd::kWaypoint}},
+        {"script editor", 1, nothing, [] { CScenario::OpenScriptWindow(); },
+         {cmd::kOpen, cmd::kSaveObjects, cmd::kAttractMode, cmd::kAnalyzeMission, cmd::kShowAircraftEllipsoids,
+          cmd::kShowLeaderEllipsoids, cmd::kToggleRomad, cmd::kShowHud, cmd::kRunScript}},
+        // Opening the script editor resets the scene: the flight and its
+        // shown aircraft come again once it is open.
+        {"script editor during a flight, an aircraft shown", 1, fly,
+         [fly] {
+             CScenario::OpenScriptWindow();
+             fly();
+         },
+         {cmd::kOpen, cmd::kSaveObjects, cmd::kPauseAircraft, cmd::kAttractMode, cmd::kSecondaryMission,
+          cmd::kShowAircraftEllipsoids, cmd::kShowLeaderEllipsoids, cmd::kToggleRomad, cmd::kShowHud,
+          cmd::kRunScript}},
+        {"full screen", 1, nothing, [this] { m_app->ToggleFullScreenWindow(); },
+         {cmd::kSnapAspect}},
+        {"recording a video", 1, nothing,
+         [] { CCaptureModule::SetState(CCaptureModule::kWindowVideo); },
+         {cmd::kBitmapSnapshot}},
+        {"a snapshot pending", 1, nothing,
+         [] { CCaptureModule::SetState(CCaptureModule::kSnapshotPending); },
+         {cmd::kCaptureVideo, cmd::kBitmapSnapshot}},
+        {"event queue", 1, nothing, [this] { CMessageArchive::OpenPlayControls(m_app->GetHwnd()); },
+         {cmd::kEventQueue}},
+        {"observer", 1, nothing, [this] { Command(cmd::kToggleRomad); }, {cmd::kShowHud}},
+        {"cockpit panel", 1, nothing, [this] { Command(cmd::kShowHud); }, {cmd::kToggleRomad}},
+        {"view mode 1", 1, nothing, [] { CCamera::GetMainCamera()->SetViewMode(1); },
+         {cmd::kWheelchair, cmd::kCreatePlume}},
+        {"a flight on its secondary orbit", 1, fly, [this] { Command(cmd::kSecondaryMission); },
+         {cmd::kSecondaryMission}},
+        {"view mode 1 left", 1, [] { CCamera::GetMainCamera()->SetViewMode(1); },
+         [] { CCamera::GetMainCamera()->SetViewMode(0); }, {cmd::kThreat, cmd::kThreatCloud}},
+        {"camera detached", 1, [this] { Command(cmd::kChaseAnimated); }, [this] { Command(cmd::kDetachCamera); },
+         {cmd::kDetachCamera}},
+        {"game mode 2 left for 1", 2, nothing, [] { CGameObject::SetGameMode(1); },
+         {cmd::kLowResolution, cmd::kChipSnapshot}},
+        {"game mode 1 left for 0", 1, nothing, [] { CGameObject::SetGameMode(0); }, kAircraftModeOnly},
+        {"game mode 1 left for 4", 1, nothing, [] { CGameObject::SetGameMode(4); }, kAircraftModeOnly},
+        {"game mode 0 left for 4", 0, nothing, [] { CGameObject::SetGameMode(4); },
+         {cmd::kNetworking, cmd::kRaceMode, cmd::kHelp}},
+        {"network client", 0, nothing, [] { SetNetworkRole(kNetworkClient); },
+         {cmd::kOpen, cmd::kSaveObjects, cmd::kVideoSettings, cmd::kAttractMode, cmd::kDriveMode, cmd::kRaceMode,
+          cmd::kShowWaypoints, cmd::kEditOptions, cmd::kConvoyRouting, cmd::kTerrainManager, cmd::kCaptureVideo}},
+        {"networking dialog", 0, nothing,
+         [this] { OpenNetworkingDialog(m_app->GetHwnd()); }, {cmd::kNetworking}},
+    };
+    // The rules read the game mode as the commands ask for it: one
+    // application serves the rows of every mode.
+    StartTable();
+    m_nCameraMode = CCamera::GetMainCamera()->GetMode();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CGameObject::SetGameMode(row.mode);
+        row.prepare();
+        const std::set<int> before = EnabledCommands();
+        for (int id : row.greyed)
+            EXPECT_TRUE(before.count(id)) << id << " is not enabled to begin with";
+        row.enter();
+        const std::set<int> after = EnabledCommands();
+        std::set<int> greyed;
+        std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                            std::inserter(greyed, greyed.begin()));
+        EXPECT_EQ(row.greyed, greyed);
+        LeaveRow();
+    }
 }
 
 } // namespace

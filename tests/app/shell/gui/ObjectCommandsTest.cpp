@@ -19,6 +19,7 @@
 #include "mission/Waypoint.h"
 #include "platform/win/Window.h"
 #include "routing/RoadsideBomb.h"
+#include "routing/Street.h"
 #include "scene/animated/AnimatedMeshFolder.h"
 #include "scene/animateddialogs/AnimatedMeshSelectionDialog.h"
 #include "scene/markers/Ellipsoid.h"
@@ -345,7 +346,10 @@ TEST_F(ObjectCommandsTest, eachDisplayToggleFlipsItsFlagAndTicksWhileItIsSet)
                            cmd::kShowMapOverlay,  cmd::kShowLights,      cmd::kShowPivot,
                            cmd::kShowLocalPath,   cmd::kShowIdealPoints, cmd::kShowActualSize,
                            cmd::kShowAircraftEllipsoids, cmd::kShowLeaderEllipsoids, cmd::kTurbulence,
-                           cmd::kGpsJamming,      cmd::kShowWaypoints};
+                           cmd::kGpsJamming,      cmd::kShowWaypoints,   cmd::kShowSceneSchema};
+    // The schema shows a scene of at least one street.
+    const D3DXVECTOR2 west(0, 50), east(200, 50);
+    new CStreet(&west, &east, 6);
     for (int id : toggles) {
         SCOPED_TRACE(id);
         ASSERT_TRUE(Enabled(id));

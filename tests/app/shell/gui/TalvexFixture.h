@@ -87,15 +87,17 @@ protected:
         platform::MenuService::ClearHistory();
     }
 
-    // Started: the first frame has built the scene.
-    CTalvex& Make(int mode, bool edit = true)
+    // Started: the first frame has built the scene. A script holds the
+    // events of the scenario's "Script" element, when there is one.
+    CTalvex& Make(int mode, bool edit = true, const std::string& script = {})
     {
         static const char* const kRoots[] = {"Plemwick", "Brelmora", "Tessivar", "Corvandel", "Wheelchair"};
         const std::string path = m_folder.File("test.scn");
         std::ofstream(path) << "<" << kRoots[mode] << "><Environment Edit=\"" << (edit ? 1 : 0)
                             << "\"><Terrain Name=\"" << m_folder.File("hills.sem") << "\"/><Map Name=\""
-                            << testsupport::WriteMapImage(m_folder.File("map.bmp")) << "\"/></Environment></"
-                            << kRoots[mode] << ">";
+                            << testsupport::WriteMapImage(m_folder.File("map.bmp")) << "\"/></Environment>"
+                            << (script.empty() ? "" : "<Script>" + script + "</Script>") << "</" << kRoots[mode]
+                            << ">";
         EXPECT_EQ(0, CScenario::Create(path.c_str()));
         CGameObject::SetGameMode(mode);
         m_app = new CTalvex();
