@@ -246,6 +246,9 @@ private:
     // kMaxHeightAboveGround above the ground below it.
     static float HeightWithinBounds(const D3DXVECTOR3& eye);
     void ClampHeight();
+    // The eye is the observer's on foot (or its raised instrument's), which
+    // crouches lower than any other eye may go.
+    bool RidesObserverOnFoot() const;
     // The keyboard's motion of the eye and the view (first step of the input).
     void MoveByKeys(float dt);
     // The racing game's camera keys; true when one was pressed.
