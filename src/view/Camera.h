@@ -11,6 +11,7 @@
 #include "platform/math/D3DXMath.h"
 #include "scene/objects/GameObject.h"
 #include "view/GateClearance.h"
+#include "view/TreeClearance.h"
 #include "view/ScreenRecords.h"
 
 class CEllipsoid;
@@ -331,6 +332,8 @@ private:
     float m_fChaseDistance = 0;
     // The course gates the chase eye stood risen over the frame before.
     gateclearance::RisenOver m_gatesRisenOver;
+    // How near the trees brought the chase eye the frame before.
+    treeclearance::PulledIn m_treesPulledIn;
     float m_fChaseStartTime = 0;
     float m_fFieldOfView = 0.785f;
     float m_fNear = 0.5f;
