@@ -22,6 +22,11 @@ D3DXVECTOR2 CCamera::s_vecLastDrag(0, 0);
 namespace {
 
 constexpr float kNearPlane = 0.5f;
+// The observer's crouched eye stands 0.25 above the ground, 0.18 from a
+// 45-degree hillside; even at the widest field of view on a wide picture
+// the near plane's corners stay within half of that, so the ground before
+// the eye is drawn instead of cut away.
+constexpr float kObserverNearPlane = 0.05f;
 constexpr float kFarWithoutFog = 500.0f;
 constexpr float kHomePitch = 2.2305307f; // looks 37.8 degrees down
 constexpr float kDefaultChasePitch = 1.2566371f;
@@ -306,9 +311,10 @@ void CCamera::UpdateProjectionMatrix()
         return;
     const float aspect = width / height;
     const float farPlane = IsDistanceFogOn() ? GetFogEnd() : kFarWithoutFog;
-    D3DXMatrixPerspectiveFovLH(&m_matProj, m_fFieldOfView, aspect, kNearPlane, farPlane);
+    const float nearPlane = RidesObserverOnFoot() ? kObserverNearPlane : kNearPlane;
+    D3DXMatrixPerspectiveFovLH(&m_matProj, m_fFieldOfView, aspect, nearPlane, farPlane);
     GetDevice()->SetTransform(D3DTS_PROJECTION, &m_matProj);
-    m_fNear = kNearPlane;
+    m_fNear = nearPlane;
     m_fFar = farPlane;
 
     const float tanHalfV = std::tan(m_fFieldOfView / 2);

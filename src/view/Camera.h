@@ -11,6 +11,7 @@
 #include "platform/math/D3DXMath.h"
 #include "scene/objects/GameObject.h"
 #include "view/GateClearance.h"
+#include "view/TreeClearance.h"
 #include "view/ScreenRecords.h"
 
 class CEllipsoid;
@@ -246,6 +247,9 @@ private:
     // kMaxHeightAboveGround above the ground below it.
     static float HeightWithinBounds(const D3DXVECTOR3& eye);
     void ClampHeight();
+    // The eye is the observer's on foot (or its raised instrument's), which
+    // crouches lower than any other eye may go.
+    bool RidesObserverOnFoot() const;
     // The keyboard's motion of the eye and the view (first step of the input).
     void MoveByKeys(float dt);
     // The racing game's camera keys; true when one was pressed.
@@ -328,6 +332,8 @@ private:
     float m_fChaseDistance = 0;
     // The course gates the chase eye stood risen over the frame before.
     gateclearance::RisenOver m_gatesRisenOver;
+    // How near the trees brought the chase eye the frame before.
+    treeclearance::PulledIn m_treesPulledIn;
     float m_fChaseStartTime = 0;
     float m_fFieldOfView = 0.785f;
     float m_fNear = 0.5f;

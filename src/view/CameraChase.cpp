@@ -1,8 +1,9 @@
 // The chase modes: the camera rides with a target (or orbits the pivot of
 // the last middle click) at a distance and direction the user can change,
-// and rises over hills that would hide what it looks at. The animated chase
-// drifts round its target on its own, so a newly launched flight is shown
-// from changing sides without any input.
+// rises over hills and course gates that would hide what it looks at, and
+// comes in past trees that would hide the vehicle it follows. The animated
+// chase drifts round its target on its own, so a newly launched flight is
+// shown from changing sides without any input.
 #include "view/Camera.h"
 
 #include "app/script/Scenario.h"
@@ -11,6 +12,7 @@
 #include "view/CameraInput.h"
 #include "view/EyeClearance.h"
 #include "view/GateClearance.h"
+#include "view/TreeClearance.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -107,8 +109,8 @@ void CCamera::PlaceChaseEye(const D3DXVECTOR3& eye, const D3DXVECTOR3& look)
     BOUNDINGVOLUME body;
     const bool bBody = eyeclearance::BodyOf(m_pTarget, &body);
     D3DXVECTOR3 placed = eye;
+    const float reach = bBody ? eyeclearance::NearestReach(body, look, m_fFieldOfView) : 0.0f;
     if (bBody) {
-        const float reach = eyeclearance::NearestReach(body, look, m_fFieldOfView);
         placed = eyeclearance::AtLeastThisFar(eye, look, reach);
         // The keys that bring the camera nearer stop where the body would
         // fill more than the picture, so the first step back moves the eye
@@ -119,6 +121,8 @@ void CCamera::PlaceChaseEye(const D3DXVECTOR3& eye, const D3DXVECTOR3& look)
     const float fSpeed = m_pTarget ? D3DXVec3Length(m_pTarget->GetVelocity()) : 0.0f;
     placed = gateclearance::OverTheGates(look, placed, gateclearance::PointsToSee(m_pTarget, look, placed), fSpeed,
                                          GetElapsedTime(), &m_gatesRisenOver);
+    if (bBody)
+        placed = treeclearance::InSightPastTrees(m_pTarget, look, placed, reach, GetElapsedTime(), &m_treesPulledIn);
     placed.z = HeightWithinBounds(placed);
     if (bBody)
         placed = eyeclearance::OverTheBody(body, placed);

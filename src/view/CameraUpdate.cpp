@@ -28,37 +28,6 @@ D3DXVECTOR3 InFrame(const D3DXMATRIX& frame, const D3DXVECTOR3& p)
     return D3DXVECTOR3(D3DXVec3Dot(&d, &x), D3DXVec3Dot(&d, &y), D3DXVec3Dot(&d, &z));
 }
 
-// The lower edge of the near plane stays this far above the ground it
-// crosses, at its ends and its middle.
-constexpr float kNearEdgeClearance = 0.03f;
-
-// How far the eye must stand above the ground the lower edge of its near
-// plane crosses. Ground higher than that edge is cut away by the near
-// plane: on a hillside rising before a crouching observer the lower half of
-// the view would show the sky's colour.
-float LowestEyeForTheNearPlane(const D3DXMATRIX& world, float fNear, float fFieldOfView, const D3DXMATRIX& projection)
-{
-    // The projection's scales give the picture's width over its height.
-    const float aspect = projection._11 > 0 ? projection._22 / projection._11 : 1;
-    const float down = fNear * std::tan(fFieldOfView / 2), across = down * aspect;
-    const D3DXVECTOR3 eye = MatrixRow(world, 3);
-    const D3DXVECTOR3 middle = eye + MatrixRow(world, 2) * fNear - MatrixRow(world, 1) * down;
-    float lowest = -FLT_MAX;
-    for (float side : {-1.0f, 0.0f, 1.0f}) {
-        const D3DXVECTOR3 p = middle + MatrixRow(world, 0) * (across * side);
-        lowest = std::max(lowest, CTerrain::GetElevation(p.x, p.y) + kNearEdgeClearance + (eye.z - p.z));
-    }
-    return lowest;
-}
-
-// The observer on foot crouches below the height any other eye keeps; its
-// own eye never goes below the ground.
-bool RidesObserverOnFoot(int nMode, const CGameObject* pTarget)
-{
-    return nMode == CCamera::kModeDriverFirstPerson && pTarget &&
-           (pTarget == CRomad::GetRomad() || pTarget == CRangeFinder::GetRangeFinder());
-}
-
 } // namespace
 
 void CCamera::Update()
@@ -116,6 +85,12 @@ void CCamera::RunMode()
     }
 }
 
+bool CCamera::RidesObserverOnFoot() const
+{
+    return m_nMode == kModeDriverFirstPerson && m_pTarget &&
+           (m_pTarget == CRomad::GetRomad() || m_pTarget == CRangeFinder::GetRangeFinder());
+}
+
 float CCamera::HeightWithinBounds(const D3DXVECTOR3& eye)
 {
     const float ground = CTerrain::GetElevation(eye.x, eye.y);
@@ -127,10 +102,11 @@ void CCamera::ClampHeight()
     D3DXMATRIX* world = GetWorldMatrix();
     const D3DXVECTOR3 eye = MatrixRow(*world, 3);
     float height = HeightWithinBounds(eye);
-    if (RidesObserverOnFoot(m_nMode, m_pTarget)) {
+    if (RidesObserverOnFoot()) {
+        // The crouch lowers the eye as far on a hillside as on the flat: the
+        // near plane comes close enough that the ground before it is drawn.
         const float ground = CTerrain::GetElevation(eye.x, eye.y);
-        const float lowest = std::max(ground + CRomad::kLowestEyeAboveGround,
-                                      LowestEyeForTheNearPlane(*world, m_fNear, m_fFieldOfView, m_matProj));
+        const float lowest = ground + CRomad::kLowestEyeAboveGround;
         height = std::clamp(eye.z, lowest, std::max(lowest, ground + kMaxHeightAboveGround));
     }
     if (height == world->_43)

@@ -21,9 +21,9 @@ public:
     // A footstep sounds each time the walked distance passes a multiple.
     static constexpr float kStride = 1.5f;
     static constexpr float kEyeHeight = 0.65f;
-    // Crouching stops with the eye this far above the ground (lying flat):
-    // lower, the ground before the eye would fall inside the camera's near
-    // plane and the view would show through it.
+    // Crouching stops with the eye this far above the ground (lying flat),
+    // on the flat and on a hillside alike; the camera riding the observer
+    // brings its near plane close enough that the ground stays drawn.
     static constexpr float kLowestEyeAboveGround = 0.25f;
     // While aiming, turning and looking are this much slower.
     static constexpr float kTurnRate = 1.0f;

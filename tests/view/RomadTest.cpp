@@ -117,6 +117,62 @@ TEST_F(RomadTest, arrowKeysCrouchToTheGroundStandUpWithoutLimitAndStepAside)
     EXPECT_NEAR(y + 0.5f, romad->GetBodyMatrix()->_42, 0.01f);
 }
 
+// Fully crouched on a hillside, facing up, down or across it and looking
+// level, down or up, the eye stands as low over the ground as on the flat,
+// and the near plane stays clear of the ground, so nothing before the eye
+// is cut away from the lower part of the view.
+TEST_F(RomadTest, aFullCrouchLowersTheEyeAlikeOnEverySlopeAndTheGroundBeforeItStaysDrawn)
+{
+    constexpr UINT kLeanForward = 'F', kLeanBack = 'B';
+    CUserControls::GetUserControls()->GetSettings()->m_wKeyCode[4] = WORD(kLeanForward);
+    CUserControls::GetUserControls()->GetSettings()->m_wKeyCode[5] = WORD(kLeanBack);
+    const float pi = std::numbers::pi_v<float>;
+    const struct {
+        const char* name;
+        float heading;
+    } facings[] = {{"up", 0}, {"down", pi}, {"across", pi / 2}};
+    const struct {
+        const char* name;
+        UINT key;
+    } pitches[] = {{"level", 0}, {"down", kLeanForward}, {"up", kLeanBack}};
+    for (float degrees : {0.0f, 11.0f, 27.0f, 36.0f, 45.0f}) {
+        const float rise = std::tan(degrees * pi / 180);
+        OpenTerrain([rise](int column, int) { return 10 + rise * float(column); });
+        for (const auto& facing : facings)
+            for (const auto& pitch : pitches) {
+                SCOPED_TRACE(testing::Message() << degrees << " degrees, facing " << facing.name << ", looking "
+                                                << pitch.name);
+                CRomad::Destroy();
+                MakeObserver(facing.heading);
+                Hold({VK_DOWN});
+                StepFor(0.5f);
+                if (pitch.key) {
+                    Hold({pitch.key});
+                    StepFor(2.1f);
+                }
+                Release();
+                Step();
+                m_camera->UpdateProjectionMatrix(); // as each frame's drawing does
+                const D3DXMATRIX& eye = *m_camera->GetWorldMatrix();
+                if (pitch.key) {
+                    EXPECT_EQ(pitch.key == kLeanForward, eye._33 < -0.5f) << "the head pitched the wrong way";
+                }
+                EXPECT_NEAR(CRomad::kLowestEyeAboveGround, eye._43 - CTerrain::GetElevation(eye._41, eye._42),
+                            0.01f)
+                    << "the crouched eye's height above the ground";
+                const float down = m_camera->GetNear() * std::tan(m_camera->GetFieldOfView() / 2);
+                const float across = down * 800 / 600;
+                for (float x : {-1.0f, 0.0f, 1.0f})
+                    for (float y : {-1.0f, 0.0f, 1.0f}) {
+                        const D3DXVECTOR3 p = MatrixRow(eye, 3) + MatrixRow(eye, 2) * m_camera->GetNear() +
+                                              MatrixRow(eye, 0) * (across * x) + MatrixRow(eye, 1) * (down * y);
+                        EXPECT_GT(p.z, CTerrain::GetElevation(p.x, p.y))
+                            << "the near plane cuts into the ground at (" << x << ", " << y << ")";
+                    }
+            }
+    }
+}
+
 TEST_F(RomadTest, reverseRaisesTheInstrumentOnceAndAimingIsSlowAndStill)
 {
     CRomad* romad = MakeObserver(0);

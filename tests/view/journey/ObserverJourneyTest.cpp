@@ -1,8 +1,8 @@
 // The forward observer on foot as a trainee meets it on the demo: Ctrl+R
 // puts the observer where the camera stands; the arrow keys crouch, down to
-// an eye that still sees the ground before it, and Ctrl+G holds the map
-// before the eyes, which a right drag turns. Everything is judged on the
-// pixels of the main view.
+// an eye just over the ground that still sees the ground before it, and
+// Ctrl+G holds the map before the eyes, which a right drag turns.
+// Everything is judged on the pixels of the main view.
 #include "support/Journey.h"
 #include "support/JourneyMenu.h"
 #include "support/KeptPictures.h"
@@ -87,19 +87,26 @@ protected:
     JourneyRect m_view;
 };
 
-// Where the observer starts, the ground rises before it: standing, its eye
-// is as low as the ground there lets the view show it. Up raises the eye,
-// Down lowers it again, and held on brings it to its lowest, where the
-// ground before the observer still fills the lower half of the view as it
-// did standing, instead of being cut away by the near plane.
-TEST_F(ObserverJourney, upStandsTallerAndDownCrouchesNoLowerThanTheGroundShows)
+// Where the observer starts, the ground rises before it. Up raises the eye,
+// Down lowers it again, and held on brings it down to the crouch, lower
+// than it stood at the start, where the ground before the observer still
+// fills the lower half of the view as it did standing, instead of being
+// cut away by the near plane.
+TEST_F(ObserverJourney, upStandsTallerAndDownCrouchesLowerThanTheStartWithTheGroundStillDrawn)
 {
+    const QImage atTheStart = View();
     const double standing = UndrawnShareOfTheLowerHalf();
     EXPECT_GT(HoldUntilChanged("Up", 0.03), 0.03) << "Up did not raise the eye";
     ASSERT_TRUE(WaitUntilStill());
     EXPECT_GT(HoldUntilChanged("Down", 0.03), 0.03) << "Down did not lower the eye";
-    m_program.HoldKeyForFrames("Down", 4, 1s);
+    // Held on, the eye comes down to the crouch and the view holds still.
+    m_program.KeyDown("Down");
+    const bool bCrouched = WaitUntilStill();
+    m_program.KeyUp("Down");
+    ASSERT_TRUE(bCrouched) << "the view never held still while Down was held";
     ASSERT_TRUE(WaitUntilStill());
+    const double lowered = ChangedShare(atTheStart, View());
+    EXPECT_GT(lowered, 0.15) << "crouched, only " << lowered * 100 << " % of the view differs from the start";
     const double crouched = UndrawnShareOfTheLowerHalf();
     EXPECT_LT(crouched, standing + 0.1)
         << "crouched, " << crouched * 100 << " % of the lower half is undrawn, standing " << standing * 100;
