@@ -94,6 +94,10 @@ public:
     // Closes the bar; the current photo becomes null, the camera keeps its
     // mode.
     static void ClosePhotoDialog();
+    // The main window's WM_SIZE: a new size of its client area closes the
+    // bar, which would lie astray; minimised, the bar goes off the screen
+    // with the window and comes back with it at its size.
+    static void OnMainWindowSize(WPARAM wKind, int nWidth, int nHeight);
     // The bar's texts, lights and buttons for this photo.
     static void RefreshPhotoDialog(CSnapshot* pPhoto);
     // One entry for every aircraft that has a photo, "Debug" first.
@@ -298,6 +302,9 @@ private:
     static D3DMATERIAL9 s_RedFlashMaterial;
     static D3DMATERIAL9 s_GreenFlashMaterial;
     static HWND s_hPhotoDialog;
+    // The client area's size the bar was last laid out in.
+    static int s_nPhotoDialogClientWidth;
+    static int s_nPhotoDialogClientHeight;
     static RECT s_rcViewer;
     static bool s_bLeftWasDown;
     static DWORD s_dwTimeOfShowing;

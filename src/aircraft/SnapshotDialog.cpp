@@ -57,6 +57,16 @@ void CSnapshot::ClosePhotoDialog()
     dialog->deleteLater();
 }
 
+void CSnapshot::OnMainWindowSize(WPARAM wKind, int nWidth, int nHeight)
+{
+    if (!s_hPhotoDialog || wKind == SIZE_MINIMIZED || wKind == SIZE_MAXHIDE)
+        return;
+    if (nWidth == s_nPhotoDialogClientWidth && nHeight == s_nPhotoDialogClientHeight)
+        LayoutPhotoDialog(s_hPhotoDialog);
+    else
+        ClosePhotoDialog();
+}
+
 void CSnapshot::LayoutPhotoDialog(HWND hDialog)
 {
     auto* dialog = static_cast<CPhotoDialog*>(platform::WidgetFromHandle(hDialog));
@@ -65,6 +75,8 @@ void CSnapshot::LayoutPhotoDialog(HWND hDialog)
         return;
     // The viewer rectangle is symmetric, so the bar's lower edge is the
     // photo's lower edge on screen.
+    s_nPhotoDialogClientWidth = client.right - client.left;
+    s_nPhotoDialogClientHeight = client.bottom - client.top;
     const RECT& v = s_rcViewer;
     dialog->setGeometry(client.left + v.left, client.bottom - v.top - CPhotoDialog::kHeight, v.right - v.left,
                         CPhotoDialog::kHeight);

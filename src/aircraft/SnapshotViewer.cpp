@@ -18,6 +18,8 @@
 #include <cstdlib>
 
 HWND CSnapshot::s_hPhotoDialog = nullptr;
+int CSnapshot::s_nPhotoDialogClientWidth = 0;
+int CSnapshot::s_nPhotoDialogClientHeight = 0;
 RECT CSnapshot::s_rcViewer = {};
 bool CSnapshot::s_bLeftWasDown = false;
 DWORD CSnapshot::s_dwTimeOfShowing = 0;

@@ -1,6 +1,7 @@
 #include "vehicles/Netsock.h"
 
 #include "app/log/Log.h"
+#include "platform/net/NameLookup.h"
 #include "platform/net/UdpSocket.h"
 #include "vehicles/NetworkRole.h"
 
@@ -239,6 +240,14 @@ int CNetsock::SendNetworkMsg(const void* pData, int nLength, uint32_t nAddress)
         return 0;
     }
     return 1;
+}
+
+bool CNetsock::AreAddressesKnown(const char* pszHost)
+{
+    // Both asked, so both lookups run at once.
+    const bool bOwn = net::IsOwnAddressAnswered();
+    const bool bPeer = !pszHost || IsDottedQuadText(pszHost) || net::IsNameAnswered(pszHost);
+    return bOwn && bPeer;
 }
 
 CNetsock* CNetsock::FindByName(const char* pszName)

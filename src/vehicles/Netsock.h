@@ -58,6 +58,12 @@ public:
     // False once the listener has ended (or for an output socket).
     bool IsListening() const { return m_bListening; }
 
+    // Whether the sockets for a peer (null: an input socket alone) are made
+    // without waiting on a name server for the own address or the peer's
+    // name; when not, the lookups they need are started and the caller asks
+    // again later.
+    static bool AreAddressesKnown(const char* pszHost);
+
     static CNetsock* FindByName(const char* pszName);
     static int GetCount() { return s_nCount; }
     static CNetsock* GetFirst() { return s_pHead; }

@@ -176,6 +176,8 @@ int SendNetworkOutput(float fTime, const float* pAxes, DWORD dwInputFlags)
     return g_nNetworkRole;
 }
 
+int IsNetworkStartReady(const char* pszHost) { return CNetsock::AreAddressesKnown(pszHost) ? 1 : 0; }
+
 int StartNetworkClient(const char* pszHost)
 {
     auto* pInput = new CNetsock(CNetsock::kPort);

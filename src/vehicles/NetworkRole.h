@@ -49,6 +49,10 @@ void ShutdownNetworking();
 
 // 1 when started. A client is started once its join request was sent; a
 // failed start leaves the role standalone with no socket.
+// Either may wait long on a name server for the machine's own address or
+// the server's name: the main thread asks IsNetworkStartReady (the host
+// text, or null for a server) until it says 1 and only then starts.
+int IsNetworkStartReady(const char* pszHost);
 int StartNetworkClient(const char* pszHost);
 int StartNetworkServer();
 void ShutdownNetworkClient(bool bSendLeave);

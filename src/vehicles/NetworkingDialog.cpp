@@ -28,8 +28,12 @@ QWidget* CNetworkingDialog::s_pDialog = nullptr;
 namespace {
 
 constexpr int kHostNameSize = 260;
-// How often the form looks whether the server has answered a join.
+// How often the form looks whether the names of a start are known, and
+// whether the server has answered a join.
 constexpr int kJoinWatchMs = 100;
+constexpr const char* kNotJoined = "Not joined: the console says why.";
+
+QString JoiningText(const QByteArray& host) { return "Joining " + QString::fromLatin1(host) + "..."; }
 
 // The number of players is stepped, never typed.
 class StepOnlySpinBox : public QSpinBox {
@@ -162,27 +166,53 @@ QWidget* CNetworkingDialog::CreateNetworkingForm(QWidget* pParent)
 
 void CNetworkingDialog::OnNetworkingOk(QWidget* d)
 {
-    bool bStarted = false;
-    if (IsChecked(d, kStartServer)) {
+    const bool bServer = IsChecked(d, kStartServer);
+    if (bServer) {
         SetMaxPlayers(Control<QSpinBox>(d, kMaxPlayersStepper)->value());
         SetFillWithBots(IsChecked(d, kFillWithBots) ? 1 : 0);
-        bStarted = StartNetworkServer() != 0;
-        if (bStarted) {
+    }
+    const QByteArray host =
+        bServer ? QByteArray() : Control<QLineEdit>(d, kHostName)->text().toLatin1().left(kHostNameSize - 1);
+    if (IsNetworkStartReady(bServer ? nullptr : host.constData()))
+        Start(d, bServer, host);
+    else
+        WaitForNames(d, bServer, host);
+}
+
+void CNetworkingDialog::WaitForNames(QWidget* d, bool bServer, const QByteArray& host)
+{
+    Control<QLabel>(d, kJoinStatus)->setText(bServer ? QString("Starting the server...") : JoiningText(host));
+    Control<QPushButton>(d, kOk)->setEnabled(false);
+    auto* timer = new QTimer(d);
+    QObject::connect(timer, &QTimer::timeout, d, [d, bServer, host, timer] {
+        if (!IsNetworkStartReady(bServer ? nullptr : host.constData()))
+            return;
+        timer->deleteLater();
+        timer->stop();
+        Start(d, bServer, host);
+    });
+    timer->start(kJoinWatchMs);
+}
+
+void CNetworkingDialog::Start(QWidget* d, bool bServer, const QByteArray& host)
+{
+    if (bServer) {
+        if (StartNetworkServer() != 0) {
             WriteRegistryDword(kNetworkingSection, "Max players", DWORD(GetMaxPlayers()));
             WriteRegistryDword(kNetworkingSection, "Fill with bots", DWORD(GetFillWithBots()));
+            Close();
+            return;
         }
+        Control<QLabel>(d, kJoinStatus)->clear();
     } else {
-        const QByteArray host = Control<QLineEdit>(d, kHostName)->text().toLatin1().left(kHostNameSize - 1);
         if (StartNetworkClient(host.constData()) != 0) {
             WriteRegistryString(kNetworkingSection, "Host name", host.constData());
             WatchJoin(d, QString::fromLatin1(host));
             return;
         }
+        Control<QLabel>(d, kJoinStatus)->setText(kNotJoined);
     }
-    if (bStarted) {
-        Close();
-        return;
-    }
+    Control<QPushButton>(d, kOk)->setEnabled(true);
     // The errors were logged: the console shows them.
     CreateLogWindow(CGameObject::GetMainWindow());
 }
@@ -191,7 +221,7 @@ void CNetworkingDialog::WatchJoin(QWidget* d, const QString& host)
 {
     auto* status = Control<QLabel>(d, kJoinStatus);
     auto* ok = Control<QPushButton>(d, kOk);
-    status->setText("Joining " + host + "...");
+    status->setText(JoiningText(host.toLatin1()));
     ok->setEnabled(false);
     auto* timer = new QTimer(d);
     QObject::connect(timer, &QTimer::timeout, d, [d, status, ok, timer] {
@@ -203,7 +233,7 @@ void CNetworkingDialog::WatchJoin(QWidget* d, const QString& host)
         // Refused, rejected or unanswered: the client has shut down and
         // the console holds the reason.
         timer->stop();
-        status->setText("Not joined: the console says why.");
+        status->setText(kNotJoined);
         ok->setEnabled(true);
         CreateLogWindow(CGameObject::GetMainWindow());
     });

@@ -6,11 +6,13 @@
 // exists; opening it again replaces it by the current role's form. A failed
 // start keeps 881 open and opens the console, where the errors stand; the
 // choices are written to the registry only after a successful start. A join
-// keeps 881 open, saying it is joining, until the server has answered.
+// keeps 881 open, saying it is joining, until the server has answered; so
+// does a start while the names it needs are being looked up.
 #pragma once
 
 #include "platform/win/WinTypes.h"
 
+class QByteArray;
 class QString;
 class QWidget;
 
@@ -48,6 +50,11 @@ private:
     static QWidget* CreateClientForm(QWidget* pParent);
     static QWidget* CreateServerForm(QWidget* pParent);
     static void OnNetworkingOk(QWidget* pDialog);
+    // Finding the own address or the server's name may wait long on a name
+    // server: meanwhile the form says it is joining (or starting the
+    // server) and the program runs on; the start follows once they are known.
+    static void WaitForNames(QWidget* pDialog, bool bServer, const QByteArray& host);
+    static void Start(QWidget* pDialog, bool bServer, const QByteArray& host);
     // Keeps the form open while the join request waits for the server's
     // answer, saying so; closes it once joined, says so when refused.
     static void WatchJoin(QWidget* pDialog, const QString& host);

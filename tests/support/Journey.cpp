@@ -590,6 +590,12 @@ void JourneyProgram::CloseByWindowManager(unsigned long window)
     Capture({"wmctrl", "-i", "-c", id.str()}, Environment({"DISPLAY=" + Display()}));
 }
 
+void JourneyProgram::Hold(bool bHeld)
+{
+    if (m_pid > 0)
+        kill(m_pid, bHeld ? SIGSTOP : SIGCONT);
+}
+
 bool JourneyProgram::IsRunning()
 {
     if (m_pid <= 0)

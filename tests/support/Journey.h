@@ -190,6 +190,9 @@ public:
     // The exit status once the program has ended, or nothing after the time.
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout = kJourneyPatience);
     bool IsRunning();
+    // Holds the whole program still (every thread of it, as a machine that
+    // has stopped answering), or lets it go on.
+    void Hold(bool bHeld);
 
     // Runs xdotool on this display; returns what it printed.
     std::string Xdotool(const std::vector<std::string>& arguments) const;

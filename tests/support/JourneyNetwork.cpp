@@ -1,7 +1,11 @@
 #include "support/JourneyNetwork.h"
 
+#include <arpa/inet.h>
 #include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace testsupport {
 
@@ -24,24 +28,67 @@ std::string HostsFileText(const std::vector<JourneyHost>& hosts)
     return text;
 }
 
-std::vector<std::string> HostCommandPrefix(const JourneyHost& self, const std::string& hostsFile)
+std::vector<std::string> HostCommandPrefix(const JourneyHost& self, const JourneyHostFiles& files)
 {
-    // The mount is private to the new namespace (unshare's default), so
-    // the machine's own /etc/hosts is never touched.
-    return {"unshare", "--uts", "--mount", "--", "sh", "-c",
-            "hostname \"$0\" && mount --bind \"$1\" /etc/hosts && shift && exec \"$@\"", self.strName,
-            hostsFile};
+    // The mounts are private to the new namespace (unshare's default), so
+    // the machine's own files are never touched.
+    std::string script = "hostname \"$0\" && mount --bind \"$1\" /etc/hosts";
+    std::vector<std::string> arguments = {self.strName, files.strHosts};
+    const std::pair<const std::string*, const char*> optional[] = {{&files.strResolvConf, "/etc/resolv.conf"},
+                                                                   {&files.strNsswitch, "/etc/nsswitch.conf"}};
+    for (const auto& [file, system] : optional) {
+        if (file->empty())
+            continue;
+        arguments.push_back(*file);
+        script += " && mount --bind \"$" + std::to_string(arguments.size() - 1) + "\" " + system;
+    }
+    script += " && shift " + std::to_string(arguments.size() - 1) + " && exec \"$@\"";
+    std::vector<std::string> words = {"unshare", "--uts", "--mount", "--", "sh", "-c", script};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return words;
 }
 
-JourneyRace::JourneyRace(const std::vector<std::string>& names) : m_hosts(MakeJourneyHosts(names))
+SilentNameServer::SilentNameServer(const std::string& address)
 {
-    std::ofstream(m_folder.File("hosts"), std::ios::binary | std::ios::trunc) << HostsFileText(m_hosts);
+    m_fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(53);
+    if (m_fd >= 0 && (inet_pton(AF_INET, address.c_str(), &at.sin_addr) != 1
+                      || bind(m_fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0)) {
+        close(m_fd);
+        m_fd = -1;
+    }
+}
+
+SilentNameServer::~SilentNameServer()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+JourneyRace::JourneyRace(const std::vector<std::string>& names, NameServer nameServer)
+    : m_hosts(MakeJourneyHosts(names))
+{
+    m_files.strHosts = m_folder.File("hosts");
+    std::ofstream(m_files.strHosts, std::ios::binary | std::ios::trunc) << HostsFileText(m_hosts);
+    if (nameServer != NameServer::kUnreachable)
+        return;
+    // In the race's own block, beside its hosts: an address no other test
+    // run uses, where only this silent socket listens.
+    const std::string& first = m_hosts.front().strAddress;
+    const std::string address = first.substr(0, first.rfind('.')) + ".53";
+    m_pSilent = std::make_unique<SilentNameServer>(address);
+    m_files.strResolvConf = m_folder.File("resolv.conf");
+    m_files.strNsswitch = m_folder.File("nsswitch.conf");
+    std::ofstream(m_files.strResolvConf, std::ios::binary | std::ios::trunc) << "nameserver " << address << "\n";
+    std::ofstream(m_files.strNsswitch, std::ios::binary | std::ios::trunc) << "hosts: dns files\n";
 }
 
 JourneyOptions JourneyRace::HostOptions(size_t n) const
 {
     JourneyOptions options;
-    options.wrapper = HostCommandPrefix(m_hosts.at(n), m_folder.File("hosts"));
+    options.wrapper = HostCommandPrefix(m_hosts.at(n), m_files);
     // No sound device is shared between the two programs.
     options.environment = {"ALSOFT_DRIVERS=null"};
     return options;

@@ -4,7 +4,10 @@
 // whose listener waits returns at once.
 #include "NetworkFixture.h"
 
+#include "support/TempFolder.h"
+
 #include <chrono>
+#include <fstream>
 
 namespace vehicletest {
 namespace {
@@ -240,6 +243,54 @@ TEST_F(NetsockTest, anOutputSocketResolvesAHostNameAndRefusesABadAddress)
         EXPECT_TRUE(Logged(c.line)) << c.host;
     }
     EXPECT_EQ("Unknown Winsock error (12345).", platform::net::GetErrorText(12345));
+}
+
+// A name server may keep its asker waiting for many seconds: a dotted quad
+// and a name of the hosts file never wait on it, and any other name is
+// looked up on a thread of its own, whose answer then comes at once.
+TEST_F(NetsockTest, onlyANameOutsideTheHostsFileWaitsOnTheNameServerAndItsAnswerIsKept)
+{
+    testsupport::TempFolder folder;
+    const std::string hosts = folder.File("hosts");
+    std::ofstream(hosts) << "# the race\n"
+                            "10.1.2.3\talpha Alpha-Lane # the first\n"
+                            "::1 beta\n"
+                            "\n"
+                            "10.9.9.9 beta\n"
+                            "10.1.2.4 ALPHA\n";
+    platform::net::SetHostsFileForTests(hosts.c_str());
+    HeldNameServer names({{"gamma", ParseIPAddress("10.7.7.7")}});
+    struct Case {
+        const char* name;
+        const char* address;
+        bool waits;
+    } cases[] = {
+        {"alpha", "10.1.2.3", false}, {"alpha-lane", "10.1.2.3", false}, {"beta", "10.9.9.9", false},
+        {"10.0.0.7", "10.0.0.7", false}, {"gamma", "10.7.7.7", true}, {"delta", "0.0.0.0", true},
+    };
+    for (const Case& c : cases) {
+        const int asked = names.TimesAsked();
+        EXPECT_EQ(!c.waits, platform::net::IsNameAnswered(c.name)) << c.name;
+        if (!c.waits) {
+            EXPECT_EQ(c.address, FormatIPAddress(platform::net::ResolveHostName(c.name))) << c.name;
+            EXPECT_EQ(asked, names.TimesAsked()) << c.name;
+        }
+    }
+    EXPECT_FALSE(names.WasAskedBy(std::this_thread::get_id()));
+    names.Release();
+    for (const Case& c : cases) {
+        if (!c.waits)
+            continue;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!platform::net::IsNameAnswered(c.name) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(platform::net::IsNameAnswered(c.name)) << c.name;
+        const int asked = names.TimesAsked();
+        EXPECT_EQ(c.address, FormatIPAddress(platform::net::ResolveHostName(c.name))) << c.name;
+        EXPECT_EQ(asked, names.TimesAsked()) << c.name << " was asked again";
+    }
+    EXPECT_EQ(11001, platform::net::GetLastError()) << "the unknown name's error comes with its kept answer";
+    platform::net::SetHostsFileForTests(nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "RaceFixture.h"
 
+#include "platform/net/NameLookup.h"
 #include "platform/net/UdpSocket.h"
 #include "vehicles/NetMessage.h"
 #include "vehicles/NetworkRole.h"
@@ -16,9 +17,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <netdb.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,6 +115,57 @@ private:
     uint32_t m_nAddress;
     int m_out = -1;
     int m_in = -1;
+};
+
+// A name server that knows some names and answers only once let go, as one
+// the machine cannot reach keeps its asker waiting; it notes each thread
+// that asked it. Let go at the latest after a few seconds, so a caller that
+// waits on it in the test's own thread fails the test instead of hanging it.
+class HeldNameServer {
+public:
+    explicit HeldNameServer(std::map<std::string, uint32_t> names) : m_names(std::move(names))
+    {
+        platform::net::SetNameServerForTests([this](const std::string& name, int* pResult) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_askers.push_back(std::this_thread::get_id());
+            m_cv.wait_for(lock, std::chrono::seconds(3), [this] { return m_bReleased; });
+            const auto it = m_names.find(name);
+            *pResult = it == m_names.end() ? EAI_NONAME : 0;
+            return it == m_names.end() ? 0u : it->second;
+        });
+    }
+    ~HeldNameServer()
+    {
+        Release();
+        platform::net::SetNameServerForTests(nullptr);
+    }
+    HeldNameServer(const HeldNameServer&) = delete;
+    HeldNameServer& operator=(const HeldNameServer&) = delete;
+
+    // From now on it answers at once.
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bReleased = true;
+        m_cv.notify_all();
+    }
+    int TimesAsked()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return int(m_askers.size());
+    }
+    bool WasAskedBy(std::thread::id thread)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::find(m_askers.begin(), m_askers.end(), thread) != m_askers.end();
+    }
+
+private:
+    std::map<std::string, uint32_t> m_names;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_bReleased = false;
+    std::vector<std::thread::id> m_askers;
 };
 
 inline float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)

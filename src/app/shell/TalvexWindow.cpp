@@ -100,12 +100,13 @@ LRESULT CTalvex::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             UpdateCursor();
         break;
     // The photo dialog lies along the photo on screen: it moves with the
-    // window, and a new size would leave it astray.
+    // window, and a new size would leave it astray (a minimise and the
+    // restore after it do not).
     case WM_MOVE:
         if (HWND hDialog = CSnapshot::GetPhotoDialog())
             CSnapshot::LayoutPhotoDialog(hDialog);
         break;
-    case WM_SIZE: CSnapshot::ClosePhotoDialog(); break;
+    case WM_SIZE: CSnapshot::OnMainWindowSize(wParam, LOWORD(lParam), HIWORD(lParam)); break;
     default: break;
     }
     return CAppFramework::WindowProc(hWnd, uMsg, wParam, lParam);

@@ -1,12 +1,11 @@
-// The machine's own address and host name, and host-name resolution.
+// The machine's own address and host name.
 #include "platform/net/UdpSocket.h"
 
-#include "platform/net/SocketErrors.h"
+#include "platform/net/NameLookup.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <mutex>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
@@ -16,6 +15,8 @@ namespace {
 std::mutex g_overrideMutex;
 uint32_t g_nOverrideAddress = 0;
 std::string g_strOverrideHost;
+bool g_bTestHostName = false;
+std::string g_strTestHostName;
 
 bool IsLoopback(uint32_t nAddress) { return (ntohl(nAddress) >> 24) == 127; }
 
@@ -67,12 +68,24 @@ void SetOwnAddressOverride(uint32_t nAddress, const char* pszHostName)
     g_strOverrideHost = pszHostName ? pszHostName : "";
 }
 
+void SetHostNameForTests(const char* pszHostName)
+{
+    std::lock_guard<std::mutex> lock(g_overrideMutex);
+    g_bTestHostName = pszHostName != nullptr;
+    g_strTestHostName = pszHostName ? pszHostName : "";
+}
+
 std::string GetHostName()
 {
     uint32_t a = 0;
     std::string host;
     if (GetOverride(&a, &host))
         return host;
+    {
+        std::lock_guard<std::mutex> lock(g_overrideMutex);
+        if (g_bTestHostName)
+            return g_strTestHostName;
+    }
     char name[260] = "";
     if (gethostname(name, sizeof name - 1) != 0)
         return "";
@@ -92,20 +105,11 @@ uint32_t GetOwnAddress()
     return iface ? iface : named;
 }
 
-uint32_t ResolveHostName(const char* pszHost)
+bool IsOwnAddressAnswered()
 {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* result = nullptr;
-    const int rc = getaddrinfo(pszHost, nullptr, &hints, &result);
-    if (rc != 0 || !result) {
-        SetLastErrorFromResolver(rc != 0 ? rc : EAI_NODATA);
-        return 0;
-    }
-    const uint32_t a = reinterpret_cast<const sockaddr_in*>(result->ai_addr)->sin_addr.s_addr;
-    freeaddrinfo(result);
-    return a;
+    uint32_t a = 0;
+    std::string host;
+    return GetOverride(&a, &host) || IsNameAnswered(GetHostName().c_str());
 }
 
 } // namespace platform::net

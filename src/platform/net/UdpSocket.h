@@ -32,11 +32,16 @@ std::string GetErrorText(int nCode);
 // found.
 std::string GetHostName();
 uint32_t GetOwnAddress();
+// Whether GetOwnAddress answers without waiting on a name server; when not,
+// the host name's lookup is started (NameLookup.h).
+bool IsOwnAddressAnswered();
 // Tests: replaces the own address and host name for every later call (an
 // address of 0 restores the machine's).
 void SetOwnAddressOverride(uint32_t nAddress, const char* pszHostName);
 // The first IPv4 address of a host name; 0 when it cannot be resolved (the
-// error is then GetLastError's).
+// error is then GetLastError's). A dotted quad and a name of the hosts file
+// are answered at once; any other name may wait long on the name server
+// (NameLookup.h starts its lookup on a thread of its own instead).
 uint32_t ResolveHostName(const char* pszHost);
 
 class UdpSocket {

@@ -57,6 +57,7 @@ public:
     {
         pOwner->installEventFilter(this);
         m_pOwnerSurface->installEventFilter(this);
+        pWindow->installEventFilter(this);
     }
     ~OwnerWatch() override
     {
@@ -71,6 +72,12 @@ protected:
     // exposed or active; both come again after it was hidden.
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        // A click on the window raises it over its siblings too: they go
+        // back above it, as over the owner.
+        if (watched == m_pWindow && e->type() == QEvent::WindowActivate && m_pOwner) {
+            RaiseOwnersWindowsOver(m_pWindow, m_pOwner);
+            return false;
+        }
         const bool exposed = watched == m_pOwnerSurface && e->type() == QEvent::Expose;
         const bool activated = watched == m_pOwner && e->type() == QEvent::WindowActivate;
         if ((exposed || activated) && m_pOwner) {

@@ -4,8 +4,9 @@
 // an owner that the manager has not taken on yet (the main window still
 // starting while its planner shows) makes it drop the hint for good. So the
 // hint is stated again whenever the owner becomes active, by which time the
-// manager knows it. Raised over its owner, the window stays under the
-// owner's own windows (console, tool windows, dialogs). Inside the platform layer only; without an X display it
+// manager knows it. Raised over its owner, or activated itself (a click on
+// it), the window stays under the owner's own windows (console, tool
+// windows, dialogs). Inside the platform layer only; without an X display it
 // only sets Qt's transient parent.
 #pragma once
 

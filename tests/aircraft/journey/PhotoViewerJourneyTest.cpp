@@ -1,8 +1,10 @@
 // The operator looks at the photos of a reconnaissance flight: Ctrl+Q goes
-// to the first photo and opens its bar, every time; the wheel over an open
-// photo zooms it.
+// to the first photo and opens its bar, every time, and the bar comes back
+// with the main window after a minimise; the wheel over an open photo zooms
+// it.
 #include "PhotoViewerScreen.h"
 #include "support/ScenePictures.h"
+#include "support/ToolWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using aircraftjourney::PhotoViewerScreen;
+using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
 using testsupport::kJourneyPatience;
 using testsupport::MeanDifference;
@@ -96,6 +99,19 @@ TEST(PhotoViewerJourney, ctrlQFliesToTheFirstPhotoAndOpensItsBarEveryTime)
     ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(kJourneyPatience)) << "the bar opened with no photo in front of the camera";
     EXPECT_LT(MeanDifference(first, demo.SettledPicture(viewer.PhotoMiddle())), kSamePhoto)
         << "the photo in front of the camera is not the first";
+
+    // The window manager's minimise of the bar takes the main window along;
+    // restored, the main window brings the bar back with its photo, where
+    // the bar used to close.
+    JourneyProgram& program = demo.Program();
+    program.Xdotool({"windowminimize", std::to_string(bar)});
+    EXPECT_TRUE(viewer.WaitUntilNoBar(kJourneyPatience)) << "the photo bar was not minimised";
+    program.Xdotool({"windowactivate", std::to_string(program.MainWindow())});
+    EXPECT_TRUE(testsupport::WaitUntilShownOnScreen(program, program.MainWindow(), true))
+        << "the main window did not come back";
+    // The bar has no title: it is found by its height.
+    EXPECT_EQ(bar, viewer.WaitForBar(kJourneyPatience)) << "the photo bar closed";
+    EXPECT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(kJourneyPatience)) << "the photo left the view";
 }
 
 TEST(PhotoViewerJourney, theWheelOverAnOpenPhotoZoomsItInAndBackOut)

@@ -20,6 +20,8 @@
 #include <QSpinBox>
 #include <QKeyEvent>
 
+#include <thread>
+
 #include <gmock/gmock.h>
 
 namespace vehicletest {
@@ -233,6 +235,56 @@ TEST_F(NetworkingDialogTest, aJoinSaysItIsJoiningUntilTheServerAnswers)
         CNetworkingDialog::Close();
         QApplication::processEvents();
     }
+}
+
+// With no name server reachable, finding the machine's own address waits on
+// it for many seconds: OK says at once what it is doing and the program runs
+// on meanwhile; the start follows as soon as the names are known.
+TEST_F(NetworkingDialogTest, aStartThatWaitsOnTheNameServerSaysSoAtOnceAndFollowsItsAnswer)
+{
+    Track();
+    RawPeer server(TestAddress(1));
+    struct Case {
+        int choice;
+        int ownHost;
+        const char* status;
+        int role;
+    } cases[] = {
+        {CNetworkingDialog::kConnect, 2, "Joining ", kNetworkClient},
+        {CNetworkingDialog::kStartServer, 3, "Starting the server...", kNetworkServer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        platform::net::SetOwnAddressOverride(0, nullptr);
+        platform::net::SetHostNameForTests("farhost");
+        HeldNameServer names({{"farhost", TestAddress(c.ownHost)}});
+        Open();
+        Get<QRadioButton>(c.choice)->click();
+        Get<QLineEdit>(CNetworkingDialog::kHostName)->setText(QString::fromStdString(TestAddressText(1)));
+        Ok();
+        ASSERT_NE(nullptr, GetNetworkingDialog());
+        EXPECT_TRUE(Get<QLabel>(CNetworkingDialog::kJoinStatus)->text().startsWith(c.status))
+            << Get<QLabel>(CNetworkingDialog::kJoinStatus)->text().toStdString();
+        EXPECT_FALSE(Get<QPushButton>(CNetworkingDialog::kOk)->isEnabled());
+        EXPECT_FALSE(names.WasAskedBy(std::this_thread::get_id())) << "the program waited on the name server";
+        EXPECT_EQ(kNetworkStandalone, GetNetworkRole());
+
+        names.Release();
+        EXPECT_TRUE(Until([&] {
+            QApplication::processEvents();
+            return GetNetworkRole() == c.role;
+        }));
+        if (c.role == kNetworkClient) {
+            EXPECT_TRUE(Until([&] { return CountType(server.Drain(), NETMSG_JOIN_REQUEST) > 0; }));
+        }
+        CNetsock* pInput = GetNetworkInputSocket();
+        ASSERT_NE(nullptr, pInput);
+        EXPECT_EQ(TestAddress(c.ownHost), pInput->GetAddress());
+        ShutdownNetworking();
+        CNetworkingDialog::Close();
+        QApplication::processEvents();
+    }
+    platform::net::SetHostNameForTests(nullptr);
 }
 
 // The forms the dialog takes once the network runs open whole under a window

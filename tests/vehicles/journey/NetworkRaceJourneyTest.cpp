@@ -1,7 +1,9 @@
 // Two real programs race each other over the loopback, each on a host of
 // its own: A starts a server from the Networking dialog, B joins it by A's
 // address, both maps show both vehicles, B's vehicle moves on A's map when
-// B drives, the standings agree, and when B quits A races on alone.
+// B drives, the standings agree, and when B quits A races on alone. With no
+// name server within reach, B says it is joining at once, answers keys while
+// A keeps it waiting, and joins as soon as A answers.
 #include "support/JourneyNetwork.h"
 
 #include <QRect>
@@ -142,6 +144,34 @@ protected:
         return dialog ? ToQRect(p.WindowRect(dialog)) : QRect();
     }
 
+    static void StartBoth(JourneyProgram& a, JourneyProgram& b)
+    {
+        ASSERT_TRUE(a.Launch(kScenario)) << a.Failure();
+        ASSERT_TRUE(b.Launch(kScenario)) << b.Failure();
+        ASSERT_TRUE(a.WaitUntilStarted()) << a.Failure();
+        ASSERT_TRUE(b.WaitUntilStarted()) << b.Failure();
+    }
+
+    // The host starts a server: the dialog opens on "Start server:".
+    static void StartServer(JourneyProgram& p, const testsupport::JourneyHost& host)
+    {
+        const QRect dialog = OpenNetworking(p);
+        ASSERT_FALSE(dialog.isEmpty());
+        Click(p, OkButton(dialog));
+        ASSERT_TRUE(p.WaitForLog("Server started on " + host.strName + " (" + host.strAddress + ")")) << p.Log();
+    }
+
+    // Chooses "Connect to server:" and types the address, not yet OK.
+    static void TypeServerAddress(JourneyProgram& p, const std::string& address, QRect* pDialog)
+    {
+        *pDialog = OpenNetworking(p);
+        ASSERT_FALSE(pDialog->isEmpty());
+        Click(p, ConnectChoice(*pDialog));
+        Click(p, HostBox(*pDialog));
+        p.Focus(p.WaitForWindow("^Networking$"));
+        p.Type(address);
+    }
+
     // Quits as the user does, with the Exit key (Escape) in the focused
     // main window; the exit code, or -1 when the program did not end.
     static int Quit(JourneyProgram& p)
@@ -156,7 +186,27 @@ protected:
     static QPoint ConnectChoice(const QRect& d) { return d.topLeft() + QPoint(18, 101); }
     static QPoint HostBox(const QRect& d) { return d.topLeft() + QPoint(100, 128); }
     static QPoint OkButton(const QRect& d) { return d.bottomRight() - QPoint(138, 23); }
+    // The status line between the host box and the buttons.
+    static QRect StatusLine(const QRect& d)
+    {
+        const int top = HostBox(d).y() + 16, bottom = OkButton(d).y() - 14;
+        return QRect(d.left() + 8, top, d.width() - 16, bottom - top);
+    }
 };
+
+// How many pixels of the area differ clearly between two pictures of it.
+int ChangedPixels(const QImage& before, const QImage& after)
+{
+    int n = 0;
+    for (int y = 0; y < std::min(before.height(), after.height()); ++y)
+        for (int x = 0; x < std::min(before.width(), after.width()); ++x) {
+            const QRgb a = before.pixel(x, y), b = after.pixel(x, y);
+            n += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 120;
+        }
+    return n;
+}
+
+testsupport::JourneyRect ToJourneyRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
 } // namespace
 
@@ -166,30 +216,18 @@ TEST_F(NetworkRaceJourney, aServerAndAClientRaceEachOtherAndTheServerRacesOnWhen
     const std::vector<testsupport::JourneyHost>& hosts = race.Hosts();
     JourneyProgram a(race.HostOptions(0));
     JourneyProgram b(race.HostOptions(1));
-    ASSERT_TRUE(a.Launch(kScenario)) << a.Failure();
-    ASSERT_TRUE(b.Launch(kScenario)) << b.Failure();
-    ASSERT_TRUE(a.WaitUntilStarted()) << a.Failure();
-    ASSERT_TRUE(b.WaitUntilStarted()) << b.Failure();
+    ASSERT_NO_FATAL_FAILURE(StartBoth(a, b));
     // The driving keys are the number pad's: both players have Num Lock on.
     for (JourneyProgram* p : {&a, &b}) {
         FocusMain(*p);
         p->Key("Num_Lock");
     }
 
-    // A starts a server: the dialog opens on "Start server:".
-    const QRect serverDialog = OpenNetworking(a);
-    ASSERT_FALSE(serverDialog.isEmpty());
-    Click(a, OkButton(serverDialog));
-    ASSERT_TRUE(a.WaitForLog(std::string("Server started on ") + kNameA + " (" + hosts[0].strAddress + ")"))
-        << a.Log();
+    ASSERT_NO_FATAL_FAILURE(StartServer(a, hosts[0]));
 
     // B connects to A's address.
-    const QRect clientDialog = OpenNetworking(b);
-    ASSERT_FALSE(clientDialog.isEmpty());
-    Click(b, ConnectChoice(clientDialog));
-    Click(b, HostBox(clientDialog));
-    b.Focus(b.WaitForWindow("^Networking$"));
-    b.Type(hosts[0].strAddress);
+    QRect clientDialog;
+    ASSERT_NO_FATAL_FAILURE(TypeServerAddress(b, hosts[0].strAddress, &clientDialog));
     Click(b, OkButton(clientDialog));
     ASSERT_TRUE(b.WaitForLog("Output socket created for " + hosts[0].strAddress)) << b.Log();
     ASSERT_TRUE(a.WaitForLog(std::string(kNameB) + " entered the game")) << a.Log();
@@ -259,6 +297,45 @@ TEST_F(NetworkRaceJourney, aServerAndAClientRaceEachOtherAndTheServerRacesOnWhen
     EXPECT_EQ(0, aloneA.RowWidth(0));
     EXPECT_TRUE(a.IsRunning());
     EXPECT_EQ(0, CountLog(a, "which has not joined")) << "B left before it fell silent";
+}
+
+// Each host's resolver asks a name server that never answers before its
+// hosts file, as on a machine whose name server cannot be reached; A is held
+// still after its start, so B's join waits on it.
+TEST_F(NetworkRaceJourney, withNoNameServerAJoinSaysSoAtOnceAnswersKeysWhileItWaitsAndFollowsTheAnswer)
+{
+    const testsupport::JourneyRace race({kNameA, kNameB}, testsupport::JourneyRace::NameServer::kUnreachable);
+    ASSERT_TRUE(race.IsReady()) << "no silent name server";
+    const std::vector<testsupport::JourneyHost>& hosts = race.Hosts();
+    JourneyProgram a(race.HostOptions(0));
+    JourneyProgram b(race.HostOptions(1));
+    ASSERT_NO_FATAL_FAILURE(StartBoth(a, b));
+
+    ASSERT_NO_FATAL_FAILURE(StartServer(a, hosts[0]));
+    a.Hold(true);
+
+    QRect clientDialog;
+    ASSERT_NO_FATAL_FAILURE(TypeServerAddress(b, hosts[0].strAddress, &clientDialog));
+    const testsupport::JourneyRect status = ToJourneyRect(StatusLine(clientDialog));
+    const QImage quiet = b.Screenshot(status);
+    Click(b, OkButton(clientDialog));
+    const QImage joining = b.WaitForPicture(status, [&](const QImage& now) { return ChangedPixels(quiet, now) > 20; }, 1s);
+    EXPECT_GT(ChangedPixels(quiet, joining), 20) << "nothing said it was joining within a second of OK";
+
+    // A key while it waits: the console opens.
+    FocusMain(b);
+    b.Key("grave");
+    EXPECT_NE(0u, b.WaitForWindow("^Brelmora console$", 5s)) << "the grave accent went unanswered while joining";
+    EXPECT_FALSE(b.FindWindows("^Networking$").empty()) << "the join ended before the server answered\n" << b.Log();
+
+    a.Hold(false);
+    ASSERT_TRUE(a.WaitForLog(std::string(kNameB) + " entered the game")) << a.Log();
+    const auto answered = std::chrono::steady_clock::now();
+    EXPECT_TRUE(b.WaitForLog(std::string(kNameA) + " entered the game", 3s)) << b.Log();
+    EXPECT_TRUE(b.WaitUntilNoWindow("^Networking$", 3s)) << "the Networking dialog stayed after the join";
+    EXPECT_LT(std::chrono::steady_clock::now() - answered, 3s);
+    FocusMain(b);
+    EXPECT_EQ(0, Quit(b));
 }
 
 } // namespace vehicletest

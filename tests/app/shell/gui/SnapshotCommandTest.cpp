@@ -92,7 +92,8 @@ TEST_F(SnapshotCommandTest, ctrlQFliesToTheFirstPhotoAndOpensItsBarAsAClickOnItD
     SendMessage(app.GetHwnd(), WM_LBUTTONUP, 0, LPARAM(300 << 16 | 400));
     EXPECT_EQ(CCamera::kModePhotoView, camera->GetMode());
 
-    // The bar moves with the main window and goes when it is resized.
+    // The bar moves with the main window and goes when it is resized; a
+    // minimise, and the restore to its size after it, keep it where it was.
     const QPoint before = bar->pos();
     QWidget* main = platform::WidgetFromHandle(app.GetHwnd());
     main->move(main->pos() + QPoint(30, 20));
@@ -100,9 +101,28 @@ TEST_F(SnapshotCommandTest, ctrlQFliesToTheFirstPhotoAndOpensItsBarAsAClickOnItD
     SendMessage(app.GetHwnd(), WM_MOVE, 0, 0);
     ASSERT_EQ(bar, platform::WidgetFromHandle(CSnapshot::GetPhotoDialog())) << "a move keeps the bar";
     EXPECT_EQ(before + QPoint(30, 20), bar->pos());
-    SendMessage(app.GetHwnd(), WM_SIZE, SIZE_RESTORED, 0);
-    EXPECT_EQ(nullptr, CSnapshot::GetPhotoDialog());
-    EXPECT_EQ(nullptr, CSnapshot::GetCurrent());
+    RECT client{};
+    GetClientRect(app.GetHwnd(), &client);
+    const LPARAM sameSize = MAKELPARAM(client.right - client.left, client.bottom - client.top);
+    struct Case {
+        const char* what;
+        WPARAM kind;
+        LPARAM size;
+        bool kept;
+    } cases[] = {
+        {"minimised", SIZE_MINIMIZED, 0, true},
+        {"restored to its size", SIZE_RESTORED, sameSize, true},
+        {"resized", SIZE_RESTORED, 0, false},
+    };
+    for (const Case& c : cases) {
+        SendMessage(app.GetHwnd(), WM_SIZE, c.kind, c.size);
+        QApplication::processEvents();
+        EXPECT_EQ(c.kept ? bar : nullptr, platform::WidgetFromHandle(CSnapshot::GetPhotoDialog())) << c.what;
+        EXPECT_EQ(c.kept ? photo : nullptr, CSnapshot::GetCurrent()) << c.what;
+        if (c.kept) {
+            EXPECT_EQ(before + QPoint(30, 20), bar->pos()) << c.what;
+        }
+    }
 }
 
 } // namespace

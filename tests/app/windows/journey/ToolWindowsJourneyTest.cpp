@@ -1,7 +1,7 @@
 // Every tool window and modeless dialog on a desktop with a window manager:
 // it opens with its whole frame (title bar, close box and every control) on
 // the screen; the planner, kept above the main window, does not come over it
-// when the main window is active again; minimised and restored it comes back
+// when the main window is active again, nor when the planner is clicked; minimised and restored it comes back
 // and the program runs on; closed by its close box and opened again it stands where its frame stood,
 // also after the user dragged it by its title bar. One start of the program per scenario,
 // the windows gone round inside it.
@@ -60,7 +60,8 @@ void ExpectWholeOnScreen(JourneyProgram& program, const ToolWindow& tool, unsign
 // A window opened over the view stays above the planner when the main window
 // becomes active again (a click on the view, the end of its menu), which
 // raises the planner over the main window: the console's command line lay
-// under the planner then, and a click meant for it turned the camera.
+// under the planner then, and a click meant for it turned the camera. So it
+// does when the planner itself is activated.
 void ExpectAboveThePlannerOnceTheViewIsActive(JourneyProgram& program, const ToolWindow& tool, unsigned long window)
 {
     const std::vector<unsigned long> planners = program.FindWindows(testsupport::kPlannerWindowTitles);
@@ -72,6 +73,14 @@ void ExpectAboveThePlannerOnceTheViewIsActive(JourneyProgram& program, const Too
     EXPECT_TRUE(testsupport::WaitUntil(
         [&] { return testsupport::IsStackedAbove(program, window, planners.front()); }, kStackingSettles))
         << "the planner came over the " << tool.name << " when the main window was activated";
+    // The planner activated, as a click on any part of it that shows does,
+    // is raised too: it hid the right part of the console's command line.
+    ASSERT_TRUE(program.Focus(planners.front()));
+    program.WaitForFrames(2);
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] { return testsupport::IsStackedAbove(program, window, planners.front()); }, kStackingSettles))
+        << "the planner came over the " << tool.name << " when it was clicked";
+    ASSERT_TRUE(program.Focus(program.MainWindow()));
 }
 
 void DragByTitleBar(JourneyProgram& program, const JourneyRect& bar)
