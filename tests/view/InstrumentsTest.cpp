@@ -5,6 +5,7 @@
 #include "view/Compass.h"
 #include "view/CountdownTimer.h"
 #include "view/Crosshairs.h"
+#include "view/LogoOverlay.h"
 #include "view/Speedometer.h"
 #include "view/Warthog.h"
 
@@ -207,6 +208,9 @@ TEST_F(InstrumentsTest, everyOverlaysBufferFailureIsToldWithItsOwnCaption)
           {"Failed to create compass card vertex buffer", compass}},
          {{"Failed to lock compass needle vertex buffer", compass},
           {"Failed to lock compass card vertex buffer", compass}}},
+        {"logo", [] { return new CLogoOverlay(); },
+         {{"Failed to create vertex buffer", "CLogoOverlay::RestoreDeviceObjects()"}},
+         {{"Failed to lock vertex buffer", "CLogoOverlay::RestoreDeviceObjects()"}}},
         {"speedometer", [] { return new CSpeedometer(); },
          {{"Failed to create speedometer needle vertex buffer", speedometer},
           {"Failed to create speedometer dial vertex buffer", speedometer}},
