@@ -40,7 +40,7 @@ const Field kFields[] = {
 // What the generator can build in reasonable time and memory: beyond these
 // a damaged file would loop for minutes or make a mesh of billions of tiles.
 constexpr int kMaxBuildableStories = 200;
-constexpr int kMaxRepeat = 256;
+constexpr int kMaxRepeat = BldgDesc::kMaxCorniceRepeat;
 constexpr float kMaxLength = 10000.0f;
 
 bool IsCount(const char* pszName)

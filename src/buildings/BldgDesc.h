@@ -36,6 +36,10 @@ struct BldgDesc {
     static constexpr int kKnownThreat = 0x400000;
     static constexpr int kPotentialThreat = 0x800000;
 
+    // The most cornice tiles the Structure page gives a side, and so the
+    // largest count of a side a file may hold.
+    static constexpr int kMaxCorniceRepeat = 400;
+
     // Wall order of the Walls array.
     enum Side { kPosX = 0, kNegX = 1, kPosY = 2, kNegY = 3 };
 

@@ -1,5 +1,7 @@
 #include "buildings/BldgWall.h"
 
+#include <cmath>
+
 BldgWall::BldgWall(const BldgWall& other) { *this = other; }
 
 BldgWall& BldgWall::operator=(const BldgWall& other)
@@ -32,10 +34,22 @@ void BldgWall::SetOpenings(const BldgOpening* pSource, int nCount)
     nOpenings = nCount > 0 ? nCount : 0;
 }
 
+namespace {
+
+// How much a wall's extent grows to the size it is given; a wall read
+// without its extents has none to scale its openings by, and keeps them.
+float FitRatio(float fSize, float fMin, float fMax)
+{
+    const float fRatio = fSize / (fMax - fMin);
+    return std::isfinite(fRatio) ? fRatio : 1.0f;
+}
+
+} // namespace
+
 void BldgWall::Resize(float fWidth, float fHeight)
 {
-    const float rx = fWidth / (Xmax - Xmin);
-    if (rx != 1.0f) {
+    const float rx = FitRatio(fWidth, Xmin, Xmax);
+    if (rx != 1.0f || Xmax == Xmin) {
         Xmin = -fWidth / 2;
         Xmax = fWidth / 2;
         for (int i = 0; i < nOpenings; ++i) {
@@ -43,8 +57,8 @@ void BldgWall::Resize(float fWidth, float fHeight)
             pOpenings[i].Xmax *= rx;
         }
     }
-    const float ry = fHeight / (Ymax - Ymin);
-    if (ry != 1.0f) {
+    const float ry = FitRatio(fHeight, Ymin, Ymax);
+    if (ry != 1.0f || Ymax == Ymin) {
         Ymin = -fHeight / 2;
         Ymax = fHeight / 2;
         for (int i = 0; i < nOpenings; ++i) {

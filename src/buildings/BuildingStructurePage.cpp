@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kMaxStories = 10;
 constexpr int kMaxBays = 32;
-constexpr int kMaxCorniceRepeat = 400;
 // The vertical window offset is chosen in tenths, from the top at 10.
 constexpr int kVertOffsetSteps = 10;
 
@@ -74,7 +73,7 @@ QWidget* CBuildingStructurePage::BuildSizeGroup()
 QSpinBox* CBuildingStructurePage::CorniceCounter(int nId, int BldgDesc::*pField)
 {
     // The cornice's bays only matter while there is a cornice.
-    return MakeCounter(this, nId, 1, kMaxCorniceRepeat, Desc().*pField, [this, pField](int nValue) {
+    return MakeCounter(this, nId, 1, BldgDesc::kMaxCorniceRepeat, Desc().*pField, [this, pField](int nValue) {
         Desc().*pField = nValue;
         D::Changed(Desc().Flags & BldgDesc::kCornice ? D::kRebuild : 0);
     });

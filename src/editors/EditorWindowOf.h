@@ -57,6 +57,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton) {
+            m_bLeftWhileHeld = false;
             releaseMouse();
             m_pEditor->OnLButtonUp();
         } else if (event->button() == Qt::RightButton) {
@@ -72,6 +73,13 @@ protected:
     {
         const QPoint at = event->position().toPoint();
         m_pEditor->OnMouseMove(MouseFlags(event->buttons(), event->modifiers()), at.x(), at.y());
+        // While the left button holds the pointer no leave arrives until the
+        // release; the editor hears it when the pointer crosses out, once,
+        // as a stroke must end there.
+        const bool outside = !rect().contains(at);
+        if (outside && !m_bLeftWhileHeld && (event->buttons() & Qt::LeftButton))
+            m_pEditor->OnMouseLeave();
+        m_bLeftWhileHeld = outside && (event->buttons() & Qt::LeftButton);
     }
 
     void wheelEvent(QWheelEvent* event) override { m_pEditor->OnMouseWheel(event->angleDelta().y()); }
@@ -81,6 +89,8 @@ protected:
     TEditor* m_pEditor;
 
 private:
+    bool m_bLeftWhileHeld = false;
+
     void LeftButtonDown(WPARAM flags, int x, int y)
     {
         if constexpr (requires(TEditor* e) { e->OnLButtonDown(WPARAM(0), 0, 0); })

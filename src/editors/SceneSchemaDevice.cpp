@@ -278,8 +278,9 @@ void CSceneSchema::RenderSchemaObjects(IDirect3DDevice9* pDevice)
     const RECT pixels{0, 0, m_nTextureWidth, m_nTextureHeight};
     const float view[4] = {m_Full.left, m_Full.top, m_Full.right, m_Full.bottom};
     const FRECT worldRect{m_Full.left, m_Full.top, m_Full.right, m_Full.bottom};
-    CRoadsideBomb::RenderAllSchemas(pDevice, view, &pixels);
+    // The bombs lie over the routes they threaten.
     CPathFollower::RenderAllSchemas(pDevice, view, &pixels);
+    CRoadsideBomb::RenderAllSchemas(pDevice, view, &pixels);
     CPhotoOp::RenderAllSchema(pDevice, view, &pixels);
     CMeshObject::RenderAllSchema(pDevice, view, &pixels);
     if (s_bShowSnapshotFootprints)

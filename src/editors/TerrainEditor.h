@@ -195,6 +195,8 @@ public:
     bool CopyCloneSource();
     // Ends any running spray or brush stroke and shows "Tool not implemented".
     void AnswerNotImplemented();
+    // A Height or Range that cannot be used: the stroke ends and the box tells why.
+    void RefusePanelValue(const char* pszText);
 
     // The operations of the (tool, shape) pairs, called by ModifyHeightField
     // with depth (the negated Height) and Range.

@@ -87,15 +87,15 @@ void CTerrainEditor::ModifyHeightField()
     const float depth = m_pPanel->GetDepth();
     const float range = m_pPanel->GetRange();
     if (IsNoValue(depth)) {
-        MessageBox(nullptr, "Non-numeric value for depth", kModifyCaption, MB_OK | MB_ICONERROR);
+        RefusePanelValue("Non-numeric value for depth");
         return;
     }
     if (IsNoValue(range)) {
-        MessageBox(nullptr, "Non-numeric value for range", kModifyCaption, MB_OK | MB_ICONERROR);
+        RefusePanelValue("Non-numeric value for range");
         return;
     }
     if (range < 0) {
-        MessageBox(nullptr, "Negative range not allowed", kModifyCaption, MB_OK | MB_ICONERROR);
+        RefusePanelValue("Negative range not allowed");
         return;
     }
     const ToolRow* row = FindTool(m_nTool);
@@ -108,6 +108,15 @@ void CTerrainEditor::ModifyHeightField()
         return;
     }
     AnswerNotImplemented();
+}
+
+void CTerrainEditor::RefusePanelValue(const char* pszText)
+{
+    // As every refusal of a held tool: the stroke ends first, or each spray
+    // tick and each brush step would open a box of its own.
+    SetBrushActive(false);
+    SetSprayActive(false);
+    MessageBox(nullptr, pszText, kModifyCaption, MB_OK | MB_ICONERROR);
 }
 
 void CTerrainEditor::AnswerNotImplemented()

@@ -199,6 +199,7 @@ private:
     // vehicle from its received state.
     void DriveFromReceivedControls();
     void MirrorReceivedState();
+    void LayOnGroundAtCentre();
     // Client: another player's vehicle passes its gates where its states
     // place it, as the server only tells each client its own.
     void FollowGatesFromStates();
@@ -217,6 +218,7 @@ private:
     void LiftCorner(int nWheel, float fPenetration);
     float GetWheelbase() const;
     float GetUpshiftFactor(int nGear) const;
+    float EngineFraction(float fRatio) const;
     float GetDownshiftFactor(int nGear) const;
     void ShowLeanPrompts();
 

@@ -4,6 +4,7 @@
 #include "mission/Mission.h"
 #include "scene/meshes/MeshProperties.h"
 #include "terrain/GroundEdge.h"
+#include "terrain/Terrain.h"
 #include "vehicles/NetworkRole.h"
 #include "vehicles/Player.h"
 #include "vehicles/TireTrack.h"
@@ -74,21 +75,41 @@ void CVehicle::MirrorReceivedState()
     float fSpeed = D3DXVec3Length(&V);
     if (V.x * M._11 + V.y * M._12 + V.z * M._13 < 0)
         fSpeed = -fSpeed;
-    const bool bTracks = CTireTrack::GetLifetime() > 0 && GetType() == OBJTYPE_VEHICLE;
     for (CWheel* pWheel : m_pWheel) {
         if (!pWheel)
             continue;
         pWheel->Update(GetElapsedTime() * fSpeed);
-        if (bTracks)
-            pWheel->LayTireTrack();
+        pWheel->LayTireTrack();
     }
     if (GetType() == OBJTYPE_VEHICLE && m_pDynamics) {
         UpdateSkidSound();
         UpdateEngineSound(m_pDynamics->ForwardSpeed > 0 ? std::fabs(fSpeed) / m_pDynamics->ForwardSpeed : 0.0f);
     }
-    ComputeTerrainAlignment();
+    LayOnGroundAtCentre();
     UpdateBoundingSphere(true);
     FollowGatesFromStates();
+}
+
+// The server's states place the body; its ground frame is the ground under
+// its centre, which is where the shadow and the camera expect it.
+void CVehicle::LayOnGroundAtCentre()
+{
+    D3DXMATRIX rest = *GetWorldMatrix();
+    D3DXVECTOR3 up(0, 0, 1);
+    rest._43 = CTerrain::GetElevation(rest._41, rest._42, &up);
+    const D3DXVECTOR3 forward(rest._11, rest._12, rest._13);
+    D3DXVECTOR3 lateral;
+    D3DXVec3Cross(&lateral, &up, &forward);
+    // A body standing on its nose keeps its own lateral axis.
+    if (D3DXVec3Length(&lateral) < 1e-6f)
+        lateral = D3DXVECTOR3(rest._21, rest._22, rest._23);
+    D3DXVec3Normalize(&lateral, &lateral);
+    D3DXVECTOR3 ahead;
+    D3DXVec3Cross(&ahead, &lateral, &up);
+    rest._11 = ahead.x, rest._12 = ahead.y, rest._13 = ahead.z;
+    rest._21 = lateral.x, rest._22 = lateral.y, rest._23 = lateral.z;
+    rest._31 = up.x, rest._32 = up.y, rest._33 = up.z;
+    SetRestMatrix(rest);
 }
 
 void CVehicle::FollowGatesFromStates()

@@ -115,6 +115,18 @@ float CVehicle::GetUpshiftFactor(int nGear) const
     return m_pDynamics->UpshiftSpeedFactor[nGear];
 }
 
+// Where the engine runs on its power curve, 0..1: the speed ratio over the
+// gear's shift point. A gear set to shift up at standstill (a factor of 0,
+// the Gearbox trackbar at its left end, or below) runs at the top of its
+// curve from rest; 0 / 0 there would be a NaN for the curve to look up.
+float CVehicle::EngineFraction(float fRatio) const
+{
+    if (m_nGear < 0)
+        return std::clamp(fRatio, 0.0f, 1.0f);
+    const float fShift = GetUpshiftFactor(m_nGear);
+    return fShift > 0 ? std::clamp(fRatio / fShift, 0.0f, 1.0f) : 1.0f;
+}
+
 float CVehicle::GetDownshiftFactor(int nGear) const
 {
     if (nGear < 0 || nGear >= DRIVINGDYNAMICS::kGearSlots)
@@ -179,7 +191,9 @@ void CVehicle::DrivingStep(float t, float s, float l, bool bReverse)
     for (CWheel* pWheel : m_pWheel)
         if (pWheel->HasContact())
             m_bAirborne = false;
-    if (CTireTrack::GetLifetime() > 0 && GetType() == OBJTYPE_VEHICLE)
+    // The wheels follow the ground with tracks off too: each lays a mark only
+    // while tracks last.
+    if (GetType() == OBJTYPE_VEHICLE)
         for (CWheel* pWheel : m_pWheel)
             pWheel->LayTireTrack();
 
@@ -273,8 +287,7 @@ void CVehicle::ComputeForces(StepState* st, float t)
 
     const float fRearGrip = std::min((st->traction[2] + st->traction[3]) / 2, 1.0f);
     if (t > 0 && fRearGrip > 0) {
-        const float e =
-            std::clamp(m_nGear < 0 ? st->ratio : st->ratio / GetUpshiftFactor(m_nGear), 0.0f, 1.0f);
+        const float e = EngineFraction(st->ratio);
         const float fPower = HermiteCurveValue(e, DRIVINGDYNAMICS::kCurvePoints,
                                                reinterpret_cast<const D3DXVECTOR2*>(dd.PowerCurve));
         st->drive = t * t * dd.Acceleration * fRearGrip * fPower * (m_nGear < 0 ? -1.0f : 1.0f);

@@ -24,6 +24,8 @@ namespace {
 constexpr const char* kThumpSound = "thump.wav";
 // A spray puff needs this long since the last one.
 constexpr float kSprayInterval = 0.05f;
+// Rests at full compression: 1 / strength.
+constexpr float kWeakestSpring = 1.0f;
 
 // Turns m about its own z axis (heading) or y axis by a; the translation stays.
 void TurnAboutOwnZ(D3DXMATRIX* m, float a)
@@ -50,7 +52,7 @@ CWheel::CWheel(CVehicle* pOwner, int nIndex, bool bDriven)
     m_nLastContactFrame = GetFrameCount();
     m_fLastSprayTime = m_fRateTime = GetTime();
     // The spring at rest carries a quarter of the vehicle's weight.
-    m_fCompression = CMeshProperties::GetGravity() / (4 * m_pDynamics->SpringStrength);
+    m_fCompression = CMeshProperties::GetGravity() / (4 * GetSpringStrength());
     m_pThumpSound = new CSound(kThumpSound);
     *GetWorldMatrix() = *pOwner->GetWorldMatrix();
     if (IDirect3DDevice9* pDevice = GetDevice())
@@ -99,10 +101,18 @@ void CWheel::SetSize(float fRadius, float fWidth)
 
 float CWheel::GetLoad() const
 {
-    return m_fCompression * m_pDynamics->SpringStrength * CMeshProperties::GetGravity() / 4;
+    return m_fCompression * GetSpringStrength() * CMeshProperties::GetGravity() / 4;
 }
 
-float CWheel::GetTraction() const { return m_fCompression * m_pDynamics->SpringStrength * m_pDynamics->TireTraction; }
+float CWheel::GetTraction() const { return m_fCompression * GetSpringStrength() * m_pDynamics->TireTraction; }
+
+// A record's strength of 0 or less holds nothing, and 0 would divide the
+// spring's range by zero: it acts as the weakest spring that rests within
+// its travel.
+float CWheel::GetSpringStrength() const
+{
+    return m_pDynamics->SpringStrength > 0 ? m_pDynamics->SpringStrength : kWeakestSpring;
+}
 
 float CWheel::GetCompressionRate() const { return HasContact() ? m_fCompressionRate : 0.0f; }
 
@@ -167,7 +177,7 @@ float CWheel::SettleSpring(float Z, float* pBottom, bool* pContact)
     const D3DXMATRIX& M = *m_pOwner->GetWorldMatrix();
     const float lat = std::sqrt(M._21 * M._21 + M._22 * M._22);
     const float bottom = GetWorldMatrix()->_43 - m_fRadius * lat;
-    const float fSpring = m_pDynamics->SpringStrength;
+    const float fSpring = GetSpringStrength();
     // The spring rests at extension 0, which is compression 1 / strength.
     const float e0 = -m_fTravel / fSpring;
     const float e1 = (1 - 1 / fSpring) * m_fTravel;
@@ -218,10 +228,11 @@ void CWheel::Land(bool bContact)
     m_nLastContactFrame = nFrame;
 }
 
-float CWheel::GetBump() const
+// The contact is this update's: a landing throws up its dust at once.
+float CWheel::GetBump(bool bContact) const
 {
     const float now = GetTime();
-    if (!m_bContact || now >= m_fTouchdownTime + kBumpSeconds)
+    if (!bContact || now >= m_fTouchdownTime + kBumpSeconds)
         return 0.0f;
     return 1 - (now - m_fTouchdownTime) / kBumpSeconds;
 }
@@ -282,7 +293,7 @@ void CWheel::ThrowDebris(float d, float fSpray, bool bContact, const D3DXVECTOR3
     if (m_fRolled > m_fRadius && bVehicle) {
         const float s = std::clamp(m_pOwner->GetSkid() * GetTraction(), 0.0f, 1.0f);
         const float fDust =
-            std::clamp((fSpray + GetBump() + 0.4f * s) * CMeshProperties::GetDustIntensity(), 0.0f, 1.0f);
+            std::clamp((fSpray + GetBump(bContact) + 0.4f * s) * CMeshProperties::GetDustIntensity(), 0.0f, 1.0f);
         if (fDust > 0) {
             RaiseDust(fDust);
             m_fRolled = 0;
@@ -336,7 +347,10 @@ void CWheel::LayTireTrack()
         const D3DXVECTOR3 mid = (m_vContactPoint + m_vLastTrackPoint) * 0.5f;
         const D3DXMATRIX frame(D.x, D.y, D.z, 0, side.x * m_fWidth, side.y * m_fWidth, side.z * m_fWidth, 0,
                                ahead.x, ahead.y, ahead.z, 0, mid.x, mid.y, mid.z, 1);
-        new CTireTrack(&frame, GetTraction());
+        // With tracks off the last point still moves on: the first mark once
+        // they are on starts where the wheel is, not where the last one ended.
+        if (CTireTrack::GetLifetime() > 0)
+            new CTireTrack(&frame, GetTraction());
         m_vLastTrackPoint = m_vContactPoint;
         m_vLastTrackNormal = m_vGroundNormal;
     } else if (!m_bContact) {

@@ -79,7 +79,8 @@ private:
     // A dust voxel at the wheel, as big and long-lived as the dust is thick.
     void RaiseDust(float fDust);
     void ThrowDebris(float fDistance, float fSpray, bool bContact, const D3DXVECTOR3& F, float fBottom);
-    float GetBump() const;
+    float GetBump(bool bContact) const;
+    float GetSpringStrength() const;
     HRESULT CreateVertexBuffer(IDirect3DDevice9* pDevice);
     static HRESULT CreateIndexBuffer(IDirect3DDevice9* pDevice);
     static HRESULT CreateTextures(IDirect3DDevice9* pDevice);

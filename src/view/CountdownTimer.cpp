@@ -115,7 +115,9 @@ HRESULT CCountdownTimer::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
         return hr;
     const QUADLAYOUT frame = CountdownFrameLayout(W, H, m_fDigitSize);
     MakeFanQuad(quad, frame.left, frame.top, frame.right, frame.bottom, kTimerWhite);
-    if (FAILED(hr = CreateQuadBuffer(pDevice, 0, quad, &s_pFrameVB, kCreateFailed, kLockFailed, kTimerRebuildCaption)))
+    // Its creation is told as the restore's, its filling as the rebuild's.
+    if (FAILED(hr = CreateQuadBuffer(pDevice, 0, quad, &s_pFrameVB, kCreateFailed, kLockFailed, kTimerRestoreCaption,
+                                     kTimerRebuildCaption)))
         return hr;
     RebuildVertexBuffer();
     return S_OK;

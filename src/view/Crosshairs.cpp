@@ -27,7 +27,8 @@ HRESULT CCrosshairs::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
         {0, 0, m_fSize}, {0, 0, -m_fSize}, {0, m_fSize, 0}, {0, -m_fSize, 0}};
     HRESULT hr = pDevice->CreateVertexBuffer(sizeof points, 0, D3DFVF_XYZ, D3DPOOL_DEFAULT, &m_pVB, nullptr);
     if (FAILED(hr)) {
-        MessageBox(nullptr, "Failed to create vertex buffer", "CCrosshairs::RestoreDeviceObjects()", MB_OK);
+        // The creation's box names the class in the singular, the lock's in the plural.
+        MessageBox(nullptr, "Failed to create vertex buffer", "CCrosshair::RestoreDeviceObjects()", MB_OK);
         return hr;
     }
     void* pData = nullptr;

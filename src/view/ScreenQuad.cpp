@@ -36,7 +36,7 @@ bool WriteQuadBuffer(IDirect3DVertexBuffer9* pBuffer, const SCREENVERTEX* pVerti
 
 HRESULT CreateQuadBuffer(IDirect3DDevice9* pDevice, DWORD usage, const SCREENVERTEX* pVertices,
                          IDirect3DVertexBuffer9** ppBuffer, const char* pszCreateFailed,
-                         const char* pszLockFailed, const char* pszCaption)
+                         const char* pszLockFailed, const char* pszCaption, const char* pszLockCaption)
 {
     HRESULT hr = pDevice->CreateVertexBuffer(4 * sizeof(SCREENVERTEX), usage, SCREENVERTEX::FVF, D3DPOOL_DEFAULT,
                                              ppBuffer, nullptr);
@@ -45,7 +45,7 @@ HRESULT CreateQuadBuffer(IDirect3DDevice9* pDevice, DWORD usage, const SCREENVER
         return hr;
     }
     if (!WriteQuadBuffer(*ppBuffer, pVertices)) {
-        MessageBox(nullptr, pszLockFailed, pszCaption, MB_OK);
+        MessageBox(nullptr, pszLockFailed, pszLockCaption ? pszLockCaption : pszCaption, MB_OK);
         return E_FAIL;
     }
     return S_OK;

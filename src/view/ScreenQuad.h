@@ -22,9 +22,10 @@ void DrawFanQuad(IDirect3DDevice9* pDevice, IDirect3DTexture9* pTexture, IDirect
 
 // Creates a 112-byte quad buffer in the default pool and fills it; on a
 // failure the message with the caption is shown and the result returned.
+// A failed lock is told with its own caption where one is given.
 HRESULT CreateQuadBuffer(IDirect3DDevice9* pDevice, DWORD usage, const SCREENVERTEX* pVertices,
                          IDirect3DVertexBuffer9** ppBuffer, const char* pszCreateFailed,
-                         const char* pszLockFailed, const char* pszCaption);
+                         const char* pszLockFailed, const char* pszCaption, const char* pszLockCaption = nullptr);
 // Rewrites a quad buffer; false when it cannot be locked.
 bool WriteQuadBuffer(IDirect3DVertexBuffer9* pBuffer, const SCREENVERTEX* pVertices);
 

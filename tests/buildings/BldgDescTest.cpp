@@ -238,3 +238,54 @@ TEST(BldgDescTest, ResizingAWallScalesItsOpeningsAndThickness)
     EXPECT_EQ(0.375f, wall.pOpenings[0].Ymax);
     EXPECT_NEAR(0.0225f, wall.Thickness, 1e-7f);
 }
+
+// What the Structure page lets a user set comes back from the file as set,
+// at both ends of every counter.
+TEST(BldgDescTest, CountsAtTheStructurePagesLimitsComeBackFromTheFile)
+{
+    const struct {
+        int BldgDesc::*count;
+        int least;
+        int most;
+    } counters[] = {{&BldgDesc::Stories, 1, 10},          {&BldgDesc::XdoorRepeat, 1, 32},
+                    {&BldgDesc::YdoorRepeat, 1, 32},      {&BldgDesc::XwindowRepeat, 1, 32},
+                    {&BldgDesc::YwindowRepeat, 1, 32},    {&BldgDesc::XcorniceRepeat, 1, 400},
+                    {&BldgDesc::YcorniceRepeat, 1, 400}};
+    for (bool most : {false, true}) {
+        BldgDesc d;
+        for (const auto& c : counters)
+            d.*c.count = most ? c.most : c.least;
+        CXmlDocument doc;
+        d.Save(&doc, doc.GetDocumentNode());
+        XMLNODE root = doc.GetRootElement();
+        BldgDesc read;
+        read.Load(&doc, root);
+        doc.ReleaseNode(root);
+        for (const auto& c : counters)
+            EXPECT_EQ(d.*c.count, read.*c.count) << (most ? "most " : "least ") << c.least << ".." << c.most;
+    }
+}
+
+// A wall without its extents has no size to scale from: it takes its side's
+// size and its openings stay where they are, all of them finite.
+TEST(BldgDescTest, AWallReadWithoutItsExtentsIsFittedWithoutDividingByZero)
+{
+    const BldgDesc d = ReadBack("<BldgDesc><Wall Thickness=\"0.02\"><Opening Flags=\"1\" Xmin=\"-0.5\" Xmax=\"0.5\" "
+                                "Ymin=\"-0.25\" Ymax=\"0.25\"/></Wall><Wall/><Wall/><Wall/></BldgDesc>");
+    BldgWall wall = d.Walls[0];
+    wall.Resize(6, 3);
+    EXPECT_EQ(-3.0f, wall.Xmin);
+    EXPECT_EQ(3.0f, wall.Xmax);
+    EXPECT_EQ(-1.5f, wall.Ymin);
+    EXPECT_EQ(1.5f, wall.Ymax);
+    EXPECT_EQ(0.02f, wall.Thickness);
+    ASSERT_EQ(1, wall.nOpenings);
+    EXPECT_EQ(-0.5f, wall.pOpenings[0].Xmin);
+    EXPECT_EQ(0.5f, wall.pOpenings[0].Xmax);
+    EXPECT_EQ(-0.25f, wall.pOpenings[0].Ymin);
+    EXPECT_EQ(0.25f, wall.pOpenings[0].Ymax);
+    // Fitted once, it scales as any other wall from then on.
+    wall.Resize(12, 3);
+    EXPECT_EQ(-1.0f, wall.pOpenings[0].Xmin);
+    EXPECT_FLOAT_EQ(0.03f, wall.Thickness);
+}

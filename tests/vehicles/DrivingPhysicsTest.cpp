@@ -5,6 +5,9 @@
 #include "platform/audio/DirectSound.h"
 #include "platform/time/Clock.h"
 #include "scene/meshes/DrivingDynamics.h"
+#include "environment/DustVoxel.h"
+#include "vehicles/NetworkRole.h"
+#include "vehicles/Player.h"
 #include "vehicles/TireTrack.h"
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vehicletest {
 namespace {
@@ -470,6 +474,110 @@ TEST_F(DrivingPhysics, theStepLaysTyreTracksOnlyWhileTheirLifetimeIsAboveZero)
     CTireTrack::SetLifetime(1.95f);
 }
 
+// While tracks are off the wheels still follow the ground, so that the first
+// mark after "Tire tracks" is raised from 0 starts where the wheel is, not
+// where the last mark ended: whether the physics drives the vehicle or a
+// network client mirrors the server's states.
+TEST_F(DrivingPhysics, marksLaidAfterTracksAreSwitchedOnAreNoLongerThanAStep)
+{
+    auto longestTrack = [] {
+        float longest = 0;
+        for (CGameObject* p = CGameObject::GetFirst(); p; p = p->GetNext())
+            if (dynamic_cast<CTireTrack*>(p)) {
+                const D3DXMATRIX& m = *p->GetWorldMatrix();
+                longest = std::max(longest, std::hypot(m._11, m._12, m._13));
+            }
+        return longest;
+    };
+    for (const bool mirrored : {false, true}) {
+        SetNetworkRole(mirrored ? kNetworkClient : kNetworkStandalone);
+        CVehicle* v = Place(VehicleRecord(), 30, 50);
+        CPlayer* owner = mirrored ? new CPlayer("Nine", v, 9, 0) : nullptr;
+        const D3DXMATRIX start = *v->GetWorldMatrix();
+        const float t0 = m_time;
+        const D3DXVECTOR3 velocity = Forward(v) * 10.0f, still(0, 0, 0);
+        *v->GetVelocity() = velocity;
+        for (const float lifetime : {0.0f, 1.95f}) {
+            CTireTrack::SetLifetime(lifetime);
+            for (int n = 0; n < 30; ++n) {
+                if (owner) {
+                    D3DXMATRIX at = start;
+                    at._41 += velocity.x * (m_time - t0), at._42 += velocity.y * (m_time - t0);
+                    owner->SetVehicleState(m_time, at, velocity, still, 0, 0, 0);
+                    CGameObject::IncrementFrameCount();
+                    m_time += kDt;
+                    CGameObject::FrameMoveAll(m_time, kDt, 1);
+                } else {
+                    Step(v, 1);
+                }
+            }
+            EXPECT_EQ(lifetime > 0, CTireTrack::GetCount() > 0) << (mirrored ? "mirrored" : "driven");
+        }
+        EXPECT_LT(longestTrack(), 1.0f) << (mirrored ? "mirrored" : "driven");
+        CVehicle::DeleteAll();
+        CGameObject::DeleteAll();
+        CMeshProperties::DeleteAll();
+    }
+    SetNetworkRole(kNetworkStandalone);
+}
+
+// A mirrored vehicle is laid on the ground as the server's states give it:
+// at the height and along the normal of the ground under its centre, not on
+// a fit through its four corners.
+TEST_F(DrivingPhysics, aMirroredVehicleLiesOnTheGroundUnderItsCentre)
+{
+    // A hump under the centre that the corners do not reach.
+    OpenGround(100, 1, [](int x, int y) { return std::max(0.0f, 3.0f - std::hypot(float(x - 50), float(y - 50))); });
+    SetNetworkRole(kNetworkClient);
+    CVehicle* v = Place(VehicleRecord(), 20, 20);
+    auto* owner = new CPlayer("Nine", v, 9, 0);
+    D3DXMATRIX at;
+    D3DXMatrixRotationZ(&at, 0.4f);
+    at._41 = 51.3f, at._42 = 49.6f, at._43 = 4;
+    owner->SetVehicleState(m_time, at, D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 0), 0, 0, 0);
+    CGameObject::IncrementFrameCount();
+    CGameObject::FrameMoveAll(m_time, kDt, 1);
+    D3DXVECTOR3 normal;
+    const float height = CTerrain::GetElevation(at._41, at._42, &normal);
+    const D3DXMATRIX& rest = *v->GetRestMatrix();
+    EXPECT_FLOAT_EQ(height, rest._43);
+    EXPECT_NEAR(normal.x, rest._31, 1e-5f);
+    EXPECT_NEAR(normal.y, rest._32, 1e-5f);
+    EXPECT_NEAR(normal.z, rest._33, 1e-5f);
+    const D3DXVECTOR3 forward(rest._11, rest._12, rest._13), lateral(rest._21, rest._22, rest._23);
+    EXPECT_NEAR(0, D3DXVec3Dot(&forward, &normal), 1e-5f);
+    EXPECT_NEAR(0, D3DXVec3Dot(&lateral, &normal), 1e-5f);
+    const D3DXVECTOR3 ahead(at._11, at._12, at._13);
+    EXPECT_GT(D3DXVec3Dot(&forward, &ahead), 0.7f) << "it still faces where it drove";
+    SetNetworkRole(kNetworkStandalone);
+}
+
+// A wheel landing after a whole frame in the air throws up dust in that very
+// update, from the touchdown bump alone.
+TEST_F(DrivingPhysics, aLandingWheelRaisesDustInTheUpdateItTouchesDown)
+{
+    auto dust = [] {
+        int n = 0;
+        for (CDustVoxel* p = CDustVoxel::GetFirst(); p; p = p->GetNextDustVoxel())
+            ++n;
+        return n;
+    };
+    CVehicle* v = Place(VehicleRecord(), 50, 50);
+    CWheel* w = v->GetWheel(0);
+    const float r = w->GetRadius();
+    D3DXMATRIX* m = v->GetWorldMatrix();
+    m->_43 += 2; // up in the air, rolling on
+    CGameObject::IncrementFrameCount();
+    w->Update(2 * r);
+    ASSERT_EQ(0.0f, w->GetCompression()) << "hanging free";
+    CGameObject::IncrementFrameCount();
+    CGameObject::IncrementFrameCount();
+    const int before = dust();
+    m->_43 -= 2;
+    w->Update(2 * r);
+    EXPECT_GT(dust(), before);
+}
+
 TEST_F(DrivingPhysics, aVehicleDrivenOnAgainstTheTerrainsEdgeRidesUprightOnTheGridAtAnyFrameRate)
 {
     // The edge stops the vehicle, which is driven on against it for long;
@@ -523,6 +631,111 @@ TEST_F(DrivingPhysics, theSameControlsOnTheSameGroundDriveTheSameCourseBitForBit
     EXPECT_EQ(0, std::memcmp(&finals[0], &finals[1], sizeof(D3DXMATRIX)));
     const D3DXVECTOR3 moved(finals[0]._41 - 60, finals[0]._42 - 100, 0);
     EXPECT_GT(D3DXVec3Length(&moved), 10.0f) << "it went somewhere";
+}
+
+// Whatever a record holds or the editor's trackbars allow, ten seconds of
+// driving from rest keep every number of the vehicle's state finite: a
+// factor of 0 divides, a stiff spring or a huge wheelie would fling the body
+// off to infinity, and one NaN spreads to every value it touches.
+TEST_F(DrivingPhysics, anyTuningAtTheEditorsEndsOrBeyondKeepsTheDrivenStateFinite)
+{
+    using DD = DRIVINGDYNAMICS;
+    float DD::*const fields[] = {
+        &DD::ForwardSpeed, &DD::ReverseSpeed, &DD::Acceleration, &DD::BrakingDeceleration, &DD::SteeringAngle,
+        &DD::FrontAxlePos, &DD::RearAxlePos, &DD::FrontWheelbaseWidth, &DD::RearWheelbaseWidth,
+        &DD::FrontWheelWidth, &DD::RearWheelWidth, &DD::FrontWheelDiameter, &DD::RearWheelDiameter,
+        &DD::BodyHeight, &DD::SpringStrength, &DD::ShockStrength, &DD::SuspensionTravel, &DD::TireTraction,
+        &DD::SkidFactor, &DD::WheelieFactor, &DD::NosediveFactor, &DD::LeanFactor,
+        &DD::CollisionVelocityReaction, &DD::CollisionDisplacementReaction};
+    // The trackbars' ends, in the order of the fields above.
+    const float ends[][2] = {{5, 160}, {1, 30}, {1, 10}, {5, 20}, {0.25f, 0.6f}, {0, 1}, {0, 1},
+                             {0.5f, 1.2f}, {0.5f, 1.2f}, {0.1f, 0.4f}, {0.1f, 0.4f}, {0.15f, 0.9f},
+                             {0.15f, 0.9f}, {0.15f, 1.2f}, {2, 10}, {0.1f, 1}, {0.1f, 1.5f}, {0.5f, 2},
+                             {10, 60}, {0.3f, 2}, {0.05f, 0.75f}, {3, 30}, {0, 1}, {0, 1}};
+    struct Row {
+        std::string what;
+        std::function<void(DD*)> set;
+    };
+    std::vector<Row> rows;
+    for (std::size_t f = 0; f < std::size(fields); ++f) {
+        float DD::*field = fields[f];
+        for (float value : {ends[f][0], ends[f][1], 0.0f, -1.0f, 1e9f})
+            rows.push_back({"field " + std::to_string(f) + " = " + std::to_string(value),
+                            [field, value](DD* dd) { dd->*field = value; }});
+    }
+    for (int gear = 0; gear < DD::kGearSlots; ++gear) {
+        for (float value : {0.0f, -1.0f, 1e9f}) {
+            rows.push_back({"upshift " + std::to_string(gear) + " = " + std::to_string(value),
+                            [gear, value](DD* dd) { dd->UpshiftSpeedFactor[gear] = value; }});
+            rows.push_back({"downshift " + std::to_string(gear) + " = " + std::to_string(value),
+                            [gear, value](DD* dd) { dd->DownshiftSpeedFactor[gear] = value; }});
+        }
+    }
+    for (int gears : {3, 6})
+        rows.push_back({std::to_string(gears) + " gears shifting at 0", [gears](DD* dd) {
+                            dd->ForwardGears = gears;
+                            std::fill(std::begin(dd->UpshiftSpeedFactor), std::end(dd->UpshiftSpeedFactor), 0.0f);
+                            std::fill(std::begin(dd->DownshiftSpeedFactor), std::end(dd->DownshiftSpeedFactor), 0.0f);
+                        }});
+    for (float value : {0.0f, -1.0f, 1e9f})
+        rows.push_back({"power curve at " + std::to_string(value), [value](DD* dd) {
+                            for (int i = 0; i < DD::kCurvePoints; ++i)
+                                dd->PowerCurve[2 * i + 1] = value;
+                        }});
+
+    // The Globals page's ends, for all vehicles at once.
+    const struct {
+        void (*set)(float);
+        float ends[2];
+        float standing;
+    } globals[] = {{&CMeshProperties::SetGravity, {1, 15}, CMeshProperties::GetGravity()},
+                   {&CMeshProperties::SetDustIntensity, {0, 1}, CMeshProperties::GetDustIntensity()},
+                   {&CTireTrack::SetLifetime, {0, 2.5f}, CTireTrack::GetLifetime()},
+                   {&CMeshProperties::SetTireDebrisFactor, {0, 1200}, CMeshProperties::GetTireDebrisFactor()}};
+    for (std::size_t g = 0; g < std::size(globals); ++g)
+        for (float value : globals[g].ends)
+            rows.push_back({"setting " + std::to_string(g) + " = " + std::to_string(value),
+                            [set = globals[g].set, value](DD*) { set(value); }});
+
+    OpenGround(120, 1, [](int x, int y) { return float(std::lround(2 * std::sin(x * 0.1) + std::cos(y * 0.08))); });
+    auto finite = [](CVehicle* v) {
+        const float* m = &v->GetWorldMatrix()->_11;
+        bool ok = std::all_of(m, m + 16, [](float f) { return std::isfinite(f); });
+        for (const D3DXVECTOR3* w : {v->GetVelocity(), v->GetAngularVelocity()})
+            ok = ok && std::isfinite(w->x) && std::isfinite(w->y) && std::isfinite(w->z);
+        ok = ok && std::isfinite(v->GetSkid()) && std::isfinite(v->GetWheelie()) && std::isfinite(v->GetEngineRpm());
+        for (int i = 0; i < CVehicle::kWheelCount; ++i)
+            ok = ok && std::isfinite(v->GetWheel(i)->GetCompression()) &&
+                 std::isfinite(v->GetWheel(i)->GetCompressionRate()) && std::isfinite(v->GetWheel(i)->GetSpinAngle());
+        return ok;
+    };
+    // A coarse step: the physics cuts each frame into steps of its own.
+    constexpr float kFrame = 0.1f;
+    CMeshProperties* record = VehicleRecord();
+    std::size_t driven = 0;
+    for (const Row& row : rows) {
+        // No dust and no marks but in their own rows: ten seconds of them
+        // cost more than the driving.
+        CMeshProperties::SetDustIntensity(0);
+        CTireTrack::SetLifetime(0);
+        *record->GetDrivingDynamics() = DD();
+        row.set(record->GetDrivingDynamics());
+        CVehicle* v = Place(record, 40, 60, 0.3f);
+        const D3DXVECTOR3 start = Position(v);
+        bool ok = finite(v);
+        for (int n = 0; ok && n < int(10 / kFrame); ++n) {
+            Step(v, 1, n < 50 ? 0.4f : -0.4f, 0, false, kFrame);
+            ok = finite(v);
+        }
+        EXPECT_TRUE(ok) << row.what;
+        const D3DXVECTOR3 moved = Position(v) - start;
+        driven += D3DXVec3Length(&moved) > 10 ? 1 : 0;
+        CVehicle::DeleteAll();
+        CGameObject::DeleteAll();
+    }
+    for (const auto& global : globals)
+        global.set(global.standing);
+    EXPECT_GT(driven, rows.size() * 3 / 4) << "most tunings still drive";
 }
 
 } // namespace

@@ -1,14 +1,21 @@
 #include "platform/NullDevice.h"
+#include "platform/gfx/DeviceTestHooks.h"
 #include "platform/win/MessageBox.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
+#include "view/CountdownTimer.h"
 #include "view/Crosshairs.h"
+#include "view/LogoOverlay.h"
 #include "view/Speedometer.h"
 #include "view/Warthog.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -171,6 +178,75 @@ TEST_F(InstrumentsTest, theCrossIsTwoUnlitLinesInItsFrame)
     device->Recorder().ClearRecords();
     CGameObject::RenderAll(device->Get());
     EXPECT_TRUE(device->Recorder().Draws().empty());
+}
+
+// Each overlay tells a buffer it cannot create or fill with its own message
+// and caption, in the order it makes them; a failure leaves it undrawn but
+// never brings the program down.
+TEST_F(InstrumentsTest, everyOverlaysBufferFailureIsToldWithItsOwnCaption)
+{
+    using Box = std::pair<std::string, std::string>;
+    const std::string cross = "CCrosshairs::RestoreDeviceObjects()", timer = "CCountdownTimer::RestoreDeviceObjects()",
+                      digits = "CCountdownTimer::RebuildVertexBuffer()", compass = "CCompass::RestoreDeviceObjects()",
+                      speedometer = "CSpeedometer::RestoreDeviceObjects()";
+    const struct {
+        const char* what;
+        std::function<CGameObject*()> make;
+        std::vector<Box> creates;
+        std::vector<Box> locks;
+    } overlays[] = {
+        {"crosshairs", [] { return new CCrosshairs(1.0f, 0xFF00FF00); },
+         {{"Failed to create vertex buffer", "CCrosshair::RestoreDeviceObjects()"}},
+         {{"Failed to lock vertex buffer", cross}}},
+        {"countdown", [] { return new CCountdownTimer(); },
+         {{"Failed to create vertex buffer", timer}, {"Failed to create vertex buffer", timer},
+          {"Failed to create vertex buffer", timer}},
+         {{"Failed to lock vertex buffer", timer}, {"Failed to lock vertex buffer", digits},
+          {"Failed to lock vertex buffer", digits}}},
+        {"compass", [] { return new CCompass(); },
+         {{"Failed to create compass needle vertex buffer", compass},
+          {"Failed to create compass card vertex buffer", compass}},
+         {{"Failed to lock compass needle vertex buffer", compass},
+          {"Failed to lock compass card vertex buffer", compass}}},
+        {"logo", [] { return new CLogoOverlay(); },
+         {{"Failed to create vertex buffer", "CLogoOverlay::RestoreDeviceObjects()"}},
+         {{"Failed to lock vertex buffer", "CLogoOverlay::RestoreDeviceObjects()"}}},
+        {"speedometer", [] { return new CSpeedometer(); },
+         {{"Failed to create speedometer needle vertex buffer", speedometer},
+          {"Failed to create speedometer dial vertex buffer", speedometer}},
+         {{"Failed to lock speedometer needle vertex buffer", speedometer},
+          {"Failed to lock speedometer dial vertex buffer", speedometer}}},
+    };
+    platform::MessageBoxService::SetScripted(true);
+    OpenDevice(320, 240);
+    auto& hooks = platform::gfx::DeviceTestHooks::Get();
+    // The k-th creation (or lock) failing alone, for k = 0, 1, ... until
+    // the restore makes no k-th: the boxes about buffers, in order.
+    auto boxesOneFailureAtATime = [&](const auto& make, int* failing, int* before) {
+        std::vector<Box> boxes;
+        for (int k = 0; k < 40; ++k) {
+            CGameObject* overlay = make();
+            overlay->DeleteDeviceObjects();
+            platform::MessageBoxService::ClearHistory();
+            *failing = 1, *before = k;
+            overlay->RestoreDeviceObjects(device->Get());
+            const bool failed = *failing == 0;
+            *failing = 0, *before = 0;
+            for (const auto& box : platform::MessageBoxService::History())
+                if (box.text.find("vertex buffer") != std::string::npos)
+                    boxes.emplace_back(box.text, box.caption);
+            delete overlay;
+            if (!failed)
+                break;
+        }
+        return boxes;
+    };
+    for (const auto& o : overlays) {
+        EXPECT_EQ(o.creates, boxesOneFailureAtATime(o.make, &hooks.failingVertexBuffers, &hooks.vertexBuffersBeforeFailing))
+            << o.what;
+        EXPECT_EQ(o.locks, boxesOneFailureAtATime(o.make, &hooks.failingLocks, &hooks.locksBeforeFailing)) << o.what;
+    }
+    platform::MessageBoxService::ClearHistory();
 }
 
 } // namespace

@@ -40,6 +40,7 @@
 #include "scene/markers/Ellipsoid.h"
 #include "scene/meshdialogs/MeshPropertiesDialog.h"
 #include "scene/objects/GameObject.h"
+#include "scene/render/ShaderParameters.h"
 #include "scene/math/MathUtil.h"
 #include "scene/meshes/Mesh.h"
 #include "scene/meshes/MeshProperties.h"
@@ -211,6 +212,7 @@ HRESULT CTalvex::RestoreDeviceObjects()
     SetFixedDeviceState();
     ApplyDirectionalLight();
     ApplyAmbientLight();
+    LogShaderVersions();
     return S_OK;
 }
 

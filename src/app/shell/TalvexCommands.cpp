@@ -130,7 +130,8 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kNewCameraWindow:
         if (camera)
             new CCamera(CCamera::kKindWindow, camera->GetMode(), camera->GetTarget(), camera->GetViewMode(),
-                        camera->GetWorldMatrix(), nullptr, camera->GetChaseMatrix(), camera->GetChaseDistance());
+                        camera->GetWorldMatrix(), camera->GetPivotMatrix(), camera->GetChaseMatrix(),
+                        camera->GetChaseDistance());
         return true;
     case cmd::kCaptureVideo: RunCaptureCommand(); return true;
     case cmd::kChipSnapshot: TakeDebugPhoto(); return true;

@@ -36,8 +36,14 @@ struct DeviceTestHooks {
     std::set<DWORD> failingBehaviorFlags;
     // Shader model reported in the capabilities: 0x200 = 2.0, 0x101 = 1.1, 0 = none.
     DWORD shaderVersion = 0x200;
-    // How many of the next buffer or texture locks fail.
+    // How many of the next buffer or texture locks fail, after the next
+    // locksBeforeFailing have succeeded.
     int failingLocks = 0;
+    int locksBeforeFailing = 0;
+    // How many of the next vertex-buffer creations fail, after the next
+    // vertexBuffersBeforeFailing have succeeded.
+    int failingVertexBuffers = 0;
+    int vertexBuffersBeforeFailing = 0;
     // How many of the next default-pool texture creations fail as if video
     // memory had run out.
     int failingVideoTextures = 0;
@@ -60,6 +66,10 @@ struct DeviceTestHooks {
 
     static DeviceTestHooks& Get();
     static void Reset();
+    // True when this lock is to fail; counts it.
+    static bool TakeLockFailure();
+    // True when this vertex-buffer creation is to fail; counts it.
+    static bool TakeVertexBufferFailure();
 };
 
 } // namespace platform::gfx

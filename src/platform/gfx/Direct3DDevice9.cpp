@@ -270,6 +270,9 @@ HRESULT IDirect3DDevice9::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf
 {
     if (!buffer || length == 0)
         return D3DERR_INVALIDCALL;
+    *buffer = nullptr;
+    if (platform::gfx::DeviceTestHooks::TakeVertexBufferFailure())
+        return D3DERR_OUTOFVIDEOMEMORY;
     *buffer = new IDirect3DVertexBuffer9(this, length, usage, fvf, pool);
     return D3D_OK;
 }

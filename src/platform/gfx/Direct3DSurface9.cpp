@@ -68,11 +68,8 @@ HRESULT IDirect3DSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DW
 {
     if (!locked || !IsLockable() || m_locked)
         return D3DERR_INVALIDCALL;
-    auto& hooks = platform::gfx::DeviceTestHooks::Get();
-    if (hooks.failingLocks > 0) {
-        --hooks.failingLocks;
+    if (platform::gfx::DeviceTestHooks::TakeLockFailure())
         return D3DERR_INVALIDCALL;
-    }
     std::size_t offset = 0;
     if (rect) {
         const bool inside = rect->left >= 0 && rect->top >= 0 && rect->left < rect->right

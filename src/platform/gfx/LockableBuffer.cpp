@@ -12,11 +12,8 @@ HRESULT LockableBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags)
     if (!data)
         return D3DERR_INVALIDCALL;
     *data = nullptr;
-    auto& hooks = platform::gfx::DeviceTestHooks::Get();
-    if (hooks.failingLocks > 0) {
-        --hooks.failingLocks;
+    if (platform::gfx::DeviceTestHooks::TakeLockFailure())
         return D3DERR_INVALIDCALL;
-    }
     // A range must lie inside the buffer; size 0 means "to the end".
     const UINT length = GetLength();
     if (offset > length || (size != 0 && size > length - offset))

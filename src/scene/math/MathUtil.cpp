@@ -221,7 +221,8 @@ int MatrixFromString(const char* text, D3DXMATRIX* m)
 
 void HermiteCurvePoint(float t, int count, const D3DXVECTOR2* points, float* outX, float* outY)
 {
-    t = std::clamp(t, 0.0f, 1.0f);
+    // A NaN reads the curve's start: as an index it would point anywhere.
+    t = t > 0.0f ? std::min(t, 1.0f) : 0.0f;
     float segments = float(count - 1);
     int i = int(segments * t);
     D3DXVECTOR2 result = points[count - 1];

@@ -111,6 +111,8 @@ public:
     virtual void PlaceOnTerrain();
 
 protected:
+    // For a subclass that lays its ground frame by a rule of its own.
+    void SetRestMatrix(const D3DXMATRIX& rest) { m_matRest = rest; }
     // A fade of the opacity on the simulation clock.
     void StartFade(float fFrom, float fTo, float fSeconds);
     // The render flags both passes hand to the mesh.

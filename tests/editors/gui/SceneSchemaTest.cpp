@@ -7,6 +7,9 @@
 
 #include "app/services/RegistrySettings.h"
 #include "mission/PhotoOp.h"
+#include "routing/PathFollower.h"
+#include "routing/RoadsideBomb.h"
+#include "routing/Street.h"
 
 #include <cmath>
 
@@ -254,6 +257,50 @@ TEST_F(SceneSchemaTest, theBackgroundIsABottomUpTgaOfOpaquePixels)
     EXPECT_EQ(qRed(bottomLeft), byte(20));
     for (int i = 18 + 3; i < tga.size(); i += 4 * 97)
         ASSERT_EQ(0xFF, byte(i));
+}
+
+// Threats lie on the routes they threaten: the routes are drawn first and
+// the roadside bombs over them.
+TEST_F(SceneSchemaTest, roadsideBombsAreDrawnOverTheConvoyRoutes)
+{
+    CSceneSchema* s = Make(0, 200, 0, 100);
+    ASSERT_NE(nullptr, s);
+    const D3DXVECTOR2 start(0, 50), end(200, 50);
+    auto* street = new CStreet(&start, &end, 4);
+    for (float x : {50.0f, 150.0f}) {
+        const D3DXVECTOR2 a(x, 30), b(x, 70);
+        new CStreet(&a, &b, 2);
+    }
+    const PATHSEGMENT route[] = {PATHSEGMENT(street, 0, 1)};
+    new CPathFollower(route, 1, 10.0f, "Convoy");
+    const D3DXVECTOR2 at(100, 50);
+    new CRoadsideBomb(&at, 1.0f, 0.0f);
+    // Each kind's texture, from drawing it alone.
+    const float view[4] = {0, 0, 200, 100};
+    const RECT pixels{0, 0, 200, 100};
+    auto textureOf = [&](void (*render)(IDirect3DDevice9*, const float*, const RECT*)) {
+        m_device.Recorder().ClearRecords();
+        render(m_device.Get(), view, &pixels);
+        return m_device.Recorder().Draws().empty() ? nullptr : m_device.Recorder().Draws().back().textures[0];
+    };
+    const IDirect3DTexture9* routeTexture = textureOf(&CPathFollower::RenderAllSchemas);
+    const IDirect3DTexture9* bombTexture = textureOf(&CRoadsideBomb::RenderAllSchemas);
+    ASSERT_NE(nullptr, routeTexture);
+    ASSERT_NE(nullptr, bombTexture);
+    m_camera->SetViewMode(CCamera::kViewModeLowResolution);
+    m_device.Recorder().ClearRecords();
+    s->RenderSchemaTexture(m_device.Get());
+    int lastRoute = -1, firstBomb = -1;
+    const auto& draws = m_device.Recorder().Draws();
+    for (int i = 0; i < int(draws.size()); ++i) {
+        if (draws[i].textures[0] == routeTexture)
+            lastRoute = i;
+        if (draws[i].textures[0] == bombTexture && firstBomb < 0)
+            firstBomb = i;
+    }
+    ASSERT_GE(lastRoute, 0);
+    EXPECT_GT(firstBomb, lastRoute);
+    CPathFollower::DeleteAll();
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 // stamp, and the spray's share per tick.
 #include "editors/TerrainToolFixture.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+
 namespace {
 
 using namespace terraintest;
@@ -158,6 +161,35 @@ TEST_F(TerrainPointToolsTest, aRefusedSprayStopsItsStroke)
     EXPECT_EQ("CTerrainEditor::SprayToolSphereShape()", platform::MessageBoxService::History()[0].caption);
     e->OnLButtonUp();
     EXPECT_EQ(kFlatMetres, Sample(30, 30));
+}
+
+// The window holds the pointer while the button is down, so no leave
+// arrives until the release: the move that carries the pointer out of the
+// window ends the stroke, and coming back with the button still held does
+// not start it again.
+TEST_F(TerrainPointToolsTest, aSprayOrBrushStrokeEndsWhenThePointerLeavesTheWindowWithTheButtonHeld)
+{
+    for (const int tool : {E::kToolSpray, E::kToolBrush}) {
+        OpenCells([](int, int) { return float(kFlatMetres); });
+        CTerrainEditor* e = MakeTool(tool, E::kShapeBox, "5", "2");
+        QWidget* window = e->GetWindow();
+        auto send = [window](QEvent::Type type, QPoint at, Qt::MouseButton button) {
+            QMouseEvent event(type, QPointF(at), QPointF(window->mapToGlobal(at)), button, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(window, &event);
+        };
+        const QPoint inside = MoveTo(30, 30);
+        send(QEvent::MouseButtonPress, inside, Qt::LeftButton);
+        EXPECT_TRUE(E::IsSprayActive() || E::IsBrushActive()) << tool;
+        send(QEvent::MouseMove, QPoint(window->width() + 20, inside.y()), Qt::NoButton);
+        EXPECT_FALSE(E::IsSprayActive() || E::IsBrushActive()) << tool << " ended on the way out";
+        send(QEvent::MouseMove, inside, Qt::NoButton);
+        e->OnTimer();
+        EXPECT_FALSE(E::IsSprayActive() || E::IsBrushActive()) << tool << " not started again on the way back";
+        send(QEvent::MouseButtonRelease, inside, Qt::LeftButton);
+        delete m_editor;
+        m_editor = nullptr;
+    }
 }
 
 TEST_F(TerrainPointToolsTest, theCloneSprayCopiesAMovingSourceUntilItReachesTheView)

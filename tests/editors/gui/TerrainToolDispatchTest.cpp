@@ -77,19 +77,35 @@ TEST_F(TerrainToolDispatchTest, unreadablePanelValuesAreRefusedBeforeAnyEdit)
         {"2", "", "Non-numeric value for range"},
         {"2", "-1", "Negative range not allowed"},
     };
-    for (const auto& c : cases) {
-        platform::MessageBoxService::ClearHistory();
-        CTerrainEditor* e = MakeTool(E::kToolPoint, E::kShapeBox, c.height, c.range);
-        ClickAt(30, 30);
-        ASSERT_EQ(1u, platform::MessageBoxService::History().size()) << c.text;
-        const platform::MessageBoxRecord& box = platform::MessageBoxService::History()[0];
-        EXPECT_EQ(c.text, box.text);
-        EXPECT_EQ("CTerrainEditor::ModifyHeightField()", box.caption);
-        EXPECT_EQ(UINT(MB_ICONERROR), box.type & kIconBits);
-        EXPECT_EQ(0, e->GetUndoCount()) << c.text;
-        EXPECT_EQ(kFlatMetres, Sample(30, 30));
-        delete m_editor;
-        m_editor = nullptr;
+    // The Spray and the Brush go on while the button is held: a refusal ends
+    // their stroke, or every tick and every step along the drag would open
+    // another box.
+    for (const int tool : {E::kToolPoint, E::kToolSpray, E::kToolBrush}) {
+        for (const auto& c : cases) {
+            platform::MessageBoxService::ClearHistory();
+            CTerrainEditor* e = MakeTool(tool, E::kShapeBox, c.height, c.range);
+            if (tool == E::kToolPoint) {
+                ClickAt(30, 30);
+            } else {
+                const QPoint from = MoveTo(30, 30);
+                e->OnLButtonDown(MK_LBUTTON, from.x(), from.y());
+                for (int step = 1; step <= 3; ++step) {
+                    MoveTo(30.0f + 5.0f * float(step), 30, MK_LBUTTON);
+                    e->OnTimer();
+                }
+                EXPECT_FALSE(E::IsSprayActive() || E::IsBrushActive()) << c.text << " ends the stroke";
+                e->OnLButtonUp();
+            }
+            ASSERT_EQ(1u, platform::MessageBoxService::History().size()) << c.text << " with tool " << tool;
+            const platform::MessageBoxRecord& box = platform::MessageBoxService::History()[0];
+            EXPECT_EQ(c.text, box.text);
+            EXPECT_EQ("CTerrainEditor::ModifyHeightField()", box.caption);
+            EXPECT_EQ(UINT(MB_ICONERROR), box.type & kIconBits);
+            EXPECT_EQ(tool == E::kToolPoint ? 0 : 1, e->GetUndoCount()) << c.text << ": only the stroke's own";
+            EXPECT_EQ(kFlatMetres, Sample(30, 30));
+            delete m_editor;
+            m_editor = nullptr;
+        }
     }
 }
 

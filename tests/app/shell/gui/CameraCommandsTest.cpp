@@ -3,7 +3,10 @@
 #include "TalvexFixture.h"
 #include "app/services/MessageService.h"
 #include "app/shell/CommandIds.h"
+#include "view/Camera.h"
 #include "view/FlywheelDialog.h"
+
+#include <cstring>
 
 #include <QApplication>
 #include <QWidget>
@@ -31,6 +34,23 @@ TEST_F(CameraCommandsTest, flywheelSettingsOpensItsDialogOnce)
     EXPECT_TRUE(dialog->isVisible());
     Command(cmd::kFlywheelSettings);
     EXPECT_EQ(dialog, CFlywheelDialog::GetDialog());
+}
+
+// A new camera window starts as a copy of the main camera's view, the point
+// it orbits about included.
+TEST_F(CameraCommandsTest, aNewCameraWindowOrbitsTheMainCamerasPivot)
+{
+    Make(1);
+    CCamera* main = CCamera::GetMainCamera();
+    ASSERT_NE(nullptr, main);
+    D3DXMATRIX pivot;
+    D3DXMatrixTranslation(&pivot, 320, 280, 12);
+    main->SetPivot(&pivot);
+    Command(cmd::kNewCameraWindow);
+    CCamera* window = CCamera::GetFirstCamera();
+    ASSERT_NE(main, window);
+    EXPECT_EQ(CCamera::kKindWindow, window->GetKind());
+    EXPECT_EQ(0, std::memcmp(main->GetPivotMatrix(), window->GetPivotMatrix(), sizeof(D3DXMATRIX)));
 }
 
 } // namespace

@@ -157,6 +157,24 @@ TEST_F(TalvexTest, eachModeStartsItsSceneOnTheFirstFrameWithItsTitleAndStartUpLi
     }
 }
 
+// The device's shader versions reach the log once its objects are restored,
+// and again after every reset.
+TEST_F(TalvexTest, theDevicesShaderVersionsAreLoggedWhenItsObjectsAreRestored)
+{
+    DeviceTestHooks::Get().shaderVersion = 0x101;
+    testsupport::StartEmptyLog();
+    CTalvex& app = Make(1);
+    const auto count = [] {
+        const auto lines = testsupport::LogLines();
+        return std::count(lines.begin(), lines.end(), std::string("Detected Vertex Shader Version 1.1"));
+    };
+    EXPECT_EQ(1, count());
+    EXPECT_TRUE(Logged("Detected Pixel Shader Version 1.1"));
+    app.InvalidateDeviceObjects();
+    app.RestoreDeviceObjects();
+    EXPECT_EQ(2, count());
+}
+
 TEST_F(TalvexTest, aFrameWithoutElapsedTimeCountsButDoesNotStartTheScene)
 {
     CTalvex& app = Make(1);
