@@ -20,7 +20,6 @@ namespace {
 constexpr const char* kOpenFailedText = "ERROR: Failed to open Mission file";
 constexpr const char* kInvalidFormatText = "ERROR: Mission file invalid format";
 constexpr const char* kOpenErrorCaption = "Error opening mission file";
-constexpr const char* kSaveFailedText = "ERROR: Failed to save Mission file";
 constexpr const char* kPlannerCaption = "Mission Planner";
 constexpr DWORD kPathBufferSize = 260;
 // Brush is scattered anew away from a race course that was just loaded.
@@ -112,7 +111,6 @@ bool CMission::Save(const char* pszPath)
     // write must not count as saved, or closing would lose the edits.
     if (doc.Save(pszPath) != 0) {
         // The box, logged as every box is, names the file and the reason.
-        LogPrint(kSaveFailedText, false);
         std::string text = "Failed to save mission file\n" + FailedSaveText(pszPath);
         MessageBox(GetMainWindow(), text.c_str(), kPlannerCaption, MB_OK | MB_ICONERROR);
         CMissionPlanner::Refresh();

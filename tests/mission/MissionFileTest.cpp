@@ -222,9 +222,8 @@ TEST_F(MissionFileTest, aFailedWriteIsReportedAndKeepsTheMissionModified)
         EXPECT_EQ(0u, box.find("Failed to save mission file\n" + target + ": ")) << box;
         EXPECT_LT(("Failed to save mission file\n" + target + ": ").size(), box.size()) << box;
         std::vector<std::string> log = testsupport::LogLines();
-        ASSERT_EQ(2u, log.size()) << "the failure is logged once, with the box";
-        EXPECT_EQ("ERROR: Failed to save Mission file", log[0]);
-        EXPECT_NE(std::string::npos, log[1].find(box)) << log[1];
+        ASSERT_EQ(1u, log.size()) << "the failure is logged once, with the box";
+        EXPECT_NE(std::string::npos, log[0].find(box)) << log[0];
     }
     EXPECT_TRUE(std::filesystem::is_directory(m_folder.Path() / "taken.mis"));
     EXPECT_EQ(before, ReadFileBytes(good));

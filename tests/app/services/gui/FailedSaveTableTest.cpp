@@ -23,7 +23,9 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
+#include "routing/ConvoyManifest.h"
 #include "scene/animated/AnimatedMeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 #include "scene/objects/GameObject.h"
 #include "speech/TrialResults.h"
 #include "support/FileBytes.h"
@@ -140,6 +142,18 @@ void SaveAnimatedRecord(const fs::path&)
     auto* record = new CAnimatedMeshProperties("Walker");
     record->m_fBrightness = 0.75f;
     CAnimatedMeshProperties::DeleteAll();
+}
+
+void SaveMeshRecord(const fs::path&)
+{
+    new CMeshProperties("Probe.x");
+    CMeshProperties::DeleteAll();
+}
+
+void SaveConvoyManifest(const fs::path&)
+{
+    new CConvoyManifest("Trucks", 2.0f);
+    CConvoyManifest::DeleteAll();
 }
 
 void SaveRaceRoster(const fs::path&)
@@ -282,6 +296,11 @@ const std::vector<SavedFile>& SavedFiles()
         {"animated record", "AnimatedMeshes/Walker.amp",
          std::string(kXmlHead) + "<AnimatedMesh MeshName=\"Walker.x\" Class=\"1\" ScalingFactor=\"1\"/>\n",
          SaveAnimatedRecord, SaveAnimatedRecord},
+        {"mesh record", "Models/Probe.smp",
+         std::string(kXmlHead) + "<MeshProperties MeshName=\"Probe\" ScalingFactor=\"1\"/>\n", SaveMeshRecord,
+         SaveMeshRecord},
+        {"convoy manifest", "Convoy/Trucks.cvy", std::string(kXmlHead) + "<ConvoyManifest Name=\"Trucks\"/>\n",
+         SaveConvoyManifest, SaveConvoyManifest},
         {"race roster", "RaceRoster.xml",
          std::string(kXmlHead) + "<RaceRoster><Player Name=\"Truck\"/><Opponents/></RaceRoster>\n", SaveRaceRoster},
         {"trial results", "results/Results.xml", std::string(kXmlHead) + "<Results/>\n", SaveTrialResults,
