@@ -5,14 +5,13 @@
 #include "support/FrameCounter.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
-#include "support/Unprivileged.h"
+#include "support/UnwritableFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/mount.h>
 
 namespace logfileatexit {
 
@@ -50,43 +49,6 @@ TEST(LogFileAtExitJourney, afterEscapeTheLogFileHoldsTheStartTheCommandAndTheExi
     EXPECT_LT(command, exit) << log;
 }
 
-namespace fs = std::filesystem;
-
-// A folder the program may not write: read-only for an ordinary user; for
-// root, whom permission bits do not stop, a read-only file system, or where
-// none may be mounted here, a file standing where the folder should be.
-class UnwritableFolder {
-public:
-    explicit UnwritableFolder(fs::path path) : m_path(std::move(path))
-    {
-        fs::create_directory(m_path);
-        if (!testsupport::RunsAsRoot())
-            fs::permissions(m_path, fs::perms(0555));
-        else if (::mount("tmpfs", m_path.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0)
-            m_bMounted = true;
-        else {
-            fs::remove(m_path);
-            std::ofstream(m_path) << "not a folder";
-        }
-    }
-    ~UnwritableFolder() { MakeWritable(); }
-
-    void MakeWritable()
-    {
-        if (m_bMounted && ::umount2(m_path.c_str(), MNT_DETACH) == 0)
-            m_bMounted = false;
-        if (fs::is_regular_file(m_path)) {
-            fs::remove(m_path);
-            fs::create_directory(m_path);
-        }
-        fs::permissions(m_path, fs::perms(0755));
-    }
-
-private:
-    fs::path m_path;
-    bool m_bMounted = false;
-};
-
 int Count(const std::string& text, const std::string& part)
 {
     int n = 0;
@@ -102,7 +64,7 @@ int Count(const std::string& text, const std::string& part)
 TEST(LogFileAtExitJourney, anUnwritableLogFolderBringsOneBoxAndTheRunGoesOnInTheLog)
 {
     testsupport::TempFolder temporary;
-    UnwritableFolder folder(temporary.Path() / "logs");
+    testsupport::UnwritableFolder folder(temporary.Path() / "logs");
     testsupport::JourneyOptions options;
     options.logFile = (temporary.Path() / "logs" / "corv_ro.log").string();
     JourneyProgram program(options);
@@ -129,7 +91,7 @@ TEST(LogFileAtExitJourney, anUnwritableLogFolderBringsOneBoxAndTheRunGoesOnInThe
     ASSERT_TRUE(testsupport::WaitUntil([&] { return Count(program.Log(), "> help") == 2; })) << program.Log();
 
     const std::string log = program.Log();
-    const std::string box = "Message box \"Save Log File\"";
+    const std::string box = "Message box \"Save failed\"";
     EXPECT_EQ(1, Count(log, box)) << "at most one box, and one for a failure:\n" << log;
     EXPECT_NE(std::string::npos, log.find("corv_ro.log: ")) << "the box names the file and the reason:\n" << log;
     EXPECT_LT(log.find(box), log.find("> help")) << "the box came at the start:\n" << log;
