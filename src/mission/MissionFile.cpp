@@ -36,12 +36,12 @@ void CMission::Load(const char* pszPath)
 {
     CXmlDocument doc;
     if (doc.Load(pszPath) != 0) {
-        FailLoad(kOpenFailedText);
+        FailLoad(kOpenFailedText, doc.GetLoadFailure());
         return;
     }
     XMLNODE root = doc.GetRootElement();
     if (root == INVALID_XMLNODE) {
-        FailLoad(kInvalidFormatText);
+        FailLoad(kInvalidFormatText, "it has no root element");
         return;
     }
     // The root's name is not examined: any root with these attributes will do.
@@ -83,9 +83,10 @@ void CMission::Load(const char* pszPath)
     }
 }
 
-void CMission::FailLoad(const char* pszText)
+void CMission::FailLoad(const char* pszText, const std::string& reason)
 {
     m_strErrorText = pszText;
+    m_strLoadFailure = reason;
     LogPrint(pszText, false);
     LogPrint(m_strPath.c_str(), false);
 }
@@ -146,7 +147,10 @@ CMission* CMission::Open(HWND hOwner, const char* pszPath)
     } else {
         pMission = new CMission(pszPath);
         if (*pMission->GetErrorText()) {
-            MessageBox(hOwner, pMission->GetErrorText(), kOpenErrorCaption, MB_OK);
+            // The file and why, as a scenario that does not open is told.
+            const std::string text =
+                std::string(pMission->GetErrorText()) + "\n\n" + pszPath + ": " + pMission->GetLoadFailure();
+            MessageBox(hOwner, text.c_str(), kOpenErrorCaption, MB_OK);
             delete pMission;
             pMission = nullptr;
         }
