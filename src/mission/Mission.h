@@ -70,6 +70,8 @@ public:
     // The part after the last folder separator.
     const char* GetFileName() const;
     const char* GetErrorText() const { return m_strErrorText.c_str(); }
+    // Why the file did not load, in words for the user; empty when it did.
+    const std::string& GetLoadFailure() const { return m_strLoadFailure; }
     bool IsModified() const { return m_bModified; }
     void SetModified(bool bModified);
 
@@ -209,7 +211,7 @@ public:
 private:
     void CommonConstructorLogic();
     void Load(const char* pszPath);
-    void FailLoad(const char* pszText);
+    void FailLoad(const char* pszText, const std::string& reason);
     void WriteFile(CXmlDocument* pDoc) const;
     std::string ProposedPath() const;
     static void RememberFolder(const std::string& path);
@@ -258,6 +260,7 @@ private:
     std::vector<ROUTESAMPLE> m_Samples;
     float m_fStep = 1.0f;
     std::string m_strErrorText;
+    std::string m_strLoadFailure;
     std::string m_strPath;
     bool m_bModified = false;
     IDirect3DVertexBuffer9* m_pSplineVB = nullptr;

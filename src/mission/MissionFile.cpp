@@ -20,7 +20,6 @@ namespace {
 constexpr const char* kOpenFailedText = "ERROR: Failed to open Mission file";
 constexpr const char* kInvalidFormatText = "ERROR: Mission file invalid format";
 constexpr const char* kOpenErrorCaption = "Error opening mission file";
-constexpr const char* kSaveFailedText = "ERROR: Failed to save Mission file";
 constexpr const char* kPlannerCaption = "Mission Planner";
 constexpr DWORD kPathBufferSize = 260;
 // Brush is scattered anew away from a race course that was just loaded.
@@ -37,12 +36,12 @@ void CMission::Load(const char* pszPath)
 {
     CXmlDocument doc;
     if (doc.Load(pszPath) != 0) {
-        FailLoad(kOpenFailedText);
+        FailLoad(kOpenFailedText, doc.GetLoadFailure());
         return;
     }
     XMLNODE root = doc.GetRootElement();
     if (root == INVALID_XMLNODE) {
-        FailLoad(kInvalidFormatText);
+        FailLoad(kInvalidFormatText, "it has no root element");
         return;
     }
     // The root's name is not examined: any root with these attributes will do.
@@ -84,9 +83,10 @@ void CMission::Load(const char* pszPath)
     }
 }
 
-void CMission::FailLoad(const char* pszText)
+void CMission::FailLoad(const char* pszText, const std::string& reason)
 {
     m_strErrorText = pszText;
+    m_strLoadFailure = reason;
     LogPrint(pszText, false);
     LogPrint(m_strPath.c_str(), false);
 }
@@ -112,7 +112,6 @@ bool CMission::Save(const char* pszPath)
     // write must not count as saved, or closing would lose the edits.
     if (doc.Save(pszPath) != 0) {
         // The box, logged as every box is, names the file and the reason.
-        LogPrint(kSaveFailedText, false);
         std::string text = "Failed to save mission file\n" + FailedSaveText(pszPath);
         MessageBox(GetMainWindow(), text.c_str(), kPlannerCaption, MB_OK | MB_ICONERROR);
         CMissionPlanner::Refresh();
@@ -148,7 +147,10 @@ CMission* CMission::Open(HWND hOwner, const char* pszPath)
     } else {
         pMission = new CMission(pszPath);
         if (*pMission->GetErrorText()) {
-            MessageBox(hOwner, pMission->GetErrorText(), kOpenErrorCaption, MB_OK);
+            // The file and why, as a scenario that does not open is told.
+            const std::string text =
+                std::string(pMission->GetErrorText()) + "\n\n" + pszPath + ": " + pMission->GetLoadFailure();
+            MessageBox(hOwner, text.c_str(), kOpenErrorCaption, MB_OK);
             delete pMission;
             pMission = nullptr;
         }

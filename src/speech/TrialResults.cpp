@@ -120,11 +120,9 @@ void CTrialResults::Write(const char* pszFileName) const
         AppendTester(*pXml, root, tester);
     pXml->ReleaseNode(root);
     const std::string where = Quoted(Absolute(path));
-    if (pXml->Save(path.c_str()) != 0) {
-        const std::string reason = platform::LastWriteError();
-        LogPrint(("Trial results not written: saving " + where + " failed" + (reason.empty() ? "" : ": " + reason))
-                     .c_str());
-        ReportFailedSave(path, reason);
-    } else
+    // The box, logged as every box is, names the file and the reason.
+    if (pXml->Save(path.c_str()) != 0)
+        ReportFailedSave(Absolute(path));
+    else
         LogPrint(("Trial results written to " + where + (bNewFile ? ", a new file" : "")).c_str());
 }

@@ -222,9 +222,8 @@ TEST_F(MissionFileTest, aFailedWriteIsReportedAndKeepsTheMissionModified)
         EXPECT_EQ(0u, box.find("Failed to save mission file\n" + target + ": ")) << box;
         EXPECT_LT(("Failed to save mission file\n" + target + ": ").size(), box.size()) << box;
         std::vector<std::string> log = testsupport::LogLines();
-        ASSERT_EQ(2u, log.size()) << "the failure is logged once, with the box";
-        EXPECT_EQ("ERROR: Failed to save Mission file", log[0]);
-        EXPECT_NE(std::string::npos, log[1].find(box)) << log[1];
+        ASSERT_EQ(1u, log.size()) << "the failure is logged once, with the box";
+        EXPECT_NE(std::string::npos, log[0].find(box)) << log[0];
     }
     EXPECT_TRUE(std::filesystem::is_directory(m_folder.Path() / "taken.mis"));
     EXPECT_EQ(before, ReadFileBytes(good));
@@ -315,16 +314,28 @@ TEST_F(MissionFileTest, openingAPathAlreadyLoadedOnlyMakesItCurrent)
     EXPECT_STREQ("Route.mis", opened->GetFileName());
 }
 
-TEST_F(MissionFileTest, openingABadFileShowsTheErrorAndKeepsNothing)
+// The box names the file and why, as for a scenario that does not open.
+TEST_F(MissionFileTest, openingABadFileShowsTheErrorWithTheFileAndReasonAndKeepsNothing)
 {
     CMission* current = new CMission;
-    std::string path = WriteText("broken.mis", "<Mission>");
-    EXPECT_EQ(nullptr, CMission::Open(nullptr, path.c_str()));
-    ASSERT_EQ(1u, MessageBoxService::History().size());
-    EXPECT_EQ("ERROR: Failed to open Mission file", MessageBoxService::History()[0].text);
-    EXPECT_EQ("Error opening mission file", MessageBoxService::History()[0].caption);
-    EXPECT_EQ(1, CMission::GetMissionCount());
-    EXPECT_EQ(current, CMission::GetCurrentMission());
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {WriteText("broken.mis", "<Mission>"), "it is not well-formed XML (line 1: "},
+        {WriteText("empty.mis", ""), "the file is empty"},
+        {m_folder.File("missing.mis"), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        MessageBoxService::ClearHistory();
+        EXPECT_EQ(nullptr, CMission::Open(nullptr, c.path.c_str()));
+        ASSERT_EQ(1u, MessageBoxService::History().size());
+        const std::string expected = "ERROR: Failed to open Mission file\n\n" + c.path + ": " + c.reason;
+        EXPECT_EQ(0u, MessageBoxService::History()[0].text.rfind(expected, 0)) << MessageBoxService::History()[0].text;
+        EXPECT_EQ("Error opening mission file", MessageBoxService::History()[0].caption);
+        EXPECT_EQ(1, CMission::GetMissionCount());
+        EXPECT_EQ(current, CMission::GetCurrentMission());
+    }
 }
 
 TEST_F(MissionFileTest, theOpenDialogStartsAtTheCurrentMission)

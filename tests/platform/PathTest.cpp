@@ -1,5 +1,6 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/Path.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,73 @@ TEST_F(PathTest, atomicWriteReplacesWholeOrLeavesTheOldFile)
     EXPECT_TRUE(platform::WriteFileAtomically((m_root / "made" / "f").string(), "x", true));
     for (const auto& entry : stdfs::recursive_directory_iterator(m_root))
         EXPECT_EQ(std::string::npos, entry.path().string().find(".tmp")) << "no temporary left";
+}
+
+// A save through a symbolic link keeps the link and replaces the file it
+// names, with that file's permission bits, whichever way the link names it.
+TEST_F(PathTest, savesThroughLinksReplaceTheFileTheyNameAndKeepTheLink)
+{
+    using Writer = bool (*)(const std::string& path, const std::string& bytes);
+    struct Way {
+        const char* name;
+        Writer write;
+        // What the file holds afterwards, "old" being what it held.
+        const char* expected;
+    };
+    const Way ways[] = {
+        {"whole file", [](const std::string& p, const std::string& b) { return platform::WriteFileAtomically(p, b); },
+         "new"},
+        {"replaced unsynced",
+         [](const std::string& p, const std::string& b) {
+             return platform::ReplaceFile(p, b, false) == platform::ReplaceResult::kReplaced;
+         },
+         "new"},
+        {"appended", [](const std::string& p, const std::string& b) { return platform::AppendToFile(p, b); },
+         "oldnew"},
+    };
+    struct Link {
+        const char* name;
+        // What the link holds, from the folder "links".
+        const char* target;
+    };
+    const Link links[] = {
+        {"an absolute link", nullptr},
+        {"a relative link", "../kept/settings.xml"},
+        {"a link to a link", "chain.xml"},
+    };
+    stdfs::create_directories(m_root / "links");
+    stdfs::create_directories(m_root / "kept");
+    const stdfs::path file = m_root / "kept" / "settings.xml";
+    stdfs::create_symlink("../kept/settings.xml", m_root / "links" / "chain.xml");
+    for (const Way& way : ways) {
+        for (const Link& link : links) {
+            SCOPED_TRACE(std::string(way.name) + " through " + link.name);
+            std::ofstream(file, std::ios::trunc) << "old";
+            stdfs::permissions(file, stdfs::perms(0640));
+            const stdfs::path named = m_root / "links" / "settings.xml";
+            stdfs::remove(named);
+            stdfs::create_symlink(link.target ? stdfs::path(link.target) : file, named);
+            EXPECT_TRUE(way.write(named.string(), "new")) << platform::LastWriteError();
+            EXPECT_TRUE(stdfs::is_symlink(named));
+            EXPECT_EQ(way.expected, testsupport::ReadFileBytes(file.string()));
+            EXPECT_EQ(stdfs::perms(0640), stdfs::status(file).permissions() & stdfs::perms::mask);
+        }
+    }
+    for (const auto& entry : stdfs::recursive_directory_iterator(m_root))
+        EXPECT_EQ(std::string::npos, entry.path().string().find(".tmp")) << "no temporary left";
+
+    // A link whose file is not there yet makes it; a loop of links names no
+    // file, and is said so, the links kept.
+    const stdfs::path dangling = m_root / "links" / "new.xml";
+    stdfs::create_symlink("../kept/new.xml", dangling);
+    EXPECT_TRUE(platform::WriteFileAtomically(dangling.string(), "made"));
+    EXPECT_TRUE(stdfs::is_symlink(dangling));
+    EXPECT_EQ("made", testsupport::ReadFileBytes((m_root / "kept" / "new.xml").string()));
+    stdfs::create_symlink("loop-b", m_root / "links" / "loop-a");
+    stdfs::create_symlink("loop-a", m_root / "links" / "loop-b");
+    EXPECT_FALSE(platform::WriteFileAtomically((m_root / "links" / "loop-a").string(), "x"));
+    EXPECT_EQ("Too many levels of symbolic links", platform::LastWriteError());
+    EXPECT_TRUE(stdfs::is_symlink(m_root / "links" / "loop-a"));
 }
 
 } // namespace

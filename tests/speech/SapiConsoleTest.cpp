@@ -215,11 +215,13 @@ TEST_F(DialogueFixture, AFailedSaveOfTheResultsIsLoggedAndShownWithTheReason)
     platform::MessageBoxService::ClearHistory();
     m_pDialogue->GetResults().Write("Missing/Results.xml");
     const std::string where = Where("Missing/Results.xml");
+    // Said once: the box, which the log takes, with the whole path.
     const std::vector<std::string> log = testsupport::LogLines();
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ("Trial results not written: saving " + where + " failed: No such file or directory", log[0]);
+    ASSERT_EQ(1u, log.size());
+    const std::string told = where.substr(1, where.size() - 2) + ": No such file or directory";
+    EXPECT_NE(std::string::npos, log[0].find(told)) << log[0];
     ASSERT_EQ(1u, platform::MessageBoxService::History().size());
     const platform::MessageBoxRecord& box = platform::MessageBoxService::History()[0];
     EXPECT_EQ("Save failed", box.caption);
-    EXPECT_NE(std::string::npos, box.text.find("Results.xml: No such file or directory")) << box.text;
+    EXPECT_NE(std::string::npos, box.text.find(told)) << box.text;
 }

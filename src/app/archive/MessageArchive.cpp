@@ -2,12 +2,14 @@
 
 #include "app/archive/PlayControls.h"
 #include "app/log/Log.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/fs/MappedFile.h"
 #include "platform/fs/Path.h"
 #include "platform/uuid/Uuid.h"
 #include "scene/objects/GameObject.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -53,12 +55,30 @@ std::string g_path;             // as the caller named it, for messages
 std::string g_nativePath;
 std::size_t g_wholeBytes = 0;   // of the recording up to its last whole record
 
+// Why the last open failed, in words for the user. An open from the play
+// controls is told in their box, which the log takes as every box, so the
+// open itself logs nothing more then.
+std::string g_strOpenFailure;
+bool g_bLogOpenFailure = true;
+
 void LogWithPath(const char* pszFormat, const std::string& path)
 {
     std::vector<char> line(std::strlen(pszFormat) + path.size() + 1);
     std::snprintf(line.data(), line.size(), pszFormat, path.c_str());
     LogPrint(line.data());
 }
+
+// The reason is kept for the caller and, with the path, logged.
+int FailOpen(const char* pszFormat, const std::string& reason)
+{
+    g_strOpenFailure = reason;
+    if (g_bLogOpenFailure)
+        LogWithPath((pszFormat + (": " + reason)).c_str(), g_path);
+    return 0;
+}
+
+// errno of a failed open; none is left for what is there but no plain file.
+std::string OpenErrorText() { return errno ? std::strerror(errno) : "it is not a plain file"; }
 
 void PutWord(BYTE* p, WORD value)
 {
@@ -86,21 +106,28 @@ int CMessageArchive::Open(int nMode, const char* pszPath)
     return nMode == kModePlayback ? OpenPlayback(pszPath) : OpenRecording(pszPath);
 }
 
+const std::string& CMessageArchive::GetOpenFailure() { return g_strOpenFailure; }
+
+int CMessageArchive::OpenUnlogged(int nMode, const char* pszPath)
+{
+    g_bLogOpenFailure = false;
+    const int opened = Open(nMode, pszPath);
+    g_bLogOpenFailure = true;
+    return opened;
+}
+
 int CMessageArchive::OpenPlayback(const char*)
 {
-    if (!g_mapping.Open(g_nativePath, platform::MappedFile::Access::ReadOnly)) {
-        LogWithPath("ERROR opening archive file %s", g_path);
-        return 0;
-    }
-    const char* failure = nullptr;
-    if (g_mapping.Size() == 0)
-        failure = "ERROR: File mapping failed for %s";
-    else if (!g_reader.Open(g_mapping.Data(), g_mapping.Size(), PayloadNeeded, PayloadUsable))
-        failure = "ERROR: Invalid header on file %s";
-    if (failure) {
-        LogWithPath(failure, g_path);
+    errno = 0;
+    if (!g_mapping.Open(g_nativePath, platform::MappedFile::Access::ReadOnly))
+        return FailOpen("ERROR opening archive file %s", OpenErrorText());
+    if (g_mapping.Size() == 0) {
         g_mapping.Close();
-        return 0;
+        return FailOpen("ERROR: File mapping failed for %s", "the file is empty");
+    }
+    if (!g_reader.Open(g_mapping.Data(), g_mapping.Size(), PayloadNeeded, PayloadUsable)) {
+        g_mapping.Close();
+        return FailOpen("ERROR: Invalid header on file %s", "it does not begin as a message archive");
     }
     if (g_reader.IsDamaged()) {
         char where[32];
@@ -117,11 +144,12 @@ int CMessageArchive::OpenPlayback(const char*)
 
 int CMessageArchive::OpenRecording(const char*)
 {
+    // Said as every save says it.
+    if (!platform::MayReplaceFile(g_nativePath))
+        return FailOpen("ERROR opening archive file %s", "the file is write-protected");
     g_pFile = std::fopen(g_nativePath.c_str(), "wb");
-    if (!g_pFile) {
-        LogWithPath("ERROR opening archive file %s", g_path);
-        return 0;
-    }
+    if (!g_pFile)
+        return FailOpen("ERROR opening archive file %s", std::strerror(errno));
     g_wholeBytes = 0;
     s_nMode = kModeRecording;
     if (!WriteWhole(CArchiveReader::kMagic, CArchiveReader::kMagicSize))

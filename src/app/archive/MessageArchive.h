@@ -40,6 +40,8 @@ public:
     // 1 on success or when the archive is in that mode already; another open
     // mode is closed first.
     static int Open(int nMode, const char* pszPath);
+    // Why the last Open failed, in words for the user ("Permission denied").
+    static const std::string& GetOpenFailure();
     static void Close();
     static int GetMode() { return s_nMode; }
     // In playback, whether the archive holds a whole record to play.
@@ -82,6 +84,8 @@ public:
     static std::string GetTimeText();
 
 private:
+    // Open for a caller that tells a failure itself: nothing is logged.
+    static int OpenUnlogged(int nMode, const char* pszPath);
     static int OpenPlayback(const char* pszPath);
     static int OpenRecording(const char* pszPath);
     static void PlaybackStep();

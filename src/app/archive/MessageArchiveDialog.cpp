@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr const char* kBoxCaption = "Message archive";
+
 // A name that names no folder of its own is taken in the current folder.
 // Besides a drive (':'), a name that starts at the root is complete here.
 std::string CompleteName(const std::string& name)
@@ -52,23 +54,25 @@ int CMessageArchive::OpenFromDialog(int nMode)
         return 1;
     std::string name = CPlayControls::GetFileName();
     HWND hDialog = CPlayControls::GetDialog();
+    // The file is named in the text: a caption cut short by the window
+    // manager would lose the middle of a long path.
     if (nMode != kModePlayback) {
         name = CompleteName(name);
+        const std::string question = "File already exists.  Overwrite?\n\n" + name;
         if (FileExists(name)
-            && MessageBox(hDialog, "File already exists.  Overwrite?", name.c_str(),
-                          MB_YESNO | MB_ICONQUESTION) == IDNO)
+            && MessageBox(hDialog, question.c_str(), kBoxCaption, MB_YESNO | MB_ICONQUESTION) == IDNO)
             return 0;
     }
-    if (!Open(nMode, name.c_str())) {
-        MessageBox(hDialog, "Error opening archive file", name.c_str(), MB_OK | MB_ICONWARNING);
+    if (!OpenUnlogged(nMode, name.c_str())) {
+        const std::string text = "Error opening archive file\n\n" + name + ": " + GetOpenFailure();
+        MessageBox(hDialog, text.c_str(), kBoxCaption, MB_OK | MB_ICONWARNING);
         return 0;
     }
     // Playback would end before it began, with nothing to tell why.
     if (nMode == kModePlayback && !HasRecords()) {
         Close();
-        LogPrint(("The archive file " + name + " holds no records").c_str());
-        MessageBox(hDialog, "The archive file holds no records to play.", name.c_str(),
-                   MB_OK | MB_ICONWARNING);
+        const std::string text = "The archive file holds no records to play.\n\n" + name;
+        MessageBox(hDialog, text.c_str(), kBoxCaption, MB_OK | MB_ICONWARNING);
         return 0;
     }
     return 1;

@@ -78,10 +78,8 @@ CUserControls::CUserControls(HWND hWnd) : m_hWnd(hWnd)
 CUserControls::~CUserControls()
 {
     if (!m_bKeepUnreadableFile || !m_Settings.SameStoredValues(CControlSettings()))
-        if (FAILED(m_Settings.Save(kFileName))) {
-            LogPrint((std::string("ERROR writing user controls file ") + kFileName).c_str());
+        if (FAILED(m_Settings.Save(kFileName)))
             ReportFailedSave(kFileName);
-        }
     ReleaseDevices();
     m_pJoystickSubsystem.reset();
     s_pUserControls = nullptr;

@@ -87,7 +87,8 @@ void ShowWriteFailure(const WriteFailure& failure)
     text += "\n\n" + failure.file;
     if (!failure.reason.empty())
         text += ": " + failure.reason;
-    MessageBox(CLogWindow::GetHandle(), text.c_str(), kSaveCaption, MB_OK | MB_ICONERROR);
+    // Captioned as every failed save, not as the file dialog before it.
+    MessageBox(CLogWindow::GetHandle(), text.c_str(), kSaveFailedCaption, MB_OK | MB_ICONERROR);
 }
 
 } // namespace

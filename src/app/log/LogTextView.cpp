@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -62,7 +63,10 @@ void CLogTextView::paintEvent(QPaintEvent*)
 
 QString CLogTextView::LineText(const CLogLine* pLine)
 {
-    return QString::fromUtf8(platform::xml::Windows1252ToUtf8(pLine->m_strText).c_str());
+    // A row shows one line: a text of several (a box's) shows them one after
+    // another, or all but its first would be cut off below the row.
+    QString text = QString::fromUtf8(platform::xml::Windows1252ToUtf8(pLine->m_strText).c_str());
+    return text.split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts).join(QStringLiteral("  "));
 }
 
 int CLogTextView::WidthToShowLines(const QFont& font)

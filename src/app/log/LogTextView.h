@@ -17,6 +17,8 @@ public:
     // How wide a list in that font must be to show the longest line logged
     // so far whole, its scroll bar beside it.
     static int WidthToShowLines(const QFont& font);
+    // What the row of a log line shows: all of its text, on one row.
+    static QString LineText(const CLogLine* pLine);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,7 +27,6 @@ protected:
 private:
     void SetUpScrollBar(int count, int firstVisible);
     void OnScrolled(int position);
-    static QString LineText(const CLogLine* pLine);
     int PageHeight() const { return height() - height() % kLineHeight; }
 
     QScrollBar* m_pScrollBar;

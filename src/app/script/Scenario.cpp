@@ -84,6 +84,24 @@ int CScenario::GetGameMode()
     return -1;
 }
 
+std::string CScenario::GetOpenFailure()
+{
+    if (!s_pScenario)
+        return "no scenario was opened";
+    if (s_pScenario->m_nLoadResult != 0)
+        return s_pScenario->GetLoadFailure();
+    if (GetGameMode() >= 0)
+        return "";
+    XMLNODE root = s_pScenario->GetRootElement();
+    char name[MAX_PATH] = "";
+    s_pScenario->CopyNodeName(root, name, MAX_PATH);
+    s_pScenario->ReleaseNode(root);
+    std::string modes;
+    for (const char* mode : kModeNames)
+        modes += std::string(modes.empty() ? "" : mode == kModeNames[4] ? " or " : ", ") + mode;
+    return std::string("its root element is \"") + name + "\", not " + modes;
+}
+
 XMLNODE CScenario::FindEnvironmentChild(const char* pszName)
 {
     XMLNODE root = GetRootElement();

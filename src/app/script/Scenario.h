@@ -28,6 +28,10 @@ public:
 
     // 0 to 4 from the root element's name, -1 for none of the five.
     static int GetGameMode();
+    // Why the scenario cannot be run, in words for the user: why it did not
+    // load, or which root element it has instead of a game mode's; empty
+    // when it can.
+    static std::string GetOpenFailure();
     static int IsEditAllowed();
     // A new copy (caller deletes with delete[]) of the root element's
     // Logfile attribute, or null when it is missing or empty, or when there

@@ -12,19 +12,21 @@
 
 namespace {
 
-// A store that cannot be written fails every write alike: one line says so
-// until a write works again.
+// A store that cannot be written fails every write alike: one box, logged
+// as every box is, says so until a write reaches the file again. A change
+// only gathered in memory has not reached it.
 bool g_bLastWriteFailed = false;
 
-int NoteWrite(bool bWritten)
+int NoteWrite(bool bWritten, bool bReachedFile)
 {
-    if (!bWritten && !g_bLastWriteFailed) {
-        LogPrint(("ERROR writing the settings file " + platform::RegistryFilePath()).c_str(), false);
+    if (!bWritten && !g_bLastWriteFailed)
         ReportFailedSave(platform::RegistryFilePath());
-    }
-    g_bLastWriteFailed = !bWritten;
+    if (!bWritten || bReachedFile)
+        g_bLastWriteFailed = !bWritten;
     return bWritten ? 1 : 0;
 }
+
+int NoteWrite(bool bWritten) { return NoteWrite(bWritten, !platform::HasGatheredRegistryWrites()); }
 
 // A damaged store with a huge value is told once: the value is left out.
 void ReportOversizedValues()
@@ -124,7 +126,11 @@ float ReadRegistryFloat(const char* section, const char* valueName, float defaul
 
 void BeginGatheringSettings() { platform::DeferRegistryWrites(true); }
 
-void FlushGatheredSettings() { NoteWrite(platform::FlushRegistryWrites()); }
+void FlushGatheredSettings()
+{
+    const bool bGathered = platform::HasGatheredRegistryWrites();
+    NoteWrite(platform::FlushRegistryWrites(), bGathered);
+}
 
 void EndGatheringSettings()
 {

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr const char* kCaption = "Save failed";
-
 // Gatherings nest: the box waits for the outermost one to end.
 int g_nGathering = 0;
 std::vector<std::string> g_gathered;
@@ -30,7 +28,7 @@ void ReportFailedSave(const std::string& file, const std::string& reason)
         return;
     }
     const std::string text = "Could not save " + line + "\n\nThe changes to it are lost.";
-    MessageBox(nullptr, text.c_str(), kCaption, MB_OK | MB_ICONERROR);
+    MessageBox(nullptr, text.c_str(), kSaveFailedCaption, MB_OK | MB_ICONERROR);
 }
 
 void ReportFailedSave(const std::string& file) { ReportFailedSave(file, platform::LastWriteError()); }
@@ -51,5 +49,5 @@ void EndGatheringFailedSaves()
     for (const std::string& line : g_gathered)
         text += "\n" + line;
     g_gathered.clear();
-    MessageBox(nullptr, text.c_str(), kCaption, MB_OK | MB_ICONERROR);
+    MessageBox(nullptr, text.c_str(), kSaveFailedCaption, MB_OK | MB_ICONERROR);
 }

@@ -9,6 +9,9 @@
 
 #include <string>
 
+// The caption of every box that tells a failed save.
+constexpr const char* kSaveFailedCaption = "Save failed";
+
 // "file: reason", the reason being that of this thread's last failed file
 // write; the file alone when no reason is known.
 std::string FailedSaveText(const std::string& file);

@@ -38,19 +38,27 @@ void AskForSafeMode()
     CGameObject::SetSafeMode(answer == IDYES ? 1 : 0);
 }
 
+// The box of a scenario that cannot be run: the program's own words, then
+// the file and why.
+int RefuseScenario(const char* pszText, const std::string& path)
+{
+    std::string text = std::string(pszText) + "\n\n";
+    text += path.empty() ? "No scenario file is named on the command line."
+                         : path + ": " + CScenario::GetOpenFailure();
+    MessageBox(nullptr, text.c_str(), kErrorCaption, MB_ICONERROR | MB_OK);
+    return kRefusedScenario;
+}
+
 } // namespace
 
-void GetScenarioPathFromCommandLine(const char* pszCmdLine, char* pszPath)
+std::string GetScenarioPathFromCommandLine(const char* pszCmdLine)
 {
     std::string line = pszCmdLine ? pszCmdLine : "";
-    std::string path = line;
     size_t first = line.find('"');
-    if (first != std::string::npos) {
-        size_t last = line.rfind('"');
-        path = last > first ? line.substr(first + 1, last - first - 1) : line.substr(first + 1);
-    }
-    std::strncpy(pszPath, path.c_str(), MAX_PATH - 1);
-    pszPath[MAX_PATH - 1] = '\0';
+    if (first == std::string::npos)
+        return line;
+    size_t last = line.rfind('"');
+    return last > first ? line.substr(first + 1, last - first - 1) : line.substr(first + 1);
 }
 
 std::string JoinCommandLine(int argc, char** argv)
@@ -69,19 +77,12 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* pszCmdLine, int)
 {
     AskForSafeMode();
 
-    char path[MAX_PATH];
-    GetScenarioPathFromCommandLine(pszCmdLine, path);
-    if (CScenario::Create(path) != 0) {
-        MessageBox(nullptr, "Error opening scenario file.\nCheck command line parameters\nand file format.",
-            kErrorCaption, MB_ICONERROR | MB_OK);
-        return 0;
-    }
+    const std::string path = GetScenarioPathFromCommandLine(pszCmdLine);
+    if (CScenario::Create(path.c_str()) != 0)
+        return RefuseScenario("Error opening scenario file.\nCheck command line parameters\nand file format.", path);
     const int mode = CScenario::GetGameMode();
-    if (mode < 0 || mode > 4) {
-        MessageBox(nullptr, "Scenario file invalid mode.\nCheck name of root node.", kErrorCaption,
-            MB_ICONERROR | MB_OK);
-        return 0;
-    }
+    if (mode < 0 || mode > 4)
+        return RefuseScenario("Scenario file invalid mode.\nCheck name of root node.", path);
     CGameObject::SetGameMode(mode);
     HoldTheSimulationWhileWindowsAreHeld();
 

@@ -8,13 +8,18 @@
 
 #include <string>
 
-// 0 when start-up fails, else the message loop's exit code.
+// The message loop's exit code; kRefusedScenario when the scenario cannot
+// be run, and 0 when the window cannot be made.
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* pszCmdLine, int nShowCmd);
 
+// What a start ends with that did not run the scenario it was given: a
+// script that starts the program must see that nothing ran.
+constexpr int kRefusedScenario = 1;
+
 // The text between the first double quote and the last one after it (to
-// the end without a second), or the whole line without quotes; at most
-// MAX_PATH - 1 characters, into a buffer of MAX_PATH.
-void GetScenarioPathFromCommandLine(const char* pszCmdLine, char* pszPath);
+// the end without a second), or the whole line without quotes. Any length
+// the system takes: a scenario deep in folders opens too.
+std::string GetScenarioPathFromCommandLine(const char* pszCmdLine);
 
 // The command line of a program started with separate arguments: joined by
 // blanks, an argument with a blank in double quotes.

@@ -112,6 +112,8 @@ HRESULT CXmlDocument::Load(const char* pszPath)
     return m_pDocument->LoadFile(platform::fs::ToNativePath(pszPath)) ? S_OK : E_FAIL;
 }
 
+const std::string& CXmlDocument::GetLoadFailure() const { return m_pDocument->GetLoadFailure(); }
+
 HRESULT CXmlDocument::Save(const char* pszPath)
 {
     if (!pszPath)

@@ -46,6 +46,8 @@ public:
     // 0 on success. A file that is missing or not well-formed leaves the
     // document empty, without a root.
     HRESULT Load(const char* pszPath);
+    // Why the last Load failed, in words for the user (see DomDocument).
+    const std::string& GetLoadFailure() const;
     // Replaces the file whole (a read-only one too, which is left writable);
     // a file loaded and saved keeps the declaration it had.
     HRESULT Save(const char* pszPath);

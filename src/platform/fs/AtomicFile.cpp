@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <climits>
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
@@ -30,6 +31,34 @@ bool InjectedFailure()
         return false;
     errno = nError;
     return true;
+}
+
+// The file a save replaces. A symbolic link is followed to the file it
+// names, as far as a chain of links goes: renaming over the link itself would
+// make it a plain file and leave the file it names as it was. A relative
+// link names its file from the link's own folder. False, with errno, for a
+// chain that does not end (a loop).
+bool FileBehindLinks(const std::string& path, std::string* pTarget)
+{
+    constexpr int kMostLinks = 40; // as many as the system itself follows
+    std::string current = path;
+    for (int n = 0; n < kMostLinks; ++n) {
+        struct stat link {};
+        if (::lstat(current.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+            *pTarget = current;
+            return true;
+        }
+        std::string named(std::size_t(link.st_size > 0 ? link.st_size : PATH_MAX), '\0');
+        const ssize_t length = ::readlink(current.c_str(), named.data(), named.size());
+        if (length < 0)
+            return false;
+        named.resize(std::size_t(length));
+        const std::size_t slash = current.rfind('/');
+        const bool bAbsolute = !named.empty() && named.front() == '/';
+        current = bAbsolute || slash == std::string::npos ? named : current.substr(0, slash + 1) + named;
+    }
+    errno = ELOOP;
+    return false;
 }
 
 // The permission bits of an existing file, which its replacement keeps.
@@ -64,8 +93,13 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool
     return ReplaceFile(path, bytes, true) == ReplaceResult::kReplaced;
 }
 
-ReplaceResult ReplaceFile(const std::string& path, const std::string& bytes, bool syncToDisk)
+ReplaceResult ReplaceFile(const std::string& pathAsNamed, const std::string& bytes, bool syncToDisk)
 {
+    std::string path;
+    if (!FileBehindLinks(pathAsNamed, &path)) {
+        NoteFailure(errno);
+        return ReplaceResult::kNotCreated;
+    }
     if (!MayReplaceFile(path)) {
         t_strLastWriteError = kWriteProtected;
         return ReplaceResult::kNotCreated;

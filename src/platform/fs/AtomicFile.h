@@ -5,6 +5,8 @@
 // - a file the user may not write is never replaced: renaming over it would
 //   succeed in a folder the user may write, and its content would be gone;
 // - a replaced file keeps its permission bits (a 600 file stays 600);
+// - a symbolic link stays a link: the file it names is the one replaced,
+//   its temporary beside it, and a link that names no file yet creates it;
 // - every failure leaves its reason for LastWriteError, for the caller to
 //   name the file and the reason to the user.
 #pragma once

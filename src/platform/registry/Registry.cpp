@@ -182,6 +182,12 @@ bool FlushRegistryWrites()
     return FlushPending();
 }
 
+bool HasGatheredRegistryWrites()
+{
+    std::lock_guard lock(g_registryMutex);
+    return g_pPending != nullptr;
+}
+
 std::string RegistryFilePath()
 {
     if (const char* dir = std::getenv("BRELMORA_CONFIG_DIR"); dir && *dir)

@@ -58,5 +58,7 @@ void DeferRegistryWrites(bool bDefer);
 // Writes the gathered changes; false when the file could not be written,
 // in which case they stay gathered for the next flush.
 bool FlushRegistryWrites();
+// Whether changes are gathered that the file does not hold yet.
+bool HasGatheredRegistryWrites();
 
 } // namespace platform

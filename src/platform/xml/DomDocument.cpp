@@ -10,7 +10,9 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <strings.h>
 #include <sys/stat.h>
 #include <vector>
@@ -206,20 +208,45 @@ std::string ToXmlText(std::string_view text)
     return clean;
 }
 
-// In one read of the size the file has: a scene file is megabytes.
-bool ReadWholeFile(const std::string& path, std::string* bytes)
+// In one read of the size the file has: a scene file is megabytes. On
+// failure *pFailure says why, in words for the user.
+bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* pFailure)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    if (!file) {
+        *pFailure = std::strerror(errno);
         return false;
+    }
     struct stat info {};
-    bool good = ::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+    bool good = ::fstat(::fileno(file), &info) == 0;
+    if (!good)
+        *pFailure = std::strerror(errno);
+    else if (!S_ISREG(info.st_mode))
+        *pFailure = S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a plain file";
+    good = good && S_ISREG(info.st_mode);
     if (good) {
         bytes->resize(size_t(info.st_size));
         good = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
+        if (!good)
+            *pFailure = std::ferror(file) ? std::strerror(errno) : "it changed while it was read";
     }
     std::fclose(file);
     return good;
+}
+
+// The parser's own words for the first fault, with its line.
+std::string ParseFailure(std::string_view bytes)
+{
+    if (bytes.empty())
+        return "the file is empty";
+    std::string text = "it is not well-formed XML";
+    const xmlError* error = xmlGetLastError();
+    if (!error || !error->message)
+        return text;
+    std::string message = error->message;
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    return text + " (line " + std::to_string(error->line) + ": " + message + ")";
 }
 
 bool IsXmlName(const std::string& name) { return !name.empty() && xmlValidateName(Chars(name.c_str()), 0) == 0; }
@@ -283,7 +310,7 @@ DomDocument::~DomDocument() = default;
 bool DomDocument::LoadFile(const std::string& nativePath)
 {
     std::string bytes;
-    if (ReadWholeFile(nativePath, &bytes))
+    if (ReadWholeFile(nativePath, &bytes, &m_strLoadFailure))
         return LoadBytes(bytes);
     m_pTrees->Add(xmlNewDoc(Chars("1.0")));
     return false;
@@ -299,9 +326,12 @@ bool DomDocument::LoadBytes(std::string_view bytes)
         bytes = utf8;
         forcedEncoding = "UTF-8";
     }
+    m_strLoadFailure.clear();
+    xmlResetLastError();
     if (bytes.size() <= size_t(INT32_MAX))
         doc = xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, forcedEncoding, kParseOptions);
     if (!doc) {
+        m_strLoadFailure = bytes.size() <= size_t(INT32_MAX) ? ParseFailure(bytes) : "the file is too large";
         m_pTrees->Add(xmlNewDoc(Chars("1.0")));
         return false;
     }

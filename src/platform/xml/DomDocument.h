@@ -22,6 +22,10 @@ public:
     // detached) until the document is destroyed.
     bool LoadFile(const std::string& nativePath);
     bool LoadBytes(std::string_view bytes);
+    // Why the last load failed, for the user: "No such file or directory",
+    // "it is a folder", "the file is empty", "it is not well-formed XML
+    // (line 3: ...)"; empty after a load that worked.
+    const std::string& GetLoadFailure() const { return m_strLoadFailure; }
     bool SaveFile(const std::string& nativePath);
     bool SaveBytes(std::string* bytes);
 
@@ -46,6 +50,7 @@ public:
 private:
     struct Trees;
     std::unique_ptr<Trees> m_pTrees;
+    std::string m_strLoadFailure;
 };
 
 } // namespace platform::xml

@@ -151,7 +151,7 @@ bool CAnimatedMeshProperties::WriteFile() const
     BuildDocument(&doc);
     if (m_Saved.SaveIfChanged(&doc, FilePath().c_str()) == S_OK)
         return true;
-    LogPrint(("ERROR writing animated mesh properties file: " + FilePath()).c_str());
+    // The box, logged as every box is, names the file and the reason.
     ReportFailedSave(FilePath());
     return false;
 }

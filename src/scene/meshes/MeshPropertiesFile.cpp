@@ -188,7 +188,7 @@ bool CMeshProperties::WriteFile() const
     BuildDocument(&doc);
     if (m_Saved.SaveIfChanged(&doc, path.c_str()) == S_OK)
         return true;
-    LogPrint(("ERROR writing mesh properties file: " + path).c_str(), false);
+    // The box, logged as every box is, names the file and the reason.
     ReportFailedSave(path);
     return false;
 }

@@ -249,13 +249,14 @@ TEST_F(MessageArchiveTest, filesWithoutAWholeMagicAreRefusedWithTheirReason)
     };
     const std::string magic = "TALVEX_MESSAGE_ARCHIVE";
     std::vector<Case> cases = {
-        {"empty", {}, "ERROR: File mapping failed for %s"},
-        {"other magic", std::vector<BYTE>(magic.begin(), magic.end()), "ERROR: Invalid header on file %s"},
+        {"empty", {}, "ERROR: File mapping failed for %s: the file is empty"},
+        {"other magic", std::vector<BYTE>(magic.begin(), magic.end()),
+         "ERROR: Invalid header on file %s: it does not begin as a message archive"},
     };
     cases[1].bytes[0] = 'X';
     for (std::size_t n = 1; n <= 21; ++n)
         cases.push_back({"short", std::vector<BYTE>(magic.begin(), magic.begin() + n),
-                         "ERROR: Invalid header on file %s"});
+                         "ERROR: Invalid header on file %s: it does not begin as a message archive"});
     const std::string path = m_folder.File("bad.evt");
     for (const Case& c : cases) {
         WriteAll(path, c.bytes);
@@ -270,7 +271,8 @@ TEST_F(MessageArchiveTest, filesWithoutAWholeMagicAreRefusedWithTheirReason)
     testsupport::StartEmptyLog();
     const std::string missing = m_folder.File("missing.evt");
     EXPECT_EQ(0, CMessageArchive::Open(CMessageArchive::kModePlayback, missing.c_str()));
-    EXPECT_EQ(std::vector<std::string>{"ERROR opening archive file " + missing}, testsupport::LogLines());
+    EXPECT_EQ(std::vector<std::string>{"ERROR opening archive file " + missing + ": No such file or directory"},
+              testsupport::LogLines());
 
     WriteAll(path, std::vector<BYTE>(magic.begin(), magic.end()));
     EXPECT_EQ(1, CMessageArchive::Open(CMessageArchive::kModePlayback, path.c_str()))

@@ -226,9 +226,13 @@ TEST_F(RegistrySettingsTest, gatheredWritesReachTheFileOnlyWhenFlushedAndReadBac
     WriteRegistryDword("Main Window", "Left", 5);
     FlushGatheredSettings();
     FlushGatheredSettings();
+    // A change gathered in memory is no write that worked: the failure is
+    // still the one told.
+    WriteRegistryDword("Main Window", "Top", 8);
+    FlushGatheredSettings();
     const std::vector<std::string> lines = testsupport::LogLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ("ERROR writing the settings file " + path, lines[0]);
+    ASSERT_EQ(1u, lines.size()) << "one line, the box's";
+    EXPECT_NE(std::string::npos, lines[0].find(path + ": Is a directory")) << lines[0];
     ASSERT_EQ(1u, platform::MessageBoxService::History().size()) << "and shows it, once";
     EXPECT_NE(std::string::npos, platform::MessageBoxService::History()[0].text.find(path + ": Is a directory"));
     std::filesystem::remove(path + ".tmp" + std::to_string(getpid()));

@@ -3,12 +3,19 @@
 #include "app/shell/WinMain.h"
 #include "platform/win/MessageBox.h"
 #include "scene/objects/GameObject.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,13 +37,10 @@ TEST(CommandLine, theScenarioPathIsBetweenTheFirstAndLastQuoteOrTheWholeLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        char path[MAX_PATH] = "junk";
-        GetScenarioPathFromCommandLine(c.line, path);
-        EXPECT_STREQ(c.path, path);
+        EXPECT_EQ(c.path, GetScenarioPathFromCommandLine(c.line));
     }
-    char path[MAX_PATH];
-    GetScenarioPathFromCommandLine(std::string(400, 'x').c_str(), path);
-    EXPECT_EQ(size_t(MAX_PATH - 1), std::string(path).size());
+    // A path as long as the system takes stays whole.
+    EXPECT_EQ(std::string(4000, 'x'), GetScenarioPathFromCommandLine(std::string(4000, 'x').c_str()));
 }
 
 TEST(CommandLine, separateArgumentsAreJoinedWithBlanksQuotedWhenTheyHoldOne)
@@ -46,9 +50,7 @@ TEST(CommandLine, separateArgumentsAreJoinedWithBlanksQuotedWhenTheyHoldOne)
     char* spaced[] = {program, blank};
     EXPECT_EQ("demo.scn", JoinCommandLine(2, one));
     EXPECT_EQ("\"/home/me/my demo.scn\"", JoinCommandLine(2, spaced));
-    char path[MAX_PATH];
-    GetScenarioPathFromCommandLine(JoinCommandLine(2, spaced).c_str(), path);
-    EXPECT_STREQ(blank, path);
+    EXPECT_EQ(blank, GetScenarioPathFromCommandLine(JoinCommandLine(2, spaced).c_str()));
 }
 
 class ProgramEntryTest : public testing::Test {
@@ -67,32 +69,90 @@ protected:
     testsupport::TempFolder m_folder;
 };
 
-TEST_F(ProgramEntryTest, aScenarioThatDoesNotOpenOrNamesNoModeEndsTheProgram)
+// A scenario that cannot be run is refused before anything else starts, in
+// one box that names the file and why, and the start ends as a failure; one
+// that can be run opens wherever it lies and whatever its name.
+TEST_F(ProgramEntryTest, aScenarioThatCannotRunIsRefusedWithItsFileAndReasonAndAnyOtherOpens)
 {
-    std::ofstream(m_folder.File("nomode.scn")) << "<Quenlow/>";
-    std::ofstream(m_folder.File("broken.scn")) << "<Brelmora>";
     const std::string open = "Error opening scenario file.\nCheck command line parameters\nand file format.";
     const std::string mode = "Scenario file invalid mode.\nCheck name of root node.";
-    struct Case {
-        std::string line;
-        std::string text;
-    } cases[] = {
-        {"", open},
-        {"\"" + m_folder.File("missing.scn") + "\"", open},
-        {m_folder.File("broken.scn"), open},
-        {m_folder.File("nomode.scn"), mode},
+    const std::string scenario = "<Brelmora><Environment/></Brelmora>";
+    // Folders of 240 bytes, as deep as a path of n bytes needs.
+    auto deep = [this](std::size_t n) {
+        std::filesystem::path folder = m_folder.Path();
+        while (folder.string().size() + 241 + 20 <= n)
+            folder /= std::string(240, 'd');
+        folder /= std::string(n - folder.string().size() - 10, 'e');
+        std::filesystem::create_directories(folder);
+        return (folder / "demo.scn").string();
     };
+    struct Case {
+        std::string path;
+        const char* bytes; // null: none written
+        std::string text;  // empty: the scenario opens
+        std::string reason;
+    } cases[] = {
+        {"", nullptr, open, "No scenario file is named on the command line."},
+        {m_folder.File("empty.scn"), "", open, "the file is empty"},
+        {m_folder.File("folder.scn"), nullptr, open, "it is a folder, not a file"},
+        {m_folder.File("missing.scn"), nullptr, open, "No such file or directory"},
+        {m_folder.File("unreadable.scn"), scenario.c_str(), open, "Permission denied"},
+        {m_folder.File("text.scn"), "Brelmora", open, "it is not well-formed XML (line 1: "},
+        {m_folder.File("broken.scn"), "<Brelmora>", open, "it is not well-formed XML (line 1: "},
+        {m_folder.File("nomode.scn"), "<Quenlow/>", mode,
+         "its root element is \"Quenlow\", not Plemwick, Brelmora, Tessivar, Corvandel or Wheelchair"},
+        {deep(300), scenario.c_str(), "", ""},
+        {deep(4000), scenario.c_str(), "", ""},
+        {m_folder.File("My Scenarios/Übung Straße.scn"), scenario.c_str(), "", ""},
+    };
+    std::filesystem::create_directories(m_folder.File("folder.scn"));
+    std::filesystem::create_directories(m_folder.File("My Scenarios"));
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.path.substr(0, 80) + " (" + std::to_string(c.path.size()) + " bytes)");
+        if (c.bytes)
+            std::ofstream(c.path) << c.bytes;
+        if (c.path.find("unreadable") != std::string::npos) {
+            // Root reads any file.
+            if (::geteuid() == 0)
+                continue;
+            std::filesystem::permissions(c.path, std::filesystem::perms::none);
+        }
+        const std::string line = "\"" + c.path + "\"";
+        if (c.text.empty()) {
+            ASSERT_EQ(0, CScenario::Create(GetScenarioPathFromCommandLine(line.c_str()).c_str()));
+            EXPECT_EQ("", CScenario::GetOpenFailure());
+            EXPECT_EQ(1, CScenario::GetGameMode());
+            CScenario::Destroy();
+            continue;
+        }
         WriteRegistryDword("SafeMode", "SuccessfulCompletion", 1);
         MessageBoxService::ClearHistory();
-        EXPECT_EQ(0, WinMain(nullptr, nullptr, c.line.c_str(), 1));
+        EXPECT_EQ(kRefusedScenario, WinMain(nullptr, nullptr, line.c_str(), 1));
         ASSERT_EQ(1u, MessageBoxService::History().size());
-        EXPECT_EQ(c.text, MessageBoxService::History()[0].text);
-        EXPECT_EQ("Quenlow", MessageBoxService::History()[0].caption);
-        EXPECT_EQ(UINT(MB_ICONERROR), MessageBoxService::History()[0].type & 0xF0);
+        const platform::MessageBoxRecord& box = MessageBoxService::History()[0];
+        EXPECT_EQ(0u, box.text.rfind(c.text + "\n\n" + c.path, 0)) << box.text;
+        EXPECT_NE(std::string::npos, box.text.find(c.reason)) << box.text;
+        EXPECT_EQ("Quenlow", box.caption);
+        EXPECT_EQ(UINT(MB_ICONERROR), box.type & 0xF0);
         CScenario::Destroy();
     }
+}
+
+// The program itself: a scenario it refuses ends it with a failing status,
+// before any window, the box in its output.
+TEST_F(ProgramEntryTest, theProgramEndsWithAFailingStatusWhenItRefusesItsScenario)
+{
+    const std::string scenario = m_folder.File("empty.scn"), errors = m_folder.File("stderr.txt");
+    std::ofstream(scenario).flush();
+    const std::string command = "env QT_QPA_PLATFORM=offscreen BRELMORA_SCRIPTED_ANSWERS=ok BRELMORA_CONFIG_DIR='" +
+                                m_folder.Path().string() + "' '" + BRELMORA_PROGRAM + "' '" + scenario + "' 2>'" +
+                                errors + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(kRefusedScenario, WEXITSTATUS(status));
+    const std::string output = testsupport::ReadFileBytes(errors);
+    EXPECT_NE(std::string::npos, output.find("Message box \"Quenlow\": Error opening scenario file."));
+    EXPECT_NE(std::string::npos, output.find(scenario + ": the file is empty")) << output;
 }
 
 TEST_F(ProgramEntryTest, everyStartAfterAnUncleanEndAsksAndTheAnswerSetsSafeMode)

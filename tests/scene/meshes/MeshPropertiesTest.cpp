@@ -252,13 +252,14 @@ TEST_F(MeshPropertiesTest, FailedWriteIsLoggedAndLeavesWhatWasThere)
     record->SetMeshName("Nowhere\\Probe");
     EXPECT_FALSE(record->WriteFile());
     EXPECT_FALSE(std::filesystem::exists(m_models.Models() / "Nowhere"));
+    // Each said once, in a line with the file and the reason: the box's.
     std::vector<std::string> lines;
     for (const std::string& line : testsupport::LogLines())
-        if (line.rfind("ERROR", 0) == 0)
+        if (line.find("Probe.smp") != std::string::npos)
             lines.push_back(line);
     ASSERT_EQ(2u, lines.size());
-    EXPECT_NE(std::string::npos, lines[0].find("ERROR writing mesh properties file: Models\\Probe.smp"));
-    EXPECT_NE(std::string::npos, lines[1].find("ERROR writing mesh properties file: Models\\Nowhere\\Probe.smp"));
+    EXPECT_NE(std::string::npos, lines[0].find("Could not save Models\\Probe.smp: "));
+    EXPECT_NE(std::string::npos, lines[1].find("Could not save Models\\Nowhere\\Probe.smp: "));
     // Each failure is shown too, naming the file and why.
     ASSERT_EQ(2u, platform::MessageBoxService::History().size());
     EXPECT_NE(std::string::npos, platform::MessageBoxService::History()[0].text.find("Models\\Probe.smp: "));

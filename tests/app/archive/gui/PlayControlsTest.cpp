@@ -246,8 +246,8 @@ TEST_F(PlayControlsTest, recordingOverAFileThatExistsAsksFirstAndNoLeavesItUntou
 
         ASSERT_EQ(1u, platform::MessageBoxService::History().size()) << c.what;
         const platform::MessageBoxRecord& box = platform::MessageBoxService::History()[0];
-        EXPECT_EQ("File already exists.  Overwrite?", box.text);
-        EXPECT_EQ(m_path, box.caption) << c.what;
+        EXPECT_EQ("File already exists.  Overwrite?\n\n" + m_path, box.text);
+        EXPECT_EQ("Message archive", box.caption) << c.what;
         EXPECT_EQ(MB_YESNO | MB_ICONQUESTION, box.type);
         if (c.answer == IDNO) {
             EXPECT_EQ("precious data", ReadFileBytes(m_path)) << c.what;
@@ -261,43 +261,58 @@ TEST_F(PlayControlsTest, recordingOverAFileThatExistsAsksFirstAndNoLeavesItUntou
     std::filesystem::current_path(previous);
 }
 
+// Said once, in one box whose text names the file and the reason (a long
+// path in a caption would lose its middle), which is also the one log line.
 TEST_F(PlayControlsTest, aFileThatWillNotOpenOrHoldsNoRecordIsShownAndThePlayStateStays)
 {
     const std::string headerOnly = m_folder.File("header only.evt");
     std::ofstream(headerOnly, std::ios::binary) << "TALVEX_MESSAGE_ARCHIVE";
-    const char* kOpenFailure = "Error opening archive file";
-    const char* kNoRecords = "The archive file holds no records to play.";
+    const std::string protectedFile = m_folder.File("protected.evt");
+    std::ofstream(protectedFile, std::ios::binary) << "TALVEX_MESSAGE_ARCHIVE";
+    std::filesystem::permissions(protectedFile, std::filesystem::perms(0444));
+    const std::string kOpenFailure = "Error opening archive file\n\n";
+    const std::string kNoRecords = "The archive file holds no records to play.\n\n";
     struct Case {
         Button button;
         std::string name;
-        const char* text;
-        std::string logLine;
+        std::string text;
     };
-    const Case cases[] = {
-        {CPlayControls::kPlayButton, m_folder.File("missing.evt"), kOpenFailure,
-         "ERROR opening archive file " + m_folder.File("missing.evt")},
-        {CPlayControls::kFastForwardButton, m_folder.File("missing.evt"), kOpenFailure,
-         "ERROR opening archive file " + m_folder.File("missing.evt")},
-        {CPlayControls::kRecordButton, m_folder.File("no folder/run.evt"), kOpenFailure,
-         "ERROR opening archive file " + m_folder.File("no folder/run.evt")},
-        {CPlayControls::kPlayButton, headerOnly, kNoRecords, "The archive file " + headerOnly + " holds no records"},
-        {CPlayControls::kFastForwardButton, headerOnly, kNoRecords,
-         "The archive file " + headerOnly + " holds no records"},
+    const std::string missing = m_folder.File("missing.evt");
+    const std::string noFolder = m_folder.File("no folder/run.evt");
+    std::vector<Case> cases = {
+        {CPlayControls::kPlayButton, missing, kOpenFailure + missing + ": No such file or directory"},
+        {CPlayControls::kFastForwardButton, missing, kOpenFailure + missing + ": No such file or directory"},
+        {CPlayControls::kRecordButton, noFolder, kOpenFailure + noFolder + ": No such file or directory"},
+        {CPlayControls::kPlayButton, headerOnly, kNoRecords + headerOnly},
+        {CPlayControls::kFastForwardButton, headerOnly, kNoRecords + headerOnly},
     };
+    // Root may write any file.
+    if (::geteuid() != 0)
+        cases.push_back({CPlayControls::kRecordButton, protectedFile,
+                         kOpenFailure + protectedFile + ": the file is write-protected"});
     for (const Case& c : cases) {
+        testsupport::StartEmptyLog();
         platform::MessageBoxService::ClearHistory();
+        // Yes to the question whether to record over the file.
+        platform::MessageBoxService::QueueAnswer(IDYES);
         CPlayControls::GetFileField()->setText(QString::fromStdString(c.name));
         Press(c.button);
-        ASSERT_EQ(1u, platform::MessageBoxService::History().size()) << c.name;
-        const platform::MessageBoxRecord& box = platform::MessageBoxService::History()[0];
+        const std::vector<platform::MessageBoxRecord>& boxes = platform::MessageBoxService::History();
+        ASSERT_FALSE(boxes.empty()) << c.name;
+        const platform::MessageBoxRecord& box = boxes.back();
         EXPECT_EQ(c.text, box.text);
-        EXPECT_EQ(c.name, box.caption);
+        EXPECT_EQ("Message archive", box.caption);
         EXPECT_EQ(MB_OK | MB_ICONWARNING, box.type);
         EXPECT_EQ("ee-oddded", Looks()) << c.name;
         EXPECT_EQ(CMessageArchive::kModeClosed, CMessageArchive::GetMode()) << c.name;
-        const std::vector<std::string> lines = testsupport::LogLines();
-        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), c.logLine)) << c.name;
+        std::vector<std::string> naming;
+        for (const std::string& line : testsupport::LogLines())
+            if (line.find(c.name) != std::string::npos && line.find("Overwrite?") == std::string::npos)
+                naming.push_back(line);
+        ASSERT_EQ(1u, naming.size()) << c.name;
+        EXPECT_NE(std::string::npos, naming[0].find(c.text)) << naming[0];
     }
+    EXPECT_EQ("TALVEX_MESSAGE_ARCHIVE", ReadFileBytes(protectedFile)) << "the protected file is kept";
 }
 
 TEST_F(PlayControlsTest, theFileFieldStartsWithTheSettingOrTheFirstArchiveInTheCurrentFolder)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -130,6 +131,25 @@ TEST_F(LogWindowTest, opensWideEnoughForTheLongestLineLoggedBeforeIt)
     EXPECT_EQ(900, Console()->geometry().right() + 1);
     EXPECT_LE(LineList()->fontMetrics().horizontalAdvance(QString::fromStdString(line)) + ScrollBar()->width(),
               LineList()->width());
+}
+
+// A box is logged as one line of several ("Error opening file", a blank,
+// the file and the reason): its row shows all of them, not the first alone.
+TEST_F(LogWindowTest, aLineOfSeveralLinesShowsThemAllOnItsRow)
+{
+    ClearLog();
+    LogPrint("Error\n\nWWWWWWWWWWWWWWWWWWWW");
+    CLogWindow::ForgetPlace();
+    CreateLogWindow(nullptr);
+    ASSERT_TRUE(IsLogWindowOpen());
+    const QImage row = LineList()->grab().toImage().copy(0, 0, LineList()->width() - ScrollBar()->width(), 15);
+    const int pastFirst = 5 + LineList()->fontMetrics().horizontalAdvance("Error") + 4;
+    const QColor background = row.pixelColor(row.width() - 1, 0);
+    int inked = 0;
+    for (int y = 0; y < row.height(); ++y)
+        for (int x = pastFirst; x < row.width(); ++x)
+            inked += row.pixelColor(x, y) != background;
+    EXPECT_GT(inked, 20) << "nothing drawn after the first line's text";
 }
 
 TEST_F(LogWindowTest, movingOrSizingTheConsoleHoldsTheSimulationUntilItStandsStill)

@@ -4,15 +4,18 @@
 // file that cannot be written is told once, and the run goes on.
 #include "support/FrameCounter.h"
 #include "support/Journey.h"
+#include "support/JourneyMenu.h"
 #include "support/TempFolder.h"
-#include "support/Unprivileged.h"
+#include "support/UnwritableFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
-#include <sys/mount.h>
+#include <vector>
 
 namespace logfileatexit {
 
@@ -50,43 +53,6 @@ TEST(LogFileAtExitJourney, afterEscapeTheLogFileHoldsTheStartTheCommandAndTheExi
     EXPECT_LT(command, exit) << log;
 }
 
-namespace fs = std::filesystem;
-
-// A folder the program may not write: read-only for an ordinary user; for
-// root, whom permission bits do not stop, a read-only file system, or where
-// none may be mounted here, a file standing where the folder should be.
-class UnwritableFolder {
-public:
-    explicit UnwritableFolder(fs::path path) : m_path(std::move(path))
-    {
-        fs::create_directory(m_path);
-        if (!testsupport::RunsAsRoot())
-            fs::permissions(m_path, fs::perms(0555));
-        else if (::mount("tmpfs", m_path.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0)
-            m_bMounted = true;
-        else {
-            fs::remove(m_path);
-            std::ofstream(m_path) << "not a folder";
-        }
-    }
-    ~UnwritableFolder() { MakeWritable(); }
-
-    void MakeWritable()
-    {
-        if (m_bMounted && ::umount2(m_path.c_str(), MNT_DETACH) == 0)
-            m_bMounted = false;
-        if (fs::is_regular_file(m_path)) {
-            fs::remove(m_path);
-            fs::create_directory(m_path);
-        }
-        fs::permissions(m_path, fs::perms(0755));
-    }
-
-private:
-    fs::path m_path;
-    bool m_bMounted = false;
-};
-
 int Count(const std::string& text, const std::string& part)
 {
     int n = 0;
@@ -95,17 +61,49 @@ int Count(const std::string& text, const std::string& part)
     return n;
 }
 
+// "Event queue..." is the third item of the view's right-click menu; the
+// play controls' record button is the first of their bottom row, 32 x 24
+// inside the layout's margin: a point inside it for any usual margin, from
+// the window's bottom-left corner.
+constexpr int kEventQueueItem = 3;
+constexpr int kRecordButtonX = 25, kRecordButtonFromBottom = 22;
+
+// Records into the folder that cannot take the file, from the play
+// controls opened with the view's menu.
+void RecordInto(JourneyProgram& program, unsigned long main)
+{
+    const std::optional<testsupport::JourneyRect> view = program.WindowRect(main);
+    ASSERT_TRUE(view.has_value());
+    program.Focus(main);
+    program.Click(view->x + view->width / 3, view->CentreY(), 3);
+    ASSERT_TRUE(testsupport::WaitForMenu(program)) << "the view's menu did not open";
+    std::vector<std::string> words = {"key", "--delay", "100"};
+    words.insert(words.end(), kEventQueueItem, "Down");
+    words.push_back("Return");
+    program.Xdotool(words);
+    const unsigned long controls = program.WaitForOpenedWindow("^Play controls$");
+    ASSERT_NE(0u, controls) << "the play controls did not open";
+    const std::optional<testsupport::JourneyRect> box = program.SettledWindowRect(controls);
+    ASSERT_TRUE(box.has_value());
+    program.Click(box->x + kRecordButtonX, box->y + box->height - kRecordButtonFromBottom);
+}
+
 // A box came for every line the log file could not take: eleven before the
 // main window showed, more for each console command. The log goes on in
 // memory and takes the file again once it can be written, holding the whole
-// run: the one box and the commands after it.
-TEST(LogFileAtExitJourney, anUnwritableLogFolderBringsOneBoxAndTheRunGoesOnInTheLog)
+// run: the one box and the commands after it. A recording the folder cannot
+// take brings one box of its own, naming the file and why in its text.
+TEST(LogFileAtExitJourney, anUnwritableFolderBringsOneBoxForTheLogAndOneForARecordingAndTheRunGoesOn)
 {
     testsupport::TempFolder temporary;
-    UnwritableFolder folder(temporary.Path() / "logs");
+    testsupport::UnwritableFolder folder(temporary.Path() / "logs");
     testsupport::JourneyOptions options;
     options.logFile = (temporary.Path() / "logs" / "corv_ro.log").string();
+    const std::string recording = (temporary.Path() / "logs" / "run.evt").string();
     JourneyProgram program(options);
+    // The play controls' file field starts with this setting.
+    std::ofstream(program.ConfigFile("registry.txt"), std::ios::trunc)
+        << "[Software\\\\Fenzik\\\\Brelmora\\\\Message archive]\nsz\tFile\t" << recording << "\n";
     ASSERT_TRUE(program.Launch("corvandel.scn")) << program.Failure();
     const unsigned long main = program.WaitForWindow("^Corvandel");
     ASSERT_NE(0u, main) << "the main window did not open\n" << program.ErrorOutput();
@@ -122,18 +120,31 @@ TEST(LogFileAtExitJourney, anUnwritableLogFolderBringsOneBoxAndTheRunGoesOnInThe
         program.Type(command);
         program.Key("Return");
     }
+    ASSERT_NO_FATAL_FAILURE(RecordInto(program, main));
+    const long framesAtRecord = frames.Frames();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return frames.Frames() >= framesAtRecord + 5; }))
+        << "the program stopped after the recording's box";
     // The file takes the whole log at the next line once it can.
     folder.MakeWritable();
+    program.Focus(console);
     program.Type("help");
     program.Key("Return");
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return Count(program.Log(), "> help") == 2; })) << program.Log();
+    const std::string recordingBox =
+        "Message box \"Message archive\": Error opening archive file\n\n" + recording + ": ";
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        const std::string log = program.Log();
+        return Count(log, "> help") == 2 && log.find(recordingBox) != std::string::npos;
+    })) << program.Log();
 
     const std::string log = program.Log();
-    const std::string box = "Message box \"Save Log File\"";
+    const std::string box = "Message box \"Save failed\"";
     EXPECT_EQ(1, Count(log, box)) << "at most one box, and one for a failure:\n" << log;
     EXPECT_NE(std::string::npos, log.find("corv_ro.log: ")) << "the box names the file and the reason:\n" << log;
     EXPECT_LT(log.find(box), log.find("> help")) << "the box came at the start:\n" << log;
     EXPECT_NE(std::string::npos, log.find("> volume")) << log;
+    EXPECT_EQ(1, Count(log, recordingBox)) << "one box for the recording, with the file and a reason:\n" << log;
+    EXPECT_EQ(1, Count(log, recording)) << "the recording is named once, in its box's line:\n" << log;
+    EXPECT_NE('\r', log[std::min(log.size() - 1, log.find(recordingBox) + recordingBox.size())]) << log;
 }
 
 } // namespace logfileatexit

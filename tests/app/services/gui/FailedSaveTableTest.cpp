@@ -23,7 +23,9 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
+#include "routing/ConvoyManifest.h"
 #include "scene/animated/AnimatedMeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 #include "scene/objects/GameObject.h"
 #include "speech/TrialResults.h"
 #include "support/FileBytes.h"
@@ -41,6 +43,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -81,6 +84,28 @@ const FailureMode kModes[] = {
     {Failure::kFullDisk, "full-disk", "No space left on device", fs::perms(0640)},
 };
 
+// The file saved is a symbolic link to a file kept elsewhere, as people keep
+// settings and missions in one place: the save goes to the file the link
+// names, or is refused as that file's own failure would be.
+enum class Linked { kWritable, kProtectedFile, kReadOnlyFolder, kDangling };
+
+struct LinkMode {
+    Linked linked;
+    const char* folder;
+    // Empty when the save works.
+    const char* reason;
+};
+
+const LinkMode kLinkModes[] = {
+    {Linked::kWritable, "link", ""},
+    {Linked::kProtectedFile, "link-to-protected-file", "write-protected"},
+    {Linked::kReadOnlyFolder, "link-into-read-only-folder", "Permission denied"},
+    {Linked::kDangling, "dangling-link", ""},
+};
+
+// The bits of the file a link names, which a save through it keeps.
+constexpr fs::perms kLinkedFileMode = fs::perms(0640);
+
 constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n";
 
 // A scratch folder of the user that runs the cases, for what must work.
@@ -117,6 +142,18 @@ void SaveAnimatedRecord(const fs::path&)
     auto* record = new CAnimatedMeshProperties("Walker");
     record->m_fBrightness = 0.75f;
     CAnimatedMeshProperties::DeleteAll();
+}
+
+void SaveMeshRecord(const fs::path&)
+{
+    new CMeshProperties("Probe.x");
+    CMeshProperties::DeleteAll();
+}
+
+void SaveConvoyManifest(const fs::path&)
+{
+    new CConvoyManifest("Trucks", 2.0f);
+    CConvoyManifest::DeleteAll();
 }
 
 void SaveRaceRoster(const fs::path&)
@@ -259,6 +296,11 @@ const std::vector<SavedFile>& SavedFiles()
         {"animated record", "AnimatedMeshes/Walker.amp",
          std::string(kXmlHead) + "<AnimatedMesh MeshName=\"Walker.x\" Class=\"1\" ScalingFactor=\"1\"/>\n",
          SaveAnimatedRecord, SaveAnimatedRecord},
+        {"mesh record", "Models/Probe.smp",
+         std::string(kXmlHead) + "<MeshProperties MeshName=\"Probe\" ScalingFactor=\"1\"/>\n", SaveMeshRecord,
+         SaveMeshRecord},
+        {"convoy manifest", "Convoy/Trucks.cvy", std::string(kXmlHead) + "<ConvoyManifest Name=\"Trucks\"/>\n",
+         SaveConvoyManifest, SaveConvoyManifest},
         {"race roster", "RaceRoster.xml",
          std::string(kXmlHead) + "<RaceRoster><Player Name=\"Truck\"/><Opponents/></RaceRoster>\n", SaveRaceRoster},
         {"trial results", "results/Results.xml", std::string(kXmlHead) + "<Results/>\n", SaveTrialResults,
@@ -294,7 +336,18 @@ bool Applies(const SavedFile& saved, const FailureMode& mode)
     return true;
 }
 
-fs::path CaseFolder(const fs::path& root, const SavedFile& saved, const FailureMode& mode)
+// A snapshot is a new file, and the height map is edited in place through
+// whatever names it: no link stands where either is saved. Loading the
+// scenario to save it needs the file the link names.
+bool Applies(const SavedFile& saved, const LinkMode& mode)
+{
+    if (IsSnapshot(saved) || IsHeightMap(saved))
+        return false;
+    return !(saved.save == SaveScenario && mode.linked == Linked::kDangling);
+}
+
+template <typename Mode>
+fs::path CaseFolder(const fs::path& root, const SavedFile& saved, const Mode& mode)
 {
     std::string name = std::string(mode.folder) + "-" + saved.what;
     for (char& c : name)
@@ -364,6 +417,31 @@ public:
             FillUp(folder);
         if (mode.failure == Failure::kReadOnlyFolder)
             fs::permissions(folder, fs::perms(0555));
+    }
+
+    // The link stands where the program saves; the file it names lies in
+    // the case's folder "kept".
+    void Prepare(const SavedFile& saved, const LinkMode& mode)
+    {
+        const fs::path caseFolder = CaseFolder(m_root, saved, mode);
+        const fs::path folder = FolderOf(caseFolder, saved);
+        const fs::path kept = caseFolder / "kept";
+        fs::create_directories(folder);
+        fs::create_directories(kept);
+        for (const fs::path& made : {caseFolder, folder, kept})
+            GiveAway(made);
+        const fs::path file = kept / fs::path(saved.path).filename();
+        fs::create_symlink(file, caseFolder / saved.path);
+        if (mode.linked == Linked::kDangling)
+            return;
+        std::ofstream(file, std::ios::binary) << saved.bytes;
+        // Long ago, so that a file written again shows it.
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365));
+        fs::permissions(file, mode.linked == Linked::kProtectedFile ? fs::perms(0444) : kLinkedFileMode);
+        if (mode.linked != Linked::kProtectedFile)
+            GiveAway(file);
+        if (mode.linked == Linked::kReadOnlyFolder)
+            fs::permissions(kept, fs::perms(0555));
     }
 
 private:
@@ -498,17 +576,73 @@ void JudgeCase(const fs::path& root, const SavedFile& saved, const FailureMode& 
     }
 }
 
-int JudgeAll(const fs::path& root)
+// Saves one file through a link: the link stays a link, and either the file
+// it names was written again with its bits, or it is as it was and one box
+// and the log name the file with the reason.
+void JudgeCase(const fs::path& root, const SavedFile& saved, const LinkMode& mode)
+{
+    SCOPED_TRACE(std::string(saved.what) + ", " + mode.folder);
+    const fs::path caseFolder = CaseFolder(root, saved, mode);
+    const fs::path link = caseFolder / saved.path;
+    const fs::path kept = caseFolder / "kept";
+    const fs::path file = kept / link.filename();
+    const std::set<std::string> linkFolderBefore = Listing(link.parent_path());
+    std::set<std::string> keptBefore = Listing(kept);
+    std::error_code error;
+    const fs::file_time_type writtenBefore = fs::last_write_time(file, error);
+    StartSessionLog();
+    const std::string name = link.filename().string();
+    const bool bWorks = std::string(mode.reason).empty();
+    // As for a protected file itself: the results go to a new file beside it.
+    const bool bResultsBeside =
+        std::string(saved.what) == "trial results" && mode.linked == Linked::kProtectedFile;
+
+    MessageBoxService::ClearHistory();
+    SaveIn(caseFolder, false, saved.save, link);
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
+    std::set<std::string> linkFolderAfter = Listing(link.parent_path());
+    if (bResultsBeside) {
+        EXPECT_EQ(1u, linkFolderAfter.erase("Results-1.xml")) << "the results beside the link";
+    }
+    EXPECT_EQ(linkFolderBefore, linkFolderAfter) << "nothing new beside the link";
+    if (bWorks) {
+        // The file dialog's question before replacing a file is no failure.
+        for (const platform::MessageBoxRecord& box : MessageBoxService::History())
+            EXPECT_EQ("Confirm Save As", box.caption) << box.text;
+        EXPECT_NE(writtenBefore, fs::last_write_time(file, error)) << "the file the link names is written";
+        EXPECT_FALSE(testsupport::ReadFileBytes(file.string()).empty());
+        if (mode.linked == Linked::kWritable) {
+            EXPECT_EQ(kLinkedFileMode, fs::status(file).permissions() & fs::perms::mask);
+        }
+        keptBefore.insert(file.filename().string());
+    } else {
+        if (!bResultsBeside) {
+            ExpectToldOnce(name, mode.reason, 0, "on a command");
+        }
+        EXPECT_EQ(saved.bytes, testsupport::ReadFileBytes(file.string()));
+        EXPECT_EQ(writtenBefore, fs::last_write_time(file, error));
+    }
+    EXPECT_EQ(keptBefore, Listing(kept)) << "nothing else beside the file the link names";
+}
+
+template <typename Mode, std::size_t N>
+int JudgeEvery(const fs::path& root, const Mode (&modes)[N])
 {
     int nJudged = 0;
     for (const SavedFile& saved : SavedFiles()) {
-        for (const FailureMode& mode : kModes) {
+        for (const Mode& mode : modes) {
             if (Applies(saved, mode)) {
                 JudgeCase(root, saved, mode);
                 ++nJudged;
             }
         }
     }
+    return nJudged;
+}
+
+int JudgeAll(const fs::path& root)
+{
+    const int nJudged = JudgeEvery(root, kModes) + JudgeEvery(root, kLinkModes);
     // No later line may go on writing a case's log file.
     testsupport::StartEmptyLog();
     return nJudged;
@@ -534,6 +668,12 @@ TEST(FailedSaveTable, everySavedFileKeepsItsBytesAndPermissionsAndIsNamedWithThe
     int nCases = 0;
     for (const SavedFile& saved : SavedFiles()) {
         for (const FailureMode& mode : kModes) {
+            if (Applies(saved, mode)) {
+                ASSERT_NO_FATAL_FAILURE(cases.Prepare(saved, mode));
+                ++nCases;
+            }
+        }
+        for (const LinkMode& mode : kLinkModes) {
             if (Applies(saved, mode)) {
                 ASSERT_NO_FATAL_FAILURE(cases.Prepare(saved, mode));
                 ++nCases;

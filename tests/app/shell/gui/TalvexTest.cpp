@@ -525,7 +525,7 @@ TEST_F(TalvexTest, aCleanCloseSavesTheSettingsAndTheNextStartDoesNotOfferSafeMod
 
     // The next start: only the scenario's own error, no safe-mode question.
     MessageBoxService::ClearHistory();
-    EXPECT_EQ(0, WinMain(nullptr, nullptr, "", 1));
+    EXPECT_EQ(kRefusedScenario, WinMain(nullptr, nullptr, "", 1));
     ASSERT_EQ(1u, MessageBoxService::History().size());
     EXPECT_EQ("Quenlow", MessageBoxService::History()[0].caption);
 }
