@@ -148,7 +148,7 @@ std::vector<std::string> OpeningFaults(QWidget* pWindow)
 
 std::vector<std::string> SizeAndLabelFaults(QWidget* pWindow)
 {
-    return EveryPageFaults(pWindow, {StretchedControls, SpreadLayouts, UnlabelledValues});
+    return EveryPageFaults(pWindow, {StretchedControls, WidenedControls, SpreadLayouts, UnlabelledValues});
 }
 
 std::vector<std::string> WholeWindowFaults(QWidget* pWindow)
