@@ -9,7 +9,6 @@
 #include "app/script/Scenario.h"
 #include "app/services/AppMessages.h"
 #include "app/services/Timer.h"
-#include "app/windows/ClearOfReadouts.h"
 #include "buildings/Building.h"
 #include "editors/PlannerPlace.h"
 #include "editors/PlannerWindow.h"
@@ -98,13 +97,13 @@ void PlaceBesideOwner(QWidget* pWindow, const QWidget* pOwner)
     if (!screen)
         return;
     QRect owner;
-    std::vector<QRect> keepClear;
+    std::vector<QRect> readouts;
     if (pOwner) {
         owner = QRect(platform::FrameTopLeft(pOwner), platform::FrameSize(pOwner));
-        keepClear = readouts::ShownReadoutsOnScreen(QRect(pOwner->mapToGlobal(QPoint(0, 0)), pOwner->size()));
+        readouts = planner::ViewReadoutsOnScreen(QRect(pOwner->mapToGlobal(QPoint(0, 0)), pOwner->size()));
     }
     platform::PlaceFrameTopLeft(pWindow, planner::PlaceBesideMainWindow(screen->availableGeometry(), owner,
-                                                                        platform::FrameSize(pWindow), keepClear));
+                                                                        platform::FrameSize(pWindow), readouts));
 }
 
 } // namespace

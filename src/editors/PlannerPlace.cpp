@@ -16,11 +16,6 @@ QPoint InsideArea(const QRect& area, const QPoint& topLeft, const QSize& frame)
                   std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - frame.height())));
 }
 
-bool MeetsNone(const QRect& place, const std::vector<QRect>& keepClear)
-{
-    return std::none_of(keepClear.begin(), keepClear.end(), [&](const QRect& r) { return place.intersects(r); });
-}
-
 } // namespace
 
 std::vector<QRect> ViewReadoutsOnScreen(const QRect& view) { return readouts::ViewReadoutsOnScreen(view); }
@@ -35,14 +30,7 @@ QPoint PlaceBesideMainWindow(const QRect& workArea, const QRect& mainFrame, cons
             return InsideArea(workArea, QPoint(mainFrame.right() + 1 - frame.width(), mainFrame.bottom() + 1), frame);
     }
     const QPoint topRight = InsideArea(workArea, QPoint(workArea.right() + 1 - frame.width(), workArea.top()), frame);
-    // Down the right edge; where the screen is too short for that (the
-    // standings' column under the course map is long), left of what it
-    // meets at the top.
-    const QPoint below = readouts::BelowWhatItMeets(workArea, topRight, frame, keepClear);
-    if (MeetsNone(QRect(below, frame), keepClear))
-        return below;
-    const QPoint left = readouts::LeftOfWhatItMeets(workArea, topRight, frame, keepClear);
-    return MeetsNone(QRect(left, frame), keepClear) ? left : below;
+    return readouts::BelowWhatItMeets(workArea, topRight, frame, keepClear);
 }
 
 } // namespace planner

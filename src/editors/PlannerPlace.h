@@ -5,12 +5,12 @@
 // speedometer and camera windows along the bottom) and the dialogs that open
 // over them. Without the room (the main window at its first size, nine tenths
 // of the screen, leaves none on any common screen) at the screen's top right,
-// moved down past the read-outs it would cover there, or left of them where
-// the screen is too short for that (the racing game's standings reach far
-// down under the course map). The map at the view's top right is not one of
-// them: it repeats the planner's own map, and a place of the planner's size
-// that clears it together with the lamp and the instruments at the bottom
-// is rarely on the screen.
+// moved down past the read-outs it would cover there. The map at the view's
+// top right is not one of them: it repeats the planner's own map, and no
+// place of the planner's size over the view clears it together with the
+// lamp and the instruments at the bottom; nor are the racing game's
+// standings under it, which no such place clears either without covering
+// the middle of the view, where the chase camera holds the player's vehicle.
 #pragma once
 
 #include <QPoint>
@@ -29,7 +29,7 @@ std::vector<QRect> ViewReadoutsOnScreen(const QRect& view);
 // work area, beside the main window's frame: right of it level with its top,
 // else under it at its right edge, else the work area's top-right corner,
 // moved down below every rectangle to keep clear that it meets there as long
-// as it stays whole on the work area, or else moved left of them.
+// as it stays whole on the work area.
 QPoint PlaceBesideMainWindow(const QRect& workArea, const QRect& mainFrame, const QSize& frame,
                              const std::vector<QRect>& keepClear = {});
 

@@ -2,12 +2,9 @@
 // (or starts an empty one) after clearing the scene, and it refuses a path
 // without an extension and a missing map image.
 #include "editors/PlannerFixture.h"
-#include "app/windows/ClearOfReadouts.h"
 #include "editors/PlannerPlace.h"
 #include "environment/Tree.h"
 #include "routing/Street.h"
-#include "view/MapOverlay.h"
-#include "view/ViewReadouts.h"
 
 #include <QMargins>
 #include <QRect>
@@ -50,40 +47,27 @@ TEST(PlannerPlaceTest, besideTheMainWindowWhereItFitsElseAtTheTopRight)
 }
 
 // Where the main window at its first size leaves no room beside it (every
-// common screen), the planner stands whole on the screen and clear of each
-// read-out the view draws at a fixed place: the night-sight lamp in the
-// view's corner there, the countdown, the compass and the speedometer, and
-// in the racing game the standings' column under the course map, which is
-// too long to pass under on the right edge.
+// common screen), the planner stands at the top right whole on the screen
+// and clear of each read-out the view draws at a fixed place: the
+// night-sight lamp in the view's corner there, the countdown, the compass
+// and the speedometer.
 TEST(PlannerPlaceTest, atTheTopRightItLeavesTheViewsReadoutsClear)
 {
     const QSize planner(503, 598);
     // A window manager's title bar and borders round the main view.
     const QMargins decoration(1, 23, 1, 1);
     const QSize screens[] = {{1280, 1024}, {1600, 1000}, {1600, 1200}, {1920, 1080}, {2560, 1440}};
-    for (const bool racing : {false, true}) {
-        for (const QSize& screen : screens) {
-            const QRect area(QPoint(0, 0), screen);
-            const QRect main(0, 0, screen.width() * 9 / 10, screen.height() * 9 / 10);
-            const QRect view = main.marginsRemoved(decoration);
-            std::vector<QRect> keepClear = planner::ViewReadoutsOnScreen(view);
-            if (racing) {
-                // The racing game has no countdown.
-                keepClear.pop_back();
-                const QUADLAYOUT map = MapOverlayLayout(view.width(), view.height(), 512, 512);
-                keepClear.push_back(readouts::OnScreen(view, StandingsLayout(map, CMapOverlay::kMarkerColors)));
-            }
-            const QRect placed(planner::PlaceBesideMainWindow(area, main, planner, keepClear), planner);
-            const std::string what =
-                std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + (racing ? " racing" : "");
-            EXPECT_TRUE(area.contains(placed)) << what;
-            if (!racing) {
-                EXPECT_EQ(area.right(), placed.right()) << what << ": at the right edge";
-            }
-            for (const QRect& readout : keepClear)
-                EXPECT_FALSE(placed.intersects(readout))
-                    << what << ": the planner covers the read-out at " << readout.x() << "," << readout.y();
-        }
+    for (const QSize& screen : screens) {
+        const QRect area(QPoint(0, 0), screen);
+        const QRect main(0, 0, screen.width() * 9 / 10, screen.height() * 9 / 10);
+        const std::vector<QRect> readouts = planner::ViewReadoutsOnScreen(main.marginsRemoved(decoration));
+        const QRect placed(planner::PlaceBesideMainWindow(area, main, planner, readouts), planner);
+        const std::string what = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+        EXPECT_TRUE(area.contains(placed)) << what;
+        EXPECT_EQ(area.right(), placed.right()) << what << ": at the right edge";
+        for (const QRect& readout : readouts)
+            EXPECT_FALSE(placed.intersects(readout))
+                << what << ": the planner covers the read-out at " << readout.x() << "," << readout.y();
     }
 }
 
