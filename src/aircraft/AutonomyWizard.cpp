@@ -122,8 +122,8 @@ QWidget* WizardWindow::MakeWelcomePage()
     pCreate->setObjectName("1523");
     auto* pEdit = new QPushButton("Edit an existing autonomy profile", pPage);
     pEdit->setObjectName("1402");
-    pLayout->addWidget(pCreate);
-    pLayout->addWidget(pEdit);
+    pLayout->addWidget(pCreate, 0, Qt::AlignLeft);
+    pLayout->addWidget(pEdit, 0, Qt::AlignLeft);
     pLayout->addStretch();
     connect(pCreate, &QPushButton::clicked, this, [this] {
         ResetAutonomyProfile();

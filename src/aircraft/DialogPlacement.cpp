@@ -1,5 +1,6 @@
 #include "aircraft/DialogPlacement.h"
 
+#include "app/windows/ClearOfReadouts.h"
 #include "platform/win/FramePlace.h"
 
 #include <QWidget>
@@ -8,5 +9,7 @@ POINT BottomRightPlacement(const QWidget* pParent, const QWidget* pDialog)
 {
     const QPoint corner = pParent->mapToGlobal(pParent->rect().bottomRight());
     const QSize frame = platform::FrameSize(pDialog);
-    return {corner.x() + 1 - frame.width(), corner.y() + 1 - frame.height()};
+    const QPoint at = readouts::ClearOfMainView(QPoint(corner.x() + 1 - frame.width(), corner.y() + 1 - frame.height()),
+                                                frame);
+    return {at.x(), at.y()};
 }

@@ -1,5 +1,6 @@
 // Where the aircraft dialogs first open: in the bottom-right corner of the
-// main window's client area, the dialog's frame inside it.
+// main window's client area, the dialog's frame inside it, moved left of the
+// read-outs the view draws there where the screen has room.
 #pragma once
 
 #include "platform/win/WinTypes.h"
@@ -7,5 +8,5 @@
 class QWidget;
 
 // The top-left corner, in screen pixels, that puts pDialog's frame into
-// pParent's bottom-right corner.
+// pParent's bottom-right corner, clear of the main view's read-outs.
 POINT BottomRightPlacement(const QWidget* pParent, const QWidget* pDialog);

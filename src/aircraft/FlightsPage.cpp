@@ -28,9 +28,9 @@ CFlightsPage::CFlightsPage(QWidget* pParent) : QWidget(pParent)
     m_pView = new QPushButton("View selected flight", this);
     m_pScrub = new QPushButton("Scrub selected flight", this);
     m_pScrubAll = new QPushButton("Scrub all flights", this);
-    layout->addWidget(m_pView);
-    layout->addWidget(m_pScrub);
-    layout->addWidget(m_pScrubAll);
+    // Each at the width of its text, under the list as wide as the dialog.
+    for (QPushButton* button : {m_pView, m_pScrub, m_pScrubAll})
+        layout->addWidget(button, 0, Qt::AlignLeft);
     connect(m_pView, &QPushButton::clicked, this, [this] { ViewSelected(); });
     connect(m_pList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { ViewSelected(); });
     connect(m_pScrub, &QPushButton::clicked, this, [this] { ScrubSelected(); });

@@ -94,7 +94,7 @@ void CLaunchPage::BuildControls()
     layout->addWidget(m_pMissions);
     m_pLaunch = new QPushButton("Launch Flight", this);
     m_pLaunch->setDefault(true);
-    layout->addWidget(m_pLaunch);
+    layout->addWidget(m_pLaunch, 0, Qt::AlignRight);
 
     connect(m_pStopAfter, &QCheckBox::clicked, this, [this](bool bChecked) { EnableStopControls(bChecked); });
     connect(m_pIndependent, &QCheckBox::clicked, this,

@@ -1,9 +1,8 @@
 #include "editors/PlannerPlace.h"
 
-#include "view/ViewReadouts.h"
+#include "app/windows/ClearOfReadouts.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace planner {
 
@@ -17,41 +16,9 @@ QPoint InsideArea(const QRect& area, const QPoint& topLeft, const QSize& frame)
                   std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - frame.height())));
 }
 
-// Every pixel the read-out touches, moved from view to screen pixels.
-QRect ReadoutOnScreen(const QRect& view, const QUADLAYOUT& readout)
-{
-    const int left = int(std::floor(readout.left)), top = int(std::floor(readout.top));
-    const int right = int(std::ceil(readout.right)), bottom = int(std::ceil(readout.bottom));
-    return QRect(view.left() + left, view.top() + top, right - left, bottom - top);
-}
-
-// Down past each rectangle it meets; the top right itself where that leaves
-// the work area.
-QPoint BelowWhatItMeets(const QRect& area, const QPoint& topLeft, const QSize& frame,
-                        const std::vector<QRect>& keepClear)
-{
-    QRect place(topLeft, frame);
-    for (bool moved = true; moved;) {
-        moved = false;
-        for (const QRect& clear : keepClear) {
-            if (place.intersects(clear)) {
-                place.moveTop(clear.bottom() + 1);
-                moved = true;
-            }
-        }
-    }
-    return area.contains(place) ? place.topLeft() : topLeft;
-}
-
 } // namespace
 
-std::vector<QRect> ViewReadoutsOnScreen(const QRect& view)
-{
-    std::vector<QRect> readouts;
-    for (const QUADLAYOUT& readout : ViewReadoutLayouts(float(view.width()), float(view.height())))
-        readouts.push_back(ReadoutOnScreen(view, readout));
-    return readouts;
-}
+std::vector<QRect> ViewReadoutsOnScreen(const QRect& view) { return readouts::ViewReadoutsOnScreen(view); }
 
 QPoint PlaceBesideMainWindow(const QRect& workArea, const QRect& mainFrame, const QSize& frame,
                              const std::vector<QRect>& keepClear)
@@ -63,7 +30,7 @@ QPoint PlaceBesideMainWindow(const QRect& workArea, const QRect& mainFrame, cons
             return InsideArea(workArea, QPoint(mainFrame.right() + 1 - frame.width(), mainFrame.bottom() + 1), frame);
     }
     const QPoint topRight = InsideArea(workArea, QPoint(workArea.right() + 1 - frame.width(), workArea.top()), frame);
-    return BelowWhatItMeets(workArea, topRight, frame, keepClear);
+    return readouts::BelowWhatItMeets(workArea, topRight, frame, keepClear);
 }
 
 } // namespace planner

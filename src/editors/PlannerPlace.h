@@ -8,7 +8,9 @@
 // moved down past the read-outs it would cover there. The map at the view's
 // top right is not one of them: it repeats the planner's own map, and no
 // place of the planner's size over the view clears it together with the
-// lamp and the instruments at the bottom.
+// lamp and the instruments at the bottom; nor are the racing game's
+// standings under it, which no such place clears either without covering
+// the middle of the view, where the chase camera holds the player's vehicle.
 #pragma once
 
 #include <QPoint>

@@ -1,5 +1,6 @@
 #include "environment/TreeDialog.h"
 
+#include "app/controls/ReadOutLabel.h"
 #include "app/controls/ValueSpinner.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
@@ -21,6 +22,8 @@
 
 namespace {
 
+// The room a variance range's text keeps, whatever range it shows now.
+constexpr int kRangeRoomWidth = 110;
 constexpr int kNodesText = 930;
 constexpr int kPolysText = 931;
 
@@ -54,9 +57,8 @@ T* Control(QWidget* pDialog, int nId)
 
 QLabel* Text(QWidget* pDialog, int nId, int row, int column, QGridLayout* layout)
 {
-    auto* label = new QLabel(pDialog);
+    auto* label = new CReadOutLabel(pDialog, kRangeRoomWidth);
     label->setObjectName(QString::number(nId));
-    label->setMinimumWidth(110);
     layout->addWidget(label, row, column);
     return label;
 }

@@ -56,11 +56,13 @@ CMissionPage::CMissionPage(QWidget* pParent) : QWidget(pParent)
     grid->addWidget(m_pCas, 1, 0, 1, 2);
     grid->addWidget(m_pConvoy, 2, 0, 1, 2);
     grid->addWidget(m_pAircraftLabel, 3, 0);
-    grid->addWidget(m_pAircraft, 3, 1);
+    // The dialog is as wide as its widest page: the number and the save
+    // button keep the width they need.
+    grid->addWidget(m_pAircraft, 3, 1, Qt::AlignLeft);
     grid->addWidget(m_pLoop, 4, 0, 1, 2);
     grid->addWidget(m_pHideAll, 5, 0);
     grid->addWidget(m_pShowAll, 5, 1);
-    grid->addWidget(m_pSave, 6, 0, 1, 2);
+    grid->addWidget(m_pSave, 6, 0, 1, 2, Qt::AlignLeft);
     // The dialog is as tall as its tallest waypoint page: the controls stay
     // together at the top.
     KeepControlsAtTop(grid);

@@ -133,22 +133,43 @@ TgaTexel Frame(int x, int y)
     return {0, 0, 0, 255};
 }
 
+// The words of the round's screens and banners stand in the left part of the
+// view: the Course Editor opens at the screen's top right over the view
+// wherever the screen has no room beside the main window, and covers up to
+// the right 44 % of it (a 1024-pixel screen); the left 55 % stays in sight.
+constexpr double kWordsCentreShare = 0.29;
+constexpr double kWordsWidthShare = 0.5;
+
+// The glyph scale that fits the text into the words' width of a picture
+// that wide, at most the one given.
+int WordsScale(const char* text, int nPictureWidth, int nLargest)
+{
+    const int cells = int(std::strlen(text)) * 6 - 1;
+    return std::max(1, std::min(nLargest, int(kWordsWidthShare * nPictureWidth) / cells));
+}
+
+bool OnWords(const char* text, int x, int y, int nPictureWidth, int cy, int nLargest)
+{
+    const int cx = int(kWordsCentreShare * nPictureWidth);
+    return OnScreenText(text, x, y, cx, cy, WordsScale(text, nPictureWidth, nLargest));
+}
+
 TgaTexel Banner(int x, int y, const char* text)
 {
-    if (OnScreenText(text, x, y, 512, 128, 18))
+    if (OnWords(text, x, y, 1024, 128, 18))
         return {20, 20, 220, 255};
     // A dark halo round the letters keeps them readable over the scene.
     for (int d = 4; d <= 8; d += 4)
-        if (OnScreenText(text, x - d, y - d, 512, 128, 18))
+        if (OnWords(text, x - d, y - d, 1024, 128, 18))
             return {0, 0, 0, 160};
     return {0, 0, 0, 0};
 }
 
 TgaTexel Screen(int x, int y, const char* title, const char* line, TgaTexel background)
 {
-    if (OnScreenText(title, x, y, 256, 100, 7))
+    if (OnWords(title, x, y, 512, 100, 7))
         return {30, 40, 200, 255};
-    if (OnScreenText(line, x, y, 256, 170, 3))
+    if (OnWords(line, x, y, 512, 170, 3))
         return {240, 240, 240, 255};
     const std::uint32_t grain = TextureHash(std::uint32_t(x), std::uint32_t(y)) & 0xF;
     return {TextureByte(background.b + grain), TextureByte(background.g + grain), TextureByte(background.r + grain),

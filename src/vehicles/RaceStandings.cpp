@@ -5,6 +5,7 @@
 #include "vehicles/NetworkRole.h"
 #include "vehicles/Vehicle.h"
 #include "view/MapOverlay.h"
+#include "view/ViewReadouts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr float kRowHeight = 20.0f;
 // Each row's colour is its vehicle's marker colour, chosen by the vehicle's
 // id, the lowest one free: up to the most players of a network game, no two
 // rows share a colour.
@@ -55,6 +55,6 @@ void UpdateRaceStandings()
         const int nId = p->GetVehicle() ? p->GetVehicle()->GetId() : p->GetId();
         // Centred under the map, the leader on its bottom edge.
         const float x = fCentre - CText::GetTextWidth(label) / 2.0f;
-        CText::Print(x, float(rect.bottom) + kRowHeight * float(i), CMapOverlay::GetMarkerColor(nId), label);
+        CText::Print(x, float(rect.bottom) + kStandingsRowHeight * float(i), CMapOverlay::GetMarkerColor(nId), label);
     }
 }

@@ -9,6 +9,7 @@
 #include "vehicles/Vehicle.h"
 #include "view/Camera.h"
 #include "view/ScreenQuad.h"
+#include "view/ViewReadouts.h"
 #include "wheelchair/Wheelchair.h"
 
 #include <algorithm>
@@ -18,8 +19,6 @@ namespace {
 
 constexpr const char* kMapRestoreCaption = "CMapOverlay::RestoreDeviceObjects()";
 constexpr const char* kSplineCaption = "CMapOverlay::UpdateMissionSpline()";
-constexpr int kMapMargin = 10;
-constexpr float kWidthShare = 0.25f;
 constexpr D3DCOLOR kMapColor = 0x80FFFFFF;
 constexpr D3DCOLOR kRouteColor = 0x80800000;
 // One hue per player up to the largest network game, so no two rows of the
@@ -84,6 +83,14 @@ bool CMapOverlay::GetScreenRect(RECT* pOut)
     return true;
 }
 
+bool CMapOverlay::GetLayoutFor(int nWidth, int nHeight, QUADLAYOUT* pOut)
+{
+    if (!s_pMapOverlay)
+        return false;
+    *pOut = MapOverlayLayout(nWidth, nHeight, s_pMapOverlay->m_bmImage.bmWidth, s_pMapOverlay->m_bmImage.bmHeight);
+    return true;
+}
+
 void CMapOverlay::RefreshMissionSpline()
 {
     if (s_pMapOverlay && GetDevice())
@@ -92,21 +99,8 @@ void CMapOverlay::RefreshMissionSpline()
 
 void CMapOverlay::LayOutRect(int nWidth, int nHeight)
 {
-    // The image's aspect, in whole pixels, in the top-right corner; a tall
-    // image is held inside the screen by narrowing it.
-    const LONG bmWidth = std::max<LONG>(m_bmImage.bmWidth, 1);
-    const LONG bmHeight = std::max<LONG>(m_bmImage.bmHeight, 1);
-    RECT& r = m_rcScreen;
-    r.top = kMapMargin;
-    r.right = nWidth - kMapMargin;
-    r.left = r.right - LONG(float(nWidth) * kWidthShare);
-    r.bottom = r.top + LONG(std::int64_t(r.right - r.left) * bmHeight / bmWidth);
-    if (r.bottom > nHeight - kMapMargin) {
-        r.bottom = nHeight - kMapMargin;
-        r.left = r.right - LONG(std::int64_t(r.bottom - r.top) * bmWidth / bmHeight);
-    }
-    r.right = std::max(r.right, r.left + 1);
-    r.bottom = std::max(r.bottom, r.top + 1);
+    const QUADLAYOUT map = MapOverlayLayout(nWidth, nHeight, m_bmImage.bmWidth, m_bmImage.bmHeight);
+    m_rcScreen = {LONG(map.left), LONG(map.top), LONG(map.right), LONG(map.bottom)};
 }
 
 HRESULT CMapOverlay::RestoreDeviceObjects(IDirect3DDevice9* pDevice)

@@ -7,6 +7,7 @@
 
 #include "platform/win/Bitmap.h"
 #include "scene/objects/GameObject.h"
+#include "view/ScreenQuad.h"
 
 #include <string>
 
@@ -36,6 +37,8 @@ public:
     static D3DCOLOR GetMarkerColor(int nIndex);
     // The overlay's rectangle in back-buffer pixels; false without one.
     static bool GetScreenRect(RECT* pOut);
+    // Where the overlay stands in a view of that size; false without one.
+    static bool GetLayoutFor(int nWidth, int nHeight, QUADLAYOUT* pOut);
 
     void DeleteDeviceObjects() override;
     void InvalidateDeviceObjects() override { DeleteDeviceObjects(); }

@@ -1,6 +1,7 @@
 #include "view/ViewReadouts.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -12,6 +13,8 @@ constexpr float kCompassSizeShare = 0.125f;
 constexpr float kCompassMarginShare = 0.01f;
 constexpr float kSpeedometerSizeShare = 0.15f;
 constexpr float kSpeedometerMargin = 10.0f;
+constexpr long kMapMarginPixels = 10;
+constexpr float kMapWidthShare = 0.25f;
 
 } // namespace
 
@@ -48,4 +51,24 @@ std::vector<QUADLAYOUT> ViewReadoutLayouts(float fWidth, float fHeight)
 {
     return {NodLampLayout(fWidth, fHeight), CompassLayout(fWidth, fHeight), SpeedometerLayout(fWidth, fHeight),
             CountdownFrameLayout(fWidth, fHeight)};
+}
+
+QUADLAYOUT MapOverlayLayout(int nWidth, int nHeight, long nImageWidth, long nImageHeight)
+{
+    const long bmWidth = std::max(nImageWidth, 1L), bmHeight = std::max(nImageHeight, 1L);
+    long top = kMapMarginPixels, right = nWidth - kMapMarginPixels;
+    long left = right - long(float(nWidth) * kMapWidthShare);
+    long bottom = top + long(std::int64_t(right - left) * bmHeight / bmWidth);
+    if (bottom > nHeight - kMapMarginPixels) {
+        bottom = nHeight - kMapMarginPixels;
+        left = right - long(std::int64_t(bottom - top) * bmWidth / bmHeight);
+    }
+    right = std::max(right, left + 1);
+    bottom = std::max(bottom, top + 1);
+    return {float(left), float(top), float(right), float(bottom)};
+}
+
+QUADLAYOUT StandingsLayout(const QUADLAYOUT& map, int nRows)
+{
+    return {map.left, map.bottom, map.right, map.bottom + kStandingsRowHeight * float(std::max(nRows, 0))};
 }

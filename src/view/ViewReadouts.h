@@ -2,8 +2,9 @@
 // that view (y downwards), for a view of the given size: the night-sight
 // lamp in the top-right corner, the compass at the bottom left, the
 // speedometer at the bottom right and the countdown's frame at the top
-// centre. Their drawing code lays them out from here, so that a window
-// opened over the view can leave the same places clear.
+// centre; in the racing game the course map at the top right and the race
+// standings under it. Their drawing code lays them out from here, so that a
+// window opened over the view can leave the same places clear.
 #pragma once
 
 #include "view/ScreenQuad.h"
@@ -22,3 +23,14 @@ QUADLAYOUT CountdownFrameLayout(float fWidth, float fHeight, float fDigitShare =
 
 // All of the above, each where it stands in the main view of that size.
 std::vector<QUADLAYOUT> ViewReadoutLayouts(float fWidth, float fHeight);
+
+// One row of the race standings, in pixels.
+constexpr float kStandingsRowHeight = 20.0f;
+
+// The map image of that size in the view's top-right corner, in whole
+// pixels, its aspect kept; a tall image is narrowed to stay on the view.
+QUADLAYOUT MapOverlayLayout(int nWidth, int nHeight, long nImageWidth, long nImageHeight);
+
+// The column under the map that the standings of that many drivers take: a
+// row each, centred under the map, the leader on the map's bottom edge.
+QUADLAYOUT StandingsLayout(const QUADLAYOUT& map, int nRows);

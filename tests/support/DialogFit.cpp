@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
@@ -83,6 +84,34 @@ void SpinBoxesShowingTheirPosition(QWidget* pWindow, std::vector<std::string>* f
     }
 }
 
+// At the window's smallest size, as a user may drag it down to: every
+// slider still long enough to set its value, every text whole.
+void CutAtSmallestSize(QWidget* pWindow, std::vector<std::string>* faults)
+{
+    const QSize opened = pWindow->size();
+    pWindow->resize(pWindow->minimumSize().expandedTo(pWindow->minimumSizeHint()));
+    QApplication::processEvents();
+    for (QWidget* control : OwnWidgets<QWidget>(pWindow)) {
+        if (!control->isVisibleTo(pWindow) || IsPartOfControl(control))
+            continue;
+        const QSize wish = control->sizeHint();
+        if (const auto* slider = qobject_cast<QSlider*>(control)) {
+            const bool across = slider->orientation() == Qt::Horizontal;
+            const int length = across ? slider->width() : slider->height();
+            const int wished = across ? wish.width() : wish.height();
+            if (length < wished)
+                faults->push_back(ControlName(control) + " " + std::to_string(length) + " px long of " +
+                                  std::to_string(wished) + " at the smallest size");
+        } else if (const auto* label = qobject_cast<QLabel*>(control); label && !label->wordWrap() &&
+                                                                      label->width() < wish.width()) {
+            faults->push_back(ControlName(control) + " cut to " + Size(label->size()) + " of " + Size(wish) +
+                              " at the smallest size");
+        }
+    }
+    pWindow->resize(opened);
+    QApplication::processEvents();
+}
+
 using Judge = void (*)(QWidget*, std::vector<std::string>*);
 
 // What the window shows now, as it stands.
@@ -141,14 +170,15 @@ std::vector<std::string> OpeningFaults(QWidget* pWindow)
     if (pWindow->width() < needs)
         faults.push_back("title \"" + pWindow->windowTitle().toStdString() + "\" cut: " +
                          std::to_string(pWindow->width()) + " px wide of " + std::to_string(needs));
-    for (const std::string& fault : EveryPageFaults(pWindow, {SqueezedControls, SpinBoxesShowingTheirPosition}))
+    for (const std::string& fault :
+         EveryPageFaults(pWindow, {SqueezedControls, SpinBoxesShowingTheirPosition, CutAtSmallestSize}))
         faults.push_back(fault);
     return faults;
 }
 
 std::vector<std::string> SizeAndLabelFaults(QWidget* pWindow)
 {
-    return EveryPageFaults(pWindow, {StretchedControls, SpreadLayouts, UnlabelledValues});
+    return EveryPageFaults(pWindow, {StretchedControls, WidenedControls, SpreadLayouts, UnlabelledValues});
 }
 
 std::vector<std::string> WholeWindowFaults(QWidget* pWindow)

@@ -15,6 +15,10 @@ namespace testsupport {
 // a layout that leaves empty bands between its controls (a page whose few
 // controls are spread over a taller sibling's height).
 void StretchedControls(QWidget* pWindow, std::vector<std::string>* faults);
+// A button alone in its row or a number box stretched across room it does
+// not need (a lone button spanning the page, a three-digit box as wide as a
+// list).
+void WidenedControls(QWidget* pWindow, std::vector<std::string>* faults);
 void SpreadLayouts(QWidget* pWindow, std::vector<std::string>* faults);
 
 // A value shown or set without a caption beside it: a slider, spin box,

@@ -1,8 +1,10 @@
 #include "support/DialogJudges.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -20,6 +22,13 @@ namespace {
 // asks a control may stand (a row's tallest neighbour lends it a little).
 constexpr int kSpreadSlack = 12;
 constexpr int kStretchSlack = 12;
+// A button alone in its row more than twice as wide as it asks, and by more
+// than this, spans room meant for something else; buttons side by side
+// share a row's width by design.
+constexpr int kWidenSlack = 40;
+// A number box may line up with the fields of its column; one this much
+// wider than it asks spans room no number needs.
+constexpr int kNumberWidenSlack = 150;
 
 std::string Px(int n) { return std::to_string(n) + " px"; }
 
@@ -120,6 +129,21 @@ bool OnPageTallerThanItsControls(const QWidget* pControl, const QWidget* pWindow
     return false;
 }
 
+// No other control of its parent stands beside it, level with it.
+bool AloneInItsRow(const QWidget* pControl, const QWidget* pWindow)
+{
+    const QWidget* parent = pControl->parentWidget();
+    for (const QObject* child : parent ? parent->children() : QObjectList()) {
+        const auto* other = qobject_cast<const QWidget*>(child);
+        if (!other || other == pControl || other->isWindow() || !other->isVisibleTo(pWindow))
+            continue;
+        const QRect a = pControl->geometry(), b = other->geometry();
+        if (a.top() <= b.bottom() && b.top() <= a.bottom())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void StretchedControls(QWidget* pWindow, std::vector<std::string>* faults)
@@ -132,6 +156,22 @@ void StretchedControls(QWidget* pWindow, std::vector<std::string>* faults)
         if (natural > 0 && control->height() > natural + kStretchSlack && OnPageTallerThanItsControls(control, pWindow))
             faults->push_back(ControlName(control) + " stretched to " + Px(control->height()) + " high of " +
                               Px(natural));
+    }
+}
+
+void WidenedControls(QWidget* pWindow, std::vector<std::string>* faults)
+{
+    for (QWidget* control : OwnWidgets<QWidget>(pWindow)) {
+        const bool button = qobject_cast<QPushButton*>(control) != nullptr;
+        if ((!button && !qobject_cast<QAbstractSpinBox*>(control)) || !control->isVisibleTo(pWindow) ||
+            IsPartOfControl(control))
+            continue;
+        const int natural = std::max(control->sizeHint().width(), control->minimumWidth());
+        const bool widened = button ? control->width() > 2 * natural && control->width() > natural + kWidenSlack &&
+                                          AloneInItsRow(control, pWindow)
+                                    : control->width() > natural + kNumberWidenSlack;
+        if (natural > 0 && widened)
+            faults->push_back(ControlName(control) + " widened to " + Px(control->width()) + " of " + Px(natural));
     }
 }
 

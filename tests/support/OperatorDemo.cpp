@@ -15,7 +15,8 @@ namespace {
 // fourth of the sorted missions and the button under the list.
 constexpr int kTownReconX = 69;
 constexpr int kTownReconY = 436;
-constexpr int kLaunchFromBottom = 34;
+// "Launch Flight" stands at the page's bottom right at its text's width.
+constexpr int kLaunchFromBottom = 34, kLaunchFromRight = 60;
 
 } // namespace
 
@@ -53,7 +54,7 @@ unsigned long OperatorDemo::LaunchTownReconKeepingManager()
         return 0;
     }
     m_program.Click(rect->x + kTownReconX, rect->y + kTownReconY);
-    m_program.Click(rect->x + rect->width / 2, rect->y + rect->height - kLaunchFromBottom);
+    m_program.Click(rect->x + rect->width - kLaunchFromRight, rect->y + rect->height - kLaunchFromBottom);
     return manager;
 }
 

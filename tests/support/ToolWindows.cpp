@@ -89,9 +89,9 @@ void OpenPhotoOpProperties(JourneyProgram& program) { OpenPropertiesOnPlannerMap
 
 // The course's chase camera keeps the player's vehicle in the middle of
 // the main window, a little above its centre: a click there opens its mesh
-// properties, whose Position page has the "Driving Dynamics..." button
-// (points from the window's top-left corner).
-constexpr int kPositionTabX = 140, kPositionTabY = 24, kDrivingDynamicsButtonY = 351;
+// properties, whose Position page has the "Driving Dynamics..." button at
+// the left, at its text's width (points from the window's top-left corner).
+constexpr int kPositionTabX = 140, kPositionTabY = 24, kDrivingDynamicsButtonX = 60, kDrivingDynamicsButtonY = 351;
 
 void OpenDrivingDynamics(JourneyProgram& program)
 {
@@ -105,7 +105,7 @@ void OpenDrivingDynamics(JourneyProgram& program)
     for (int attempt = 0; attempt < 3; ++attempt) {
         program.Click(box->x + kPositionTabX, box->y + kPositionTabY);
         program.WaitForFrames(2, 1s);
-        program.Click(box->CentreX(), box->y + kDrivingDynamicsButtonY);
+        program.Click(box->x + kDrivingDynamicsButtonX, box->y + kDrivingDynamicsButtonY);
         if (program.WaitForWindow("^Driving Dynamics$", 15s))
             return;
     }

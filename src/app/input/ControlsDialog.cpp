@@ -1,5 +1,6 @@
 #include "app/input/ControlsDialog.h"
 
+#include "app/controls/ReadOutLabel.h"
 #include "app/input/UserControls.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
@@ -39,6 +40,9 @@ CControlsDialog* CControlsDialog::s_pOpen = nullptr;
 
 namespace {
 
+// The room a key's and a joystick button's name keep, whatever they show now.
+constexpr int kKeyRoomWidth = 120;
+constexpr int kJoyRoomWidth = 100;
 // Controls of the page.
 constexpr int kAttackSlider = 1031;
 constexpr int kDecaySlider = 1032;
@@ -253,16 +257,14 @@ void CControlsDialog::AddRow(QGridLayout* pGrid, int nGridRow, int nRow)
     QWidget* pPage = pGrid->parentWidget();
     const CONTROLROW& row = s_Rows[nRow];
     auto* pCapture = new QRadioButton(g_InputActions[row.nAction].pszLabel, pPage);
-    auto* pKey = new QLabel(pPage);
-    auto* pJoy = new QLabel(pPage);
+    auto* pKey = new CReadOutLabel(pPage, kKeyRoomWidth);
+    auto* pJoy = new CReadOutLabel(pPage, kJoyRoomWidth);
     SetId(pCapture, row.nCaptureId);
     SetId(pKey, row.nKeyTextId);
     SetId(pJoy, row.nJoyTextId);
     pKey->setAlignment(Qt::AlignCenter);
     pKey->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    pKey->setMinimumWidth(120);
     pJoy->setAlignment(Qt::AlignCenter);
-    pJoy->setMinimumWidth(100);
     pGrid->addWidget(pCapture, nGridRow, 0);
     pGrid->addWidget(pKey, nGridRow, 1);
     pGrid->addWidget(pJoy, nGridRow, 2);

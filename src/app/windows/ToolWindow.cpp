@@ -2,6 +2,7 @@
 
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "app/windows/ClearOfReadouts.h"
 #include "scene/objects/GameObject.h"
 
 #include <QMoveEvent>
@@ -21,7 +22,8 @@ void CToolWindow::ShowInParentCorner()
         return;
     const QRect parent = pParent->frameGeometry();
     const QRect frame = frameGeometry();
-    move(parent.right() + 1 - frame.width(), parent.bottom() + 1 - frame.height());
+    const QPoint corner(parent.right() + 1 - frame.width(), parent.bottom() + 1 - frame.height());
+    move(readouts::ClearOfMainView(corner, frame.size()));
 }
 
 void CToolWindow::moveEvent(QMoveEvent* event)

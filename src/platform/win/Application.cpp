@@ -1,6 +1,7 @@
 #include "platform/win/Application.h"
 
 #include "platform/win/OpeningWindows.h"
+#include "platform/win/WholeSliders.h"
 #include "platform/win/WindowManagerMoves.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ void StartApplication(int& argc, char** argv, const char* platformName)
     KeepNumbersInCLocale();
     WatchWindowManagerMoves();
     WatchOpeningWindows();
+    KeepSlidersWhole();
 }
 
 bool IsApplicationStarted() { return QCoreApplication::instance() != nullptr; }

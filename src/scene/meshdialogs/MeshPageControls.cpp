@@ -44,7 +44,12 @@ QRadioButton* AddRadio(QWidget* pPage, QBoxLayout* pLayout, int nId, const char*
 
 QPushButton* AddButton(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText)
 {
-    return Named(new QPushButton(pszText, pPage), pLayout, nId);
+    auto* button = Named(new QPushButton(pszText, pPage), nullptr, nId);
+    // At the width of its text: a page's column is as wide as its widest
+    // control, which a lone button need not span.
+    if (pLayout)
+        pLayout->addWidget(button, 0, Qt::AlignLeft);
+    return button;
 }
 
 QLabel* AddLabel(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText)

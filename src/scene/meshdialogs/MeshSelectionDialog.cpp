@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -95,13 +96,16 @@ QWidget* CreateDialog(QWidget* pParent)
     QObject::connect(list, &QListWidget::itemDoubleClicked, dialog,
                      [](QListWidgetItem* item) { SendChosen(RecordOf(item)); });
     ChooseOnEnter(list);
-    QObject::connect(AddButton(dialog, layout, kCreate, "Create"), &QPushButton::clicked, dialog, &OnCreate);
-    QObject::connect(AddButton(dialog, layout, kCancel, "Cancel"), &QPushButton::clicked, dialog,
+    // The buttons side by side under the list, each at its text's width.
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    QObject::connect(AddButton(dialog, buttons, kCreate, "Create"), &QPushButton::clicked, dialog, &OnCreate);
+    QObject::connect(AddButton(dialog, buttons, kCancel, "Cancel"), &QPushButton::clicked, dialog,
                      &CloseMeshSelectionDialog);
-    QObject::connect(AddButton(dialog, layout, kNew, "New..."), &QPushButton::clicked, dialog, &OnNew);
+    QObject::connect(AddButton(dialog, buttons, kNew, "New..."), &QPushButton::clicked, dialog, &OnNew);
     // Kept hidden and without action: deleting or renaming a record would
     // leave its file and its objects behind.
-    AddButton(dialog, layout, kDelete, "Delete")->hide();
+    AddButton(dialog, buttons, kDelete, "Delete")->hide();
     AddButton(dialog, layout, kRename, "Rename...")->hide();
     QObject::connect(dialog, &QObject::destroyed, [] { s_pDialog = nullptr; });
     return dialog;

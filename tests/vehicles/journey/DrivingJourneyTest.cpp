@@ -392,7 +392,8 @@ unsigned long OpenTheVehiclesMeshProperties(JourneyProgram& program)
 // Points in the mesh properties window, from its top-left corner: the
 // Position tab, and on that page the "Driving Dynamics..." button.
 constexpr int kPositionTabX = 140, kPositionTabY = 24;
-constexpr int kDrivingDynamicsButtonY = 351;
+// The button stands at the page's left at its text's width.
+constexpr int kDrivingDynamicsButtonX = 60, kDrivingDynamicsButtonY = 351;
 
 // The editor's first page: a trackbar in its left column (Tire traction).
 constexpr int kTrackbarX = 212, kTrackbarY = 295;
@@ -415,7 +416,7 @@ TEST(DrivingJourney, theKeypadDrivesWhileTheDrivingDynamicsEditorOrItsMeshProper
     for (int attempt = 0; attempt < 3 && !editor; ++attempt) {
         program.Click(box.x + kPositionTabX, box.y + kPositionTabY);
         program.WaitForFrames(2, 1s);
-        program.Click(box.CentreX(), box.y + kDrivingDynamicsButtonY);
+        program.Click(box.x + kDrivingDynamicsButtonX, box.y + kDrivingDynamicsButtonY);
         editor = program.WaitForWindow("^Driving Dynamics$", 15s);
     }
     ASSERT_NE(0u, editor) << "the Driving Dynamics button opened no editor";

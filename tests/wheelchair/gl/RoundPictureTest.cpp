@@ -240,7 +240,8 @@ TEST_F(RoundPictureTest, aWholeRoundFromTheStartClickToTheNextRound)
     Frame();
     Look();
     Screenshot("4-won");
-    EXPECT_GT(CountInBand(330, 440, IsTitleRed), 5000) << "the won banner";
+    // Its words take the left half of the view (about 3000 pixels here).
+    EXPECT_GT(CountInBand(330, 440, IsTitleRed), 2000) << "the won banner";
     EXPECT_EQ(14, EntriesShown());
 
     // Five seconds on: the game-over screen, and the first scene again.

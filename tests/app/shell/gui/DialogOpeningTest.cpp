@@ -7,12 +7,16 @@
 #include "TalvexFixture.h"
 
 #include "app/shell/gui/DialogOpeners.h"
+#include "app/windows/ClearOfReadouts.h"
 #include "environment/LightingManager.h"
 #include "platform/win/Window.h"
 #include "support/DialogFit.h"
+#include "view/MapOverlay.h"
+#include "view/ViewReadouts.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QMargins>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,6 +25,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dialogopening {
@@ -112,9 +117,77 @@ TEST_P(DialogOpeningTest, opensWithItsWholeTitleEveryControlAtItsSizeAndSpinBoxe
         EXPECT_THAT(opening.faults, testing::IsEmpty()) << testing::PrintToString(opening);
 }
 
+using RacingDialogPlaceTest = DialogOpeningTest;
+
+// The racing game's own dialogs, opened by its commands.
+std::vector<DialogCase> RacingDialogs()
+{
+    std::vector<DialogCase> racing;
+    for (const DialogCase& dialog : DialogsOfCommands())
+        if (dialog.mode == 0)
+            racing.push_back(dialog);
+    return racing;
+}
+
+// The speedometer and the column the most drivers' standings take under a
+// square course map, on the screen, for the view's client area there.
+std::pair<QRect, QRect> RacingReadouts(const QRect& view)
+{
+    const float w = float(view.width()), h = float(view.height());
+    const QUADLAYOUT map = MapOverlayLayout(view.width(), view.height(), 512, 512);
+    return {readouts::OnScreen(view, SpeedometerLayout(w, h)),
+            readouts::OnScreen(view, StandingsLayout(map, CMapOverlay::kMarkerColors))};
+}
+
+// The racing game's dialogs open over the view's bottom-right corner, which
+// holds its speedometer, with the standings' column under the course map
+// above it: each opens left of both, on the screen as it is and at the main
+// window's first size (nine tenths) on the common screens.
+TEST_P(RacingDialogPlaceTest, opensClearOfTheSpeedometerAndTheStandings)
+{
+    CTalvex& app = Make(GetParam().mode);
+    const BITMAP map{0, 512, 512, 0, 0, 0, nullptr};
+    if (!CMapOverlay::GetMapOverlay())
+        new CMapOverlay(&map, "");
+    const std::vector<QWidget*> before = testsupport::ShownFramedWindows();
+    GetParam().open(app);
+    DispatchPosted();
+    QApplication::processEvents();
+    const QWidget* main = platform::WidgetFromHandle(app.GetHwnd());
+    const std::vector<QWidget*> opened = OpenedSince(before, platform::WidgetFromHandle(app.GetHwnd()));
+    ASSERT_EQ(1u, opened.size());
+    // Where the fixture's small screen has no room left of them (the roster's
+    // two lists), the dialog stays in the corner.
+    const QRect frame = opened[0]->frameGeometry();
+    const QRect view(main->mapToGlobal(QPoint(0, 0)), main->size());
+    const QPoint corner = main->frameGeometry().bottomRight() + QPoint(1, 1) - QPoint(frame.width(), frame.height());
+    const QRect area = main->screen()->availableGeometry();
+    EXPECT_EQ(readouts::ClearOfView(area, view, corner, frame.size()), frame.topLeft());
+    const auto [speedometer, standings] = RacingReadouts(view);
+    if (frame.topLeft() != corner) {
+        EXPECT_FALSE(frame.intersects(speedometer)) << "over the speedometer on the screen as it is";
+        EXPECT_FALSE(frame.intersects(standings)) << "over the standings on the screen as it is";
+    }
+
+    const QMargins decoration(1, 23, 1, 1);
+    for (const QSize& screen : {QSize(1280, 1024), QSize(1600, 1000), QSize(1920, 1080)}) {
+        const QRect area(QPoint(0, 0), screen);
+        const QRect mainFrame(0, 0, screen.width() * 9 / 10, screen.height() * 9 / 10);
+        const QRect firstView = mainFrame.marginsRemoved(decoration);
+        const QPoint corner = mainFrame.bottomRight() + QPoint(1, 1) - QPoint(frame.width(), frame.height());
+        const QRect placed(readouts::ClearOfView(area, firstView, corner, frame.size()), frame.size());
+        const auto [firstSpeedometer, firstStandings] = RacingReadouts(firstView);
+        const std::string what = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+        EXPECT_TRUE(area.contains(placed)) << what;
+        EXPECT_FALSE(placed.intersects(firstSpeedometer)) << what << ": over the speedometer";
+        EXPECT_FALSE(placed.intersects(firstStandings)) << what << ": over the standings";
+    }
+}
+
 std::string RowName(const testing::TestParamInfo<DialogCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(OpenedByCommand, DialogOpeningTest, testing::ValuesIn(DialogsOfCommands()), RowName);
 INSTANTIATE_TEST_SUITE_P(OfSceneObjects, DialogOpeningTest, testing::ValuesIn(DialogsOfSceneObjects()), RowName);
+INSTANTIATE_TEST_SUITE_P(OfTheRacingGame, RacingDialogPlaceTest, testing::ValuesIn(RacingDialogs()), RowName);
 
 } // namespace dialogopening
