@@ -2,7 +2,8 @@
 // dialogs): it deletes itself when closed, opens with its frame's
 // bottom-right corner on its parent's, and has the main view drawn again
 // whenever the user moves it, so that it leaves no trail while the
-// simulation is paused.
+// simulation is paused. Return or Enter that no control takes presses its
+// default button, as in any dialog.
 #pragma once
 
 #include <QWidget>
@@ -16,4 +17,5 @@ public:
 
 protected:
     void moveEvent(QMoveEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
