@@ -11,9 +11,16 @@ debug_info=ON
 [ -n "${CI:-}" ] && debug_info=OFF
 # The unit and gui tests run a suite to a process, and the engine and each
 # test program are compiled in batches of one folder's files, which parse the
-# headers they share once (see cmake/UnityBatches.cmake).
+# headers they share once (see cmake/UnityBatches.cmake). The test programs'
+# own files are not optimised (tests/CMakeLists.txt says why).
 brelmora_phase build brelmora_build -DBRELMORA_TESTS=ON -DBRELMORA_TESTS_BY_SUITE=ON -DBRELMORA_BENCH=ON \
-    -DBRELMORA_DEBUG_INFO=$debug_info -DBRELMORA_UNITY_TESTS=ON -DBRELMORA_UNITY_ENGINE=ON
+    -DBRELMORA_DEBUG_INFO=$debug_info -DBRELMORA_UNITY_TESTS=ON -DBRELMORA_UNITY_ENGINE=ON \
+    -DBRELMORA_TESTS_UNOPTIMIZED=ON
+
+# The batches hide a file that compiles only beside its batch-mates, which
+# an ordinary build without batches then stops on: the files of the change
+# are compiled each on its own (scripts/compile_alone.sh says which).
+brelmora_phase alone "$BRELMORA_ROOT/scripts/compile_alone.sh"
 
 # A comma-decimal locale of our own, so number formatting is tested under it
 # without touching the machine's locales.

@@ -1,5 +1,6 @@
 #include "routing/LaunchConvoyDialog.h"
 
+#include "app/controls/ListEnterKey.h"
 #include "app/script/Scenario.h"
 #include "app/services/AppMessages.h"
 #include "mission/Mission.h"
@@ -68,6 +69,8 @@ CLaunchConvoyDialog::CLaunchConvoyDialog(HWND hOwner)
     QObject::connect(m_pManifests, &QListWidget::itemDoubleClicked, this, [this] { OnEditManifest(); });
     QObject::connect(m_pEdit, &QPushButton::clicked, this, [this] { OnEditManifest(); });
     QObject::connect(m_pMissions, &QListWidget::itemDoubleClicked, this, [this] { OnLaunch(); });
+    ChooseOnEnter(m_pManifests);
+    ChooseOnEnter(m_pMissions);
     QObject::connect(m_pLaunch, &QPushButton::clicked, this, [this] { OnLaunch(); });
     platform::SetDialogProc(GetHwnd(), StaticWindowProc);
 }

@@ -2,6 +2,19 @@
 
 #include <QSlider>
 
+#include <algorithm>
+#include <cmath>
+
+int LogScalePosition(float fFactor)
+{
+    if (!(fFactor > 0))
+        return 0;
+    const float position = std::trunc(std::log(fFactor) * kLogScaleStepsPerE + float(kLogScaleMiddle));
+    return int(std::clamp(position, 0.0f, float(2 * kLogScaleMiddle)));
+}
+
+float LogScaleFactor(int nPosition) { return std::exp(float(nPosition - kLogScaleMiddle) / kLogScaleStepsPerE); }
+
 QSlider* MakeDialogTrackbar(QWidget* pParent, int nId, int nMin, int nMax, Qt::Orientation orientation,
                             std::function<void(int nCode)> onScroll)
 {

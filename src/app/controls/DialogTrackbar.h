@@ -16,6 +16,17 @@ constexpr int kScrollPageDown = 3;
 constexpr int kScrollThumbPosition = 4; // the thumb let go
 constexpr int kScrollThumbTrack = 5;    // the thumb dragged
 
+// Bars that show a factor on a logarithmic scale from 0 to 2 x
+// kLogScaleMiddle: the middle is 1, and each kLogScaleStepsPerE steps
+// multiply the factor by e.
+constexpr int kLogScaleMiddle = 250;
+constexpr float kLogScaleStepsPerE = 25.0f;
+// The position of a factor, truncated. A factor the bar cannot show stands
+// at the nearer end: 0 or less (what a file without the value reads as) or
+// not a number at the low end, anything beyond the top at the top.
+int LogScalePosition(float fFactor);
+float LogScaleFactor(int nPosition);
+
 // A trackbar named nId; onScroll gets the code after the position moved.
 QSlider* MakeDialogTrackbar(QWidget* pParent, int nId, int nMin, int nMax, Qt::Orientation orientation,
                             std::function<void(int nCode)> onScroll);

@@ -2,6 +2,7 @@
 // the animation, walking and editing in the main view.
 #include "scene/animated/GenericAnimatedMesh.h"
 
+#include "app/controls/AxisControl.h"
 #include "app/log/Log.h"
 #include "routing/Street.h"
 #include "scene/animateddialogs/AnimatedMeshPropertiesDialog.h"
@@ -164,6 +165,11 @@ void CGenericAnimatedMesh::RotateAndRaise(float fAngle, float fDz)
     MatrixRotateWorldAxes(GetWorldMatrix(), 0, 0, fAngle);
     m_fHeightAboveGround += fDz;
     GetWorldMatrix()->_43 += fDz;
+    // Its open Instance page shows the heading it now has.
+    if (GetAnimatedMeshPropertiesObject() == this)
+        if (auto* page = static_cast<CGenericAnimatedMeshInstancePage*>(CAnimatedMeshPropertiesDialog::GetInstancePage()))
+            if (CAxisControl* axes = page->GetOrientationControl())
+                axes->Redraw();
 }
 
 void CGenericAnimatedMesh::Turn(float fAngle)

@@ -32,8 +32,6 @@ namespace {
 constexpr float kQuarterTurn = 1.5707964f;
 constexpr int kUpDownRest = 50;
 constexpr int kUpDownWidth = 22;
-constexpr int kScaleMiddle = 250;
-constexpr float kScaleStepsPerE = 25.0f;
 
 // The quarter turns of the rotation buttons, in button order.
 constexpr float kTurns[6][3] = {
@@ -75,7 +73,8 @@ QIcon RotationArrow(bool bClockwise)
     return QIcon(pixmap);
 }
 
-int ScalePosition(float fScale) { return 2 * kScaleMiddle - int(std::log(fScale) * kScaleStepsPerE + kScaleMiddle); }
+// The largest scale at the top.
+int ScalePosition(float fScale) { return 2 * kLogScaleMiddle - LogScalePosition(fScale); }
 
 bool IsMoveCode(int nCode) { return nCode >= kScrollPageUp && nCode <= kScrollThumbTrack; }
 
@@ -148,7 +147,7 @@ void CAnimatedMeshMeshPage::BuildTrackbars()
         // Transformation group beside it stands.
         grid->addWidget(slider, 5, column, Qt::AlignTop);
     };
-    add(kScale, "Scale", 2 * kScaleMiddle, 2, &CAnimatedMeshMeshPage::OnScaleScroll);
+    add(kScale, "Scale", 2 * kLogScaleMiddle, 2, &CAnimatedMeshMeshPage::OnScaleScroll);
     add(kBrightness, "Brightness", 1000, 3, &CAnimatedMeshMeshPage::OnBrightnessScroll);
     add(kOrigin, "Origin", 1000, 4, &CAnimatedMeshMeshPage::OnOriginScroll);
     auto* reset = new QPushButton("Brt", this);
@@ -219,12 +218,16 @@ void CAnimatedMeshMeshPage::OnScaleScroll(int nCode, int nPosition)
         ShowScaleInfoWindow();
     if (!IsMoveCode(nCode))
         return;
-    const float scale = std::exp((kScaleMiddle - nPosition) / kScaleStepsPerE);
+    const float scale = LogScaleFactor(2 * kLogScaleMiddle - nPosition);
     UpdateScaleInfoWindow(scale);
     // The box is kept in scaled units: it grows and shrinks with the figure.
+    // A record read without its scale has none to grow from, and its box
+    // stays as it is rather than turning infinite.
     const float ratio = scale / m_pRecord->m_fScalingFactor;
-    m_pRecord->m_vBoundingBoxMin *= ratio;
-    m_pRecord->m_vBoundingBoxMax *= ratio;
+    if (std::isfinite(ratio) && ratio > 0) {
+        m_pRecord->m_vBoundingBoxMin *= ratio;
+        m_pRecord->m_vBoundingBoxMax *= ratio;
+    }
     m_pRecord->m_fScalingFactor = scale;
     RebuildBox();
 }

@@ -1,5 +1,6 @@
 #include "scene/animateddialogs/AnimatedMeshSelectionDialog.h"
 
+#include "app/controls/ListEnterKey.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/services/Timer.h"
@@ -66,6 +67,7 @@ public:
             grid->addWidget(Named(new QPushButton(text, this), id), row++, 1);
         QObject::connect(Button(Dialog::kCreate), &QPushButton::clicked, this, [] { Dialog::CreateSelected(); });
         QObject::connect(list, &QListWidget::itemDoubleClicked, this, [] { Dialog::CreateSelected(); });
+        ChooseOnEnter(list);
         QObject::connect(Button(Dialog::kCancel), &QPushButton::clicked, this, [] { Dialog::Close(); });
         QObject::connect(Button(Dialog::kNew), &QPushButton::clicked, this, [this] { CNewAnimatedMeshDialog::Open(this); });
     }

@@ -44,7 +44,7 @@ CGenericAnimatedMeshInstancePage::CGenericAnimatedMeshInstancePage(QWidget* pPar
     auto* adjust = new QCheckBox("Adjust speed", this);
     adjust->setObjectName(QString::number(kAdjustSpeed));
     grid->addWidget(adjust, 4, 0);
-    auto* speed = MakeDialogTrackbar(this, kSpeed, 0, 2 * kSpeedMiddle, Qt::Horizontal,
+    auto* speed = MakeDialogTrackbar(this, kSpeed, 0, 2 * kLogScaleMiddle, Qt::Horizontal,
                                      [this](int code) { OnSpeedScroll(code, Control<QSlider>(kSpeed)->value()); });
     grid->addWidget(speed, 5, 0, 1, 2);
     auto* text = new QLabel("Speed factor", this);
@@ -91,7 +91,7 @@ LRESULT CGenericAnimatedMeshInstancePage::PageProc(HWND hWnd, UINT uMsg, WPARAM,
 void CGenericAnimatedMeshInstancePage::UpdateSpeedControls()
 {
     const float speed = m_pFigure->GetSpeedFactor();
-    Control<QSlider>(kSpeed)->setValue(int(std::log(speed) * kStepsPerE + kSpeedMiddle));
+    Control<QSlider>(kSpeed)->setValue(LogScalePosition(speed));
     Control<QLabel>(kSpeedText)->setText(QString::asprintf("Speed factor: %g", double(speed)));
 }
 
@@ -113,7 +113,7 @@ void CGenericAnimatedMeshInstancePage::OnSpeedScroll(int nCode, int nPosition)
 {
     if (nCode < kScrollPageUp || nCode > kScrollThumbTrack)
         return;
-    const float speed = std::exp((nPosition - kSpeedMiddle) / kStepsPerE);
+    const float speed = LogScaleFactor(nPosition);
     m_pFigure->SetSpeedFactor(speed);
     Control<QLabel>(kSpeedText)->setText(QString::asprintf("Speed factor: %g", double(speed)));
     // The record keeps it for every later figure that plays this animation.

@@ -21,9 +21,6 @@ public:
     static constexpr int kSpeed = 1545;
     static constexpr int kSpeedText = 1380;
     static constexpr int kAdjustSpeed = 1464;
-    // Trackbar steps that multiply the speed by e; 1.0 sits in the middle.
-    static constexpr float kStepsPerE = 25.0f;
-    static constexpr int kSpeedMiddle = 250;
 
     CGenericAnimatedMeshInstancePage(QWidget* pParent, CGenericAnimatedMesh* pFigure);
     ~CGenericAnimatedMeshInstancePage() override;

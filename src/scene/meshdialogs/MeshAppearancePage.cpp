@@ -1,5 +1,7 @@
 #include "scene/meshdialogs/MeshAppearancePage.h"
 
+#include "app/controls/DialogTrackbar.h"
+
 #include "scene/meshdialogs/MeshPageControls.h"
 #include "scene/meshdialogs/MeshPropertiesDialog.h"
 #include "scene/meshes/Mesh.h"
@@ -151,12 +153,10 @@ void CMeshAppearancePage::BuildFlags()
     }
 }
 
-int CMeshAppearancePage::ScalePosition(float fScalingFactor)
-{
-    return kScaleMax - int(std::trunc(25.0f * std::log(fScalingFactor) + 250.0f));
-}
+// The largest scale at the top.
+int CMeshAppearancePage::ScalePosition(float fScalingFactor) { return kScaleMax - LogScalePosition(fScalingFactor); }
 
-float CMeshAppearancePage::ScaleFromPosition(int nPosition) { return std::exp((250.0f - float(nPosition)) / 25.0f); }
+float CMeshAppearancePage::ScaleFromPosition(int nPosition) { return LogScaleFactor(kScaleMax - nPosition); }
 
 int CMeshAppearancePage::BalancePosition(float fValue)
 {

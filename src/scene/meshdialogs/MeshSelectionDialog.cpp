@@ -1,5 +1,6 @@
 #include "scene/meshdialogs/MeshSelectionDialog.h"
 
+#include "app/controls/ListEnterKey.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/services/Timer.h"
@@ -93,6 +94,7 @@ QWidget* CreateDialog(QWidget* pParent)
     FillList(list);
     QObject::connect(list, &QListWidget::itemDoubleClicked, dialog,
                      [](QListWidgetItem* item) { SendChosen(RecordOf(item)); });
+    ChooseOnEnter(list);
     QObject::connect(AddButton(dialog, layout, kCreate, "Create"), &QPushButton::clicked, dialog, &OnCreate);
     QObject::connect(AddButton(dialog, layout, kCancel, "Cancel"), &QPushButton::clicked, dialog,
                      &CloseMeshSelectionDialog);

@@ -69,6 +69,10 @@ void CMeshObject::PlaceOnTerrain()
     } else {
         return;
     }
+    if (m_pPropertiesDialog) {
+        m_pPropertiesDialog->RefreshAltitude();
+        m_pPropertiesDialog->Refresh();
+    }
     UpdateBoundingSphere(true);
 }
 

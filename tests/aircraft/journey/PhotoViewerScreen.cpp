@@ -9,6 +9,7 @@ namespace aircraftjourney {
 
 namespace {
 
+using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using testsupport::JourneyRect;
 using testsupport::OperatorDemo;

@@ -3,6 +3,7 @@
 // without an extension and a missing map image.
 #include "editors/PlannerFixture.h"
 #include "editors/PlannerPlace.h"
+#include "editors/PlannerWindow.h"
 #include "environment/Tree.h"
 #include "routing/Street.h"
 

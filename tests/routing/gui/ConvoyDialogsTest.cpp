@@ -321,6 +321,14 @@ TEST_F(ConvoyDialogsTest, theLaunchDialogOffersLongConvoyRoutesAndLaunchesOnTheC
     ASSERT_EQ(1, CPathFollower::GetCount());
     EXPECT_EQ(route, CPathFollower::GetFirst()->GetMission());
     EXPECT_EQ(3, CConvoyVehicle::GetCount());
+
+    // Return on a mission launches it as a double click does.
+    OpenLaunchConvoyDialog(MainHwnd());
+    CLaunchConvoyDialog::Get()->GetMissionList()->setCurrentRow(0);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(CLaunchConvoyDialog::Get()->GetMissionList(), &enter);
+    EXPECT_EQ(nullptr, CLaunchConvoyDialog::Get());
+    EXPECT_EQ(2, CPathFollower::GetCount());
     (void)column;
 }
 

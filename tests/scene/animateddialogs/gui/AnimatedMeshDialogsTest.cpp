@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -164,6 +165,12 @@ TEST_F(AnimatedMeshDialogsTest, createSendsTheRecordToTheOpenerOrMakesAWalkingCh
     EXPECT_EQ(std::vector<LPARAM>{reinterpret_cast<LPARAM>(m_record)}, Chosen());
     EXPECT_EQ(nullptr, Selection());
     EXPECT_EQ(0, CAnimatedMeshObject::GetCount()) << "the opener makes the figure";
+    // Enter on the line chooses it as a double click does.
+    ShowAnimatedMeshSelectionDialog(Main());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::sendEvent(In<QListWidget>(Selection(), CAnimatedMeshSelectionDialog::kList), &enter);
+    EXPECT_EQ(2u, Chosen().size());
+    EXPECT_EQ(nullptr, Selection());
 
     // Walking characters are made here, at the pivot marker, or not at all.
     CAnimatedMeshProperties* walker = AddTinyRecord("Walker");
@@ -373,6 +380,33 @@ TEST_F(AnimatedMeshDialogsTest, theScaleTrackbarScalesTheRecordAndItsBoxWithAnIn
     EXPECT_EQ(249, scale->value());
 }
 
+// A record read from a file that lacks its scale, or an entry that lacks its
+// speed, holds 0, which a logarithmic bar cannot show: each bar stands at its
+// low end, and the first move of the scale gives the figure a scale while its
+// box, which has no scale to grow from, stays as it was.
+TEST_F(AnimatedMeshDialogsTest, aScaleOrSpeedOfZeroStandsAtTheBarsLowEndAndTheBoxSurvivesTheFirstMove)
+{
+    m_record->m_fScalingFactor = 0;
+    m_record->m_vBoundingBoxMin = D3DXVECTOR3(-1, -2, 0);
+    m_record->m_vBoundingBoxMax = D3DXVECTOR3(1, 2, 4);
+    CGenericAnimatedMesh* figure = Figure();
+    ASSERT_NE(nullptr, m_record->FindAnimation("Bend")) << "the figure's mesh lists its sets";
+    m_record->FindAnimation("Bend")->m_fSpeedFactor = 0;
+    ShowAnimatedMeshPropertiesDialog(figure);
+    auto* scale = CAnimatedMeshPropertiesDialog::GetMeshPage()->Control<QSlider>(CAnimatedMeshMeshPage::kScale);
+    EXPECT_EQ(500, scale->value()) << "the smallest scale, at the bottom";
+    auto* instance = static_cast<CGenericAnimatedMeshInstancePage*>(CAnimatedMeshPropertiesDialog::GetInstancePage());
+    EXPECT_EQ(0, instance->Control<QSlider>(CGenericAnimatedMeshInstancePage::kSpeed)->value()) << "the slowest";
+    EXPECT_EQ("Speed factor: 0",
+              instance->Control<QLabel>(CGenericAnimatedMeshInstancePage::kSpeedText)->text().toStdString());
+
+    scale->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_NEAR(std::exp(-249 / 25.0f), m_record->m_fScalingFactor, 1e-9f);
+    const D3DXVECTOR3 min = m_record->m_vBoundingBoxMin, max = m_record->m_vBoundingBoxMax;
+    EXPECT_EQ(D3DXVECTOR3(-1, -2, 0), min) << min.x << "," << min.y << "," << min.z;
+    EXPECT_EQ(D3DXVECTOR3(1, 2, 4), max) << max.x << "," << max.y << "," << max.z;
+}
+
 TEST_F(AnimatedMeshDialogsTest, eachUpDownStepMovesItsFaceByTwoPercentOfTheExtent)
 {
     ShowAnimatedMeshPropertiesDialog(Figure());
@@ -513,6 +547,31 @@ TEST_F(AnimatedMeshDialogsTest, theInstancePageChoosesTheAnimationItsSpeedAndWal
                               ->currentItem()->text().toStdString());
     EXPECT_FLOAT_EQ(expected, figure->GetSpeedFactor());
     EXPECT_FALSE(page->Control<QCheckBox>(CGenericAnimatedMeshInstancePage::kAdjustSpeed)->isChecked());
+}
+
+// Turned in the main view, the figure turns on its open Instance page too.
+TEST_F(AnimatedMeshDialogsTest, theInstancePagesOrientationRepaintsWhenTheFigureTurnsInTheView)
+{
+    CGenericAnimatedMesh* figure = Figure();
+    ShowAnimatedMeshPropertiesDialog(figure);
+    CAnimatedMeshPropertiesDialog::GetTabs()->setCurrentIndex(CAnimatedMeshPropertiesDialog::kTabInstance);
+    auto* page = static_cast<CGenericAnimatedMeshInstancePage*>(CAnimatedMeshPropertiesDialog::GetInstancePage());
+    QWidget* axes = platform::WidgetFromHandle(page->GetOrientationControl()->GetHwnd());
+    ASSERT_NE(nullptr, axes);
+    QApplication::processEvents();
+    struct PaintCounter : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            n += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } paints;
+    axes->installEventFilter(&paints);
+    figure->RotateAndRaise(0.5f, 0);
+    QApplication::processEvents();
+    axes->removeEventFilter(&paints);
+    EXPECT_GE(paints.n, 1);
 }
 
 // The properties of a figure and the dialog for a new record open whole

@@ -7,6 +7,7 @@
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "scene/math/MathUtil.h"
+#include "scene/meshdialogs/MeshAppearancePage.h"
 #include "support/DialogFit.h"
 #include "support/WidgetPictures.h"
 #include "view/Camera.h"
@@ -143,6 +144,15 @@ TEST_F(MeshPropertiesDialogTest, scaleTrackBarSetsAnExponentialScaleAndResizesTh
         EXPECT_NEAR(2 * c.scale, object->GetMesh()->GetBoundingBoxSize().x, 2 * c.scale * 1e-4f) << c.position;
         EXPECT_EQ(c.position, Position(kAppearance, 1031)) << "the refresh shows the same position";
     }
+    // A record read without its scale holds 0, which the bar cannot show:
+    // it stands at the smallest scale, and nothing beyond either end falls
+    // off the bar.
+    const struct {
+        float scale;
+        int position;
+    } beyond[] = {{0.0f, 500}, {-1.0f, 500}, {std::nanf(""), 500}, {std::exp(20.0f), 0}, {INFINITY, 0}};
+    for (const auto& c : beyond)
+        EXPECT_EQ(c.position, CMeshAppearancePage::ScalePosition(c.scale)) << c.scale;
 }
 
 TEST_F(MeshPropertiesDialogTest, appearanceFlagsAreEnabledByClass)
@@ -388,6 +398,13 @@ TEST_F(MeshPropertiesDialogTest, altitudeRotateButtonsAndAlignWithWorld)
         for (int column = 0; column < 3; ++column)
             EXPECT_EQ(row == column ? 1.0f : 0.0f, m.m[row][column]) << row << "," << column;
     EXPECT_FLOAT_EQ(17.0f, m._43);
+
+    // "Reset physics" puts it back on the ground; the Position page follows
+    // at once, though another page is showing.
+    Click(kPhysics, 954);
+    EXPECT_FLOAT_EQ(5.0f, object->GetWorldMatrix()->_43);
+    EXPECT_EQ("0", Text(kPosition, 1219));
+    EXPECT_EQ(50000, Position(kPosition, 1218));
 }
 
 TEST_F(MeshPropertiesDialogTest, physicsBoxesClearWhatDependsOnThemAndTheAlphaBarSetsOpacity)

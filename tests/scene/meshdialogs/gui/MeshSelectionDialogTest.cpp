@@ -5,6 +5,8 @@
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -34,7 +36,7 @@ TEST_F(MeshSelectionDialogTest, listsTheRecordsSortedAndSendsTheChosenOne)
 {
     CMeshProperties* truck = Cube("Truck.x");
     CMeshProperties* crate = Cube("Crate.x");
-    Cube("Lamp.x");
+    CMeshProperties* lamp = Cube("Lamp.x");
     ShowMeshSelectionDialog(Main());
     QWidget* dialog = Dialog();
     ASSERT_NE(nullptr, dialog);
@@ -69,6 +71,14 @@ TEST_F(MeshSelectionDialogTest, listsTheRecordsSortedAndSendsTheChosenOne)
     EXPECT_EQ((std::vector<CMeshProperties*>{truck, crate}), Chosen());
     EXPECT_EQ(nullptr, GetMeshSelectionDialog()) << "Create closes it";
     Flush();
+
+    // Return on a line chooses it as a double click does.
+    ShowMeshSelectionDialog(Main());
+    List()->setCurrentRow(1);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(List(), &enter);
+    EXPECT_EQ((std::vector<CMeshProperties*>{truck, crate, lamp}), Chosen());
+    EXPECT_NE(nullptr, GetMeshSelectionDialog());
 }
 
 TEST_F(MeshSelectionDialogTest, newRegistersAFileOnceAndWritesItsRecordAtExit)

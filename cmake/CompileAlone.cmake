@@ -1,0 +1,64 @@
+# Writes a ninja file that compiles chosen files of a batched build each on
+# its own (cmake -P, see scripts/compile_alone.sh).
+#
+# A batch (cmake/UnityBatches.cmake) is one translation unit: whatever one of
+# its files includes, declares or brings in with `using` reaches the files
+# after it. A file that leans on that compiles in its batch and nowhere else,
+# so the next contributor's ordinary build, or a batch reshuffled by a new
+# file, meets the error. Each file is checked with its batch's own command,
+# the batch swapped for the file and the compile stopped after the parse,
+# which is where such an error shows.
+#
+#   -DBUILD_DIR=<a build configured with batches>
+#   -DFILES_LIST=<a file naming one absolute source path a line>
+#   -DOUT_DIR=<where the ninja file and its stamps go>
+
+cmake_minimum_required(VERSION 3.25)
+
+file(READ "${FILES_LIST}" wanted)
+string(REPLACE "\n" ";" wanted "${wanted}")
+list(FILTER wanted INCLUDE REGEX ".")
+
+file(READ "${BUILD_DIR}/compile_commands.json" commands)
+string(JSON count LENGTH "${commands}")
+math(EXPR last "${count} - 1")
+
+# A file is checked again when it or a header it reads changes, or its command.
+set(ninja "rule alone\n  command = cd $dir && $cmd -fsyntax-only -MD -MF $out.d -MT $out $in && touch $out\n  depfile = $out.d\n  deps = gcc\n  description = alone $in\n\n")
+set(found "")
+foreach(index RANGE ${last})
+  string(JSON batch GET "${commands}" ${index} file)
+  if(NOT batch MATCHES "/unity/")
+    continue()
+  endif()
+  string(JSON command GET "${commands}" ${index} command)
+  string(JSON directory GET "${commands}" ${index} directory)
+  # The batch names its files relative to its target's source folder, which
+  # its command searches first.
+  if(NOT command MATCHES " -I([^ ]+)")
+    continue()
+  endif()
+  set(source_dir "${CMAKE_MATCH_1}")
+  string(REGEX REPLACE " -o [^ ]+" "" command "${command}")
+  string(REGEX REPLACE " -c [^ ]+$" "" command "${command}")
+  string(REPLACE "$" "$$" command "${command}")
+  file(STRINGS "${batch}" includes REGEX "^#include \"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"(.*)\"$" "\\1" relative "${line}")
+    set(source "${source_dir}/${relative}")
+    if(NOT source IN_LIST wanted)
+      continue()
+    endif()
+    list(APPEND found "${source}")
+    string(MAKE_C_IDENTIFIER "${relative}" stamp)
+    get_filename_component(batch_name "${batch}" NAME_WE)
+    string(APPEND ninja "build ${OUT_DIR}/${batch_name}_${stamp}.ok: alone ${source}\n"
+                        "  dir = ${directory}\n  cmd = ${command}\n")
+  endforeach()
+endforeach()
+
+file(MAKE_DIRECTORY "${OUT_DIR}")
+file(WRITE "${OUT_DIR}/build.ninja" "${ninja}")
+list(REMOVE_DUPLICATES found)
+list(LENGTH found checked)
+message("${checked} of the chosen files compile in a batch; each is checked on its own")
