@@ -19,6 +19,7 @@ struct KeyCase {
     Qt::KeyboardModifiers modifiers;
     bool defaultEnabled;
     bool hasDefault;
+    bool onOtherButton; // typed on "Cancel", which has the focus
     int pressesWanted;
 };
 
@@ -42,21 +43,27 @@ TEST_P(DefaultButtonKeyTest, aKeyNoControlTakesPressesTheDefaultButton)
     int presses = 0, otherPresses = 0;
     QObject::connect(ok, &QPushButton::clicked, [&] { ++presses; });
     QObject::connect(other, &QPushButton::clicked, [&] { ++otherPresses; });
+    QWidget* typedInto = list;
+    if (c.onOtherButton) {
+        other->setFocus();
+        typedInto = other;
+    }
     QKeyEvent key(QEvent::KeyPress, c.key, c.modifiers);
-    QCoreApplication::sendEvent(list, &key);
+    QCoreApplication::sendEvent(typedInto, &key);
     EXPECT_EQ(c.pressesWanted, presses);
-    EXPECT_EQ(0, otherPresses);
+    EXPECT_EQ(c.onOtherButton ? 1 : 0, otherPresses);
     delete window;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, DefaultButtonKeyTest,
-    testing::Values(KeyCase{"Return", Qt::Key_Return, Qt::NoModifier, true, true, 1},
-                    KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, true, true, 1},
-                    KeyCase{"AltReturnIsTheMainWindows", Qt::Key_Return, Qt::AltModifier, true, true, 0},
-                    KeyCase{"Space", Qt::Key_Space, Qt::NoModifier, true, true, 0},
-                    KeyCase{"DisabledDefault", Qt::Key_Return, Qt::NoModifier, false, true, 0},
-                    KeyCase{"NoDefault", Qt::Key_Return, Qt::NoModifier, true, false, 0}),
+    testing::Values(KeyCase{"Return", Qt::Key_Return, Qt::NoModifier, true, true, false, 1},
+                    KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, true, true, false, 1},
+                    KeyCase{"AltReturnIsTheMainWindows", Qt::Key_Return, Qt::AltModifier, true, true, false, 0},
+                    KeyCase{"Space", Qt::Key_Space, Qt::NoModifier, true, true, false, 0},
+                    KeyCase{"DisabledDefault", Qt::Key_Return, Qt::NoModifier, false, true, false, 0},
+                    KeyCase{"NoDefault", Qt::Key_Return, Qt::NoModifier, true, false, false, 0},
+                    KeyCase{"ReturnOnAnotherButtonPressesThatOne", Qt::Key_Return, Qt::NoModifier, true, true, true, 0}),
     [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 } // namespace
