@@ -278,6 +278,17 @@ TEST_F(ConvoyDialogsTest, aGoodNewNameMakesADefaultManifestCurrentInTheEditorAnd
     CloseConvoyDialogs();
     CConvoyManifest::DeleteAll();
     EXPECT_TRUE(std::filesystem::exists("Convoy/Night Column.cvy"));
+
+    // The longest name the box takes still makes a file name the system
+    // can write, so the manifest is not lost at exit.
+    CNewManifestDialog::Open(MainHwnd());
+    ASSERT_NE(nullptr, CNewManifestDialog::Get());
+    CNewManifestDialog::Get()->GetNameBox()->setText(QString(300, QChar('L')));
+    const QString longest = CNewManifestDialog::Get()->GetNameBox()->text();
+    CNewManifestDialog::Get()->GetOkButton()->click();
+    CConvoyManifest* longName = CConvoyManifest::FindByName(longest.toStdString().c_str());
+    ASSERT_NE(nullptr, longName);
+    EXPECT_TRUE(longName->Save());
 }
 
 TEST_F(ConvoyDialogsTest, theLaunchDialogOffersLongConvoyRoutesAndLaunchesOnTheChosenOne)
