@@ -109,6 +109,12 @@ CSnapshot* CSnapshot::Create(float fFieldOfView, int nAircraftId, int nPhotoOpId
         return nullptr;
     }
     pPhoto->Supersede();
+    // Flights go on taking photos while one is viewed: the open bar counts
+    // the new one and lists its aircraft.
+    if (s_pCurrent) {
+        FillAircraftList();
+        RefreshPhotoDialog(s_pCurrent);
+    }
     return pPhoto;
 }
 

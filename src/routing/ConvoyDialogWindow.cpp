@@ -1,11 +1,13 @@
 #include "routing/ConvoyDialogWindow.h"
 
+#include "app/controls/DefaultButtonKey.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 POINT CConvoyDialogWindow::s_ptRemembered = platform::kNotPlaced;
 
@@ -88,4 +90,10 @@ void CConvoyDialogWindow::closeEvent(QCloseEvent* pEvent)
 {
     pEvent->ignore();
     Close();
+}
+
+void CConvoyDialogWindow::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (!PressDefaultButton(this, pEvent))
+        QWidget::keyPressEvent(pEvent);
 }

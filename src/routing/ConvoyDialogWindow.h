@@ -5,6 +5,9 @@
 // bottom-right corner of the owner's client area); the new-manifest dialog
 // comes up centred on its owner.
 //
+// Return or Enter typed where no control takes it presses the dialog's
+// default button, when it has one.
+//
 // Close() closes at once as the close box does: the dialog is forgotten,
 // hidden and deleted once the event that closed it has been handled.
 #pragma once
@@ -35,6 +38,9 @@ protected:
     // What the dialog does as it closes, before its owner is enabled again.
     virtual void OnClosing() {}
     void closeEvent(QCloseEvent* pEvent) override;
+    // Return or Enter that no control took presses the default button, as
+    // in any dialog.
+    void keyPressEvent(QKeyEvent* pEvent) override;
     static HWND HandleOf(QWidget* pWidget);
 
 private:

@@ -51,7 +51,6 @@ CNewManifestDialog::CNewManifestDialog(HWND hOwner)
     layout->addWidget(m_pOk, 2, 0);
     layout->addWidget(cancel, 2, 1);
     QObject::connect(m_pOk, &QPushButton::clicked, this, [this] { OnOk(); });
-    QObject::connect(m_pName, &QLineEdit::returnPressed, this, [this] { OnOk(); });
     QObject::connect(cancel, &QPushButton::clicked, this, [this] { Close(); });
 }
 

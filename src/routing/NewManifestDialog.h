@@ -11,7 +11,11 @@ class QPushButton;
 class CNewManifestDialog : public CConvoyDialogWindow {
 public:
     static constexpr int kNameBox = 1773;
-    static constexpr int kMaxNameLength = 260;
+    // The name becomes the file name "<name>.cvy", written first under a
+    // temporary name a process number longer, and a file name holds at most
+    // 255 bytes here: a longer name would be refused only at exit, when the
+    // manifest is written, and the manifest lost.
+    static constexpr int kMaxNameLength = 240;
 
     static void Open(HWND hOwner);
     static CNewManifestDialog* Get() { return static_cast<CNewManifestDialog*>(s_pInstance); }

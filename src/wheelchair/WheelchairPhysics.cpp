@@ -2,6 +2,7 @@
 
 #include "app/services/SaveFailures.h"
 #include "app/xml/XmlDocument.h"
+#include "wheelchair/WheelchairPhysicsDialog.h"
 
 #include <cmath>
 
@@ -43,6 +44,7 @@ void CWheelchairPhysics::Load(const char* pszPath)
             *pSetting = value;
     }
     doc.ReleaseNode(root);
+    CWheelchairPhysicsDialog::Refresh();
 }
 
 bool CWheelchairPhysics::Save(const char* pszPath)

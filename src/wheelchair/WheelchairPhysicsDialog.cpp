@@ -114,6 +114,12 @@ void CWheelchairPhysicsDialog::SetPositions()
     }
 }
 
+void CWheelchairPhysicsDialog::Refresh()
+{
+    if (s_pDialog)
+        SetPositions();
+}
+
 void CWheelchairPhysicsDialog::Close()
 {
     if (s_pDialog)

@@ -18,6 +18,9 @@ public:
     static void Show();
     static void Close();
     static QWidget* GetDialog() { return s_pDialog; }
+    // The settings changed outside the dialog (read from their file): an
+    // open dialog's trackbars show them again.
+    static void Refresh();
 
     // The trackbar position of setting n's value, and back.
     static int PositionOf(int nSetting, float fValue);

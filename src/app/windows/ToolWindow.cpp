@@ -1,10 +1,12 @@
 #include "app/windows/ToolWindow.h"
 
+#include "app/controls/DefaultButtonKey.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/windows/ClearOfReadouts.h"
 #include "scene/objects/GameObject.h"
 
+#include <QKeyEvent>
 #include <QMoveEvent>
 
 CToolWindow::CToolWindow(QWidget* pParent) : QWidget(pParent, Qt::Dialog)
@@ -33,4 +35,10 @@ void CToolWindow::moveEvent(QMoveEvent* event)
         return;
     if (HWND hMain = CGameObject::GetMainWindow())
         SendMessage(hMain, WM_APP_RENDER_FRAME, 0, 0);
+}
+
+void CToolWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!PressDefaultButton(this, event))
+        QWidget::keyPressEvent(event);
 }

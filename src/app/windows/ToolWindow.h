@@ -3,7 +3,8 @@
 // bottom-right corner on its parent's (moved left of the speedometer and the
 // standings the main view draws there, where the screen has room), and has the main view drawn again
 // whenever the user moves it, so that it leaves no trail while the
-// simulation is paused.
+// simulation is paused. Return or Enter that no control takes presses its
+// default button, as in any dialog.
 #pragma once
 
 #include <QWidget>
@@ -17,4 +18,5 @@ public:
 
 protected:
     void moveEvent(QMoveEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };

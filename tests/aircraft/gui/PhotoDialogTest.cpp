@@ -271,6 +271,24 @@ TEST_F(PhotoDialogTest, theAircraftListNamesEveryAircraftWithPhotosAndChoosingOn
     EXPECT_NE(farDebug, CSnapshot::GetCurrent());
 }
 
+// Flights go on taking photos while the operator looks at one: the bar
+// counts them, offers the step to them and lists their aircraft at once.
+TEST_F(PhotoDialogTest, aPhotoTakenWhileTheBarIsOpenIsCountedAndListed)
+{
+    CSnapshot* shown = Take(7);
+    CPhotoDialog* dialog = Open(shown);
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ("01/01", dialog->Text(CPhotoDialog::kIndex));
+    EXPECT_FALSE(dialog->Control(CPhotoDialog::kNextOfAircraft)->isEnabled());
+    Take(7, 105);
+    Take(9);
+    EXPECT_EQ(shown, CSnapshot::GetCurrent());
+    EXPECT_EQ("01/02", dialog->Text(CPhotoDialog::kIndex));
+    EXPECT_TRUE(dialog->Control(CPhotoDialog::kNextOfAircraft)->isEnabled());
+    EXPECT_NE(-1, dialog->AircraftList()->findText("UAV 09"));
+    EXPECT_EQ("UAV 07", dialog->AircraftList()->currentText().toStdString()) << "still the shown photo's aircraft";
+}
+
 TEST_F(PhotoDialogTest, timeNavigationStepsToTheNearestTimeOfTheSameTargetOnly)
 {
     CSnapshot* current = Take(1);

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <vector>
+
 namespace {
 
 using namespace routingtest;
@@ -157,13 +159,26 @@ TEST_F(ConvoyDialogsTest, okRebuildsTheMembersWithTheirTypesAndCancelKeepsThem)
 {
     CConvoyManifest* column = Column();
     CAnimatedMeshProperties* walker = WalkerRecord("Walker");
-    for (bool ok : {false, true}) {
+    // Cancel, OK, and Return typed into a list, which presses the default
+    // OK as in any dialog.
+    std::vector<CONVOYMEMBER> original;
+    for (int i = 0; i < column->GetMemberCount(); ++i)
+        original.push_back(column->GetMember(i));
+    for (int way : {2, 1, 0}) {
+        column->ClearMembers();
+        for (const CONVOYMEMBER& m : original)
+            column->AddMember(m);
         OpenManifestEditor(column, MainHwnd());
         Editor()->Drop(CManifestEditor::kAvailableList, 3, Editor()->GetConvoyList(), 0);
         Editor()->Drop(CManifestEditor::kConvoyList, 2, Editor()->GetAvailableList(), 5);
-        Editor()->GetButton(ok ? 1 : 2)->click();
-        EXPECT_EQ(nullptr, Editor());
-        if (!ok) {
+        if (way) {
+            Editor()->GetButton(way)->click();
+        } else {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(Editor()->GetConvoyList(), &enter);
+        }
+        EXPECT_EQ(nullptr, Editor()) << way;
+        if (way == 2) {
             EXPECT_EQ(QStringList({"Alpha", "Bravo", "Charlie"}), MemberNames(column));
             continue;
         }
@@ -236,7 +251,9 @@ TEST_F(ConvoyDialogsTest, aGoodNewNameMakesADefaultManifestCurrentInTheEditorAnd
     EXPECT_EQ(dialog->GetHwnd(), GetOpenConvoyDialog());
     EXPECT_FALSE(Editor()->isEnabled());
     dialog->GetNameBox()->setText("column");
-    dialog->GetOkButton()->click();
+    // Return in the name box presses OK, once.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog->GetNameBox(), &enter);
     ASSERT_EQ(1u, platform::MessageBoxService::History().size());
     EXPECT_EQ("New convoy manifest", platform::MessageBoxService::History()[0].caption);
     EXPECT_EQ(dialog, CNewManifestDialog::Get()) << "a refused name keeps the dialog open";
@@ -261,6 +278,17 @@ TEST_F(ConvoyDialogsTest, aGoodNewNameMakesADefaultManifestCurrentInTheEditorAnd
     CloseConvoyDialogs();
     CConvoyManifest::DeleteAll();
     EXPECT_TRUE(std::filesystem::exists("Convoy/Night Column.cvy"));
+
+    // The longest name the box takes still makes a file name the system
+    // can write, so the manifest is not lost at exit.
+    CNewManifestDialog::Open(MainHwnd());
+    ASSERT_NE(nullptr, CNewManifestDialog::Get());
+    CNewManifestDialog::Get()->GetNameBox()->setText(QString(300, QChar('L')));
+    const QString longest = CNewManifestDialog::Get()->GetNameBox()->text();
+    CNewManifestDialog::Get()->GetOkButton()->click();
+    CConvoyManifest* longName = CConvoyManifest::FindByName(longest.toStdString().c_str());
+    ASSERT_NE(nullptr, longName);
+    EXPECT_TRUE(longName->Save());
 }
 
 TEST_F(ConvoyDialogsTest, theLaunchDialogOffersLongConvoyRoutesAndLaunchesOnTheChosenOne)

@@ -4,6 +4,7 @@
 // nothing, and it reopens where it was closed.
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
+#include "support/TempFolder.h"
 #include "wheelchair/WheelchairPhysics.h"
 #include "wheelchair/WheelchairPhysicsDialog.h"
 
@@ -13,6 +14,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -98,6 +101,22 @@ TEST_F(PhysicsDialogTest, aSecondOpeningDoesNothingAndItReopensWhereItWasClosed)
     CWheelchairPhysicsDialog::Show();
     ASSERT_NE(nullptr, CWheelchairPhysicsDialog::GetDialog());
     EXPECT_EQ(left, CWheelchairPhysicsDialog::GetDialog()->pos());
+}
+
+// A wheelchair made while the dialog is open reads the settings file: the
+// trackbars show what the chair will drive with, not what was slid before.
+TEST_F(PhysicsDialogTest, theTrackbarsFollowSettingsReadFromTheFile)
+{
+    CWheelchairPhysicsDialog::Show();
+    ASSERT_NE(nullptr, CWheelchairPhysicsDialog::GetDialog());
+    Slide(1031, 900);
+    testsupport::TempFolder folder;
+    const std::string path = folder.File("WheelchairPhysics.xml");
+    std::ofstream(path) << "<?xml version=\"1.0\"?>\n<WheelchairPhysics TopSpeed=\"1.6\" CamTurnRate=\"10.995575\"/>\n";
+    CWheelchairPhysics::Load(path.c_str());
+    EXPECT_FLOAT_EQ(1.6f, CWheelchairPhysics::Get().fTopSpeed);
+    EXPECT_EQ(500, Slider(1031)->value());
+    EXPECT_EQ(1000, Slider(1036)->value());
 }
 
 } // namespace
