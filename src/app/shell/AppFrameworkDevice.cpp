@@ -215,6 +215,13 @@ HRESULT CAppFramework::MakeFrame(bool bRedrawHeld)
 void CAppFramework::UpdateFrameStats()
 {
     m_fAbsoluteTime = m_pTimer->GetAbsoluteTime();
+    // A clock that reads earlier than the last count (one started afresh for
+    // a new application in the same process) starts the count again, or the
+    // rate would wait until it caught up with the old clock.
+    if (m_fAbsoluteTime < s_fLastFrameStatsTime) {
+        s_fLastFrameStatsTime = m_fAbsoluteTime;
+        s_nFrames = 0;
+    }
     ++s_nFrames;
     if (m_fAbsoluteTime - s_fLastFrameStatsTime <= 1.0f)
         return;

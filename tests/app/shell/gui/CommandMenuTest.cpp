@@ -198,6 +198,13 @@ TEST_F(CommandMenuTest, anAcceleratorOfADisabledCommandDoesNothingWhileAnEnabled
 
 TEST_F(CommandMenuTest, ctrlFShowsTheFrameRateTextAndTicksItsItem)
 {
+    // An application that ran a minute before this one, in the same process,
+    // on a clock that starts afresh for each.
+    Make(1);
+    for (int i = 0; i < 60; ++i)
+        Frame(1.0);
+    TearDown();
+    SetUp();
     CTalvex& app = Make(1);
     Type(Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(app.GetCommandState(cmd::kShowFrameRate) & CTalvex::kCommandTicked);
