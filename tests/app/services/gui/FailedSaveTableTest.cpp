@@ -19,6 +19,8 @@
 #include "editors/ProfileCurveDialog.h"
 #include "editors/TerrainEditRefusal.h"
 #include "editors/TerrainEditor.h"
+#include "environment/ParticleSystem.h"
+#include "environment/ParticleSystemType.h"
 #include "mission/Mission.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/win/FileDialog.h"
@@ -37,6 +39,7 @@
 #include "terrain/TerrainLayerProfile.h"
 #include "vehicles/RaceRosterDialog.h"
 #include "view/CaptureModule.h"
+#include "wheelchair/WheelchairPhysics.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +278,17 @@ void SaveSnapshot(const fs::path&)
     CCaptureModule::SaveSnapshot(image);
 }
 
+void SaveParticleFile(const fs::path& file)
+{
+    CParticleSystemType type;
+    CParticleSystem::WriteTypeFile(&type, file.c_str());
+    // A saved file leaves a record of its name behind the one saved.
+    while (CParticleSystemType* record = type.GetNext())
+        delete record;
+}
+
+void SaveWheelchairPhysics(const fs::path& file) { CWheelchairPhysics::Save(file.c_str()); }
+
 struct SavedFile {
     const char* what;
     // Under the case's folder, which is the working folder while it saves.
@@ -314,6 +328,10 @@ const std::vector<SavedFile>& SavedFiles()
         {"mission", "missions/route.mis", std::string(kXmlHead) + "<Mission Type=\"0\"/>\n", SaveMission},
         {"scene", "scenes/demo.mob", std::string(kXmlHead) + "<Scene/>\n", SaveScene},
         {"terrain layers", "terrain/hills.tlp", std::string(kXmlHead) + "<Globals/>\n", SaveTerrainLayers},
+        {"particle system", "particles/Smoke.par", std::string(kXmlHead) + "<ParticleSystem/>\n", SaveParticleFile},
+        {"wheelchair physics", "AnimatedMeshes/WheelchairPhysics.xml",
+         std::string(kXmlHead) + "<WheelchairPhysics/>\n", SaveWheelchairPhysics,
+         SaveWheelchairPhysics},
         // A snapshot is a new file named after the moment: no file of that
         // name can stand there before.
         {"snapshot", "", "", SaveSnapshot},
