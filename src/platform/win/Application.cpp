@@ -1,5 +1,6 @@
 #include "platform/win/Application.h"
 
+#include "platform/win/DialogKeys.h"
 #include "platform/win/OpeningWindows.h"
 #include "platform/win/WindowManagerMoves.h"
 
@@ -22,6 +23,7 @@ void StartApplication(int& argc, char** argv, const char* platformName)
     KeepNumbersInCLocale();
     WatchWindowManagerMoves();
     WatchOpeningWindows();
+    WatchDialogKeys();
 }
 
 bool IsApplicationStarted() { return QCoreApplication::instance() != nullptr; }
