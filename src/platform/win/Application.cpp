@@ -1,5 +1,6 @@
 #include "platform/win/Application.h"
 
+#include "platform/win/DialogKeys.h"
 #include "platform/win/OpeningWindows.h"
 #include "platform/win/WholeSliders.h"
 #include "platform/win/WindowManagerMoves.h"
@@ -24,6 +25,7 @@ void StartApplication(int& argc, char** argv, const char* platformName)
     WatchWindowManagerMoves();
     WatchOpeningWindows();
     KeepSlidersWhole();
+    WatchDialogKeys();
 }
 
 bool IsApplicationStarted() { return QCoreApplication::instance() != nullptr; }

@@ -1,5 +1,7 @@
 #include "platform/win/OwnedWindowKeys.h"
 
+#include "platform/win/DialogKeys.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -72,7 +74,9 @@ bool OwnedWindowKeys::eventFilter(QObject* pObject, QEvent* pEvent)
     if (!IsOwnedModeless(m_pFrame, pWindow) || QApplication::activeModalWidget())
         return false;
     m_bDelivering = true;
-    const bool bUsed = UsedBy(pWindow, pEvent);
+    // A window built as a dialog answers Return and Escape with its buttons
+    // before the frame hears them.
+    const bool bUsed = UsedBy(pWindow, pEvent) || (pWindow->isEnabled() && UseDialogKey(pWindow, pEvent));
     if (!bUsed && IsEscape(pEvent)) {
         // Escape meant for a tool window closes it, as it closes a dialog;
         // on the frame it would end the whole program. A disabled window

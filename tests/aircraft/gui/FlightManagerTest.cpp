@@ -209,6 +209,9 @@ TEST_F(FlightManagerTest, aNumberTypedIntoABoxActsOnEnterOrLeavingItAndIsWhatThe
     Key(start, Qt::Key_Return);
     EXPECT_EQ(mission->GetWaypoint(0), Page()->GetStartingWaypoint());
     EXPECT_EQ(5, Page()->GetStopCount()->maximum());
+    // Return in a box also presses the page's default button, as in a dialog.
+    EXPECT_EQ(1, CFlight::GetCount());
+    CFlight::DeleteAll();
 
     Type(start, "3");
     Leave(start);

@@ -1,0 +1,110 @@
+#include "platform/win/DialogKeys.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace platform {
+namespace {
+
+bool IsKey(const QEvent* pEvent)
+{
+    return pEvent->type() == QEvent::KeyPress || pEvent->type() == QEvent::KeyRelease;
+}
+
+// A button the user could press with the mouse in that window: not one of a
+// window inside it, nor one on a hidden page of a tab widget.
+bool Pressable(const QPushButton* pButton, const QWidget* pWindow)
+{
+    return pButton->window() == pWindow && pButton->isVisibleTo(pWindow) && pButton->isEnabled();
+}
+
+QPushButton* DefaultButtonOf(QWidget* pWindow)
+{
+    for (QPushButton* pButton : pWindow->findChildren<QPushButton*>())
+        if (pButton->isDefault() && Pressable(pButton, pWindow))
+            return pButton;
+    return nullptr;
+}
+
+QPushButton* CancelButtonOf(QWidget* pWindow)
+{
+    for (QPushButton* pButton : pWindow->findChildren<QPushButton*>())
+        if (pButton->text().remove('&') == "Cancel" && Pressable(pButton, pWindow))
+            return pButton;
+    return nullptr;
+}
+
+// As in a dialog, a push button with the focus is the one Return presses,
+// but only in a window that has a default button at all.
+QPushButton* EnterButtonOf(QWidget* pWindow)
+{
+    QPushButton* pDefault = DefaultButtonOf(pWindow);
+    auto* pFocused = qobject_cast<QPushButton*>(pWindow->focusWidget());
+    if (pDefault && pFocused && Pressable(pFocused, pWindow))
+        return pFocused;
+    return pDefault;
+}
+
+bool IsPlainWindow(const QWidget* pWindow)
+{
+    return pWindow && pWindow->isWindow() && !qobject_cast<const QDialog*>(pWindow);
+}
+
+// Watches the windows no frame owns; the frame's own watch asks first for
+// the ones it owns. The window itself hears the key before its buttons do:
+// a window that answers Return itself keeps doing so.
+class DialogKeyWatch : public QObject {
+public:
+    explicit DialogKeyWatch(QObject* pParent) : QObject(pParent) {}
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        auto* pWindow = qobject_cast<QWidget*>(pObject);
+        if (m_bDelivering || !pWindow || !pWindow->isEnabled() || !DialogButtonFor(pWindow, pEvent))
+            return false;
+        m_bDelivering = true;
+        pEvent->accept();
+        static_cast<QObject*>(pWindow)->event(pEvent);
+        const bool bUsed = pEvent->isAccepted() || UseDialogKey(pWindow, pEvent);
+        m_bDelivering = false;
+        return bUsed;
+    }
+
+private:
+    bool m_bDelivering = false;
+};
+
+} // namespace
+
+QPushButton* DialogButtonFor(QWidget* pWindow, const QEvent* pEvent)
+{
+    if (!IsPlainWindow(pWindow) || !IsKey(pEvent))
+        return nullptr;
+    const auto* pKey = static_cast<const QKeyEvent*>(pEvent);
+    const Qt::KeyboardModifiers modifiers = pKey->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier)
+        return nullptr;
+    switch (pKey->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return EnterButtonOf(pWindow);
+    case Qt::Key_Escape: return CancelButtonOf(pWindow);
+    default: return nullptr;
+    }
+}
+
+bool UseDialogKey(QWidget* pWindow, const QEvent* pEvent)
+{
+    QPushButton* pButton = DialogButtonFor(pWindow, pEvent);
+    if (!pButton)
+        return false;
+    if (pEvent->type() == QEvent::KeyPress && !static_cast<const QKeyEvent*>(pEvent)->isAutoRepeat())
+        pButton->click();
+    return true;
+}
+
+void WatchDialogKeys() { qApp->installEventFilter(new DialogKeyWatch(qApp)); }
+
+} // namespace platform

@@ -1,0 +1,32 @@
+// Dialog keys in windows built as plain widgets.
+//
+// Offers: a top-level window that is not a Qt dialog yet has a default push
+// button answers Return and keypad Enter as a dialog does, pressing the
+// focused push button or else its default button; one with a "Cancel" push
+// button answers Escape by pressing it. Only keys the window's controls left
+// unused count, so a multi-line edit keeps its Return, a list whose Return
+// chooses keeps it, and a window without such buttons (the script window,
+// the planner) keeps every key for whoever took it before.
+// Does not offer: Qt dialogs (they do it themselves); Escape in a window
+// without "Cancel" (a frame's owned windows close on it, OwnedWindowKeys.h).
+#pragma once
+
+class QEvent;
+class QPushButton;
+class QWidget;
+
+namespace platform {
+
+// The button the key presses in the window, or null: a key press or release
+// of Return, Enter or Escape without other modifiers.
+QPushButton* DialogButtonFor(QWidget* pWindow, const QEvent* pEvent);
+
+// Presses the key's button on a key press; true when the window has one,
+// the key then being used (its release too).
+bool UseDialogKey(QWidget* pWindow, const QEvent* pEvent);
+
+// Watches the application's windows that no frame owns; once, after the
+// application exists.
+void WatchDialogKeys();
+
+} // namespace platform
