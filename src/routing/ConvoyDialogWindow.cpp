@@ -1,6 +1,6 @@
 #include "routing/ConvoyDialogWindow.h"
 
-#include "app/controls/DefaultButtonKey.h"
+#include "platform/win/DialogKeys.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/PlaceKeepingWindow.h"
@@ -94,6 +94,6 @@ void CConvoyDialogWindow::closeEvent(QCloseEvent* pEvent)
 
 void CConvoyDialogWindow::keyPressEvent(QKeyEvent* pEvent)
 {
-    if (!PressDefaultButton(this, pEvent))
+    if (!platform::UseDialogKey(this, pEvent))
         QWidget::keyPressEvent(pEvent);
 }

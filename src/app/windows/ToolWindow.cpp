@@ -1,6 +1,6 @@
 #include "app/windows/ToolWindow.h"
 
-#include "app/controls/DefaultButtonKey.h"
+#include "platform/win/DialogKeys.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/windows/ClearOfReadouts.h"
@@ -39,6 +39,6 @@ void CToolWindow::moveEvent(QMoveEvent* event)
 
 void CToolWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (!PressDefaultButton(this, event))
+    if (!platform::UseDialogKey(this, event))
         QWidget::keyPressEvent(event);
 }
