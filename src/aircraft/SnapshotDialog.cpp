@@ -3,6 +3,7 @@
 #include "aircraft/PhotoDialog.h"
 #include "aircraft/Snapshot.h"
 
+#include "platform/win/GroupAbove.h"
 #include "platform/win/Window.h"
 #include "platform/win/Windows.h"
 
@@ -38,6 +39,9 @@ void CSnapshot::OpenPhotoDialog()
             s_hPhotoDialog = nullptr;
     });
     LayoutPhotoDialog(s_hPhotoDialog);
+    // Minimised by the user, the bar goes alone: the view and the planner
+    // stay on the screen.
+    platform::KeepAboveGroup(dialog);
     FillAircraftList();
     if (dialog->AircraftList()->count() > 0)
         dialog->AircraftList()->setCurrentIndex(0);
@@ -59,12 +63,22 @@ void CSnapshot::ClosePhotoDialog()
 
 void CSnapshot::OnMainWindowSize(WPARAM wKind, int nWidth, int nHeight)
 {
-    if (!s_hPhotoDialog || wKind == SIZE_MINIMIZED || wKind == SIZE_MAXHIDE)
+    CPhotoDialog* dialog = Dialog();
+    if (!s_hPhotoDialog || !dialog)
         return;
-    if (nWidth == s_nPhotoDialogClientWidth && nHeight == s_nPhotoDialogClientHeight)
+    // The window manager leaves the bar up when the main window goes: it
+    // goes with it here, and the restore to its size brings it back.
+    if (wKind == SIZE_MINIMIZED || wKind == SIZE_MAXHIDE) {
+        dialog->showMinimized();
+        return;
+    }
+    if (nWidth == s_nPhotoDialogClientWidth && nHeight == s_nPhotoDialogClientHeight) {
+        if (dialog->isMinimized())
+            dialog->showNormal();
         LayoutPhotoDialog(s_hPhotoDialog);
-    else
+    } else {
         ClosePhotoDialog();
+    }
 }
 
 void CSnapshot::LayoutPhotoDialog(HWND hDialog)

@@ -1,7 +1,7 @@
 // The operator looks at the photos of a reconnaissance flight: Ctrl+Q goes
-// to the first photo and opens its bar, every time, and the bar comes back
-// with the main window after a minimise; the wheel over an open photo zooms
-// it.
+// to the first photo and opens its bar, every time; the bar minimises alone
+// and comes back with its photo, and it goes and comes back with the main
+// window; the wheel over an open photo zooms it.
 #include "PhotoViewerScreen.h"
 #include "support/ScenePictures.h"
 #include "support/ToolWindows.h"
@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -100,12 +101,28 @@ TEST(PhotoViewerJourney, ctrlQFliesToTheFirstPhotoAndOpensItsBarEveryTime)
     EXPECT_LT(MeanDifference(first, demo.SettledPicture(viewer.PhotoMiddle())), kSamePhoto)
         << "the photo in front of the camera is not the first";
 
-    // The window manager's minimise of the bar takes the main window along;
-    // restored, the main window brings the bar back with its photo, where
-    // the bar used to close.
+    // The window manager's minimise of the bar takes the bar alone: the main
+    // window and the planner stay on the screen and the flight goes on.
     JourneyProgram& program = demo.Program();
+    const std::vector<unsigned long> planners = program.FindWindows(testsupport::kPlannerWindowTitles);
     program.Xdotool({"windowminimize", std::to_string(bar)});
     EXPECT_TRUE(viewer.WaitUntilNoBar(kJourneyPatience)) << "the photo bar was not minimised";
+    EXPECT_TRUE(testsupport::IsShownOnScreen(program, program.MainWindow()))
+        << "the main window was minimised with the photo bar";
+    for (unsigned long planner : planners)
+        EXPECT_TRUE(testsupport::IsShownOnScreen(program, planner)) << "the planner was minimised with the photo bar";
+    EXPECT_TRUE(program.WaitForFrames(testsupport::kFramesAfterRestore)) << "the view stopped with the bar minimised";
+    // Restored, the bar comes back with its photo.
+    program.Xdotool({"windowactivate", std::to_string(bar)});
+    EXPECT_EQ(bar, viewer.WaitForBar(kJourneyPatience)) << "the photo bar did not come back";
+    EXPECT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(kJourneyPatience)) << "the photo left the view";
+
+    // The main window's minimise takes the bar along; restored, the main
+    // window brings the bar back with its photo, where the bar used to close.
+    program.Xdotool({"windowminimize", std::to_string(program.MainWindow())});
+    EXPECT_TRUE(testsupport::WaitUntilShownOnScreen(program, program.MainWindow(), false))
+        << "the main window was not minimised";
+    EXPECT_TRUE(viewer.WaitUntilNoBar(kJourneyPatience)) << "the photo bar stayed over the minimised main window";
     program.Xdotool({"windowactivate", std::to_string(program.MainWindow())});
     EXPECT_TRUE(testsupport::WaitUntilShownOnScreen(program, program.MainWindow(), true))
         << "the main window did not come back";

@@ -89,13 +89,17 @@ bool PhotoViewerScreen::CtrlQUntilThereIsAPhoto(std::chrono::milliseconds timeou
 
 unsigned long PhotoViewerScreen::Bar() const
 {
-    // The bar has no caption to search by: its height tells it.
+    // The bar has no caption to search by: its height tells it. The window
+    // manager's stacking sets the order the search finds windows in, and
+    // the bar may show as more than one window of its height: the first
+    // made is the bar.
+    unsigned long bar = 0;
     for (unsigned long window : m_demo.Program().FindWindows("")) {
         const std::optional<JourneyRect> rect = m_demo.Program().WindowRect(window);
-        if (rect && rect->height == kBarHeight)
-            return window;
+        if (rect && rect->height == kBarHeight && (!bar || window < bar))
+            bar = window;
     }
-    return 0;
+    return bar;
 }
 
 unsigned long PhotoViewerScreen::WaitForBar(std::chrono::milliseconds timeout) const

@@ -93,7 +93,8 @@ TEST_F(SnapshotCommandTest, ctrlQFliesToTheFirstPhotoAndOpensItsBarAsAClickOnItD
     EXPECT_EQ(CCamera::kModePhotoView, camera->GetMode());
 
     // The bar moves with the main window and goes when it is resized; a
-    // minimise, and the restore to its size after it, keep it where it was.
+    // minimise takes it down with the main window, and the restore to its
+    // size after it brings it back where it was.
     const QPoint before = bar->pos();
     QWidget* main = platform::WidgetFromHandle(app.GetHwnd());
     main->move(main->pos() + QPoint(30, 20));
@@ -109,10 +110,11 @@ TEST_F(SnapshotCommandTest, ctrlQFliesToTheFirstPhotoAndOpensItsBarAsAClickOnItD
         WPARAM kind;
         LPARAM size;
         bool kept;
+        bool minimised;
     } cases[] = {
-        {"minimised", SIZE_MINIMIZED, 0, true},
-        {"restored to its size", SIZE_RESTORED, sameSize, true},
-        {"resized", SIZE_RESTORED, 0, false},
+        {"minimised", SIZE_MINIMIZED, 0, true, true},
+        {"restored to its size", SIZE_RESTORED, sameSize, true, false},
+        {"resized", SIZE_RESTORED, 0, false, false},
     };
     for (const Case& c : cases) {
         SendMessage(app.GetHwnd(), WM_SIZE, c.kind, c.size);
@@ -121,6 +123,7 @@ TEST_F(SnapshotCommandTest, ctrlQFliesToTheFirstPhotoAndOpensItsBarAsAClickOnItD
         EXPECT_EQ(c.kept ? photo : nullptr, CSnapshot::GetCurrent()) << c.what;
         if (c.kept) {
             EXPECT_EQ(before + QPoint(30, 20), bar->pos()) << c.what;
+            EXPECT_EQ(c.minimised, bar->isMinimized()) << c.what;
         }
     }
 }
