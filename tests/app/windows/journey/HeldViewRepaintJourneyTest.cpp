@@ -1,9 +1,10 @@
 // A dialog dragged by its title bar holds the simulation, and the view it
 // uncovers meanwhile shows the held scene again, not copies of the dialog
 // left where it stood a moment before. RF Source Properties on tessivar.scn
-// is a dialog whose drag is known to hold the clock. A message box holds the
-// program in its own loop until it is answered: the view it uncovers shows
-// the scene again too.
+// is a dialog whose drag is known to hold the clock; the console dragged
+// over the cockpit panel, with a missile on its way, is the same with an
+// overlay over the whole view. A message box holds the program in its own
+// loop until it is answered: the view it uncovers shows the scene again too.
 #include "support/ScenePictures.h"
 #include "support/StrikeScene.h"
 #include "support/ToolWindows.h"
@@ -61,25 +62,21 @@ std::optional<JourneyRect> PutInTheMiddleOf(JourneyProgram& program, unsigned lo
     return program.FrameRect(window);
 }
 
-TEST(HeldViewRepaintJourney, theViewADialogLeavesWhileItIsDraggedByItsTitleBarShowsTheHeldScene)
+// Drags the window by its title bar clear of where it stands in the middle
+// of the view and, the button still held, judges the place it left against
+// the view before it came.
+void ExpectTheHeldViewUnderADraggedWindow(JourneyProgram& program, unsigned long window, const JourneyRect& view,
+                                          const QImage& before)
 {
-    StrikeScene scene;
-    JourneyProgram& program = scene.Program();
-    scene.PlaceRFSource();
-    ASSERT_TRUE(scene.Start()) << program.Failure();
-    const QImage view = program.Screenshot();
-    scene.OpenRFSourceProperties();
-    const unsigned long window = program.WaitForWindow("^RF Source Properties$");
-    ASSERT_NE(0u, window) << "RF Source Properties did not open";
-    const std::optional<JourneyRect> frame = PutInTheMiddleOf(program, window, scene.View());
+    const std::optional<JourneyRect> frame = PutInTheMiddleOf(program, window, view);
     ASSERT_TRUE(frame) << "the window manager drew no frame";
-    const QImage sceneThere = view.copy(frame->x, frame->y, frame->width, frame->height);
-    // Shown over the view: the dialog's picture stands well apart from the
+    const QImage sceneThere = before.copy(frame->x, frame->y, frame->width, frame->height);
+    // Shown over the view: the window's picture stands well apart from the
     // scene it covers.
-    const QImage dialogThere = program.WaitForPicture(
+    const QImage windowThere = program.WaitForPicture(
         *frame, [&](const QImage& p) { return MeanDifference(p, sceneThere) > 20; });
-    const double dialogFromScene = MeanDifference(dialogThere, sceneThere);
-    ASSERT_GT(dialogFromScene, 20) << "the dialog did not show over the view";
+    const double windowFromScene = MeanDifference(windowThere, sceneThere);
+    ASSERT_GT(windowFromScene, 20) << "the window did not show over the view";
 
     const std::optional<JourneyRect> bar = program.TitleBar(window);
     ASSERT_TRUE(bar) << "the window manager drew no title bar";
@@ -90,15 +87,53 @@ TEST(HeldViewRepaintJourney, theViewADialogLeavesWhileItIsDraggedByItsTitleBarSh
     program.ButtonDown();
     program.Xdotool(DragInStrides(*bar, distance));
     // Still held by the button: the old place comes to look like the scene
-    // again, much nearer to it than the dialog or its copies are.
-    const auto nearTheScene = [&](const QImage& p) { return MeanDifference(p, sceneThere) < dialogFromScene / 3; };
+    // again, much nearer to it than the window or its copies are.
+    const auto nearTheScene = [&](const QImage& p) { return MeanDifference(p, sceneThere) < windowFromScene / 3; };
     const QImage oldPlace = program.WaitForPicture(*frame, nearTheScene);
     const std::optional<JourneyRect> held = program.FrameRect(window);
     program.ButtonUp();
-    ASSERT_TRUE(held && ApartInHeight(*held, *frame)) << "the drag did not take the dialog clear of its old place";
-    EXPECT_TRUE(nearTheScene(oldPlace)) << "the dialog's old place still shows copies of it: "
-                                        << MeanDifference(oldPlace, sceneThere) << " from the scene, the dialog "
-                                        << dialogFromScene;
+    ASSERT_TRUE(held && ApartInHeight(*held, *frame)) << "the drag did not take the window clear of its old place";
+    EXPECT_TRUE(nearTheScene(oldPlace)) << "the window's old place still shows copies of it: "
+                                        << MeanDifference(oldPlace, sceneThere) << " from the scene, the window "
+                                        << windowFromScene;
+}
+
+TEST(HeldViewRepaintJourney, theViewADialogLeavesWhileItIsDraggedByItsTitleBarShowsTheHeldScene)
+{
+    StrikeScene scene;
+    JourneyProgram& program = scene.Program();
+    scene.PlaceRFSource();
+    ASSERT_TRUE(scene.Start()) << program.Failure();
+    const QImage view = program.Screenshot();
+    scene.OpenRFSourceProperties();
+    const unsigned long window = program.WaitForWindow("^RF Source Properties$");
+    ASSERT_NE(0u, window) << "RF Source Properties did not open";
+    ExpectTheHeldViewUnderADraggedWindow(program, window, scene.View(), view);
+    EXPECT_TRUE(program.IsRunning());
+}
+
+// The cockpit panel covers the whole view and a missile is on its way to
+// the hut: the console dragged across the gauges leaves them as they were.
+TEST(HeldViewRepaintJourney, theCockpitTheConsoleLeavesWhileItIsDraggedShowsTheHeldScene)
+{
+    StrikeScene scene;
+    JourneyProgram& program = scene.Program();
+    ASSERT_TRUE(scene.Start()) << program.Failure();
+    const JourneyRect& view = scene.View();
+    ASSERT_TRUE(scene.SelectTheHut());
+    scene.FireTestMissile();
+    const QImage plain = program.Screenshot(view);
+    ASSERT_TRUE(program.Focus(program.MainWindow()));
+    program.Key("ctrl+w");
+    program.WaitForPicture(view, [&](const QImage& p) { return MeanDifference(p, plain) > 20; });
+    ASSERT_TRUE(program.WaitForFrames(5)) << "the program did not run on with the cockpit";
+    const QImage cockpit = program.Screenshot();
+    ASSERT_GT(MeanDifference(cockpit.copy(view.x, view.y, view.width, view.height), plain), 20)
+        << "the cockpit did not show";
+    program.Key("grave");
+    const unsigned long console = program.WaitForWindow("^Brelmora console$");
+    ASSERT_NE(0u, console) << "the console did not open";
+    ExpectTheHeldViewUnderADraggedWindow(program, console, view, cockpit);
     EXPECT_TRUE(program.IsRunning());
 }
 
