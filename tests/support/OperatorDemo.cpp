@@ -15,10 +15,14 @@ namespace {
 // fourth of the sorted missions and the button under the list.
 constexpr int kTownReconX = 69;
 constexpr int kTownReconY = 436;
-// "Launch Flight" stands at the page's bottom right at its text's width.
 constexpr int kLaunchFromBottom = 34, kLaunchFromRight = 60;
 
 } // namespace
+
+std::pair<int, int> LaunchFlightButton(const JourneyRect& manager)
+{
+    return {manager.x + manager.width - kLaunchFromRight, manager.y + manager.height - kLaunchFromBottom};
+}
 
 bool OperatorDemo::Start()
 {
@@ -54,7 +58,8 @@ unsigned long OperatorDemo::LaunchTownReconKeepingManager()
         return 0;
     }
     m_program.Click(rect->x + kTownReconX, rect->y + kTownReconY);
-    m_program.Click(rect->x + rect->width - kLaunchFromRight, rect->y + rect->height - kLaunchFromBottom);
+    const auto [launchX, launchY] = LaunchFlightButton(*rect);
+    m_program.Click(launchX, launchY);
     return manager;
 }
 

@@ -12,6 +12,10 @@
 
 namespace testsupport {
 
+// Where "Launch Flight" stands on the flight manager's Launch page (its
+// bottom right, at its text's width), in screen coordinates.
+std::pair<int, int> LaunchFlightButton(const JourneyRect& manager);
+
 class OperatorDemo {
 public:
     explicit OperatorDemo(JourneyOptions options = {}) : m_program(std::move(options)) {}

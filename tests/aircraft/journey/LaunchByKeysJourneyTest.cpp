@@ -5,6 +5,7 @@
 #include "support/Journey.h"
 #include "support/JourneyMissions.h"
 #include "support/JourneyPlanner.h"
+#include "support/OperatorDemo.h"
 #include "support/WidgetPictures.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +29,8 @@ std::string Route(float x)
 }
 
 // The Launch page from the flight manager's bottom left: the second entry of
-// the missions list, and the "Launch Flight" button under the list.
+// the missions list.
 constexpr int kSecondMissionX = 69, kSecondMissionFromBottom = 223;
-constexpr int kLaunchFromBottom = 34;
 
 // The selected flight's symbol on the planner's map.
 int SelectedFlightPixels(const QImage& picture)
@@ -78,7 +78,8 @@ TEST(LaunchByKeysJourney, theMissionChosenWithAnArrowKeyIsTheOneThatFlies)
     // launched.
     program.Click(page->x + kSecondMissionX, page->y + page->height - kSecondMissionFromBottom);
     program.Key("Up");
-    program.Click(page->CentreX(), page->y + page->height - kLaunchFromBottom);
+    const auto [launchX, launchY] = testsupport::LaunchFlightButton(*page);
+    program.Click(launchX, launchY);
     // The manager would stand over the planner's map.
     program.Close(manager);
     ASSERT_TRUE(program.WaitUntilNoWindow("^Flight manager$"));
