@@ -147,6 +147,7 @@ void CBuildingPropertiesDialog::Build(QWidget* pParent)
     const int nFirst = CurrentViewMode() == 0 ? kStructure : kIntelligence;
     for (int i = nFirst; i < kPageCount; ++i)
         s_pTabs->setTabData(s_pTabs->addTab(kTabTexts[i]), i);
+    platform::KeepWholeAcrossTabs(s_pTabs);
     QObject::connect(s_pTabs, &QTabBar::currentChanged, s_pDialog, [](int nTab) { ShowPageOfTab(nTab); });
     // A closed dialog is deleted later: it lets go of its building at once,
     // so that the next opening makes a new one.

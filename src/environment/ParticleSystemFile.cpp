@@ -232,8 +232,7 @@ void CParticleSystem::WriteTypeFile(const CParticleSystemType* pType, const char
     doc.ReleaseNode(root);
     if (doc.Save(pszPath) != S_OK) {
         // Not silently lost: the user hears of it and may choose another name.
-        const std::string text = "Error saving particle system file\n\n" + FailedSaveText(pszPath);
-        MessageBox(nullptr, text.c_str(), "CParticleSystem::SaveTypeToFile()", MB_OK);
+        ReportFailedSave(pszPath);
         return;
     }
     // A record of the saved name; the next device restore reads the file.

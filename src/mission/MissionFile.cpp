@@ -113,7 +113,7 @@ bool CMission::Save(const char* pszPath)
     if (doc.Save(pszPath) != 0) {
         // The box, logged as every box is, names the file and the reason.
         std::string text = "Failed to save mission file\n" + FailedSaveText(pszPath);
-        MessageBox(GetMainWindow(), text.c_str(), kPlannerCaption, MB_OK | MB_ICONERROR);
+        MessageBox(GetMainWindow(), text.c_str(), kSaveFailedCaption, MB_OK | MB_ICONERROR);
         CMissionPlanner::Refresh();
         return false;
     }

@@ -88,7 +88,7 @@ void SaveTerrainLayerProfile(HWND hOwner, const CTerrainLayerProfile* pWorking)
         return;
     if (!WriteTerrainLayerProfile(pWorking, choice.file)) {
         const std::string text = "Failed to save the terrain layer profile.\n\n" + FailedSaveText(choice.file);
-        MessageBox(hOwner, text.c_str(), "Save Terrain Layer Profile", MB_ICONWARNING);
+        MessageBox(hOwner, text.c_str(), kSaveFailedCaption, MB_ICONWARNING);
     }
 }
 

@@ -152,7 +152,7 @@ int CTerrain::CreateTrackTexture(const char* pszOutput)
         std::string text = "Failed to open output bitmap file";
         if (pszOutput)
             text += "\n\n" + FailedSaveText(pszOutput);
-        MessageBox(nullptr, text.c_str(), kCaption, MB_ICONWARNING);
+        MessageBox(nullptr, text.c_str(), pszOutput ? kSaveFailedCaption : kCaption, MB_ICONWARNING);
     }
     return 0;
 }

@@ -139,6 +139,7 @@ void CDrivingDynamicsDialog::CreateWindowAndTabs()
     for (const char* name : kTabNames)
         m_pTabs->addTab(name);
     layout->addWidget(m_pTabs);
+    platform::KeepWholeAcrossTabs(m_pTabs);
     QObject::connect(m_pTabs, &QTabBar::currentChanged, m_pReceiver.get(), [this](int nTab) { ShowTab(nTab); });
 }
 

@@ -1,6 +1,7 @@
 #include "support/DialogFit.h"
 
 #include "support/DialogJudges.h"
+#include "support/TabSwitchFit.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -186,6 +187,9 @@ std::vector<std::string> WholeWindowFaults(QWidget* pWindow)
     std::vector<std::string> faults = OpeningFaults(pWindow);
     for (const std::string& fault : SizeAndLabelFaults(pWindow))
         faults.push_back(fault);
+    for (QTabBar* tabs : TabRows(pWindow))
+        for (const std::string& fault : TabSwitchFaults(pWindow, tabs))
+            faults.push_back(fault);
     return faults;
 }
 

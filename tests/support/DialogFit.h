@@ -27,7 +27,9 @@ constexpr const char* kNeedsNoLabel = "needsNoLabel";
 // controls and every value has its label.
 std::vector<std::string> SizeAndLabelFaults(QWidget* pWindow);
 
-// Both of the above: every fault of the window as it opens.
+// Both of the above, and for a window with tabs, each page chosen after the
+// window was shrunk on another (TabSwitchFit.h): every fault of the window
+// as it opens.
 std::vector<std::string> WholeWindowFaults(QWidget* pWindow);
 
 // The shown framed top-level windows (title bar and all), newest last.

@@ -167,7 +167,7 @@ TEST_F(TerrainTrackTextureTest, aFileThatCannotBeWrittenIsReportedAndLeavesNothi
     EXPECT_EQ(0, CTerrain::CreateTrackTexture(path.c_str()));
     ASSERT_EQ(1u, MessageBoxService::History().size());
     EXPECT_EQ("Failed to open output bitmap file\n\n" + path + ": Is a directory", MessageBoxService::History()[0].text);
-    EXPECT_EQ("CTerrain::CreateTrackTexture()", MessageBoxService::History()[0].caption);
+    EXPECT_EQ("Save failed", MessageBoxService::History()[0].caption);
     EXPECT_EQ(unsigned(MB_ICONWARNING), MessageBoxService::History()[0].type);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))

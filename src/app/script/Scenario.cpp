@@ -234,7 +234,7 @@ bool CScenario::SaveAs()
     if (FAILED(s_pScenario->WriteScript(file))) {
         // One box, logged as every box is, naming the file and the reason.
         const std::string text = "Failed to save the scenario to " + FailedSaveText(file);
-        MessageBox(CGameObject::GetMainWindow(), text.c_str(), "Save scenario", MB_OK | MB_ICONERROR);
+        MessageBox(CGameObject::GetMainWindow(), text.c_str(), kSaveFailedCaption, MB_OK | MB_ICONERROR);
         return false;
     }
     s_pScenario->SetPath(file);

@@ -195,7 +195,7 @@ bool CSceneFile::Save(const char* pszPath)
     // Left unsaid, the user would believe the scene safe on disk. The box
     // goes into the log too.
     const std::string text = "ERROR saving scene file: " + FailedSaveText(pszPath);
-    MessageBox(nullptr, text.c_str(), "Save scene", MB_OK | MB_ICONERROR);
+    MessageBox(nullptr, text.c_str(), kSaveFailedCaption, MB_OK | MB_ICONERROR);
     return false;
 }
 

@@ -3,7 +3,9 @@
 #include "platform/win/FramePlace.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
+#include <QTabBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -39,6 +41,28 @@ void KeepOnScreen(QWidget* window)
     const QPoint topLeft = InsideWorkArea(frame);
     if (topLeft != frame.topLeft())
         window->move(topLeft);
+}
+
+void KeepWholeAcrossTabs(QTabBar* tabs)
+{
+    QObject::connect(tabs, &QTabBar::currentChanged, tabs, [tabs] {
+        // The size now is the one the user left, before the new page shows
+        // and its layout grows the window; fitted once it has.
+        const QSize before = tabs->window()->size();
+        QMetaObject::invokeMethod(
+            tabs,
+            [tabs, before] {
+                QWidget* window = tabs->window();
+                QLayout* layout = window->layout();
+                if (layout)
+                    layout->activate();
+                const QSize fitted = layout ? before.expandedTo(layout->totalMinimumSize()) : before;
+                if (window->width() > fitted.width() || window->height() > fitted.height())
+                    window->resize(window->size().boundedTo(fitted));
+                KeepOnScreen(window);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace platform

@@ -76,6 +76,7 @@ void CAnimatedMeshPropertiesDialog::Open(CAnimatedMeshObject* pObject)
         s_pInstancePage = new QWidget(s_pDialog);
     layout->addWidget(s_pInstancePage);
     ShowTab(kTabMesh);
+    platform::KeepWholeAcrossTabs(s_pTabs);
     QObject::connect(s_pTabs, &QTabBar::currentChanged, s_pDialog, [](int tab) { ShowTab(tab); });
     s_pDialog->show();
     Place();

@@ -260,7 +260,7 @@ TEST_F(ScenarioTest, aFailedSaveIsReportedAndKeepsTheChanges)
     EXPECT_TRUE(CScenario::IsChanged());
     EXPECT_EQ(Path(), CScenario::GetPath());
     ASSERT_EQ(2u, MessageBoxService::History().size());
-    EXPECT_EQ("Save scenario", MessageBoxService::History()[1].caption);
+    EXPECT_EQ("Save failed", MessageBoxService::History()[1].caption);
 }
 
 } // namespace

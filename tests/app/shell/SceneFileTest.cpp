@@ -193,7 +193,7 @@ TEST_F(SceneFileTest, aFailedSaveIsReported)
     EXPECT_FALSE(CSceneFile::Save((blocker + "/scene.mob").c_str()));
     EXPECT_EQ(1, LogLinesWith("ERROR saving scene file"));
     ASSERT_FALSE(platform::MessageBoxService::History().empty());
-    EXPECT_EQ("Save scene", platform::MessageBoxService::History().back().caption);
+    EXPECT_EQ("Save failed", platform::MessageBoxService::History().back().caption);
 }
 
 TEST_F(SceneFileTest, theSaveDialogProposesTheTerrainsNameAndACancelWritesNothing)

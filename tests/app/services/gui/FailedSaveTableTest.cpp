@@ -289,6 +289,8 @@ void SaveParticleFile(const fs::path& file)
 
 void SaveWheelchairPhysics(const fs::path& file) { CWheelchairPhysics::Save(file.c_str()); }
 
+constexpr const char* kHeightMapPath = "Terrain/terrainedit.sem";
+
 struct SavedFile {
     const char* what;
     // Under the case's folder, which is the working folder while it saves.
@@ -322,7 +324,7 @@ const std::vector<SavedFile>& SavedFiles()
         {"log file", "logs/run.log", "the previous run\r\n", LogIntoLogFile, EndLog},
         {"console's saved log", "saved/SavedLog.txt", "an earlier save\r\n", SaveConsoleLog},
         {"scenario", "scenarios/demo.scn", std::string(kXmlHead) + "<Brelmora/>\n", SaveScenario},
-        {"height map", "Terrain/terrainedit.sem", SmallHeightMap(), EditHeightMap},
+        {"height map", kHeightMapPath, SmallHeightMap(), EditHeightMap},
         {"profile curve", "curves/default.spc",
          std::string(kXmlHead) + "<ProfileCurve AutoSmoothPasses=\"3\" PointValues=\"0,1\"/>\n", SaveProfileCurve},
         {"mission", "missions/route.mis", std::string(kXmlHead) + "<Mission Type=\"0\"/>\n", SaveMission},
@@ -495,6 +497,16 @@ int CountHolding(const std::vector<std::string>& texts, const std::string& name,
                              [&](const std::string& text) { return Holds(text, name, reason); }));
 }
 
+// The captions of the boxes that name the file with the reason.
+std::vector<std::string> CaptionsHolding(const std::string& name, const std::string& reason)
+{
+    std::vector<std::string> captions;
+    for (const platform::MessageBoxRecord& box : MessageBoxService::History())
+        if (Holds(box.text, name, reason))
+            captions.push_back(box.caption);
+    return captions;
+}
+
 std::vector<std::string> BoxTexts()
 {
     std::vector<std::string> texts;
@@ -525,14 +537,19 @@ void SaveIn(const fs::path& caseFolder, bool bHook, void (*save)(const fs::path&
     fs::current_path(previous);
 }
 
-// The failure shown in exactly one box (at exit, the exit's one box) and
-// logged, both with the file and the reason. Returns the log lines that
-// name them so far.
+// The failure shown in exactly one box (at exit, the exit's one box) under
+// the caption every failed save shows, and logged, both with the file and
+// the reason. Returns the log lines that name them so far.
 int ExpectToldOnce(const std::string& name, const std::string& reason, int nLoggedBefore, const char* pszWhen)
 {
     SCOPED_TRACE(pszWhen);
     const std::vector<std::string> boxes = BoxTexts();
     EXPECT_EQ(1, CountHolding(boxes, name, reason)) << name << " with the reason, in the boxes:" << Joined(boxes);
+    // The height map is refused before any edit, which is no failed save.
+    if (name != fs::path(kHeightMapPath).filename().string()) {
+        for (const std::string& caption : CaptionsHolding(name, reason))
+            EXPECT_EQ(std::string(kSaveFailedCaption), caption) << name;
+    }
     const std::vector<std::string> log = testsupport::LogLines();
     const int nLogged = CountHolding(log, name, reason);
     EXPECT_LT(nLoggedBefore, nLogged) << name << " with the reason, in the log:" << Joined(log);
