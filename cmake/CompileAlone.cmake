@@ -33,26 +33,34 @@ foreach(index RANGE ${last})
   endif()
   string(JSON command GET "${commands}" ${index} command)
   string(JSON directory GET "${commands}" ${index} directory)
-  # The batch names its files relative to its target's source folder, which
-  # its command searches first.
-  if(NOT command MATCHES " -I([^ ]+)")
-    continue()
-  endif()
-  set(source_dir "${CMAKE_MATCH_1}")
+  # The batch names its files relative to its target's source folder, one
+  # of the folders its command searches: the first that holds the file is
+  # the one the compiler reads it from.
+  string(REGEX MATCHALL " -I[^ ]+" search_dirs "${command}")
+  list(TRANSFORM search_dirs REPLACE "^ -I" "")
   string(REGEX REPLACE " -o [^ ]+" "" command "${command}")
   string(REGEX REPLACE " -c [^ ]+$" "" command "${command}")
   string(REPLACE "$" "$$" command "${command}")
   file(STRINGS "${batch}" includes REGEX "^#include \"")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^#include \"(.*)\"$" "\\1" relative "${line}")
-    set(source "${source_dir}/${relative}")
-    if(NOT source IN_LIST wanted)
+    set(source "")
+    foreach(dir IN LISTS search_dirs)
+      if(EXISTS "${dir}/${relative}")
+        set(source "${dir}/${relative}")
+        break()
+      endif()
+    endforeach()
+    if(NOT source OR NOT source IN_LIST wanted)
       continue()
     endif()
     list(APPEND found "${source}")
     string(MAKE_C_IDENTIFIER "${relative}" stamp)
-    get_filename_component(batch_name "${batch}" NAME_WE)
-    string(APPEND ninja "build ${OUT_DIR}/${batch_name}_${stamp}.ok: alone ${source}\n"
+    # Batches are named by folder within their target: the target's name,
+    # their folder, keeps two programs' stamps apart.
+    get_filename_component(batch_dir "${batch}" DIRECTORY)
+    get_filename_component(target_name "${batch_dir}" NAME)
+    string(APPEND ninja "build ${OUT_DIR}/${target_name}_${stamp}.ok: alone ${source}\n"
                         "  dir = ${directory}\n  cmd = ${command}\n")
   endforeach()
 endforeach()
