@@ -138,7 +138,7 @@ TEST_F(ChairCameraTest, amongTheTreesTheChairStaysInSightWhateverIsDriven)
     drives.push_back({"straight into a trunk", towardsTheBigTree, {{1, 0, 12}}});
     drives.push_back({"backing into a trunk", towardsTheBigTree + pi, {{-1, 0, 12}}});
     drives.push_back({"round and round the trees", 0, {{1, 0.4f, 16}}});
-    drives.push_back({"stopped under a crown, turning", std::atan2(45, 0.64f), {{1, 0, 10}, {0, -1, 3}, {0, 1, 3}}});
+    drives.push_back({"stopped under a crown, turning", std::atan2(45.0f, 0.64f), {{1, 0, 10}, {0, -1, 3}, {0, 1, 3}}});
     for (const Drive& drive : drives)
         EXPECT_EQ("", FirstFault(drive)) << drive.name;
 }
