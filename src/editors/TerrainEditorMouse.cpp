@@ -156,15 +156,17 @@ void CTerrainEditor::BrushAlongPath()
     if (!ScreenToGrid(m_ptMouse.x, m_ptMouse.y, &x1, &y1) ||
         !ScreenToGrid(m_ptLastBrush.x, m_ptLastBrush.y, &x0, &y0))
         return;
-    // Without a range there is no step along the path: the brush goes on
-    // once where the mouse is.
-    if (!(range > 0)) {
+    // Without a readable range there is no step along the path: the brush
+    // goes on once where the mouse is, and that refuses what it cannot read.
+    if (!(range > 0) || CTerrainToolPanel::IsNoValue(range)) {
         m_ptLastBrush = m_ptMouse;
         ModifyHeightField();
         return;
     }
     const float dx = float(m_ptMouse.x - m_ptLastBrush.x), dy = float(m_ptMouse.y - m_ptLastBrush.y);
-    const float steps = 3.0f * std::hypot(x1 - x0, y1 - y0) / range;
+    // Nothing finer than one sample can be shaped, so a range below it steps
+    // as one would; a tiny range would otherwise stall the drag.
+    const float steps = 3.0f * std::hypot(x1 - x0, y1 - y0) / std::max(range, 1.0f);
     const float stepX = dx / steps, stepY = dy / steps;
     for (int i = 0; float(i) < steps && IsBrushActive(); ++i) {
         m_ptLastBrush = {m_ptMouse.x - int((steps - float(i)) * stepX), m_ptMouse.y - int((steps - float(i)) * stepY)};

@@ -42,8 +42,12 @@ void CTerrainEditor::SaveToolSettings()
         return;
     WriteRegistryDword(kSection, "Shape", DWORD(m_pPanel->GetShape()));
     WriteRegistryDword(kSection, "Mode", DWORD(m_pPanel->GetMode()));
-    WriteRegistryFloat(kSection, "Height", m_pPanel->GetHeight());
-    WriteRegistryFloat(kSection, "Range", m_pPanel->GetRange());
+    // An edit left unreadable keeps the number stored before it.
+    const float height = m_pPanel->GetHeight(), range = m_pPanel->GetRange();
+    if (!CTerrainToolPanel::IsNoValue(height))
+        WriteRegistryFloat(kSection, "Height", height);
+    if (!CTerrainToolPanel::IsNoValue(range))
+        WriteRegistryFloat(kSection, "Range", range);
     WriteRegistryDword(kSection, "Auto Smooth", m_pPanel->IsAutoSmooth() ? 1 : 0);
     WriteRegistryDword(kSection, "Current Tool", DWORD(m_nTool));
 }

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -74,23 +73,17 @@ const ToolRow* FindTool(int nTool)
     return nullptr;
 }
 
-bool IsNoValue(float fValue)
-{
-    const float marker = CTerrainToolPanel::kNoValue;
-    return std::memcmp(&fValue, &marker, sizeof fValue) == 0;
-}
-
 } // namespace
 
 void CTerrainEditor::ModifyHeightField()
 {
     const float depth = m_pPanel->GetDepth();
     const float range = m_pPanel->GetRange();
-    if (IsNoValue(depth)) {
+    if (CTerrainToolPanel::IsNoValue(depth)) {
         RefusePanelValue("Non-numeric value for depth");
         return;
     }
-    if (IsNoValue(range)) {
+    if (CTerrainToolPanel::IsNoValue(range)) {
         RefusePanelValue("Non-numeric value for range");
         return;
     }

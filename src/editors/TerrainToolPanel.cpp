@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -161,6 +162,12 @@ float CTerrainToolPanel::GetDepth() const
 {
     const float height = GetHeight();
     return height == kNoValue ? kNoValue : -height;
+}
+
+bool CTerrainToolPanel::IsNoValue(float fValue)
+{
+    const float marker = kNoValue;
+    return std::memcmp(&fValue, &marker, sizeof fValue) == 0;
 }
 
 float CTerrainToolPanel::GetRange() const { return ReadNumber(m_pRange); }

@@ -38,6 +38,8 @@ public:
     static constexpr int kIconOpen = 327;
     // What an edit that does not read as a number gives.
     static constexpr float kNoValue = FLT_MIN;
+    // Whether a read value is that marker, bit for bit.
+    static bool IsNoValue(float fValue);
 
     explicit CTerrainToolPanel(HWND hOwner);
     ~CTerrainToolPanel();

@@ -61,6 +61,18 @@ TEST_F(TerrainBrushToolTest, theBoxRaisesOncePerStrokeHoweverOftenItPasses)
     EXPECT_EQ(2, m_editor->GetUndoCount());
 }
 
+// The drag steps a third of the range at a time: a range far below one
+// sample must not turn one mouse move into countless steps.
+TEST_F(TerrainBrushToolTest, aRangeBelowOneSampleEndsItsDrag)
+{
+    MakeWhole();
+    Choose(E::kToolBrush, E::kShapeBox);
+    SetPanel("3", "1e-30");
+    Stroke({{30, 50}, {60, 50}});
+    EXPECT_EQ(1, m_editor->GetUndoCount());
+    EXPECT_EQ(std::vector<int>(31, 0), Row(50, 30, 61)) << "a box narrower than a sample holds none";
+}
+
 TEST_F(TerrainBrushToolTest, theBoxInAbsoluteModeLevelsAtTheHeight)
 {
     MakeWhole();

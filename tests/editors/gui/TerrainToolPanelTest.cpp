@@ -82,6 +82,25 @@ TEST_F(TerrainToolPanelTest, theSettingsComeBackInTheNextEditor)
     EXPECT_EQ("Ramp tool", e->GetWindow()->GetStatusText(0));
 }
 
+// An edit left unreadable at close keeps the last number that was stored,
+// not the marker that stands for "no value".
+TEST_F(TerrainToolPanelTest, anUnreadableEditAtCloseKeepsTheStoredNumber)
+{
+    CTerrainEditor* e = Make();
+    e->GetPanel()->SetHeightText("-7.5");
+    e->GetPanel()->SetRangeText("12");
+    delete m_editor;
+    e = Make();
+    e->GetPanel()->SetHeightText("abc");
+    e->GetPanel()->SetRangeText("");
+    delete m_editor;
+    m_editor = nullptr;
+
+    e = Make();
+    EXPECT_EQ(-7.5f, e->GetPanel()->GetHeight());
+    EXPECT_EQ(12.0f, e->GetPanel()->GetRange());
+}
+
 TEST_F(TerrainToolPanelTest, theRubberStampGreysLineAndEllipseAndFallsBackToPoint)
 {
     CTerrainEditor* e = Make();
