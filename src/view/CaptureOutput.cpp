@@ -15,11 +15,20 @@
 namespace {
 
 constexpr const char* kOutputCaption = "CTalvex::OutputFrameToAVI()";
+constexpr const char* kWriteFailure = "Error writing AVI file";
 
 platform::capture::AviWriter& AviFile()
 {
     static platform::capture::AviWriter writer;
     return writer;
+}
+
+// The file and the reason go into the text: the caption is the routine's.
+void TellAviFailure(const char* pszWhat)
+{
+    const platform::capture::AviWriter& avi = AviFile();
+    const std::string text = std::string(pszWhat) + "\n\n" + avi.GetPath() + ": " + avi.GetError();
+    MessageBox(nullptr, text.c_str(), kOutputCaption, MB_OK);
 }
 
 std::uint32_t Read32(const std::uint8_t* p)
@@ -62,14 +71,16 @@ std::string CCaptureModule::TimeCode(int nFrame)
 
 void CCaptureModule::ReleaseFile()
 {
-    AviFile().Close();
+    // What is still to go out may meet a full disk too.
+    if (!AviFile().Close())
+        TellAviFailure(kWriteFailure);
 }
 
 bool CCaptureModule::OpenPartForFrame(int nWidth, int nHeight)
 {
     platform::capture::AviWriter& avi = AviFile();
     if (!avi.IsOpen() && !avi.Open(PartFileName(m_strFileName.c_str(), s_nFilePart))) {
-        MessageBox(nullptr, "Error opening AVI file", kOutputCaption, MB_OK);
+        TellAviFailure("Error opening AVI file");
         EndCapture();
         return false;
     }
@@ -101,6 +112,7 @@ void CCaptureModule::OutputFrameToAVI(const std::vector<std::uint8_t>& image)
     if (!OpenPartForFrame(width, height))
         return;
     if (!AviFile().WriteFrame(image.data() + kBmpHeaderSize, std::size_t(frameBytes))) {
+        TellAviFailure(kWriteFailure);
         EndCapture();
         return;
     }

@@ -273,7 +273,8 @@ TEST_F(CaptureTest, anUnwritablePathShowsOneMessageAndEndsTheRecording)
     for (int i = 0; i < 3; ++i)
         CCaptureModule::ProcessFrame();
     ASSERT_EQ(1u, platform::MessageBoxService::History().size());
-    EXPECT_EQ("Error opening AVI file", platform::MessageBoxService::History()[0].text);
+    EXPECT_EQ("Error opening AVI file\n\n" + CCaptureModule::m_strFileName + ": No such file or directory",
+              platform::MessageBoxService::History()[0].text);
     EXPECT_EQ("CTalvex::OutputFrameToAVI()", platform::MessageBoxService::History()[0].caption);
     EXPECT_EQ(CCaptureModule::kIdle, CCaptureModule::GetState());
     EXPECT_EQ(0.0f, master.GetFixedTimeStep());

@@ -60,6 +60,8 @@ std::size_t g_wholeBytes = 0;   // of the recording up to its last whole record
 // open itself logs nothing more then.
 std::string g_strOpenFailure;
 bool g_bLogOpenFailure = true;
+// While the recording begins, a failed write is a failed open, told as one.
+bool g_bBeginning = false;
 
 void LogWithPath(const char* pszFormat, const std::string& path)
 {
@@ -152,11 +154,15 @@ int CMessageArchive::OpenRecording(const char*)
         return FailOpen("ERROR opening archive file %s", std::strerror(errno));
     g_wholeBytes = 0;
     s_nMode = kModeRecording;
-    if (!WriteWhole(CArchiveReader::kMagic, CArchiveReader::kMagicSize))
-        return 0;
-    s_fStartTime = CGameObject::GetTime();
-    ArchiveObjects(1);
-    return s_nMode == kModeRecording;
+    g_bBeginning = true;
+    if (WriteWhole(CArchiveReader::kMagic, CArchiveReader::kMagicSize)) {
+        s_fStartTime = CGameObject::GetTime();
+        ArchiveObjects(1);
+    }
+    g_bBeginning = false;
+    if (s_nMode != kModeRecording)
+        return FailOpen("ERROR opening archive file %s", g_strOpenFailure);
+    return 1;
 }
 
 bool CMessageArchive::HasRecords() { return s_nMode == kModePlayback && g_reader.HasRecords(); }
@@ -178,17 +184,21 @@ void CMessageArchive::Close()
 // leaves at most one partial record, which StopAfterWriteFailure cuts off.
 bool CMessageArchive::WriteWhole(const void* pBytes, std::size_t size)
 {
+    errno = 0;
     if (std::fwrite(pBytes, 1, size, g_pFile) == size && std::fflush(g_pFile) == 0) {
         g_wholeBytes += size;
         return true;
     }
-    StopAfterWriteFailure();
+    StopAfterWriteFailure(std::strerror(errno ? errno : EIO));
     return false;
 }
 
-void CMessageArchive::StopAfterWriteFailure()
+void CMessageArchive::StopAfterWriteFailure(const std::string& reason)
 {
-    LogWithPath("ERROR: Writing archive file %s failed; recording stopped", g_path);
+    if (g_bBeginning)
+        g_strOpenFailure = reason;
+    else
+        TellRecordingStopped(g_path, reason);
     std::fclose(g_pFile);
     g_pFile = nullptr;
     s_nMode = kModeClosed;

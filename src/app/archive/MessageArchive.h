@@ -5,7 +5,7 @@
 // handing each message, in time order, to the object it names.
 //
 // There is one archive, all static. Recording writes every record straight
-// to the file; a write that fails is reported, recording stops, and the
+// to the file; a write that fails is told, recording stops, and the
 // file is cut back to its last whole record with an end record after it.
 // Playback reads the file through one read-only mapping, walks it forward,
 // fast or backward as the play state says, and never trusts a record: the
@@ -92,7 +92,10 @@ private:
     static void DeliverInEffect(std::vector<ARCHIVERECORDVIEW> passed);
     static void Dispatch(const ARCHIVERECORDVIEW& record);
     static bool WriteWhole(const void* pBytes, std::size_t size);
-    static void StopAfterWriteFailure();
+    static void StopAfterWriteFailure(const std::string& reason);
+    // The box, which the log takes as every box, that names the file and
+    // why the recording stopped.
+    static void TellRecordingStopped(const std::string& path, const std::string& reason);
 
     static int s_nMode;
     static int s_nPlayState;

@@ -78,6 +78,13 @@ int CMessageArchive::OpenFromDialog(int nMode)
     return 1;
 }
 
+void CMessageArchive::TellRecordingStopped(const std::string& path, const std::string& reason)
+{
+    const std::string text = "Error writing archive file\n\n" + path + ": " + reason
+        + "\n\nThe recording stopped; what was recorded before is kept.";
+    MessageBox(CPlayControls::GetDialog(), text.c_str(), kBoxCaption, MB_OK | MB_ICONWARNING);
+}
+
 void CMessageArchive::SetPlayState(int nState)
 {
     s_nPlayState = nState;

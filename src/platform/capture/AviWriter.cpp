@@ -1,13 +1,26 @@
 #include "platform/capture/AviWriter.h"
 
+#include "platform/fs/AtomicFile.h"
 #include "platform/fs/Path.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
+#include <libavutil/error.h>
 }
 
 namespace platform::capture {
+
+namespace {
+
+std::string ErrorText(int result)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(result, text, sizeof text);
+    return text;
+}
+
+} // namespace
 
 AviWriter::~AviWriter()
 {
@@ -17,13 +30,21 @@ AviWriter::~AviWriter()
 bool AviWriter::Open(const std::string& path)
 {
     Close();
+    m_strPath = path;
+    m_strError.clear();
+    m_bFailed = false;
     const std::string native = platform::fs::ToNativePath(path.c_str());
+    // Said as every save of the program says it.
+    if (!platform::MayReplaceFile(native))
+        return Fail("the file is write-protected");
     AVFormatContext* context = nullptr;
-    if (avformat_alloc_output_context2(&context, nullptr, "avi", native.c_str()) < 0 || !context)
-        return false;
-    if (avio_open(&context->pb, native.c_str(), AVIO_FLAG_WRITE) < 0) {
+    int result = avformat_alloc_output_context2(&context, nullptr, "avi", native.c_str());
+    if (result < 0 || !context)
+        return Fail(ErrorText(result < 0 ? result : AVERROR(ENOMEM)));
+    result = avio_open(&context->pb, native.c_str(), AVIO_FLAG_WRITE);
+    if (result < 0) {
         avformat_free_context(context);
-        return false;
+        return Fail(ErrorText(result));
     }
     m_pContext = context;
     m_bHeaderWritten = false;
@@ -65,18 +86,19 @@ bool AviWriter::SetFormat(int width, int height, int framesPerSecond)
 bool AviWriter::WriteFrame(const std::uint8_t* pixels, std::size_t size)
 {
     if (!m_bHeaderWritten || !pixels || size != m_nFrameBytes)
-        return false;
+        return Fail("the frame does not fit the video's format");
     AVPacket* packet = av_packet_alloc();
     if (!packet)
-        return false;
-    bool written = false;
-    if (av_new_packet(packet, int(size)) == 0) {
+        return Fail(ErrorText(AVERROR(ENOMEM)));
+    const int made = av_new_packet(packet, int(size));
+    bool written = made >= 0 || Fail(ErrorText(made));
+    if (written) {
         std::copy(pixels, pixels + size, packet->data);
         packet->stream_index = 0;
         packet->pts = packet->dts = m_nNextFrame;
         packet->duration = 1;
         packet->flags |= AV_PKT_FLAG_KEY;
-        written = av_write_frame(m_pContext, packet) >= 0 && m_pContext->pb->error == 0;
+        written = Succeeded(av_write_frame(m_pContext, packet));
         if (written)
             ++m_nNextFrame;
     }
@@ -84,16 +106,37 @@ bool AviWriter::WriteFrame(const std::uint8_t* pixels, std::size_t size)
     return written;
 }
 
-void AviWriter::Close()
+bool AviWriter::Close()
 {
     if (!m_pContext)
-        return;
+        return true;
+    const bool bFailedBefore = m_bFailed;
     if (m_bHeaderWritten)
-        av_write_trailer(m_pContext);
-    avio_closep(&m_pContext->pb);
+        Succeeded(av_write_trailer(m_pContext));
+    // Closing writes out what the buffer still holds.
+    const int closed = avio_closep(&m_pContext->pb);
+    if (closed < 0 && !m_bFailed)
+        Fail(ErrorText(closed));
     avformat_free_context(m_pContext);
     m_pContext = nullptr;
     m_bHeaderWritten = false;
+    return bFailedBefore || !m_bFailed;
+}
+
+bool AviWriter::Fail(const std::string& reason)
+{
+    // The first failure is the cause; what follows from it says less.
+    if (!m_bFailed)
+        m_strError = reason;
+    m_bFailed = true;
+    return false;
+}
+
+bool AviWriter::Succeeded(int result)
+{
+    if (result >= 0)
+        result = m_pContext->pb->error;
+    return result >= 0 || Fail(ErrorText(result));
 }
 
 } // namespace platform::capture

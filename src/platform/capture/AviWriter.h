@@ -4,8 +4,11 @@
 // stored bottom-up, so the stream's format header has a positive height),
 // at a whole number of frames per second, every frame a key frame, each
 // appended as one sample; files past the first gigabyte are kept readable
-// through the OpenDML extension. Built on FFmpeg's libavformat.
-// Does not offer: compression, audio, other pixel formats, reading.
+// through the OpenDML extension; every failure keeps its reason in words,
+// for the caller to name the file and the reason. Built on FFmpeg's
+// libavformat.
+// Does not offer: compression, audio, other pixel formats, reading, a file
+// written whole or not at all (frames go to the file as they come).
 #pragma once
 
 #include <cstddef>
@@ -23,7 +26,8 @@ public:
     AviWriter(const AviWriter&) = delete;
     AviWriter& operator=(const AviWriter&) = delete;
 
-    // Creates (or replaces) the file; false when it cannot be written.
+    // Creates (or replaces) the file, through a symbolic link to the file
+    // it names; false when it cannot be written.
     bool Open(const std::string& path);
     // The stream's format; false when the file is not open or the format is
     // refused. Width must be a multiple of 4 (rows carry no padding).
@@ -31,14 +35,29 @@ public:
     // One frame of width * 3 * height bytes, rows bottom-up; false on a
     // write failure or before the format is set.
     bool WriteFrame(const std::uint8_t* pixels, std::size_t size);
-    // Finishes the file's index; safe when nothing is open.
-    void Close();
+    // Finishes the file's index; safe when nothing is open. False when what
+    // was still to go out could not be written, unless a write had failed
+    // before: that failure is the one to tell, once.
+    bool Close();
 
     bool IsOpen() const { return m_pContext != nullptr; }
     bool HasStream() const { return m_bHeaderWritten; }
+    // The file last opened, as it was named.
+    const std::string& GetPath() const { return m_strPath; }
+    // Why the last failure happened ("Permission denied", "No space left on
+    // device", "the file is write-protected").
+    const std::string& GetError() const { return m_strError; }
 
 private:
+    bool Fail(const std::string& reason);
+    // Whether a call and the file's buffer, when it last went to the disk,
+    // met no failure; a failure is noted.
+    bool Succeeded(int result);
+
     AVFormatContext* m_pContext = nullptr;
+    std::string m_strPath;
+    std::string m_strError;
+    bool m_bFailed = false;
     bool m_bHeaderWritten = false;
     std::int64_t m_nNextFrame = 0;
     std::size_t m_nFrameBytes = 0;

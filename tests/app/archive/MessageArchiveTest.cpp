@@ -328,39 +328,59 @@ TEST_F(MessageArchiveTest, playbackOfADamagedArchiveStopsBeforeTheDamageWithALog
     }
 }
 
+// Files of this process may not grow past a limit: at the start the magic
+// does not fit and the open fails; later the third record is written only
+// in part. Either way one line names the file and the reason.
 TEST_F(MessageArchiveTest, aWriteFailureStopsRecordingAndLeavesAReadableArchive)
 {
     const std::string path = m_folder.File("full.evt");
-    // Files of this process may not grow past 300 bytes: the third record
-    // is written only in part.
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = previous;
-    small.rlim_cur = 300;
-    setrlimit(RLIMIT_FSIZE, &small);
-    ArchiveProbe::SetTime(1, 0);
-    const int opened = CMessageArchive::Open(CMessageArchive::kModeRecording, path.c_str());
-    for (float t : {2.0f, 3.0f, 4.0f}) {
-        ArchiveProbe::SetTime(t, 1);
-        m_probe->value = t;
-        CMessageArchive::Tick();
-    }
-    const int mode = CMessageArchive::GetMode();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, oldHandler);
+    const struct {
+        const char* what;
+        rlim_t limit;
+        int opened;
+        std::string line;
+        std::size_t size;
+    } cases[] = {
+        {"at the start", 10, 0, "ERROR opening archive file " + path + ": File too large", 0},
+        {"on the way", 300, 1,
+         "Message box \"Message archive\": Error writing archive file\n\n" + path
+             + ": File too large\n\nThe recording stopped; what was recorded before is kept.",
+         22u + 2 * 106 + 14},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::StartEmptyLog();
+        rlimit previous{};
+        getrlimit(RLIMIT_FSIZE, &previous);
+        auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = previous;
+        small.rlim_cur = c.limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+        ArchiveProbe::SetTime(1, 0);
+        const int opened = CMessageArchive::Open(CMessageArchive::kModeRecording, path.c_str());
+        for (float t : {2.0f, 3.0f, 4.0f}) {
+            ArchiveProbe::SetTime(t, 1);
+            m_probe->value = t;
+            CMessageArchive::Tick();
+        }
+        const int mode = CMessageArchive::GetMode();
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, oldHandler);
 
-    ASSERT_EQ(1, opened);
-    EXPECT_EQ(CMessageArchive::kModeClosed, mode);
-    EXPECT_EQ(std::vector<std::string>{"ERROR: Writing archive file " + path
-                                       + " failed; recording stopped"},
-              testsupport::LogLines());
-    const std::vector<BYTE> bytes = ReadAll(path);
-    CArchiveReader reader;
-    ASSERT_TRUE(reader.Open(bytes.data(), bytes.size(), nullptr));
-    EXPECT_FALSE(reader.IsDamaged());
-    EXPECT_EQ(22u + 2 * 106 + 14, bytes.size()) << "two whole records and the end record";
-    EXPECT_EQ(2, WordAt(bytes, bytes.size() - 12));
+        EXPECT_EQ(c.opened, opened);
+        EXPECT_EQ(CMessageArchive::kModeClosed, mode);
+        EXPECT_EQ(std::vector<std::string>{c.line}, testsupport::LogLines());
+        if (!c.opened) {
+            EXPECT_EQ("File too large", CMessageArchive::GetOpenFailure());
+            continue;
+        }
+        const std::vector<BYTE> bytes = ReadAll(path);
+        CArchiveReader reader;
+        ASSERT_TRUE(reader.Open(bytes.data(), bytes.size(), nullptr));
+        EXPECT_FALSE(reader.IsDamaged());
+        EXPECT_EQ(c.size, bytes.size()) << "two whole records and the end record";
+        EXPECT_EQ(2, WordAt(bytes, bytes.size() - 12));
+    }
 }
 
 } // namespace

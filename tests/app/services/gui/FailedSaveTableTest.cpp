@@ -4,12 +4,17 @@
 // permission bits, no temporary file is left beside it, exactly one box and
 // one log line name the file with the reason, the exit's one box names the
 // files written at exit, and the run's own log file goes on to its last line.
+// Files written as a stream while something runs (a recording, a video
+// capture) are written where they stand or where their link points, or the
+// one box and log line name the file and the reason.
 //
 // Root may write any file, so as root (as in CI) the program runs this test
 // again as an ordinary user over folders it prepared as root. A full disk is
 // a small file system mounted and filled here when this process may mount
 // one, else the file layer's failure hook.
 #include "aircraft/Flight.h"
+#include "app/archive/MessageArchive.h"
+#include "app/archive/PlayControls.h"
 #include "app/input/UserControls.h"
 #include "app/log/Log.h"
 #include "app/script/Scenario.h"
@@ -44,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <chrono>
@@ -289,6 +295,40 @@ void SaveParticleFile(const fs::path& file)
 
 void SaveWheelchairPhysics(const fs::path& file) { CWheelchairPhysics::Save(file.c_str()); }
 
+void SaveTerrainTexture(const fs::path& file) { CTerrain::CreateTrackTexture(file.c_str()); }
+
+// More than a full disk's last free page takes, so that a stream meets it.
+constexpr int kStreamedRecords = 100;
+
+// As the play controls record: the record button's command, records as
+// the run goes on, the stop button's command.
+void RecordArchive(const fs::path& file)
+{
+    CPlayControls::Open(nullptr);
+    CPlayControls::GetFileField()->setText(QString::fromStdString(file.string()));
+    CPlayControls::OnCommand(CPlayControls::kRecord);
+    const std::vector<BYTE> payload(100, 7);
+    for (int i = 0; i < kStreamedRecords; ++i)
+        CMessageArchive::WriteRecord(CMessageArchive::kMessageEnd + 1, CArchiveReader::kKindValue, i,
+                                     payload.data(), WORD(payload.size()));
+    CPlayControls::OnCommand(CPlayControls::kStop);
+    CPlayControls::Close();
+    QApplication::processEvents();
+}
+
+void CaptureVideo(const fs::path& file)
+{
+    CCaptureModule::m_strFileName = file.string();
+    CCaptureModule::m_dwFlags = CCaptureModule::kFlagWindow | CCaptureModule::kFlagNoLimit;
+    CCaptureModule::StartCapture();
+    const std::vector<std::uint8_t> source(64 * 48 * 4, 0x80);
+    const std::vector<std::uint8_t> image = CCaptureModule::MakeFrameImage(source.data(), 64, 48, 64, 48, false);
+    // As the frames come: none after a failure has ended the capture.
+    for (int i = 0; i < kStreamedRecords / 10 && CCaptureModule::GetState() != CCaptureModule::kIdle; ++i)
+        CCaptureModule::OutputFrameToAVI(image);
+    CCaptureModule::EndCapture();
+}
+
 constexpr const char* kHeightMapPath = "Terrain/terrainedit.sem";
 
 struct SavedFile {
@@ -334,9 +374,29 @@ const std::vector<SavedFile>& SavedFiles()
         {"wheelchair physics", "AnimatedMeshes/WheelchairPhysics.xml",
          std::string(kXmlHead) + "<WheelchairPhysics/>\n", SaveWheelchairPhysics,
          SaveWheelchairPhysics},
+        {"terrain texture", "terrain/hills_tex.bmp", "BM an earlier texture", SaveTerrainTexture},
         // A snapshot is a new file named after the moment: no file of that
         // name can stand there before.
         {"snapshot", "", "", SaveSnapshot},
+    };
+    return files;
+}
+
+// Files written as a stream, record by record or frame by frame: no
+// temporary file can stand in for them while the run goes on.
+struct StreamedFile {
+    SavedFile saved;
+    // Of the box that tells a failure, which names the file in its text.
+    const char* caption;
+};
+
+const std::vector<StreamedFile>& StreamedFiles()
+{
+    static const std::vector<StreamedFile> files = {
+        {{"recording", "runs/run.evt", "TALVEX_MESSAGE_ARCHIVE of an earlier run", RecordArchive},
+         "Message archive"},
+        {{"capture", "captures/clip.avi", "RIFF of an earlier capture", CaptureVideo},
+         "CTalvex::OutputFrameToAVI()"},
     };
     return files;
 }
@@ -364,6 +424,13 @@ bool Applies(const SavedFile& saved, const LinkMode& mode)
     if (IsSnapshot(saved) || IsHeightMap(saved))
         return false;
     return !(saved.save == SaveScenario && mode.linked == Linked::kDangling);
+}
+
+// Every stream meets every case.
+template <typename Mode>
+bool Applies(const StreamedFile&, const Mode&)
+{
+    return true;
 }
 
 template <typename Mode>
@@ -464,6 +531,12 @@ public:
             fs::permissions(kept, fs::perms(0555));
     }
 
+    template <typename Mode>
+    void Prepare(const StreamedFile& streamed, const Mode& mode)
+    {
+        Prepare(streamed.saved, mode);
+    }
+
 private:
     void GiveAway(const fs::path& path)
     {
@@ -540,15 +613,16 @@ void SaveIn(const fs::path& caseFolder, bool bHook, void (*save)(const fs::path&
 // The failure shown in exactly one box (at exit, the exit's one box) under
 // the caption every failed save shows, and logged, both with the file and
 // the reason. Returns the log lines that name them so far.
-int ExpectToldOnce(const std::string& name, const std::string& reason, int nLoggedBefore, const char* pszWhen)
+int ExpectToldOnce(const std::string& name, const std::string& reason, int nLoggedBefore, const char* pszWhen,
+                   const std::string& caption = kSaveFailedCaption)
 {
     SCOPED_TRACE(pszWhen);
     const std::vector<std::string> boxes = BoxTexts();
     EXPECT_EQ(1, CountHolding(boxes, name, reason)) << name << " with the reason, in the boxes:" << Joined(boxes);
     // The height map is refused before any edit, which is no failed save.
     if (name != fs::path(kHeightMapPath).filename().string()) {
-        for (const std::string& caption : CaptionsHolding(name, reason))
-            EXPECT_EQ(std::string(kSaveFailedCaption), caption) << name;
+        for (const std::string& shown : CaptionsHolding(name, reason))
+            EXPECT_EQ(caption, shown) << name;
     }
     const std::vector<std::string> log = testsupport::LogLines();
     const int nLogged = CountHolding(log, name, reason);
@@ -660,14 +734,92 @@ void JudgeCase(const fs::path& root, const SavedFile& saved, const LinkMode& mod
     EXPECT_EQ(keptBefore, Listing(kept)) << "nothing else beside the file the link names";
 }
 
-template <typename Mode, std::size_t N>
-int JudgeEvery(const fs::path& root, const Mode (&modes)[N])
+// What a stream meets: a file that may not be written is refused before a
+// byte goes out, and a full disk stops it; anywhere else it writes the file
+// where it stands, or where its link points.
+std::string StreamedReason(const FailureMode& mode)
+{
+    return mode.failure == Failure::kReadOnlyFolder ? "" : mode.reason;
+}
+
+std::string StreamedReason(const LinkMode& mode)
+{
+    return mode.linked == Linked::kProtectedFile ? mode.reason : "";
+}
+
+// The file that holds the bytes: the one saved, or the one its link names.
+fs::path HeldIn(const fs::path&, const fs::path& named, const FailureMode&) { return named; }
+
+fs::path HeldIn(const fs::path& caseFolder, const fs::path& named, const LinkMode&)
+{
+    return caseFolder / "kept" / named.filename();
+}
+
+bool IsFullDisk(const FailureMode& mode) { return mode.failure == Failure::kFullDisk; }
+
+bool IsFullDisk(const LinkMode&) { return false; }
+
+// Writes one stream where a file stands or a link points: the link stays a
+// link and the file keeps its bits, and either the stream is in the file
+// or one box and one log line name the file with the reason; a file refused
+// before the first byte keeps its bytes.
+template <typename Mode>
+void JudgeCase(const fs::path& root, const StreamedFile& streamed, const Mode& mode)
+{
+    const SavedFile& saved = streamed.saved;
+    SCOPED_TRACE(std::string(saved.what) + ", " + mode.folder);
+    const fs::path caseFolder = CaseFolder(root, saved, mode);
+    const fs::path named = caseFolder / saved.path;
+    const fs::path file = HeldIn(caseFolder, named, mode);
+    // The failure hook stops only the program's own writes: a stream that
+    // a library writes meets a full disk only on a disk really full.
+    if (IsFullDisk(mode) && !IsMountPoint(named.parent_path()))
+        return;
+    const bool bLinked = fs::is_symlink(named);
+    const std::set<std::string> namedFolderBefore = Listing(named.parent_path());
+    std::set<std::string> heldFolderBefore = Listing(file.parent_path());
+    std::error_code error;
+    const bool bExisted = fs::exists(file, error);
+    const fs::perms bits = fs::status(file, error).permissions() & fs::perms::mask;
+    const std::string name = named.filename().string();
+    const std::string reason = StreamedReason(mode);
+    StartSessionLog();
+
+    MessageBoxService::ClearHistory();
+    SaveIn(caseFolder, false, saved.save, named);
+    EXPECT_EQ(bLinked, fs::is_symlink(named)) << "the link stays a link";
+    // A link that names no file yet makes it.
+    heldFolderBefore.insert(file.filename().string());
+    EXPECT_EQ(heldFolderBefore, Listing(file.parent_path())) << "nothing else beside the file";
+    if (bLinked) {
+        EXPECT_EQ(namedFolderBefore, Listing(named.parent_path())) << "nothing new beside the link";
+    }
+    if (bExisted) {
+        EXPECT_EQ(bits, fs::status(file, error).permissions() & fs::perms::mask) << "the file keeps its bits";
+    }
+    const std::string bytes = testsupport::ReadFileBytes(file.string());
+    if (reason.empty()) {
+        // The question before recording over a file is no failure.
+        for (const platform::MessageBoxRecord& box : MessageBoxService::History())
+            EXPECT_NE(std::string::npos, box.text.find("Overwrite?")) << box.text;
+        EXPECT_GT(bytes.size(), saved.bytes.size()) << "the stream is in the file";
+        return;
+    }
+    ExpectToldOnce(name, reason, 0, "while streaming", streamed.caption);
+    EXPECT_EQ(1, CountHolding(testsupport::LogLines(), name, reason)) << Joined(testsupport::LogLines());
+    if (!IsFullDisk(mode)) {
+        EXPECT_EQ(saved.bytes, bytes) << "refused before the first byte";
+    }
+}
+
+template <typename Row, typename Mode, std::size_t N>
+int JudgeEvery(const fs::path& root, const std::vector<Row>& rows, const Mode (&modes)[N])
 {
     int nJudged = 0;
-    for (const SavedFile& saved : SavedFiles()) {
+    for (const Row& row : rows) {
         for (const Mode& mode : modes) {
-            if (Applies(saved, mode)) {
-                JudgeCase(root, saved, mode);
+            if (Applies(row, mode)) {
+                JudgeCase(root, row, mode);
                 ++nJudged;
             }
         }
@@ -677,7 +829,8 @@ int JudgeEvery(const fs::path& root, const Mode (&modes)[N])
 
 int JudgeAll(const fs::path& root)
 {
-    const int nJudged = JudgeEvery(root, kModes) + JudgeEvery(root, kLinkModes);
+    const int nJudged = JudgeEvery(root, SavedFiles(), kModes) + JudgeEvery(root, SavedFiles(), kLinkModes)
+        + JudgeEvery(root, StreamedFiles(), kModes) + JudgeEvery(root, StreamedFiles(), kLinkModes);
     // No later line may go on writing a case's log file.
     testsupport::StartEmptyLog();
     return nJudged;
@@ -701,20 +854,24 @@ TEST(FailedSaveTable, everySavedFileKeepsItsBytesAndPermissionsAndIsNamedWithThe
     }
     PreparedCases cases(temporary.Path(), bRoot ? testsupport::kUnprivilegedId : ::geteuid());
     int nCases = 0;
-    for (const SavedFile& saved : SavedFiles()) {
-        for (const FailureMode& mode : kModes) {
-            if (Applies(saved, mode)) {
-                ASSERT_NO_FATAL_FAILURE(cases.Prepare(saved, mode));
-                ++nCases;
+    auto prepare = [&](const auto& rows) {
+        for (const auto& row : rows) {
+            for (const FailureMode& mode : kModes) {
+                if (Applies(row, mode)) {
+                    ASSERT_NO_FATAL_FAILURE(cases.Prepare(row, mode));
+                    ++nCases;
+                }
+            }
+            for (const LinkMode& mode : kLinkModes) {
+                if (Applies(row, mode)) {
+                    ASSERT_NO_FATAL_FAILURE(cases.Prepare(row, mode));
+                    ++nCases;
+                }
             }
         }
-        for (const LinkMode& mode : kLinkModes) {
-            if (Applies(saved, mode)) {
-                ASSERT_NO_FATAL_FAILURE(cases.Prepare(saved, mode));
-                ++nCases;
-            }
-        }
-    }
+    };
+    ASSERT_NO_FATAL_FAILURE(prepare(SavedFiles()));
+    ASSERT_NO_FATAL_FAILURE(prepare(StreamedFiles()));
     if (!bRoot) {
         EXPECT_EQ(nCases, JudgeAll(temporary.Path()));
         return;
