@@ -193,16 +193,23 @@ bool CMessageArchive::WriteWhole(const void* pBytes, std::size_t size)
     return false;
 }
 
+// The archive is closed and whole before the box: while the box waits, the
+// dialog already shows the recording stopped, and nothing writes to it.
 void CMessageArchive::StopAfterWriteFailure(const std::string& reason)
 {
-    if (g_bBeginning)
-        g_strOpenFailure = reason;
-    else
-        TellRecordingStopped(g_path, reason);
     std::fclose(g_pFile);
     g_pFile = nullptr;
     s_nMode = kModeClosed;
     SetPlayState(kStateClosed);
+    CutBackToWholeRecords();
+    if (g_bBeginning)
+        g_strOpenFailure = reason;
+    else
+        TellRecordingStopped(g_path, reason);
+}
+
+void CMessageArchive::CutBackToWholeRecords()
+{
     std::error_code ignored;
     std::filesystem::resize_file(g_nativePath, g_wholeBytes, ignored);
     if (g_wholeBytes < CArchiveReader::kMagicSize)

@@ -93,6 +93,7 @@ private:
     static void Dispatch(const ARCHIVERECORDVIEW& record);
     static bool WriteWhole(const void* pBytes, std::size_t size);
     static void StopAfterWriteFailure(const std::string& reason);
+    static void CutBackToWholeRecords();
     // The box, which the log takes as every box, that names the file and
     // why the recording stopped.
     static void TellRecordingStopped(const std::string& path, const std::string& reason);
