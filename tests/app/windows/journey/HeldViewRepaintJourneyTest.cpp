@@ -2,9 +2,11 @@
 // uncovers meanwhile shows the held scene again, not copies of the dialog
 // left where it stood a moment before. RF Source Properties on tessivar.scn
 // is a dialog whose drag is known to hold the clock; the console dragged
-// over the cockpit panel, with a missile on its way, is the same with an
-// overlay over the whole view. A message box holds the program in its own
-// loop until it is answered: the view it uncovers shows the scene again too.
+// over the overlays (the cockpit panel over the whole view, the nine-line
+// board the observer holds, the night-vision view), with a missile on its
+// way, is the same with the overlays drawn over the scene. A message box
+// holds the program in its own loop until it is answered: the view it
+// uncovers shows the scene again too.
 #include "support/ScenePictures.h"
 #include "support/StrikeScene.h"
 #include "support/ToolWindows.h"
@@ -112,9 +114,47 @@ TEST(HeldViewRepaintJourney, theViewADialogLeavesWhileItIsDraggedByItsTitleBarSh
     EXPECT_TRUE(program.IsRunning());
 }
 
-// The cockpit panel covers the whole view and a missile is on its way to
-// the hut: the console dragged across the gauges leaves them as they were.
-TEST(HeldViewRepaintJourney, theCockpitTheConsoleLeavesWhileItIsDraggedShowsTheHeldScene)
+// One key of the steps that bring an overlay, and the least share of the
+// view it changes: an overlay coming or going changes a good part of it;
+// a step on the way may change it only a little.
+struct OverlayKey {
+    const char* key;
+    double share;
+};
+
+// The overlays the console is dragged over in turn, each brought up from
+// where the one before left the view.
+struct OverlayStage {
+    const char* overlay;
+    std::vector<OverlayKey> keys;
+};
+
+// The nine-line board is the smallest overlay: low in the middle of the view.
+constexpr double kOverlayShare = 0.15;
+// Page Down steps the main view to low resolution first.
+constexpr double kAnyChange = 0.0;
+
+const OverlayStage kOverlayStages[] = {
+    {"the cockpit panel over the whole view", {{"ctrl+w", kOverlayShare}}},
+    {"the observer's nine-line board", {{"ctrl+w", kOverlayShare}, {"ctrl+r", kOverlayShare}, {"alt+n", kOverlayShare}}},
+    {"the board in the night-vision view", {{"Next", kAnyChange}, {"Next", kOverlayShare}}},
+};
+
+// Gives the main view the key and waits until the view has changed by more
+// than the share and the program has run on a few frames with it.
+bool KeyChangesTheView(JourneyProgram& program, const JourneyRect& view, const OverlayKey& key)
+{
+    const QImage before = program.Screenshot(view);
+    if (!program.Focus(program.MainWindow()))
+        return false;
+    program.Key(key.key);
+    const auto changed = [&](const QImage& p) { return testsupport::ChangedShare(p, before) > key.share; };
+    return changed(program.WaitForPicture(view, changed)) && program.WaitForFrames(5);
+}
+
+// Overlays drawn over the scene, a missile on its way to the hut: the
+// console dragged across each leaves it as it was.
+TEST(HeldViewRepaintJourney, theOverlaysTheConsoleLeavesWhileItIsDraggedShowTheHeldScene)
 {
     StrikeScene scene;
     JourneyProgram& program = scene.Program();
@@ -122,18 +162,19 @@ TEST(HeldViewRepaintJourney, theCockpitTheConsoleLeavesWhileItIsDraggedShowsTheH
     const JourneyRect& view = scene.View();
     ASSERT_TRUE(scene.SelectTheHut());
     scene.FireTestMissile();
-    const QImage plain = program.Screenshot(view);
-    ASSERT_TRUE(program.Focus(program.MainWindow()));
-    program.Key("ctrl+w");
-    program.WaitForPicture(view, [&](const QImage& p) { return MeanDifference(p, plain) > 20; });
-    ASSERT_TRUE(program.WaitForFrames(5)) << "the program did not run on with the cockpit";
-    const QImage cockpit = program.Screenshot();
-    ASSERT_GT(MeanDifference(cockpit.copy(view.x, view.y, view.width, view.height), plain), 20)
-        << "the cockpit did not show";
-    program.Key("grave");
-    const unsigned long console = program.WaitForWindow("^Brelmora console$");
-    ASSERT_NE(0u, console) << "the console did not open";
-    ExpectTheHeldViewUnderADraggedWindow(program, console, view, cockpit);
+    unsigned long console = 0;
+    for (const OverlayStage& stage : kOverlayStages) {
+        SCOPED_TRACE(stage.overlay);
+        for (const OverlayKey& key : stage.keys)
+            ASSERT_TRUE(KeyChangesTheView(program, view, key)) << key.key << " did not change the view";
+        const QImage overlay = program.Screenshot();
+        if (!console) {
+            program.Key("grave");
+            console = program.WaitForWindow("^Brelmora console$");
+            ASSERT_NE(0u, console) << "the console did not open";
+        }
+        ExpectTheHeldViewUnderADraggedWindow(program, console, view, overlay);
+    }
     EXPECT_TRUE(program.IsRunning());
 }
 
