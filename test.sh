@@ -59,14 +59,17 @@ fi
 # Mesa keep caches for the life of the process that it would report, and the
 # program's own objects that live until exit are deliberate; the memory
 # errors are what this run is for. The plain gcc build holds the code to
-# -Werror; here only the fuzz targets are.
+# -Werror; here only the fuzz targets are. As in the plain build the test
+# programs' own files are not optimised. The allocator keeps ten frames of
+# each allocation's stack and 64 MB of freed memory, a quarter less work than
+# its defaults: enough to name a misuse and where its memory came from.
 sanitize_build="$BRELMORA_ROOT/build-sanitize"
 sanitize_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 CC=clang CXX=clang++ cmake -S "$BRELMORA_ROOT" -B "$sanitize_build" -G Ninja \
     -DBRELMORA_TESTS=ON -DBRELMORA_TEST_LABELS="unit;gui" -DBRELMORA_TESTS_BY_SUITE=ON \
-    -DBRELMORA_UNITY_TESTS=ON -DBRELMORA_UNITY_ENGINE=ON \
+    -DBRELMORA_UNITY_TESTS=ON -DBRELMORA_UNITY_ENGINE=ON -DBRELMORA_TESTS_UNOPTIMIZED=ON \
     -DBRELMORA_FUZZ=ON -DBRELMORA_BENCH=OFF \
     -DBRELMORA_GENERATE_ASSETS=OFF -DBRELMORA_WERROR=OFF -DBRELMORA_FUZZ_WERROR=$werror \
     "-DCMAKE_C_FLAGS=$sanitize_flags" "-DCMAKE_CXX_FLAGS=$sanitize_flags" \
@@ -75,7 +78,8 @@ CC=clang CXX=clang++ cmake -S "$BRELMORA_ROOT" -B "$sanitize_build" -G Ninja \
     "-DCMAKE_EXE_LINKER_FLAGS=$sanitize_flags" "-DCMAKE_SHARED_LINKER_FLAGS=$sanitize_flags" >/dev/null
 ASAN_OPTIONS=detect_leaks=0 brelmora_phase sanitizer-build \
     cmake --build "$sanitize_build" --parallel "$(nproc)"
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:malloc_context_size=10:quarantine_size_mb=64 \
+    UBSAN_OPTIONS=print_stacktrace=1 \
     brelmora_phase sanitizer-tests brelmora_with_display ctest --test-dir "$sanitize_build" \
     --output-on-failure --parallel "$(nproc)" -L 'unit|gui'
 brelmora_check_after sanitizer-tests
