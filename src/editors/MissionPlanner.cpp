@@ -166,8 +166,15 @@ CMissionPlanner::CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool b
     platform::KeepAboveOwner(m_pWindow, platform::WidgetFromHandle(hOwner));
     if (bShow) {
         m_pWindow->setAttribute(Qt::WA_ShowWithoutActivating);
-        m_pWindow->show();
-        PlaceBesideOwner(m_pWindow, platform::WidgetFromHandle(m_hOwner));
+        // Not before its owner: a window manager takes the planner on as the
+        // owner's own only when it already knows the owner, and keeps it
+        // above it from then on whatever the timing; the scene's start shows
+        // it once the main window is shown (Show).
+        const QWidget* owner = platform::WidgetFromHandle(m_hOwner);
+        if (!owner || owner->isVisible()) {
+            m_pWindow->show();
+            PlaceBesideOwner(m_pWindow, owner);
+        }
     }
     UpdateTitle();
 }
