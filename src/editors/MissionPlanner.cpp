@@ -88,22 +88,21 @@ int IconForGameMode(int nMode)
     return nMode == 4 ? kIconWheelchair : kIconMission;
 }
 
-// Beside the main window where the screen has room, else at its top right
-// clear of the view's read-outs there; measured once shown: only then does
+// Beside the main window where the screen has room, else over the view clear
+// of its read-outs; measured once shown: only then does
 // the window have its final size (its toolbar's rows) and frame.
 void PlaceBesideOwner(QWidget* pWindow, const QWidget* pOwner)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    QRect owner;
-    std::vector<QRect> readouts;
+    QRect owner, view;
     if (pOwner) {
         owner = QRect(platform::FrameTopLeft(pOwner), platform::FrameSize(pOwner));
-        readouts = planner::ViewReadoutsOnScreen(QRect(pOwner->mapToGlobal(QPoint(0, 0)), pOwner->size()));
+        view = QRect(pOwner->mapToGlobal(QPoint(0, 0)), pOwner->size());
     }
-    platform::PlaceFrameTopLeft(pWindow, planner::PlaceBesideMainWindow(screen->availableGeometry(), owner,
-                                                                        platform::FrameSize(pWindow), readouts));
+    platform::PlaceFrameTopLeft(pWindow, planner::PlaceBesideMainView(screen->availableGeometry(), owner, view,
+                                                                      platform::FrameSize(pWindow)));
 }
 
 } // namespace
@@ -167,8 +166,15 @@ CMissionPlanner::CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool b
     platform::KeepAboveOwner(m_pWindow, platform::WidgetFromHandle(hOwner));
     if (bShow) {
         m_pWindow->setAttribute(Qt::WA_ShowWithoutActivating);
-        m_pWindow->show();
-        PlaceBesideOwner(m_pWindow, platform::WidgetFromHandle(m_hOwner));
+        // Not before its owner: a window manager takes the planner on as the
+        // owner's own only when it already knows the owner, and keeps it
+        // above it from then on whatever the timing; the scene's start shows
+        // it once the main window is shown (Show).
+        const QWidget* owner = platform::WidgetFromHandle(m_hOwner);
+        if (!owner || owner->isVisible()) {
+            m_pWindow->show();
+            PlaceBesideOwner(m_pWindow, owner);
+        }
     }
     UpdateTitle();
 }

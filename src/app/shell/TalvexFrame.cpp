@@ -169,7 +169,8 @@ void CTalvex::StartScene()
     CCaptureModule::LoadSettings();
     CTimer::StartMaster();
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
-    // Shown last, the main window would hide the planner made before it.
+    // The planner shows only now, after the main window, so that the window
+    // manager knows the main window as its owner from the start.
     if (m_bEditAllowed)
         CMissionPlanner::Show(true);
 }

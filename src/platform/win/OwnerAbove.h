@@ -1,10 +1,10 @@
 // Keeps a top-level window above the window that owns it, as an owned window
 // stays above its owner. The window system learns which window is the owner
 // from a hint that a window manager reads when it takes the owned window on;
-// an owner that the manager has not taken on yet (the main window still
-// starting while its planner shows) makes it drop the hint for good. So the
-// hint is stated again whenever the owner becomes active, by which time the
-// manager knows it. Raised over its owner, or activated itself (a click on
+// an owner that the manager has not taken on yet makes it drop the hint for
+// good, so show the window only after its owner. The hint is also stated
+// again whenever the owner becomes active, by which time the manager knows
+// it. Raised over its owner, or activated itself (a click on
 // it), the window stays under the owner's own windows (console, tool
 // windows, dialogs). Inside the platform layer only; without an X display it
 // only sets Qt's transient parent.

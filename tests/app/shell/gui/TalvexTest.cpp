@@ -11,6 +11,7 @@
 #include "app/audio/Sound.h"
 #include "app/shell/Talvex.h"
 #include "app/shell/WinMain.h"
+#include "editors/MissionPlanner.h"
 #include "mission/PhotoOp.h"
 #include "mission/Waypoint.h"
 #include "platform/gfx/DeviceTestHooks.h"
@@ -18,6 +19,7 @@
 #include "platform/time/Clock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
 #include "app/services/RegistrySettings.h"
 #include "scene/text/Text.h"
@@ -30,6 +32,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +43,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <vector>
 
 namespace {
@@ -173,6 +179,44 @@ TEST_F(TalvexTest, theDevicesShaderVersionsAreLoggedWhenItsObjectsAreRestored)
     app.InvalidateDeviceObjects();
     app.RestoreDeviceObjects();
     EXPECT_EQ(2, count());
+}
+
+// The windows shown, in the order they were first shown.
+class ShowOrder : public QObject {
+public:
+    ShowOrder() { qApp->installEventFilter(this); }
+    ~ShowOrder() override { qApp->removeEventFilter(this); }
+    const std::vector<QWidget*>& Shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (e->type() == QEvent::Show && widget && widget->isWindow() &&
+            std::find(m_shown.begin(), m_shown.end(), widget) == m_shown.end())
+            m_shown.push_back(widget);
+        return false;
+    }
+
+private:
+    std::vector<QWidget*> m_shown;
+};
+
+// A window manager takes the planner on as the main window's own only when
+// it already knows the main window: shown first, the planner would stay
+// above it only as long as the program's later raises came in time.
+TEST_F(TalvexTest, theScenesStartShowsThePlannerOnlyAfterTheMainWindow)
+{
+    const ShowOrder order;
+    CTalvex& app = Make(1);
+    Frame();
+    ASSERT_TRUE(app.IsSceneStarted());
+    const std::vector<QWidget*>& shown = order.Shown();
+    const auto main = std::find(shown.begin(), shown.end(), platform::WidgetFromHandle(app.GetHwnd()));
+    const auto planner = std::find(shown.begin(), shown.end(), platform::WidgetFromHandle(CMissionPlanner::GetHwnd()));
+    ASSERT_NE(shown.end(), main);
+    ASSERT_NE(shown.end(), planner) << "the planner of an editable scene shows";
+    EXPECT_LT(main - shown.begin(), planner - shown.begin()) << "the planner showed before the main window";
 }
 
 TEST_F(TalvexTest, aFrameWithoutElapsedTimeCountsButDoesNotStartTheScene)
