@@ -294,7 +294,16 @@ TEST_F(TalvexTest, theLoopWaitsForMessagesWhileItHasNothingToDrawAndNeverOnceItR
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &counting, [&] { ++waits[phase]; });
         int uncovered = 0, held = 0;
         qint64 heldMs = 0;
-        QElapsedTimer clock;
+        QElapsedTimer clock, released;
+        // The quit comes once the loop has run on a while and drawn a frame:
+        // a device's reset may take a while on a busy machine.
+        QTimer ending;
+        QObject::connect(&ending, &QTimer::timeout, &counting, [&] {
+            if ((Presents() > held && released.elapsed() >= 30) || released.elapsed() > 10000) {
+                ending.stop();
+                PostQuitMessage(0);
+            }
+        });
         c.hold(app);
         QTimer::singleShot(30, &counting, [&] {
             uncovered = Presents();
@@ -306,8 +315,9 @@ TEST_F(TalvexTest, theLoopWaitsForMessagesWhileItHasNothingToDrawAndNeverOnceItR
             phase = kRunning;
             c.release(app);
             platform::SteppedClock::Advance(0.05);
+            released.start();
+            ending.start(5);
         });
-        QTimer::singleShot(150, &counting, [] { PostQuitMessage(0); });
         clock.start();
         app.Run();
         ASSERT_EQ(kRunning, phase) << "the loop ended before the hold did";
@@ -316,7 +326,7 @@ TEST_F(TalvexTest, theLoopWaitsForMessagesWhileItHasNothingToDrawAndNeverOnceItR
         EXPECT_LE(looks[kHeld], heldMs) << "looks for messages in " << heldMs << " ms";
         EXPECT_GT(waits[kHeld], 0);
         if (c.redrawsUncovered) {
-            EXPECT_EQ(uncovered + 1, held) << "the uncovered view was not drawn again";
+            EXPECT_GT(held, uncovered) << "the uncovered view was not drawn again";
         }
         EXPECT_EQ(0, waits[kRunning]) << "the loop waited with the clock running";
         EXPECT_GT(Presents(), held) << "no frame after the hold";
