@@ -125,6 +125,9 @@ protected:
     // A frame is being made: a box shown from inside it leaves the view as
     // it is, half made.
     bool m_bInFrame = false;
+    // The last frame found nothing to do until something happens: the clock
+    // stopped with no uncovered view to draw again, or the device lost.
+    bool m_bFrameIdle = false;
     CTimer* m_pTimer = nullptr;
 
 private:

@@ -156,6 +156,7 @@ void CAppFramework::HandleSizeChange(bool bForce)
 HRESULT CAppFramework::RenderFrame(bool bRedrawHeld)
 {
     m_bInFrame = true;
+    m_bFrameIdle = false;
     const HRESULT hr = MakeFrame(bRedrawHeld);
     m_bInFrame = false;
     return hr;
@@ -166,8 +167,10 @@ HRESULT CAppFramework::MakeFrame(bool bRedrawHeld)
     if (!m_pd3dDevice)
         return E_FAIL;
     HRESULT hr = m_pd3dDevice->TestCooperativeLevel();
-    if (hr == D3DERR_DEVICELOST)
+    if (hr == D3DERR_DEVICELOST) {
+        m_bFrameIdle = true;
         return S_OK;
+    }
     if (hr == D3DERR_DEVICENOTRESET) {
         D3DDISPLAYMODE mode{};
         m_pD3D->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode);
@@ -185,8 +188,12 @@ HRESULT CAppFramework::MakeFrame(bool bRedrawHeld)
         // The clock stands still (a drag holds the simulation): nothing moves
         // on, yet a view uncovered meanwhile shows its last frame again
         // rather than what lay over it.
-        if (!bRedrawHeld || !m_bExposedSinceFrame)
+        if (!bRedrawHeld || !m_bExposedSinceFrame) {
+            // Only a stopped clock: a running one reads the same tick again
+            // when frames come faster than it ticks.
+            m_bFrameIdle = m_pTimer->IsStopped();
             return S_OK;
+        }
         m_bExposedSinceFrame = false;
         return RedrawHeldFrame();
     }

@@ -39,6 +39,8 @@ namespace {
 // The slow-frame-rate option: six pauses of 16 ms a frame.
 constexpr int kSlowFramePolls = 6;
 constexpr DWORD kSlowFramePauseMs = 16;
+// The longest wait of a loop with nothing to draw.
+constexpr DWORD kIdleWaitMs = 20;
 
 } // namespace
 
@@ -76,6 +78,13 @@ INT CTalvex::Run()
             SendMessage(m_hWnd, WM_CLOSE, 0, 0);
         platform::PaceFrame();
         FlushGatheredSettings();
+        // Nothing to draw until something happens (the clock held by a drag,
+        // the frame paused, the device lost): looking again at once would
+        // keep a processor busy for as long as that lasts. Input, posted
+        // messages and an uncovered view end the wait at once; its limit
+        // bounds how late a device come back is noticed.
+        if (m_bActive && (!m_bReady || m_bFrameIdle))
+            platform::WaitMessageFor(kIdleWaitMs);
     }
     EndGatheringSettings();
     return INT(msg.wParam);

@@ -7,7 +7,9 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -91,6 +93,29 @@ BOOL PostWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         return FALSE;
     Push(MSG{hWnd, uMsg, wParam, lParam, 0, POINT{0, 0}});
     return TRUE;
+}
+
+void WaitMessageFor(DWORD milliseconds)
+{
+    {
+        std::lock_guard lock(TheQueue().mutex);
+        if (!TheQueue().messages.empty())
+            return;
+    }
+    if (!QCoreApplication::instance() || !IsMainThread()) {
+        std::unique_lock lock(TheQueue().mutex);
+        TheQueue().posted.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                   [] { return !TheQueue().messages.empty(); });
+        return;
+    }
+    // The timer is an event like any other: the wait ends at the latest
+    // when it fires, and stopping it on the way out leaves nothing behind.
+    // A message posted since the look above has woken the dispatcher, which
+    // then does not sleep.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(int(milliseconds));
+    PumpQt(true);
 }
 
 void ClearMessageQueue()

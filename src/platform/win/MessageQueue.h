@@ -31,6 +31,8 @@ namespace platform {
 LRESULT SendWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 // FALSE when there is no such window.
 BOOL PostWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+// As WaitMessage, but waits no longer than the given time.
+void WaitMessageFor(DWORD milliseconds);
 // Drops every queued message (tests).
 void ClearMessageQueue();
 

@@ -30,10 +30,12 @@
 #include "view/Camera.h"
 #include "view/Compass.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -295,6 +297,84 @@ TEST_F(TalvexTest, theRenderOneFrameMessageDrawsNothingWhileTheMasterTimerIsStop
     platform::SteppedClock::Advance(0.05);
     SendMessage(app.GetHwnd(), WM_APP_RENDER_FRAME, 0, 0);
     EXPECT_EQ(presents + 1, Presents());
+}
+
+// With nothing to draw until something happens (the clock held by a drag,
+// the frame paused by a menu, the device lost) the loop waits for the next
+// message instead of looking again at once, which kept a processor busy for
+// as long as the hold lasted; a view uncovered meanwhile is still drawn
+// again. Once the hold ends the loop runs on and never waits. Qt's
+// dispatcher tells each look for events (awake) and each wait for them
+// (aboutToBlock); the program's own loop runs until a timer posts the quit.
+TEST_F(TalvexTest, theLoopWaitsForMessagesWhileItHasNothingToDrawAndNeverOnceItRunsAgain)
+{
+    struct Case {
+        const char* name;
+        void (*hold)(CTalvex& app);
+        void (*release)(CTalvex& app);
+        bool redrawsUncovered;
+    } cases[] = {
+        {"a drag holds the clock", [](CTalvex& app) { SendMessage(app.GetHwnd(), WM_ENTERSIZEMOVE, 0, 0); },
+         [](CTalvex& app) { SendMessage(app.GetHwnd(), WM_EXITSIZEMOVE, 0, 0); }, true},
+        {"a menu pauses the frame", [](CTalvex& app) { SendMessage(app.GetHwnd(), WM_ENTERMENULOOP, 0, 0); },
+         [](CTalvex& app) { SendMessage(app.GetHwnd(), WM_EXITMENULOOP, 0, 0); }, false},
+        {"the device is lost", [](CTalvex& app) { app.GetDevice()->SimulateLoss(); },
+         [](CTalvex& app) { app.GetDevice()->SimulateResetPossible(); }, false},
+    };
+    CTalvex& app = Make(1);
+    Frame();
+    Settle();
+    SendMessage(app.GetHwnd(), WM_SIZE, SIZE_RESTORED, 0);
+    ASSERT_TRUE(app.IsActive());
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    ASSERT_NE(nullptr, dispatcher);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enum { kHeld, kRunning };
+        int phase = kHeld;
+        int looks[2] = {0, 0}, waits[2] = {0, 0};
+        QObject counting;
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &counting, [&] { ++looks[phase]; });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &counting, [&] { ++waits[phase]; });
+        int uncovered = 0, held = 0;
+        qint64 heldMs = 0;
+        QElapsedTimer clock, released;
+        // The quit comes once the loop has run on a while and drawn a frame:
+        // a device's reset may take a while on a busy machine.
+        QTimer ending;
+        QObject::connect(&ending, &QTimer::timeout, &counting, [&] {
+            if ((Presents() > held && released.elapsed() >= 30) || released.elapsed() > 10000) {
+                ending.stop();
+                PostQuitMessage(0);
+            }
+        });
+        c.hold(app);
+        QTimer::singleShot(30, &counting, [&] {
+            uncovered = Presents();
+            SendMessage(app.GetHwnd(), WM_PAINT, 0, 0);
+        });
+        QTimer::singleShot(120, &counting, [&] {
+            heldMs = clock.elapsed();
+            held = Presents();
+            phase = kRunning;
+            c.release(app);
+            platform::SteppedClock::Advance(0.05);
+            released.start();
+            ending.start(5);
+        });
+        clock.start();
+        app.Run();
+        ASSERT_EQ(kRunning, phase) << "the loop ended before the hold did";
+        // Waiting, the loop looks a few dozen times in the hold; spinning,
+        // tens of thousands of times.
+        EXPECT_LE(looks[kHeld], heldMs) << "looks for messages in " << heldMs << " ms";
+        EXPECT_GT(waits[kHeld], 0);
+        if (c.redrawsUncovered) {
+            EXPECT_GT(held, uncovered) << "the uncovered view was not drawn again";
+        }
+        EXPECT_EQ(0, waits[kRunning]) << "the loop waited with the clock running";
+        EXPECT_GT(Presents(), held) << "no frame after the hold";
+    }
 }
 
 TEST_F(TalvexTest, aPhotoFrameIsNeitherPresentedNorCapturedAndTheViewComesBack)
