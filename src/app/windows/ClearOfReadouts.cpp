@@ -63,17 +63,10 @@ std::vector<QRect> ShownReadoutsOnScreen(const QRect& view)
                                    OnScreen(view, SpeedometerLayout(width, height))};
     if (CGameObject::GetGameMode() == kWheelchairMode)
         onScreen.push_back(OnScreen(view, CountdownFrameLayout(width, height)));
-    if (const std::optional<QRect> standings = StandingsOnScreen(view))
-        onScreen.push_back(*standings);
-    return onScreen;
-}
-
-std::optional<QRect> StandingsOnScreen(const QRect& view)
-{
     QUADLAYOUT map;
-    if (CGameObject::GetGameMode() != kRacingMode || !CMapOverlay::GetLayoutFor(view.width(), view.height(), &map))
-        return std::nullopt;
-    return OnScreen(view, StandingsLayout(map, CMapOverlay::kMarkerColors));
+    if (CGameObject::GetGameMode() == kRacingMode && CMapOverlay::GetLayoutFor(view.width(), view.height(), &map))
+        onScreen.push_back(OnScreen(view, StandingsLayout(map, CMapOverlay::kMarkerColors)));
+    return onScreen;
 }
 
 QPoint BelowWhatItMeets(const QRect& area, const QPoint& topLeft, const QSize& frame,

@@ -35,33 +35,17 @@ inline bool StartCourse(testsupport::JourneyProgram& program)
 {
     if (!program.Start(kCourse) || !RaceWindow(program))
         return false;
-    // The Course Editor comes with the race: once it stands at its place,
-    // the part of the view it leaves (ViewArea) holds still.
-    using namespace std::chrono_literals;
-    if (const unsigned long editor = program.WaitForWindow("^Course Editor", 30s))
-        program.SettledWindowRect(editor);
     program.Focus(RaceWindow(program));
     return true;
 }
 
 // The 3-D view above and left of the speedometer and the dialogs that open
-// in the window's bottom-right corner, and right of the Course Editor where
-// it stands over the view's left part: its map shares the truck's colours.
+// in the window's bottom-right corner.
 inline testsupport::JourneyRect ViewArea(const testsupport::JourneyProgram& program)
 {
     using testsupport::JourneyRect;
     const JourneyRect window = program.WindowRect(RaceWindow(program)).value_or(JourneyRect{});
-    JourneyRect view{window.x, window.y, window.width * 3 / 4, window.height * 3 / 4};
-    for (const unsigned long editor : program.FindWindows("^Course Editor")) {
-        const std::optional<JourneyRect> over = program.WindowRect(editor);
-        const int right = over ? over->x + over->width : view.x;
-        if (over && over->x <= view.x + view.width / 4 && right > view.x && right < view.x + view.width / 2 &&
-            over->y < view.y + view.height) {
-            view.width -= right - view.x;
-            view.x = right;
-        }
-    }
-    return view;
+    return JourneyRect{window.x, window.y, window.width * 3 / 4, window.height * 3 / 4};
 }
 // The middle of "Start race", from the dialog's bottom-right corner: it
 // stands left of "Cancel".
