@@ -88,22 +88,21 @@ int IconForGameMode(int nMode)
     return nMode == 4 ? kIconWheelchair : kIconMission;
 }
 
-// Beside the main window where the screen has room, else at its top right
-// clear of the view's read-outs there; measured once shown: only then does
+// Beside the main window where the screen has room, else over the view clear
+// of its read-outs; measured once shown: only then does
 // the window have its final size (its toolbar's rows) and frame.
 void PlaceBesideOwner(QWidget* pWindow, const QWidget* pOwner)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    QRect owner;
-    std::vector<QRect> readouts;
+    QRect owner, view;
     if (pOwner) {
         owner = QRect(platform::FrameTopLeft(pOwner), platform::FrameSize(pOwner));
-        readouts = planner::ViewReadoutsOnScreen(QRect(pOwner->mapToGlobal(QPoint(0, 0)), pOwner->size()));
+        view = QRect(pOwner->mapToGlobal(QPoint(0, 0)), pOwner->size());
     }
-    platform::PlaceFrameTopLeft(pWindow, planner::PlaceBesideMainWindow(screen->availableGeometry(), owner,
-                                                                        platform::FrameSize(pWindow), readouts));
+    platform::PlaceFrameTopLeft(pWindow, planner::PlaceBesideMainView(screen->availableGeometry(), owner, view,
+                                                                      platform::FrameSize(pWindow)));
 }
 
 } // namespace

@@ -6,11 +6,13 @@
 // over them. Without the room (the main window at its first size, nine tenths
 // of the screen, leaves none on any common screen) at the screen's top right,
 // moved down past the read-outs it would cover there. The map at the view's
-// top right is not one of them: it repeats the planner's own map, and no
-// place of the planner's size over the view clears it together with the
-// lamp and the instruments at the bottom; nor are the racing game's
-// standings under it, which no such place clears either without covering
-// the middle of the view, where the chase camera holds the player's vehicle.
+// top right is not one of them: it repeats the planner's own map. The racing
+// game's standings hang under that map, too far down for a place of the
+// planner's size at the top right to pass them: there the planner opens at
+// the view's top-left corner instead (the racing game draws no read-out
+// there), as long as it leaves the middle of the view, where the chase
+// camera holds the player's vehicle, uncovered; it does on every common
+// screen.
 #pragma once
 
 #include <QPoint>
@@ -32,5 +34,11 @@ std::vector<QRect> ViewReadoutsOnScreen(const QRect& view);
 // as it stays whole on the work area.
 QPoint PlaceBesideMainWindow(const QRect& workArea, const QRect& mainFrame, const QSize& frame,
                              const std::vector<QRect>& keepClear = {});
+
+// Where the planner's frame opens for the main window's frame and its view's
+// client area on the screen: beside the main window, or over the view clear
+// of the read-outs it draws, in the racing game its standings too where the
+// view's top-left corner leaves its middle free.
+QPoint PlaceBesideMainView(const QRect& workArea, const QRect& mainFrame, const QRect& view, const QSize& frame);
 
 } // namespace planner

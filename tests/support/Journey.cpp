@@ -165,7 +165,8 @@ JourneyProgram::~JourneyProgram()
 {
     // What the screen showed when the journey failed, for a person to see.
     if (RunningTestHasFailed() && !Display().empty())
-        Screenshot().save(QString::fromStdString(PictureFile("screen-at-the-end.png")));
+        ScreenPixels(JourneyRect{0, 0, m_options.screenWidth, m_options.screenHeight})
+            .save(QString::fromStdString(PictureFile("screen-at-the-end.png")));
     Kill();
 }
 
@@ -541,6 +542,14 @@ QImage JourneyProgram::Screenshot() const
 
 QImage JourneyProgram::Screenshot(const JourneyRect& area) const
 {
+    QImage picture = ScreenPixels(area);
+    if (!m_leftOutOfPictures.empty() && !picture.isNull())
+        ClearLeftOutWindows(area, &picture);
+    return picture;
+}
+
+QImage JourneyProgram::ScreenPixels(const JourneyRect& area) const
+{
     XConnection x(Display());
     if (!x)
         return {};
@@ -551,6 +560,22 @@ QImage JourneyProgram::Screenshot(const JourneyRect& area) const
     QImage picture = ToImage(image);
     XDestroyImage(image);
     return picture;
+}
+
+void JourneyProgram::ClearLeftOutWindows(const JourneyRect& area, QImage* picture) const
+{
+    *picture = picture->convertToFormat(QImage::Format_ARGB32);
+    for (const unsigned long window : FindWindows(m_leftOutOfPictures)) {
+        const std::optional<JourneyRect> frame = FrameRect(window);
+        if (!frame)
+            continue;
+        const int left = std::max(frame->x - area.x, 0), top = std::max(frame->y - area.y, 0);
+        const int right = std::min(frame->x + frame->width - area.x, picture->width());
+        const int bottom = std::min(frame->y + frame->height - area.y, picture->height());
+        for (int y = top; y < bottom; ++y)
+            std::fill(reinterpret_cast<QRgb*>(picture->scanLine(y)) + left,
+                      reinterpret_cast<QRgb*>(picture->scanLine(y)) + std::max(left, right), QRgb(0));
+    }
 }
 
 QImage JourneyProgram::WaitForPicture(const JourneyRect& area, const std::function<bool(const QImage&)>& passes,

@@ -177,6 +177,12 @@ public:
 
     QImage Screenshot() const;
     QImage Screenshot(const JourneyRect& area) const;
+    // Leaves the shown windows whose title matches the pattern (with their
+    // frames) out of every picture taken from now on: their pixels come out
+    // clear (alpha 0), and the picture judges pass them over. For a window
+    // over the part of the view a journey judges, which holds still while
+    // the view moves or shares the colours the journey looks for.
+    void LeaveOutOfPictures(const std::string& title) { m_leftOutOfPictures = title; }
     // Takes the area again until the picture passes the check (a window
     // that has just shown may not have painted yet); the last picture
     // taken, passing or not.
@@ -200,6 +206,8 @@ public:
 private:
     std::string WriteScenarioCopy(const std::string& scenario) const;
     void Kill();
+    QImage ScreenPixels(const JourneyRect& area) const;
+    void ClearLeftOutWindows(const JourneyRect& area, QImage* picture) const;
 
     JourneyOptions m_options;
     TempFolder m_folder;
@@ -209,6 +217,7 @@ private:
     unsigned long m_mainWindow = 0;
     std::unique_ptr<FrameCounter> m_frames;
     std::string m_failure;
+    std::string m_leftOutOfPictures;
 };
 
 } // namespace testsupport

@@ -31,6 +31,8 @@ double ChangedShare(const QImage& a, const QImage& b)
     int changed = 0, all = 0;
     for (int y = 0; y < a.height() && y < b.height(); y += 4)
         for (int x = 0; x < a.width() && x < b.width(); x += 4) {
+            if (IsLeftOut(a.pixel(x, y)) || IsLeftOut(b.pixel(x, y)))
+                continue;
             changed += PixelMoved(a, b, x, y) ? 1 : 0;
             ++all;
         }

@@ -16,8 +16,11 @@ bool ShowsAScene(const QImage& picture);
 
 // The pixel's colour moved by more than a little between the pictures.
 bool PixelMoved(const QImage& a, const QImage& b, int x, int y);
+// A pixel of a window the journey left out of its pictures.
+inline bool IsLeftOut(QRgb pixel) { return qAlpha(pixel) == 0; }
 // The share of pixels, on a coarse grid, whose colour moved by more than a
-// little between the two pictures: 0 for the same view, near 1 for another.
+// little between the two pictures: 0 for the same view, near 1 for another;
+// pixels left out of either picture are not counted.
 double ChangedShare(const QImage& a, const QImage& b);
 // How far two pictures of one size differ: the mean of the colour
 // channels' absolute differences, 0 to 255 (255 when the sizes differ).

@@ -63,10 +63,17 @@ std::vector<QRect> ShownReadoutsOnScreen(const QRect& view)
                                    OnScreen(view, SpeedometerLayout(width, height))};
     if (CGameObject::GetGameMode() == kWheelchairMode)
         onScreen.push_back(OnScreen(view, CountdownFrameLayout(width, height)));
-    QUADLAYOUT map;
-    if (CGameObject::GetGameMode() == kRacingMode && CMapOverlay::GetLayoutFor(view.width(), view.height(), &map))
-        onScreen.push_back(OnScreen(view, StandingsLayout(map, CMapOverlay::kMarkerColors)));
+    if (const std::optional<QRect> standings = StandingsOnScreen(view))
+        onScreen.push_back(*standings);
     return onScreen;
+}
+
+std::optional<QRect> StandingsOnScreen(const QRect& view)
+{
+    QUADLAYOUT map;
+    if (CGameObject::GetGameMode() != kRacingMode || !CMapOverlay::GetLayoutFor(view.width(), view.height(), &map))
+        return std::nullopt;
+    return OnScreen(view, StandingsLayout(map, CMapOverlay::kMarkerColors));
 }
 
 QPoint BelowWhatItMeets(const QRect& area, const QPoint& topLeft, const QSize& frame,

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -27,6 +28,9 @@ std::vector<QRect> ViewReadoutsOnScreen(const QRect& view);
 // the countdown in the wheelchair game, and in the racing game the column
 // under the course map that the most drivers' standings take.
 std::vector<QRect> ShownReadoutsOnScreen(const QRect& view);
+
+// That column alone; none outside the racing game or without a course map.
+std::optional<QRect> StandingsOnScreen(const QRect& view);
 
 // Moved down (left) past each rectangle to keep clear that it meets; the
 // place itself where that would leave the work area.

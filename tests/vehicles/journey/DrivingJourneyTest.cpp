@@ -102,6 +102,8 @@ double SkyShareBelowTheHorizon(const QImage& picture)
     for (int y = picture.height() / 2; y < picture.height(); y += 8)
         for (int x = 0; x < picture.width(); x += 8) {
             const QRgb p = picture.pixel(x, y);
+            if (testsupport::IsLeftOut(p))
+                continue;
             sky += qBlue(p) > 170 && qBlue(p) > qRed(p) + 10 && qBlue(p) > qGreen(p) ? 1 : 0;
             ++all;
         }

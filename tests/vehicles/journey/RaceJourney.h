@@ -30,9 +30,13 @@ inline unsigned long RaceWindow(const testsupport::JourneyProgram& program)
     return program.WaitForWindow("^Plemwick");
 }
 
-// Starts the course demo with its main window holding the keyboard.
+// Starts the course demo with its main window holding the keyboard. The
+// Course Editor comes with the race and may stand over the view's left part:
+// its map shares the truck's colours and it holds still while the view
+// moves, so the journeys' pictures leave it out.
 inline bool StartCourse(testsupport::JourneyProgram& program)
 {
+    program.LeaveOutOfPictures("^Course Editor");
     if (!program.Start(kCourse) || !RaceWindow(program))
         return false;
     program.Focus(RaceWindow(program));

@@ -134,7 +134,7 @@ TEST_P(RaceStartViewJourney, theFirstViewOfARaceShowsThePlayersWholeVehicleWhere
     const ChaseAngle& angle = GetParam();
     JourneyProgram program;
     SaveChaseAngle(program, angle);
-    ASSERT_TRUE(program.Start(racejourney::kCourse)) << program.Failure();
+    ASSERT_TRUE(racejourney::StartCourse(program)) << program.Failure();
     const unsigned long window = racejourney::RaceWindow(program);
     ASSERT_NE(0u, window);
     for (const int nOpponents : kFieldSizes) {
@@ -169,7 +169,7 @@ TEST(RaceDriveViewJourney, thePlayersTruckStaysInViewWhileDrivingThroughTheGates
     constexpr int kStepMs = 100;
     JourneyProgram program(racejourney::FixedStepOptions(kStepMs));
     SaveChaseAngle(program, kAngles[1]);
-    ASSERT_TRUE(program.Start(racejourney::kCourse)) << program.Failure();
+    ASSERT_TRUE(racejourney::StartCourse(program)) << program.Failure();
     const unsigned long window = racejourney::RaceWindow(program);
     ASSERT_NE(0u, window);
     FirstViewOfARace(program, window, 1);

@@ -34,6 +34,8 @@
 #include "routing/ThreatCloudDialog.h"
 #include "scene/markers/EllipsoidShaderDialog.h"
 #include "vehicles/MudShaderDialog.h"
+#include "vehicles/NetworkRole.h"
+#include "vehicles/NetworkingDialog.h"
 #include "vehicles/RaceRosterDialog.h"
 #include "view/CaptureModule.h"
 #include "wheelchair/WheelchairPhysicsDialog.h"
@@ -186,6 +188,20 @@ void WheelchairPhysics(CTalvex&) { CWheelchairPhysicsDialog::Show(); }
 
 void RaceRoster(CTalvex& app) { OpenRaceRosterDialog(app.GetHwnd()); }
 
+// The networking command opens the form of the role the game has.
+template <int kRole>
+void NetworkingAs(CTalvex& app)
+{
+    SetNetworkRole(kRole);
+    Command(app, cmd::kNetworking);
+}
+
+void CloseNetworkingAsStandalone()
+{
+    CNetworkingDialog::Close();
+    SetNetworkRole(kNetworkStandalone);
+}
+
 // The box a long launch shows its progress in, as a launch opens it.
 std::unique_ptr<CProgressDialog> g_pProgress;
 
@@ -230,6 +246,8 @@ const std::vector<DialogCase>& DialogsOfCommands()
         {"AnimatedMeshSelection", kBrelmora, ByCommand<cmd::kCreateAnimatedMesh>},
         {"MeshSelection", kBrelmora, ByCommand<cmd::kCreateMeshObject>},
         {"Networking", kPlemwick, ByCommand<cmd::kNetworking>},
+        {"NetworkClient", kPlemwick, NetworkingAs<kNetworkClient>, CloseNetworkingAsStandalone},
+        {"NetworkServer", kPlemwick, NetworkingAs<kNetworkServer>, CloseNetworkingAsStandalone},
         {"FlywheelSettings", kPlemwick, ByCommand<cmd::kFlywheelSettings>},
         {"MissilePhysics", kBrelmora, ByCommand<cmd::kMissilePhysics>, CMissilePhysicsDialog::Close},
         {"MudShader", kPlemwick, ByCommand<cmd::kMudShader>, CMudShaderDialog::Close},

@@ -7,7 +7,10 @@
 #include "TalvexFixture.h"
 
 #include "app/shell/gui/DialogOpeners.h"
+#include "app/script/Scenario.h"
 #include "app/windows/ClearOfReadouts.h"
+#include "editors/MissionPlanner.h"
+#include "editors/PlannerPlace.h"
 #include "environment/LightingManager.h"
 #include "platform/win/Window.h"
 #include "support/DialogFit.h"
@@ -15,8 +18,11 @@
 #include "view/ViewReadouts.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDialog>
+#include <QImage>
 #include <QMargins>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -117,15 +123,70 @@ TEST_P(DialogOpeningTest, opensWithItsWholeTitleEveryControlAtItsSizeAndSpinBoxe
         EXPECT_THAT(opening.faults, testing::IsEmpty()) << testing::PrintToString(opening);
 }
 
-using RacingDialogPlaceTest = DialogOpeningTest;
+// A window of the racing game, opened the way the program opens it, with
+// where it first stands for a main window's frame and view on a work area,
+// and where the program places it.
+struct RacingWindow {
+    DialogCase opening;
+    using Place = QPoint (*)(const QRect& area, const QRect& mainFrame, const QRect& view, const QSize& frame);
+    Place start;
+    Place place;
+};
 
-// The racing game's own dialogs, opened by its commands.
-std::vector<DialogCase> RacingDialogs()
+void PrintTo(const RacingWindow& window, std::ostream* out) { *out << window.opening.name; }
+
+class RacingDialogPlaceTest : public TalvexFixture, public testing::WithParamInterface<RacingWindow> {
+protected:
+    void TearDown() override
+    {
+        if (GetParam().opening.close)
+            GetParam().opening.close();
+        CloseLightingManager();
+        TalvexFixture::TearDown();
+    }
+};
+
+// The dialogs open in the main window's bottom-right corner, moved left
+// past what the view shows there.
+QPoint InMainWindowsCorner(const QRect&, const QRect& mainFrame, const QRect&, const QSize& frame)
 {
-    std::vector<DialogCase> racing;
+    return mainFrame.bottomRight() + QPoint(1, 1) - QPoint(frame.width(), frame.height());
+}
+
+QPoint ClearOfTheCorner(const QRect& area, const QRect& mainFrame, const QRect& view, const QSize& frame)
+{
+    return readouts::ClearOfView(area, view, InMainWindowsCorner(area, mainFrame, view, frame), frame);
+}
+
+// The Course Editor first stands at the work area's top right, below the
+// view's lamp there.
+QPoint AtTheTopRight(const QRect& area, const QRect& mainFrame, const QRect& view, const QSize& frame)
+{
+    return planner::PlaceBesideMainWindow(area, mainFrame, frame, planner::ViewReadoutsOnScreen(view));
+}
+
+// The Course Editor as the scene's start makes it, over a map of the demo
+// course's size, shown once the main window is.
+void CourseEditor(CTalvex& app)
+{
+    char map[MAX_PATH] = "";
+    ASSERT_TRUE(CScenario::GetMapName(map));
+    QImage image(501, 501, QImage::Format_RGB32);
+    image.fill(QColor(0x80, 0x80, 0x80));
+    ASSERT_TRUE(image.save(QString::fromLocal8Bit(map), "BMP"));
+    CMissionPlanner::Create(app.GetHwnd(), nullptr, true);
+    CMissionPlanner::Show(true);
+}
+
+// Every window the racing game opens over its view: the dialogs of its
+// commands and the Course Editor.
+std::vector<RacingWindow> RacingWindows()
+{
+    std::vector<RacingWindow> racing;
     for (const DialogCase& dialog : DialogsOfCommands())
         if (dialog.mode == 0)
-            racing.push_back(dialog);
+            racing.push_back({dialog, InMainWindowsCorner, ClearOfTheCorner});
+    racing.push_back({{"CourseEditor", 0, CourseEditor}, AtTheTopRight, planner::PlaceBesideMainView});
     return racing;
 }
 
@@ -139,32 +200,41 @@ std::pair<QRect, QRect> RacingReadouts(const QRect& view)
             readouts::OnScreen(view, StandingsLayout(map, CMapOverlay::kMarkerColors))};
 }
 
-// The racing game's dialogs open over the view's bottom-right corner, which
-// holds its speedometer, with the standings' column under the course map
-// above it: each opens left of both, on the screen as it is and at the main
-// window's first size (nine tenths) on the common screens.
+// The racing game's windows open over its view, whose bottom-right corner
+// holds the speedometer and whose top-right corner the course map with the
+// standings' column under it: each opens clear of both, on the screen as it
+// is and at the main window's first size (nine tenths) on the common screens.
 TEST_P(RacingDialogPlaceTest, opensClearOfTheSpeedometerAndTheStandings)
 {
-    CTalvex& app = Make(GetParam().mode);
+    const RacingWindow& window = GetParam();
+    CTalvex& app = Make(window.opening.mode);
     const BITMAP map{0, 512, 512, 0, 0, 0, nullptr};
     if (!CMapOverlay::GetMapOverlay())
         new CMapOverlay(&map, "");
-    const std::vector<QWidget*> before = testsupport::ShownFramedWindows();
-    GetParam().open(app);
+    QWidget* main = platform::WidgetFromHandle(app.GetHwnd());
+    // Guarded: a window made again (the Course Editor) may take the place
+    // in memory of the one it replaces.
+    std::vector<QPointer<QWidget>> before;
+    for (QWidget* shown : testsupport::ShownFramedWindows())
+        before.emplace_back(shown);
+    window.opening.open(app);
     DispatchPosted();
     QApplication::processEvents();
-    const QWidget* main = platform::WidgetFromHandle(app.GetHwnd());
-    const std::vector<QWidget*> opened = OpenedSince(before, platform::WidgetFromHandle(app.GetHwnd()));
+    std::vector<QWidget*> stillShown;
+    for (const QPointer<QWidget>& shown : before)
+        if (shown)
+            stillShown.push_back(shown);
+    const std::vector<QWidget*> opened = OpenedSince(stillShown, main);
     ASSERT_EQ(1u, opened.size());
-    // Where the fixture's small screen has no room left of them (the roster's
-    // two lists), the dialog stays in the corner.
+    // Where the fixture's small screen has no room clear of them (the
+    // roster's two lists, the Course Editor's map), the window stays where
+    // it first stands.
     const QRect frame = opened[0]->frameGeometry();
     const QRect view(main->mapToGlobal(QPoint(0, 0)), main->size());
-    const QPoint corner = main->frameGeometry().bottomRight() + QPoint(1, 1) - QPoint(frame.width(), frame.height());
     const QRect area = main->screen()->availableGeometry();
-    EXPECT_EQ(readouts::ClearOfView(area, view, corner, frame.size()), frame.topLeft());
+    EXPECT_EQ(window.place(area, main->frameGeometry(), view, frame.size()), frame.topLeft());
     const auto [speedometer, standings] = RacingReadouts(view);
-    if (frame.topLeft() != corner) {
+    if (frame.topLeft() != window.start(area, main->frameGeometry(), view, frame.size())) {
         EXPECT_FALSE(frame.intersects(speedometer)) << "over the speedometer on the screen as it is";
         EXPECT_FALSE(frame.intersects(standings)) << "over the standings on the screen as it is";
     }
@@ -174,8 +244,7 @@ TEST_P(RacingDialogPlaceTest, opensClearOfTheSpeedometerAndTheStandings)
         const QRect area(QPoint(0, 0), screen);
         const QRect mainFrame(0, 0, screen.width() * 9 / 10, screen.height() * 9 / 10);
         const QRect firstView = mainFrame.marginsRemoved(decoration);
-        const QPoint corner = mainFrame.bottomRight() + QPoint(1, 1) - QPoint(frame.width(), frame.height());
-        const QRect placed(readouts::ClearOfView(area, firstView, corner, frame.size()), frame.size());
+        const QRect placed(window.place(area, mainFrame, firstView, frame.size()), frame.size());
         const auto [firstSpeedometer, firstStandings] = RacingReadouts(firstView);
         const std::string what = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
         EXPECT_TRUE(area.contains(placed)) << what;
@@ -184,10 +253,12 @@ TEST_P(RacingDialogPlaceTest, opensClearOfTheSpeedometerAndTheStandings)
     }
 }
 
+std::string RacingRowName(const testing::TestParamInfo<RacingWindow>& info) { return info.param.opening.name; }
+
 std::string RowName(const testing::TestParamInfo<DialogCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(OpenedByCommand, DialogOpeningTest, testing::ValuesIn(DialogsOfCommands()), RowName);
 INSTANTIATE_TEST_SUITE_P(OfSceneObjects, DialogOpeningTest, testing::ValuesIn(DialogsOfSceneObjects()), RowName);
-INSTANTIATE_TEST_SUITE_P(OfTheRacingGame, RacingDialogPlaceTest, testing::ValuesIn(RacingDialogs()), RowName);
+INSTANTIATE_TEST_SUITE_P(OfTheRacingGame, RacingDialogPlaceTest, testing::ValuesIn(RacingWindows()), RacingRowName);
 
 } // namespace dialogopening
