@@ -1,7 +1,7 @@
 #include "aircraft/AircraftInfoDialog.h"
 
 #include "aircraft/AircraftPage.h"
-#include "aircraft/DialogPlacement.h"
+#include "app/windows/DialogPlacement.h"
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/TurbulencePage.h"
 #include "app/windows/UserMovePause.h"

@@ -1,7 +1,7 @@
 #include "aircraft/CASLaunchDialog.h"
 
 #include "aircraft/CASAircraft.h"
-#include "aircraft/DialogPlacement.h"
+#include "app/windows/DialogPlacement.h"
 #include "app/services/RegistrySettings.h"
 #include "app/services/Timer.h"
 #include "app/windows/SingleDialogWindow.h"

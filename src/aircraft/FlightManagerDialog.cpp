@@ -1,6 +1,6 @@
 #include "aircraft/FlightManagerDialog.h"
 
-#include "aircraft/DialogPlacement.h"
+#include "app/windows/DialogPlacement.h"
 #include "aircraft/Flight.h"
 #include "aircraft/FlightsPage.h"
 #include "aircraft/LaunchPage.h"

@@ -1,6 +1,6 @@
 #include "aircraft/MissilePhysicsDialog.h"
 
-#include "aircraft/DialogPlacement.h"
+#include "app/windows/DialogPlacement.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/windows/SingleDialogWindow.h"

@@ -1,6 +1,6 @@
 #include "mission/PropertiesWindow.h"
 
-#include "aircraft/DialogPlacement.h"
+#include "app/windows/DialogPlacement.h"
 #include "platform/win/OpeningWindows.h"
 
 #include <QApplication>

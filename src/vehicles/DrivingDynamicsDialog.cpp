@@ -6,6 +6,7 @@
 #include "app/controls/InfoWindow.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "app/windows/ClearOfReadouts.h"
 #include "app/windows/UserMovedWindow.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/Window.h"
@@ -203,7 +204,9 @@ void CDrivingDynamicsDialog::Place()
         around = m_pParent->frameGeometry();
     const int left = std::max(0, around.center().x() - frame.width() / 2);
     const int top = std::max(0, around.center().y() - frame.height() / 2);
-    static_cast<DrivingDynamicsWindow*>(m_pWindow)->PlaceAt(QPoint(left, top));
+    // Centred on the mesh properties it comes from, and then, in the racing
+    // game, moved left of the speedometer and the standings it would cover.
+    static_cast<DrivingDynamicsWindow*>(m_pWindow)->PlaceAt(readouts::ClearOfMainView(QPoint(left, top), frame.size()));
 }
 
 void CDrivingDynamicsDialog::OnMoved()

@@ -1,6 +1,6 @@
 #include "scene/animateddialogs/AnimatedMeshPropertiesDialog.h"
 
-#include "aircraft/DialogPlacement.h"
+#include "app/windows/DialogPlacement.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
 #include "scene/animated/AnimatedMeshObject.h"

@@ -2,6 +2,7 @@
 
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "app/windows/DialogPlacement.h"
 #include "app/windows/UserMovedWindow.h"
 #include "editors/MissionPlanner.h"
 #include "platform/win/DialogProc.h"
@@ -152,11 +153,10 @@ void CMeshPropertiesDialog::Place()
     m_pWindow->adjustSize();
     auto* window = static_cast<MeshPropertiesWindow*>(m_pWindow);
     if (s_ptLast.x == INT_MAX) {
-        RECT client;
-        if (!platform::GetClientScreenRect(m_hParent, &client))
+        const QWidget* parent = platform::WidgetFromHandle(m_hParent);
+        if (!parent)
             return;
-        const QSize frame = platform::FrameSize(m_pWindow);
-        s_ptLast = {client.right - frame.width(), client.bottom - frame.height()};
+        s_ptLast = BottomRightPlacement(parent, m_pWindow);
     }
     window->PlaceAt(QPoint(s_ptLast.x, s_ptLast.y));
 }

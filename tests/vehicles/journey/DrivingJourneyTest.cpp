@@ -4,6 +4,7 @@
 #include "vehicles/journey/RaceJourney.h"
 #include "support/Journey.h"
 #include "support/KeptPictures.h"
+#include "support/RacingReadouts.h"
 #include "support/ScenePictures.h"
 
 #include <gtest/gtest.h>
@@ -400,6 +401,24 @@ constexpr int kDrivingDynamicsButtonX = 60, kDrivingDynamicsButtonY = 351;
 // The editor's first page: a trackbar in its left column (Tire traction).
 constexpr int kTrackbarX = 212, kTrackbarY = 295;
 
+// What of the speedometer and the standings the window's frame covers, said
+// for a failure; empty when it covers neither. The demo course's map is 501
+// pixels square.
+std::string ReadoutsCovered(const JourneyProgram& program, unsigned long window)
+{
+    const JourneyRect main = program.WindowRect(RaceWindow(program)).value_or(JourneyRect{});
+    const JourneyRect frame = program.FrameRect(window).value_or(JourneyRect{});
+    const QRect box(frame.x, frame.y, frame.width, frame.height);
+    const auto [speedometer, standings] =
+        testsupport::RacingReadouts(QRect(main.x, main.y, main.width, main.height), 501);
+    std::string covered;
+    if (box.intersects(speedometer))
+        covered += " the speedometer";
+    if (box.intersects(standings))
+        covered += " the standings";
+    return covered;
+}
+
 // The driving-dynamics editor is there to tune the vehicle while driving
 // it: the keypad drives whichever of the two dialogs has the keyboard, the
 // mesh properties, which the editor disables while it is open, too.
@@ -412,6 +431,7 @@ TEST(DrivingJourney, theKeypadDrivesWhileTheDrivingDynamicsEditorOrItsMeshProper
     const unsigned long properties = OpenTheVehiclesMeshProperties(program);
     ASSERT_NE(0u, properties) << "a click on the vehicle opened no mesh properties";
     const JourneyRect box = program.SettledWindowRect(properties).value_or(JourneyRect{});
+    EXPECT_EQ("", ReadoutsCovered(program, properties)) << "the mesh properties open over the read-outs";
     // A loaded machine may show the Position page after the button's click
     // came: the page is asked for again until the editor opens.
     unsigned long editor = 0;
@@ -426,6 +446,8 @@ TEST(DrivingJourney, theKeypadDrivesWhileTheDrivingDynamicsEditorOrItsMeshProper
     // a while after it shows, and would take it back from the properties.
     ASSERT_TRUE(program.WaitUntilActive(editor, testsupport::kJourneyPatience))
         << "the Driving Dynamics editor opened without the keyboard";
+    program.SettledWindowRect(editor);
+    EXPECT_EQ("", ReadoutsCovered(program, editor)) << "the Driving Dynamics editor opens over the read-outs";
 
     ASSERT_TRUE(program.Focus(properties));
     EXPECT_TRUE(KeypadDrives(program)) << "the keypad did not drive while the disabled mesh properties had the keyboard";

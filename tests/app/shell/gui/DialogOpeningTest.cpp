@@ -14,6 +14,7 @@
 #include "environment/LightingManager.h"
 #include "platform/win/Window.h"
 #include "support/DialogFit.h"
+#include "support/RacingReadouts.h"
 #include "view/MapOverlay.h"
 #include "view/ViewReadouts.h"
 
@@ -190,16 +191,6 @@ std::vector<RacingWindow> RacingWindows()
     return racing;
 }
 
-// The speedometer and the column the most drivers' standings take under a
-// square course map, on the screen, for the view's client area there.
-std::pair<QRect, QRect> RacingReadouts(const QRect& view)
-{
-    const float w = float(view.width()), h = float(view.height());
-    const QUADLAYOUT map = MapOverlayLayout(view.width(), view.height(), 512, 512);
-    return {readouts::OnScreen(view, SpeedometerLayout(w, h)),
-            readouts::OnScreen(view, StandingsLayout(map, CMapOverlay::kMarkerColors))};
-}
-
 // The racing game's windows open over its view, whose bottom-right corner
 // holds the speedometer and whose top-right corner the course map with the
 // standings' column under it: each opens clear of both, on the screen as it
@@ -233,7 +224,7 @@ TEST_P(RacingDialogPlaceTest, opensClearOfTheSpeedometerAndTheStandings)
     const QRect view(main->mapToGlobal(QPoint(0, 0)), main->size());
     const QRect area = main->screen()->availableGeometry();
     EXPECT_EQ(window.place(area, main->frameGeometry(), view, frame.size()), frame.topLeft());
-    const auto [speedometer, standings] = RacingReadouts(view);
+    const auto [speedometer, standings] = testsupport::RacingReadouts(view);
     if (frame.topLeft() != window.start(area, main->frameGeometry(), view, frame.size())) {
         EXPECT_FALSE(frame.intersects(speedometer)) << "over the speedometer on the screen as it is";
         EXPECT_FALSE(frame.intersects(standings)) << "over the standings on the screen as it is";
@@ -245,7 +236,7 @@ TEST_P(RacingDialogPlaceTest, opensClearOfTheSpeedometerAndTheStandings)
         const QRect mainFrame(0, 0, screen.width() * 9 / 10, screen.height() * 9 / 10);
         const QRect firstView = mainFrame.marginsRemoved(decoration);
         const QRect placed(window.place(area, mainFrame, firstView, frame.size()), frame.size());
-        const auto [firstSpeedometer, firstStandings] = RacingReadouts(firstView);
+        const auto [firstSpeedometer, firstStandings] = testsupport::RacingReadouts(firstView);
         const std::string what = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
         EXPECT_TRUE(area.contains(placed)) << what;
         EXPECT_FALSE(placed.intersects(firstSpeedometer)) << what << ": over the speedometer";

@@ -1,4 +1,4 @@
-// Where the aircraft dialogs first open: in the bottom-right corner of the
+// Where the properties dialogs first open: in the bottom-right corner of the
 // main window's client area, the dialog's frame inside it, moved left of the
 // read-outs the view draws there where the screen has room.
 #pragma once

@@ -1,4 +1,4 @@
-#include "aircraft/DialogPlacement.h"
+#include "app/windows/DialogPlacement.h"
 
 #include "app/windows/ClearOfReadouts.h"
 #include "platform/win/FramePlace.h"
