@@ -29,6 +29,12 @@ Queue& TheQueue()
     return queue;
 }
 
+bool HasQueuedMessage()
+{
+    std::lock_guard lock(TheQueue().mutex);
+    return !TheQueue().messages.empty();
+}
+
 bool Matches(const MSG& msg, HWND hWnd, UINT filterMin, UINT filterMax)
 {
     if (hWnd && msg.hwnd != hWnd)
@@ -97,11 +103,8 @@ BOOL PostWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 void WaitMessageFor(DWORD milliseconds)
 {
-    {
-        std::lock_guard lock(TheQueue().mutex);
-        if (!TheQueue().messages.empty())
-            return;
-    }
+    if (HasQueuedMessage())
+        return;
     if (!QCoreApplication::instance() || !IsMainThread()) {
         std::unique_lock lock(TheQueue().mutex);
         TheQueue().posted.wait_for(lock, std::chrono::milliseconds(milliseconds),
@@ -148,12 +151,8 @@ BOOL GetMessage(MSG* pMsg, HWND hWnd, UINT filterMin, UINT filterMax)
 
 BOOL WaitMessage()
 {
-    {
-        std::lock_guard lock(platform::TheQueue().mutex);
-        if (!platform::TheQueue().messages.empty())
-            return TRUE;
-    }
-    platform::PumpQt(true);
+    if (!platform::HasQueuedMessage())
+        platform::PumpQt(true);
     return TRUE;
 }
 
