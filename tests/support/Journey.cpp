@@ -501,12 +501,22 @@ bool JourneyProgram::Focus(unsigned long window)
     // Asked again now and then: a window the program opens or raises at the
     // same moment may take the activation back, and a loaded window manager
     // may let a request go.
+    // A busy program that reads a click late (on the planner, say) asks the
+    // window manager for the clicked window then, after the user has moved
+    // on: the window counts as focused once the program has caught up with
+    // its events and it still has the keyboard. A program whose main window
+    // does not draw (a modal box open) is given a moment instead.
     constexpr auto kAskAgain = 3s;
+    constexpr auto kCatchUpAtMost = 2s;
     const auto deadline = Clock::now() + kJourneyPatience;
     for (;;) {
         Xdotool({"windowactivate", std::to_string(window)});
-        if (WaitUntilActive(window, std::min<std::chrono::milliseconds>(kAskAgain, Remaining(deadline))))
-            return true;
+        if (WaitUntilActive(window, std::min<std::chrono::milliseconds>(kAskAgain, Remaining(deadline)))) {
+            const auto catchUp = std::min<std::chrono::milliseconds>(kCatchUpAtMost, Remaining(deadline));
+            WaitForFrames(kFramesToCatchUp, 0ms, catchUp);
+            if (ActiveWindow() == window)
+                return true;
+        }
         if (Clock::now() > deadline || !IsRunning())
             return false;
     }
