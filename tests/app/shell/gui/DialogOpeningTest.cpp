@@ -159,6 +159,18 @@ QPoint ClearOfTheCorner(const QRect& area, const QRect& mainFrame, const QRect& 
     return readouts::ClearOfView(area, view, InMainWindowsCorner(area, mainFrame, view, frame), frame);
 }
 
+// The properties dialogs and the particle editor open in the view's
+// bottom-right corner, moved left past what it shows there.
+QPoint InViewsCorner(const QRect&, const QRect&, const QRect& view, const QSize& frame)
+{
+    return view.bottomRight() + QPoint(1, 1) - QPoint(frame.width(), frame.height());
+}
+
+QPoint ClearOfTheViewsCorner(const QRect& area, const QRect& mainFrame, const QRect& view, const QSize& frame)
+{
+    return readouts::ClearOfView(area, view, InViewsCorner(area, mainFrame, view, frame), frame);
+}
+
 // The Course Editor first stands at the work area's top right, below the
 // view's lamp there.
 QPoint AtTheTopRight(const QRect& area, const QRect& mainFrame, const QRect& view, const QSize& frame)
@@ -180,7 +192,8 @@ void CourseEditor(CTalvex& app)
 }
 
 // Every window the racing game opens over its view: the dialogs of its
-// commands and the Course Editor.
+// commands, the Course Editor, the windows of the main menu every game has
+// and the properties of what the Course Editor places.
 std::vector<RacingWindow> RacingWindows()
 {
     std::vector<RacingWindow> racing;
@@ -188,6 +201,10 @@ std::vector<RacingWindow> RacingWindows()
         if (dialog.mode == 0)
             racing.push_back({dialog, InMainWindowsCorner, ClearOfTheCorner});
     racing.push_back({{"CourseEditor", 0, CourseEditor}, AtTheTopRight, planner::PlaceBesideMainView});
+    for (const char* name : {"EventQueue", "EllipsoidShader"})
+        racing.push_back({InRacingGame(name), InMainWindowsCorner, ClearOfTheCorner});
+    for (const char* name : {"ParticleEditor", "TreeProperties", "StreetProperties", "BuildingProperties"})
+        racing.push_back({InRacingGame(name), InViewsCorner, ClearOfTheViewsCorner});
     return racing;
 }
 
@@ -218,8 +235,8 @@ TEST_P(RacingDialogPlaceTest, opensClearOfTheSpeedometerAndTheStandings)
     const std::vector<QWidget*> opened = OpenedSince(stillShown, main);
     ASSERT_EQ(1u, opened.size());
     // Where the fixture's small screen has no room clear of them (the
-    // roster's two lists, the Course Editor's map), the window stays where
-    // it first stands.
+    // roster's two lists, the Course Editor's map, the wide tree and
+    // building properties), the window stays where it first stands.
     const QRect frame = opened[0]->frameGeometry();
     const QRect view(main->mapToGlobal(QPoint(0, 0)), main->size());
     const QRect area = main->screen()->availableGeometry();
