@@ -171,6 +171,21 @@ QPoint ClearOfTheViewsCorner(const QRect& area, const QRect& mainFrame, const QR
     return readouts::ClearOfView(area, view, InViewsCorner(area, mainFrame, view, frame), frame);
 }
 
+// The routing window opens with its client area centred on the view (its
+// frame like the main window's), moved left past what the view shows there.
+QPoint OnViewsCentre(const QRect&, const QRect& mainFrame, const QRect& view, const QSize& frame)
+{
+    const QMargins border(view.left() - mainFrame.left(), view.top() - mainFrame.top(),
+                          mainFrame.right() - view.right(), mainFrame.bottom() - view.bottom());
+    const QSize client = frame.shrunkBy(border);
+    return view.center() - QPoint(client.width() / 2, client.height() / 2);
+}
+
+QPoint ClearOfViewsCentre(const QRect& area, const QRect& mainFrame, const QRect& view, const QSize& frame)
+{
+    return readouts::ClearOfView(area, view, OnViewsCentre(area, mainFrame, view, frame), frame);
+}
+
 // The Course Editor first stands at the work area's top right, below the
 // view's lamp there.
 QPoint AtTheTopRight(const QRect& area, const QRect& mainFrame, const QRect& view, const QSize& frame)
@@ -205,6 +220,7 @@ std::vector<RacingWindow> RacingWindows()
         racing.push_back({InRacingGame(name), InMainWindowsCorner, ClearOfTheCorner});
     for (const char* name : {"ParticleEditor", "TreeProperties", "StreetProperties", "BuildingProperties"})
         racing.push_back({InRacingGame(name), InViewsCorner, ClearOfTheViewsCorner});
+    racing.push_back({InRacingGame("ConvoyRouting"), OnViewsCentre, ClearOfViewsCentre});
     return racing;
 }
 
