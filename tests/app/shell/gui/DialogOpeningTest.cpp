@@ -124,6 +124,9 @@ TEST_P(DialogOpeningTest, opensWithItsWholeTitleEveryControlAtItsSizeAndSpinBoxe
         EXPECT_THAT(opening.faults, testing::IsEmpty()) << testing::PrintToString(opening);
 }
 
+// How far a main window reaches past the screen's left edge.
+constexpr int kPastTheLeftEdge = 100;
+
 // A window of the racing game, opened the way the program opens it, with
 // where it first stands for a main window's frame and view on a work area,
 // and where the program places it.
@@ -132,6 +135,10 @@ struct RacingWindow {
     using Place = QPoint (*)(const QRect& area, const QRect& mainFrame, const QRect& view, const QSize& frame);
     Place start;
     Place place;
+    // A window too wide for room beside the read-outs of a view on the
+    // fixture's small screen finds it when the main window reaches past the
+    // screen's left edge, the compass with it.
+    bool wide = false;
 };
 
 void PrintTo(const RacingWindow& window, std::ostream* out) { *out << window.opening.name; }
@@ -171,19 +178,37 @@ QPoint ClearOfTheViewsCorner(const QRect& area, const QRect& mainFrame, const QR
     return readouts::ClearOfView(area, view, InViewsCorner(area, mainFrame, view, frame), frame);
 }
 
-// The routing window opens with its client area centred on the view (its
-// frame like the main window's), moved left past what the view shows there.
+// The frame round the main window's client area, taken to be every window's.
+QMargins BorderOf(const QRect& mainFrame, const QRect& view)
+{
+    return QMargins(view.left() - mainFrame.left(), view.top() - mainFrame.top(), mainFrame.right() - view.right(),
+                    mainFrame.bottom() - view.bottom());
+}
+
+// The routing window opens with its client area centred on the view, moved
+// left past what the view shows there.
 QPoint OnViewsCentre(const QRect&, const QRect& mainFrame, const QRect& view, const QSize& frame)
 {
-    const QMargins border(view.left() - mainFrame.left(), view.top() - mainFrame.top(),
-                          mainFrame.right() - view.right(), mainFrame.bottom() - view.bottom());
-    const QSize client = frame.shrunkBy(border);
+    const QSize client = frame.shrunkBy(BorderOf(mainFrame, view));
     return view.center() - QPoint(client.width() / 2, client.height() / 2);
 }
 
 QPoint ClearOfViewsCentre(const QRect& area, const QRect& mainFrame, const QRect& view, const QSize& frame)
 {
     return readouts::ClearOfView(area, view, OnViewsCentre(area, mainFrame, view, frame), frame);
+}
+
+// The console opens with its client area in the view's top-right corner,
+// moved left past what the view shows there.
+QPoint AtViewsTopRight(const QRect&, const QRect& mainFrame, const QRect& view, const QSize& frame)
+{
+    const QMargins border = BorderOf(mainFrame, view);
+    return QPoint(view.right() + 1 - frame.width() + border.right(), view.top() - border.top());
+}
+
+QPoint ClearOfViewsTopRight(const QRect& area, const QRect& mainFrame, const QRect& view, const QSize& frame)
+{
+    return readouts::ClearOfView(area, view, AtViewsTopRight(area, mainFrame, view, frame), frame);
 }
 
 // The Course Editor first stands at the work area's top right, below the
@@ -218,9 +243,12 @@ std::vector<RacingWindow> RacingWindows()
     racing.push_back({{"CourseEditor", 0, CourseEditor}, AtTheTopRight, planner::PlaceBesideMainView});
     for (const char* name : {"EventQueue", "EllipsoidShader"})
         racing.push_back({InRacingGame(name), InMainWindowsCorner, ClearOfTheCorner});
-    for (const char* name : {"ParticleEditor", "TreeProperties", "StreetProperties", "BuildingProperties"})
+    for (const char* name : {"ParticleEditor", "StreetProperties"})
         racing.push_back({InRacingGame(name), InViewsCorner, ClearOfTheViewsCorner});
+    racing.push_back({InRacingGame("TreeProperties"), InViewsCorner, ClearOfTheViewsCorner, true});
+    racing.push_back({InRacingGame("BuildingProperties"), InViewsCorner, ClearOfTheViewsCorner});
     racing.push_back({InRacingGame("ConvoyRouting"), OnViewsCentre, ClearOfViewsCentre});
+    racing.push_back({InRacingGame("Console"), AtViewsTopRight, ClearOfViewsTopRight});
     return racing;
 }
 
@@ -236,6 +264,12 @@ TEST_P(RacingDialogPlaceTest, opensClearOfTheSpeedometerAndTheStandings)
     if (!CMapOverlay::GetMapOverlay())
         new CMapOverlay(&map, "");
     QWidget* main = platform::WidgetFromHandle(app.GetHwnd());
+    if (window.wide) {
+        const QRect screen = main->screen()->availableGeometry();
+        main->setGeometry(screen.left() - kPastTheLeftEdge, main->y(), main->width() + kPastTheLeftEdge,
+                          main->height());
+        QApplication::processEvents();
+    }
     // Guarded: a window made again (the Course Editor) may take the place
     // in memory of the one it replaces.
     std::vector<QPointer<QWidget>> before;
@@ -251,8 +285,9 @@ TEST_P(RacingDialogPlaceTest, opensClearOfTheSpeedometerAndTheStandings)
     const std::vector<QWidget*> opened = OpenedSince(stillShown, main);
     ASSERT_EQ(1u, opened.size());
     // Where the fixture's small screen has no room clear of them (the
-    // roster's two lists, the Course Editor's map, the wide tree and
-    // building properties), the window stays where it first stands.
+    // roster's two lists, the Course Editor's map, the building's
+    // properties, the routing window, the console), the window stays where
+    // it first stands.
     const QRect frame = opened[0]->frameGeometry();
     const QRect view(main->mapToGlobal(QPoint(0, 0)), main->size());
     const QRect area = main->screen()->availableGeometry();
