@@ -211,6 +211,16 @@ QPoint ClearOfViewsTopRight(const QRect& area, const QRect& mainFrame, const QRe
     return readouts::ClearOfView(area, view, AtViewsTopRight(area, mainFrame, view, frame), frame);
 }
 
+// The mesh selections stand with their frames in the view's top-right
+// corner, above the standings; the lighting manager in its top-left corner,
+// where the racing game draws nothing.
+QPoint InViewsTopRight(const QRect&, const QRect&, const QRect& view, const QSize& frame)
+{
+    return QPoint(view.right() + 1 - frame.width(), view.top());
+}
+
+QPoint InViewsTopLeft(const QRect&, const QRect&, const QRect& view, const QSize&) { return view.topLeft(); }
+
 // The Course Editor first stands at the work area's top right, below the
 // view's lamp there.
 QPoint AtTheTopRight(const QRect& area, const QRect& mainFrame, const QRect& view, const QSize& frame)
@@ -233,7 +243,8 @@ void CourseEditor(CTalvex& app)
 
 // Every window the racing game opens over its view: the dialogs of its
 // commands, the Course Editor, the windows of the main menu every game has
-// and the properties of what the Course Editor places.
+// and the properties of what the Course Editor places; those that stand
+// clear where they open stay there.
 std::vector<RacingWindow> RacingWindows()
 {
     std::vector<RacingWindow> racing;
@@ -249,6 +260,9 @@ std::vector<RacingWindow> RacingWindows()
     racing.push_back({InRacingGame("BuildingProperties"), InViewsCorner, ClearOfTheViewsCorner});
     racing.push_back({InRacingGame("ConvoyRouting"), OnViewsCentre, ClearOfViewsCentre});
     racing.push_back({InRacingGame("Console"), AtViewsTopRight, ClearOfViewsTopRight});
+    for (const char* name : {"MeshSelection", "AnimatedMeshSelection"})
+        racing.push_back({InRacingGame(name), InViewsTopRight, InViewsTopRight});
+    racing.push_back({InRacingGame("LightingManager"), InViewsTopLeft, InViewsTopLeft});
     return racing;
 }
 
