@@ -2,6 +2,7 @@
 
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "app/windows/ClearOfReadouts.h"
 #include "buildings/Building.h"
 #include "buildings/BuildingDialogControls.h"
 #include "buildings/BuildingFeaturesPage.h"
@@ -160,7 +161,7 @@ void CBuildingPropertiesDialog::Build(QWidget* pParent)
     ShowTriangleCount(s_pBuilding);
     ApplyEnablingRules();
     s_pDialog->show();
-    static_cast<platform::PlaceKeepingWindow*>(s_pDialog)->MoveToPlace(pParent);
+    static_cast<platform::PlaceKeepingWindow*>(s_pDialog)->MoveToPlace(pParent, readouts::ClearOfMainView);
 }
 
 void CBuildingPropertiesDialog::ShowPageOfTab(int nTab)

@@ -5,7 +5,8 @@
 // one frame, the planner's map, the enabling rules). There is one dialog
 // for the program: opening it for another building closes it for the first
 // (which keeps the name typed so far). It first sits in the bottom-right
-// corner of the main window's client area, later where it was closed.
+// corner of the main window's client area (left of the racing game's
+// read-outs there), later where it was closed.
 #pragma once
 
 #include "platform/win/WinTypes.h"

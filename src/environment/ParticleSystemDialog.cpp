@@ -2,6 +2,7 @@
 
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "app/windows/ClearOfReadouts.h"
 #include "environment/ParticleSystem.h"
 #include "platform/win/Window.h"
 
@@ -396,7 +397,7 @@ void CParticleSystemDialog::PlaceAtMainWindowCorner()
     s_pDialog->adjustSize();
     const QPoint corner = pMain->mapToGlobal(pMain->rect().bottomRight());
     const QRect frame = s_pDialog->frameGeometry();
-    s_pDialog->move(corner - QPoint(frame.width() - 1, frame.height() - 1));
+    s_pDialog->move(readouts::ClearOfMainView(corner - QPoint(frame.width() - 1, frame.height() - 1), frame.size()));
 }
 
 void CParticleSystemDialog::Destroy()

@@ -32,6 +32,8 @@ private:
     static void ConnectTrackbars();
     static void OnCountEdited();
     static void OnCountStep(int nStep);
+    // In the main view's bottom-right corner, left of the racing game's
+    // read-outs there.
     static void PlaceAtMainWindowCorner();
 
     static QWidget* s_pDialog;

@@ -4,6 +4,7 @@
 #include "app/controls/ValueSpinner.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "app/windows/ClearOfReadouts.h"
 #include "environment/Tree.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/PlaceKeepingWindow.h"
@@ -201,7 +202,7 @@ void CTreeDialog::UpdateValues()
 
 void CTreeDialog::Place(QWidget* pParent)
 {
-    static_cast<platform::PlaceKeepingWindow*>(s_pDialog)->MoveToPlace(pParent);
+    static_cast<platform::PlaceKeepingWindow*>(s_pDialog)->MoveToPlace(pParent, readouts::ClearOfMainView);
 }
 
 void CTreeDialog::Close()

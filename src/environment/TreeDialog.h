@@ -3,8 +3,9 @@
 // of them on trackbars of 0 to 1000 (variance 0 to 0.9). Every change
 // regrows the tree at once. It shows the tree's node and polygon counts,
 // first sits in the bottom-right corner of the main window's client area
-// and later comes up where it was last closed. One at a time; it follows a
-// newly planted tree and closes when its tree is deleted.
+// (left of the racing game's read-outs there) and later comes up where it
+// was last closed. One at a time; it follows a newly planted tree and
+// closes when its tree is deleted.
 #pragma once
 
 #include "platform/win/WinTypes.h"

@@ -1,5 +1,6 @@
 #include "mission/MissionPreviewDialog.h"
 
+#include "app/windows/ClearOfReadouts.h"
 #include "editors/MissionPlanner.h"
 #include "mission/Mission.h"
 #include "mission/TrackbarScroll.h"
@@ -108,7 +109,7 @@ void CMissionPreviewDialog::OnScroll(bool bSpeed, int nCode, int nPosition)
 
 void CMissionPreviewDialog::Place(QWidget* pParent)
 {
-    static_cast<platform::PlaceKeepingWindow*>(s_pDialog)->MoveToPlace(pParent);
+    static_cast<platform::PlaceKeepingWindow*>(s_pDialog)->MoveToPlace(pParent, readouts::ClearOfMainView);
 }
 
 void CMissionPreviewDialog::Close()

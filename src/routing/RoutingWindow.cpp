@@ -5,10 +5,12 @@
 #include "app/controls/InfoWindow.h"
 #include "app/script/Scenario.h"
 #include "app/services/AppMessages.h"
+#include "app/windows/ClearOfReadouts.h"
 #include "app/windows/UserMovePause.h"
 #include "editors/MissionPlanner.h"
 #include "editors/SceneSchema.h"
 #include "platform/win/DialogProc.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "routing/ConvoyDialogs.h"
@@ -325,8 +327,10 @@ void CRoutingWindow::Place()
         return;
     }
     if (QWidget* owner = platform::WidgetFromHandle(m_hOwner)) {
+        // Centred on the view, in the racing game moved left of its standings.
         const QRect area(owner->mapToGlobal(QPoint(0, 0)), owner->size());
-        m_pFrame->move(area.center().x() - openingWidth / 2, area.center().y() - kDefaultHeight / 2);
+        const QPoint centred(area.center().x() - openingWidth / 2, area.center().y() - kDefaultHeight / 2);
+        m_pFrame->move(readouts::ClearOfMainView(centred, platform::FrameSize(m_pFrame)));
     }
 }
 

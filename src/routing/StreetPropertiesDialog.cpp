@@ -2,6 +2,7 @@
 
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "app/windows/ClearOfReadouts.h"
 #include "buildings/BuildingDialogControls.h"
 #include "editors/MissionPlanner.h"
 #include "platform/win/PlaceKeepingWindow.h"
@@ -93,7 +94,7 @@ void CStreetPropertiesDialog::Open(CStreet* pStreet)
             Forget();
     });
     s_pDialog->show();
-    window->MoveToPlace(parent);
+    window->MoveToPlace(parent, readouts::ClearOfMainView);
 }
 
 void CStreetPropertiesDialog::Build(QWidget*)

@@ -4,8 +4,8 @@
 // next new street gets. There is one dialog for the program: opening it for
 // another street closes it for the first, which keeps the name typed so
 // far; a street deleted while shown closes it and its typed name is lost.
-// It first sits in the bottom-right corner of the main window, later where
-// it was closed.
+// It first sits in the bottom-right corner of the main window (left of the
+// racing game's read-outs there), later where it was closed.
 #pragma once
 
 #include "platform/win/WinTypes.h"

@@ -1,5 +1,6 @@
 #include "wheelchair/WheelchairPhysicsDialog.h"
 
+#include "app/windows/ClearOfReadouts.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
@@ -70,7 +71,7 @@ void CWheelchairPhysicsDialog::Show()
     s_pDialog->setWindowTitle("Wheelchair physics");
     Build();
     s_pDialog->show();
-    static_cast<platform::PlaceKeepingWindow*>(s_pDialog)->MoveToPlace(parent);
+    static_cast<platform::PlaceKeepingWindow*>(s_pDialog)->MoveToPlace(parent, readouts::ClearOfMainView);
 }
 
 void CWheelchairPhysicsDialog::Build()

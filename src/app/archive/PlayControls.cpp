@@ -4,6 +4,7 @@
 #include "app/controls/RolloverButton.h"
 #include "app/services/RegistrySettings.h"
 #include "app/services/Timer.h"
+#include "app/windows/ClearOfReadouts.h"
 #include "app/windows/UserMovePause.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/FileDialog.h"
@@ -264,7 +265,7 @@ void CPlayControls::Place(QWidget* pMainWindow)
     const QRect frame = s_pDialog->frameGeometry();
     const QPoint corner = pMainWindow->frameGeometry().bottomRight();
     static_cast<PlayControlsWidget*>(s_pDialog)
-        ->PlaceAt(corner - QPoint(frame.width() - 1, frame.height() - 1));
+        ->PlaceAt(readouts::ClearOfMainView(corner - QPoint(frame.width() - 1, frame.height() - 1), frame.size()));
 }
 
 void CPlayControls::Close()

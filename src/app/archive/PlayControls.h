@@ -53,7 +53,7 @@ public:
     };
 
     // The dialog, opened when it is not; its bottom-right corner on the
-    // main window's.
+    // main window's, moved left of what the racing view draws there.
     static HWND Open(HWND hMainWindow);
     // As its close box: the archive closes, then the dialog.
     static void Close();

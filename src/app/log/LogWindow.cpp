@@ -3,6 +3,8 @@
 #include "app/log/ConsoleWidget.h"
 #include "app/log/Log.h"
 #include "app/services/Timer.h"
+#include "app/windows/ClearOfReadouts.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
 
@@ -15,6 +17,21 @@ namespace {
 
 constexpr int kDefaultWidth = 400;
 constexpr int kDefaultHeight = 300;
+
+// The console's client area at the top right of its parent's, in the racing
+// game moved left past what the main view shows there (the standings reach
+// up to it on a small screen), its frame taken to be like the parent's.
+RECT AtTopRightOf(HWND hParent, int nWidth, int nHeight)
+{
+    RECT parent{};
+    platform::GetClientScreenRect(hParent, &parent);
+    const QMargins border = platform::FrameAround(platform::WidgetFromHandle(hParent));
+    const QPoint frame(int(parent.right) - nWidth - border.left(), int(parent.top) - border.top());
+    const QPoint clear = readouts::ClearOfMainView(frame, QSize(nWidth, nHeight).grownBy(border));
+    const int left = int(parent.right) - nWidth + clear.x() - frame.x();
+    const int top = int(parent.top) + clear.y() - frame.y();
+    return RECT{left, top, left + nWidth, top + nHeight};
+}
 
 // Other threads ask whether to queue an update.
 std::atomic<bool> g_bOpen{false};
@@ -52,7 +69,7 @@ void CLogWindow::Create(HWND hParent)
         // and its device's names), as far as the parent is wide.
         const int width = std::clamp(CConsoleWidget::WidthToShowLines(), kDefaultWidth,
                                      std::max(kDefaultWidth, int(parent.right - parent.left)));
-        rect = RECT{parent.right - width, parent.top, parent.right, parent.top + kDefaultHeight};
+        rect = AtTopRightOf(hParent, width, kDefaultHeight);
     }
     s_pWidget = new CConsoleWidget(platform::WidgetFromHandle(hParent), rect);
     g_bOpen = true;

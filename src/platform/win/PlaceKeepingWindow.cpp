@@ -32,13 +32,16 @@ void PlaceKeepingWindow::closeEvent(QCloseEvent* pEvent)
     QWidget::closeEvent(pEvent);
 }
 
-void PlaceKeepingWindow::MoveToPlace(QWidget* pParent)
+void PlaceKeepingWindow::MoveToPlace(QWidget* pParent, ClearOf clear)
 {
     adjustSize();
     if (!IsPlaced(*m_pPlace) && pParent) {
         const QRect client(pParent->mapToGlobal(QPoint(0, 0)), pParent->size());
         const QSize frame = FrameSize(this);
-        *m_pPlace = {client.right() + 1 - frame.width(), client.bottom() + 1 - frame.height()};
+        QPoint corner(client.right() + 1 - frame.width(), client.bottom() + 1 - frame.height());
+        if (clear)
+            corner = clear(corner, frame);
+        *m_pPlace = {corner.x(), corner.y()};
     }
     if (IsPlaced(*m_pPlace))
         platform::MoveToPlace(this, *m_pPlace);

@@ -29,10 +29,14 @@ class PlaceKeepingWindow : public QWidget {
 public:
     PlaceKeepingWindow(QWidget* pParent, Qt::WindowFlags flags, POINT* pPlace);
 
+    // What moves a first place (the frame's top-left corner) for a frame of
+    // that size clear of what it must not cover, or leaves it.
+    using ClearOf = QPoint (*)(const QPoint& topLeft, const QSize& frame);
+
     // Sizes the window to its contents and moves it to the remembered place;
     // the first time, to where its bottom-right corner meets that of the
-    // parent's client area.
-    void MoveToPlace(QWidget* pParent);
+    // parent's client area, moved by clear when given.
+    void MoveToPlace(QWidget* pParent, ClearOf clear = nullptr);
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;

@@ -2,6 +2,7 @@
 
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "app/windows/ClearOfReadouts.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/Window.h"
@@ -97,7 +98,7 @@ void CEllipsoidShaderDialog::Show(HWND hMainWindow)
     if (mainWindow) {
         const QRect frame = s_pDialog->frameGeometry();
         const QPoint corner = mainWindow->frameGeometry().bottomRight();
-        s_pDialog->PlaceAt(corner - QPoint(frame.width() - 1, frame.height() - 1));
+        s_pDialog->PlaceAt(readouts::ClearOfMainView(corner - QPoint(frame.width() - 1, frame.height() - 1), frame.size()));
     }
 }
 

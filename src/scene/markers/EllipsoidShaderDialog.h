@@ -1,7 +1,8 @@
 // The markers' developer dialog ("Shader Dialog"): loads the vertex or
 // pixel shader the markers draw with from a GLSL file, or returns either
 // stage to the fixed function. Modeless, one at a time, a child of the main
-// window placed in its bottom right corner; moving it redraws the scene.
+// window placed in its bottom right corner (left of the racing game's
+// read-outs there); moving it redraws the scene.
 #pragma once
 
 #include "platform/win/WinTypes.h"

@@ -8,6 +8,9 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell/Talvex.h"
 #include "app/windows/ProgressDialog.h"
+#include "buildings/AtlasFolder.h"
+#include "buildings/Building.h"
+#include "buildings/BuildingPropertiesDialog.h"
 #include "editors/ProfileCurveDialog.h"
 #include "environment/Cloud.h"
 #include "environment/Light.h"
@@ -41,6 +44,7 @@
 #include "wheelchair/WheelchairPhysicsDialog.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace dialogopening {
@@ -68,6 +72,18 @@ void TreeProperties(CTalvex&)
 {
     const D3DXVECTOR2 at(kMiddle, kMiddle);
     CTree::ShowPropertiesDialog(new CTree(&at));
+}
+
+// Built over an atlas of its own, which it has read once made.
+void BuildingProperties(CTalvex&)
+{
+    CBuilding* building = nullptr;
+    {
+        const buildingtest::AtlasFolder atlas;
+        atlas.Write();
+        building = new CBuilding(kMiddle, kMiddle, BldgDesc());
+    }
+    building->ShowPropertiesDialog();
 }
 
 void StreetProperties(CTalvex&)
@@ -289,6 +305,20 @@ const std::vector<DialogCase>& DialogsOfSceneObjects()
         {"ThreatCloud", kBrelmora, ThreatCloud, CloseRoutingDialogs},
     };
     return kDialogs;
+}
+
+DialogCase InRacingGame(const char* name)
+{
+    static const std::vector<DialogCase> kCourseObjects = {
+        {"BuildingProperties", kPlemwick, BuildingProperties, CBuildingPropertiesDialog::Close}};
+    // A name of none opens nothing, which its test tells.
+    DialogCase found = {name, kPlemwick, [](CTalvex&) {}};
+    for (const std::vector<DialogCase>* list : {&DialogsOfCommands(), &DialogsOfSceneObjects(), &kCourseObjects})
+        for (const DialogCase& dialog : *list)
+            if (std::string(dialog.name) == name)
+                found = dialog;
+    found.mode = kPlemwick;
+    return found;
 }
 
 } // namespace dialogopening

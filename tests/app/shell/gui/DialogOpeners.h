@@ -24,4 +24,8 @@ struct DialogCase {
 const std::vector<DialogCase>& DialogsOfCommands();
 const std::vector<DialogCase>& DialogsOfSceneObjects();
 
+// The window of that name as the racing game opens it: one of the above, or
+// the building's properties that its Course Editor opens too.
+DialogCase InRacingGame(const char* name);
+
 } // namespace dialogopening

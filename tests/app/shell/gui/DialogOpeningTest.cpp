@@ -124,6 +124,9 @@ TEST_P(DialogOpeningTest, opensWithItsWholeTitleEveryControlAtItsSizeAndSpinBoxe
         EXPECT_THAT(opening.faults, testing::IsEmpty()) << testing::PrintToString(opening);
 }
 
+// How far a main window reaches past the screen's left edge.
+constexpr int kPastTheLeftEdge = 100;
+
 // A window of the racing game, opened the way the program opens it, with
 // where it first stands for a main window's frame and view on a work area,
 // and where the program places it.
@@ -132,6 +135,10 @@ struct RacingWindow {
     using Place = QPoint (*)(const QRect& area, const QRect& mainFrame, const QRect& view, const QSize& frame);
     Place start;
     Place place;
+    // A window too wide for room beside the read-outs of a view on the
+    // fixture's small screen finds it when the main window reaches past the
+    // screen's left edge, the compass with it.
+    bool wide = false;
 };
 
 void PrintTo(const RacingWindow& window, std::ostream* out) { *out << window.opening.name; }
@@ -159,6 +166,61 @@ QPoint ClearOfTheCorner(const QRect& area, const QRect& mainFrame, const QRect& 
     return readouts::ClearOfView(area, view, InMainWindowsCorner(area, mainFrame, view, frame), frame);
 }
 
+// The properties dialogs and the particle editor open in the view's
+// bottom-right corner, moved left past what it shows there.
+QPoint InViewsCorner(const QRect&, const QRect&, const QRect& view, const QSize& frame)
+{
+    return view.bottomRight() + QPoint(1, 1) - QPoint(frame.width(), frame.height());
+}
+
+QPoint ClearOfTheViewsCorner(const QRect& area, const QRect& mainFrame, const QRect& view, const QSize& frame)
+{
+    return readouts::ClearOfView(area, view, InViewsCorner(area, mainFrame, view, frame), frame);
+}
+
+// The frame round the main window's client area, taken to be every window's.
+QMargins BorderOf(const QRect& mainFrame, const QRect& view)
+{
+    return QMargins(view.left() - mainFrame.left(), view.top() - mainFrame.top(), mainFrame.right() - view.right(),
+                    mainFrame.bottom() - view.bottom());
+}
+
+// The routing window opens with its client area centred on the view, moved
+// left past what the view shows there.
+QPoint OnViewsCentre(const QRect&, const QRect& mainFrame, const QRect& view, const QSize& frame)
+{
+    const QSize client = frame.shrunkBy(BorderOf(mainFrame, view));
+    return view.center() - QPoint(client.width() / 2, client.height() / 2);
+}
+
+QPoint ClearOfViewsCentre(const QRect& area, const QRect& mainFrame, const QRect& view, const QSize& frame)
+{
+    return readouts::ClearOfView(area, view, OnViewsCentre(area, mainFrame, view, frame), frame);
+}
+
+// The console opens with its client area in the view's top-right corner,
+// moved left past what the view shows there.
+QPoint AtViewsTopRight(const QRect&, const QRect& mainFrame, const QRect& view, const QSize& frame)
+{
+    const QMargins border = BorderOf(mainFrame, view);
+    return QPoint(view.right() + 1 - frame.width() + border.right(), view.top() - border.top());
+}
+
+QPoint ClearOfViewsTopRight(const QRect& area, const QRect& mainFrame, const QRect& view, const QSize& frame)
+{
+    return readouts::ClearOfView(area, view, AtViewsTopRight(area, mainFrame, view, frame), frame);
+}
+
+// The mesh selections stand with their frames in the view's top-right
+// corner, above the standings; the lighting manager in its top-left corner,
+// where the racing game draws nothing.
+QPoint InViewsTopRight(const QRect&, const QRect&, const QRect& view, const QSize& frame)
+{
+    return QPoint(view.right() + 1 - frame.width(), view.top());
+}
+
+QPoint InViewsTopLeft(const QRect&, const QRect&, const QRect& view, const QSize&) { return view.topLeft(); }
+
 // The Course Editor first stands at the work area's top right, below the
 // view's lamp there.
 QPoint AtTheTopRight(const QRect& area, const QRect& mainFrame, const QRect& view, const QSize& frame)
@@ -180,7 +242,9 @@ void CourseEditor(CTalvex& app)
 }
 
 // Every window the racing game opens over its view: the dialogs of its
-// commands and the Course Editor.
+// commands, the Course Editor, the windows of the main menu every game has
+// and the properties of what the Course Editor places; those that stand
+// clear where they open stay there.
 std::vector<RacingWindow> RacingWindows()
 {
     std::vector<RacingWindow> racing;
@@ -188,6 +252,17 @@ std::vector<RacingWindow> RacingWindows()
         if (dialog.mode == 0)
             racing.push_back({dialog, InMainWindowsCorner, ClearOfTheCorner});
     racing.push_back({{"CourseEditor", 0, CourseEditor}, AtTheTopRight, planner::PlaceBesideMainView});
+    for (const char* name : {"EventQueue", "EllipsoidShader"})
+        racing.push_back({InRacingGame(name), InMainWindowsCorner, ClearOfTheCorner});
+    for (const char* name : {"ParticleEditor", "StreetProperties"})
+        racing.push_back({InRacingGame(name), InViewsCorner, ClearOfTheViewsCorner});
+    racing.push_back({InRacingGame("TreeProperties"), InViewsCorner, ClearOfTheViewsCorner, true});
+    racing.push_back({InRacingGame("BuildingProperties"), InViewsCorner, ClearOfTheViewsCorner});
+    racing.push_back({InRacingGame("ConvoyRouting"), OnViewsCentre, ClearOfViewsCentre});
+    racing.push_back({InRacingGame("Console"), AtViewsTopRight, ClearOfViewsTopRight});
+    for (const char* name : {"MeshSelection", "AnimatedMeshSelection"})
+        racing.push_back({InRacingGame(name), InViewsTopRight, InViewsTopRight});
+    racing.push_back({InRacingGame("LightingManager"), InViewsTopLeft, InViewsTopLeft});
     return racing;
 }
 
@@ -203,6 +278,12 @@ TEST_P(RacingDialogPlaceTest, opensClearOfTheSpeedometerAndTheStandings)
     if (!CMapOverlay::GetMapOverlay())
         new CMapOverlay(&map, "");
     QWidget* main = platform::WidgetFromHandle(app.GetHwnd());
+    if (window.wide) {
+        const QRect screen = main->screen()->availableGeometry();
+        main->setGeometry(screen.left() - kPastTheLeftEdge, main->y(), main->width() + kPastTheLeftEdge,
+                          main->height());
+        QApplication::processEvents();
+    }
     // Guarded: a window made again (the Course Editor) may take the place
     // in memory of the one it replaces.
     std::vector<QPointer<QWidget>> before;
@@ -218,7 +299,8 @@ TEST_P(RacingDialogPlaceTest, opensClearOfTheSpeedometerAndTheStandings)
     const std::vector<QWidget*> opened = OpenedSince(stillShown, main);
     ASSERT_EQ(1u, opened.size());
     // Where the fixture's small screen has no room clear of them (the
-    // roster's two lists, the Course Editor's map), the window stays where
+    // roster's two lists, the Course Editor's map, the building's
+    // properties, the routing window, the console), the window stays where
     // it first stands.
     const QRect frame = opened[0]->frameGeometry();
     const QRect view(main->mapToGlobal(QPoint(0, 0)), main->size());
