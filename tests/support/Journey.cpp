@@ -575,7 +575,11 @@ QImage JourneyProgram::ScreenPixels(const JourneyRect& area) const
 void JourneyProgram::ClearLeftOutWindows(const JourneyRect& area, QImage* picture) const
 {
     *picture = picture->convertToFormat(QImage::Format_ARGB32);
-    for (const unsigned long window : FindWindows(m_leftOutOfPictures)) {
+    if (Clock::now() - m_leftOutLookedUp > 1s) {
+        m_leftOutWindows = FindWindows(m_leftOutOfPictures);
+        m_leftOutLookedUp = Clock::now();
+    }
+    for (const unsigned long window : m_leftOutWindows) {
         const std::optional<JourneyRect> frame = FrameRect(window);
         if (!frame)
             continue;

@@ -218,6 +218,10 @@ private:
     std::unique_ptr<FrameCounter> m_frames;
     std::string m_failure;
     std::string m_leftOutOfPictures;
+    // Those windows, looked up again at most once a second: a journey that
+    // waits for a still view takes a picture every frame.
+    mutable std::vector<unsigned long> m_leftOutWindows;
+    mutable std::chrono::steady_clock::time_point m_leftOutLookedUp{};
 };
 
 } // namespace testsupport
