@@ -395,9 +395,8 @@ void CParticleSystemDialog::PlaceAtMainWindowCorner()
     if (!pMain)
         return;
     s_pDialog->adjustSize();
-    const QPoint corner = pMain->mapToGlobal(pMain->rect().bottomRight());
-    const QRect frame = s_pDialog->frameGeometry();
-    s_pDialog->move(readouts::ClearOfMainView(corner - QPoint(frame.width() - 1, frame.height() - 1), frame.size()));
+    const QRect client(pMain->mapToGlobal(QPoint(0, 0)), pMain->size());
+    s_pDialog->move(readouts::InCornerClearOfMainView(client, s_pDialog->frameGeometry().size()));
 }
 
 void CParticleSystemDialog::Destroy()

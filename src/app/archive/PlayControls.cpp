@@ -262,10 +262,8 @@ void CPlayControls::Place(QWidget* pMainWindow)
 {
     if (!pMainWindow)
         return;
-    const QRect frame = s_pDialog->frameGeometry();
-    const QPoint corner = pMainWindow->frameGeometry().bottomRight();
     static_cast<PlayControlsWidget*>(s_pDialog)
-        ->PlaceAt(readouts::ClearOfMainView(corner - QPoint(frame.width() - 1, frame.height() - 1), frame.size()));
+        ->PlaceAt(readouts::InCornerClearOfMainView(pMainWindow->frameGeometry(), s_pDialog->frameGeometry().size()));
 }
 
 void CPlayControls::Close()

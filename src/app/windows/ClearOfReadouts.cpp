@@ -104,6 +104,11 @@ QPoint ClearOfMainView(const QPoint& topLeft, const QSize& frame)
                        frame);
 }
 
+QPoint InCornerClearOfMainView(const QRect& area, const QSize& frame)
+{
+    return ClearOfMainView(area.bottomRight() + QPoint(1, 1) - QPoint(frame.width(), frame.height()), frame);
+}
+
 QPoint ClearOfView(const QRect& area, const QRect& view, const QPoint& topLeft, const QSize& frame)
 {
     return LeftOfWhatItMeets(area, topLeft, frame, ShownReadoutsOnScreen(view));

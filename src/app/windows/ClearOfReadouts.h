@@ -44,6 +44,10 @@ QPoint LeftOfWhatItMeets(const QRect& area, const QPoint& topLeft, const QSize& 
 // main view shows there as long as it stays whole on the screen. Unchanged
 // without a main window.
 QPoint ClearOfMainView(const QPoint& topLeft, const QSize& frame);
+// The frame's top-left corner that puts its bottom-right corner on that of
+// the area on the screen (a main window's frame or client area), moved as
+// ClearOfMainView moves it.
+QPoint InCornerClearOfMainView(const QRect& area, const QSize& frame);
 // The same for a main view at that place on the screen: moved left past
 // what the view shows now.
 QPoint ClearOfView(const QRect& area, const QRect& view, const QPoint& topLeft, const QSize& frame);

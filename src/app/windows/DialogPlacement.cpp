@@ -7,9 +7,7 @@
 
 POINT BottomRightPlacement(const QWidget* pParent, const QWidget* pDialog)
 {
-    const QPoint corner = pParent->mapToGlobal(pParent->rect().bottomRight());
-    const QSize frame = platform::FrameSize(pDialog);
-    const QPoint at = readouts::ClearOfMainView(QPoint(corner.x() + 1 - frame.width(), corner.y() + 1 - frame.height()),
-                                                frame);
+    const QRect client(pParent->mapToGlobal(QPoint(0, 0)), pParent->size());
+    const QPoint at = readouts::InCornerClearOfMainView(client, platform::FrameSize(pDialog));
     return {at.x(), at.y()};
 }

@@ -22,10 +22,7 @@ void CToolWindow::ShowInParentCorner()
     QWidget* pParent = parentWidget();
     if (!pParent)
         return;
-    const QRect parent = pParent->frameGeometry();
-    const QRect frame = frameGeometry();
-    const QPoint corner(parent.right() + 1 - frame.width(), parent.bottom() + 1 - frame.height());
-    move(readouts::ClearOfMainView(corner, frame.size()));
+    move(readouts::InCornerClearOfMainView(pParent->frameGeometry(), frameGeometry().size()));
 }
 
 void CToolWindow::moveEvent(QMoveEvent* event)

@@ -95,11 +95,9 @@ void CEllipsoidShaderDialog::Show(HWND hMainWindow)
     s_pDialog = new ShaderDialogWidget(mainWindow, &s_pDialog);
     s_pDialog->adjustSize();
     s_pDialog->show();
-    if (mainWindow) {
-        const QRect frame = s_pDialog->frameGeometry();
-        const QPoint corner = mainWindow->frameGeometry().bottomRight();
-        s_pDialog->PlaceAt(readouts::ClearOfMainView(corner - QPoint(frame.width() - 1, frame.height() - 1), frame.size()));
-    }
+    if (mainWindow)
+        s_pDialog->PlaceAt(
+            readouts::InCornerClearOfMainView(mainWindow->frameGeometry(), s_pDialog->frameGeometry().size()));
 }
 
 HWND CEllipsoidShaderDialog::GetDialog()
