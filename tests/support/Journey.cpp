@@ -1,5 +1,8 @@
 #include "support/Journey.h"
 
+// Before Xlib, whose macros (None, Bool) would break its templates.
+#include <gtest/gtest.h>
+
 #include "support/DemoCopy.h"
 #include "support/FileBytes.h"
 #include "support/FrameCounter.h"
@@ -135,6 +138,60 @@ std::string ProgramToRun()
     return other && *other ? other : BRELMORA_PROGRAM;
 }
 
+// The windows no step means to judge or click, wherever they stand: the
+// start-up splash, and a message box, which the program's boxes mark by
+// their window role.
+constexpr const char* kSplashType = "_NET_WM_WINDOW_TYPE_SPLASH";
+constexpr const char* kMessageBoxRole = "MessageBox";
+bool IsNeverMeantForAStep(const XConnection& x, unsigned long window)
+{
+    const std::vector<std::string> types = x.AtomNames(window, "_NET_WM_WINDOW_TYPE");
+    return std::find(types.begin(), types.end(), kSplashType) != types.end()
+        || x.Text(window, "WM_WINDOW_ROLE") == kMessageBoxRole;
+}
+
+bool IsMapped(const XConnection& x, unsigned long window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(*x, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+bool Overlaps(const JourneyRect& a, const JourneyRect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool Contains(const JourneyRect& outer, const JourneyRect& inner)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width
+        && inner.y + inner.height <= outer.y + outer.height;
+}
+
+std::optional<QPoint> PointerPlace(const std::string& display)
+{
+    XConnection x(display);
+    if (!x)
+        return std::nullopt;
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(*x, DefaultRootWindow(*x), &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons))
+        return std::nullopt;
+    return QPoint(rootX, rootY);
+}
+
+// BRELMORA_JOURNEY_SPLASH_MS in the tests' environment holds every program's
+// start-up splash that long: the journeys run as on a machine that draws its
+// first view before the splash goes.
+constexpr const char* kSplashTimeVariable = "BRELMORA_SPLASH_MS";
+std::optional<std::string> SplashTimeForEveryJourney()
+{
+    const char* held = std::getenv("BRELMORA_JOURNEY_SPLASH_MS");
+    if (!held || !*held)
+        return std::nullopt;
+    return std::string(kSplashTimeVariable) + "=" + held;
+}
+
 } // namespace
 
 bool WaitUntil(const std::function<bool()>& check, std::chrono::milliseconds timeout)
@@ -223,6 +280,8 @@ bool JourneyProgram::Launch(const std::string& scenario)
     extra.insert(extra.end(), m_options.environment.begin(), m_options.environment.end());
     if (!SetsVariable(m_options.environment, kFramePeriodVariable))
         extra.push_back(std::string(kFramePeriodVariable) + "=" + std::to_string(kJourneyFramePeriod.count()));
+    if (const auto splash = SplashTimeForEveryJourney(); splash && !SetsVariable(m_options.environment, kSplashTimeVariable))
+        extra.push_back(*splash);
     std::vector<std::string> words = m_options.wrapper;
     words.push_back(ProgramToRun());
     words.push_back(path);
@@ -268,6 +327,12 @@ bool JourneyProgram::WaitUntilStarted(std::chrono::milliseconds timeout)
     const auto deadline = Clock::now() + kJourneyPatience;
     while (!IsLaidOutAtItsSize() && Clock::now() < deadline)
         std::this_thread::sleep_for(50ms);
+    // The splash stays on top for its time from the program's start, which
+    // on a fast machine is longer than the program takes to draw its view.
+    if (const auto intruder = WaitForIntrudersToGo(*WindowRect(m_mainWindow), Remaining(deadline))) {
+        m_failure = "\"" + *intruder + "\" still stands over the main window";
+        return false;
+    }
     m_frames = std::make_unique<FrameCounter>(Display(), m_mainWindow);
     Focus(m_mainWindow);
     return true;
@@ -380,15 +445,25 @@ void JourneyProgram::MoveTo(int x, int y)
 
 void JourneyProgram::Click(int x, int y, int button)
 {
+    if (!WaitUntilUncovered(JourneyRect{x, y, 1, 1}))
+        return;
     MoveTo(x, y);
     Xdotool({"click", std::to_string(button)});
 }
 
-void JourneyProgram::ButtonDown(int button) { Xdotool({"mousedown", std::to_string(button)}); }
+void JourneyProgram::ButtonDown(int button)
+{
+    if (const std::optional<QPoint> pointer = PointerPlace(Display());
+        pointer && !WaitUntilUncovered(JourneyRect{pointer->x(), pointer->y(), 1, 1}))
+        return;
+    Xdotool({"mousedown", std::to_string(button)});
+}
 void JourneyProgram::ButtonUp(int button) { Xdotool({"mouseup", std::to_string(button)}); }
 
 void JourneyProgram::Wheel(int x, int y, int notches)
 {
+    if (!WaitUntilUncovered(JourneyRect{x, y, 1, 1}))
+        return;
     MoveTo(x, y);
     // X reports the wheel as buttons 4 (up) and 5 (down).
     const std::string button = notches > 0 ? "4" : "5";
@@ -552,6 +627,7 @@ QImage JourneyProgram::Screenshot() const
 
 QImage JourneyProgram::Screenshot(const JourneyRect& area) const
 {
+    WaitUntilUncovered(area);
     QImage picture = ScreenPixels(area);
     if (!m_leftOutOfPictures.empty() && !picture.isNull())
         ClearLeftOutWindows(area, &picture);
@@ -570,6 +646,47 @@ QImage JourneyProgram::ScreenPixels(const JourneyRect& area) const
     QImage picture = ToImage(image);
     XDestroyImage(image);
     return picture;
+}
+
+bool JourneyProgram::WaitUntilUncovered(const JourneyRect& area, std::chrono::milliseconds timeout) const
+{
+    const std::optional<std::string> intruder = WaitForIntrudersToGo(area, timeout);
+    if (intruder)
+        ADD_FAILURE() << "\"" << *intruder << "\" stands over the place a step judges or clicks (" << area.x << ","
+                      << area.y << " " << area.width << "x" << area.height << ")";
+    return !intruder;
+}
+
+std::optional<std::string> JourneyProgram::WaitForIntrudersToGo(const JourneyRect& area,
+                                                                std::chrono::milliseconds timeout) const
+{
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        std::optional<std::string> intruder = IntruderOver(area);
+        if (!intruder || Clock::now() > deadline)
+            return intruder;
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
+std::optional<std::string> JourneyProgram::IntruderOver(const JourneyRect& area) const
+{
+    XConnection x(Display());
+    if (!x)
+        return std::nullopt;
+    for (const long id : x.WindowList(DefaultRootWindow(*x), "_NET_CLIENT_LIST_STACKING")) {
+        const auto window = static_cast<unsigned long>(id);
+        if (!IsNeverMeantForAStep(x, window) || !IsMapped(x, window))
+            continue;
+        const std::optional<JourneyRect> frame = FrameRect(window);
+        if (frame && Overlaps(*frame, area) && !Contains(*frame, area)) {
+            std::string title = Xdotool({"getwindowname", std::to_string(window)});
+            while (!title.empty() && title.back() == '\n')
+                title.pop_back();
+            return title;
+        }
+    }
+    return std::nullopt;
 }
 
 void JourneyProgram::ClearLeftOutWindows(const JourneyRect& area, QImage* picture) const

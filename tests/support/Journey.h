@@ -175,6 +175,14 @@ public:
                                            std::chrono::milliseconds still = 0ms,
                                            std::chrono::milliseconds timeout = kJourneyPatience);
 
+    // Waits until no window the journey never means to judge or click
+    // stands over the area: the start-up splash, which stays on top of
+    // everything for its time however soon the view is drawn, or a message
+    // box (one the area lies wholly inside is the step's own). False, with
+    // a failure that names the window, when one still does after the time.
+    // Every picture and every click waits so first.
+    bool WaitUntilUncovered(const JourneyRect& area, std::chrono::milliseconds timeout = kJourneyPatience) const;
+
     QImage Screenshot() const;
     QImage Screenshot(const JourneyRect& area) const;
     // Leaves the shown windows whose title matches the pattern (with their
@@ -207,6 +215,10 @@ private:
     std::string WriteScenarioCopy(const std::string& scenario) const;
     void Kill();
     QImage ScreenPixels(const JourneyRect& area) const;
+    // The title of the first window of those over the area; none when clear.
+    std::optional<std::string> IntruderOver(const JourneyRect& area) const;
+    // Waits for them to go; the title of the one still there after the time.
+    std::optional<std::string> WaitForIntrudersToGo(const JourneyRect& area, std::chrono::milliseconds timeout) const;
     void ClearLeftOutWindows(const JourneyRect& area, QImage* picture) const;
 
     JourneyOptions m_options;

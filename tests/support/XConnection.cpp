@@ -1,6 +1,7 @@
 #include "support/XConnection.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <mutex>
 
@@ -42,6 +43,31 @@ std::vector<long> XConnection::WindowList(::Window window, const char* property)
     // More windows than a journey's program ever shows.
     constexpr long kMostWindows = 1024;
     return Items(window, property, kMostWindows, XA_WINDOW, true);
+}
+
+std::vector<std::string> XConnection::AtomNames(::Window window, const char* property) const
+{
+    // More types than a window ever declares.
+    constexpr long kMostAtoms = 32;
+    std::vector<std::string> names;
+    for (const long atom : Items(window, property, kMostAtoms, XA_ATOM, true)) {
+        char* name = XGetAtomName(m_display, static_cast<Atom>(atom));
+        if (name) {
+            names.emplace_back(name);
+            XFree(name);
+        }
+    }
+    return names;
+}
+
+std::string XConnection::Text(::Window window, const char* property) const
+{
+    XTextProperty text = {};
+    if (!XGetTextProperty(m_display, window, &text, XInternAtom(m_display, property, False)) || !text.value)
+        return {};
+    std::string value(reinterpret_cast<const char*>(text.value), text.nitems);
+    XFree(text.value);
+    return value;
 }
 
 std::vector<long> XConnection::Items(::Window window, const char* property, long count, Atom type,

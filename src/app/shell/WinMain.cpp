@@ -9,12 +9,15 @@
 #include "platform/win/Process.h"
 #include "scene/objects/GameObject.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr const char* kErrorCaption = "Quenlow";
-constexpr DWORD kSplashMilliseconds = 3000;
+constexpr int kSplashMilliseconds = 3000;
 
 struct ModeResources {
     int nSplash;
@@ -23,6 +26,16 @@ struct ModeResources {
 constexpr ModeResources kModeResources[] = {{335, 336}, {346, 349}, {461, 349}, {496, 349}, {596, 597}};
 
 CTalvex* g_pApp = nullptr;
+
+// BRELMORA_SPLASH_MS set to a number of milliseconds keeps the splash up that
+// long instead: tests play a machine that draws its first view while the
+// splash still stands over it.
+int SplashMilliseconds()
+{
+    const char* text = std::getenv("BRELMORA_SPLASH_MS");
+    const long ms = text ? std::strtol(text, nullptr, 10) : 0;
+    return ms > 0 ? int(std::min<long>(ms, INT_MAX)) : kSplashMilliseconds;
+}
 
 void AskForSafeMode()
 {
@@ -88,7 +101,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* pszCmdLine, int)
 
     // The splash deletes itself when its time is up.
     if (!CGameObject::GetSafeMode())
-        new CSplashScreen(hInstance, kSplashMilliseconds, kModeResources[mode].nSplash);
+        new CSplashScreen(hInstance, SplashMilliseconds(), kModeResources[mode].nSplash);
 
     g_pApp = new CTalvex();
     if (FAILED(g_pApp->Create(hInstance, kModeResources[mode].nIcon)))

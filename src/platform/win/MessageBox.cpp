@@ -65,6 +65,9 @@ int ShowWithQt(const char* text, const char* caption, UINT type)
 {
     QMessageBox box(IconFor(type), QString::fromLatin1(caption), QString::fromLatin1(text),
                     ButtonsFor(type));
+    // Named for the window system, as a box among the program's windows: a
+    // session or a test that drives the program tells boxes apart by it.
+    box.setWindowRole("MessageBox");
     ++BoxState().showing;
     const int button = box.exec();
     --BoxState().showing;
