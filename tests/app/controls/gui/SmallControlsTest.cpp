@@ -156,7 +156,8 @@ TEST_F(SmallControlsTest, aSplashBitmapThatCannotBeLoadedWarnsAndMakesNoWindow)
         }
         setenv("BRELMORA_RESOURCE_DIR", resources.Path().c_str(), 1);
         MessageBoxService::ClearHistory();
-        new CSplashScreen(nullptr, 3000, 346);
+        // Without a window it has no time to run out: it is the test's to delete.
+        const std::unique_ptr<CSplashScreen> splash(new CSplashScreen(nullptr, 3000, 346));
         EXPECT_EQ(nullptr, CSplashScreen::GetSplashWindow());
         ASSERT_EQ(1u, MessageBoxService::History().size());
         EXPECT_EQ("Failed to load splash screen bitmap", MessageBoxService::History()[0].text);
