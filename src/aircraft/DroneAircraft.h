@@ -231,7 +231,8 @@ public:
     static int GetShowVirtualLeaderEllipsoids() { return s_bShowVirtualLeaderEllipsoids; }
     static void SetShowVirtualLeaderEllipsoids(int bOn);
     static int GetShowLocalPath() { return s_bShowLocalPath; }
-    static void SetShowLocalPath(int bOn) { s_bShowLocalPath = bOn; }
+    // Switched on, every local path shows at once, also one replanned while hidden.
+    static void SetShowLocalPath(int bOn);
     static int GetHazardFlags() { return s_nHazardFlags; }
     // The Turbulence page's check box follows the turbulence bit.
     static void SetHazardFlags(int nFlags);

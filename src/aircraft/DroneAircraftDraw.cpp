@@ -136,6 +136,20 @@ HRESULT CDroneAircraft::RestoreAircraftDeviceObjects(IDirect3DDevice9* pDevice)
     return S_OK;
 }
 
+void CDroneAircraft::SetShowLocalPath(int bOn)
+{
+    s_bShowLocalPath = bOn;
+    IDirect3DDevice9* pDevice = GetDevice();
+    if (!bOn || !pDevice)
+        return;
+    // A replanning while the path was hidden left no line to draw; waiting
+    // for the next one would show nothing for seconds, and for ever while
+    // the simulation is paused.
+    for (CDroneAircraft* p = s_pHead; p; p = p->m_pNextAircraft)
+        if (!p->m_pLocalPathVB && p->m_LocalPath.nSamples > 0)
+            p->CreateLocalPathBuffer(pDevice);
+}
+
 HRESULT CDroneAircraft::CreateLocalPathBuffer(IDirect3DDevice9* pDevice)
 {
     const int count = m_LocalPath.nSamples;

@@ -4,6 +4,7 @@
 #include "aircraft/AutonomyEvent.h"
 #include "aircraft/AutonomyProfile.h"
 #include "aircraft/AutonomyWizard.h"
+#include "app/controls/StepOnlySpinBox.h"
 #include "platform/win/Window.h"
 
 #include <QCheckBox>
@@ -87,7 +88,7 @@ void EventOptionsWindow::AddTrigger(QGridLayout* pGrid, int nRow, const EventTri
     pCheck->setChecked((m_pEvent->dwTriggers & trigger.dwBit) != 0);
     pGrid->addWidget(pCheck, nRow, 0);
     if (trigger.threshold) {
-        auto* pSpin = new QSpinBox(this);
+        auto* pSpin = new CStepOnlySpinBox(this);
         pSpin->setObjectName(QString::number(trigger.nSpinId));
         pSpin->setRange(trigger.nMin, trigger.nMax);
         pSpin->setValue(m_pEvent->*trigger.threshold);

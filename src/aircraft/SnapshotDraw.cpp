@@ -98,12 +98,14 @@ HRESULT MakeBuffer(IDirect3DDevice9* pDevice, UINT bytes, DWORD fvf, IDirect3DVe
     return S_OK;
 }
 
+// A failed lock is reported by the operation that made it: drawing, unless
+// a caption says otherwise.
 template <typename Vertex, typename Fill>
-bool Write(IDirect3DVertexBuffer9* pBuffer, const char* pszText, Fill fill)
+bool Write(IDirect3DVertexBuffer9* pBuffer, const char* pszText, Fill fill, const char* pszCaption = kDrawCaption)
 {
     Vertex* v = nullptr;
     if (FAILED(pBuffer->Lock(0, 0, reinterpret_cast<void**>(&v), 0))) {
-        Report(pszText, E_FAIL, kDrawCaption);
+        Report(pszText, E_FAIL, pszCaption);
         return false;
     }
     fill(v);
@@ -124,11 +126,12 @@ HRESULT CSnapshot::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
                         "Failed to create schema vertex buffer");
     if (FAILED(hr))
         return hr;
-    if (!Write<SCREENVERTEX>(m_pSchemaVB, "Failed to lock schema vertex buffer", [](SCREENVERTEX* v) {
-            static const float kUV[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            for (int i = 0; i < 4; ++i)
-                v[i] = {0, 0, 1, 1, 0, kUV[i][0], kUV[i][1]};
-        }))
+    const auto fillSchema = [](SCREENVERTEX* v) {
+        static const float kUV[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < 4; ++i)
+            v[i] = {0, 0, 1, 1, 0, kUV[i][0], kUV[i][1]};
+    };
+    if (!Write<SCREENVERTEX>(m_pSchemaVB, "Failed to lock schema vertex buffer", fillSchema, kSnapshotRestoreCaption))
         return E_FAIL;
     // Chips are drawn from the full-size texture.
     if (m_pFirstChip)

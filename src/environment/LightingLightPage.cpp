@@ -161,7 +161,7 @@ void CLightingLightPage::Fill()
     m_controls.Enable({1402}, FindEditable(m_pLight, 1) != nullptr);
     if (!m_pDirection)
         m_pDirection = new CAxisControl(platform::HandleFromWidget(m_pDirectionPlaceholder), m_pLight->GetWorldMatrix(),
-                                        platform::HandleFromWidget(m_pPage), 1654);
+                                        platform::HandleFromWidget(m_pPage), 0);
     else
         m_pDirection->SetMatrix(m_pLight->GetWorldMatrix());
     m_controls.Enable({1654, 1660}, m_pLight->GetKind() != CLight::kKindPoint);

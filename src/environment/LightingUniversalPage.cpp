@@ -105,7 +105,7 @@ void CLightingUniversalPage::Build()
     frameLayout->addWidget(m_controls.Find(1571));
     grid->addWidget(frame, 11, 3, 5, 1);
     m_pDirection = new CAxisControl(platform::HandleFromWidget(placeholder), GetLightDirectionMatrix(),
-                                    platform::HandleFromWidget(m_pPage), 1569);
+                                    platform::HandleFromWidget(m_pPage), 0);
 }
 
 void CLightingUniversalPage::BuildTrackbars()

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kAxisControlId = 1654;
 constexpr int kAxisSize = 120;
 
 } // namespace
@@ -43,7 +42,7 @@ CCasWaypointPage::CCasWaypointPage(QWidget* pParent) : CWaypointPage(true, pPare
     platform::SetDialogProc(hPage, PageProc);
     CWaypoint* w = Waypoint();
     m_pAxisControl = new CAxisControl(platform::HandleFromWidget(m_pAxisHost), w ? w->GetWorldMatrix() : nullptr,
-                                      hPage, kAxisControlId);
+                                      hPage, 0);
 }
 
 CCasWaypointPage::~CCasWaypointPage() { platform::SetDialogProc(platform::HandleFromWidget(this), nullptr); }

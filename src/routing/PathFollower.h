@@ -129,6 +129,7 @@ private:
     void CommonConstruction(float fSpeed, const char* pszName);
     HRESULT CreateSchemaBuffer(IDirect3DDevice9* pDevice);
     HRESULT CreateRibbon(IDirect3DDevice9* pDevice);
+    void ReleaseRibbon();
     void ReleaseOwnBuffers();
     void RenderSchemaRoute(IDirect3DDevice9* pDevice, const float view[4], const RECT* pPixels);
     void RenderSchema(IDirect3DDevice9* pDevice, const float view[4], const RECT* pPixels,

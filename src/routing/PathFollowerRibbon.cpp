@@ -6,6 +6,7 @@
 
 #include "app/log/Log.h"
 #include "platform/d3dx/D3DXTexture.h"
+#include "platform/gfx/RefCounted.h"
 #include "platform/win/MessageBox.h"
 #include "resources/TreadTexture.h"
 #include "routing/ConvoyVehicle.h"
@@ -20,6 +21,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+using platform::gfx::SafeRelease;
 
 IDirect3DTexture9* CPathFollower::s_pSchemaTexture = nullptr;
 
@@ -192,8 +195,9 @@ HRESULT CPathFollower::CreateRibbon(IDirect3DDevice9* pDevice)
         m_pRibbonIB->Unlock();
     }
     if (FAILED(hr)) {
-        // A half-made ribbon is no ribbon: the convoy drives on without it.
-        ReleaseOwnBuffers();
+        // A half-made ribbon is no ribbon: the convoy drives on without it,
+        // and its route still shows on the schema map.
+        ReleaseRibbon();
         return hr;
     }
     m_nVertexCount = int(vertices.size());
@@ -201,18 +205,18 @@ HRESULT CPathFollower::CreateRibbon(IDirect3DDevice9* pDevice)
     return S_OK;
 }
 
-void CPathFollower::ReleaseOwnBuffers()
+void CPathFollower::ReleaseRibbon()
 {
-    for (IDirect3DVertexBuffer9** ppVB : {&m_pSchemaVB, &m_pRibbonVB}) {
-        if (*ppVB)
-            (*ppVB)->Release();
-        *ppVB = nullptr;
-    }
-    if (m_pRibbonIB)
-        m_pRibbonIB->Release();
-    m_pRibbonIB = nullptr;
+    SafeRelease(m_pRibbonVB);
+    SafeRelease(m_pRibbonIB);
     m_nVertexCount = 0;
     m_nIndexCount = 0;
+}
+
+void CPathFollower::ReleaseOwnBuffers()
+{
+    SafeRelease(m_pSchemaVB);
+    ReleaseRibbon();
 }
 
 void CPathFollower::DeleteDeviceObjects()

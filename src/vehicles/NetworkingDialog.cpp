@@ -1,5 +1,6 @@
 #include "vehicles/NetworkingDialog.h"
 
+#include "app/controls/StepOnlySpinBox.h"
 #include "app/log/Log.h"
 #include "app/windows/ToolWindow.h"
 #include "platform/win/Window.h"
@@ -34,17 +35,6 @@ constexpr int kJoinWatchMs = 100;
 constexpr const char* kNotJoined = "Not joined: the console says why.";
 
 QString JoiningText(const QByteArray& host) { return "Joining " + QString::fromLatin1(host) + "..."; }
-
-// The number of players is stepped, never typed.
-class StepOnlySpinBox : public QSpinBox {
-public:
-    explicit StepOnlySpinBox(QWidget* pParent) : QSpinBox(pParent)
-    {
-        lineEdit()->setReadOnly(true);
-        lineEdit()->setObjectName(QString::number(CNetworkingDialog::kMaxPlayersText));
-        setAlignment(Qt::AlignRight);
-    }
-};
 
 template <class T> T* Control(QWidget* pDialog, int nId)
 {
@@ -136,7 +126,10 @@ QWidget* CNetworkingDialog::CreateNetworkingForm(QWidget* pParent)
     auto* connect = Named(new QRadioButton("Connect to server:", d), kConnect);
     auto* host = Named(new QLineEdit(d), kHostName);
     host->setMaxLength(kHostNameSize - 1);
-    auto* stepper = Named(new StepOnlySpinBox(d), kMaxPlayersStepper);
+    // The number of players is stepped, never typed.
+    auto* stepper = Named(new CStepOnlySpinBox(d), kMaxPlayersStepper);
+    stepper->GetNumberBox()->setObjectName(QString::number(kMaxPlayersText));
+    stepper->setAlignment(Qt::AlignRight);
     auto* fill = Named(new QCheckBox("Fill quota with bots", d), kFillWithBots);
     grid->addWidget(server, 0, 0);
     grid->addWidget(Named(new QLabel("Max players:", d), kMaxPlayersLabel), 1, 0);

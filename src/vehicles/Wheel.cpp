@@ -164,7 +164,7 @@ float CWheel::Update(float fDistance)
     const float fRolled = Spin(fDistance, bContact, &fSpray);
     TurnAboutOwnY(W, (m_nIndex == 1 || m_nIndex == 3) ? -m_fSpinAngle : m_fSpinAngle);
     m_fRolled += std::fabs(fRolled);
-    ThrowDebris(fRolled, fSpray, bContact, F, fBottom);
+    ThrowDebris(fRolled, fSpray, bContact, F, N, fBottom);
 
     m_vGroundNormal = N;
     m_vContactPoint = D3DXVECTOR3(W->_41, W->_42, fBottom);
@@ -286,7 +286,8 @@ void CWheel::RaiseDust(float fDust)
     new CDustVoxel(&position, &desc);
 }
 
-void CWheel::ThrowDebris(float d, float fSpray, bool bContact, const D3DXVECTOR3& F, float fBottom)
+void CWheel::ThrowDebris(float d, float fSpray, bool bContact, const D3DXVECTOR3& F, const D3DXVECTOR3& N,
+                         float fBottom)
 {
     const bool bVehicle = m_pOwner->GetType() == OBJTYPE_VEHICLE;
     const float now = GetTime();
@@ -319,7 +320,7 @@ void CWheel::ThrowDebris(float d, float fSpray, bool bContact, const D3DXVECTOR3
             n = (RandomRange(0, 1) + 0.5f) * b;
     }
     m_fDebrisCountdown = CMeshProperties::GetTireDebrisFactor() * n;
-    const D3DXVECTOR3 N = m_vGroundNormal;
+    // Off the ground under the wheel now, not where the last step left it.
     D3DXVECTOR3 S, X;
     D3DXVec3Cross(&S, &N, &F);
     S = Normalized(S);

@@ -78,7 +78,9 @@ private:
     float Spin(float fDistance, bool bContact, float* pSpray);
     // A dust voxel at the wheel, as big and long-lived as the dust is thick.
     void RaiseDust(float fDust);
-    void ThrowDebris(float fDistance, float fSpray, bool bContact, const D3DXVECTOR3& F, float fBottom);
+    // F: the body's heading on the ground; N: the ground's normal under the wheel.
+    void ThrowDebris(float fDistance, float fSpray, bool bContact, const D3DXVECTOR3& F, const D3DXVECTOR3& N,
+                     float fBottom);
     float GetBump(bool bContact) const;
     float GetSpringStrength() const;
     HRESULT CreateVertexBuffer(IDirect3DDevice9* pDevice);

@@ -97,6 +97,25 @@ TEST_F(AircraftDraw, theLocalPathOfAnIndependentFlightIsALineStripOfOneLineLessT
     CDroneAircraft::SetShowLocalPath(0);
 }
 
+TEST_F(AircraftDraw, theLocalPathShowsAtOnceWhenSwitchedOnAfterItWasReplannedHidden)
+{
+    CFlight* flight = Launch(Straight(), 1, 1.0f, 0, 0, 1);
+    CDroneAircraft* aircraft = AircraftOf(flight).front();
+    const float firstReplanning = aircraft->GetNextReplanTime();
+    for (int i = 0; i < 100 && aircraft->GetNextReplanTime() == firstReplanning; ++i)
+        Step(0.25);
+    ASSERT_NE(firstReplanning, aircraft->GetNextReplanTime()) << "replanned while the path was hidden";
+    ASSERT_GT(aircraft->GetLocalPathSampleCount(), 2);
+
+    // No step after the switch: a paused simulation shows it too.
+    CDroneAircraft::SetShowLocalPath(1);
+    const std::vector<platform::gfx::RecordedDraw> draws = DrawsOf(aircraft);
+    CDroneAircraft::SetShowLocalPath(0);
+    ASSERT_EQ(2u, draws.size()) << "the aircraft and its local path";
+    EXPECT_EQ(D3DPT_LINESTRIP, draws.back().type);
+    EXPECT_EQ(UINT(aircraft->GetLocalPathSampleCount() - 1), draws.back().primitiveCount);
+}
+
 struct SchemaVertex {
     float x, y, z, rhw;
     D3DCOLOR color;

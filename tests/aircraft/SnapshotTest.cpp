@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -204,6 +207,32 @@ TEST_F(SnapshotTest, aDeviceResetBringsTheLowResolutionTextureBackFromTheCopy)
     EXPECT_EQ(0xFF123456u, PixelOf(photo->GetLowResTexture(), 0, 0));
     EXPECT_EQ(nullptr, photo->GetHighResTexture());
     EXPECT_EQ(1, CSnapshot::GetCount());
+}
+
+// Each lock a photo's restore makes fails in turn, until one restore
+// succeeds: whatever failed, the box names the restore.
+TEST_F(SnapshotTest, everyFailedLockWhileAPhotoIsRestoredIsReportedByTheRestore)
+{
+    CSnapshot* photo = Take(1, 1);
+    ASSERT_NE(nullptr, photo);
+    std::vector<std::string> failures;
+    platform::gfx::DeviceTestHooks& hooks = platform::gfx::DeviceTestHooks::Get();
+    for (int n = 0; n < 64; ++n) {
+        photo->InvalidateDeviceObjects();
+        platform::MessageBoxService::ClearHistory();
+        hooks.locksBeforeFailing = n;
+        hooks.failingLocks = 1;
+        const HRESULT hr = photo->RestoreDeviceObjects(m_device.Get());
+        for (const auto& box : platform::MessageBoxService::History()) {
+            failures.push_back(box.text);
+            EXPECT_EQ("CSnapshot::RestoreDeviceObjects()", box.caption) << box.text;
+        }
+        if (SUCCEEDED(hr) && hooks.failingLocks == 1)
+            break;
+    }
+    hooks.failingLocks = 0;
+    hooks.locksBeforeFailing = 0;
+    EXPECT_NE(failures.end(), std::find(failures.begin(), failures.end(), "Failed to lock schema vertex buffer"));
 }
 
 TEST_F(SnapshotTest, photosDrawInTheTransparentPassUnlessTheyAreSwitchedOff)

@@ -223,6 +223,35 @@ TEST_F(RouteRibbonTest, theLastFollowerToGoTakesTheTreadTextureWithIt)
     EXPECT_EQ(nullptr, CPathFollower::GetSchemaTexture());
 }
 
+// The ribbon's buffers are made after the schema strip's, which the
+// convoy's route on the schema map still needs when the ribbon fails.
+TEST_F(RouteRibbonTest, aRibbonThatCannotBeMadeLeavesTheSchemaStripOfItsRoute)
+{
+    CPathFollower* first = FiveEqualSegments(); // the tread texture exists from here on
+    const std::vector<PATHSEGMENT> route = {*first->GetSegment(0), *first->GetSegment(1)};
+    platform::gfx::DeviceTestHooks& hooks = platform::gfx::DeviceTestHooks::Get();
+    const struct {
+        const char* what;
+        int* before;
+        int* failing;
+        int count;
+    } cases[] = {{"its vertex buffer is not created", &hooks.vertexBuffersBeforeFailing, &hooks.failingVertexBuffers, 1},
+                 {"its vertex buffer does not lock", &hooks.locksBeforeFailing, &hooks.failingLocks, 1},
+                 {"its index buffer does not lock", &hooks.locksBeforeFailing, &hooks.failingLocks, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        *c.before = c.count;
+        *c.failing = 1;
+        CPathFollower* follower = Follower(route);
+        EXPECT_EQ(0, *c.failing) << "the failure was met";
+        *c.before = *c.failing = 0;
+        EXPECT_EQ(nullptr, follower->GetRibbonVertexBuffer());
+        EXPECT_EQ(0, follower->GetRibbonVertexCount());
+        EXPECT_NE(nullptr, follower->GetSchemaVertexBuffer());
+        delete follower;
+    }
+}
+
 TEST_F(RouteRibbonTest, aRouteTooLongForSixteenBitIndicesHasNoRibbonAndIsLogged)
 {
     CStreet* street = Street(0, 10, 40000, 10, 4);

@@ -1,15 +1,19 @@
 // The short-lived race effects: the gate flash's life, tyre tracks fading
-// from their intensity, tyre debris falling back, and the dirt spray's
-// flight, landing and fade. Each deletes itself at the end of its life.
+// from their intensity, tyre debris thrown off the ground under the wheel and
+// falling back, and the dirt spray's flight, landing and fade. Each deletes
+// itself at the end of its life.
 #include "VehicleFixture.h"
 
+#include "scene/math/MathUtil.h"
 #include "scene/meshes/MeshProperties.h"
 #include "vehicles/DirtEffect.h"
 #include "vehicles/GateEffect.h"
 #include "vehicles/TireDebris.h"
 #include "vehicles/TireTrack.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vehicletest {
 namespace {
@@ -101,6 +105,48 @@ TEST_F(RaceEffects, debrisThrownLevelGoesInTheFirstFrameAndThrownUpFlysBackDownT
     const float vz = 6 * std::sin(0.8f) + 1; // the most it can be thrown up
     EXPECT_LE(float(frames) * kDt, 2 * vz / CMeshProperties::GetGravity() + 2 * kDt);
     EXPECT_EQ(thrown - 1, CTireDebris::GetCount());
+}
+
+std::vector<CTireDebris*> AllDebris()
+{
+    std::vector<CTireDebris*> debris;
+    for (CGameObject* p = CGameObject::GetFirst(); p; p = p->GetNext())
+        if (auto* piece = dynamic_cast<CTireDebris*>(p))
+            debris.push_back(piece);
+    return debris;
+}
+
+// A wheel that last rolled on level ground and now stands on a side slope
+// throws its debris off the slope.
+TEST_F(RaceEffects, debrisIsThrownOffTheGroundTheWheelStandsOnNow)
+{
+    // Cells of 5 m rising 1 m a cell across the second half: a slope of 1 in 5.
+    OpenGround(200, 5.0f, [](int x, int y) { return x < 100 ? 0.0f : float(y - 50); });
+    CVehicle* v = Place(VehicleRecord(), 50, 50);
+    Step(v, 1); // on the level, throttle open
+    v->GetWorldMatrix()->_41 = 150;
+    // Two seconds in one step: a driven wheel with the throttle open and on
+    // the ground throws debris whatever the dice say.
+    m_time += 2;
+    CGameObject::FrameMoveAll(m_time, 2, 1);
+    const std::vector<CTireDebris*> before = AllDebris();
+    CWheel* uphillDriven = v->GetWheel(3);
+    uphillDriven->Update(0.5f);
+    std::vector<CTireDebris*> thrown;
+    for (CTireDebris* piece : AllDebris())
+        if (std::find(before.begin(), before.end(), piece) == before.end())
+            thrown.push_back(piece);
+    ASSERT_FALSE(thrown.empty());
+    for (CTireDebris* piece : thrown) {
+        const D3DXMATRIX& frame = *piece->GetWorldMatrix();
+        D3DXVECTOR3 ground;
+        CTerrain::GetElevation(frame._41, frame._42, &ground);
+        ground = Normalized(ground);
+        ASSERT_LT(ground.z, 0.99f) << "the wheel stands on the slope";
+        EXPECT_NEAR(ground.x, frame._31, 1e-4f);
+        EXPECT_NEAR(ground.y, frame._32, 1e-4f);
+        EXPECT_NEAR(ground.z, frame._33, 1e-4f);
+    }
 }
 
 TEST_F(RaceEffects, dirtRisesForAFifthOfASecondThenLandsAndFadesAwayInASecond)

@@ -14,6 +14,15 @@ namespace {
 
 constexpr const char* kCaption = "Splash screen constructor";
 
+// Says why there is no splash and drops what was loaded.
+bool Refuse(QPixmap** ppBitmap, const char* pszText)
+{
+    MessageBox(nullptr, pszText, kCaption, MB_ICONWARNING | MB_OK);
+    delete *ppBitmap;
+    *ppBitmap = nullptr;
+    return false;
+}
+
 } // namespace
 
 CSplashScreen* CSplashScreen::s_pCurrent = nullptr;
@@ -49,17 +58,13 @@ CSplashScreen::~CSplashScreen()
 bool CSplashScreen::LoadBitmap(int nBitmapId)
 {
     char path[MAX_PATH];
-    if (!*platform::ResourceBitmapPath(nBitmapId, path, MAX_PATH)) {
-        MessageBox(nullptr, "Failed to load splash screen bitmap", kCaption, MB_ICONWARNING | MB_OK);
-        return false;
-    }
-    m_pBitmap = new QPixmap(QString::fromLocal8Bit(path));
-    if (m_pBitmap->isNull() || m_pBitmap->width() <= 0 || m_pBitmap->height() <= 0) {
-        MessageBox(nullptr, "Inconsistent bitmap dimensions", kCaption, MB_ICONWARNING | MB_OK);
-        delete m_pBitmap;
-        m_pBitmap = nullptr;
-        return false;
-    }
+    if (*platform::ResourceBitmapPath(nBitmapId, path, MAX_PATH))
+        m_pBitmap = new QPixmap(QString::fromLocal8Bit(path));
+    // A missing file and one that does not decode are alike: no bitmap loaded.
+    if (!m_pBitmap || m_pBitmap->isNull())
+        return Refuse(&m_pBitmap, "Failed to load splash screen bitmap");
+    if (m_pBitmap->width() <= 0 || m_pBitmap->height() <= 0)
+        return Refuse(&m_pBitmap, "Inconsistent bitmap dimensions");
     return true;
 }
 

@@ -90,9 +90,10 @@ HRESULT CGenericAnimatedMesh::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
         m_pszAnimationName = pEntry ? StrDup(pEntry->GetName()) : nullptr;
     }
     // A record without animations leaves every track off: the figure
-    // stands in its rest pose.
+    // stands in its rest pose. The entry knows its own set; a look-up by
+    // name would take "Walk" for "Walking".
     if (pEntry)
-        PlayAnimation(FindAnimationSet(pEntry->GetName(), nullptr), m_dAnimationTime);
+        PlayAnimation(pEntry->m_nSetIndex, m_dAnimationTime);
     return 0;
 }
 

@@ -295,8 +295,10 @@ int CMeshObject::ApplyCollision(COLLISIONINFO* pOwn)
 
 void CMeshObject::ReplaceByHideout()
 {
+    // A struck hideout is its own wreck: its fade is settled like any
+    // hideout's, so it stays, nearly opaque, where it was struck.
     CMeshObject* pHideout = FindByXFileName(kHideoutXFile);
-    if (!pHideout || pHideout == this)
+    if (!pHideout)
         return;
     *pHideout->GetWorldMatrix() = *GetWorldMatrix();
     pHideout->m_bFading = false;

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -420,6 +421,32 @@ TEST_F(AdaptiveGraphTest, eventOptionsNameTheEventAfterItsTriggerAndDeleteOnlyIt
     EXPECT_EQ(second, Events());
     EXPECT_EQ(nullptr, second->pNext);
     EXPECT_TRUE(Wizard()->isEnabled());
+}
+
+TEST_F(AdaptiveGraphTest, eventThresholdsAreSteppedWithTheirArrowsNeverTyped)
+{
+    Click(X(0.5f), Y(3));
+    QWidget* dialog = EventDialog();
+    ASSERT_NE(nullptr, dialog);
+    dialog->findChild<QCheckBox*>("1634")->setChecked(true); // Okays
+    auto* okays = dialog->findChild<QSpinBox*>("1079");
+    ASSERT_EQ(5, okays->value());
+    okays->selectAll();
+    QKeyEvent nine(QEvent::KeyPress, Qt::Key_9, Qt::NoModifier, "9");
+    QApplication::sendEvent(okays, &nine);
+    EXPECT_EQ("5", okays->text().toStdString());
+    EXPECT_EQ(5, Events()->nAcceptances);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(okays, &up);
+    EXPECT_EQ(6, Events()->nAcceptances);
+    const QList<QSpinBox*> thresholds = dialog->findChildren<QSpinBox*>();
+    EXPECT_EQ(8, thresholds.size());
+    for (const QSpinBox* box : thresholds) {
+        const auto* text = box->findChild<QLineEdit*>();
+        ASSERT_NE(nullptr, text);
+        EXPECT_TRUE(text->isReadOnly()) << box->objectName().toStdString();
+    }
+    CloseEventDialog();
 }
 
 TEST_F(AdaptiveGraphTest, closingTheWizardWithEventOptionsOpenLeavesNothingBehind)

@@ -12,7 +12,9 @@
 #include "environment/LightingUniversalPage.h"
 #include "environment/SkyImage.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
+#include "support/AxisDragIds.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -176,6 +179,27 @@ TEST_F(LightingManagerTest, aDragTurnsTheSunAHundredthOfARadianPerPixelOrAThousa
     control->OnMouseMove(60, 50);
     control->OnLButtonUp();
     EXPECT_NEAR(-0.01f, std::remainder(heading() - fine, 2 * kPi), 1e-4);
+}
+
+TEST_F(LightingManagerTest, bothDirectionControlsTellTheirPageOfADragAsIdentifierZero)
+{
+    OpenLightingManager(nullptr, MakeLight(CLight::kKindSpot));
+    const struct {
+        const char* page;
+        QWidget* widget;
+        CAxisControl* control;
+    } pages[] = {
+        {"Universal", Manager()->GetUniversalPage()->GetWidget(), Manager()->GetUniversalPage()->GetDirectionControl()},
+        {"Light", Manager()->GetLightPage()->GetWidget(), Manager()->GetLightPage()->GetDirectionControl()}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        ASSERT_NE(nullptr, p.control);
+        testsupport::AxisDragIds drags(platform::HandleFromWidget(p.widget));
+        p.control->OnLButtonDown(50, 50);
+        p.control->OnMouseMove(60, 50);
+        p.control->OnLButtonUp();
+        EXPECT_EQ(std::vector<int>{0}, drags.Ids());
+    }
 }
 
 TEST_F(LightingManagerTest, aLightOfRangeHundredAndNinetyDegreesHasBothThumbsOnTop)

@@ -3,7 +3,6 @@
 #include "mission/MissionFixture.h"
 
 #include "app/controls/AxisControl.h"
-#include "app/services/AppMessages.h"
 #include "app/services/EditOptions.h"
 #include "mission/AcceleratedSpinBox.h"
 #include "mission/CasWaypointPage.h"
@@ -15,6 +14,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
+#include "support/AxisDragIds.h"
 #include "support/PaintCounter.h"
 #include "support/WidgetPictures.h"
 #include "view/Camera.h"
@@ -35,6 +35,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -295,8 +296,14 @@ TEST_F(MissionPropertiesTest, theCasPageRollsTheWaypointByTheAxisControlsSideway
     ASSERT_TRUE(page->isVisible());
     ASSERT_NE(nullptr, page->GetAxisControl());
     mission->SetModified(false);
-    AXISDRAGINFO info{1654, w->GetWorldMatrix(), 0.25f, -0.5f};
-    platform::SendWindowMessage(platform::HandleFromWidget(page), WM_APP_AXIS_DRAG, 0, LPARAM(&info));
+    {
+        // 25 pixels to the left and 50 down: a quarter radian one way, half the other.
+        testsupport::AxisDragIds drags(platform::HandleFromWidget(page));
+        page->GetAxisControl()->OnLButtonDown(50, 50);
+        page->GetAxisControl()->OnMouseMove(25, 100);
+        page->GetAxisControl()->OnLButtonUp();
+        EXPECT_EQ(std::vector<int>{0}, drags.Ids());
+    }
     EXPECT_FLOAT_EQ(0.25f, w->GetRollAngle()) << "the vertical angle is not used";
     EXPECT_TRUE(mission->IsModified());
     page->GetLaunchMissile()->click();

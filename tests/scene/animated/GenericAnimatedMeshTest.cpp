@@ -7,6 +7,9 @@
 #include "routing/Street.h"
 #include "scene/animated/GenericAnimatedMesh.h"
 
+#include <string>
+#include <vector>
+
 using scenetest::AnimatedSceneTest;
 
 namespace {
@@ -26,6 +29,29 @@ protected:
         doc.ReleaseNode(element);
         doc.ReleaseNode(root);
         return static_cast<CGenericAnimatedMesh*>(CAnimatedMeshObject::GetFirst());
+    }
+    // A figure of the record read from a scene element that names its animation.
+    static CGenericAnimatedMesh* Read(const std::string& record, const std::string& animation)
+    {
+        CXmlDocument doc;
+        XMLNODE root = doc.AddElement(nullptr, "Scene", nullptr);
+        XMLNODE element = doc.AddElement(root, "GenericAnimatedMesh", nullptr);
+        doc.SetAttribute(element, "Name", record.c_str());
+        doc.SetAttribute(element, "Animation", animation.c_str());
+        CGenericAnimatedMesh::LoadFromFile(&doc, element);
+        doc.ReleaseNode(element);
+        doc.ReleaseNode(root);
+        return static_cast<CGenericAnimatedMesh*>(CAnimatedMeshObject::GetFirst());
+    }
+    // The name of the animation set on track 0 of the figure's controller.
+    static std::string PlayedSet(CGenericAnimatedMesh* figure)
+    {
+        ID3DXAnimationSet* set = nullptr;
+        if (!figure->GetAnimationController() || FAILED(figure->GetAnimationController()->GetTrackAnimationSet(0, &set)))
+            return "";
+        const std::string name = set->GetName();
+        set->Release();
+        return name;
     }
 };
 
@@ -71,6 +97,35 @@ TEST_F(GenericAnimatedMeshTest, AnUnknownAnimationPlaysAndIsSavedAsTheFirstEntry
     EXPECT_EQ(1, CAnimatedMeshObject::GetCount());
     doc.ReleaseNode(element);
     doc.ReleaseNode(root);
+}
+
+// "Walk" and "Walking" are two animations, in whichever order the mesh
+// holds them: a figure read from its scene, or rebuilt after a device reset,
+// plays the one it names.
+TEST_F(GenericAnimatedMeshTest, AFigurePlaysTheAnimationItNamesWhenAnotherStartsTheSameWay)
+{
+    const std::vector<std::vector<std::string>> orders = {{"Walk", "Walking"}, {"Walking", "Walk"}};
+    for (std::size_t n = 0; n < orders.size(); ++n) {
+        const std::vector<std::string>& sets = orders[n];
+        const std::string name = "Gait" + std::to_string(n);
+        meshgen::SkinnedModel bar = meshgen::ThreeBoneBar();
+        bar.sets[0].name = sets[0];
+        bar.sets[1].name = sets[1];
+        m_folder.Write(name + ".x", meshgen::SkinnedXText(bar));
+        m_folder.Write(name + ".amp", "<AnimatedMesh MeshName=\"" + name +
+                                          ".x\" EffectName=\"Skinning.fx\" Class=\"1\" ScalingFactor=\"1\"/>");
+        new CAnimatedMeshProperties(name.c_str());
+        for (const std::string& animation : sets) {
+            SCOPED_TRACE(sets[0] + " before " + sets[1] + ", playing " + animation);
+            CGenericAnimatedMesh* figure = Read(name, animation);
+            ASSERT_NE(nullptr, figure);
+            EXPECT_EQ(animation, PlayedSet(figure));
+            figure->InvalidateDeviceObjects();
+            ASSERT_EQ(D3D_OK, figure->RestoreDeviceObjects(m_device.Get()));
+            EXPECT_EQ(animation, PlayedSet(figure));
+            delete figure;
+        }
+    }
 }
 
 TEST_F(GenericAnimatedMeshTest, CreatingAFigureThatCannotLoadGivesNothingAndALogLine)

@@ -214,6 +214,27 @@ TEST_F(MeshObjectTest, aMissileDestroysATakesDamageObjectByFadingAndTheHideoutTa
     EXPECT_TRUE(CGameObject::IsAlive(struck)) << "a faded object stays in the scene";
 }
 
+// The hideout is the wreck that takes a struck object's place: struck
+// itself, it stays where it is, nearly opaque, and no longer collides.
+TEST_F(MeshObjectTest, aStruckHideoutStaysAsItsOwnWreckInsteadOfFadingAway)
+{
+    const DWORD target = CMeshProperties::kDefaultFlags | CMeshProperties::kReactsToCollisions |
+                         CMeshProperties::kTakesDamage;
+    D3DXMATRIX there = At(20, 20, 0);
+    auto* hideout = new CMeshObject(&there, Cube("Hideout_01.X", target));
+    CGameObject::FrameMoveAll(10.0f, 0.0f, 1.0f);
+    new CMover(OBJTYPE_MISSILE, 20, 20, 1);
+    CGameObject::CollideAll();
+    for (float time : {10.5f, 11.0f, 12.0f}) {
+        CGameObject::FrameMoveAll(time, 0.5f, 1.0f);
+        EXPECT_FLOAT_EQ(0.99f, hideout->GetOpacity()) << time;
+    }
+    EXPECT_FALSE(hideout->IsFading());
+    EXPECT_EQ(20, hideout->GetWorldMatrix()->_41);
+    BOUNDINGVOLUME volume;
+    EXPECT_FALSE(hideout->GetBoundingVolume(&volume)) << "it no longer collides";
+}
+
 TEST_F(MeshObjectTest, otherMoversOrObjectsThatTakeNoDamageAreNotDestroyed)
 {
     struct Case {

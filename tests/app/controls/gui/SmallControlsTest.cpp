@@ -14,6 +14,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <memory>
 #include <vector>
@@ -137,16 +139,31 @@ TEST_F(SmallControlsTest, aProgressDialogMadeWithoutCentringStaysHiddenUntilPlac
     EXPECT_TRUE(platform::WidgetFromHandle(centred.GetHwnd())->isVisible());
 }
 
-TEST_F(SmallControlsTest, aMissingSplashBitmapWarnsAndMakesNoWindow)
+// A picture that cannot be loaded, missing or damaged, is one failure with
+// one message.
+TEST_F(SmallControlsTest, aSplashBitmapThatCannotBeLoadedWarnsAndMakesNoWindow)
 {
-    testsupport::TempFolder empty;
-    setenv("BRELMORA_RESOURCE_DIR", empty.Path().c_str(), 1);
-    new CSplashScreen(nullptr, 3000, 346);
-    EXPECT_EQ(nullptr, CSplashScreen::GetSplashWindow());
-    ASSERT_EQ(1u, MessageBoxService::History().size());
-    EXPECT_EQ("Failed to load splash screen bitmap", MessageBoxService::History()[0].text);
-    EXPECT_EQ("Splash screen constructor", MessageBoxService::History()[0].caption);
-    EXPECT_EQ(UINT(MB_ICONWARNING), MessageBoxService::History()[0].type & 0xF0);
+    const struct {
+        const char* what;
+        const char* bytes; // null: no file
+    } cases[] = {{"missing", nullptr}, {"damaged", "\x89PNG\r\n\x1a\n not a picture"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempFolder resources;
+        if (c.bytes) {
+            std::filesystem::create_directory(resources.Path() / "bitmaps");
+            std::ofstream(resources.Path() / "bitmaps" / "346.png", std::ios::binary) << c.bytes;
+        }
+        setenv("BRELMORA_RESOURCE_DIR", resources.Path().c_str(), 1);
+        MessageBoxService::ClearHistory();
+        // Without a window it has no time to run out: it is the test's to delete.
+        const std::unique_ptr<CSplashScreen> splash(new CSplashScreen(nullptr, 3000, 346));
+        EXPECT_EQ(nullptr, CSplashScreen::GetSplashWindow());
+        ASSERT_EQ(1u, MessageBoxService::History().size());
+        EXPECT_EQ("Failed to load splash screen bitmap", MessageBoxService::History()[0].text);
+        EXPECT_EQ("Splash screen constructor", MessageBoxService::History()[0].caption);
+        EXPECT_EQ(UINT(MB_ICONWARNING), MessageBoxService::History()[0].type & 0xF0);
+    }
 }
 
 TEST_F(SmallControlsTest, theSplashIsCentredAndGoesAwayByItselfWhenItsTimeIsUp)
