@@ -222,4 +222,19 @@ bool WaitUntilShownOnScreen(JourneyProgram& program, unsigned long window, bool 
     return true;
 }
 
+bool MinimiseByWindowManager(JourneyProgram& program, unsigned long window)
+{
+    // Asked again now and then, as Focus asks: a busy program that hears
+    // late that the window was shown asks for the keyboard for it then,
+    // which brings a window minimised in the meantime back.
+    constexpr auto kAskAgain = 3s;
+    const auto deadline = std::chrono::steady_clock::now() + kJourneyPatience;
+    do {
+        program.Xdotool({"windowminimize", std::to_string(window)});
+        if (WaitUntil([&] { return !IsShownOnScreen(program, window) || !program.IsRunning(); }, kAskAgain))
+            return program.IsRunning();
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
 } // namespace testsupport

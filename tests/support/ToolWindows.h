@@ -69,5 +69,9 @@ bool IsShownOnScreen(const JourneyProgram& program, unsigned long window);
 // Waits until the window is shown, or until it is not; false when it did not
 // come so in time or the program ended meanwhile.
 bool WaitUntilShownOnScreen(JourneyProgram& program, unsigned long window, bool shown);
+// Has the window manager minimise the window, as its minimise button does,
+// and waits until it has left the screen; false when it did not in time or
+// the program ended meanwhile.
+bool MinimiseByWindowManager(JourneyProgram& program, unsigned long window);
 
 } // namespace testsupport

@@ -119,8 +119,7 @@ TEST(PhotoViewerJourney, ctrlQFliesToTheFirstPhotoAndOpensItsBarEveryTime)
 
     // The main window's minimise takes the bar along; restored, the main
     // window brings the bar back with its photo, where the bar used to close.
-    program.Xdotool({"windowminimize", std::to_string(program.MainWindow())});
-    EXPECT_TRUE(testsupport::WaitUntilShownOnScreen(program, program.MainWindow(), false))
+    EXPECT_TRUE(testsupport::MinimiseByWindowManager(program, program.MainWindow()))
         << "the main window was not minimised";
     EXPECT_TRUE(viewer.WaitUntilNoBar(kJourneyPatience)) << "the photo bar stayed over the minimised main window";
     program.Xdotool({"windowactivate", std::to_string(program.MainWindow())});

@@ -107,8 +107,7 @@ std::string SuccessfulCompletion(const JourneyProgram& program)
 // seconds later.
 void MinimiseAndRestore(JourneyProgram& program, unsigned long window, const std::string& name)
 {
-    program.Xdotool({"windowminimize", std::to_string(window)});
-    ASSERT_TRUE(testsupport::WaitUntilShownOnScreen(program, window, false)) << "the " << name << " was not minimised\n" << program.Log();
+    ASSERT_TRUE(testsupport::MinimiseByWindowManager(program, window)) << "the " << name << " was not minimised\n" << program.Log();
     program.Xdotool({"windowactivate", std::to_string(window)});
     ASSERT_TRUE(testsupport::WaitUntilShownOnScreen(program, window, true)) << "the " << name << " did not come back\n" << program.Log();
     const bool drew = program.WaitForFrames(testsupport::kFramesAfterRestore, testsupport::kRunsOnAfterRestore);

@@ -98,8 +98,7 @@ void DragByTitleBar(JourneyProgram& program, const JourneyRect& bar)
 // on for a while after the restore.
 void MinimiseAndRestore(JourneyProgram& program, const ToolWindow& tool, unsigned long window)
 {
-    program.Xdotool({"windowminimize", std::to_string(window)});
-    EXPECT_TRUE(testsupport::WaitUntilShownOnScreen(program, window, false)) << tool.name << " was not minimised";
+    EXPECT_TRUE(testsupport::MinimiseByWindowManager(program, window)) << tool.name << " was not minimised";
     program.Xdotool({"windowactivate", std::to_string(window)});
     EXPECT_TRUE(testsupport::WaitUntilShownOnScreen(program, window, true)) << tool.name << " did not come back";
     EXPECT_TRUE(testsupport::WaitUntilShownOnScreen(program, program.MainWindow(), true))
