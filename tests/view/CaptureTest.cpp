@@ -265,6 +265,30 @@ TEST_F(CaptureTest, aKnownFrameReadsBackUprightAndALowerSplitStartsTheNextPart)
     EXPECT_EQ(0, bottom[2]);
 }
 
+// A video stopped part way would have cost the one it was recorded over: the
+// file keeps the earlier video until the new one is finished, then takes it
+// with the bits it had.
+TEST_F(CaptureTest, aCaptureOverAnExistingFileReplacesItOnlyOnceTheVideoIsFinished)
+{
+    const std::string earlier = "RIFF of an earlier video";
+    std::ofstream(folder.File("clip.avi"), std::ios::binary) << earlier;
+    std::filesystem::permissions(folder.File("clip.avi"), std::filesystem::perms(0600));
+    const Source source(64, 48);
+    const Image image = CCaptureModule::MakeFrameImage(source.bgrx.data(), 64, 48, 64, 48, false);
+    CCaptureModule::StartCapture();
+    for (int i = 0; i < 2; ++i)
+        CCaptureModule::OutputFrameToAVI(image);
+    std::ifstream during(folder.File("clip.avi"), std::ios::binary);
+    EXPECT_EQ(earlier, std::string(std::istreambuf_iterator<char>(during), {})) << "while the capture runs";
+
+    CCaptureModule::EndCapture();
+    EXPECT_EQ(2, testsupport::ReadAvi(folder.File("clip.avi"), 0).frames);
+    EXPECT_EQ(std::filesystem::perms(0600),
+              std::filesystem::status(folder.File("clip.avi")).permissions() & std::filesystem::perms::mask);
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder.Path()), {})) << "no temporary is left";
+    EXPECT_TRUE(platform::MessageBoxService::History().empty());
+}
+
 TEST_F(CaptureTest, anUnwritablePathShowsOneMessageAndEndsTheRecording)
 {
     OpenWindow(0xFF000000);

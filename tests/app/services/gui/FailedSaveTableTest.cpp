@@ -4,9 +4,11 @@
 // permission bits, no temporary file is left beside it, exactly one box and
 // one log line name the file with the reason, the exit's one box names the
 // files written at exit, and the run's own log file goes on to its last line.
-// Files written as a stream while something runs (a recording, a video
-// capture) are written where they stand or where their link points, or the
-// one box and log line name the file and the reason.
+// Files written as a stream while something runs are written where they
+// stand or where their link points (a recording), or like every save into a
+// temporary file that replaces the file only once whole (a video capture),
+// or the one box and log line name the file and the reason; a video that a
+// full disk stops leaves the file that stood there whole, and says so.
 //
 // Root may write any file, so as root (as in CI) the program runs this test
 // again as an ordinary user over folders it prepared as root. A full disk is
@@ -388,7 +390,12 @@ struct StreamedFile {
     SavedFile saved;
     // Of the box that tells a failure, which names the file in its text.
     const char* caption;
+    // For a stream that replaces its file only once whole, as every save
+    // does: what the box says was left when a full disk stopped it.
+    const char* leftWhenStopped = nullptr;
 };
+
+bool IsReplacedWhole(const StreamedFile& streamed) { return streamed.leftWhenStopped != nullptr; }
 
 const std::vector<StreamedFile>& StreamedFiles()
 {
@@ -396,7 +403,7 @@ const std::vector<StreamedFile>& StreamedFiles()
         {{"recording", "runs/run.evt", "TALVEX_MESSAGE_ARCHIVE of an earlier run", RecordArchive},
          "Message archive"},
         {{"capture", "captures/clip.avi", "RIFF of an earlier capture", CaptureVideo},
-         "CTalvex::OutputFrameToAVI()"},
+         "CTalvex::OutputFrameToAVI()", "clip.avi is as it was before."},
     };
     return files;
 }
@@ -735,16 +742,17 @@ void JudgeCase(const fs::path& root, const SavedFile& saved, const LinkMode& mod
 }
 
 // What a stream meets: a file that may not be written is refused before a
-// byte goes out, and a full disk stops it; anywhere else it writes the file
-// where it stands, or where its link points.
-std::string StreamedReason(const FailureMode& mode)
+// byte goes out, and a full disk stops it; anywhere else a stream written in
+// place writes the file where it stands, or where its link points. One that
+// replaces its file whole meets what every save meets.
+std::string StreamedReason(const StreamedFile& streamed, const FailureMode& mode)
 {
-    return mode.failure == Failure::kReadOnlyFolder ? "" : mode.reason;
+    return mode.failure == Failure::kReadOnlyFolder && !IsReplacedWhole(streamed) ? "" : mode.reason;
 }
 
-std::string StreamedReason(const LinkMode& mode)
+std::string StreamedReason(const StreamedFile& streamed, const LinkMode& mode)
 {
-    return mode.linked == Linked::kProtectedFile ? mode.reason : "";
+    return mode.linked == Linked::kProtectedFile || IsReplacedWhole(streamed) ? mode.reason : "";
 }
 
 // The file that holds the bytes: the one saved, or the one its link names.
@@ -782,7 +790,7 @@ void JudgeCase(const fs::path& root, const StreamedFile& streamed, const Mode& m
     const bool bExisted = fs::exists(file, error);
     const fs::perms bits = fs::status(file, error).permissions() & fs::perms::mask;
     const std::string name = named.filename().string();
-    const std::string reason = StreamedReason(mode);
+    const std::string reason = StreamedReason(streamed, mode);
     StartSessionLog();
 
     MessageBoxService::ClearHistory();
@@ -809,6 +817,9 @@ void JudgeCase(const fs::path& root, const StreamedFile& streamed, const Mode& m
     EXPECT_EQ(1, CountHolding(testsupport::LogLines(), name, reason)) << Joined(testsupport::LogLines());
     if (!IsFullDisk(mode)) {
         EXPECT_EQ(saved.bytes, bytes) << "refused before the first byte";
+    } else if (IsReplacedWhole(streamed)) {
+        EXPECT_EQ(saved.bytes, bytes) << "the old file stays whole until the new one is";
+        EXPECT_EQ(1, CountHolding(BoxTexts(), name, streamed.leftWhenStopped)) << Joined(BoxTexts());
     }
 }
 
