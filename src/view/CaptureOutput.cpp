@@ -37,7 +37,7 @@ void TellUnfinishedAvi(int nPart)
 {
     platform::capture::AviWriter& avi = AviFile();
     avi.Close();
-    std::string left = avi.ReplacesAFile() ? avi.GetPath() + " is as it was before." : "no file was made.";
+    std::string left = LeftInPlaceText(avi.GetPath(), avi.ReplacesAFile());
     if (nPart > 1)
         left += " The parts before it are whole.";
     const std::string text = std::string(kWriteFailure) + "\n\n" + avi.GetPath() + ": " + avi.GetError() +

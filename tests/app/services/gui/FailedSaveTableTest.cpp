@@ -4,11 +4,11 @@
 // permission bits, no temporary file is left beside it, exactly one box and
 // one log line name the file with the reason, the exit's one box names the
 // files written at exit, and the run's own log file goes on to its last line.
-// Files written as a stream while something runs are written where they
-// stand or where their link points (a recording), or like every save into a
-// temporary file that replaces the file only once whole (a video capture),
-// or the one box and log line name the file and the reason; a video that a
-// full disk stops leaves the file that stood there whole, and says so.
+// Files written as a stream while something runs (a recording, a video
+// capture) go, like every save, into a temporary file that replaces the file
+// only once whole, or the one box and log line name the file and the
+// reason; a full disk leaves the file that stood there whole, and a video
+// it stops says so.
 //
 // Root may write any file, so as root (as in CI) the program runs this test
 // again as an ordinary user over folders it prepared as root. A full disk is
@@ -390,12 +390,10 @@ struct StreamedFile {
     SavedFile saved;
     // Of the box that tells a failure, which names the file in its text.
     const char* caption;
-    // For a stream that replaces its file only once whole, as every save
-    // does: what the box says was left when a full disk stopped it.
+    // What the box says was left when a full disk stopped it part way;
+    // null for a stream that a full disk stops before its first byte.
     const char* leftWhenStopped = nullptr;
 };
-
-bool IsReplacedWhole(const StreamedFile& streamed) { return streamed.leftWhenStopped != nullptr; }
 
 const std::vector<StreamedFile>& StreamedFiles()
 {
@@ -741,20 +739,6 @@ void JudgeCase(const fs::path& root, const SavedFile& saved, const LinkMode& mod
     EXPECT_EQ(keptBefore, Listing(kept)) << "nothing else beside the file the link names";
 }
 
-// What a stream meets: a file that may not be written is refused before a
-// byte goes out, and a full disk stops it; anywhere else a stream written in
-// place writes the file where it stands, or where its link points. One that
-// replaces its file whole meets what every save meets.
-std::string StreamedReason(const StreamedFile& streamed, const FailureMode& mode)
-{
-    return mode.failure == Failure::kReadOnlyFolder && !IsReplacedWhole(streamed) ? "" : mode.reason;
-}
-
-std::string StreamedReason(const StreamedFile& streamed, const LinkMode& mode)
-{
-    return mode.linked == Linked::kProtectedFile || IsReplacedWhole(streamed) ? mode.reason : "";
-}
-
 // The file that holds the bytes: the one saved, or the one its link names.
 fs::path HeldIn(const fs::path&, const fs::path& named, const FailureMode&) { return named; }
 
@@ -769,8 +753,8 @@ bool IsFullDisk(const LinkMode&) { return false; }
 
 // Writes one stream where a file stands or a link points: the link stays a
 // link and the file keeps its bits, and either the stream is in the file
-// or one box and one log line name the file with the reason; a file refused
-// before the first byte keeps its bytes.
+// or one box and one log line name the file with the reason, and the file
+// keeps its bytes.
 template <typename Mode>
 void JudgeCase(const fs::path& root, const StreamedFile& streamed, const Mode& mode)
 {
@@ -790,7 +774,8 @@ void JudgeCase(const fs::path& root, const StreamedFile& streamed, const Mode& m
     const bool bExisted = fs::exists(file, error);
     const fs::perms bits = fs::status(file, error).permissions() & fs::perms::mask;
     const std::string name = named.filename().string();
-    const std::string reason = StreamedReason(streamed, mode);
+    // A stream is refused, and fails, where a save would.
+    const std::string reason = mode.reason;
     StartSessionLog();
 
     MessageBoxService::ClearHistory();
@@ -815,10 +800,8 @@ void JudgeCase(const fs::path& root, const StreamedFile& streamed, const Mode& m
     }
     ExpectToldOnce(name, reason, 0, "while streaming", streamed.caption);
     EXPECT_EQ(1, CountHolding(testsupport::LogLines(), name, reason)) << Joined(testsupport::LogLines());
-    if (!IsFullDisk(mode)) {
-        EXPECT_EQ(saved.bytes, bytes) << "refused before the first byte";
-    } else if (IsReplacedWhole(streamed)) {
-        EXPECT_EQ(saved.bytes, bytes) << "the old file stays whole until the new one is";
+    EXPECT_EQ(saved.bytes, bytes) << "the old file stays whole until the new one is";
+    if (IsFullDisk(mode) && streamed.leftWhenStopped) {
         EXPECT_EQ(1, CountHolding(BoxTexts(), name, streamed.leftWhenStopped)) << Joined(BoxTexts());
     }
 }
