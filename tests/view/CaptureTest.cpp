@@ -190,6 +190,32 @@ TEST_F(CaptureTest, theVideoNameIsStoredInThisSystemsFormWhetherDefaultOrGiven)
         unsetenv("BRELMORA_CONFIG_DIR");
 }
 
+// Names longer than 260 bytes, stored or made from a deep current folder,
+// are read back whole: cut, they would name another file.
+TEST_F(CaptureTest, aLongVideoNameStoredOrMadeInADeepFolderIsReadBackWhole)
+{
+    const char* previous = std::getenv("BRELMORA_CONFIG_DIR");
+    const std::string saved = previous ? previous : "";
+    setenv("BRELMORA_CONFIG_DIR", folder.Path().c_str(), 1);
+    const std::filesystem::path deep = folder.Path() / std::string(200, 'd') / std::string(200, 'e');
+    std::filesystem::create_directories(deep);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(deep);
+
+    CCaptureModule::LoadSettings();
+    EXPECT_EQ((deep / "default.avi").string(), CCaptureModule::m_strFileName) << "the first run's default";
+    const std::string stored = (deep / "clip.avi").string();
+    WriteRegistryString("VideoCapture", "FileName", stored.c_str());
+    CCaptureModule::LoadSettings();
+    EXPECT_EQ(stored, CCaptureModule::m_strFileName);
+
+    std::filesystem::current_path(before);
+    if (previous)
+        setenv("BRELMORA_CONFIG_DIR", saved.c_str(), 1);
+    else
+        unsetenv("BRELMORA_CONFIG_DIR");
+}
+
 TEST_F(CaptureTest, snapshotNamesAndTimeCodesAreZeroPadded)
 {
     EXPECT_EQ("Snapshot_20070102_030405_006.bmp", CCaptureModule::SnapshotFileName(2007, 1, 2, 3, 4, 5, 6));
