@@ -77,6 +77,7 @@ TEST(DemoStartJourney, aRunEndedWithEscapeLeavesEveryFileOfTheDemoAsItWas)
     ASSERT_TRUE(program.Start("demo.scn")) << program.Failure();
     // The figures and the view are made and drawn before the run ends.
     ASSERT_TRUE(program.WaitForFrames(10)) << program.Log();
+    program.Focus(program.MainWindow());
     program.Key("Escape");
     const std::optional<int> status = program.WaitForExit();
     ASSERT_TRUE(status) << "still running after Escape\n" << program.Log();
