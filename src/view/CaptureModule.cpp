@@ -6,21 +6,26 @@
 #include "platform/fs/Path.h"
 #include "platform/time/FixedFrameStep.h"
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
 constexpr const char* kCaptureSection = "VideoCapture";
 constexpr DWORD kDefaultFlags = CCaptureModule::kFlagWindow | CCaptureModule::kFlagAntialias;
 constexpr int kNoLimit = 0x7FFFFFFF;
-constexpr int kCapturePathSize = 261;
 constexpr const char* kDefaultVideoName = "default.avi";
 
+// Room for any path this system takes, and for the default, which is copied
+// in whole: a name cut short names another file, and a default longer than
+// the room would run past it.
 std::string ReadPath(const char* valueName, const std::string& defaultText)
 {
-    char buffer[kCapturePathSize];
-    ReadRegistryString(kCaptureSection, valueName, defaultText.c_str(), buffer, sizeof buffer);
-    return buffer;
+    std::vector<char> buffer(std::max<std::size_t>(PATH_MAX, defaultText.size()) + 1);
+    ReadRegistryString(kCaptureSection, valueName, defaultText.c_str(), buffer.data(), DWORD(buffer.size()));
+    return buffer.data();
 }
 
 void SetMasterFixedStep(float fStep)

@@ -97,7 +97,9 @@ public:
     static int GetStreamFrame() { return s_nStreamFrame; }
 
 private:
-    static void ReleaseFile();
+    // Finishes the open part and puts it in place; false, told, when it
+    // could not be finished.
+    static bool ReleaseFile();
     static bool OpenPartForFrame(int nWidth, int nHeight);
 
     static int s_nState;

@@ -148,8 +148,9 @@ void Start(QWidget* dialog)
     CCaptureModule::m_nWidth = Find<QSpinBox>(dialog, kWidth)->value();
     CCaptureModule::m_nHeight = Find<QSpinBox>(dialog, kHeight)->value();
     CCaptureModule::m_nLengthSeconds = Find<QSpinBox>(dialog, kSeconds)->value();
-    CCaptureModule::m_strFileName = Find<QLineEdit>(dialog, kOutputFile)->text().left(kMaxPath).toStdString();
-    CCaptureModule::m_strEventQueue = Find<QLineEdit>(dialog, kEventQueue)->text().left(kMaxPath).toStdString();
+    // Whole: a name cut to a fixed length would name another file.
+    CCaptureModule::m_strFileName = Find<QLineEdit>(dialog, kOutputFile)->text().toStdString();
+    CCaptureModule::m_strEventQueue = Find<QLineEdit>(dialog, kEventQueue)->text().toStdString();
     dialog->close();
     // Before the fixed step: a timer on a fixed step ignores a restart.
     RestartTimerOnce();

@@ -31,6 +31,20 @@ void TellAviFailure(const char* pszWhat)
     MessageBox(nullptr, text.c_str(), kOutputCaption, MB_OK);
 }
 
+// A video that could not be finished is not put in place: the box says
+// exactly what the capture left, once the file is closed.
+void TellUnfinishedAvi(int nPart)
+{
+    platform::capture::AviWriter& avi = AviFile();
+    avi.Close();
+    std::string left = LeftInPlaceText(avi.GetPath(), avi.ReplacesAFile());
+    if (nPart > 1)
+        left += " The parts before it are whole.";
+    const std::string text = std::string(kWriteFailure) + "\n\n" + avi.GetPath() + ": " + avi.GetError() +
+                             "\n\nThe capture stopped and this video is not kept: " + left;
+    MessageBox(nullptr, text.c_str(), kOutputCaption, MB_OK);
+}
+
 std::uint32_t Read32(const std::uint8_t* p)
 {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
@@ -69,11 +83,13 @@ std::string CCaptureModule::TimeCode(int nFrame)
     return text;
 }
 
-void CCaptureModule::ReleaseFile()
+bool CCaptureModule::ReleaseFile()
 {
     // What is still to go out may meet a full disk too.
-    if (!AviFile().Close())
-        TellAviFailure(kWriteFailure);
+    if (AviFile().Close())
+        return true;
+    TellUnfinishedAvi(s_nFilePart);
+    return false;
 }
 
 bool CCaptureModule::OpenPartForFrame(int nWidth, int nHeight)
@@ -103,16 +119,20 @@ void CCaptureModule::OutputFrameToAVI(const std::vector<std::uint8_t>& image)
         return;
     s_nFileBytes += frameBytes;
     if (s_nFileBytes >= s_nSplitThreshold) {
-        // This frame begins the next part.
+        // This frame begins the next part, unless this one could not be
+        // finished: a failure ends the recording.
         s_nFileBytes = frameBytes;
         s_nStreamFrame = 0;
+        if (!ReleaseFile()) {
+            EndCapture();
+            return;
+        }
         ++s_nFilePart;
-        ReleaseFile();
     }
     if (!OpenPartForFrame(width, height))
         return;
     if (!AviFile().WriteFrame(image.data() + kBmpHeaderSize, std::size_t(frameBytes))) {
-        TellAviFailure(kWriteFailure);
+        TellUnfinishedAvi(s_nFilePart);
         EndCapture();
         return;
     }

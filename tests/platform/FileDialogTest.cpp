@@ -1,5 +1,6 @@
 // The file dialogs' filters and their names in the program's form.
 #include "platform/win/FileDialog.h"
+#include "platform/win/MessageBox.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,34 @@ TEST(FileDialogTest, anOpenDialogProposesAndAnswersTheFileTheProgramNames)
     EXPECT_EQ(file, platform::FileDialogService::History()[0].proposed);
     EXPECT_EQ(file, std::string(name)) << "the answer with its extension, as this system names it";
     EXPECT_STREQ("townrecon.mis", title);
+}
+
+// The program takes a name into a buffer of its own: a longer one would be
+// cut to another file's name, so it is refused with a box naming it and
+// another asked for.
+TEST(FileDialogTest, aNameLongerThanTheProgramTakesIsRefusedNamedAndAnotherAskedFor)
+{
+    testsupport::TempFolder folder;
+    const std::string longName = folder.Path().string() + "/" + std::string(300 - folder.Path().string().size() - 5, 'x') + ".log";
+    const std::string shortName = folder.File("run.log");
+    platform::FileDialogService::QueueAnswer(longName);
+    platform::FileDialogService::QueueAnswer(shortName);
+    platform::MessageBoxService::ClearHistory();
+
+    char name[MAX_PATH] = "";
+    OPENFILENAME ofn{};
+    ofn.lpstrFile = name;
+    ofn.nMaxFile = sizeof name;
+    ofn.lpstrTitle = "Save Log File";
+    ASSERT_TRUE(GetSaveFileName(&ofn));
+    EXPECT_EQ(shortName, std::string(name));
+    ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+    EXPECT_EQ(0u, platform::MessageBoxService::History()[0].text.find(longName + "\n\nThis path is longer"))
+        << platform::MessageBoxService::History()[0].text;
+
+    // Without another name the dialog is cancelled: nothing is saved.
+    platform::FileDialogService::QueueAnswer(longName);
+    EXPECT_FALSE(GetSaveFileName(&ofn));
 }
 
 } // namespace

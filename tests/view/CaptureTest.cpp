@@ -190,6 +190,32 @@ TEST_F(CaptureTest, theVideoNameIsStoredInThisSystemsFormWhetherDefaultOrGiven)
         unsetenv("BRELMORA_CONFIG_DIR");
 }
 
+// Names longer than 260 bytes, stored or made from a deep current folder,
+// are read back whole: cut, they would name another file.
+TEST_F(CaptureTest, aLongVideoNameStoredOrMadeInADeepFolderIsReadBackWhole)
+{
+    const char* previous = std::getenv("BRELMORA_CONFIG_DIR");
+    const std::string saved = previous ? previous : "";
+    setenv("BRELMORA_CONFIG_DIR", folder.Path().c_str(), 1);
+    const std::filesystem::path deep = folder.Path() / std::string(200, 'd') / std::string(200, 'e');
+    std::filesystem::create_directories(deep);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(deep);
+
+    CCaptureModule::LoadSettings();
+    EXPECT_EQ((deep / "default.avi").string(), CCaptureModule::m_strFileName) << "the first run's default";
+    const std::string stored = (deep / "clip.avi").string();
+    WriteRegistryString("VideoCapture", "FileName", stored.c_str());
+    CCaptureModule::LoadSettings();
+    EXPECT_EQ(stored, CCaptureModule::m_strFileName);
+
+    std::filesystem::current_path(before);
+    if (previous)
+        setenv("BRELMORA_CONFIG_DIR", saved.c_str(), 1);
+    else
+        unsetenv("BRELMORA_CONFIG_DIR");
+}
+
 TEST_F(CaptureTest, snapshotNamesAndTimeCodesAreZeroPadded)
 {
     EXPECT_EQ("Snapshot_20070102_030405_006.bmp", CCaptureModule::SnapshotFileName(2007, 1, 2, 3, 4, 5, 6));
@@ -263,6 +289,30 @@ TEST_F(CaptureTest, aKnownFrameReadsBackUprightAndALowerSplitStartsTheNextPart)
     EXPECT_EQ(0, top[0]);
     EXPECT_EQ(255, bottom[0]) << "blue at the bottom";
     EXPECT_EQ(0, bottom[2]);
+}
+
+// A video stopped part way would have cost the one it was recorded over: the
+// file keeps the earlier video until the new one is finished, then takes it
+// with the bits it had.
+TEST_F(CaptureTest, aCaptureOverAnExistingFileReplacesItOnlyOnceTheVideoIsFinished)
+{
+    const std::string earlier = "RIFF of an earlier video";
+    std::ofstream(folder.File("clip.avi"), std::ios::binary) << earlier;
+    std::filesystem::permissions(folder.File("clip.avi"), std::filesystem::perms(0600));
+    const Source source(64, 48);
+    const Image image = CCaptureModule::MakeFrameImage(source.bgrx.data(), 64, 48, 64, 48, false);
+    CCaptureModule::StartCapture();
+    for (int i = 0; i < 2; ++i)
+        CCaptureModule::OutputFrameToAVI(image);
+    std::ifstream during(folder.File("clip.avi"), std::ios::binary);
+    EXPECT_EQ(earlier, std::string(std::istreambuf_iterator<char>(during), {})) << "while the capture runs";
+
+    CCaptureModule::EndCapture();
+    EXPECT_EQ(2, testsupport::ReadAvi(folder.File("clip.avi"), 0).frames);
+    EXPECT_EQ(std::filesystem::perms(0600),
+              std::filesystem::status(folder.File("clip.avi")).permissions() & std::filesystem::perms::mask);
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder.Path()), {})) << "no temporary is left";
+    EXPECT_TRUE(platform::MessageBoxService::History().empty());
 }
 
 TEST_F(CaptureTest, anUnwritablePathShowsOneMessageAndEndsTheRecording)

@@ -2,7 +2,10 @@
 
 #include "meshgen/Textures.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <initializer_list>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -102,18 +105,46 @@ bool WriteText(const std::string& path, const std::string& text)
     return bool(out);
 }
 
+// The radius of the sphere around the mesh's points, centred on their
+// average: the figure's size as the program measures it when it loads the
+// mesh (in float, in the mesh's order, so that it comes out the same).
+float BoundingRadius(const XMesh& mesh)
+{
+    Vec3 centre;
+    for (const Vec3& p : mesh.positions)
+        centre = centre + p;
+    centre = centre * (1.0f / float(mesh.positions.size()));
+    float radius = 0;
+    for (const Vec3& p : mesh.positions) {
+        const Vec3 d = p - centre;
+        radius = std::max(radius, std::sqrt(Dot(d, d)));
+    }
+    return radius;
+}
+
+std::string Floats(std::initializer_list<float> values)
+{
+    std::string text;
+    for (float value : values) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%g", double(value));
+        text += (text.empty() ? "" : ",") + std::string(number);
+    }
+    return text;
+}
+
 // The walking figure's record for a class of figure (1 generic, 15 a
-// wanderer, 25 a convoy's walker).
+// wanderer, 25 a convoy's walker), as the program writes it: with the box
+// it gives a figure of this size standing on its origin, which it would
+// otherwise work out and write back at the end of every run.
 std::string WalkerRecord(int nClass)
 {
+    const float r = BoundingRadius(Walker().mesh);
     return std::string(R"(<?xml version="1.0" encoding="Windows-1252"?>
-<AnimatedMesh MeshName="Walker.x" EffectName="Skinning.fx" Class=")") + std::to_string(nClass) + R"(" Transform="1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1" ScalingFactor="1" Brightness="0" OriginFactor="0" BoundingBoxMin="0,0,0" BoundingBoxMax="0,0,0">
-  <Animations>
-    <Animation Name="Idle" Flags="1" SpeedFactor="1"/>
-    <Animation Name="Walk" Flags="1" SpeedFactor="1.6"/>
-    <Animation Name="Run" Flags="1" SpeedFactor="4.5"/>
-  </Animations>
-</AnimatedMesh>
+<AnimatedMesh MeshName="Walker.x" EffectName="Skinning.fx" Class=")") + std::to_string(nClass) +
+           R"(" Transform="1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1" ScalingFactor="1" Brightness="0" OriginFactor="0" BoundingBoxMin=")" +
+           Floats({-r / 3, -r / 2, 0}) + R"(" BoundingBoxMax=")" + Floats({r / 3, r / 2, 1.6f * r}) +
+           R"("><Animations><Animation Name="Idle" Flags="1" SpeedFactor="1"/><Animation Name="Walk" Flags="1" SpeedFactor="1.6"/><Animation Name="Run" Flags="1" SpeedFactor="4.5"/></Animations></AnimatedMesh>
 )";
 }
 

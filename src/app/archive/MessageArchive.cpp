@@ -53,6 +53,10 @@ CArchiveReader g_reader;
 std::FILE* g_pFile = nullptr;
 std::string g_path;             // as the caller named it, for messages
 std::string g_nativePath;
+// A recording goes to a temporary file beside its own, which takes its
+// place once the recording is whole: a recording that cannot even begin
+// leaves the file that stood there as it was.
+platform::PendingReplacement g_replacement;
 std::size_t g_wholeBytes = 0;   // of the recording up to its last whole record
 
 // Why the last open failed, in words for the user. An open from the play
@@ -146,12 +150,15 @@ int CMessageArchive::OpenPlayback(const char*)
 
 int CMessageArchive::OpenRecording(const char*)
 {
-    // Said as every save says it.
-    if (!platform::MayReplaceFile(g_nativePath))
-        return FailOpen("ERROR opening archive file %s", "the file is write-protected");
-    g_pFile = std::fopen(g_nativePath.c_str(), "wb");
-    if (!g_pFile)
-        return FailOpen("ERROR opening archive file %s", std::strerror(errno));
+    // Refused as every save is refused, in the same words.
+    if (!g_replacement.Begin(g_nativePath))
+        return FailOpen("ERROR opening archive file %s", platform::LastWriteError());
+    g_pFile = std::fopen(g_replacement.TemporaryPath().c_str(), "wb");
+    if (!g_pFile) {
+        const std::string reason = std::strerror(errno);
+        g_replacement.Abandon();
+        return FailOpen("ERROR opening archive file %s", reason);
+    }
     g_wholeBytes = 0;
     s_nMode = kModeRecording;
     g_bBeginning = true;
@@ -172,10 +179,14 @@ void CMessageArchive::Close()
     if (s_nMode == kModePlayback) {
         g_mapping.Close();
     } else if (s_nMode == kModeRecording) {
+        // A failed write of the end record stops the recording itself.
         WriteRecord(kMessageEnd, 0, 0, nullptr, 0);
-        if (g_pFile && std::fclose(g_pFile) != 0)
-            LogWithPath("ERROR: Closing archive file %s failed", g_path);
-        g_pFile = nullptr;
+        if (g_pFile) {
+            if (std::fclose(g_pFile) != 0)
+                LogWithPath("ERROR: Closing archive file %s failed", g_path);
+            g_pFile = nullptr;
+            PutRecordingInPlace(nullptr);
+        }
     }
     s_nMode = kModeClosed;
 }
@@ -202,16 +213,29 @@ void CMessageArchive::StopAfterWriteFailure(const std::string& reason)
     s_nMode = kModeClosed;
     SetPlayState(kStateClosed);
     CutBackToWholeRecords();
-    if (g_bBeginning)
+    if (g_bBeginning) {
+        g_replacement.Abandon();
         g_strOpenFailure = reason;
-    else
-        TellRecordingStopped(g_path, reason);
+    } else {
+        PutRecordingInPlace(&reason);
+    }
+}
+
+// The whole records take the file's place; the box says what is left.
+void CMessageArchive::PutRecordingInPlace(const std::string* pStopReason)
+{
+    const bool bReplacesAFile = g_replacement.ReplacesAFile();
+    if (!g_replacement.Commit(true))
+        TellRecordingLost(g_path, platform::LastWriteError(), bReplacesAFile);
+    else if (pStopReason)
+        TellRecordingStopped(g_path, *pStopReason);
 }
 
 void CMessageArchive::CutBackToWholeRecords()
 {
+    const std::string& file = g_replacement.TemporaryPath();
     std::error_code ignored;
-    std::filesystem::resize_file(g_nativePath, g_wholeBytes, ignored);
+    std::filesystem::resize_file(file, g_wholeBytes, ignored);
     if (g_wholeBytes < CArchiveReader::kMagicSize)
         return;
     // The end record, when there is room for it; a reader copes without.
@@ -221,10 +245,10 @@ void CMessageArchive::CutBackToWholeRecords()
     PutWord(end + 2, kMessageEnd);
     std::memcpy(end + 4, &time, sizeof time);
     PutWord(end + sizeof end - 2, sizeof end);
-    if (std::FILE* file = std::fopen(g_nativePath.c_str(), "ab")) {
-        if (std::fwrite(end, 1, sizeof end, file) != sizeof end)
-            std::filesystem::resize_file(g_nativePath, g_wholeBytes, ignored);
-        std::fclose(file);
+    if (std::FILE* stream = std::fopen(file.c_str(), "ab")) {
+        if (std::fwrite(end, 1, sizeof end, stream) != sizeof end)
+            std::filesystem::resize_file(file, g_wholeBytes, ignored);
+        std::fclose(stream);
     }
 }
 

@@ -94,9 +94,12 @@ private:
     static bool WriteWhole(const void* pBytes, std::size_t size);
     static void StopAfterWriteFailure(const std::string& reason);
     static void CutBackToWholeRecords();
+    static void PutRecordingInPlace(const std::string* pStopReason);
     // The box, which the log takes as every box, that names the file and
     // why the recording stopped.
     static void TellRecordingStopped(const std::string& path, const std::string& reason);
+    // The same for a recording that could not take the file's place.
+    static void TellRecordingLost(const std::string& path, const std::string& reason, bool bReplacesAFile);
 
     static int s_nMode;
     static int s_nPlayState;

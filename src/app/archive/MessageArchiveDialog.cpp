@@ -4,6 +4,7 @@
 
 #include "app/archive/PlayControls.h"
 #include "app/log/Log.h"
+#include "app/services/SaveFailures.h"
 #include "platform/fs/Path.h"
 #include "platform/win/MessageBox.h"
 #include "scene/objects/GameObject.h"
@@ -82,6 +83,13 @@ void CMessageArchive::TellRecordingStopped(const std::string& path, const std::s
 {
     const std::string text = "Error writing archive file\n\n" + path + ": " + reason
         + "\n\nThe recording stopped; what was recorded before is kept.";
+    MessageBox(CPlayControls::GetDialog(), text.c_str(), kBoxCaption, MB_OK | MB_ICONWARNING);
+}
+
+void CMessageArchive::TellRecordingLost(const std::string& path, const std::string& reason, bool bReplacesAFile)
+{
+    const std::string text = "Error writing archive file\n\n" + path + ": " + reason
+        + "\n\nThe recording is not kept: " + LeftInPlaceText(path, bReplacesAFile);
     MessageBox(CPlayControls::GetDialog(), text.c_str(), kBoxCaption, MB_OK | MB_ICONWARNING);
 }
 

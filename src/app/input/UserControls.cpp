@@ -52,7 +52,10 @@ CUserControls::CUserControls(HWND hWnd) : m_hWnd(hWnd)
     s_pUserControls = this;
     // A file that is there but cannot be read still holds the user's
     // bindings: the defaults standing in for it must not be saved over it.
-    m_bKeepUnreadableFile = FAILED(m_Settings.Load(kFileName)) && platform::fs::FileExists(kFileName);
+    const bool bRead = SUCCEEDED(m_Settings.Load(kFileName));
+    m_ReadSettings = m_Settings;
+    m_bKeepUnreadableFile = !bRead && platform::fs::FileExists(kFileName);
+    m_bFileStands = bRead || m_bKeepUnreadableFile;
     if (m_bKeepUnreadableFile)
         LogPrint((std::string(kFileName) + " could not be read: the default controls are used and the file is "
                                            "kept as it is")
@@ -77,7 +80,7 @@ CUserControls::CUserControls(HWND hWnd) : m_hWnd(hWnd)
 
 CUserControls::~CUserControls()
 {
-    if (!m_bKeepUnreadableFile || !m_Settings.SameStoredValues(CControlSettings()))
+    if (!m_bFileStands || !m_Settings.SameStoredValues(m_ReadSettings))
         if (FAILED(m_Settings.Save(kFileName)))
             ReportFailedSave(kFileName);
     ReleaseDevices();

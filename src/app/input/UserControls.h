@@ -142,6 +142,12 @@ private:
     bool m_bJoystickActive = false;
     CControlSettings m_Settings;
     CControlSettings m_BackupSettings;
+    // What the file held when it was read (the defaults when it could not
+    // be): the file is written at the end only when the controls differ,
+    // so a run that changed none leaves it as it was.
+    CControlSettings m_ReadSettings;
+    // A file read or kept: one that is missing is written with the defaults.
+    bool m_bFileStands = false;
     // The file exists but could not be read: kept unless the user sets
     // controls of their own.
     bool m_bKeepUnreadableFile = false;

@@ -128,10 +128,10 @@ char* CScenario::GetLogfileName()
     if (!s_pScenario)
         return nullptr;
     XMLNODE root = s_pScenario->GetRootElement();
-    char* name = new char[MAX_PATH];
-    int length = s_pScenario->CopyStringAttribute(root, "Logfile", name, MAX_PATH);
+    // Whole, at any length: a name cut to a fixed buffer names another file.
+    char* name = s_pScenario->GetStringAttribute(root, "Logfile", nullptr);
     s_pScenario->ReleaseNode(root);
-    if (length > 0)
+    if (name && name[0])
         return name;
     delete[] name;
     return nullptr;

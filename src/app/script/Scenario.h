@@ -34,7 +34,7 @@ public:
     static std::string GetOpenFailure();
     static int IsEditAllowed();
     // A new copy (caller deletes with delete[]) of the root element's
-    // Logfile attribute, or null when it is missing or empty, or when there
+    // whole Logfile attribute, or null when it is missing or empty, or when there
     // is no scenario.
     static char* GetLogfileName();
     // Buffers hold MAX_PATH characters. pnCache is set whenever the Terrain

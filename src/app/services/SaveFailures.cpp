@@ -20,6 +20,11 @@ std::string Describe(const std::string& file, const std::string& reason)
 
 std::string FailedSaveText(const std::string& file) { return Describe(file, platform::LastWriteError()); }
 
+std::string LeftInPlaceText(const std::string& file, bool bReplacesAFile)
+{
+    return bReplacesAFile ? file + " is as it was before." : "no file was made.";
+}
+
 void ReportFailedSave(const std::string& file, const std::string& reason)
 {
     const std::string line = Describe(file, reason);

@@ -16,6 +16,11 @@ constexpr const char* kSaveFailedCaption = "Save failed";
 // write; the file alone when no reason is known.
 std::string FailedSaveText(const std::string& file);
 
+// What a file written as a stream and not finished left where it was to
+// go, which it replaces only once whole: "<file> is as it was before." or
+// "no file was made."
+std::string LeftInPlaceText(const std::string& file, bool bReplacesAFile);
+
 // reason as the system gives it ("No space left on device"); empty when
 // unknown.
 void ReportFailedSave(const std::string& file, const std::string& reason);

@@ -13,10 +13,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr const char* kErrorCaption = "Quenlow";
+constexpr const char* kOpenFailure = "Error opening scenario file.\nCheck command line parameters\nand file format.";
 constexpr int kSplashMilliseconds = 3000;
 
 struct ModeResources {
@@ -51,15 +53,28 @@ void AskForSafeMode()
     CGameObject::SetSafeMode(answer == IDYES ? 1 : 0);
 }
 
-// The box of a scenario that cannot be run: the program's own words, then
-// the file and why.
-int RefuseScenario(const char* pszText, const std::string& path)
+// The box of a start that cannot run: the program's own words, then what
+// exactly is wrong.
+int ShowRefusal(const char* pszText, const std::string& detail)
 {
-    std::string text = std::string(pszText) + "\n\n";
-    text += path.empty() ? "No scenario file is named on the command line."
-                         : path + ": " + CScenario::GetOpenFailure();
+    const std::string text = std::string(pszText) + "\n\n" + detail;
     MessageBox(nullptr, text.c_str(), kErrorCaption, MB_ICONERROR | MB_OK);
     return kRefusedScenario;
+}
+
+// A scenario that cannot be run: the file and why.
+int RefuseScenario(const char* pszText, const std::string& path)
+{
+    return ShowRefusal(pszText, path.empty() ? "No scenario file is named on the command line."
+                                             : path + ": " + CScenario::GetOpenFailure());
+}
+
+std::string Listed(const std::vector<std::string>& words)
+{
+    std::string list;
+    for (const std::string& word : words)
+        list += (list.empty() ? "" : ", ") + word;
+    return list;
 }
 
 } // namespace
@@ -86,13 +101,28 @@ std::string JoinCommandLine(int argc, char** argv)
     return line;
 }
 
+std::string CommandLineFault(int argc, char** argv)
+{
+    std::vector<std::string> options, scenarios;
+    for (int i = 1; i < argc; ++i)
+        (argv[i][0] == '-' ? options : scenarios).push_back(argv[i]);
+    if (!options.empty())
+        return "Unknown option on the command line: " + Listed(options);
+    if (scenarios.size() > 1)
+        return "The command line names " + std::to_string(scenarios.size()) +
+               " scenario files; name one: " + Listed(scenarios);
+    return "";
+}
+
+int RefuseCommandLine(const std::string& fault) { return ShowRefusal(kOpenFailure, fault); }
+
 int WinMain(HINSTANCE hInstance, HINSTANCE, const char* pszCmdLine, int)
 {
     AskForSafeMode();
 
     const std::string path = GetScenarioPathFromCommandLine(pszCmdLine);
     if (CScenario::Create(path.c_str()) != 0)
-        return RefuseScenario("Error opening scenario file.\nCheck command line parameters\nand file format.", path);
+        return RefuseScenario(kOpenFailure, path);
     const int mode = CScenario::GetGameMode();
     if (mode < 0 || mode > 4)
         return RefuseScenario("Scenario file invalid mode.\nCheck name of root node.", path);

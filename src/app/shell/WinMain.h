@@ -24,3 +24,11 @@ std::string GetScenarioPathFromCommandLine(const char* pszCmdLine);
 // The command line of a program started with separate arguments: joined by
 // blanks, an argument with a blank in double quotes.
 std::string JoinCommandLine(int argc, char** argv);
+
+// Why the separate arguments of a start name no one scenario: an option
+// (the program knows none) or more than one file, each word at fault named;
+// "" when they name at most one. Joined, they would read as one name.
+std::string CommandLineFault(int argc, char** argv);
+
+// The box that refuses such a start; kRefusedScenario.
+int RefuseCommandLine(const std::string& fault);

@@ -6,8 +6,12 @@
 
 int main(int argc, char** argv)
 {
+    // Read before the application object, which may take words out of argv.
     const std::string commandLine = JoinCommandLine(argc, argv);
+    const std::string fault = CommandLineFault(argc, argv);
     platform::StartApplication(argc, argv);
     platform::ScriptMessageBoxesFromEnvironment();
+    if (!fault.empty())
+        return RefuseCommandLine(fault);
     return WinMain(nullptr, nullptr, commandLine.c_str(), SW_SHOWNORMAL);
 }

@@ -17,9 +17,15 @@ std::string XmlFileDamage(CXmlDocument* pXml, const std::string& path, const cha
     XMLNODE root = pXml->GetRootElement();
     if (root == INVALID_XMLNODE || !root)
         return "has no root element";
+    const std::string damage = ForeignRoot(pXml, root, pszRoot);
+    pXml->ReleaseNode(root);
+    return damage;
+}
+
+std::string ForeignRoot(CXmlDocument* pXml, XMLNODE root, const char* pszRoot)
+{
     char szName[64] = "";
     pXml->CopyNodeName(root, szName, sizeof szName);
-    pXml->ReleaseNode(root);
     if (std::strcmp(szName, pszRoot) != 0)
         return "has the root element " + Quoted(szName) + ", not " + Quoted(pszRoot);
     return "";

@@ -4,11 +4,15 @@
 // over as though it were missing.
 #pragma once
 
-#include <string>
+#include "app/xml/XmlDocument.h"
 
-class CXmlDocument;
+#include <string>
 
 // Loads the file into *pXml; "" when it reads with the root element
 // pszRoot, else why not ("cannot be read", "has no root element", "has the
 // root element "X", not "Y"").
 std::string XmlFileDamage(CXmlDocument* pXml, const std::string& path, const char* pszRoot);
+
+// "" when the root element is named pszRoot, else why the file is not one of
+// that format ("has the root element "X", not "Y"").
+std::string ForeignRoot(CXmlDocument* pXml, XMLNODE root, const char* pszRoot);

@@ -33,17 +33,20 @@ bool AviWriter::Open(const std::string& path)
     m_strPath = path;
     m_strError.clear();
     m_bFailed = false;
-    const std::string native = platform::fs::ToNativePath(path.c_str());
-    // Said as every save of the program says it.
-    if (!platform::MayReplaceFile(native))
-        return Fail("the file is write-protected");
+    // Refused as every save of the program refuses, in the same words.
+    if (!m_replacement.Begin(platform::fs::ToNativePath(path.c_str())))
+        return Fail(platform::LastWriteError());
+    const std::string& temporary = m_replacement.TemporaryPath();
     AVFormatContext* context = nullptr;
-    int result = avformat_alloc_output_context2(&context, nullptr, "avi", native.c_str());
-    if (result < 0 || !context)
+    int result = avformat_alloc_output_context2(&context, nullptr, "avi", temporary.c_str());
+    if (result < 0 || !context) {
+        m_replacement.Abandon();
         return Fail(ErrorText(result < 0 ? result : AVERROR(ENOMEM)));
-    result = avio_open(&context->pb, native.c_str(), AVIO_FLAG_WRITE);
+    }
+    result = avio_open(&context->pb, temporary.c_str(), AVIO_FLAG_WRITE);
     if (result < 0) {
         avformat_free_context(context);
+        m_replacement.Abandon();
         return Fail(ErrorText(result));
     }
     m_pContext = context;
@@ -111,6 +114,7 @@ bool AviWriter::Close()
     if (!m_pContext)
         return true;
     const bool bFailedBefore = m_bFailed;
+    const bool bHasVideo = m_bHeaderWritten;
     if (m_bHeaderWritten)
         Succeeded(av_write_trailer(m_pContext));
     // Closing writes out what the buffer still holds.
@@ -120,6 +124,12 @@ bool AviWriter::Close()
     avformat_free_context(m_pContext);
     m_pContext = nullptr;
     m_bHeaderWritten = false;
+    // A video is finished only with its format and index: a file without
+    // them would stand in place of one that played.
+    if (m_bFailed || !bHasVideo)
+        m_replacement.Abandon();
+    else if (!m_replacement.Commit(true))
+        Fail(platform::LastWriteError());
     return bFailedBefore || !m_bFailed;
 }
 

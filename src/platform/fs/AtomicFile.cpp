@@ -93,21 +93,69 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool
     return ReplaceFile(path, bytes, true) == ReplaceResult::kReplaced;
 }
 
-ReplaceResult ReplaceFile(const std::string& pathAsNamed, const std::string& bytes, bool syncToDisk)
+bool PendingReplacement::Begin(const std::string& pathAsNamed)
 {
+    Abandon();
     std::string path;
     if (!FileBehindLinks(pathAsNamed, &path)) {
         NoteFailure(errno);
-        return ReplaceResult::kNotCreated;
+        return false;
     }
     if (!MayReplaceFile(path)) {
         t_strLastWriteError = kWriteProtected;
-        return ReplaceResult::kNotCreated;
+        return false;
     }
     mode_t mode = 0;
-    const bool existed = PermissionsOf(path, &mode);
-    std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    m_bExisted = PermissionsOf(path, &mode);
+    m_mode = mode;
+    m_strTarget = path;
+    m_strTemporary = path + ".tmp" + std::to_string(::getpid());
+    return true;
+}
+
+bool PendingReplacement::Commit(bool syncToDisk)
+{
+    if (m_strTemporary.empty())
+        return false;
+    int nError = 0;
+    // Before the rename: the file never stands under its name with other
+    // bits. A file system without permission bits (FAT) has none to keep.
+    if (m_bExisted && ::chmod(m_strTemporary.c_str(), mode_t(m_mode)) != 0) {
+    }
+    if (syncToDisk) {
+        const int fd = ::open(m_strTemporary.c_str(), O_RDONLY);
+        if (fd < 0 || ::fsync(fd) != 0)
+            nError = errno ? errno : EIO;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (nError == 0 && std::rename(m_strTemporary.c_str(), m_strTarget.c_str()) != 0)
+        nError = errno ? errno : EIO;
+    if (nError != 0) {
+        NoteFailure(nError);
+        Abandon();
+        return false;
+    }
+    m_strTemporary.clear();
+    return true;
+}
+
+void PendingReplacement::Abandon()
+{
+    // Only a file its writer made: whatever else stands under that name
+    // (a folder) is not ours, and stopped the writer from making one.
+    struct stat temporary {};
+    if (!m_strTemporary.empty() && ::lstat(m_strTemporary.c_str(), &temporary) == 0 && S_ISREG(temporary.st_mode))
+        std::remove(m_strTemporary.c_str());
+    m_strTemporary.clear();
+}
+
+ReplaceResult ReplaceFile(const std::string& pathAsNamed, const std::string& bytes, bool syncToDisk)
+{
+    PendingReplacement replacement;
+    if (!replacement.Begin(pathAsNamed))
+        return ReplaceResult::kNotCreated;
+    std::FILE* file = std::fopen(replacement.TemporaryPath().c_str(), "wb");
     if (!file) {
         NoteFailure(errno);
         return ReplaceResult::kNotCreated;
@@ -123,18 +171,15 @@ ReplaceResult ReplaceFile(const std::string& pathAsNamed, const std::string& byt
     bool written = check(!InjectedFailure()) &&
                    check(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) &&
                    check(std::fflush(file) == 0);
-    // Before the rename: the file never stands under its name with other
-    // bits. A file system without permission bits (FAT) has none to keep.
-    if (written && existed && ::fchmod(::fileno(file), mode) != 0) {
-    }
     if (written && syncToDisk)
         written = check(::fsync(::fileno(file)) == 0);
     written = check(std::fclose(file) == 0) && written;
-    if (written && check(std::rename(temporary.c_str(), path.c_str()) == 0))
-        return ReplaceResult::kReplaced;
-    NoteFailure(nError);
-    std::remove(temporary.c_str());
-    return ReplaceResult::kNotWritten;
+    if (!written) {
+        NoteFailure(nError);
+        return ReplaceResult::kNotWritten;
+    }
+    // The data is synced already, when it is to be.
+    return replacement.Commit(false) ? ReplaceResult::kReplaced : ReplaceResult::kNotWritten;
 }
 
 bool AppendToFile(const std::string& path, const std::string& bytes)

@@ -37,6 +37,37 @@ bool AppendToFile(const std::string& path, const std::string& bytes);
 // a save therefore leaves as it is. True for a file that does not exist.
 bool MayReplaceFile(const std::string& path);
 
+// A file written over time, as a stream, that replaces the file it is named
+// for only once it is whole, by the same rules as every save: its bytes go
+// to a temporary file beside the file a save would replace (through links),
+// which Commit renames over it with that file's permission bits; Abandon
+// removes it, and the file that stood there stays as it was.
+class PendingReplacement {
+public:
+    PendingReplacement() = default;
+    ~PendingReplacement() { Abandon(); }
+    PendingReplacement(const PendingReplacement&) = delete;
+    PendingReplacement& operator=(const PendingReplacement&) = delete;
+
+    // False, with the reason for LastWriteError, for a file the user may not
+    // write or a chain of links that does not end. The temporary is not made
+    // here: its writer creates it.
+    bool Begin(const std::string& path);
+    const std::string& TemporaryPath() const { return m_strTemporary; }
+    // Whether a file stood where the stream goes when it began.
+    bool ReplacesAFile() const { return m_bExisted; }
+    // False, with the reason, when the temporary could not be made durable
+    // or put in place; it is then removed.
+    bool Commit(bool syncToDisk);
+    void Abandon();
+
+private:
+    std::string m_strTarget;
+    std::string m_strTemporary;
+    bool m_bExisted = false;
+    unsigned m_mode = 0;
+};
+
 // Why the last write of this thread that failed did ("No space left on
 // device", "the file is write-protected"); empty when none has.
 std::string LastWriteError();

@@ -145,6 +145,18 @@ bool MayReplace(const std::filesystem::path& path, const OPENFILENAME& ofn)
     return MessageBox(ofn.hwndOwner, text.c_str(), "Confirm Save As", MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
+// A name longer than the caller's buffer would be cut to the name of
+// another file: it is refused, named, and another asked for.
+bool FitsTheProgram(const std::filesystem::path& path, const OPENFILENAME& ofn)
+{
+    if (path.string().size() < ofn.nMaxFile)
+        return true;
+    const std::string text = path.string() + "\n\nThis path is longer than the " + std::to_string(ofn.nMaxFile - 1) +
+                             " characters the program takes here.\nChoose a shorter one.";
+    MessageBox(ofn.hwndOwner, text.c_str(), ofn.lpstrTitle ? ofn.lpstrTitle : "", MB_OK | MB_ICONWARNING);
+    return false;
+}
+
 BOOL RunFileDialog(OPENFILENAME* ofn, DialogKind kind)
 {
     std::string proposed = ToDialogName(ofn->lpstrFile);
@@ -154,7 +166,8 @@ BOOL RunFileDialog(OPENFILENAME* ofn, DialogKind kind)
             return FALSE;
         const std::filesystem::path path = ChosenPath(*answer, *ofn);
         // No to the question asks for another name, as the dialog would.
-        if (kind == DialogKind::kSave && (ofn->Flags & OFN_OVERWRITEPROMPT) && !MayReplace(path, *ofn)) {
+        if (!FitsTheProgram(path, *ofn) ||
+            (kind == DialogKind::kSave && (ofn->Flags & OFN_OVERWRITEPROMPT) && !MayReplace(path, *ofn))) {
             proposed = path.string();
             continue;
         }

@@ -91,7 +91,8 @@ private:
     CAnimationProperties* m_pFirstAnimation = nullptr;
     CAnimationProperties* m_pLastAnimation = nullptr;
     CAnimatedMesh* m_pAnimatedMesh = nullptr;
-    // The file was there but could not be read: it is never written over.
+    // The file was there but could not be read, or is no record of ours
+    // (another root element): it is never written over.
     bool m_bUnreadable = false;
     // The file as read or last written; written at exit only when changed.
     mutable CXmlFileSnapshot m_Saved;

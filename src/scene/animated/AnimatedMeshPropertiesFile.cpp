@@ -3,12 +3,15 @@
 
 #include "app/log/Log.h"
 #include "app/services/SaveFailures.h"
+#include "app/xml/XmlFileDamage.h"
 #include "platform/fs/Path.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+constexpr const char* kRootName = "AnimatedMesh";
 
 // Beyond this a coordinate or a matrix entry is no figure's.
 constexpr float kLargestValue = 1e6f;
@@ -88,6 +91,14 @@ void CAnimatedMeshProperties::ReadFile()
         m_bUnreadable = true;
         return;
     }
+    // Read as any record is, whatever its root is called; but a file of
+    // another root may be something else of the user's, which a record
+    // written at exit would replace.
+    const std::string foreign = ForeignRoot(&doc, root, kRootName);
+    if (!foreign.empty()) {
+        LogPrint(("ERROR: " + path + " " + foreign + ": it is read, and kept as it is").c_str());
+        m_bUnreadable = true;
+    }
     ReadDocument(&doc, root);
     doc.ReleaseNode(root);
     RefuseAbsurdValues(this);
@@ -124,7 +135,7 @@ void CAnimatedMeshProperties::ReadDocument(CXmlDocument* pDoc, XMLNODE root)
 
 void CAnimatedMeshProperties::BuildDocument(CXmlDocument* pDoc) const
 {
-    XMLNODE root = pDoc->AddElement(nullptr, "AnimatedMesh", nullptr);
+    XMLNODE root = pDoc->AddElement(nullptr, kRootName, nullptr);
     pDoc->SetAttribute(root, "MeshName", m_pszMeshName);
     pDoc->SetAttribute(root, "EffectName", m_pszEffectName);
     pDoc->SetIntAttribute(root, "Class", m_nClass);

@@ -329,26 +329,34 @@ TEST_F(MessageArchiveTest, playbackOfADamagedArchiveStopsBeforeTheDamageWithALog
 }
 
 // Files of this process may not grow past a limit: at the start the magic
-// does not fit and the open fails; later the third record is written only
-// in part. Either way one line names the file and the reason.
+// does not fit and the open fails, leaving an earlier recording of that name
+// as it was; later the third record is written only in part. Either way one
+// line names the file and the reason.
 TEST_F(MessageArchiveTest, aWriteFailureStopsRecordingAndLeavesAReadableArchive)
 {
     const std::string path = m_folder.File("full.evt");
+    const std::string earlier = "TALVEX_MESSAGE_ARCHIVE of an earlier run";
     const struct {
         const char* what;
         rlim_t limit;
+        bool bEarlier; // a recording of that name stands there before
         int opened;
         std::string line;
         std::size_t size;
     } cases[] = {
-        {"at the start", 10, 0, "ERROR opening archive file " + path + ": File too large", 0},
-        {"on the way", 300, 1,
+        {"at the start", 10, false, 0, "ERROR opening archive file " + path + ": File too large", 0},
+        {"at the start, over an earlier recording", 10, true, 0,
+         "ERROR opening archive file " + path + ": File too large", 0},
+        {"on the way", 300, false, 1,
          "Message box \"Message archive\": Error writing archive file\n\n" + path
              + ": File too large\n\nThe recording stopped; what was recorded before is kept.",
          22u + 2 * 106 + 14},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        if (c.bEarlier)
+            std::ofstream(path, std::ios::binary) << earlier;
         testsupport::StartEmptyLog();
         rlimit previous{};
         getrlimit(RLIMIT_FSIZE, &previous);
@@ -372,6 +380,12 @@ TEST_F(MessageArchiveTest, aWriteFailureStopsRecordingAndLeavesAReadableArchive)
         EXPECT_EQ(std::vector<std::string>{c.line}, testsupport::LogLines());
         if (!c.opened) {
             EXPECT_EQ("File too large", CMessageArchive::GetOpenFailure());
+            EXPECT_EQ(c.bEarlier, std::filesystem::exists(path)) << "no file is made";
+            if (c.bEarlier) {
+                const std::vector<BYTE> kept = ReadAll(path);
+                EXPECT_EQ(earlier, std::string(kept.begin(), kept.end()));
+            }
+            EXPECT_EQ(c.bEarlier ? 1 : 0, std::distance(std::filesystem::directory_iterator(m_folder.Path()), {}));
             continue;
         }
         const std::vector<BYTE> bytes = ReadAll(path);

@@ -316,6 +316,19 @@ TEST_F(UserControlsTest, bindingsComeFromTheFileAndGoBackToItAtTheEnd)
     EXPECT_EQ('S', written.m_wKeyCode[8]);
 }
 
+TEST_F(UserControlsTest, aRunThatSetsNoControlLeavesTheFileAsTheUserWroteIt)
+{
+    // In the user's own form, and with the envelope the fixture sets.
+    const std::string file = "<UserControls EnvelopeAttackTime=\"1\" EnvelopeDecayTime=\"0.5\">"
+                             "<Control Index=\"7\" KeyCode=\"87\" JoyCode=\"0\"/></UserControls>";
+    std::ofstream(CUserControls::kFileName) << file;
+    Make();
+    delete m_pControls;
+    m_pControls = nullptr;
+    std::ifstream written(CUserControls::kFileName);
+    EXPECT_EQ(file, std::string((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>()));
+}
+
 TEST_F(UserControlsTest, aDamagedFileIsKeptUnlessTheUserSetsControlsOfTheirOwn)
 {
     const std::string damaged = "<UserControls><Control Index=\"7\" KeyCode=\"87\"";

@@ -188,6 +188,29 @@ TEST_F(LogTest, linesLoggedAtExitFollowTheWholeRunInTheFile)
     }
 }
 
+// A path longer than the 259 bytes a name once held is used whole: cut, it
+// would name another file, in a folder that may not even exist.
+TEST_F(LogTest, aLogFileNamedByALongAbsolutePathIsWrittenUnderItsWholeName)
+{
+    for (std::size_t length : {299u, 1000u}) {
+        SCOPED_TRACE(length);
+        std::filesystem::path folder = m_folder.Path() / std::to_string(length);
+        while (folder.string().size() + 201 + 8 <= length)
+            folder /= std::string(200, 'd');
+        folder /= std::string(length - folder.string().size() - 9, 'e');
+        std::filesystem::create_directories(folder);
+        const std::string file = (folder / "run.log").string();
+        ASSERT_EQ(length, file.size());
+        StartWithScenario("Logfile=\"" + file + "\"");
+        LogPrint("a line");
+        EXPECT_EQ(file, CLog::GetFileName());
+        EXPECT_EQ("a line\r\n", ReadFileBytes(file));
+        EXPECT_FALSE(std::filesystem::exists(file.substr(0, 259))) << "nothing under a cut name";
+        ShutdownLog();
+        CScenario::Destroy();
+    }
+}
+
 TEST_F(LogTest, withoutALogfileAttributeNothingIsWritten)
 {
     for (const char* attributes : {"", "Logfile=\"\""}) {

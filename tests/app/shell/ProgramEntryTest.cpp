@@ -138,21 +138,37 @@ TEST_F(ProgramEntryTest, aScenarioThatCannotRunIsRefusedWithItsFileAndReasonAndA
     }
 }
 
-// The program itself: a scenario it refuses ends it with a failing status,
-// before any window, the box in its output.
+// The program itself: a scenario it refuses, or words that name no one
+// scenario, end it with a failing status, before any window, the box that
+// says what is wrong in its output.
 TEST_F(ProgramEntryTest, theProgramEndsWithAFailingStatusWhenItRefusesItsScenario)
 {
-    const std::string scenario = m_folder.File("empty.scn"), errors = m_folder.File("stderr.txt");
-    std::ofstream(scenario).flush();
-    const std::string command = "env QT_QPA_PLATFORM=offscreen BRELMORA_SCRIPTED_ANSWERS=ok BRELMORA_CONFIG_DIR='" +
-                                m_folder.Path().string() + "' '" + BRELMORA_PROGRAM + "' '" + scenario + "' 2>'" +
-                                errors + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(kRefusedScenario, WEXITSTATUS(status));
-    const std::string output = testsupport::ReadFileBytes(errors);
-    EXPECT_NE(std::string::npos, output.find("Message box \"Quenlow\": Error opening scenario file."));
-    EXPECT_NE(std::string::npos, output.find(scenario + ": the file is empty")) << output;
+    const std::string empty = m_folder.File("empty.scn"), errors = m_folder.File("stderr.txt");
+    const std::string scenario = m_folder.File("demo.scn"), other = m_folder.File("other.scn");
+    std::ofstream(empty).flush();
+    for (const std::string& file : {scenario, other})
+        std::ofstream(file) << "<Brelmora><Environment/></Brelmora>";
+    const struct {
+        std::string words;
+        std::string told;
+    } cases[] = {
+        {"'" + empty + "'", empty + ": the file is empty"},
+        {"'" + scenario + "' '" + other + "'",
+         "The command line names 2 scenario files; name one: " + scenario + ", " + other},
+        {"--windowed '" + scenario + "'", "Unknown option on the command line: --windowed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        const std::string command = "env QT_QPA_PLATFORM=offscreen BRELMORA_SCRIPTED_ANSWERS=ok BRELMORA_CONFIG_DIR='" +
+                                    m_folder.Path().string() + "' '" + BRELMORA_PROGRAM + "' " + c.words + " 2>'" +
+                                    errors + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(kRefusedScenario, WEXITSTATUS(status));
+        const std::string output = testsupport::ReadFileBytes(errors);
+        EXPECT_NE(std::string::npos, output.find("Message box \"Quenlow\": Error opening scenario file."));
+        EXPECT_NE(std::string::npos, output.find(c.told)) << output;
+    }
 }
 
 TEST_F(ProgramEntryTest, everyStartAfterAnUncleanEndAsksAndTheAnswerSetsSafeMode)

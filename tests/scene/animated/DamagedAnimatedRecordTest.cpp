@@ -3,7 +3,9 @@
 #include "AnimatedSceneFixture.h"
 
 #include "app/services/SaveFailures.h"
+#include "support/LogLines.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -48,6 +50,35 @@ TEST_F(AnimatedSceneTest, aDamagedRecordMakesAFigureThatFailsToLoadInsteadOfEndi
         mesh->Release();
         delete record;
         EXPECT_EQ(c.bytes, m_folder.Read("Walker.amp")) << "the damaged file is left as it was";
+    }
+}
+
+// A file of another root element is read as a record, but may be anything
+// of the user's: neither the box the program works out for the figure nor an
+// edit is written over it.
+TEST_F(AnimatedSceneTest, aRecordUnderAnotherRootElementIsReadButNeverWrittenOver)
+{
+    const std::string file = "<AnimatedMeshx MeshName=\"Bar.x\" EffectName=\"Skinning.fx\" Class=\"1\" "
+                             "ScalingFactor=\"1\" BoundingBoxMin=\"0,0,0\" BoundingBoxMax=\"0,0,0\"/>";
+    for (bool bEdited : {false, true}) {
+        SCOPED_TRACE(bEdited);
+        m_folder.Write("Walker.amp", file);
+        testsupport::StartEmptyLog();
+        auto* record = new CAnimatedMeshProperties("Walker");
+        EXPECT_STREQ("Bar.x", record->m_pszMeshName);
+        CAnimatedMesh* mesh = CAnimatedMesh::Acquire(record);
+        D3DXVECTOR3 lo, hi;
+        mesh->GetBoundingBox(&lo, &hi);
+        EXPECT_NE(D3DXVECTOR3(0, 0, 0), hi) << "the figure has its box";
+        mesh->Release();
+        if (bEdited)
+            record->m_fBrightness = 0.5f;
+        delete record;
+        EXPECT_EQ(file, m_folder.Read("Walker.amp"));
+        const std::vector<std::string> log = testsupport::LogLines();
+        EXPECT_NE(log.end(), std::find(log.begin(), log.end(),
+                                       "ERROR: AnimatedMeshes\\Walker.amp has the root element \"AnimatedMeshx\", "
+                                       "not \"AnimatedMesh\": it is read, and kept as it is"));
     }
 }
 

@@ -88,14 +88,16 @@ TEST_F(CaptureDialogTest, startTakesTheChoicesAndRecordsOnTheFixedStep)
     Control<QCheckBox>(989)->click();
     EXPECT_TRUE(CCaptureModule::m_dwFlags & CCaptureModule::kFlagEvents) << "set at once";
     Control<QSpinBox>(1124)->setValue(643);
-    Control<QLineEdit>(1123)->setText(QString::fromStdString(folder.File("take.avi")));
+    // Typed whole, however deep its folder: cut, it would name another file.
+    const std::string take = folder.File(std::string(200, 'f') + "/" + std::string(200, 'g') + "/take.avi");
+    Control<QLineEdit>(1123)->setText(QString::fromStdString(take));
     Control<QPushButton>(1133)->click();
     CloseAndSettle();
 
     EXPECT_EQ(CCaptureModule::kFlagNoLimit | CCaptureModule::kFlagPointer | CCaptureModule::kFlagEvents,
               CCaptureModule::m_dwFlags);
     EXPECT_EQ(643, CCaptureModule::m_nWidth);
-    EXPECT_EQ(folder.File("take.avi"), CCaptureModule::m_strFileName);
+    EXPECT_EQ(take, CCaptureModule::m_strFileName);
     EXPECT_EQ(CCaptureModule::kDesktopVideo, CCaptureModule::GetState());
     EXPECT_FALSE(master.IsStopped());
     EXPECT_FLOAT_EQ(0.03333f, master.GetFixedTimeStep());

@@ -254,9 +254,12 @@ TEST_F(PlayControlsTest, recordingOverAFileThatExistsAsksFirstAndNoLeavesItUntou
             EXPECT_EQ("ee-oddded", Looks()) << c.what;
         } else {
             EXPECT_EQ(CMessageArchive::kStateRecording, CMessageArchive::GetPlayState()) << c.what;
-            EXPECT_EQ("TALVEX_MESSAGE_ARCHIVE", ReadFileBytes(m_path).substr(0, 22)) << c.what;
+            EXPECT_EQ("precious data", ReadFileBytes(m_path)) << "until the recording is whole; " << c.what;
         }
         Press(CPlayControls::kStopButton);
+        if (c.answer == IDYES) {
+            EXPECT_EQ("TALVEX_MESSAGE_ARCHIVE", ReadFileBytes(m_path).substr(0, 22)) << c.what;
+        }
     }
     std::filesystem::current_path(previous);
 }

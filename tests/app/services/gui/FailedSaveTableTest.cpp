@@ -5,8 +5,10 @@
 // one log line name the file with the reason, the exit's one box names the
 // files written at exit, and the run's own log file goes on to its last line.
 // Files written as a stream while something runs (a recording, a video
-// capture) are written where they stand or where their link points, or the
-// one box and log line name the file and the reason.
+// capture) go, like every save, into a temporary file that replaces the file
+// only once whole, or the one box and log line name the file and the
+// reason; a full disk leaves the file that stood there whole, and a video
+// it stops says so.
 //
 // Root may write any file, so as root (as in CI) the program runs this test
 // again as an ordinary user over folders it prepared as root. A full disk is
@@ -388,6 +390,9 @@ struct StreamedFile {
     SavedFile saved;
     // Of the box that tells a failure, which names the file in its text.
     const char* caption;
+    // What the box says was left when a full disk stopped it part way;
+    // null for a stream that a full disk stops before its first byte.
+    const char* leftWhenStopped = nullptr;
 };
 
 const std::vector<StreamedFile>& StreamedFiles()
@@ -396,7 +401,7 @@ const std::vector<StreamedFile>& StreamedFiles()
         {{"recording", "runs/run.evt", "TALVEX_MESSAGE_ARCHIVE of an earlier run", RecordArchive},
          "Message archive"},
         {{"capture", "captures/clip.avi", "RIFF of an earlier capture", CaptureVideo},
-         "CTalvex::OutputFrameToAVI()"},
+         "CTalvex::OutputFrameToAVI()", "clip.avi is as it was before."},
     };
     return files;
 }
@@ -734,19 +739,6 @@ void JudgeCase(const fs::path& root, const SavedFile& saved, const LinkMode& mod
     EXPECT_EQ(keptBefore, Listing(kept)) << "nothing else beside the file the link names";
 }
 
-// What a stream meets: a file that may not be written is refused before a
-// byte goes out, and a full disk stops it; anywhere else it writes the file
-// where it stands, or where its link points.
-std::string StreamedReason(const FailureMode& mode)
-{
-    return mode.failure == Failure::kReadOnlyFolder ? "" : mode.reason;
-}
-
-std::string StreamedReason(const LinkMode& mode)
-{
-    return mode.linked == Linked::kProtectedFile ? mode.reason : "";
-}
-
 // The file that holds the bytes: the one saved, or the one its link names.
 fs::path HeldIn(const fs::path&, const fs::path& named, const FailureMode&) { return named; }
 
@@ -761,8 +753,8 @@ bool IsFullDisk(const LinkMode&) { return false; }
 
 // Writes one stream where a file stands or a link points: the link stays a
 // link and the file keeps its bits, and either the stream is in the file
-// or one box and one log line name the file with the reason; a file refused
-// before the first byte keeps its bytes.
+// or one box and one log line name the file with the reason, and the file
+// keeps its bytes.
 template <typename Mode>
 void JudgeCase(const fs::path& root, const StreamedFile& streamed, const Mode& mode)
 {
@@ -782,7 +774,8 @@ void JudgeCase(const fs::path& root, const StreamedFile& streamed, const Mode& m
     const bool bExisted = fs::exists(file, error);
     const fs::perms bits = fs::status(file, error).permissions() & fs::perms::mask;
     const std::string name = named.filename().string();
-    const std::string reason = StreamedReason(mode);
+    // A stream is refused, and fails, where a save would.
+    const std::string reason = mode.reason;
     StartSessionLog();
 
     MessageBoxService::ClearHistory();
@@ -807,8 +800,9 @@ void JudgeCase(const fs::path& root, const StreamedFile& streamed, const Mode& m
     }
     ExpectToldOnce(name, reason, 0, "while streaming", streamed.caption);
     EXPECT_EQ(1, CountHolding(testsupport::LogLines(), name, reason)) << Joined(testsupport::LogLines());
-    if (!IsFullDisk(mode)) {
-        EXPECT_EQ(saved.bytes, bytes) << "refused before the first byte";
+    EXPECT_EQ(saved.bytes, bytes) << "the old file stays whole until the new one is";
+    if (IsFullDisk(mode) && streamed.leftWhenStopped) {
+        EXPECT_EQ(1, CountHolding(BoxTexts(), name, streamed.leftWhenStopped)) << Joined(BoxTexts());
     }
 }
 

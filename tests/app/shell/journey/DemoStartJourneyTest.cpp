@@ -1,12 +1,18 @@
 // The first thing a new user does: start a demo, see its scene, close the
-// window. Also proves the journey harness itself works.
+// window. Also proves the journey harness itself works. A run in which the
+// user changed nothing leaves every file of the demo as it found it.
+#include "support/FileBytes.h"
 #include "support/Journey.h"
 #include "support/ScenePictures.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+
 namespace {
 
+namespace fs = std::filesystem;
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
 using testsupport::ColoursIn;
@@ -27,6 +33,64 @@ TEST(DemoStartJourney, theDemoShowsItsSceneAndEndsWhenItsWindowIsClosed)
     const std::optional<int> status = program.WaitForExit();
     ASSERT_TRUE(status) << "still running after its window was closed\n" << program.Log();
     EXPECT_EQ(0, *status) << program.ErrorOutput();
+}
+
+struct FileState {
+    std::string bytes;
+    fs::file_time_type written;
+};
+
+std::map<std::string, FileState> FilesUnder(const fs::path& folder)
+{
+    std::map<std::string, FileState> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = {
+                testsupport::ReadFileBytes(entry.path().string()), entry.last_write_time()};
+    return files;
+}
+
+// Every file, as the journey found it: its bytes, and not written again.
+std::string Changes(const std::map<std::string, FileState>& before, const std::map<std::string, FileState>& after)
+{
+    std::string changes;
+    for (const auto& [name, state] : after) {
+        const auto found = before.find(name);
+        if (found == before.end())
+            changes += "\n  new: " + name;
+        else if (found->second.bytes != state.bytes)
+            changes += "\n  changed: " + name;
+        else if (found->second.written != state.written)
+            changes += "\n  written again: " + name;
+    }
+    for (const auto& [name, state] : before)
+        if (after.count(name) == 0)
+            changes += "\n  gone: " + name;
+    return changes;
+}
+
+TEST(DemoStartJourney, aRunEndedWithEscapeLeavesEveryFileOfTheDemoAsItWas)
+{
+    JourneyProgram program;
+    const fs::path demo = program.DemoFile("");
+    const std::map<std::string, FileState> before = FilesUnder(demo);
+    ASSERT_TRUE(program.Start("demo.scn")) << program.Failure();
+    // The figures and the view are made and drawn before the run ends.
+    ASSERT_TRUE(program.WaitForFrames(10)) << program.Log();
+    program.Focus(program.MainWindow());
+    program.Key("Escape");
+    const std::optional<int> status = program.WaitForExit();
+    ASSERT_TRUE(status) << "still running after Escape\n" << program.Log();
+    EXPECT_EQ(0, *status) << program.ErrorOutput();
+
+    std::map<std::string, FileState> after = FilesUnder(demo);
+    // The journey itself names its log file in the scenario's copy.
+    FileState& scenario = after["demo.scn"];
+    const std::string logfile = " Logfile=\"" + program.LogFile() + "\"";
+    if (const std::size_t at = scenario.bytes.find(logfile); at != std::string::npos)
+        scenario.bytes.erase(at, logfile.size());
+    scenario.written = before.at("demo.scn").written;
+    EXPECT_EQ("", Changes(before, after));
 }
 
 } // namespace
