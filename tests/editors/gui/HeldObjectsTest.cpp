@@ -5,7 +5,12 @@
 // fails the row that does).
 #include "editors/PlannerFixture.h"
 
+#include "aircraft/FlightManagerDialog.h"
+#include "aircraft/LaunchPage.h"
 #include "app/shell/SceneFile.h"
+#include "environment/Light.h"
+#include "environment/LightingLightPage.h"
+#include "environment/LightingManager.h"
 #include "environment/Tree.h"
 #include "environment/TreeDialog.h"
 #include "mission/MissionPropertiesDialog.h"
@@ -77,6 +82,8 @@ protected:
         CMissionPropertiesDialog::Close();
         CRFSourceDialog::Close();
         CTreeDialog::Close();
+        CloseLightingManager();
+        CFlightManagerDialog::Close();
         QApplication::processEvents();
         CRoutingWindow::ForgetRememberedRect();
         CPathFollower::DeleteAll();
@@ -167,6 +174,13 @@ protected:
     {
         for (const CStreet* p = CStreet::GetFirst(); p; p = p->GetNextStreet())
             if (p == pStreet)
+                return true;
+        return false;
+    }
+    static bool IsMission(const CMission* pMission)
+    {
+        for (const CMission* p = CMission::GetFirstMission(); p; p = p->GetNext())
+            if (p == pMission)
                 return true;
         return false;
     }
@@ -332,6 +346,33 @@ TEST_F(HeldObjectsTest, nothingThatKeepsAnObjectReachesItAfterItsDeletion)
              return tree;
          },
          [] { EXPECT_EQ(nullptr, CTreeDialog::GetTree()); }},
+        {"the lighting manager's page of the light",
+         {Way::kPlannerDelete, Way::kSceneLoad, Way::kPlannerCloses},
+         [this]() -> CGameObject* {
+             D3DXMATRIX at;
+             D3DXMatrixTranslation(&at, 30, 30, 5);
+             auto* light = new CLight(&at, D3DLIGHT_POINT, 0xFFFFFFFF, 20, 0, 0, 0);
+             OpenLightingManager(MainHwnd(), light);
+             return light;
+         },
+         [] {
+             ASSERT_NE(nullptr, CLightingManager::Get());
+             EXPECT_EQ(nullptr, CLightingManager::Get()->GetLightPage()->GetLight());
+         }},
+        {"the flight manager's launch page on the route",
+         {Way::kCloseMission, Way::kPlannerCloses},
+         []() -> CGameObject* {
+             CMission* route = ConvoyRoute();
+             CFlightManagerDialog::Open(route->GetFirstWaypoint());
+             return route;
+         },
+         [] {
+             CLaunchPage* page = CFlightManagerDialog::GetLaunchPage();
+             ASSERT_NE(nullptr, page);
+             const CWaypoint* start = page->GetStartingWaypoint();
+             EXPECT_TRUE(!start || IsMission(start->GetMission())) << "a start on the closed route";
+             page->Launch();
+         }},
         {"the waypoint's mission properties dialog",
          {Way::kCloseMission, Way::kPlannerCloses},
          [this]() -> CGameObject* {
