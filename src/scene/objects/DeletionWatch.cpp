@@ -12,8 +12,9 @@ CDeletionWatch::~CDeletionWatch()
 
 std::vector<CDeletionWatch*>& CDeletionWatch::Watches()
 {
-    static std::vector<CDeletionWatch*> watches;
-    return watches;
+    // Never destroyed: a watch held in a static may end after it would.
+    static auto* watches = new std::vector<CDeletionWatch*>;
+    return *watches;
 }
 
 void CDeletionWatch::Announce(const CGameObject* pDeleted)

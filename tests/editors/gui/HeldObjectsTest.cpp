@@ -27,11 +27,13 @@
 #include "routing/RoadsideBomb.h"
 #include "routing/RoadsideBombDialog.h"
 #include "routing/RoutingWindow.h"
+#include "routing/ScriptEditor.h"
 #include "routing/Street.h"
 #include "routing/StreetPropertiesDialog.h"
 #include "routing/ThreatCloudDialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
@@ -48,7 +50,7 @@ namespace {
 
 using namespace plannertest;
 
-enum class Way { kCloseMission, kPlannerDelete, kSceneLoad, kPlannerCloses };
+enum class Way { kCloseMission, kPlannerDelete, kSceneLoad, kPlannerCloses, kScriptOpens };
 
 const char* WayName(Way way)
 {
@@ -57,6 +59,7 @@ const char* WayName(Way way)
     case Way::kPlannerDelete: return "the planner's Delete";
     case Way::kSceneLoad: return "a scene load";
     case Way::kPlannerCloses: return "the planner closing, as for a new terrain";
+    case Way::kScriptOpens: return "the script editor opening";
     }
     return "";
 }
@@ -84,6 +87,8 @@ protected:
         CTreeDialog::Close();
         CloseLightingManager();
         CFlightManagerDialog::Close();
+        CScenario::CloseScriptWindow();
+        CScenario::Destroy();
         QApplication::processEvents();
         CRoutingWindow::ForgetRememberedRect();
         CPathFollower::DeleteAll();
@@ -164,6 +169,11 @@ protected:
         case Way::kPlannerCloses:
             CMissionPlanner::Destroy();
             m_planner = nullptr;
+            break;
+        case Way::kScriptOpens:
+            // The scene is set back for the script: flights, clouds and
+            // convoys go.
+            routingtest::OpenScriptEditor(m_folder);
             break;
         }
         QApplication::processEvents();
@@ -258,6 +268,25 @@ TEST_F(HeldObjectsTest, nothingThatKeepsAnObjectReachesItAfterItsDeletion)
              ASSERT_EQ(1u, CRoutingWindow::Get()->GetRoute().size()) << "a new route on the streets left";
              CRoutingWindow::Get()->LaunchConvoy(EmptyManifest());
              EXPECT_EQ(1, CPathFollower::GetCount());
+         }},
+        {"the routing window's list of convoys",
+         {Way::kScriptOpens, Way::kSceneLoad, Way::kPlannerCloses},
+         [this]() -> CGameObject* {
+             CStreet* first = Crossings();
+             const PATHSEGMENT route[] = {PATHSEGMENT(first, 0, 1)};
+             auto* convoy = new CPathFollower(route, 1, 1, "Column");
+             OpenRoutingWindow(MainHwnd(), first);
+             return convoy;
+         },
+         [] {
+             if (!IsRoutingWindowOpen())
+                 return;
+             CRoutingWindow* window = CRoutingWindow::Get();
+             EXPECT_EQ(CPathFollower::GetCount(), window->GetFollowerList()->count());
+             EXPECT_EQ(nullptr, CPathFollower::GetSelected());
+             window->OnFollowerChosen(window->GetFollowerList()->count() - 1);
+             window->OnSetPath();
+             window->OnScrub();
          }},
         {"\"Threat cloud properties\" opened at the street's crossing",
          {Way::kPlannerDelete, Way::kSceneLoad, Way::kPlannerCloses},
