@@ -5,6 +5,7 @@
 #include "aircraft/Flight.h"
 #include "editors/MissionPlanner.h"
 #include "mission/Waypoint.h"
+#include "platform/fs/Path.h"
 #include "view/MapOverlay.h"
 
 #include <cstdio>
@@ -142,6 +143,12 @@ CMission* CMission::FindByPath(const char* pszPath)
 {
     for (CMission* p = s_pFirstMission; p; p = p->m_pNextMission) {
         if (SamePath(p->m_strPath.c_str(), pszPath))
+            return p;
+    }
+    // The same file reached another way (the scenario's relative name, the
+    // file dialog's absolute one) is the same mission, not a second copy.
+    for (CMission* p = s_pFirstMission; p; p = p->m_pNextMission) {
+        if (platform::fs::SameFile(p->m_strPath, pszPath))
             return p;
     }
     return nullptr;

@@ -98,6 +98,15 @@ void CLaunchConvoyDialog::FillMissions()
             AddItem(m_pMissions, p->GetFileName(), p, p == CMission::GetCurrentMission());
 }
 
+void CLaunchConvoyDialog::DropMission(const CGameObject* pDeleted)
+{
+    for (int i = m_pMissions->count() - 1; i >= 0; --i) {
+        const auto* mission = static_cast<const CMission*>(m_pMissions->item(i)->data(Qt::UserRole).value<void*>());
+        if (mission == pDeleted)
+            delete m_pMissions->takeItem(i);
+    }
+}
+
 void CLaunchConvoyDialog::OnManifestSelected()
 {
     if (CConvoyManifest* manifest = SelectedData<CConvoyManifest>(m_pManifests))

@@ -1,10 +1,12 @@
 // "Launch convoy on mission": picks a convoy manifest and a convoy-route
 // mission and launches the one on the other; while the script editor is
 // open the launch becomes a script event. It refills its manifests when the
-// manifest editor it opened closes (WM_APP_CONVOYS_CHANGED).
+// manifest editor it opened closes (WM_APP_CONVOYS_CHANGED), and drops a
+// mission that is closed or deleted while it is open.
 #pragma once
 
 #include "routing/ConvoyDialogWindow.h"
+#include "scene/objects/DeletionWatch.h"
 
 class CConvoyManifest;
 class CMission;
@@ -35,11 +37,13 @@ public:
 private:
     explicit CLaunchConvoyDialog(HWND hOwner);
     static LRESULT StaticWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    void DropMission(const CGameObject* pDeleted);
 
     QListWidget* m_pManifests = nullptr;
     QListWidget* m_pMissions = nullptr;
     QPushButton* m_pEdit = nullptr;
     QPushButton* m_pLaunch = nullptr;
+    CDeletionWatch m_missionsGone{[this](const CGameObject* pDeleted) { DropMission(pDeleted); }};
 
     static CConvoyDialogWindow* s_pInstance;
 };

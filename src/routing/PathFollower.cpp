@@ -39,6 +39,14 @@ CPathFollower::CPathFollower(const PATHSEGMENT* pSegments, int nCount, float fSp
         RestoreDeviceObjects(pDevice);
 }
 
+void CPathFollower::ForgetStreet(const CGameObject* pDeleted)
+{
+    for (PATHSEGMENT& segment : m_Segments) {
+        if (segment.pStreet == pDeleted)
+            segment.pStreet = nullptr;
+    }
+}
+
 CPathFollower::CPathFollower(CMission* pMission, float fSpeed, const char* pszName) : CGameObject(0xFFFFFFFF)
 {
     m_pMission = pMission;

@@ -10,11 +10,15 @@
 // and its trucks draw highlighted. A street route is also drawn: as a
 // tread-textured ribbon on the ground in the low-resolution view and as one
 // strip per segment on the scene schema, the part behind the convoy's rear
-// truck dark for the selected follower. Main thread only.
+// truck dark for the selected follower. A street of the route deleted under
+// the convoy (the planner's Delete) leaves its segments on no street: the
+// convoy drives on along them, draws them no more and turns no more there.
+// Main thread only.
 #pragma once
 
 #include "routing/PathSegment.h"
 #include "routing/Street.h"
+#include "scene/objects/DeletionWatch.h"
 #include "scene/objects/GameObject.h"
 
 #include <string>
@@ -135,6 +139,7 @@ private:
     void RenderSchema(IDirect3DDevice9* pDevice, const float view[4], const RECT* pPixels,
                       const PATHSEGMENT& segment, const D3DXVECTOR2& from, const D3DXVECTOR2& to, D3DCOLOR color);
     int TurnAtJunction(int i, int nDirection);
+    void ForgetStreet(const CGameObject* pDeleted);
     float RampFraction() const;
 
     std::vector<PATHSEGMENT> m_Segments;
@@ -152,6 +157,7 @@ private:
     IDirect3DIndexBuffer9* m_pRibbonIB = nullptr;
     int m_nVertexCount = 0;
     int m_nIndexCount = 0;
+    CDeletionWatch m_streetsGone{[this](const CGameObject* pDeleted) { ForgetStreet(pDeleted); }};
 
     static CPathFollower* s_pFirst;
     static int s_nCount;

@@ -123,6 +123,9 @@ int CPathFollower::TurnAtJunction(int i, int nDirection)
     const PATHSEGMENT A = m_Segments[size_t(i)];
     const PATHSEGMENT B = m_Segments[size_t(i + 1)];
     const Manoeuvre route = ManoeuvreBetween(A, B);
+    // The street network no longer holds a junction whose street went.
+    if (!A.pStreet || !B.pStreet)
+        return route == kStraight ? -1 : 0;
     if ((nDirection == kTurnLeft && route == kLeft) || (nDirection == kTurnRight && route == kRight))
         return 0;
     if (nDirection == kTurnStraight && route != kStraight) {

@@ -18,6 +18,7 @@
 #include "routing/ConvoyManifest.h"
 #include "routing/DijkstraNetwork.h"
 #include "routing/PathFollower.h"
+#include "routing/Street.h"
 #include "scene/objects/GameObject.h"
 
 #include <QComboBox>
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 CRoutingWindow* CRoutingWindow::s_pWindow = nullptr;
 RECT CRoutingWindow::s_rcFrame = {};
@@ -173,7 +175,7 @@ HWND GetRoutingWindowHandle()
     return window ? platform::HandleFromWidget(window->GetFrame()) : nullptr;
 }
 
-CRoutingWindow::CRoutingWindow(HWND hOwner, CStreet* pStreet) : m_hOwner(hOwner)
+CRoutingWindow::CRoutingWindow(HWND hOwner, CStreet* pStreet) : m_hOwner(hOwner), m_pSeed(pStreet)
 {
     // The frame's events, from its first resize on, find the window here.
     s_pWindow = this;
@@ -197,8 +199,9 @@ CRoutingWindow::~CRoutingWindow()
 {
     delete m_pInfo;
     m_pInfo = nullptr;
-    delete m_pNetwork;
-    m_pNetwork = nullptr;
+    // The network is a scene object: its deletion is announced to this
+    // window too, which must find it gone by then.
+    delete std::exchange(m_pNetwork, nullptr);
     if (m_pFrame) {
         const QRect r = m_pFrame->geometry();
         s_rcFrame = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
@@ -447,6 +450,36 @@ void CRoutingWindow::OnSetPath()
         m_pNetwork->SetStartNode(m_Route.back().pStreet, m_Route.back().nTo);
     else
         m_pNetwork->ClearPath();
+    Redraw();
+    UpdateButtons();
+}
+
+bool CRoutingWindow::HoldsStreet(const CGameObject* pObject) const
+{
+    if (!m_pNetwork)
+        return false;
+    const std::vector<CStreet*>& streets = m_pNetwork->GetStreets();
+    if (std::find(streets.begin(), streets.end(), pObject) != streets.end())
+        return true;
+    return std::any_of(m_Route.begin(), m_Route.end(),
+                       [pObject](const PATHSEGMENT& segment) { return segment.pStreet == pObject; });
+}
+
+void CRoutingWindow::OnStreetDeleted(const CGameObject* pDeleted)
+{
+    if (!HoldsStreet(pDeleted))
+        return;
+    if (pDeleted == m_pSeed)
+        m_pSeed = CStreet::GetFirst();
+    if (!m_pSeed) {
+        CloseRoutingWindow();
+        return;
+    }
+    // The crossings of the streets that stay are numbered anew, so the
+    // drawn route and the marks go with the old network.
+    m_Route.clear();
+    delete std::exchange(m_pNetwork, nullptr);
+    m_pNetwork = new CDijkstraNetwork(m_pSeed);
     Redraw();
     UpdateButtons();
 }

@@ -8,10 +8,13 @@
 // frame is a Qt tool window owned by the window that opened it; a panel of
 // buttons and lists sits above the map. Path followers tell it of every
 // change with WM_APP_PATH_FOLLOWERS_CHANGED, the manifest editor with
-// WM_APP_CONVOYS_CHANGED. Main thread only.
+// WM_APP_CONVOYS_CHANGED. A street of its network deleted (a scene load, the
+// planner's Delete) rebuilds the network without it and drops the drawn
+// route; the last street gone closes the window. Main thread only.
 #pragma once
 
 #include "routing/PathSegment.h"
+#include "scene/objects/DeletionWatch.h"
 #include "view/ScreenRecords.h"
 
 #include "platform/win/WinTypes.h"
@@ -112,8 +115,12 @@ private:
     POINT ToPixel(const D3DXVECTOR2& v) const;
     void ShowRolloverName(int x, int y);
     CConvoyManifest* ChosenManifest() const;
+    bool HoldsStreet(const CGameObject* pObject) const;
+    void OnStreetDeleted(const CGameObject* pDeleted);
 
     HWND m_hOwner;
+    // The street the network grows from; another when it is deleted.
+    CStreet* m_pSeed;
     QWidget* m_pFrame = nullptr;
     QWidget* m_pMap = nullptr;
     QWidget* m_pPanel = nullptr;
@@ -125,6 +132,7 @@ private:
     FRECT m_View;
     float m_fScale = 1.0f;
     bool m_bTracking = false;
+    CDeletionWatch m_streetsGone{[this](const CGameObject* pDeleted) { OnStreetDeleted(pDeleted); }};
 
     static CRoutingWindow* s_pWindow;
     static RECT s_rcFrame;

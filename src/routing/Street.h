@@ -11,6 +11,7 @@
 // Rebuild). Map points are in grid units. Main thread only.
 #pragma once
 
+#include "mission/PhotoOpOwner.h"
 #include "scene/objects/GameObject.h"
 
 #include <vector>
@@ -59,7 +60,9 @@ struct STREETVERTEX {
 };
 constexpr DWORD D3DFVF_STREETVERTEX = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 
-class CStreet : public CGameObject {
+// A photo-op on a piece hears of its own deletion, whoever deletes it, so
+// that no piece keeps it (CPhotoOpOwner).
+class CStreet : public CGameObject, public CPhotoOpOwner {
 public:
     // Drag modes.
     static constexpr int kDragStart = 0;
@@ -137,6 +140,10 @@ public:
     CPhotoOp* CreatePhotoOp(int nSubMesh, int nFlags, const D3DXVECTOR2* pAngles, float fDistanceThreshold,
                             float fMagnificationFactor);
     static void CreateLoadedPhotoOps();
+    // The pieces colour themselves by their photo-ops' red flags as they
+    // draw: nothing to keep.
+    void UpdateThreatStatus() override {}
+    void OnPhotoOpDeleted(CPhotoOp* pPhotoOp) override;
     int GetLoadedPhotoOpCount() const { return int(m_LoadedPhotoOps.size()); }
     // Bit 0 the left button, bit 1 the right one.
     void OnClick(int nButtons);

@@ -111,8 +111,22 @@ CPhotoOp* CStreet::CreatePhotoOp(int nSubMesh, int nFlags, const D3DXVECTOR2* pA
     D3DXMatrixTranslation(&world, middle.x, middle.y, CTerrain::GetElevation(middle.x, middle.y));
     MatrixRotateLocalAxes(&world, std::atan2(m_vEnd.y - m_vStart.y, m_vEnd.x - m_vStart.x), 0, 0);
     const D3DXVECTOR3 size(piece.fEnd - piece.fStart, m_fWidth, fDistanceThreshold);
-    piece.pPhotoOp = new CPhotoOp(this, nSubMesh, DWORD(nFlags), &world, &size, pAngles, fMagnificationFactor);
+    // Whatever a scene file's Flags say, the photo-op lies on this street:
+    // without the bit it would count as free-standing, be dragged off the
+    // street, saved a second time and deleted under the piece.
+    const DWORD dwFlags = DWORD(nFlags) | CPhotoOp::kStreetPiece;
+    piece.pPhotoOp = new CPhotoOp(this, nSubMesh, dwFlags, &world, &size, pAngles, fMagnificationFactor);
     return piece.pPhotoOp;
+}
+
+void CStreet::OnPhotoOpDeleted(CPhotoOp* pPhotoOp)
+{
+    for (SUBMESH& piece : m_SubMeshes) {
+        if (piece.pPhotoOp == pPhotoOp) {
+            piece.pPhotoOp = nullptr;
+            piece.dwFlags &= ~SUBMESH_PHOTOOP;
+        }
+    }
 }
 
 void CStreet::CreateLoadedPhotoOps()

@@ -4,6 +4,8 @@
 #include "app/windows/SingleDialogWindow.h"
 #include "platform/win/Window.h"
 #include "routing/DijkstraNetwork.h"
+#include "routing/Street.h"
+#include "scene/objects/DeletionWatch.h"
 #include "scene/objects/GameObject.h"
 
 #include <QCursor>
@@ -17,6 +19,7 @@
 QDialog* CThreatCloudDialog::s_pDialog = nullptr;
 CStreet* CThreatCloudDialog::s_pStreet = nullptr;
 int CThreatCloudDialog::s_nIndex = -1;
+std::unique_ptr<CDeletionWatch> CThreatCloudDialog::s_pStreetGone;
 
 namespace {
 
@@ -30,6 +33,11 @@ void CThreatCloudDialog::Open(CStreet* pStreet, int nIndex)
         return;
     s_pStreet = pStreet;
     s_nIndex = nIndex;
+    // "OK" would start a cloud on a street that is gone.
+    s_pStreetGone = std::make_unique<CDeletionWatch>([](const CGameObject* pDeleted) {
+        if (pDeleted == s_pStreet)
+            Close();
+    });
     s_pDialog = new SingleDialogWindow(platform::WidgetFromHandle(CGameObject::GetMainWindow()), [] { Close(); });
     s_pDialog->setObjectName("602");
     s_pDialog->setWindowTitle("Threat cloud properties");
@@ -89,6 +97,7 @@ void CThreatCloudDialog::Close()
     s_pDialog = nullptr;
     s_pStreet = nullptr;
     s_nIndex = -1;
+    s_pStreetGone.reset();
     pDialog->hide();
     pDialog->deleteLater();
 }

@@ -1,9 +1,13 @@
 // "Threat cloud properties": how fast the threat from one intersection
 // moves ("Walking", "Running" or "Driving"). "OK" starts the cloud there, or,
 // while the script editor is open, adds it to the script as an event.
-// Modeless and single, owned by the main window, opened at the pointer.
+// Modeless and single, owned by the main window, opened at the pointer; it
+// closes when its street is deleted.
 #pragma once
 
+#include <memory>
+
+class CDeletionWatch;
 class CStreet;
 class QDialog;
 
@@ -24,4 +28,5 @@ private:
     static QDialog* s_pDialog;
     static CStreet* s_pStreet;
     static int s_nIndex;
+    static std::unique_ptr<CDeletionWatch> s_pStreetGone;
 };

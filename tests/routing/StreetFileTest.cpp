@@ -82,6 +82,45 @@ TEST_F(StreetFileTest, streetsAndTheirPhotoOpsComeBackFromASavedScene)
     EXPECT_EQ(ReadText(path), ReadText(again));
 }
 
+// A scene file may give a street's photo-op Flags without the street bit:
+// it still lies on its piece, never dragged off, saved once with the street,
+// and its deletion leaves the piece without it.
+TEST_F(StreetFileTest, aStreetPhotoOpReadWithoutItsStreetBitStaysOnItsPiece)
+{
+    const struct {
+        const char* flags;
+        DWORD kept;
+    } cases[] = {{"Flags=\"0\"", CPhotoOp::kStreetPiece},
+                 {"", CPhotoOp::kStreetPiece},
+                 {"Flags=\"3\"", CPhotoOp::kStreetPiece | 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        const std::string path = WriteScene(std::string("<Street Start=\"0,0\" End=\"20,0\"><PhotoOps><PhotoOp "
+                                                        "SubMesh=\"0\" DistanceThreshold=\"50\" ") +
+                                            c.flags + "/></PhotoOps></Street>\n");
+        ASSERT_TRUE(CSceneFile::Load(path.c_str(), nullptr));
+        CStreet* street = CStreet::GetFirst();
+        CPhotoOp* photoOp = street->GetSubMeshes()[0].pPhotoOp;
+        ASSERT_NE(nullptr, photoOp);
+        EXPECT_EQ(c.kept, photoOp->GetFlags());
+        D3DXVECTOR3 before, after;
+        photoOp->GetPosition(&before);
+        photoOp->MoveTo(before.x + 5, before.y + 5);
+        photoOp->GetPosition(&after);
+        EXPECT_EQ(before.x, after.x) << "not dragged off its street";
+        EXPECT_EQ(before.y, after.y);
+        const std::string saved = m_folder.File("saved.mob");
+        ASSERT_TRUE(CSceneFile::Save(saved.c_str()));
+        const std::string text = ReadText(saved);
+        EXPECT_EQ(text.find("<PhotoOp "), text.rfind("<PhotoOp ")) << "saved once, with its street";
+        delete photoOp;
+        EXPECT_EQ(nullptr, street->GetSubMeshes()[0].pPhotoOp);
+        EXPECT_FALSE(street->GetSubMeshes()[0].dwFlags & SUBMESH_PHOTOOP);
+        ASSERT_TRUE(CSceneFile::Save(saved.c_str()));
+        EXPECT_EQ(std::string::npos, ReadText(saved).find("PhotoOp"));
+    }
+}
+
 TEST_F(StreetFileTest, aStreetWithoutANameLoadsAsStreetAndIsSavedSo)
 {
     const std::string path =

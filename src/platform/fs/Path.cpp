@@ -66,6 +66,12 @@ bool FileExists(const std::string& programPath)
     return stdfs::exists(ToNativePath(programPath), error);
 }
 
+bool SameFile(const std::string& programPathA, const std::string& programPathB)
+{
+    std::error_code error;
+    return stdfs::equivalent(ToNativePath(programPathA), ToNativePath(programPathB), error) && !error;
+}
+
 std::FILE* OpenFile(const std::string& programPath, const char* mode)
 {
     return std::fopen(ToNativePath(programPath).c_str(), mode);

@@ -20,6 +20,10 @@ std::string ToNativePath(const std::string& programPath);
 
 bool FileExists(const std::string& programPath);
 
+// Whether two paths, written alike or not (relative and absolute, other
+// case, other slashes), name one existing file.
+bool SameFile(const std::string& programPathA, const std::string& programPathB);
+
 // fopen through ToNativePath.
 std::FILE* OpenFile(const std::string& programPath, const char* mode);
 

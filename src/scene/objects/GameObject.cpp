@@ -6,6 +6,7 @@
 #include "app/script/Scenario.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "scene/objects/DeletionWatch.h"
 #include "view/Camera.h"
 
 #include <cfloat>
@@ -40,8 +41,9 @@ CGameObject::~CGameObject()
     RemoveFromMovingList();
     Detach();
     DetachChildren();
-    // Scripted events may still name the object.
+    // Scripted events may still name the object, and windows may hold it.
     CScenario::ForgetObject(this);
+    CDeletionWatch::Announce(this);
 }
 
 void CGameObject::LinkAtTail()

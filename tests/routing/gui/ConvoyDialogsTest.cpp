@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -341,6 +342,24 @@ TEST_F(ConvoyDialogsTest, theLaunchDialogOffersLongConvoyRoutesAndLaunchesOnTheC
     EXPECT_EQ(nullptr, CLaunchConvoyDialog::Get());
     EXPECT_EQ(2, CPathFollower::GetCount());
     (void)column;
+}
+
+// The scenario names a route relative to its folder, the planner's file
+// dialog gives the same file's whole path: one route, offered once.
+TEST_F(ConvoyDialogsTest, aRouteOpenedASecondTimeIsOfferedOnce)
+{
+    Column();
+    CMission* saved = MissionThrough({{10, 10}, {60, 10}});
+    saved->SetMissionType(CMission::kTypeConvoy);
+    ASSERT_TRUE(saved->Save("Route.mis"));
+    delete saved;
+    auto* route = new CMission("Route.mis");
+    const std::string whole = (std::filesystem::current_path() / "route.MIS").string();
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::current_path() / "Route.mis"));
+    EXPECT_EQ(route, CMission::Open(MainHwnd(), whole.c_str()));
+    EXPECT_EQ(1, CMission::GetMissionCount());
+    OpenLaunchConvoyDialog(MainHwnd());
+    EXPECT_EQ(1, CLaunchConvoyDialog::Get()->GetMissionList()->count());
 }
 
 TEST_F(ConvoyDialogsTest, withTheScriptEditorOpenTheLaunchDialogRecordsAnEvent)
