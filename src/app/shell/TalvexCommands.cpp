@@ -202,8 +202,9 @@ void CTalvex::RunCameraModeCommand(int nCommand)
     if (!target && nCommand == cmd::kChaseFixed)
         return;
     camera->SetMode(mode, target);
-    // Free look has no view button of its own: none is ticked.
-    if (const int button = ViewButtonOf(mode))
+    // The view button follows the key, not the mode: the free look that
+    // stands in for the driver's seat looks out of the pilot's.
+    if (const int button = ViewButtonOf(nCommand))
         CDroneAircraft::CheckViewButton(button);
     m_nLastCameraCommand = mode;
 }

@@ -162,6 +162,21 @@ protected:
         QApplication::processEvents();
     }
 
+    // Aircraft information on the one aircraft of a new flight. The
+    // aircraft need their record, its file in the caller's models folder.
+    CAircraftPage* OpenAircraftPageOfAFlight()
+    {
+        new CMeshProperties("DroneAircraft.x");
+        const std::string path = m_folder.File("route.mis");
+        std::ofstream(path) << "<Mission Type=\"0\" Aircraft=\"1\"><Waypoint Xcoord=\"100\" Ycoord=\"100\"/>"
+                               "<Waypoint Xcoord=\"400\" Ycoord=\"100\"/></Mission>";
+        new CFlight(new CMission(path.c_str()));
+        if (!CFlight::AnyFlights())
+            return nullptr;
+        CDroneAircraft::OpenAircraftDialog(CDroneAircraft::GetFirst());
+        return static_cast<CAircraftPage*>(CDroneAircraft::GetAircraftPage());
+    }
+
     int m_nCameraMode = 0;
 };
 
@@ -282,23 +297,14 @@ TEST_F(CommandMenuTest, cameraModeKeysFollowTheirTargetRules)
     EXPECT_EQ(cmd::kFlywheel, camera->GetMode());
     EXPECT_EQ(0, app.GetLastCameraCommand());
 
-    // With a flight, Alt+3 is free look, which ticks no camera item.
-    // The flight's aircraft need their record; its file goes to a folder
-    // of this test.
+    // With a flight, Alt+3 is free look from inside the aircraft, which
+    // ticks no camera item.
     scenetest::ModelsFolder models;
-    new CMeshProperties("DroneAircraft.x");
-    const std::string path = m_folder.File("route.mis");
-    std::ofstream(path) << "<Mission Type=\"0\" Aircraft=\"1\"><Waypoint Xcoord=\"100\" Ycoord=\"100\"/>"
-                           "<Waypoint Xcoord=\"400\" Ycoord=\"100\"/></Mission>";
-    new CFlight(new CMission(path.c_str()));
-    ASSERT_TRUE(CFlight::AnyFlights());
-    CDroneAircraft::OpenAircraftDialog(CDroneAircraft::GetFirst());
-    auto* page = static_cast<CAircraftPage*>(CDroneAircraft::GetAircraftPage());
+    CAircraftPage* page = OpenAircraftPageOfAFlight();
     ASSERT_NE(nullptr, page);
     Type(Qt::Key_3, Qt::AltModifier);
     EXPECT_EQ(0, camera->GetMode());
     EXPECT_EQ(0, app.GetLastCameraCommand());
-    EXPECT_FALSE(page->GetButton(kPilotButton)->isChecked()) << "Pilot ticked in free look";
     for (int id : {cmd::kChaseAnimated, cmd::kChaseFixed, cmd::kDriverFirstPerson, cmd::kDriverThirdPerson,
                    cmd::kFlywheel})
         EXPECT_FALSE(app.GetCommandState(id) & CTalvex::kCommandTicked) << id;
@@ -309,6 +315,40 @@ TEST_F(CommandMenuTest, cameraModeKeysFollowTheirTargetRules)
     EXPECT_EQ(cmd::kChaseFixed, app.GetLastCameraCommand());
     EXPECT_TRUE(app.GetCommandState(cmd::kChaseFixed) & CTalvex::kCommandTicked);
     EXPECT_TRUE(page->GetButton(kFixedChaseButton)->isChecked());
+    CDroneAircraft::CloseAircraftDialog();
+    CFlight::DeleteAll();
+    CMission::DeleteAll(-1);
+    CMeshProperties::DeleteAll();
+}
+
+TEST_F(CommandMenuTest, eachCameraModeKeyTicksItsViewInAircraftInformation)
+{
+    Make(1);
+    scenetest::ModelsFolder models;
+    CAircraftPage* page = OpenAircraftPageOfAFlight();
+    ASSERT_NE(nullptr, page);
+    constexpr int kAreaButton = 1001, kAnimatedChaseButton = 1160, kBellyButton = 1047;
+    // Belly View has no key: ticked before each key, it shows which keys
+    // leave the tick where it was.
+    const struct {
+        const char* key;
+        Qt::Key qtKey;
+        int ticked;
+    } cases[] = {
+        {"Alt+1", Qt::Key_1, kAnimatedChaseButton},
+        {"Alt+2", Qt::Key_2, kFixedChaseButton},
+        // Free look from the pilot's seat, as its item says.
+        {"Alt+3", Qt::Key_3, kPilotButton},
+        // The driver's third-person eye is none of the five views.
+        {"Alt+4", Qt::Key_4, kBellyButton},
+        {"Alt+5", Qt::Key_5, kAreaButton},
+    };
+    for (const auto& c : cases) {
+        page->CheckViewButton(kBellyButton);
+        Type(c.qtKey, Qt::AltModifier);
+        for (int button : {kAreaButton, kAnimatedChaseButton, kFixedChaseButton, kBellyButton, kPilotButton})
+            EXPECT_EQ(button == c.ticked, page->GetButton(button)->isChecked()) << c.key << ", button " << button;
+    }
     CDroneAircraft::CloseAircraftDialog();
     CFlight::DeleteAll();
     CMission::DeleteAll(-1);
