@@ -3,6 +3,7 @@
 // a right click with its greyed and ticked items, and the commands that
 // must work from a key.
 #include "TalvexFixture.h"
+#include "app/shell/gui/BoxVehicle.h"
 
 #include "aircraft/AircraftPage.h"
 #include "aircraft/AnalyzeMissionDialog.h"
@@ -15,8 +16,6 @@
 #include "app/shell/CommandIds.h"
 #include "editors/MissionPlanner.h"
 #include "editors/PlannerWindow.h"
-#include "meshgen/Shapes.h"
-#include "meshgen/XModel.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "routing/Street.h"
@@ -24,7 +23,6 @@
 #include "scene/meshes/MeshProperties.h"
 #include "scene/meshes/ModelsFolder.h"
 #include "scene/text/Text.h"
-#include "terrain/Terrain.h"
 #include "vehicles/NetworkRole.h"
 #include "vehicles/NetworkingDialog.h"
 #include "vehicles/Vehicle.h"
@@ -355,29 +353,11 @@ TEST_F(CommandMenuTest, eachCameraModeKeyTicksItsViewInAircraftInformation)
     CMeshProperties::DeleteAll();
 }
 
-// A ground vehicle of an 8 x 4 x 3 box at (300, 300), its record and X
-// file in the models folder of the test.
-CVehicle* BoxVehicle()
-{
-    meshgen::XFrame frame = meshgen::XFrame::At("Body", {0, 0, 0});
-    meshgen::XMesh mesh;
-    mesh.name = "BodyMesh";
-    mesh.materials = {meshgen::XMaterial{}};
-    meshgen::AddBox(&mesh, {-4, -2, 0}, {4, 2, 3}, 0);
-    frame.meshes.push_back(mesh);
-    std::ofstream("Models/Box.x") << meshgen::WriteXText({frame});
-    auto* record = new CMeshProperties("Box.x");
-    record->SetClass(OBJTYPE_VEHICLE);
-    D3DXMATRIX world;
-    D3DXMatrixTranslation(&world, 300, 300, CTerrain::GetElevation(300, 300));
-    return new CVehicle(&world, record, nullptr);
-}
-
 TEST_F(CommandMenuTest, inGameModeZeroTheCameraModeKeysChaseThePlayersVehicleWhenNothingIsSelected)
 {
     Make(0);
     scenetest::ModelsFolder models;
-    CVehicle* vehicle = BoxVehicle();
+    CVehicle* vehicle = shelltest::BoxVehicle();
     ASSERT_EQ(vehicle, CVehicle::GetPlayerVehicle(true));
     CGameObject::SetSelected(nullptr);
     CCamera* camera = CCamera::GetMainCamera();
@@ -401,7 +381,7 @@ TEST_F(CommandMenuTest, closingLetsTheVehiclesGoAndReleaseTheirCoursesBeforeTheM
     new CWaypoint(200, 200, course);
     new CWaypoint(400, 200, course);
     course->SetModified(true);
-    CVehicle* vehicle = BoxVehicle();
+    CVehicle* vehicle = shelltest::BoxVehicle();
     ASSERT_TRUE(vehicle->AssignRaceCourse(course));
     ASSERT_EQ(1, course->GetUserCount());
 
