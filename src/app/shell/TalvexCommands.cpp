@@ -124,8 +124,11 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kDriverThirdPerson:
     case cmd::kFlywheel: RunCameraModeCommand(nCommand); return true;
     case cmd::kDetachCamera:
-        if (camera)
+        if (camera) {
             camera->SetMode(cmd::kFlywheel, nullptr);
+            // The flywheel camera, as after its own key.
+            CDroneAircraft::CheckViewButton(ViewButtonOf(cmd::kFlywheel));
+        }
         return true;
     case cmd::kNewCameraWindow:
         if (camera)

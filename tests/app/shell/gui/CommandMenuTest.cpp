@@ -331,19 +331,22 @@ TEST_F(CommandMenuTest, eachCameraModeKeyTicksItsViewInAircraftInformation)
     const struct {
         const char* key;
         Qt::Key qtKey;
+        Qt::KeyboardModifiers modifiers;
         int ticked;
     } cases[] = {
-        {"Alt+1", Qt::Key_1, kAnimatedChaseButton},
-        {"Alt+2", Qt::Key_2, kFixedChaseButton},
+        {"Alt+1", Qt::Key_1, Qt::AltModifier, kAnimatedChaseButton},
+        {"Alt+2", Qt::Key_2, Qt::AltModifier, kFixedChaseButton},
         // Free look from the pilot's seat, as its item says.
-        {"Alt+3", Qt::Key_3, kPilotButton},
+        {"Alt+3", Qt::Key_3, Qt::AltModifier, kPilotButton},
         // The driver's third-person eye is none of the five views.
-        {"Alt+4", Qt::Key_4, kBellyButton},
-        {"Alt+5", Qt::Key_5, kAreaButton},
+        {"Alt+4", Qt::Key_4, Qt::AltModifier, kBellyButton},
+        // Detached, the camera is the flywheel camera without a target.
+        {"Space", Qt::Key_Space, Qt::NoModifier, kAreaButton},
+        {"Alt+5", Qt::Key_5, Qt::AltModifier, kAreaButton},
     };
     for (const auto& c : cases) {
         page->CheckViewButton(kBellyButton);
-        Type(c.qtKey, Qt::AltModifier);
+        Type(c.qtKey, c.modifiers);
         for (int button : {kAreaButton, kAnimatedChaseButton, kFixedChaseButton, kBellyButton, kPilotButton})
             EXPECT_EQ(button == c.ticked, page->GetButton(button)->isChecked()) << c.key << ", button " << button;
     }
