@@ -83,6 +83,8 @@ WizardWindow::WizardWindow(QWidget* pParent) : QWidget(pParent, Qt::Dialog)
     m_pNext = AddButton(pButtons, "Next -->", 1523);
     pButtons->addStretch();
     m_pOk = AddButton(pButtons, "OK", 1);
+    // Enter is OK, as in any dialog.
+    m_pOk->setDefault(true);
     QPushButton* pCancel = AddButton(pButtons, "Cancel", 2);
     pLayout->addLayout(pButtons);
 

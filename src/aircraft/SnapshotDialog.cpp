@@ -27,6 +27,16 @@ void FocusMainWindow()
 
 void CSnapshot::OpenPhotoDialog()
 {
+    // Showing a photo again brings back the bar its user minimised; with
+    // the main window minimised it stays down with it.
+    if (CPhotoDialog* open = Dialog()) {
+        const QWidget* main = platform::WidgetFromHandle(GetMainWindow());
+        if (open->isMinimized() && main && !main->isMinimized()) {
+            open->showNormal();
+            FocusMainWindow();
+        }
+        return;
+    }
     // Without a widget application (a batch run, a unit test) the viewer
     // runs without its bar.
     if (s_hPhotoDialog || !s_pCurrent || !qobject_cast<QApplication*>(QCoreApplication::instance()))

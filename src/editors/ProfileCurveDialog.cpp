@@ -147,10 +147,12 @@ void CProfileCurveDialog::Build()
         auto* button = new QPushButton(pszText, m_pDialog);
         QObject::connect(button, &QPushButton::clicked, m_pDialog, handler);
         buttons->addWidget(button);
+        return button;
     };
     addButton("Load", [this] { LoadFile(true); });
     addButton("Save", [this] { SaveFile(); });
-    addButton("OK", [this] { OnOk(); });
+    // Enter is OK, as in any dialog.
+    addButton("OK", [this] { OnOk(); })->setDefault(true);
     addButton("Cancel", [this] { OnCancel(); });
     layout->addLayout(buttons);
     QObject::connect(m_pTrackbar, &QAbstractSlider::actionTriggered, m_pDialog,

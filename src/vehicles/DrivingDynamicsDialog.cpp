@@ -175,6 +175,8 @@ void CDrivingDynamicsDialog::CreatePages()
     for (int id : {kOK, kCancel}) {
         auto* button = new QPushButton(id == kOK ? "OK" : "Cancel", m_pWindow);
         button->setObjectName(QString::number(id));
+        // Enter is OK, as in any dialog.
+        button->setDefault(id == kOK);
         buttons->addWidget(button);
         QObject::connect(button, &QPushButton::clicked, m_pReceiver.get(), [this, id] {
             id == kOK ? OnOK() : OnCancel();

@@ -51,6 +51,12 @@ CConsoleWidget::CConsoleWidget(QWidget* owner, const RECT& rect) : QWidget(owner
     connect(m_pSaveButton, &QPushButton::clicked, this, [this] { OnSave(); });
     connect(m_pClearButton, &QPushButton::clicked, this, [] { CLogWindow::ClearFromConsole(); });
     setGeometry(FromEdges(rect.left, rect.top, rect.right, rect.bottom));
+    // Opened to read the log while the user drives on, the console keeps
+    // the keyboard in its own window, not in its command line: keys it
+    // does not use reach the view, Escape closes it, and a click on the
+    // line is what starts typing a command.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus();
     show();
     m_bPlaced = true;
 }

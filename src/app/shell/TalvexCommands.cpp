@@ -124,8 +124,11 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kDriverThirdPerson:
     case cmd::kFlywheel: RunCameraModeCommand(nCommand); return true;
     case cmd::kDetachCamera:
-        if (camera)
+        if (camera) {
             camera->SetMode(cmd::kFlywheel, nullptr);
+            // The flywheel camera, as after its own key.
+            CDroneAircraft::CheckViewButton(ViewButtonOf(cmd::kFlywheel));
+        }
         return true;
     case cmd::kNewCameraWindow:
         if (camera)
@@ -202,8 +205,9 @@ void CTalvex::RunCameraModeCommand(int nCommand)
     if (!target && nCommand == cmd::kChaseFixed)
         return;
     camera->SetMode(mode, target);
-    // Free look has no view button of its own: none is ticked.
-    if (const int button = ViewButtonOf(mode))
+    // The view button follows the key, not the mode: the free look that
+    // stands in for the driver's seat looks out of the pilot's.
+    if (const int button = ViewButtonOf(nCommand))
         CDroneAircraft::CheckViewButton(button);
     m_nLastCameraCommand = mode;
 }

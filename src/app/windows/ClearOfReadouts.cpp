@@ -1,5 +1,6 @@
 #include "app/windows/ClearOfReadouts.h"
 
+#include "platform/win/FramePlace.h"
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
 #include "view/MapOverlay.h"
@@ -106,7 +107,11 @@ QPoint ClearOfMainView(const QPoint& topLeft, const QSize& frame)
 
 QPoint InCornerClearOfMainView(const QRect& area, const QSize& frame)
 {
-    return ClearOfMainView(area.bottomRight() + QPoint(1, 1) - QPoint(frame.width(), frame.height()), frame);
+    // A window taller than the area (a properties dialog of the planner at
+    // the screen's top) would put its title bar above the screen.
+    const QPoint corner =
+        ClearOfMainView(area.bottomRight() + QPoint(1, 1) - QPoint(frame.width(), frame.height()), frame);
+    return platform::TitleInsideWorkArea(QRect(corner, frame));
 }
 
 QPoint ClearOfView(const QRect& area, const QRect& view, const QPoint& topLeft, const QSize& frame)

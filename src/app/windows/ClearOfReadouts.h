@@ -46,7 +46,8 @@ QPoint LeftOfWhatItMeets(const QRect& area, const QPoint& topLeft, const QSize& 
 QPoint ClearOfMainView(const QPoint& topLeft, const QSize& frame);
 // The frame's top-left corner that puts its bottom-right corner on that of
 // the area on the screen (a main window's frame or client area), moved as
-// ClearOfMainView moves it.
+// ClearOfMainView moves it, and down (right) onto the screen's work area
+// where the area is smaller than the frame.
 QPoint InCornerClearOfMainView(const QRect& area, const QSize& frame);
 // The same for a main view at that place on the screen: moved left past
 // what the view shows now.

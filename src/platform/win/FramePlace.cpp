@@ -31,6 +31,20 @@ std::optional<QMargins> PromisedFrame()
     return s_frame;
 }
 
+// The available area of the screen that holds the frame's centre, or of
+// the primary one; none without a screen.
+std::optional<QRect> WorkAreaAround(const QRect& frame)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return std::nullopt;
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    return screen->availableGeometry();
+}
+
 } // namespace
 
 QMargins FrameAround(const QWidget* pWindow)
@@ -72,20 +86,23 @@ void PlaceFrameTopLeft(QWidget* pWindow, QPoint frameTopLeft)
 
 QPoint InsideWorkArea(const QRect& frame)
 {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    const std::optional<QRect> area = WorkAreaAround(frame);
+    if (!area)
         return frame.topLeft();
-    QScreen* screen = QGuiApplication::screenAt(frame.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return frame.topLeft();
-    const QRect area = screen->availableGeometry();
     // Right and bottom first, so that a window too large for the screen
     // ends with its top-left corner (its title) on it.
     QPoint topLeft = frame.topLeft();
-    topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - frame.width())));
-    topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - frame.height())));
+    topLeft.setX(std::max(area->left(), std::min(topLeft.x(), area->right() + 1 - frame.width())));
+    topLeft.setY(std::max(area->top(), std::min(topLeft.y(), area->bottom() + 1 - frame.height())));
     return topLeft;
+}
+
+QPoint TitleInsideWorkArea(const QRect& frame)
+{
+    const std::optional<QRect> area = WorkAreaAround(frame);
+    if (!area)
+        return frame.topLeft();
+    return QPoint(std::max(area->left(), frame.left()), std::max(area->top(), frame.top()));
 }
 
 void PlaceFrameOnBottomLeftOf(QWidget* pWindow, const QWidget* pParent)

@@ -39,6 +39,11 @@ void PlaceFrameTopLeft(QWidget* pWindow, QPoint frameTopLeft);
 // unchanged without a screen.
 QPoint InsideWorkArea(const QRect& frame);
 
+// Where a frame's top-left corner must go for its title bar and close box
+// to be on the screen: moved right and down onto the available area of the
+// screen that holds its centre, never left or up. Unchanged without a screen.
+QPoint TitleInsideWorkArea(const QRect& frame);
+
 // Moves the window so that its frame's left and bottom edges lie on those of
 // the parent's frame, as far as the screen's work area lets it: a parent
 // whose bottom stands higher than the window is tall would put its title

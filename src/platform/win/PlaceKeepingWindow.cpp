@@ -41,6 +41,9 @@ void PlaceKeepingWindow::MoveToPlace(QWidget* pParent, ClearOf clear)
         QPoint corner(client.right() + 1 - frame.width(), client.bottom() + 1 - frame.height());
         if (clear)
             corner = clear(corner, frame);
+        // A parent less tall than the window would put its title bar above
+        // the screen.
+        corner = TitleInsideWorkArea(QRect(corner, frame));
         *m_pPlace = {corner.x(), corner.y()};
     }
     if (IsPlaced(*m_pPlace))

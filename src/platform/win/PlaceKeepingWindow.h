@@ -35,7 +35,8 @@ public:
 
     // Sizes the window to its contents and moves it to the remembered place;
     // the first time, to where its bottom-right corner meets that of the
-    // parent's client area, moved by clear when given.
+    // parent's client area, moved by clear when given, and down onto the
+    // screen where the parent is less tall than the window.
     void MoveToPlace(QWidget* pParent, ClearOf clear = nullptr);
 
 protected:

@@ -47,7 +47,8 @@ public:
         classes->setObjectName(QString::number(Dialog::kClass));
         FillAnimatedMeshClassList(classes, CAnimatedMeshProperties::kDefaultClass);
         m_pGrid->addWidget(classes, m_nRow++, 1);
-        AddButton(Dialog::kOk, "OK", 0, [] { Dialog::OnOk(); });
+        // Enter typed into a field is OK, as in any dialog.
+        AddButton(Dialog::kOk, "OK", 0, [] { Dialog::OnOk(); })->setDefault(true);
         AddButton(Dialog::kCancel, "Cancel", 1, [] { Dialog::Close(); });
     }
     ~NewWidget() override
@@ -69,13 +70,14 @@ private:
         ++m_nRow;
     }
     template <class F>
-    void AddButton(int nId, const char* pszText, int nColumn, F onClick)
+    QPushButton* AddButton(int nId, const char* pszText, int nColumn, F onClick)
     {
         auto* button = new QPushButton(pszText, this);
         button->setObjectName(QString::number(nId));
         QObject::connect(button, &QPushButton::clicked, this, onClick);
         // The browse buttons sit beside their field, OK and Cancel below.
         m_pGrid->addWidget(button, nColumn == 2 ? m_nRow : kButtonRow, nColumn);
+        return button;
     }
 
     static constexpr int kButtonRow = 10;

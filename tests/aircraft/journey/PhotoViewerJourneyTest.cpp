@@ -1,7 +1,7 @@
 // The operator looks at the photos of a reconnaissance flight: Ctrl+Q goes
 // to the first photo and opens its bar, every time; the bar minimises alone
-// and comes back with its photo, and it goes and comes back with the main
-// window; the wheel over an open photo zooms it.
+// and comes back with its photo or the next Ctrl+Q, and it goes and comes
+// back with the main window; the wheel over an open photo zooms it.
 #include "PhotoViewerScreen.h"
 #include "support/ScenePictures.h"
 #include "support/ToolWindows.h"
@@ -116,6 +116,13 @@ TEST(PhotoViewerJourney, ctrlQFliesToTheFirstPhotoAndOpensItsBarEveryTime)
     program.Xdotool({"windowactivate", std::to_string(bar)});
     EXPECT_EQ(bar, viewer.WaitForBar(kJourneyPatience)) << "the photo bar did not come back";
     EXPECT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(kJourneyPatience)) << "the photo left the view";
+    // Minimised again, the bar comes back with the photo Ctrl+Q shows.
+    program.Xdotool({"windowminimize", std::to_string(bar)});
+    EXPECT_TRUE(viewer.WaitUntilNoBar(kJourneyPatience)) << "the photo bar was not minimised again";
+    demo.FocusView();
+    program.Key("ctrl+q");
+    EXPECT_EQ(bar, viewer.WaitForBar(kJourneyPatience)) << "Ctrl+Q left the minimised photo bar down";
+    EXPECT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(kJourneyPatience)) << "Ctrl+Q showed no photo";
 
     // The main window's minimise takes the bar along; restored, the main
     // window brings the bar back with its photo, where the bar used to close.

@@ -3,7 +3,7 @@
 // trial's results are in a results file beside the scenario, and the log
 // says which. The demo comes without "Results.xml"; a damaged one is kept
 // as it is and the results go to a new file beside it.
-#include "support/Journey.h"
+#include "support/JourneyConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ void RunATrial(JourneyProgram& program)
     program.Key("grave");
     const unsigned long console = program.WaitForWindow("^Brelmora console$");
     ASSERT_NE(0u, console) << "the console did not open";
-    program.Focus(console);
+    testsupport::ClickConsoleLine(program, console);
     program.Type("sapi user Alice");
     program.Key("Return");
     ASSERT_TRUE(program.WaitForLog("> sapi user Alice")) << program.Log();

@@ -185,6 +185,23 @@ TEST_F(LogWindowTest, withoutAnyWindowNothingOpens)
     EXPECT_FALSE(IsLogWindowOpen());
 }
 
+TEST_F(LogWindowTest, opensWithTheKeyboardOutsideItsCommandLine)
+{
+    CreateLogWindow(nullptr);
+    QWidget* console = Console();
+    ASSERT_NE(nullptr, console);
+    // As a window manager gives a new window the keyboard.
+    console->activateWindow();
+    QApplication::setActiveWindow(console);
+    QApplication::processEvents();
+    EXPECT_NE(CommandLine(), QApplication::focusWidget()) << "a key typed now would land in the line";
+    QWidget* typedInto = QApplication::focusWidget() ? QApplication::focusWidget() : console;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, "f");
+    QApplication::sendEvent(typedInto, &press);
+    EXPECT_EQ(QString(""), CommandLine()->text());
+    EXPECT_FALSE(press.isAccepted()) << "the key is left for the view";
+}
+
 TEST_F(LogWindowTest, enterOnAnEmptyLineRepeatsTheLastCommandAndUpRecallsIt)
 {
     CreateLogWindow(nullptr);

@@ -3,7 +3,7 @@
 // ended, what its exit logged last (here the trial results it wrote). A log
 // file that cannot be written is told once, and the run goes on.
 #include "support/FrameCounter.h"
-#include "support/Journey.h"
+#include "support/JourneyConsole.h"
 #include "support/JourneyMenu.h"
 #include "support/TempFolder.h"
 #include "support/UnwritableFolder.h"
@@ -34,7 +34,7 @@ TEST(LogFileAtExitJourney, afterEscapeTheLogFileHoldsTheStartTheCommandAndTheExi
     program.Key("grave");
     const unsigned long console = program.WaitForWindow("^Brelmora console$");
     ASSERT_NE(0u, console) << "the console did not open\n" << program.Log();
-    program.Focus(console);
+    testsupport::ClickConsoleLine(program, console);
     program.Type("sapi user Repro");
     program.Key("Return");
     ASSERT_TRUE(program.WaitForLog(kCommandEcho)) << program.Log();
@@ -115,7 +115,7 @@ TEST(LogFileAtExitJourney, anUnwritableFolderBringsOneBoxForTheLogAndOneForAReco
     program.Key("grave");
     const unsigned long console = program.WaitForWindow("^Brelmora console$");
     ASSERT_NE(0u, console) << "the console did not open";
-    program.Focus(console);
+    testsupport::ClickConsoleLine(program, console);
     for (const char* command : {"help", "volume"}) {
         program.Type(command);
         program.Key("Return");

@@ -3,6 +3,7 @@
 // a right click with its greyed and ticked items, and the commands that
 // must work from a key.
 #include "TalvexFixture.h"
+#include "app/shell/gui/BoxVehicle.h"
 
 #include "aircraft/AircraftPage.h"
 #include "aircraft/AnalyzeMissionDialog.h"
@@ -15,8 +16,6 @@
 #include "app/shell/CommandIds.h"
 #include "editors/MissionPlanner.h"
 #include "editors/PlannerWindow.h"
-#include "meshgen/Shapes.h"
-#include "meshgen/XModel.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
 #include "routing/Street.h"
@@ -24,7 +23,6 @@
 #include "scene/meshes/MeshProperties.h"
 #include "scene/meshes/ModelsFolder.h"
 #include "scene/text/Text.h"
-#include "terrain/Terrain.h"
 #include "vehicles/NetworkRole.h"
 #include "vehicles/NetworkingDialog.h"
 #include "vehicles/Vehicle.h"
@@ -162,6 +160,21 @@ protected:
         QApplication::processEvents();
     }
 
+    // Aircraft information on the one aircraft of a new flight. The
+    // aircraft need their record, its file in the caller's models folder.
+    CAircraftPage* OpenAircraftPageOfAFlight()
+    {
+        new CMeshProperties("DroneAircraft.x");
+        const std::string path = m_folder.File("route.mis");
+        std::ofstream(path) << "<Mission Type=\"0\" Aircraft=\"1\"><Waypoint Xcoord=\"100\" Ycoord=\"100\"/>"
+                               "<Waypoint Xcoord=\"400\" Ycoord=\"100\"/></Mission>";
+        new CFlight(new CMission(path.c_str()));
+        if (!CFlight::AnyFlights())
+            return nullptr;
+        CDroneAircraft::OpenAircraftDialog(CDroneAircraft::GetFirst());
+        return static_cast<CAircraftPage*>(CDroneAircraft::GetAircraftPage());
+    }
+
     int m_nCameraMode = 0;
 };
 
@@ -282,23 +295,14 @@ TEST_F(CommandMenuTest, cameraModeKeysFollowTheirTargetRules)
     EXPECT_EQ(cmd::kFlywheel, camera->GetMode());
     EXPECT_EQ(0, app.GetLastCameraCommand());
 
-    // With a flight, Alt+3 is free look, which ticks no camera item.
-    // The flight's aircraft need their record; its file goes to a folder
-    // of this test.
+    // With a flight, Alt+3 is free look from inside the aircraft, which
+    // ticks no camera item.
     scenetest::ModelsFolder models;
-    new CMeshProperties("DroneAircraft.x");
-    const std::string path = m_folder.File("route.mis");
-    std::ofstream(path) << "<Mission Type=\"0\" Aircraft=\"1\"><Waypoint Xcoord=\"100\" Ycoord=\"100\"/>"
-                           "<Waypoint Xcoord=\"400\" Ycoord=\"100\"/></Mission>";
-    new CFlight(new CMission(path.c_str()));
-    ASSERT_TRUE(CFlight::AnyFlights());
-    CDroneAircraft::OpenAircraftDialog(CDroneAircraft::GetFirst());
-    auto* page = static_cast<CAircraftPage*>(CDroneAircraft::GetAircraftPage());
+    CAircraftPage* page = OpenAircraftPageOfAFlight();
     ASSERT_NE(nullptr, page);
     Type(Qt::Key_3, Qt::AltModifier);
     EXPECT_EQ(0, camera->GetMode());
     EXPECT_EQ(0, app.GetLastCameraCommand());
-    EXPECT_FALSE(page->GetButton(kPilotButton)->isChecked()) << "Pilot ticked in free look";
     for (int id : {cmd::kChaseAnimated, cmd::kChaseFixed, cmd::kDriverFirstPerson, cmd::kDriverThirdPerson,
                    cmd::kFlywheel})
         EXPECT_FALSE(app.GetCommandState(id) & CTalvex::kCommandTicked) << id;
@@ -315,29 +319,48 @@ TEST_F(CommandMenuTest, cameraModeKeysFollowTheirTargetRules)
     CMeshProperties::DeleteAll();
 }
 
-// A ground vehicle of an 8 x 4 x 3 box at (300, 300), its record and X
-// file in the models folder of the test.
-CVehicle* BoxVehicle()
+TEST_F(CommandMenuTest, eachCameraModeKeyTicksItsViewInAircraftInformation)
 {
-    meshgen::XFrame frame = meshgen::XFrame::At("Body", {0, 0, 0});
-    meshgen::XMesh mesh;
-    mesh.name = "BodyMesh";
-    mesh.materials = {meshgen::XMaterial{}};
-    meshgen::AddBox(&mesh, {-4, -2, 0}, {4, 2, 3}, 0);
-    frame.meshes.push_back(mesh);
-    std::ofstream("Models/Box.x") << meshgen::WriteXText({frame});
-    auto* record = new CMeshProperties("Box.x");
-    record->SetClass(OBJTYPE_VEHICLE);
-    D3DXMATRIX world;
-    D3DXMatrixTranslation(&world, 300, 300, CTerrain::GetElevation(300, 300));
-    return new CVehicle(&world, record, nullptr);
+    Make(1);
+    scenetest::ModelsFolder models;
+    CAircraftPage* page = OpenAircraftPageOfAFlight();
+    ASSERT_NE(nullptr, page);
+    constexpr int kAreaButton = 1001, kAnimatedChaseButton = 1160, kBellyButton = 1047;
+    // Belly View has no key: ticked before each key, it shows which keys
+    // leave the tick where it was.
+    const struct {
+        const char* key;
+        Qt::Key qtKey;
+        Qt::KeyboardModifiers modifiers;
+        int ticked;
+    } cases[] = {
+        {"Alt+1", Qt::Key_1, Qt::AltModifier, kAnimatedChaseButton},
+        {"Alt+2", Qt::Key_2, Qt::AltModifier, kFixedChaseButton},
+        // Free look from the pilot's seat, as its item says.
+        {"Alt+3", Qt::Key_3, Qt::AltModifier, kPilotButton},
+        // The driver's third-person eye is none of the five views.
+        {"Alt+4", Qt::Key_4, Qt::AltModifier, kBellyButton},
+        // Detached, the camera is the flywheel camera without a target.
+        {"Space", Qt::Key_Space, Qt::NoModifier, kAreaButton},
+        {"Alt+5", Qt::Key_5, Qt::AltModifier, kAreaButton},
+    };
+    for (const auto& c : cases) {
+        page->CheckViewButton(kBellyButton);
+        Type(c.qtKey, c.modifiers);
+        for (int button : {kAreaButton, kAnimatedChaseButton, kFixedChaseButton, kBellyButton, kPilotButton})
+            EXPECT_EQ(button == c.ticked, page->GetButton(button)->isChecked()) << c.key << ", button " << button;
+    }
+    CDroneAircraft::CloseAircraftDialog();
+    CFlight::DeleteAll();
+    CMission::DeleteAll(-1);
+    CMeshProperties::DeleteAll();
 }
 
 TEST_F(CommandMenuTest, inGameModeZeroTheCameraModeKeysChaseThePlayersVehicleWhenNothingIsSelected)
 {
     Make(0);
     scenetest::ModelsFolder models;
-    CVehicle* vehicle = BoxVehicle();
+    CVehicle* vehicle = shelltest::BoxVehicle();
     ASSERT_EQ(vehicle, CVehicle::GetPlayerVehicle(true));
     CGameObject::SetSelected(nullptr);
     CCamera* camera = CCamera::GetMainCamera();
@@ -361,7 +384,7 @@ TEST_F(CommandMenuTest, closingLetsTheVehiclesGoAndReleaseTheirCoursesBeforeTheM
     new CWaypoint(200, 200, course);
     new CWaypoint(400, 200, course);
     course->SetModified(true);
-    CVehicle* vehicle = BoxVehicle();
+    CVehicle* vehicle = shelltest::BoxVehicle();
     ASSERT_TRUE(vehicle->AssignRaceCourse(course));
     ASSERT_EQ(1, course->GetUserCount());
 

@@ -1,21 +1,36 @@
-// The program's tool windows that are dialogs in all but their Qt class
-// answer the keyboard as dialogs do: Return or keypad Enter typed into any
-// of their controls presses the default button, Escape presses "Cancel".
+// Every dialog of the program with an OK or a default command answers the
+// keyboard as its platform's dialogs do: Return or keypad Enter typed into
+// any of its controls presses its default button, and where it names none,
+// its "OK"; in the windows built as plain windows Escape presses "Cancel".
 // Each window is opened as the program opens it, over the main window, so
 // that keys pass the main window's own handling of its tool windows' keys.
 #include "TalvexFixture.h"
 
+#include "app/script/EventTimeDialog.h"
+#include "app/script/ScriptWindow.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/gui/BoxVehicle.h"
 #include "app/shell/gui/DialogOpeners.h"
 #include "platform/win/Window.h"
+#include "scene/animateddialogs/AnimatedMeshSelectionDialog.h"
+#include "scene/animateddialogs/NewAnimatedMeshDialog.h"
+#include "scene/meshdialogs/MeshPropertiesDialog.h"
+#include "scene/meshes/MeshProperties.h"
+#include "scene/meshes/ModelsFolder.h"
+#include "vehicles/DrivingDynamicsDialog.h"
 #include "support/DialogFit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -39,9 +54,66 @@ struct KeysCase {
 
 void PrintTo(const KeysCase& row, std::ostream* out) { *out << row.opener; }
 
+void Command(CTalvex& app, int nCommand) { SendMessage(app.GetHwnd(), WM_COMMAND, WPARAM(nCommand), 0); }
+
+// Its selection dialog's "New..." button opens it.
+void NewAnimatedMesh(CTalvex& app)
+{
+    Command(app, cmd::kCreateAnimatedMesh);
+    if (QWidget* selection = CAnimatedMeshSelectionDialog::GetWidget())
+        if (auto* button = selection->findChild<QPushButton*>(QString::number(CAnimatedMeshSelectionDialog::kNew)))
+            button->click();
+}
+
+// The script window's "Edit" on its first event.
+void EventTime(CTalvex& app)
+{
+    Command(app, cmd::kRunScript);
+    if (CScriptWindow* window = CScenario::GetScriptWindow()) {
+        window->FillList(CScenario::GetEvent(0)->nSerial);
+        window->EditSelectedEvent();
+    }
+}
+
+// The vehicle's files, while its dialogs are open.
+std::unique_ptr<scenetest::ModelsFolder> g_pModels;
+
+// "Driving Dynamics..." on the position page of a vehicle's properties.
+void DrivingDynamics(CTalvex& app)
+{
+    g_pModels = std::make_unique<scenetest::ModelsFolder>();
+    CMeshPropertiesDialog* properties = CMeshPropertiesDialog::Open(app.GetHwnd(), shelltest::BoxVehicle());
+    if (!properties)
+        return;
+    constexpr int kDrivingDynamicsButton = 1235;
+    if (auto* button = properties->GetPage(CMeshPropertiesDialog::kPagePosition)
+                           ->findChild<QAbstractButton*>(QString::number(kDrivingDynamicsButton)))
+        button->click();
+}
+
+void CloseDrivingDynamics()
+{
+    CMeshPropertiesDialog::Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CMeshProperties::DeleteAll();
+    g_pModels.reset();
+}
+
+// The dialogs that open from another dialog, which the table of openers
+// leaves to the dialog they open from.
+const std::vector<DialogCase>& DialogsOfDialogs()
+{
+    static const std::vector<DialogCase> kDialogs = {
+        {"NewAnimatedMesh", 1, NewAnimatedMesh, CNewAnimatedMeshDialog::Close},
+        {"EventTime", 1, EventTime, CScenario::CloseScriptWindow},
+        {"DrivingDynamics", 0, DrivingDynamics, CloseDrivingDynamics},
+    };
+    return kDialogs;
+}
+
 const DialogCase& Opener(const std::string& name)
 {
-    for (const auto* table : {&DialogsOfCommands(), &DialogsOfSceneObjects()})
+    for (const auto* table : {&DialogsOfCommands(), &DialogsOfSceneObjects(), &DialogsOfDialogs()})
         for (const DialogCase& dialog : *table)
             if (name == dialog.name)
                 return dialog;
@@ -108,17 +180,32 @@ protected:
         TalvexFixture::TearDown();
     }
 
-    QWidget* Open()
+    // The window the dialog opened, the one that takes the keys: a dialog
+    // opened from another one leaves that one disabled. A modal dialog is
+    // handed to whileModal from inside its own loop, then dismissed.
+    QWidget* Open(const std::function<void(QWidget*)>& whileModal)
     {
         const DialogCase& dialog = Opener(GetParam().opener);
-        Make(dialog.mode);
+        const std::string script = GetParam().opener == std::string("EventTime")
+                                       ? "<LaunchMission Time=\"20\" Name=\"none.mis\"/>"
+                                       : "";
+        Make(dialog.mode, true, script);
         QWidget* pMain = platform::WidgetFromHandle(m_app->GetHwnd());
         const std::vector<QWidget*> before = testsupport::ShownFramedWindows();
+        QTimer modalWatch;
+        QObject::connect(&modalWatch, &QTimer::timeout, [&] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                whileModal(modal);
+                modal->done(QDialog::Rejected);
+            }
+        });
+        modalWatch.start(10);
         dialog.open(*m_app);
         DispatchPosted();
         QApplication::processEvents();
         for (QWidget* window : testsupport::ShownFramedWindows())
-            if (window != pMain && std::find(before.begin(), before.end(), window) == before.end())
+            if (window != pMain && window->isEnabled() &&
+                std::find(before.begin(), before.end(), window) == before.end())
                 return m_pWindow = window;
         return nullptr;
     }
@@ -127,11 +214,10 @@ private:
     QPointer<QWidget> m_pWindow;
 };
 
-TEST_P(DialogKeysTest, returnAndEnterPressTheDefaultButtonAndEscapeCancel)
+// Return and keypad Enter typed where a user types press the default
+// button; Escape presses "Cancel" where the row names it.
+void CheckKeys(QWidget* pWindow, const KeysCase& row)
 {
-    const KeysCase& row = GetParam();
-    QWidget* pWindow = Open();
-    ASSERT_NE(pWindow, nullptr) << "no window opened";
     QPushButton* pDefault = ButtonOf(pWindow, row.defaultButton);
     ASSERT_NE(pDefault, nullptr) << row.defaultButton;
     QPushButton* pCancel = row.cancelButton ? ButtonOf(pWindow, row.cancelButton) : nullptr;
@@ -154,16 +240,42 @@ TEST_P(DialogKeysTest, returnAndEnterPressTheDefaultButtonAndEscapeCancel)
     EXPECT_EQ(defaults.Presses(), 2);
 }
 
+TEST_P(DialogKeysTest, returnAndEnterPressTheDefaultButtonAndEscapeCancel)
+{
+    const KeysCase& row = GetParam();
+    bool bModal = false;
+    QWidget* pWindow = Open([&](QWidget* pModal) {
+        bModal = true;
+        CheckKeys(pModal, row);
+    });
+    if (bModal)
+        return;
+    ASSERT_NE(pWindow, nullptr) << "no window opened";
+    CheckKeys(pWindow, row);
+}
+
 std::string RowName(const testing::TestParamInfo<KeysCase>& info) { return info.param.opener; }
 
-// Every window the program builds as a plain window that has a default button.
-INSTANTIATE_TEST_SUITE_P(PlainWindows, DialogKeysTest,
+// Every dialog with an OK or a default command. The Qt dialogs close on
+// Escape by themselves, without a button: no "Cancel" for them here.
+INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogKeysTest,
                          testing::Values(KeysCase{"FlightManager", "Launch Flight", nullptr},
                                          KeysCase{"ConfigureControls", "OK", "Cancel"},
                                          KeysCase{"Networking", "OK", "Cancel"},
+                                         KeysCase{"NetworkClient", "OK", "Cancel"},
+                                         KeysCase{"NetworkServer", "OK", "Cancel"},
                                          KeysCase{"RaceRoster", "Start race", "Cancel"},
                                          KeysCase{"NewManifest", "OK", "Cancel"},
-                                         KeysCase{"ManifestEditor", "OK", "Cancel"}),
+                                         KeysCase{"ManifestEditor", "OK", "Cancel"},
+                                         KeysCase{"NewAnimatedMesh", "OK", "Cancel"},
+                                         KeysCase{"ProfileCurve", "OK", "Cancel"},
+                                         KeysCase{"AutonomyWizard", "OK", "Cancel"},
+                                         KeysCase{"DrivingDynamics", "OK", "Cancel"},
+                                         KeysCase{"AnalyzeMission", "Start analysis", nullptr},
+                                         KeysCase{"CasLaunch", "Launch mission", nullptr},
+                                         KeysCase{"ThreatCloud", "OK", nullptr},
+                                         KeysCase{"EventTime", "OK", nullptr},
+                                         KeysCase{"SelectDevice", "OK", nullptr}),
                          RowName);
 
 } // namespace dialogkeys

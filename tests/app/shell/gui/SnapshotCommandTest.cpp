@@ -128,4 +128,29 @@ TEST_F(SnapshotCommandTest, ctrlQFliesToTheFirstPhotoAndOpensItsBarAsAClickOnItD
     }
 }
 
+TEST_F(SnapshotCommandTest, ctrlQBringsBackABarTheUserMinimised)
+{
+    CTalvex& app = Make(2);
+    app.TakeDebugPhoto();
+    Frame();
+    CCamera* camera = CCamera::GetMainCamera();
+    const auto showFirstPhoto = [&] {
+        Type(Qt::Key_Q, Qt::ControlModifier);
+        for (int i = 0; i < 80 && camera->GetMode() == CCamera::kModeTransition; ++i)
+            Frame();
+    };
+    showFirstPhoto();
+    QWidget* bar = platform::WidgetFromHandle(CSnapshot::GetPhotoDialog());
+    ASSERT_NE(nullptr, bar);
+    // Minimised through the window manager, the main window staying up.
+    bar->showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(bar->isMinimized());
+    showFirstPhoto();
+    EXPECT_EQ(CCamera::kModePhotoView, camera->GetMode());
+    ASSERT_EQ(bar, platform::WidgetFromHandle(CSnapshot::GetPhotoDialog()));
+    EXPECT_FALSE(bar->isMinimized());
+    EXPECT_TRUE(bar->isVisible());
+}
+
 } // namespace

@@ -15,6 +15,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTabBar>
 
 #include <gmock/gmock.h>
@@ -148,6 +150,25 @@ TEST_F(MeshPropertiesDialogTest, firstOpensInTheParentsBottomRightCornerLaterWhe
     dialog = OpenFor(Place(Cube("B.x")));
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ(closedAt, platform::WidgetFromHandle(dialog->GetWindow())->pos());
+}
+
+TEST_F(MeshPropertiesDialogTest, firstOpensWithItsTitleOnTheScreenOverAParentShorterThanItAtTheScreensTop)
+{
+    // The planner at the screen's top, less tall than the dialog.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget planner;
+    planner.setGeometry(screen.right() - 400, screen.top() + 20, 400, 150);
+    planner.show();
+    CMeshPropertiesDialog::ForgetPosition();
+    CMeshPropertiesDialog* dialog = CMeshPropertiesDialog::Open(platform::HandleFromWidget(&planner), Place(Cube("A.x")));
+    ASSERT_NE(nullptr, dialog);
+    const QRect frame = platform::WidgetFromHandle(dialog->GetWindow())->frameGeometry();
+    ASSERT_GT(frame.height(), planner.frameGeometry().height());
+    EXPECT_EQ(screen.top(), frame.top()) << "its title bar, as high as the screen lets it";
+    EXPECT_EQ(planner.geometry().right(), frame.right()) << "still in the planner's right corner";
+    CMeshPropertiesDialog::Close();
+    Flush();
+    CMeshPropertiesDialog::ForgetPosition();
 }
 
 TEST_F(MeshPropertiesDialogTest, answersTheEditedObjectsQuery)

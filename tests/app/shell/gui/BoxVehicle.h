@@ -1,0 +1,13 @@
+// A ground vehicle small enough for any test scene, for the tests of the
+// running application.
+#pragma once
+
+class CVehicle;
+
+namespace shelltest {
+
+// An 8 x 4 x 3 box at (300, 300) on the terrain, its record and X file in
+// the "Models" folder of the working directory (the caller's models folder).
+CVehicle* BoxVehicle();
+
+} // namespace shelltest
