@@ -110,7 +110,7 @@ QImage OperatorDemo::SettledPicture(const JourneyRect& area)
     // loaded machine may draw no frame in the time between two pictures.
     constexpr long kFramesApart = 2;
     const auto same = [](const QImage& a, const QImage& b) { return MeanDifference(a, b) < 1.0; };
-    return m_program.WaitUntilStill(area, same, kFramesApart, 300ms, 20s).first;
+    return m_program.WaitUntilStill(area, same, kFramesApart, 300ms).first;
 }
 
 } // namespace testsupport
