@@ -42,9 +42,16 @@ bool OperatorDemo::Start()
 bool OperatorDemo::LaunchTownRecon()
 {
     const unsigned long manager = LaunchTownReconKeepingManager();
-    if (manager)
-        m_program.Close(manager);
-    return manager != 0;
+    if (!manager)
+        return false;
+    // The flight is in the air once the program has read the clicks, which
+    // a loaded machine does a while after they were made.
+    if (!WaitForTheLaunch()) {
+        m_failure = "no flight was launched";
+        return false;
+    }
+    m_program.Close(manager);
+    return true;
 }
 
 unsigned long OperatorDemo::LaunchTownReconKeepingManager()
@@ -52,7 +59,8 @@ unsigned long OperatorDemo::LaunchTownReconKeepingManager()
     FocusView();
     m_program.Key("f");
     const unsigned long manager = m_program.WaitForWindow("^Flight manager$");
-    const std::optional<JourneyRect> rect = manager ? m_program.WindowRect(manager) : std::nullopt;
+    // Placed by the window manager as it shows, and by the program after.
+    const std::optional<JourneyRect> rect = manager ? m_program.SettledWindowRect(manager) : std::nullopt;
     if (!rect) {
         m_failure = "F opened no flight manager\n" + m_program.Log();
         return 0;

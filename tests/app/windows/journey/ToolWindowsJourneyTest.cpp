@@ -96,6 +96,10 @@ void DragByTitleBar(JourneyProgram& program, const JourneyRect& bar)
 // on for a while after the restore.
 void MinimiseAndRestore(JourneyProgram& program, const ToolWindow& tool, unsigned long window)
 {
+    // Activated first, as the click on its minimise button does: a busy
+    // program still catching up with the window's opening would ask for it
+    // to be activated, which brings a minimised window back.
+    EXPECT_TRUE(program.Focus(window)) << tool.name << " did not take the keyboard";
     program.Xdotool({"windowminimize", std::to_string(window)});
     EXPECT_TRUE(testsupport::WaitUntilShownOnScreen(program, window, false)) << tool.name << " was not minimised";
     program.Xdotool({"windowactivate", std::to_string(window)});
