@@ -41,17 +41,22 @@ bool OperatorDemo::Start()
 
 bool OperatorDemo::LaunchTownRecon()
 {
+    const unsigned long manager = LaunchTownReconUntilItFlies();
+    if (manager)
+        m_program.Close(manager);
+    return manager != 0;
+}
+
+unsigned long OperatorDemo::LaunchTownReconUntilItFlies()
+{
     const unsigned long manager = LaunchTownReconKeepingManager();
-    if (!manager)
-        return false;
     // The flight is in the air once the program has read the clicks, which
     // a loaded machine does a while after they were made.
-    if (!WaitForTheLaunch()) {
+    if (manager && !WaitForTheLaunch()) {
         m_failure = "no flight was launched";
-        return false;
+        return 0;
     }
-    m_program.Close(manager);
-    return true;
+    return manager;
 }
 
 unsigned long OperatorDemo::LaunchTownReconKeepingManager()
@@ -73,13 +78,9 @@ unsigned long OperatorDemo::LaunchTownReconKeepingManager()
 
 bool OperatorDemo::LaunchTownReconAndCloseTheManagerByItsCloseBox()
 {
-    const unsigned long manager = LaunchTownReconKeepingManager();
+    const unsigned long manager = LaunchTownReconUntilItFlies();
     if (!manager)
         return false;
-    if (!WaitForTheLaunch()) {
-        m_failure = "no flight was launched";
-        return false;
-    }
     m_program.CloseByWindowManager(manager);
     if (!m_program.WaitUntilNoWindow("^Flight manager$")) {
         m_failure = "the close box did not close the flight manager";
