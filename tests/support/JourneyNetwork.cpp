@@ -81,7 +81,11 @@ JourneyRace::JourneyRace(const std::vector<std::string>& names, NameServer nameS
     m_pSilent = std::make_unique<SilentNameServer>(address);
     m_files.strResolvConf = m_folder.File("resolv.conf");
     m_files.strNsswitch = m_folder.File("nsswitch.conf");
-    std::ofstream(m_files.strResolvConf, std::ios::binary | std::ios::trunc) << "nameserver " << address << "\n";
+    // The longest wait the resolver allows, 30 s five times over, outlasts
+    // any wait of a journey: whatever a journey sees in its time did not
+    // wait for the name server, however fast or slow the machine.
+    std::ofstream(m_files.strResolvConf, std::ios::binary | std::ios::trunc)
+        << "nameserver " << address << "\noptions timeout:30 attempts:5\n";
     std::ofstream(m_files.strNsswitch, std::ios::binary | std::ios::trunc) << "hosts: dns files\n";
 }
 

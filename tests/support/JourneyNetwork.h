@@ -10,7 +10,8 @@
 //
 // A race may also have a name server that never answers, as on a machine
 // whose name server cannot be reached: each host's resolver then asks it
-// before its hosts file, and waits the resolver's whole time-out on it.
+// before its hosts file, and waits the resolver's whole time-out on it,
+// which is longer than any of a journey's waits.
 //
 // Everything else (the program's own Xvfb, demo copy, settings folder, log,
 // X events and screenshots) is the JourneyProgram's; this file only gives

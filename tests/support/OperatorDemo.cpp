@@ -41,10 +41,22 @@ bool OperatorDemo::Start()
 
 bool OperatorDemo::LaunchTownRecon()
 {
-    const unsigned long manager = LaunchTownReconKeepingManager();
+    const unsigned long manager = LaunchTownReconUntilItFlies();
     if (manager)
         m_program.Close(manager);
     return manager != 0;
+}
+
+unsigned long OperatorDemo::LaunchTownReconUntilItFlies()
+{
+    const unsigned long manager = LaunchTownReconKeepingManager();
+    // The flight is in the air once the program has read the clicks, which
+    // a loaded machine does a while after they were made.
+    if (manager && !WaitForTheLaunch()) {
+        m_failure = "no flight was launched";
+        return 0;
+    }
+    return manager;
 }
 
 unsigned long OperatorDemo::LaunchTownReconKeepingManager()
@@ -52,7 +64,8 @@ unsigned long OperatorDemo::LaunchTownReconKeepingManager()
     FocusView();
     m_program.Key("f");
     const unsigned long manager = m_program.WaitForWindow("^Flight manager$");
-    const std::optional<JourneyRect> rect = manager ? m_program.WindowRect(manager) : std::nullopt;
+    // Placed by the window manager as it shows, and by the program after.
+    const std::optional<JourneyRect> rect = manager ? m_program.SettledWindowRect(manager) : std::nullopt;
     if (!rect) {
         m_failure = "F opened no flight manager\n" + m_program.Log();
         return 0;
@@ -65,13 +78,9 @@ unsigned long OperatorDemo::LaunchTownReconKeepingManager()
 
 bool OperatorDemo::LaunchTownReconAndCloseTheManagerByItsCloseBox()
 {
-    const unsigned long manager = LaunchTownReconKeepingManager();
+    const unsigned long manager = LaunchTownReconUntilItFlies();
     if (!manager)
         return false;
-    if (!WaitForTheLaunch()) {
-        m_failure = "no flight was launched";
-        return false;
-    }
     m_program.CloseByWindowManager(manager);
     if (!m_program.WaitUntilNoWindow("^Flight manager$")) {
         m_failure = "the close box did not close the flight manager";
@@ -110,7 +119,7 @@ QImage OperatorDemo::SettledPicture(const JourneyRect& area)
     // loaded machine may draw no frame in the time between two pictures.
     constexpr long kFramesApart = 2;
     const auto same = [](const QImage& a, const QImage& b) { return MeanDifference(a, b) < 1.0; };
-    return m_program.WaitUntilStill(area, same, kFramesApart, 300ms, 20s).first;
+    return m_program.WaitUntilStill(area, same, kFramesApart, 300ms).first;
 }
 
 } // namespace testsupport

@@ -47,6 +47,9 @@ public:
     QImage SettledPicture(const JourneyRect& area);
 
 private:
+    // The launch, waited for until the flight is in the air: the flight
+    // manager's window, 0 with the reason in Failure() when it is not.
+    unsigned long LaunchTownReconUntilItFlies();
     // A launch writes the launch page's settings at once: true once they are
     // in the settings file.
     bool WaitForTheLaunch() const;

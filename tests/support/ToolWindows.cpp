@@ -14,10 +14,16 @@ namespace testsupport {
 
 namespace {
 
-// Enough of the program's own frames, and time, for a window a key opened
-// to be shown.
+// Enough of the program's own frames for it to have read a key and made the
+// window the key opens.
 constexpr long kFramesForAWindow = 20;
-constexpr auto kTimeForAWindow = 2s;
+
+// Whether the program has made a window titled so, shown or not yet: the
+// window manager of a loaded machine may show it a good while later.
+bool HasMadeWindow(const JourneyProgram& program, const std::string& title)
+{
+    return !program.Xdotool({"search", "--name", title}).empty();
+}
 
 // The view's right-click menu: Hazards is its eleventh item, COM Jamming the
 // third of Hazards. Its items have no mnemonics, so the menu is walked with
@@ -119,8 +125,8 @@ void OpenQuadtreeParameters(JourneyProgram& program)
     if (!program.Focus(program.MainWindow()))
         return;
     program.Key("q");
-    program.WaitForFrames(kFramesForAWindow, kTimeForAWindow);
-    if (program.FindWindows("^Quadtree Parameters$").empty())
+    program.WaitForFrames(kFramesForAWindow);
+    if (!HasMadeWindow(program, "^Quadtree Parameters$"))
         program.Key("q");
 }
 

@@ -3,6 +3,7 @@
 // which shows as itself (yellow while its dialog is open), not as a yellow
 // wall across the view from inside it.
 #include "AircraftOnScreen.h"
+#include "support/ProgramClock.h"
 #include "support/ScenePictures.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ constexpr int kAreaViewY = 262;
 constexpr int kPilotViewY = 366;
 // A camera move changes the picture by far more than this.
 constexpr double kMoved = 10.0;
+// From the launch until the chasing camera has the aircraft in view.
+constexpr std::chrono::milliseconds kAircraftInView = 2s;
 
 // The lit yellow of the aircraft whose dialog is open, from olive in its
 // shade to bright: red and green alike, no blue.
@@ -63,7 +66,7 @@ TEST(AircraftViewJourney, areaViewAfterPilotViewStandsBackFromTheAircraft)
     testsupport::JourneyProgram& program = demo.Program();
     // The camera chases the flight from its launch; the aircraft are in
     // view a moment of the program's clock later.
-    program.WaitForFrames(4, 2s);
+    testsupport::WaitForProgramTime(program, std::chrono::steady_clock::now(), kAircraftInView);
     aircraftjourney::HoldTheAircraftAndTheCamera(demo);
     // A busy machine may draw a frame late and fool the search, or hold the
     // aircraft before they are in the view: let them fly on and look again.

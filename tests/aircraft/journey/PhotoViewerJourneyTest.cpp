@@ -3,6 +3,7 @@
 // and comes back with its photo or the next Ctrl+Q, and it goes and comes
 // back with the main window; the wheel over an open photo zooms it.
 #include "PhotoViewerScreen.h"
+#include "support/ProgramClock.h"
 #include "support/ScenePictures.h"
 #include "support/ToolWindows.h"
 
@@ -26,6 +27,9 @@ using testsupport::OperatorDemo;
 // another photo, or the same one zoomed, by far more.
 constexpr double kSamePhoto = 4.0;
 constexpr double kOtherPicture = 10.0;
+// A camera on its way to a photo when the aircraft are paused gets there
+// and opens the photo's bar within this much of the program's clock.
+constexpr std::chrono::milliseconds kBarShowsAfterAPause = 5s;
 
 // The viewer takes one zoom step in a frame whatever the notches in it:
 // notches a frame apart each count, at the few frames a second of a
@@ -53,15 +57,13 @@ bool FlyAndFindThePhotos(OperatorDemo& demo, PhotoViewerScreen& viewer)
     // viewer again. It is left, so that the bar and the photo waited for next
     // are those of the last Ctrl+Q, which with the aircraft held goes to the
     // first photo for good.
-    // A bar shows within a few seconds and frames of the pause, or not at all.
-    const long paused = demo.Program().FramesShown();
-    const auto leastWait = std::chrono::steady_clock::now() + 5s;
+    // A bar shows within a few seconds of the program's clock from the
+    // pause, or not at all; the pause has taken hold once the program has
+    // drawn after the key.
+    demo.Program().WaitForFrames(2);
     unsigned long found = 0;
-    testsupport::WaitUntil([&] {
-        found = viewer.Bar();
-        return found != 0
-               || (demo.Program().FramesShown() > paused + 10 && std::chrono::steady_clock::now() > leastWait);
-    });
+    testsupport::WaitForProgramTime(demo.Program(), std::chrono::steady_clock::now(), kBarShowsAfterAPause,
+                                    [&] { return (found = viewer.Bar()) != 0; });
     if (found)
         viewer.ClickLeave(found);
     if (!viewer.WaitUntilNoBar(kJourneyPatience))

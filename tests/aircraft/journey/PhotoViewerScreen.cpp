@@ -1,5 +1,7 @@
 #include "PhotoViewerScreen.h"
 
+#include "support/ProgramClock.h"
+
 #include <QColor>
 
 #include <algorithm>
@@ -23,6 +25,9 @@ constexpr int kLeaveY = 14;
 // The green light, from the bar's top right.
 constexpr int kClearedFromRight = 14;
 constexpr int kClearedY = 13;
+// The camera's flight to a photo takes at most 3 s of the program's clock,
+// and its bar shows on arrival.
+constexpr std::chrono::milliseconds kFlightToAPhoto = 5s;
 
 // The frame is saturated, with little blue, unlike the grey streets and the
 // sky.
@@ -80,8 +85,10 @@ bool PhotoViewerScreen::CtrlQUntilThereIsAPhoto(std::chrono::milliseconds timeou
     while (Clock::now() < deadline) {
         m_demo.FocusView();
         m_demo.Program().Key("ctrl+q");
-        // The camera's flight to a photo takes at most 3 s.
-        if (testsupport::WaitUntil([this] { return Bar() != 0 || PhotoFillsTheViewer(); }, 5s))
+        // From the frame that read the key.
+        m_demo.Program().WaitForFrames(2);
+        if (testsupport::WaitForProgramTime(m_demo.Program(), Clock::now(), kFlightToAPhoto,
+                                            [this] { return Bar() != 0 || PhotoFillsTheViewer(); }))
             return true;
     }
     return false;

@@ -136,7 +136,7 @@ TEST(GatePostJourney, aVehicleDrivenHeadOnIntoAPostStopsAndReversesAway)
     const auto [held, settled] = program.WaitUntilStill(ViewArea(program), StandsStill, kStillFrames, 2s, 60s);
     program.KeyUp("KP_2");
     EXPECT_TRUE(settled && StandsStill(atThePost, held)) << "2 alone moved the view";
-    EXPECT_TRUE(HoldUntilTheViewChanged(program, {"KP_2", "KP_8"}, 0.3, 30s))
+    EXPECT_TRUE(HoldUntilTheViewChanged(program, {"KP_2", "KP_8"}, 0.3))
         << "2 and 8 did not drive the vehicle backwards off the post";
     EXPECT_TRUE(HoldUntilTheViewStops(program, "KP_5")) << "after reversing the vehicle never came to rest";
 }

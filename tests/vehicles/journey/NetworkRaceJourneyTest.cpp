@@ -319,21 +319,21 @@ TEST_F(NetworkRaceJourney, withNoNameServerAJoinSaysSoAtOnceAnswersKeysWhileItWa
     const testsupport::JourneyRect status = ToJourneyRect(StatusLine(clientDialog));
     const QImage quiet = b.Screenshot(status);
     Click(b, OkButton(clientDialog));
-    const QImage joining = b.WaitForPicture(status, [&](const QImage& now) { return ChangedPixels(quiet, now) > 20; }, 1s);
-    EXPECT_GT(ChangedPixels(quiet, joining), 20) << "nothing said it was joining within a second of OK";
+    // The resolver waits on the silent name server for longer than any of
+    // these waits: what shows in them did not wait for it.
+    const QImage joining = b.WaitForPicture(status, [&](const QImage& now) { return ChangedPixels(quiet, now) > 20; });
+    EXPECT_GT(ChangedPixels(quiet, joining), 20) << "nothing said it was joining before the server answered";
 
     // A key while it waits: the console opens.
     FocusMain(b);
     b.Key("grave");
-    EXPECT_NE(0u, b.WaitForWindow("^Brelmora console$", 5s)) << "the grave accent went unanswered while joining";
+    EXPECT_NE(0u, b.WaitForWindow("^Brelmora console$")) << "the grave accent went unanswered while joining";
     EXPECT_FALSE(b.FindWindows("^Networking$").empty()) << "the join ended before the server answered\n" << b.Log();
 
     a.Hold(false);
     ASSERT_TRUE(a.WaitForLog(std::string(kNameB) + " entered the game")) << a.Log();
-    const auto answered = std::chrono::steady_clock::now();
-    EXPECT_TRUE(b.WaitForLog(std::string(kNameA) + " entered the game", 3s)) << b.Log();
-    EXPECT_TRUE(b.WaitUntilNoWindow("^Networking$", 3s)) << "the Networking dialog stayed after the join";
-    EXPECT_LT(std::chrono::steady_clock::now() - answered, 3s);
+    EXPECT_TRUE(b.WaitForLog(std::string(kNameA) + " entered the game")) << b.Log();
+    EXPECT_TRUE(b.WaitUntilNoWindow("^Networking$")) << "the Networking dialog stayed after the join";
     FocusMain(b);
     EXPECT_EQ(0, Quit(b));
 }

@@ -69,12 +69,17 @@ inline testsupport::JourneyOptions FixedStepOptions(int stepMs = kStepMs)
     return options;
 }
 
-// Waits while the program moves its simulation on by the span; false when it
-// did not in the time (a busy machine draws a few frames a second).
+// Waits while the program moves its simulation on by the span, however
+// slowly a busy machine draws its frames; false only when the program
+// stopped drawing (a few frames in the journeys' patience).
 inline bool WaitSimulated(testsupport::JourneyProgram& program, double seconds, int stepMs = kStepMs)
 {
     using namespace std::chrono_literals;
-    return program.WaitForFrames(std::lround(seconds * 1000 / stepMs), 0ms, 300s);
+    constexpr long kFramesAtATime = 5;
+    for (long left = std::lround(seconds * 1000 / stepMs); left > 0; left -= kFramesAtATime)
+        if (!program.WaitForFrames(std::min(left, kFramesAtATime), 0ms))
+            return false;
+    return true;
 }
 
 // The player and n opponents, each the same vehicle.

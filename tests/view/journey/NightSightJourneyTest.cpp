@@ -139,7 +139,7 @@ protected:
     {
         for (int tap = 0; tap < 3; ++tap) {
             m_program.Key(key);
-            if (passes(m_program.WaitForPicture(Part(part), passes, 20s)))
+            if (passes(m_program.WaitForPicture(Part(part), passes)))
                 return true;
         }
         return false;
@@ -200,9 +200,9 @@ TEST_F(NightSightJourney, theNightVisionViewShowsTheHorizon)
     for (int step = 0; step < 2; ++step) {
         const QImage before = m_program.Screenshot(Part(kOnFoot));
         m_program.Key("Next");
-        m_program.WaitForPicture(Part(kOnFoot), [&](const QImage& now) { return now != before; }, 20s);
+        m_program.WaitForPicture(Part(kOnFoot), [&](const QImage& now) { return now != before; });
     }
-    const QImage night = m_program.WaitForPicture(Part(kOnFoot), AllGreen, 20s);
+    const QImage night = m_program.WaitForPicture(Part(kOnFoot), AllGreen);
     ASSERT_TRUE(AllGreen(night)) << "two steps of Page Down did not show the night-vision view";
     m_program.WaitForFrames(kFramesToAct);
     const double skyOverLand = Judged(kOnFoot, "night-vision.png");
@@ -215,7 +215,7 @@ TEST_F(NightSightJourney, theNightVisionViewShowsTheHorizon)
     EXPECT_TRUE(frame.x >= lamp.x + lamp.width || frame.y >= lamp.y + lamp.height || frame.x + frame.width <= lamp.x)
         << "the planner's frame at " << frame.x << "," << frame.y << " covers the lamp's corner of the view";
     m_program.Key("alt+l");
-    const QImage lit = m_program.WaitForPicture(Lamp(), LampLit, 20s);
+    const QImage lit = m_program.WaitForPicture(Lamp(), LampLit);
     lit.save(QString::fromStdString(testsupport::PictureFile("night-sight-lamp.png")));
     EXPECT_TRUE(LampLit(lit)) << "Alt+L showed no lamp in the view's top-right corner";
 }

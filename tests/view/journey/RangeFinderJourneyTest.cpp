@@ -4,6 +4,7 @@
 // night sight and look up and down. The state is read from the pixels: the raised range finder blacks out
 // the view around its round eyepiece; the knob and the red display sit below.
 #include "support/Journey.h"
+#include "support/ProgramClock.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 
 #include <algorithm>
 #include <functional>
-#include <thread>
+#include <optional>
 
 namespace {
 
@@ -56,6 +57,8 @@ protected:
     // A key's effect shows within a frame or two; a second effect of one
     // press would show within as many more.
     static constexpr long kFramesToAct = 4;
+    // The laser's charge after the range finder is switched on.
+    static constexpr std::chrono::milliseconds kLaserCharges = 10s;
 
     // Taps the key and waits until its effect shows, then for the frames in
     // which a second effect of the same tap would show.
@@ -180,13 +183,16 @@ TEST_F(RangeFinderJourney, aShortTapOfTheFireKeyMeasuresAtFourFramesASecond)
     ASSERT_NO_FATAL_FAILURE(Open(options));
     ASSERT_TRUE(TapUntil("KP_2", [&] { return RangeFinderRaised(); }));
     // Down to FST, a tap a turn; the laser charges for ten seconds of the
-    // program's clock from the first turn.
-    const auto firstTurn = std::chrono::steady_clock::now();
+    // program's clock from the first turn, which had begun by the time the
+    // knob showed it.
+    std::optional<std::chrono::steady_clock::time_point> charging;
     for (int turn = 0; turn < 5; ++turn) {
         const QImage knob = Part(kKnob);
         EXPECT_TRUE(TapUntil("KP_3", [&] { return Part(kKnob) != knob; })) << "turn " << turn << " was lost";
+        if (!charging)
+            charging = std::chrono::steady_clock::now();
     }
-    std::this_thread::sleep_until(firstTurn + 11s);
+    testsupport::WaitForProgramTime(*m_program, *charging, kLaserCharges);
     m_program->WaitForFrames(kFramesToAct);
     const QImage waiting = Part(kDisplay);
     ASSERT_TRUE(DisplayLit());

@@ -23,8 +23,9 @@ TEST(KeysAcrossWindowsJourney, ctrlUsedInTheFlightManagersFieldIsNotHeldInTheMai
     ASSERT_TRUE(program.Start("demo.scn")) << program.Failure();
     const unsigned long main = program.MainWindow();
     program.Key("f");
-    const unsigned long manager = program.WaitForWindow(kFlightManager);
-    ASSERT_NE(0u, manager) << "F opened no flight manager";
+    // Its field's keys must reach it, not the main window it opened from.
+    const unsigned long manager = program.WaitForOpenedWindow(kFlightManager);
+    ASSERT_NE(0u, manager) << "F opened no flight manager, or it did not take the keyboard";
     const std::optional<JourneyRect> box = program.SettledWindowRect(manager);
     ASSERT_TRUE(box);
 

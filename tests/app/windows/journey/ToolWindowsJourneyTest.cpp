@@ -25,8 +25,6 @@ constexpr int kReopenings = 3;
 // Far enough that a window put back at its first place is told from one
 // that followed the drag, little enough to keep it on the screen.
 constexpr int kDragX = -120, kDragY = 90;
-// The window manager restacks at once; a loaded machine may take a while.
-constexpr auto kStackingSettles = 10s;
 
 std::string Describe(const std::optional<JourneyRect>& r)
 {
@@ -71,14 +69,14 @@ void ExpectAboveThePlannerOnceTheViewIsActive(JourneyProgram& program, const Too
     // The program has taken the activation in once it has drawn again.
     program.WaitForFrames(2);
     EXPECT_TRUE(testsupport::WaitUntil(
-        [&] { return testsupport::IsStackedAbove(program, window, planners.front()); }, kStackingSettles))
+        [&] { return testsupport::IsStackedAbove(program, window, planners.front()); }))
         << "the planner came over the " << tool.name << " when the main window was activated";
     // The planner activated, as a click on any part of it that shows does,
     // is raised too: it hid the right part of the console's command line.
     ASSERT_TRUE(program.Focus(planners.front()));
     program.WaitForFrames(2);
     EXPECT_TRUE(testsupport::WaitUntil(
-        [&] { return testsupport::IsStackedAbove(program, window, planners.front()); }, kStackingSettles))
+        [&] { return testsupport::IsStackedAbove(program, window, planners.front()); }))
         << "the planner came over the " << tool.name << " when it was clicked";
     ASSERT_TRUE(program.Focus(program.MainWindow()));
 }
@@ -98,6 +96,10 @@ void DragByTitleBar(JourneyProgram& program, const JourneyRect& bar)
 // on for a while after the restore.
 void MinimiseAndRestore(JourneyProgram& program, const ToolWindow& tool, unsigned long window)
 {
+    // Activated first, as the click on its minimise button does: a busy
+    // program still catching up with the window's opening would ask for it
+    // to be activated, which brings a minimised window back.
+    EXPECT_TRUE(program.Focus(window)) << tool.name << " did not take the keyboard";
     EXPECT_TRUE(testsupport::MinimiseByWindowManager(program, window)) << tool.name << " was not minimised";
     program.Xdotool({"windowactivate", std::to_string(window)});
     EXPECT_TRUE(testsupport::WaitUntilShownOnScreen(program, window, true)) << tool.name << " did not come back";

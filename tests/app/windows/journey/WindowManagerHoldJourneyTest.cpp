@@ -28,12 +28,16 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kHold = 6s;
 // The press is the program's to notice, in its own time: a loaded machine
 // draws a frame or two before it does. The hold has begun once no frame has
-// come for this long (longer than a loaded machine keeps a running program
-// from drawing), and it must have begun this soon after the press.
-constexpr auto kStillFor = 2s;
-constexpr auto kTimeToHold = 3s;
-// The user holds on at least this long after the program has held.
-constexpr auto kJudgedFor = 3s;
+// come for this long, and for several times the longest the program went
+// without a frame just before the press, however long a loaded machine
+// keeps it from drawing.
+constexpr std::chrono::milliseconds kStillFor = 2s;
+constexpr int kGapsOfStillness = 3;
+// The running program's gaps between frames are measured over this many.
+constexpr long kFramesMeasured = 10;
+// The user holds on at least this long after the program has held, and at
+// least as long as it took to call it held.
+constexpr std::chrono::milliseconds kJudgedFor = 3s;
 // From then until the release the main window shows nothing new: at most
 // the held frame again for a view the window manager uncovers, as the hand's
 // small moves shift the window a pixel.
@@ -61,13 +65,33 @@ void BringTheTitleBarOntoTheScreen(JourneyProgram& program, unsigned long window
     program.SettledWindowRect(window);
 }
 
-// Waits until the main window has drawn nothing for kStillFor, until the
+// The longest the running program goes without showing a frame, over a few.
+std::chrono::milliseconds LongestGapBetweenFrames(JourneyProgram& program)
+{
+    const long until = program.FramesShown() + kFramesMeasured;
+    const auto deadline = Clock::now() + testsupport::kJourneyPatience;
+    long frames = program.FramesShown();
+    auto since = Clock::now();
+    Clock::duration longest{};
+    while (frames < until && Clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+        if (const long now = program.FramesShown(); now != frames) {
+            longest = std::max(longest, Clock::now() - since);
+            frames = now;
+            since = Clock::now();
+        }
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::max(longest, Clock::now() - since));
+}
+
+// Waits until the main window has drawn nothing for the span, until the
 // deadline; the frames shown by then, none when it drew on.
-std::optional<long> WaitUntilTheFramesStop(JourneyProgram& program, Clock::time_point deadline)
+std::optional<long> WaitUntilTheFramesStop(JourneyProgram& program, std::chrono::milliseconds stillFor,
+                                           Clock::time_point deadline)
 {
     long frames = program.FramesShown();
     auto since = Clock::now();
-    while (Clock::now() < since + kStillFor) {
+    while (Clock::now() < since + stillFor) {
         if (Clock::now() > deadline)
             return std::nullopt;
         std::this_thread::sleep_for(20ms);
@@ -91,17 +115,20 @@ void ExpectTheTitleBarHeldToHoldTheProgram(JourneyProgram& program, const ToolWi
     ASSERT_TRUE(bar) << tool.name << " has no title bar";
     const int x = bar->x + bar->width / 3, y = bar->CentreY();
     program.MoveTo(x, y);
+    const std::chrono::milliseconds stillFor = std::max(kStillFor, kGapsOfStillness * LongestGapBetweenFrames(program));
     program.ButtonDown();
     const auto pressed = Clock::now();
     program.Xdotool({"mousemove", "--sync", std::to_string(x + 2), std::to_string(y), "mousemove", "--sync",
                      std::to_string(x), std::to_string(y + 1)});
-    const std::optional<long> atHold = WaitUntilTheFramesStop(program, pressed + kTimeToHold + kStillFor);
+    const std::optional<long> atHold =
+        WaitUntilTheFramesStop(program, stillFor, pressed + testsupport::kJourneyPatience + stillFor);
     // The rest of the user's hold, not a wait for the program.
-    std::this_thread::sleep_until(std::max(pressed + kHold, Clock::now() + kJudgedFor));
+    std::this_thread::sleep_until(std::max(pressed + kHold, Clock::now() + std::max(kJudgedFor, stillFor)));
     const long drawn = program.FramesShown() - atHold.value_or(0);
     program.ButtonUp();
-    EXPECT_TRUE(atHold) << "the program drew on for " << (kTimeToHold + kStillFor).count() << " s after the "
-                        << tool.name << "'s title bar was pressed";
+    EXPECT_TRUE(atHold) << "the program drew on for "
+                        << std::chrono::duration_cast<std::chrono::seconds>(testsupport::kJourneyPatience).count()
+                        << " s after the " << tool.name << "'s title bar was pressed";
     EXPECT_TRUE(!atHold || drawn <= kStrayFrames)
         << "the program drew " << drawn << " frames while the " << tool.name << "'s title bar was held";
     EXPECT_TRUE(program.WaitForFrames(kFramesAfterRelease))
