@@ -209,6 +209,15 @@ bool IsStackedAbove(const JourneyProgram& program, unsigned long window, unsigne
     return at(window) != bottomToTop.end() && at(other) != bottomToTop.end() && at(window) > at(other);
 }
 
+bool IsManagedByTheWindowManager(const JourneyProgram& program, unsigned long window)
+{
+    const XConnection x(program.Display());
+    if (!x)
+        return false;
+    const std::vector<long> managed = x.WindowList(DefaultRootWindow(*x), "_NET_CLIENT_LIST");
+    return std::find(managed.begin(), managed.end(), long(window)) != managed.end();
+}
+
 bool IsShownOnScreen(const JourneyProgram& program, unsigned long window)
 {
     for (unsigned long shown : program.FindWindows("."))

@@ -63,6 +63,10 @@ constexpr const char* kPlannerWindowTitles = "^(Mission Planner|Course Editor|Te
 // Whether the window manager stacks the window above the other one.
 bool IsStackedAbove(const JourneyProgram& program, unsigned long window, unsigned long other);
 
+// Whether the window manager manages the window: a window of the program's
+// own, not a child inside one.
+bool IsManagedByTheWindowManager(const JourneyProgram& program, unsigned long window);
+
 // Whether the window manager shows the window on the screen: a minimised
 // window it does not.
 bool IsShownOnScreen(const JourneyProgram& program, unsigned long window);

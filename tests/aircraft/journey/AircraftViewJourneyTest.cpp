@@ -83,7 +83,7 @@ TEST(AircraftViewJourney, areaViewAfterPilotViewStandsBackFromTheAircraft)
         dialog = program.WaitForWindow("^Aircraft information$", 20s);
     }
     ASSERT_NE(0u, dialog) << "no aircraft found and clicked in view after the launch";
-    const std::optional<JourneyRect> rect = program.WindowRect(dialog);
+    const std::optional<JourneyRect> rect = program.SettledWindowRect(dialog);
     ASSERT_TRUE(rect);
 
     // Each view button moves the camera at once; the second picture is

@@ -1,6 +1,7 @@
 #include "PhotoViewerScreen.h"
 
 #include "support/ProgramClock.h"
+#include "support/ToolWindows.h"
 
 #include <QColor>
 
@@ -96,17 +97,17 @@ bool PhotoViewerScreen::CtrlQUntilThereIsAPhoto(std::chrono::milliseconds timeou
 
 unsigned long PhotoViewerScreen::Bar() const
 {
-    // The bar has no caption to search by: its height tells it. The window
-    // manager's stacking sets the order the search finds windows in, and
-    // the bar may show as more than one window of its height: the first
-    // made is the bar.
-    unsigned long bar = 0;
-    for (unsigned long window : m_demo.Program().FindWindows("")) {
-        const std::optional<JourneyRect> rect = m_demo.Program().WindowRect(window);
-        if (rect && rect->height == kBarHeight && (!bar || window < bar))
-            bar = window;
+    // The bar has no caption to search by: its height tells it. It shows as
+    // a window the window manager manages and a child of the same height,
+    // which is on the screen a moment before or after the bar itself while
+    // the bar is restored: only the managed window is the bar.
+    const testsupport::JourneyProgram& program = m_demo.Program();
+    for (unsigned long window : program.FindWindows("")) {
+        const std::optional<JourneyRect> rect = program.WindowRect(window);
+        if (rect && rect->height == kBarHeight && testsupport::IsManagedByTheWindowManager(program, window))
+            return window;
     }
-    return bar;
+    return 0;
 }
 
 unsigned long PhotoViewerScreen::WaitForBar(std::chrono::milliseconds timeout) const

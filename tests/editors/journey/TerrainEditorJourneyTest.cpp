@@ -51,7 +51,7 @@ TEST(TerrainEditorJourney, ctrlTOpensTheEditorWithAPictureOnEveryToolAndTheBarsO
     program.Key("ctrl+t");
     const unsigned long editor = program.WaitForWindow("^Terrain Editor");
     ASSERT_NE(0u, editor) << program.Log();
-    const std::optional<JourneyRect> window = program.WindowRect(editor);
+    const std::optional<JourneyRect> window = program.SettledWindowRect(editor);
     ASSERT_TRUE(window);
 
     // The toolbar: the top row of the editor's window, one picture a cell.

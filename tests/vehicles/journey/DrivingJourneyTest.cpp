@@ -348,7 +348,7 @@ TEST(DrivingJourney, theMainViewKeepsItsKeysWhileTheMudDialogIsOpenAndHasTheFocu
     program.Key("o");
     const unsigned long dialog = program.WaitForWindow("Mud Shader Dialog");
     ASSERT_NE(0u, dialog) << "the mud dialog did not open";
-    const std::optional<JourneyRect> box = program.WindowRect(dialog);
+    const std::optional<JourneyRect> box = program.SettledWindowRect(dialog);
     ASSERT_TRUE(box);
     // Its lower half is the reload button: a click gives the dialog the focus.
     program.Click(box->CentreX(), box->y + box->height * 3 / 4);

@@ -140,8 +140,10 @@ protected:
     {
         FocusMain(p);
         p.Key("ctrl+n");
+        // Measured once it stands still: the window manager places it after
+        // it shows, which a busy machine does late.
         const unsigned long dialog = p.WaitForWindow("^Networking$");
-        return dialog ? ToQRect(p.WindowRect(dialog)) : QRect();
+        return dialog ? ToQRect(p.SettledWindowRect(dialog)) : QRect();
     }
 
     static void StartBoth(JourneyProgram& a, JourneyProgram& b)

@@ -44,7 +44,7 @@ unsigned long OpenRoster(JourneyProgram& program)
 // "Start race" stands in the bottom-right corner, left of "Cancel".
 void ClickStartRace(JourneyProgram& program, unsigned long dialog)
 {
-    const std::optional<JourneyRect> box = program.WindowRect(dialog);
+    const std::optional<JourneyRect> box = program.SettledWindowRect(dialog);
     ASSERT_TRUE(box);
     racejourney::ClickStartRace(program, *box);
 }

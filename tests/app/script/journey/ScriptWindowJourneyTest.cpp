@@ -23,7 +23,7 @@ TEST(ScriptWindowJourney, expandedOnASmallScreenTheWholeWindowStaysOnIt)
     program.Key("s");
     const unsigned long script = program.WaitForWindow("^Scrub forward");
     ASSERT_NE(0u, script) << program.Log();
-    const std::optional<JourneyRect> collapsed = program.WindowRect(script);
+    const std::optional<JourneyRect> collapsed = program.SettledWindowRect(script);
     ASSERT_TRUE(collapsed);
 
     // "Edit script >>" is the right one of the two buttons under the time.
