@@ -49,6 +49,8 @@ void PrintTo(const ChaseAngle& angle, std::ostream* out) { *out << angle.name; }
 // the side per opponent: alone in the gate's opening, inside it, in line
 // with its post, just outside it, and far beyond it.
 constexpr int kFieldSizes[] = {0, 1, 2, 3, 5};
+// What a second shows at the journeys' twenty frames a second.
+constexpr long kFramesAfterTheStart = 20;
 
 // The chase frame, in the vehicle's level frame (x ahead, y left, z up),
 // whose third row points from the vehicle to the eye, as the settings keep
@@ -123,7 +125,10 @@ QImage FirstViewOfARace(JourneyProgram& program, unsigned long window, int nOppo
         return QImage();
     racejourney::ClickStartRace(program, program.SettledWindowRect(dialog).value_or(JourneyRect{}));
     EXPECT_TRUE(program.WaitUntilNoWindow("^Configure race$")) << "the race did not start";
-    program.WaitForFrames(4, 1s);
+    // A count of frames, not a span: the field has moved on by the same
+    // simulated time however fast the machine draws, so a drive that begins
+    // now follows the same path beside the computer drivers.
+    program.WaitForFrames(kFramesAfterTheStart);
     return program.Screenshot(WhereTheCameraLooks(program, window));
 }
 
@@ -172,7 +177,7 @@ TEST(RaceDriveViewJourney, thePlayersTruckStaysInViewWhileDrivingThroughTheGates
     ASSERT_TRUE(racejourney::StartCourse(program)) << program.Failure();
     const unsigned long window = racejourney::RaceWindow(program);
     ASSERT_NE(0u, window);
-    FirstViewOfARace(program, window, 1);
+    FirstViewOfARace(program, window, 0);
     program.KeyDown("KP_8");
     for (int sample = 0; sample < kSamples; ++sample) {
         ASSERT_TRUE(racejourney::WaitSimulated(program, kSampleSpan, kStepMs)) << "the program stopped drawing";
