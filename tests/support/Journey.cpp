@@ -145,9 +145,7 @@ constexpr const char* kSplashType = "_NET_WM_WINDOW_TYPE_SPLASH";
 constexpr const char* kMessageBoxRole = "MessageBox";
 bool IsNeverMeantForAStep(const XConnection& x, unsigned long window)
 {
-    const std::vector<std::string> types = x.AtomNames(window, "_NET_WM_WINDOW_TYPE");
-    return std::find(types.begin(), types.end(), kSplashType) != types.end()
-        || x.Text(window, "WM_WINDOW_ROLE") == kMessageBoxRole;
+    return x.HoldsAtom(window, "_NET_WM_WINDOW_TYPE", kSplashType) || x.Text(window, "WM_WINDOW_ROLE") == kMessageBoxRole;
 }
 
 bool IsMapped(const XConnection& x, unsigned long window)

@@ -35,10 +35,15 @@ void OpenComJamming(JourneyProgram& program)
     ClickInMainView(program, 1.0 / 3, 0.5, 3);
     if (!WaitForMenu(program))
         return;
-    // Right opens the submenu on its first item.
+    // Right opens the submenu on its first item; the keys after it wait
+    // for the submenu, which a busy program shows late.
     std::vector<std::string> words = {"key", "--delay", "100"};
     words.insert(words.end(), kHazardsItem, "Down");
     words.push_back("Right");
+    program.Xdotool(words);
+    if (!WaitUntil([&] { return ShownPopups(program).size() >= 2; }))
+        return;
+    words = {"key", "--delay", "100"};
     words.insert(words.end(), kComJammingItem - 1, "Down");
     words.push_back("Return");
     program.Xdotool(words);

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace testsupport {
@@ -45,19 +46,14 @@ std::vector<long> XConnection::WindowList(::Window window, const char* property)
     return Items(window, property, kMostWindows, XA_WINDOW, true);
 }
 
-std::vector<std::string> XConnection::AtomNames(::Window window, const char* property) const
+bool XConnection::HoldsAtom(::Window window, const char* property, const char* atom) const
 {
-    // More types than a window ever declares.
+    // More atoms than a window's property ever holds.
     constexpr long kMostAtoms = 32;
-    std::vector<std::string> names;
-    for (const long atom : Items(window, property, kMostAtoms, XA_ATOM, true)) {
-        char* name = XGetAtomName(m_display, static_cast<Atom>(atom));
-        if (name) {
-            names.emplace_back(name);
-            XFree(name);
-        }
-    }
-    return names;
+    // Xlib keeps the atoms it has looked up: asked again, this costs no trip to the server.
+    const long wanted = static_cast<long>(XInternAtom(m_display, atom, False));
+    const std::vector<long> atoms = Items(window, property, kMostAtoms, XA_ATOM, true);
+    return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
 }
 
 std::string XConnection::Text(::Window window, const char* property) const

@@ -34,9 +34,9 @@ public:
     // A property that holds a list of windows of any length (e.g. the root's
     // _NET_CLIENT_LIST_STACKING, bottom to top); empty when it is missing.
     std::vector<long> WindowList(::Window window, const char* property) const;
-    // A property that holds atoms (e.g. a window's _NET_WM_WINDOW_TYPE), by
-    // their names; empty when it is missing.
-    std::vector<std::string> AtomNames(::Window window, const char* property) const;
+    // Whether a property that holds atoms (e.g. a window's
+    // _NET_WM_WINDOW_TYPE) holds the named one.
+    bool HoldsAtom(::Window window, const char* property, const char* atom) const;
     // A property that holds text (e.g. WM_WINDOW_ROLE); empty when missing.
     std::string Text(::Window window, const char* property) const;
 
