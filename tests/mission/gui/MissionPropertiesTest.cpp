@@ -14,6 +14,7 @@
 #include "platform/win/FramePlace.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/PlaceKeepingWindow.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "support/PaintCounter.h"
 #include "support/WidgetPictures.h"
