@@ -128,10 +128,10 @@ CAutonomyLevelPage::CAutonomyLevelPage(int nTask, QWidget* pParent) : QWidget(pP
 {
     setObjectName(QString::number(506 + nTask));
     auto* pLayout = new QGridLayout(this);
-    m_pSlider = new QSlider(Qt::Vertical, this);
+    m_pSlider = new platform::Trackbar(Qt::Vertical, this); // position 0, level 10, at the top
     m_pSlider->setObjectName("1031");
     m_pSlider->setRange(0, kLevelSliderPositions);
-    m_pSlider->setInvertedAppearance(true); // position 0, level 10, at the top
+    m_pSlider->SetPageSize(kBand);
     m_pSlider->setMinimumHeight(240);
     pLayout->addWidget(m_pSlider, 0, 0, 2, 1);
     m_pLevelBox = MakeLevelBox(this);
@@ -163,7 +163,12 @@ CAutonomyLevelPage::CAutonomyLevelPage(int nTask, QWidget* pParent) : QWidget(pP
     m_pDescription = MakeDescriptionBox(this);
     pLayout->addWidget(m_pDescription, 2, 0, 1, 3);
 
-    trackbar::ConnectScroll(m_pSlider, kBand, [this](int, int) { UpdateLevel(false); });
+    // Page steps and the thumb set the level; line steps (the platform's
+    // line size), Home and End move the thumb alone.
+    m_pSlider->SetNotify([this](int nCode, int) {
+        if (trackbar::Acts(nCode))
+            UpdateLevel(false);
+    });
     connect(m_pOptions, &QPushButton::clicked, this, [this] { OpenOptions(); });
     ShowStoredLevel();
 }

@@ -4,11 +4,12 @@
 // describing it, and "Options..." from level 4 on.
 #pragma once
 
+#include "platform/win/Trackbar.h"
+
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
-class QSlider;
 class QTextEdit;
 
 class CAutonomyLevelPage : public QWidget {
@@ -30,7 +31,7 @@ private:
     void OpenOptions();
 
     int m_nTask;
-    QSlider* m_pSlider;
+    platform::Trackbar* m_pSlider;
     QLabel* m_pLevelBox;
     QTextEdit* m_pDescription;
     QPushButton* m_pOptions;

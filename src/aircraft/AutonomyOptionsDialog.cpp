@@ -3,6 +3,7 @@
 #include "aircraft/AutonomyProfile.h"
 #include "aircraft/AutonomyWizard.h"
 #include "mission/TrackbarScroll.h"
+#include "platform/win/Trackbar.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -10,12 +11,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QSlider>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -86,8 +87,11 @@ public:
     ~OptionsWindow() override { EnableAutonomyWizard(true); }
 
 private:
-    QSlider* AddTrackbar(QGridLayout* pGrid, int nRow, int nId, const char* caption, float fValue, float fMin,
-                         float fMax, const char* low, const char* middle, const char* high);
+    // The trackbar's handler acts on page steps and the thumb (codes 2 to
+    // 5); its line size is the platform's own.
+    platform::Trackbar* AddTrackbar(QGridLayout* pGrid, int nRow, int nId, const char* caption, float fValue,
+                                    float fMin, float fMax, const char* low, const char* middle, const char* high,
+                                    std::function<void(int nPosition)> onChange);
     void SetTimeout(float fSeconds);
     void ApplyTimeoutToAllWhenAsked();
 
@@ -108,11 +112,9 @@ OptionsWindow::OptionsWindow(int nTask, const OptionDialog& dialog)
     int nRow = 0;
     for (const OptionTrackbar& option : dialog.trackbars) {
         AddTrackbar(pGrid, nRow++, option.nId, option.caption, profile.*option.value, option.fMin, option.fMax,
-                    option.low, option.middle, option.high);
-        QSlider* pSlider = findChild<QSlider*>(QString::number(option.nId));
-        trackbar::ConnectScroll(pSlider, kPageSize, [option](int, int nPosition) {
-            GetAutonomyProfile().*option.value = TrackbarValue(nPosition, option.fMin, option.fMax);
-        });
+                    option.low, option.middle, option.high, [option](int nPosition) {
+                        GetAutonomyProfile().*option.value = TrackbarValue(nPosition, option.fMin, option.fMax);
+                    });
     }
     for (const OptionCheck& option : dialog.checks) {
         auto* pCheck = new QCheckBox(option.text, this);
@@ -125,10 +127,9 @@ OptionsWindow::OptionsWindow(int nTask, const OptionDialog& dialog)
             ApplyTimeoutToAllWhenAsked();
         });
     }
-    QSlider* pTimeout = AddTrackbar(pGrid, nRow++, kTimeoutId, "Timeout", profile.fTimeout[nTask - 1], kMinTimeout,
-                                    kMaxTimeout, "5 sec", nullptr, "20 sec");
-    trackbar::ConnectScroll(pTimeout, kPageSize,
-                            [this](int, int nPosition) { SetTimeout(TrackbarValue(nPosition, kMinTimeout, kMaxTimeout)); });
+    AddTrackbar(pGrid, nRow++, kTimeoutId, "Timeout", profile.fTimeout[nTask - 1], kMinTimeout, kMaxTimeout, "5 sec",
+                nullptr, "20 sec",
+                [this](int nPosition) { SetTimeout(TrackbarValue(nPosition, kMinTimeout, kMaxTimeout)); });
     auto* pApply = new QCheckBox("Apply to all", this);
     pApply->setObjectName(QString::number(kApplyToAllId));
     pApply->setChecked((profile.dwFlags & kApplyTimeoutToAll) != 0);
@@ -142,15 +143,22 @@ OptionsWindow::OptionsWindow(int nTask, const OptionDialog& dialog)
     EnableAutonomyWizard(false);
 }
 
-QSlider* OptionsWindow::AddTrackbar(QGridLayout* pGrid, int nRow, int nId, const char* caption, float fValue,
-                                    float fMin, float fMax, const char* low, const char* middle, const char* high)
+platform::Trackbar* OptionsWindow::AddTrackbar(QGridLayout* pGrid, int nRow, int nId, const char* caption,
+                                               float fValue, float fMin, float fMax, const char* low,
+                                               const char* middle, const char* high,
+                                               std::function<void(int nPosition)> onChange)
 {
     pGrid->addWidget(new QLabel(caption, this), nRow, 0);
     auto* pScale = new QGridLayout;
-    auto* pSlider = new QSlider(Qt::Horizontal, this);
+    auto* pSlider = new platform::Trackbar(Qt::Horizontal, this);
     pSlider->setObjectName(QString::number(nId));
     pSlider->setRange(0, kOptionSliderPositions);
+    pSlider->SetPageSize(kPageSize);
     pSlider->setValue(TrackbarPosition(fValue, fMin, fMax));
+    pSlider->SetNotify([onChange = std::move(onChange)](int nCode, int nPosition) {
+        if (trackbar::Acts(nCode))
+            onChange(nPosition);
+    });
     pSlider->setMinimumWidth(200);
     pScale->addWidget(pSlider, 0, 0, 1, 3);
     pScale->addWidget(new QLabel(low, this), 1, 0, Qt::AlignLeft | Qt::AlignTop);

@@ -6,6 +6,7 @@
 #include "app/services/Timer.h"
 #include "app/windows/SingleDialogWindow.h"
 #include "mission/Mission.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "scene/meshes/MeshProperties.h"
 
@@ -81,10 +82,10 @@ void CCASLaunchDialog::Open(HWND hParent)
     auto* grid = new QGridLayout(s_pDialog);
     auto* list = new QListWidget(s_pDialog);
     list->setObjectName("1549");
-    auto* trackbar = new QSlider(Qt::Vertical, s_pDialog);
+    // Position 0 is the top of the bar, the fastest. Its Part sets no line
+    // or page size: the platform's own. The speed is read at the launch.
+    auto* trackbar = new platform::Trackbar(Qt::Vertical, s_pDialog);
     trackbar->setObjectName("1049");
-    // Position 0 is the top of the bar: inverted so that up is fast.
-    trackbar->setInvertedAppearance(true);
     trackbar->setRange(0, kRange);
     trackbar->setTickInterval(100);
     trackbar->setTickPosition(QSlider::TicksBothSides);

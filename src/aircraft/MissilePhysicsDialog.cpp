@@ -4,6 +4,7 @@
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/windows/SingleDialogWindow.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
 
@@ -74,11 +75,11 @@ void CMissilePhysicsDialog::Open()
     MissilePhysics& physics = MissilePhysics::GetDefault();
     for (int n = 0; n < kFields; ++n) {
         const FieldControls& c = kFieldControls[n];
-        auto* trackbar = new QSlider(Qt::Horizontal, s_pDialog);
+        auto* trackbar = new platform::Trackbar(Qt::Horizontal, s_pDialog);
         trackbar->setObjectName(Id(c.nTrackbar));
         trackbar->setRange(0, kRange);
-        trackbar->setSingleStep(0);
-        trackbar->setPageStep(1);
+        trackbar->SetLineSize(0);
+        trackbar->SetPageSize(1);
         trackbar->setValue(PositionFor(n, Field(physics, n)));
         auto* value = new QLabel(s_pDialog);
         value->setObjectName(Id(c.nText));
@@ -86,7 +87,8 @@ void CMissilePhysicsDialog::Open()
         grid->addWidget(new QLabel(c.pszName, s_pDialog), n, 0);
         grid->addWidget(trackbar, n, 1);
         grid->addWidget(value, n, 2);
-        QObject::connect(trackbar, &QSlider::valueChanged, s_pDialog, [n](int position) {
+        // Every move sets the field, Home and End included.
+        trackbar->SetNotify([n](int, int position) {
             Field(MissilePhysics::GetDefault(), n) = ValueFor(n, position);
             ShowValue(n);
         });

@@ -74,7 +74,7 @@ CTurbulencePage::CTurbulencePage(QWidget* pParent) : QWidget(pParent)
         const auto s = static_cast<Setting>(k);
         m_apLabels[k] = new QLabel(this);
         m_apLabels[k]->setObjectName(kSettingControls[k].pszLabelId);
-        m_apTrackbars[k] = new QSlider(Qt::Horizontal, this);
+        m_apTrackbars[k] = new platform::Trackbar(Qt::Horizontal, this);
         m_apTrackbars[k]->setObjectName(kSettingControls[k].pszTrackbarId);
         m_apTrackbars[k]->setRange(0, kRange);
         m_apTrackbars[k]->setValue(ValueToPosition(s, SettingOf(s)));

@@ -5,11 +5,12 @@
 // ends.
 #pragma once
 
+#include "platform/win/Trackbar.h"
+
 #include <QWidget>
 
 class QCheckBox;
 class QLabel;
-class QSlider;
 
 class CTurbulencePage : public QWidget {
 public:
@@ -20,7 +21,7 @@ public:
     explicit CTurbulencePage(QWidget* pParent);
 
     QCheckBox* GetEnableBox() const { return m_pEnable; }
-    QSlider* GetTrackbar(Setting s) const { return m_apTrackbars[s]; }
+    platform::Trackbar* GetTrackbar(Setting s) const { return m_apTrackbars[s]; }
     QLabel* GetLabel(Setting s) const { return m_apLabels[s]; }
     // Rewrites the five labels from the settings.
     void ShowTurbulenceValues();
@@ -33,6 +34,6 @@ private:
     static float& SettingOf(Setting s);
 
     QCheckBox* m_pEnable;
-    QSlider* m_apTrackbars[kSettings] = {};
+    platform::Trackbar* m_apTrackbars[kSettings] = {};
     QLabel* m_apLabels[kSettings] = {};
 };

@@ -11,6 +11,7 @@
 #include "platform/fs/Path.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
 #include <QCloseEvent>
@@ -135,10 +136,10 @@ void CProfileCurveDialog::Build()
     layout->addWidget(placeholder);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("Auto-smooth passes", m_pDialog));
-    m_pTrackbar = new QSlider(Qt::Horizontal, m_pDialog);
+    m_pTrackbar = new platform::Trackbar(Qt::Horizontal, m_pDialog);
     m_pTrackbar->setRange(kMinPasses, kMaxPasses);
-    m_pTrackbar->setSingleStep(0);
-    m_pTrackbar->setPageStep(1);
+    m_pTrackbar->SetLineSize(0);
+    m_pTrackbar->SetPageSize(1);
     m_pTrackbar->setValue(s_nAutoSmoothPasses);
     row->addWidget(m_pTrackbar);
     layout->addLayout(row);
@@ -155,8 +156,7 @@ void CProfileCurveDialog::Build()
     addButton("OK", [this] { OnOk(); })->setDefault(true);
     addButton("Cancel", [this] { OnCancel(); });
     layout->addLayout(buttons);
-    QObject::connect(m_pTrackbar, &QAbstractSlider::actionTriggered, m_pDialog,
-                     [this](int action) { OnTrackbarAction(action); });
+    m_pTrackbar->SetNotify([this](int nCode, int nPosition) { OnTrackbarScroll(nCode, nPosition); });
 
     m_pCurve = new CCurveWindow(platform::HandleFromWidget(placeholder), 0, "Profile");
     CTerrainEditor::GetProfile(m_pSavedProfile, CTerrainEditor::kProfileLength);
@@ -166,13 +166,12 @@ void CProfileCurveDialog::Build()
     m_pCurve->SetPoints(kPoints, points, 0, 1);
 }
 
-void CProfileCurveDialog::OnTrackbarAction(int nAction)
+void CProfileCurveDialog::OnTrackbarScroll(int nCode, int nPosition)
 {
     // Page steps and the thumb set the passes; line steps, Home and End
     // move the thumb alone.
-    if (nAction == QAbstractSlider::SliderPageStepAdd || nAction == QAbstractSlider::SliderPageStepSub ||
-        nAction == QAbstractSlider::SliderMove)
-        s_nAutoSmoothPasses = m_pTrackbar->sliderPosition();
+    if (nCode >= TB_PAGEUP && nCode <= TB_THUMBTRACK)
+        s_nAutoSmoothPasses = nPosition;
 }
 
 void CProfileCurveDialog::ShowPoints(const float* pValues)

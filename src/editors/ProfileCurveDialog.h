@@ -7,8 +7,11 @@
 
 #include "platform/win/Windows.h"
 
+namespace platform {
+class Trackbar;
+}
+
 class CCurveWindow;
-class QSlider;
 class QWidget;
 
 class CProfileCurveDialog {
@@ -30,10 +33,10 @@ public:
     // The dialog's buttons and trackbar, as the operator uses them.
     void OnOk();
     void OnCancel();
-    // A trackbar action (QAbstractSlider's action numbers).
-    void OnTrackbarAction(int nAction);
+    // A trackbar move, with its scroll code and the new position.
+    void OnTrackbarScroll(int nCode, int nPosition);
     CCurveWindow* GetCurve() const { return m_pCurve; }
-    QSlider* GetTrackbar() const { return m_pTrackbar; }
+    platform::Trackbar* GetTrackbar() const { return m_pTrackbar; }
     QWidget* GetWidget() const { return m_pDialog; }
     const char* GetPath() const { return m_szPath; }
 
@@ -54,7 +57,7 @@ private:
     HWND m_hWnd = nullptr;
     HWND m_hWndOwner;
     QWidget* m_pDialog = nullptr;
-    QSlider* m_pTrackbar = nullptr;
+    platform::Trackbar* m_pTrackbar = nullptr;
     CCurveWindow* m_pCurve = nullptr;
     float m_pSavedProfile[19] = {};
     int m_nSavedPasses = kDefaultPasses;

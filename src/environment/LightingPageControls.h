@@ -1,9 +1,10 @@
-// What the lighting manager's three pages share: trackbars that move only
-// by page steps and drags (never by the arrow keys), value texts, and a
-// table of each page's controls by their numbers.
+// What the lighting manager's three pages share: trackbars whose values
+// change only by page steps and the thumb, value texts, and a table of each
+// page's controls by their numbers.
 #pragma once
 
-#include <QAbstractSlider>
+#include "platform/win/Trackbar.h"
+
 #include <QLabel>
 #include <QSlider>
 #include <QString>
@@ -33,23 +34,21 @@ public:
         return pControl;
     }
     QLabel* AddLabel(int nId, const char* pszText) { return Add(nId, new QLabel(pszText, m_pPage)); }
-    // A trackbar whose changes reach onChange only from page steps and drags.
-    QSlider* AddTrackbar(int nId, int nMin, int nMax, Qt::Orientation orientation, std::function<void()> onChange)
+    // A trackbar whose changes reach onChange only from page steps and the
+    // thumb (scroll codes 2 to 5). Its line size is 0; its page size the
+    // platform's own. Home and End move the thumb alone: the value follows
+    // at the next page step or drag.
+    platform::Trackbar* AddTrackbar(int nId, int nMin, int nMax, Qt::Orientation orientation,
+                                    std::function<void()> onChange)
     {
-        auto* pSlider = Add(nId, new QSlider(orientation, m_pPage));
-        pSlider->setRange(nMin, nMax);
-        pSlider->setSingleStep(0);
-        pSlider->setPageStep(std::max(1, (nMax - nMin) / 10));
-        // A vertical trackbar has its lowest position at the top.
-        pSlider->setInvertedAppearance(orientation == Qt::Vertical);
-        QObject::connect(pSlider, &QAbstractSlider::actionTriggered, m_pPage, [pSlider, onChange](int action) {
-            if (action == QAbstractSlider::SliderPageStepAdd || action == QAbstractSlider::SliderPageStepSub ||
-                action == QAbstractSlider::SliderMove) {
-                pSlider->setValue(pSlider->sliderPosition());
+        auto* pTrackbar = Add(nId, new platform::Trackbar(orientation, m_pPage));
+        pTrackbar->setRange(nMin, nMax);
+        pTrackbar->SetLineSize(0);
+        pTrackbar->SetNotify([onChange = std::move(onChange)](int nCode, int) {
+            if (nCode >= TB_PAGEUP && nCode <= TB_THUMBTRACK)
                 onChange();
-            }
         });
-        return pSlider;
+        return pTrackbar;
     }
     void SetText(int nId, const char* pszFormat, int nValue) const
     {

@@ -4,6 +4,7 @@
 #include "app/services/MessageService.h"
 #include "app/windows/ClearOfReadouts.h"
 #include "environment/ParticleSystem.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
 #include <QCheckBox>
@@ -116,11 +117,12 @@ void RenderOneFrame()
         SendMessage(hMain, WM_APP_RENDER_FRAME, 0, 0);
 }
 
-QSlider* MakeTrackbar(QWidget* pParent, int id)
+// The platform's trackbar as it comes: range 0 to 100, its own line and
+// page sizes.
+platform::Trackbar* MakeTrackbar(QWidget* pParent, int id)
 {
-    auto* p = new QSlider(Qt::Horizontal, pParent);
+    auto* p = new platform::Trackbar(Qt::Horizontal, pParent);
     p->setObjectName(Id(id));
-    p->setRange(0, 100);
     return p;
 }
 
@@ -318,14 +320,14 @@ QWidget* CParticleSystemDialog::BuildColorsPage(QWidget* pParent)
 void CParticleSystemDialog::ConnectTrackbars()
 {
     for (const Trackbar& bar : kParticleTrackbars) {
-        QSlider* pSlider = Find<QSlider>(bar.id);
         // Every scroll notification sets the value the trackbar then shows,
-        // also one that leaves its position where it was.
-        QObject::connect(pSlider, &QAbstractSlider::actionTriggered, [pSlider, &bar](int) {
+        // also one that leaves its position where it was (a line step at an
+        // end, the end of a drag).
+        Find<platform::Trackbar>(bar.id)->SetNotify([&bar](int, int nPosition) {
             CParticleSystemType* t = EditedType();
             if (!t)
                 return;
-            bar.field(*t) = ValueFor(pSlider->sliderPosition(), bar.span, bar.offset);
+            bar.field(*t) = ValueFor(nPosition, bar.span, bar.offset);
             if (bar.rebuilds)
                 CParticleSystem::CreateTypeVertexBuffer(t);
         });

@@ -8,6 +8,7 @@
 #include "environment/Tree.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/PlaceKeepingWindow.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
 
@@ -115,13 +116,16 @@ void CTreeDialog::Build(QWidget* pParent)
         spin->FitText(QStringLiteral("0000.000"));
         layout->addWidget(spin, line, 1);
         if (row.trackbar) {
-            auto* slider = new QSlider(Qt::Horizontal, s_pDialog);
+            auto* slider = new platform::Trackbar(Qt::Horizontal, s_pDialog);
             slider->setObjectName(QString::number(row.trackbar));
             slider->setRange(0, kTrackbarRange);
             slider->setValue(int(p.*row.variance / kMaxVariance * float(kTrackbarRange)));
             slider->setMinimumWidth(120);
             layout->addWidget(slider, line, 2);
-            trackbar::ConnectScroll(slider, 1, [i](int, int position) { OnVariance(i, position); });
+            trackbar::ConnectScroll(slider, 1, [i](int code, int position) {
+                if (trackbar::Acts(code))
+                    OnVariance(i, position);
+            });
         }
         Text(s_pDialog, row.text, line, 3, layout);
     }

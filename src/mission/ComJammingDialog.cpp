@@ -3,17 +3,17 @@
 #include "aircraft/DroneAircraft.h"
 #include "mission/PropertiesWindow.h"
 #include "mission/TrackbarScroll.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
 #include <QLabel>
-#include <QSlider>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
 
 QWidget* CComJammingDialog::s_pDialog = nullptr;
-QSlider* CComJammingDialog::s_pSlider = nullptr;
+platform::Trackbar* CComJammingDialog::s_pSlider = nullptr;
 QLabel* CComJammingDialog::s_pText = nullptr;
 
 int CComJammingDialog::LevelToPosition(float fLevel) { return kRange - static_cast<int>(fLevel * kRange); }
@@ -37,14 +37,11 @@ void CComJammingDialog::Open(HWND hParent)
     QWidget* parent = platform::WidgetFromHandle(hParent);
     s_pDialog = propertieswindow::Create(parent, "COM Jamming", "357");
     auto* layout = new QVBoxLayout(s_pDialog);
-    s_pSlider = new QSlider(Qt::Vertical, s_pDialog);
+    // The position counts from the top: the top is full jamming.
+    s_pSlider = new platform::Trackbar(Qt::Vertical, s_pDialog);
     s_pSlider->setObjectName("1031");
     s_pSlider->setRange(0, kRange);
     s_pSlider->setTickPosition(QSlider::NoTicks);
-    // Qt puts a vertical slider's maximum at the top; the position counts
-    // from the top, so the slider shows it inverted.
-    s_pSlider->setInvertedAppearance(true);
-    s_pSlider->setInvertedControls(true);
     const float fLevel = CDroneAircraft::GetComJammingLevel();
     s_pSlider->setValue(LevelToPosition(fLevel));
     s_pText = new QLabel(s_pDialog);

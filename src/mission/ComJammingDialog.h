@@ -6,8 +6,11 @@
 
 #include "platform/win/WinTypes.h"
 
+namespace platform {
+class Trackbar;
+}
+
 class QLabel;
-class QSlider;
 class QWidget;
 
 class CComJammingDialog {
@@ -19,7 +22,7 @@ public:
     static void Close();
     static bool IsOpen() { return s_pDialog != nullptr; }
     static QWidget* GetWindow() { return s_pDialog; }
-    static QSlider* GetSlider() { return s_pSlider; }
+    static platform::Trackbar* GetSlider() { return s_pSlider; }
     static QLabel* GetText() { return s_pText; }
 
     static int LevelToPosition(float fLevel);
@@ -29,6 +32,6 @@ private:
     static void ShowLevel(float fLevel);
 
     static QWidget* s_pDialog;
-    static QSlider* s_pSlider;
+    static platform::Trackbar* s_pSlider;
     static QLabel* s_pText;
 };

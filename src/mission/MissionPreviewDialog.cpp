@@ -5,12 +5,12 @@
 #include "mission/Mission.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/PlaceKeepingWindow.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
-#include <QSlider>
 #include <QWidget>
 
 #include <algorithm>
@@ -20,7 +20,6 @@ namespace {
 constexpr float kMinSpeed = 0.1f;
 constexpr float kSpeedSpan = 29.9f;
 constexpr float kMaxAngle = 1.5f;
-constexpr int kPageSize = 100;
 
 int Clamped(float fPosition)
 {
@@ -31,8 +30,8 @@ int Clamped(float fPosition)
 } // namespace
 
 QWidget* CMissionPreviewDialog::s_pDialog = nullptr;
-QSlider* CMissionPreviewDialog::s_pSpeed = nullptr;
-QSlider* CMissionPreviewDialog::s_pAngle = nullptr;
+platform::Trackbar* CMissionPreviewDialog::s_pSpeed = nullptr;
+platform::Trackbar* CMissionPreviewDialog::s_pAngle = nullptr;
 CMission* CMissionPreviewDialog::s_pMission = nullptr;
 POINT CMissionPreviewDialog::s_ptLast = platform::kNotPlaced;
 
@@ -65,22 +64,25 @@ void CMissionPreviewDialog::Open(CMission* pMission, HWND hParent)
     s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
     s_pDialog->setWindowTitle("Mission Preview");
     auto* layout = new QGridLayout(s_pDialog);
-    s_pSpeed = new QSlider(Qt::Horizontal, s_pDialog);
-    s_pAngle = new QSlider(Qt::Horizontal, s_pDialog);
+    s_pSpeed = new platform::Trackbar(Qt::Horizontal, s_pDialog);
+    s_pAngle = new platform::Trackbar(Qt::Horizontal, s_pDialog);
     s_pSpeed->setObjectName("958");
     s_pAngle->setObjectName("959");
     layout->addWidget(new QLabel("Speed", s_pDialog), 0, 0);
     layout->addWidget(s_pSpeed, 0, 1);
     layout->addWidget(new QLabel("Angle", s_pDialog), 1, 0);
     layout->addWidget(s_pAngle, 1, 1);
-    for (QSlider* slider : {s_pSpeed, s_pAngle}) {
+    for (platform::Trackbar* slider : {s_pSpeed, s_pAngle}) {
         slider->setRange(0, kTrackbarRange);
         slider->setMinimumWidth(160);
     }
     s_pSpeed->setValue(SpeedToPosition(pMission->GetPreviewSpeed()));
     s_pAngle->setValue(AngleToPosition(pMission->GetPreviewAngle()));
-    trackbar::ConnectScroll(s_pSpeed, kPageSize, [](int code, int position) { OnScroll(true, code, position); });
-    trackbar::ConnectScroll(s_pAngle, kPageSize, [](int code, int position) { OnScroll(false, code, position); });
+    // Their Part sets no page size: the platform's own.
+    trackbar::ConnectScroll(s_pSpeed, trackbar::kPlatformPageSize,
+                            [](int code, int position) { OnScroll(true, code, position); });
+    trackbar::ConnectScroll(s_pAngle, trackbar::kPlatformPageSize,
+                            [](int code, int position) { OnScroll(false, code, position); });
     QObject::connect(s_pDialog, &QObject::destroyed, [] {
         s_pDialog = nullptr;
         s_pSpeed = nullptr;
@@ -93,7 +95,7 @@ void CMissionPreviewDialog::Open(CMission* pMission, HWND hParent)
 
 void CMissionPreviewDialog::OnScroll(bool bSpeed, int nCode, int nPosition)
 {
-    if (!s_pMission)
+    if (!s_pMission || !trackbar::Acts(nCode))
         return;
     if (bSpeed)
         s_pMission->SetPreviewSpeed(PositionToSpeed(nPosition));

@@ -7,8 +7,11 @@
 
 #include "platform/win/WinTypes.h"
 
+namespace platform {
+class Trackbar;
+}
+
 class CMission;
-class QSlider;
 class QWidget;
 
 class CMissionPreviewDialog {
@@ -18,8 +21,8 @@ public:
     static void Open(CMission* pMission, HWND hParent);
     static void Close();
     static QWidget* GetDialog() { return s_pDialog; }
-    static QSlider* GetSpeedTrackbar() { return s_pSpeed; }
-    static QSlider* GetAngleTrackbar() { return s_pAngle; }
+    static platform::Trackbar* GetSpeedTrackbar() { return s_pSpeed; }
+    static platform::Trackbar* GetAngleTrackbar() { return s_pAngle; }
 
     // Trackbar positions and the values they stand for.
     static int SpeedToPosition(float fSpeed);
@@ -34,8 +37,8 @@ private:
     static void OnScroll(bool bSpeed, int nCode, int nPosition);
 
     static QWidget* s_pDialog;
-    static QSlider* s_pSpeed;
-    static QSlider* s_pAngle;
+    static platform::Trackbar* s_pSpeed;
+    static platform::Trackbar* s_pAngle;
     static CMission* s_pMission;
     static POINT s_ptLast;
 };

@@ -4,13 +4,13 @@
 #include "mission/PhotoOp.h"
 #include "mission/PropertiesWindow.h"
 #include "mission/TrackbarScroll.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QSlider>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -26,9 +26,9 @@ constexpr float kMaxFrustumAngle = 1.4137167f;
 constexpr float kMagnificationStep = 0.1f;
 constexpr int kAngleWindowSize = 200;
 
-QSlider* Trackbar(int nMax, const char* pszId, QWidget* pParent)
+platform::Trackbar* Trackbar(int nMax, const char* pszId, QWidget* pParent)
 {
-    auto* slider = new QSlider(Qt::Horizontal, pParent);
+    auto* slider = new platform::Trackbar(Qt::Horizontal, pParent);
     slider->setRange(0, nMax);
     slider->setObjectName(pszId);
     return slider;
@@ -44,11 +44,11 @@ CPhotoOp* CPhotoOpDialog::s_pPhotoOp = nullptr;
 CAngleWindow* CPhotoOpDialog::s_pAngleWindow = nullptr;
 QCheckBox* CPhotoOpDialog::s_pEnableAngle = nullptr;
 QLabel* CPhotoOpDialog::s_pOwnerName = nullptr;
-QSlider* CPhotoOpDialog::s_pXAngle = nullptr;
-QSlider* CPhotoOpDialog::s_pYAngle = nullptr;
-QSlider* CPhotoOpDialog::s_pMagnification = nullptr;
+platform::Trackbar* CPhotoOpDialog::s_pXAngle = nullptr;
+platform::Trackbar* CPhotoOpDialog::s_pYAngle = nullptr;
+platform::Trackbar* CPhotoOpDialog::s_pMagnification = nullptr;
 QLabel* CPhotoOpDialog::s_pMagnificationText = nullptr;
-QSlider* CPhotoOpDialog::s_pThreshold = nullptr;
+platform::Trackbar* CPhotoOpDialog::s_pThreshold = nullptr;
 QLabel* CPhotoOpDialog::s_pThresholdText = nullptr;
 QCheckBox* CPhotoOpDialog::s_pUnlimited = nullptr;
 

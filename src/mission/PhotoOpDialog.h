@@ -9,11 +9,14 @@
 
 #include "platform/win/WinTypes.h"
 
+namespace platform {
+class Trackbar;
+}
+
 class CAngleWindow;
 class CPhotoOp;
 class QCheckBox;
 class QLabel;
-class QSlider;
 class QWidget;
 
 class CPhotoOpDialog {
@@ -41,11 +44,11 @@ public:
     static CAngleWindow* GetAngleWindow() { return s_pAngleWindow; }
     static QCheckBox* GetEnableAngle() { return s_pEnableAngle; }
     static QLabel* GetOwnerName() { return s_pOwnerName; }
-    static QSlider* GetXAngle() { return s_pXAngle; }
-    static QSlider* GetYAngle() { return s_pYAngle; }
-    static QSlider* GetMagnification() { return s_pMagnification; }
+    static platform::Trackbar* GetXAngle() { return s_pXAngle; }
+    static platform::Trackbar* GetYAngle() { return s_pYAngle; }
+    static platform::Trackbar* GetMagnification() { return s_pMagnification; }
     static QLabel* GetMagnificationText() { return s_pMagnificationText; }
-    static QSlider* GetThreshold() { return s_pThreshold; }
+    static platform::Trackbar* GetThreshold() { return s_pThreshold; }
     static QLabel* GetThresholdText() { return s_pThresholdText; }
     static QCheckBox* GetUnlimited() { return s_pUnlimited; }
 
@@ -61,11 +64,11 @@ private:
     static CAngleWindow* s_pAngleWindow;
     static QCheckBox* s_pEnableAngle;
     static QLabel* s_pOwnerName;
-    static QSlider* s_pXAngle;
-    static QSlider* s_pYAngle;
-    static QSlider* s_pMagnification;
+    static platform::Trackbar* s_pXAngle;
+    static platform::Trackbar* s_pYAngle;
+    static platform::Trackbar* s_pMagnification;
     static QLabel* s_pMagnificationText;
-    static QSlider* s_pThreshold;
+    static platform::Trackbar* s_pThreshold;
     static QLabel* s_pThresholdText;
     static QCheckBox* s_pUnlimited;
 };

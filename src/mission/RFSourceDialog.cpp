@@ -4,6 +4,7 @@
 #include "mission/PropertiesWindow.h"
 #include "mission/RFSource.h"
 #include "mission/TrackbarScroll.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "terrain/Terrain.h"
 
@@ -11,7 +12,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QSlider>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -46,7 +46,7 @@ QString Meters(float fRadius)
 QWidget* CRFSourceDialog::s_pDialog = nullptr;
 CRFSource* CRFSourceDialog::s_pSource = nullptr;
 QLabel* CRFSourceDialog::s_apLocation[3] = {};
-QSlider* CRFSourceDialog::s_pStrength = nullptr;
+platform::Trackbar* CRFSourceDialog::s_pStrength = nullptr;
 QLabel* CRFSourceDialog::s_pStrengthText = nullptr;
 QCheckBox* CRFSourceDialog::s_apModes[4] = {};
 
@@ -93,13 +93,11 @@ void CRFSourceDialog::Build(CRFSource* pSource)
 
     auto* strength = new QGroupBox("Strength", s_pDialog);
     auto* strengthLayout = new QVBoxLayout(strength);
-    s_pStrength = new QSlider(Qt::Vertical, strength);
+    // The top is the smallest position, the largest radius.
+    s_pStrength = new platform::Trackbar(Qt::Vertical, strength);
     s_pStrength->setObjectName("1031");
     s_pStrength->setRange(kMinPosition, kMaxPosition);
     s_pStrength->setTickPosition(QSlider::NoTicks);
-    // The top is the smallest position, the largest radius.
-    s_pStrength->setInvertedAppearance(true);
-    s_pStrength->setInvertedControls(true);
     s_pStrengthText = new QLabel(strength);
     s_pStrengthText->setObjectName("1110");
     strengthLayout->addWidget(s_pStrength);

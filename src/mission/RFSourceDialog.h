@@ -5,10 +5,13 @@
 // at once.
 #pragma once
 
+namespace platform {
+class Trackbar;
+}
+
 class CRFSource;
 class QCheckBox;
 class QLabel;
-class QSlider;
 class QWidget;
 
 class CRFSourceDialog {
@@ -30,7 +33,7 @@ public:
     static int RadiusToPosition(float fRadius);
     static float PositionToRadius(int nPosition);
 
-    static QSlider* GetStrength() { return s_pStrength; }
+    static platform::Trackbar* GetStrength() { return s_pStrength; }
     static QLabel* GetStrengthText() { return s_pStrengthText; }
     // 0 COM Jammer, 1 GPS Jammer, 2 GPS Spoofer, 3 Show Footprint.
     static QCheckBox* GetModeBox(int n) { return s_apModes[n]; }
@@ -42,7 +45,7 @@ private:
     static QWidget* s_pDialog;
     static CRFSource* s_pSource;
     static QLabel* s_apLocation[3];
-    static QSlider* s_pStrength;
+    static platform::Trackbar* s_pStrength;
     static QLabel* s_pStrengthText;
     static QCheckBox* s_apModes[4];
 };

@@ -1,26 +1,16 @@
 #include "mission/TrackbarScroll.h"
 
-#include <QAbstractSlider>
-#include <QSlider>
+#include "platform/win/Trackbar.h"
 
 namespace trackbar {
 
-void ConnectScroll(QSlider* pSlider, int nPageSize, const std::function<void(int nCode, int nPosition)>& handler)
+void ConnectScroll(platform::Trackbar* pTrackbar, int nPageSize,
+                   const std::function<void(int nCode, int nPosition)>& handler)
 {
-    pSlider->setSingleStep(0);
-    pSlider->setPageStep(nPageSize);
-    QObject::connect(pSlider, &QAbstractSlider::actionTriggered, pSlider, [pSlider, handler](int action) {
-        // The position the action moves to; the value follows afterwards.
-        const int position = pSlider->sliderPosition();
-        switch (action) {
-        case QAbstractSlider::SliderPageStepSub: handler(kPageUp, position); break;
-        case QAbstractSlider::SliderPageStepAdd: handler(kPageDown, position); break;
-        case QAbstractSlider::SliderMove: handler(kThumbTrack, position); break;
-        default: break;
-        }
-    });
-    QObject::connect(pSlider, &QAbstractSlider::sliderReleased, pSlider,
-                     [pSlider, handler] { handler(kThumbPosition, pSlider->sliderPosition()); });
+    pTrackbar->SetLineSize(0);
+    if (nPageSize != kPlatformPageSize)
+        pTrackbar->SetPageSize(nPageSize);
+    pTrackbar->SetNotify(handler);
 }
 
 } // namespace trackbar

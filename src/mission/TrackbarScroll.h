@@ -1,25 +1,36 @@
-// The mission dialogs' trackbars act only on paging and on the thumb: a
-// page step, the thumb being dragged, and the thumb let go. Arrow keys and
-// the ends (Home, End) leave the value alone, as the trackbars have no line
-// size. Each action reaches the handler with its scroll code and the
-// trackbar's new position.
+// The trackbars of the mission, routing, aircraft and scene dialogs that
+// act on paging and on the thumb only: a page step, the thumb being
+// dragged, and the thumb let go (codes 2 to 5). They have no line size, so
+// the arrow keys leave the thumb where it is; Home and End move it (as the
+// platform's trackbar does) without the handler acting on them. Each move
+// reaches the handler with its scroll code (platform/win/Trackbar.h) and
+// the trackbar's new position; the handler reads the code.
 #pragma once
+
+#include "platform/win/TrackbarCodes.h"
 
 #include <functional>
 
-class QSlider;
+namespace platform {
+class Trackbar;
+}
 
 namespace trackbar {
 
-constexpr int kPageUp = 2;
-constexpr int kPageDown = 3;
-constexpr int kThumbPosition = 4;
-constexpr int kThumbTrack = 5;
+constexpr int kPageUp = TB_PAGEUP;
+constexpr int kPageDown = TB_PAGEDOWN;
+constexpr int kThumbPosition = TB_THUMBPOSITION;
+constexpr int kThumbTrack = TB_THUMBTRACK;
 
 // Whether the code is one the dialogs act on (paging or the thumb).
 inline bool Acts(int nCode) { return nCode >= kPageUp && nCode <= kThumbTrack; }
 
-// Also sets the line size to 0 and the page size given.
-void ConnectScroll(QSlider* pSlider, int nPageSize, const std::function<void(int nCode, int nPosition)>& handler);
+// A page size a dialog's Part does not set: the platform's own.
+constexpr int kPlatformPageSize = -1;
+
+// Also sets the line size to 0 and the page size given. The handler gets
+// every code.
+void ConnectScroll(platform::Trackbar* pTrackbar, int nPageSize,
+                   const std::function<void(int nCode, int nPosition)>& handler);
 
 } // namespace trackbar

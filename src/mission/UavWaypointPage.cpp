@@ -7,6 +7,7 @@
 #include "mission/PropertiesWindow.h"
 #include "mission/TrackbarScroll.h"
 #include "mission/Waypoint.h"
+#include "platform/win/Trackbar.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 
@@ -105,10 +106,9 @@ void CUavWaypointPage::BuildAltitude(QBoxLayout* pColumn)
 {
     auto* group = new QGroupBox("Altitude", this);
     auto* row = new QHBoxLayout(group);
-    m_pAltitude = new QSlider(Qt::Vertical, group);
+    m_pAltitude = new platform::Trackbar(Qt::Vertical, group); // the top is the smallest position
     m_pAltitude->setObjectName("1031");
     m_pAltitude->setRange(kMinAltitude, kMaxAltitude);
-    m_pAltitude->setInvertedAppearance(true); // the top is the smallest position
     // Tall enough to set the height to within a few metres.
     m_pAltitude->setMinimumHeight(kAltitudeSliderHeight);
     m_pAltitudeText = ReadOut(QString("%1 meters AGL").arg(kMaxAltitude), group);
@@ -171,7 +171,7 @@ void CUavWaypointPage::BuildOrbitAndFlags(QBoxLayout* pColumn)
 {
     auto* group = new QGroupBox("COM orbit", this);
     auto* column = new QVBoxLayout(group);
-    m_pOrbit = new QSlider(Qt::Horizontal, group);
+    m_pOrbit = new platform::Trackbar(Qt::Horizontal, group);
     m_pOrbit->setObjectName("1191");
     m_pOrbit->setRange(kMinOrbit, kMaxOrbit);
     m_pOrbitText = ReadOut(QString("Radius %1 m").arg(kMaxOrbit), group);
@@ -189,9 +189,9 @@ void CUavWaypointPage::BuildOrbitAndFlags(QBoxLayout* pColumn)
 
 void CUavWaypointPage::ConnectEdits()
 {
-    trackbar::ConnectScroll(m_pAltitude, kTrackbarPage, [this](int, int position) {
+    trackbar::ConnectScroll(m_pAltitude, kTrackbarPage, [this](int code, int position) {
         CWaypoint* w = Waypoint();
-        if (!w || m_bRefreshing)
+        if (!w || m_bRefreshing || !trackbar::Acts(code))
             return;
         w->SetMetersAboveTerrain(float(kAltitudeTop - position));
         m_pAltitudeText->setText(QString("%1 meters AGL").arg(kAltitudeTop - position));
@@ -199,9 +199,9 @@ void CUavWaypointPage::ConnectEdits()
         w->GetMission()->RebuildSpline();
         Modified(w);
     });
-    trackbar::ConnectScroll(m_pOrbit, kTrackbarPage, [this](int, int position) {
+    trackbar::ConnectScroll(m_pOrbit, kTrackbarPage, [this](int code, int position) {
         CWaypoint* w = Waypoint();
-        if (!w || m_bRefreshing)
+        if (!w || m_bRefreshing || !trackbar::Acts(code))
             return;
         CMission::SetComOrbitRadius(float(position));
         m_pOrbitText->setText(QString("Radius %1 m").arg(position));

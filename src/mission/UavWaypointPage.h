@@ -6,11 +6,14 @@
 
 #include "mission/WaypointPage.h"
 
+namespace platform {
+class Trackbar;
+}
+
 class CAcceleratedSpinBox;
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
-class QSlider;
 
 class CUavWaypointPage : public CWaypointPage {
 public:
@@ -22,7 +25,7 @@ public:
     // The altitude trackbar runs from 30 at the top to 1000 at the bottom.
     static int AltitudeToPosition(float fMeters);
 
-    QSlider* GetAltitudeTrackbar() const { return m_pAltitude; }
+    platform::Trackbar* GetAltitudeTrackbar() const { return m_pAltitude; }
     QLabel* GetAltitudeText() const { return m_pAltitudeText; }
     QCheckBox* GetHugTerrain() const { return m_pHug; }
     QComboBox* GetFormation() const { return m_pFormation; }
@@ -34,7 +37,7 @@ public:
     QCheckBox* GetSearchArea() const { return m_pSearchArea; }
     CAcceleratedSpinBox* GetSearchAreaX() const { return m_pSearchX; }
     CAcceleratedSpinBox* GetSearchAreaY() const { return m_pSearchY; }
-    QSlider* GetOrbitTrackbar() const { return m_pOrbit; }
+    platform::Trackbar* GetOrbitTrackbar() const { return m_pOrbit; }
     QLabel* GetOrbitText() const { return m_pOrbitText; }
     QCheckBox* GetLeaveAircraft() const { return m_pLeave; }
     QCheckBox* GetHideWaypoint() const { return m_pHide; }
@@ -52,7 +55,7 @@ private:
     void OnSearchAreaSize();
     void OnFlag(unsigned nFlag, bool bOn);
 
-    QSlider* m_pAltitude;
+    platform::Trackbar* m_pAltitude;
     QLabel* m_pAltitudeText;
     QCheckBox* m_pHug;
     QComboBox* m_pFormation;
@@ -64,7 +67,7 @@ private:
     QCheckBox* m_pSearchArea;
     CAcceleratedSpinBox* m_pSearchX;
     CAcceleratedSpinBox* m_pSearchY;
-    QSlider* m_pOrbit;
+    platform::Trackbar* m_pOrbit;
     QLabel* m_pOrbitText;
     QCheckBox* m_pLeave;
     QCheckBox* m_pHide;

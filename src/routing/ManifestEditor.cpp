@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSlider>
 
 CConvoyDialogWindow* CManifestEditor::s_pInstance = nullptr;
 
@@ -42,13 +41,14 @@ QString RecordName(CProperties* pRecord)
 
 CProperties* ItemRecord(QListWidgetItem* pItem) { return static_cast<CProperties*>(pItem->data(Qt::UserRole).value<void*>()); }
 
-QSlider* Trackbar(QWidget* pParent, int nId)
+// Read when the editor's OK is pressed: no move is acted on by itself.
+platform::Trackbar* Trackbar(QWidget* pParent, int nId)
 {
-    auto* slider = new QSlider(Qt::Horizontal, pParent);
+    auto* slider = new platform::Trackbar(Qt::Horizontal, pParent);
     slider->setObjectName(QString::number(nId));
     slider->setRange(0, CManifestEditor::kTrackbarRange);
-    slider->setSingleStep(1);
-    slider->setPageStep(1);
+    slider->SetLineSize(1);
+    slider->SetPageSize(1);
     slider->setTickPosition(QSlider::NoTicks);
     return slider;
 }

@@ -6,6 +6,7 @@
 // with WM_APP_CONVOYS_CHANGED.
 #pragma once
 
+#include "platform/win/Trackbar.h"
 #include "routing/ConvoyDialogWindow.h"
 
 #include <QCursor>
@@ -15,7 +16,6 @@ class CProperties;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QSlider;
 
 class CManifestEditor : public CConvoyDialogWindow {
 public:
@@ -42,8 +42,8 @@ public:
     CConvoyManifest* GetManifest() const { return m_pManifest; }
     QListWidget* GetAvailableList() const { return m_pAvailable; }
     QListWidget* GetConvoyList() const { return m_pConvoy; }
-    QSlider* GetSpeedTrackbar() const { return m_pSpeed; }
-    QSlider* GetSpacingTrackbar() const { return m_pSpacing; }
+    platform::Trackbar* GetSpeedTrackbar() const { return m_pSpeed; }
+    platform::Trackbar* GetSpacingTrackbar() const { return m_pSpacing; }
     QLineEdit* GetNameBox() const { return m_pName; }
     QPushButton* GetButton(int nId) const;
     bool IsDragging() const { return m_bDragging; }
@@ -72,8 +72,8 @@ private:
     CConvoyManifest* m_pManifest;
     QListWidget* m_pAvailable = nullptr;
     QListWidget* m_pConvoy = nullptr;
-    QSlider* m_pSpeed = nullptr;
-    QSlider* m_pSpacing = nullptr;
+    platform::Trackbar* m_pSpeed = nullptr;
+    platform::Trackbar* m_pSpacing = nullptr;
     QLineEdit* m_pName = nullptr;
     bool m_bDragging = false;
     int m_nDragSource = 0;

@@ -2,26 +2,25 @@
 
 #include "mission/PropertiesWindow.h"
 #include "mission/TrackbarScroll.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "routing/RoadsideBomb.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QSlider>
 #include <QWidget>
 
 namespace {
 
-QSlider* Trackbar(const char* pszId, QWidget* pParent)
+// Its top is position 0, as the factor 1.0. The Part sets no line or page
+// size: the platform's own.
+platform::Trackbar* Trackbar(const char* pszId, QWidget* pParent)
 {
-    auto* slider = new QSlider(Qt::Vertical, pParent);
-    slider->setRange(0, CRoadsideBombDialog::kRange);
-    // The top of the trackbar is position 0, as the factor 1.0.
-    slider->setInvertedAppearance(true);
-    slider->setInvertedControls(true);
-    slider->setObjectName(pszId);
-    return slider;
+    auto* trackbar = new platform::Trackbar(Qt::Vertical, pParent);
+    trackbar->setRange(0, CRoadsideBombDialog::kRange);
+    trackbar->setObjectName(pszId);
+    return trackbar;
 }
 
 using propertieswindow::CheckBox;
@@ -31,8 +30,8 @@ using trackbar::Acts;
 
 QWidget* CRoadsideBombDialog::s_pDialog = nullptr;
 CRoadsideBomb* CRoadsideBombDialog::s_pBomb = nullptr;
-QSlider* CRoadsideBombDialog::s_pSize = nullptr;
-QSlider* CRoadsideBombDialog::s_pAge = nullptr;
+platform::Trackbar* CRoadsideBombDialog::s_pSize = nullptr;
+platform::Trackbar* CRoadsideBombDialog::s_pAge = nullptr;
 QCheckBox* CRoadsideBombDialog::s_pShowInHighRes = nullptr;
 QCheckBox* CRoadsideBombDialog::s_pIgnoreThreat = nullptr;
 
@@ -74,11 +73,11 @@ void CRoadsideBombDialog::Build(HWND hOwner, CRoadsideBomb* pBomb)
 
 void CRoadsideBombDialog::ConnectControls()
 {
-    trackbar::ConnectScroll(s_pSize, 100, [](int code, int position) {
+    s_pSize->SetNotify([](int code, int position) {
         if (Acts(code) && s_pBomb)
             s_pBomb->SetSizeFactor(PositionToFactor(position));
     });
-    trackbar::ConnectScroll(s_pAge, 100, [](int code, int position) {
+    s_pAge->SetNotify([](int code, int position) {
         if (Acts(code) && s_pBomb)
             s_pBomb->SetAgeFactor(PositionToFactor(position));
     });

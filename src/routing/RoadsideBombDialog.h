@@ -7,9 +7,12 @@
 
 #include "platform/win/WinTypes.h"
 
+namespace platform {
+class Trackbar;
+}
+
 class CRoadsideBomb;
 class QCheckBox;
-class QSlider;
 class QWidget;
 
 class CRoadsideBombDialog {
@@ -20,8 +23,8 @@ public:
     static void Close();
     static CRoadsideBomb* GetBomb() { return s_pBomb; }
     static QWidget* GetDialog() { return s_pDialog; }
-    static QSlider* GetSize() { return s_pSize; }
-    static QSlider* GetAge() { return s_pAge; }
+    static platform::Trackbar* GetSize() { return s_pSize; }
+    static platform::Trackbar* GetAge() { return s_pAge; }
     static QCheckBox* GetShowInHighRes() { return s_pShowInHighRes; }
     static QCheckBox* GetIgnoreThreat() { return s_pIgnoreThreat; }
 
@@ -36,8 +39,8 @@ private:
 
     static QWidget* s_pDialog;
     static CRoadsideBomb* s_pBomb;
-    static QSlider* s_pSize;
-    static QSlider* s_pAge;
+    static platform::Trackbar* s_pSize;
+    static platform::Trackbar* s_pAge;
     static QCheckBox* s_pShowInHighRes;
     static QCheckBox* s_pIgnoreThreat;
 };

@@ -1,14 +1,13 @@
 #include "terrain/QuadtreeDialog.h"
 
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "terrain/Quadtree.h"
 #include "terrain/Terrain.h"
 #include "terrain/WindowDragPause.h"
 
-#include <QAbstractSlider>
 #include <QGridLayout>
 #include <QLabel>
-#include <QSlider>
 #include <QString>
 #include <QWidget>
 
@@ -38,7 +37,7 @@ public:
 };
 
 QWidget* CQuadtreeDialog::s_pDialog = nullptr;
-QSlider* CQuadtreeDialog::s_pSliders[2] = {};
+platform::Trackbar* CQuadtreeDialog::s_pSliders[2] = {};
 QLabel* CQuadtreeDialog::s_pLabels[2] = {};
 QLabel* CQuadtreeDialog::s_pStatistics[4] = {};
 
@@ -86,25 +85,27 @@ void CQuadtreeDialog::Build(QWidget* pOwner)
     const int positions[2] = {std::clamp(int(CTerrain::GetQuadtreeTolerance()), 0, kMostTolerance),
                               std::clamp(int(CTerrain::GetQuadtreeCeiling()), 0, kMostCeiling)};
     for (int i = 0; i < 2; ++i) {
-        QSlider* slider = new QSlider(Qt::Horizontal, s_pDialog);
+        // Line size 0; the ceiling's page size is the platform's own.
+        auto* slider = new platform::Trackbar(Qt::Horizontal, s_pDialog);
         slider->setObjectName(Name(kToleranceSlider + i));
         slider->setRange(0, ranges[i]);
         slider->setValue(positions[i]);
-        slider->setSingleStep(0);
+        slider->SetLineSize(0);
         if (i == 0)
-            slider->setPageStep(10);
+            slider->SetPageSize(10);
         s_pSliders[i] = slider;
         s_pLabels[i] = new QLabel(s_pDialog);
         s_pLabels[i]->setObjectName(Name(kToleranceLabel + i));
         grid->addWidget(s_pLabels[i], 2 * i, 0, 1, 2);
         grid->addWidget(slider, 2 * i + 1, 0, 1, 2);
         // A drag shows where the thumb is; the trees are rebuilt only when
-        // it is let go, or on a page step.
-        QObject::connect(slider, &QSlider::sliderMoved, s_pDialog, [i] { ShowLabel(i); });
-        QObject::connect(slider, &QSlider::sliderReleased, s_pDialog, [] { ApplyParameters(); });
-        QObject::connect(slider, &QAbstractSlider::actionTriggered, s_pDialog, [slider](int action) {
-            if (action == QAbstractSlider::SliderPageStepAdd || action == QAbstractSlider::SliderPageStepSub)
-                QMetaObject::invokeMethod(slider, [] { ApplyParameters(); }, Qt::QueuedConnection);
+        // it is let go, or on a page step. Line steps, Home and End move the
+        // thumb alone.
+        slider->SetNotify([i](int nCode, int) {
+            if (nCode == TB_THUMBTRACK)
+                ShowLabel(i);
+            else if (nCode >= TB_PAGEUP && nCode <= TB_THUMBPOSITION)
+                ApplyParameters();
         });
     }
     for (int i = 0; i < 4; ++i) {

@@ -5,8 +5,11 @@
 
 #include "platform/win/WinTypes.h"
 
+namespace platform {
+class Trackbar;
+}
+
 class QLabel;
-class QSlider;
 class QWidget;
 
 // Sums over the tiles that are drawn.
@@ -46,7 +49,7 @@ private:
     static void ApplyParameters();
 
     static QWidget* s_pDialog;
-    static QSlider* s_pSliders[2];
+    static platform::Trackbar* s_pSliders[2];
     static QLabel* s_pLabels[2];
     static QLabel* s_pStatistics[4];
 };

@@ -1,6 +1,7 @@
 #include "vehicles/MudShaderDialog.h"
 
 #include "app/windows/ToolWindow.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "scene/meshes/Mesh.h"
 #include "scene/objects/GameObject.h"
@@ -28,7 +29,7 @@ CVehicle* MuddyVehicle()
 } // namespace
 
 QWidget* CMudShaderDialog::s_pDialog = nullptr;
-QSlider* CMudShaderDialog::s_pTrackbar = nullptr;
+platform::Trackbar* CMudShaderDialog::s_pTrackbar = nullptr;
 QPushButton* CMudShaderDialog::s_pReload = nullptr;
 
 void CMudShaderDialog::Show(HWND hParent)
@@ -43,7 +44,8 @@ void CMudShaderDialog::Show(HWND hParent)
     s_pDialog->setObjectName(QString::number(kDialogId));
     s_pDialog->setWindowTitle("Mud Shader Dialog");
     auto* layout = new QVBoxLayout(s_pDialog);
-    s_pTrackbar = new QSlider(Qt::Horizontal, s_pDialog);
+    // Its Part sets no line or page size: the platform's own.
+    s_pTrackbar = new platform::Trackbar(Qt::Horizontal, s_pDialog);
     s_pTrackbar->setObjectName(QString::number(kMudTrackbar));
     s_pTrackbar->setRange(kMinPosition, kMaxPosition);
     s_pTrackbar->setValue(kMinPosition);
@@ -53,7 +55,8 @@ void CMudShaderDialog::Show(HWND hParent)
     layout->addWidget(s_pReload);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    QObject::connect(s_pTrackbar, &QSlider::valueChanged, s_pDialog, &OnTrackbar);
+    // Every move of the trackbar sets the mud, Home and End included.
+    s_pTrackbar->SetNotify([](int, int nPosition) { OnTrackbar(nPosition); });
     QObject::connect(s_pReload, &QPushButton::clicked, s_pDialog, &OnReload);
     QObject::connect(s_pDialog, &QObject::destroyed, [] {
         s_pDialog = nullptr;

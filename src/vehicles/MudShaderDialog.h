@@ -7,8 +7,11 @@
 
 #include "platform/win/WinTypes.h"
 
+namespace platform {
+class Trackbar;
+}
+
 class QPushButton;
-class QSlider;
 class QWidget;
 
 class CMudShaderDialog {
@@ -23,7 +26,7 @@ public:
     static void Show(HWND hParent);
     static void Close();
     static QWidget* GetDialog() { return s_pDialog; }
-    static QSlider* GetTrackbar() { return s_pTrackbar; }
+    static platform::Trackbar* GetTrackbar() { return s_pTrackbar; }
     static QPushButton* GetReloadButton() { return s_pReload; }
 
 private:
@@ -31,7 +34,7 @@ private:
     static void OnReload();
 
     static QWidget* s_pDialog;
-    static QSlider* s_pTrackbar;
+    static platform::Trackbar* s_pTrackbar;
     static QPushButton* s_pReload;
 };
 

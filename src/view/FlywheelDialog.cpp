@@ -1,6 +1,7 @@
 #include "view/FlywheelDialog.h"
 
 #include "app/windows/ToolWindow.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "view/Camera.h"
 
@@ -65,13 +66,14 @@ void CFlywheelDialog::Show(HWND hParent)
     auto* layout = new QGridLayout(s_pDialog);
     for (int i = 0; i < kTrackbarCount; ++i) {
         layout->addWidget(new QLabel(kTrackbars[i].label, s_pDialog), i, 0);
-        auto* slider = new QSlider(Qt::Horizontal, s_pDialog);
+        auto* slider = new platform::Trackbar(Qt::Horizontal, s_pDialog);
         slider->setObjectName(QString::number(kTrackbarIds[i]));
         slider->setRange(0, kMaxPosition);
-        slider->setSingleStep(0);
-        slider->setPageStep(1);
+        slider->SetLineSize(0);
+        slider->SetPageSize(1);
         layout->addWidget(slider, i, 1);
-        QObject::connect(slider, &QSlider::valueChanged, s_pDialog, [i](int p) { OnTrackbar(i, p); });
+        // Every scroll message sets the value, Home and End included.
+        slider->SetNotify([i](int, int p) { OnTrackbar(i, p); });
     }
     auto* restore = new QPushButton("Restore Defaults", s_pDialog);
     restore->setObjectName(QString::number(kRestoreDefaultsButton));

@@ -3,6 +3,7 @@
 #include "app/windows/ClearOfReadouts.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/PlaceKeepingWindow.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "platform/win/Windows.h"
 #include "scene/objects/GameObject.h"
@@ -80,13 +81,15 @@ void CWheelchairPhysicsDialog::Build()
     for (int row = 0; row < CWheelchairPhysics::kSettingCount; ++row) {
         const int n = kShownOrder[row];
         layout->addWidget(new QLabel(kControls[n].pszLabel, s_pDialog), row, 0);
-        auto* slider = new QSlider(Qt::Horizontal, s_pDialog);
+        auto* slider = new platform::Trackbar(Qt::Horizontal, s_pDialog);
         slider->setObjectName(QString::number(kControls[n].nId));
         slider->setRange(0, kTrackbarRange);
         slider->setMinimumWidth(200);
         layout->addWidget(slider, row, 1);
-        trackbar::ConnectScroll(slider, 1,
-                                [n](int, int position) { *CWheelchairPhysics::GetSetting(n) = ValueAt(n, position); });
+        trackbar::ConnectScroll(slider, 1, [n](int code, int position) {
+            if (trackbar::Acts(code))
+                *CWheelchairPhysics::GetSetting(n) = ValueAt(n, position);
+        });
     }
     auto* restore = new QPushButton("Restore defaults", s_pDialog);
     restore->setObjectName(QString::number(kRestoreDefaults));

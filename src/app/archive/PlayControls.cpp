@@ -8,15 +8,14 @@
 #include "app/windows/UserMovePause.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
-#include <QAbstractSlider>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMoveEvent>
 #include <QPushButton>
-#include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -166,7 +165,7 @@ private:
 
 QWidget* CPlayControls::s_pDialog = nullptr;
 CRolloverButton* CPlayControls::s_pButtons[kButtonCount] = {};
-QSlider* CPlayControls::s_pSlider = nullptr;
+platform::Trackbar* CPlayControls::s_pSlider = nullptr;
 QLabel* CPlayControls::s_pTime = nullptr;
 QLineEdit* CPlayControls::s_pFile = nullptr;
 QPushButton* CPlayControls::s_pBrowse = nullptr;
@@ -199,11 +198,10 @@ void CPlayControls::Build(QWidget* pParent)
     layout->addLayout(fileRow);
 
     auto* positionRow = new QHBoxLayout;
-    s_pSlider = new QSlider(Qt::Horizontal, s_pDialog);
+    // Line size 0; the page size the platform's own, a fifth of the range.
+    s_pSlider = new platform::Trackbar(Qt::Horizontal, s_pDialog);
     s_pSlider->setRange(0, CMessageArchive::kPositionSteps);
-    s_pSlider->setSingleStep(0);
-    // A page is a fifth of the slider, as a trackbar pages by default.
-    s_pSlider->setPageStep(CMessageArchive::kPositionSteps / 5);
+    s_pSlider->SetLineSize(0);
     s_pSlider->setValue(0);
     s_pTime = new QLabel(s_pDialog);
     s_pTime->setMinimumWidth(s_pTime->fontMetrics().horizontalAdvance("000:00"));
@@ -215,9 +213,7 @@ void CPlayControls::Build(QWidget* pParent)
     layout->addLayout(BuildTransport());
 
     QObject::connect(s_pBrowse, &QPushButton::clicked, s_pDialog, [] { OnCommand(kBrowse); });
-    QObject::connect(s_pSlider, &QAbstractSlider::actionTriggered, s_pDialog, &OnSliderAction);
-    QObject::connect(s_pSlider, &QAbstractSlider::sliderReleased, s_pDialog,
-                     [] { OnSliderAction(QAbstractSlider::SliderMove); });
+    s_pSlider->SetNotify(&OnScroll);
 }
 
 // The buttons' placeholders are the dialog's own children, so that the
@@ -315,14 +311,13 @@ void CPlayControls::ShowTime()
 
 std::string CPlayControls::GetFileName() { return s_pFile ? s_pFile->text().toStdString() : ""; }
 
-// Paging and dragging move the playback time; the arrow keys and the ends
+// Paging and the thumb move the playback time; the arrow keys and the ends
 // do not, and the next frame puts the thumb back.
-void CPlayControls::OnSliderAction(int nAction)
+void CPlayControls::OnScroll(int nCode, int nPosition)
 {
-    if (nAction != QAbstractSlider::SliderPageStepAdd && nAction != QAbstractSlider::SliderPageStepSub
-        && nAction != QAbstractSlider::SliderMove)
+    if (nCode < TB_PAGEUP || nCode > TB_THUMBTRACK)
         return;
-    CMessageArchive::SetPosition(s_pSlider->sliderPosition());
+    CMessageArchive::SetPosition(nPosition);
     ShowTime();
 }
 

@@ -15,12 +15,15 @@
 
 #include <string>
 
+namespace platform {
+class Trackbar;
+}
+
 class CRolloverButton;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSlider;
 class QWidget;
 
 class CPlayControls {
@@ -71,7 +74,7 @@ public:
 
     // The controls, for whoever drives the dialog without a mouse.
     static CRolloverButton* GetButton(Button button) { return s_pButtons[button]; }
-    static QSlider* GetSlider() { return s_pSlider; }
+    static platform::Trackbar* GetSlider() { return s_pSlider; }
     static QLabel* GetTimeLabel() { return s_pTime; }
     static QLineEdit* GetFileField() { return s_pFile; }
     static QPushButton* GetBrowseButton() { return s_pBrowse; }
@@ -82,14 +85,14 @@ private:
     static QHBoxLayout* BuildTransport();
     static std::string DefaultFileName();
     static void Place(QWidget* pMainWindow);
-    static void OnSliderAction(int nAction);
+    static void OnScroll(int nCode, int nPosition);
     static void OnPlayPause();
     static void Browse();
     static void Forget();
 
     static QWidget* s_pDialog;
     static CRolloverButton* s_pButtons[kButtonCount];
-    static QSlider* s_pSlider;
+    static platform::Trackbar* s_pSlider;
     static QLabel* s_pTime;
     static QLineEdit* s_pFile;
     static QPushButton* s_pBrowse;

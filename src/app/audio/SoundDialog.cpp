@@ -3,13 +3,12 @@
 #include "app/audio/Sound.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/PlaceKeepingWindow.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
-#include <QAbstractSlider>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSlider>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -21,7 +20,7 @@ constexpr int kSteps = 1000;
 } // namespace
 
 QWidget* CSoundDialog::s_pDialog = nullptr;
-QSlider* CSoundDialog::s_pSlider = nullptr;
+platform::Trackbar* CSoundDialog::s_pSlider = nullptr;
 QCheckBox* CSoundDialog::s_pMute = nullptr;
 POINT CSoundDialog::s_ptLast = platform::kNotPlaced;
 
@@ -38,10 +37,10 @@ void CSoundDialog::Open(HWND hParent)
     auto* layout = new QVBoxLayout(s_pDialog);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("Master\nvolume", s_pDialog));
-    s_pSlider = new QSlider(Qt::Horizontal, s_pDialog);
+    s_pSlider = new platform::Trackbar(Qt::Horizontal, s_pDialog);
     s_pSlider->setRange(0, kSteps);
-    s_pSlider->setPageStep(100);
-    s_pSlider->setSingleStep(0); // the arrow keys leave the volume alone
+    s_pSlider->SetPageSize(100);
+    s_pSlider->SetLineSize(0); // the arrow keys leave the thumb where it is
     s_pSlider->setValue(static_cast<int>(CSound::GetMasterVolume() * kSteps));
     row->addWidget(s_pSlider);
     layout->addLayout(row);
@@ -49,7 +48,7 @@ void CSoundDialog::Open(HWND hParent)
     s_pMute->setChecked(CSound::IsMuted() != 0);
     layout->addWidget(s_pMute);
 
-    QObject::connect(s_pSlider, &QAbstractSlider::actionTriggered, s_pDialog, &OnSliderAction);
+    s_pSlider->SetNotify(&OnScroll);
     QObject::connect(s_pMute, &QCheckBox::clicked, s_pDialog,
                      [](bool checked) { CSound::SetMuted(checked ? 1 : 0); });
     QObject::connect(s_pDialog, &QObject::destroyed, [] {
@@ -63,11 +62,12 @@ void CSoundDialog::Open(HWND hParent)
     Place(parent);
 }
 
-void CSoundDialog::OnSliderAction(int)
+void CSoundDialog::OnScroll(int nCode, int nPosition)
 {
-    // The action's target position: every way of moving the slider, the
-    // keys to either end included, sets the volume it then shows.
-    CSound::SetMasterVolume(static_cast<float>(s_pSlider->sliderPosition()) / kSteps);
+    // Page steps and the thumb set the volume; Home and End move the thumb
+    // alone, until the next page step or drag.
+    if (nCode >= TB_PAGEUP && nCode <= TB_THUMBTRACK)
+        CSound::SetMasterVolume(static_cast<float>(nPosition) / kSteps);
 }
 
 void CSoundDialog::Place(QWidget* pParent) { platform::MoveToPlaceOrBottomLeftOf(s_pDialog, s_ptLast, pParent); }

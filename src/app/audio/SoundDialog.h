@@ -5,8 +5,11 @@
 
 #include "platform/win/WinTypes.h"
 
+namespace platform {
+class Trackbar;
+}
+
 class QCheckBox;
-class QSlider;
 class QWidget;
 
 class CSoundDialog {
@@ -16,7 +19,7 @@ public:
     static void Close();
     // The dialog window, or null.
     static HWND GetDialog();
-    static QSlider* GetSlider() { return s_pSlider; }
+    static platform::Trackbar* GetSlider() { return s_pSlider; }
     static QCheckBox* GetMuteBox() { return s_pMute; }
 
     // Where the dialog was when it closed.
@@ -24,10 +27,10 @@ public:
 
 private:
     static void Place(QWidget* pParent);
-    static void OnSliderAction(int nAction);
+    static void OnScroll(int nCode, int nPosition);
 
     static QWidget* s_pDialog;
-    static QSlider* s_pSlider;
+    static platform::Trackbar* s_pSlider;
     static QCheckBox* s_pMute;
     static POINT s_ptLast;
 };

@@ -1,7 +1,5 @@
 #include "app/controls/DialogTrackbar.h"
 
-#include <QSlider>
-
 #include <algorithm>
 #include <cmath>
 
@@ -15,29 +13,14 @@ int LogScalePosition(float fFactor)
 
 float LogScaleFactor(int nPosition) { return std::exp(float(nPosition - kLogScaleMiddle) / kLogScaleStepsPerE); }
 
-QSlider* MakeDialogTrackbar(QWidget* pParent, int nId, int nMin, int nMax, Qt::Orientation orientation,
-                            std::function<void(int nCode)> onScroll)
+platform::Trackbar* MakeDialogTrackbar(QWidget* pParent, int nId, int nMin, int nMax, Qt::Orientation orientation,
+                                       std::function<void(int nCode)> onScroll)
 {
-    auto* slider = new QSlider(orientation, pParent);
-    slider->setObjectName(QString::number(nId));
-    slider->setRange(nMin, nMax);
-    slider->setSingleStep(0);
-    slider->setPageStep(1);
-    slider->setInvertedAppearance(orientation == Qt::Vertical);
-    QObject::connect(slider, &QSlider::actionTriggered, slider, [slider, onScroll](int action) {
-        int code = 0;
-        if (action == QAbstractSlider::SliderPageStepSub)
-            code = kScrollPageUp;
-        else if (action == QAbstractSlider::SliderPageStepAdd)
-            code = kScrollPageDown;
-        else if (action == QAbstractSlider::SliderMove)
-            code = kScrollThumbTrack;
-        if (code == 0)
-            return;
-        // The action is told before the position moves.
-        slider->setValue(slider->sliderPosition());
-        onScroll(code);
-    });
-    QObject::connect(slider, &QSlider::sliderReleased, slider, [onScroll] { onScroll(kScrollThumbPosition); });
-    return slider;
+    auto* trackbar = new platform::Trackbar(orientation, pParent);
+    trackbar->setObjectName(QString::number(nId));
+    trackbar->setRange(nMin, nMax);
+    trackbar->SetLineSize(0);
+    trackbar->SetPageSize(1);
+    trackbar->SetNotify([onScroll = std::move(onScroll)](int nCode, int) { onScroll(nCode); });
+    return trackbar;
 }

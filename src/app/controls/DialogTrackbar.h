@@ -1,20 +1,22 @@
-// Trackbars of the animated-mesh pages as the pages expect them: line size
-// 0 (the arrow keys do not move them), page size 1, the lowest position of
-// a vertical one at the top, and each move told with its scroll code.
+// Trackbars of the animated-mesh pages and the driving-dynamics editor as
+// they set them up: line size 0 (the arrow keys leave the thumb where it
+// is), page size 1, and every move told with its scroll code
+// (platform/win/Trackbar.h), which the page reads.
 #pragma once
+
+#include "platform/win/Trackbar.h"
 
 #include <functional>
 
 #include <Qt>
 
-class QSlider;
 class QWidget;
 
-// The scroll codes a trackbar reports.
-constexpr int kScrollPageUp = 2;
-constexpr int kScrollPageDown = 3;
-constexpr int kScrollThumbPosition = 4; // the thumb let go
-constexpr int kScrollThumbTrack = 5;    // the thumb dragged
+// The scroll codes the pages act on.
+constexpr int kScrollPageUp = TB_PAGEUP;
+constexpr int kScrollPageDown = TB_PAGEDOWN;
+constexpr int kScrollThumbPosition = TB_THUMBPOSITION; // the thumb let go
+constexpr int kScrollThumbTrack = TB_THUMBTRACK;       // the thumb dragged
 
 // Bars that show a factor on a logarithmic scale from 0 to 2 x
 // kLogScaleMiddle: the middle is 1, and each kLogScaleStepsPerE steps
@@ -27,6 +29,6 @@ constexpr float kLogScaleStepsPerE = 25.0f;
 int LogScalePosition(float fFactor);
 float LogScaleFactor(int nPosition);
 
-// A trackbar named nId; onScroll gets the code after the position moved.
-QSlider* MakeDialogTrackbar(QWidget* pParent, int nId, int nMin, int nMax, Qt::Orientation orientation,
+// A trackbar named nId; onScroll gets every code, after the position moved.
+platform::Trackbar* MakeDialogTrackbar(QWidget* pParent, int nId, int nMin, int nMax, Qt::Orientation orientation,
                             std::function<void(int nCode)> onScroll);

@@ -2,10 +2,10 @@
 
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
 #include <QPointer>
-#include <QSlider>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -23,16 +23,20 @@ CPopupSlider::CPopupSlider(HWND hParent, HWND hNotify, int nId, POINT pt, float 
     m_pSlider = new QWidget(parent);
     auto* layout = new QVBoxLayout(m_pSlider);
     layout->setContentsMargins(2, 2, 2, 2);
-    m_pTrack = new QSlider(Qt::Vertical, m_pSlider);
     // The track counts from the top, as the positions do.
-    m_pTrack->setInvertedAppearance(true);
+    m_pTrack = new platform::Trackbar(Qt::Vertical, m_pSlider);
     m_pTrack->setRange(0, kSteps);
-    m_pTrack->setPageStep(1);
-    m_pTrack->setSingleStep(0);
+    m_pTrack->SetPageSize(1);
+    m_pTrack->SetLineSize(0);
     m_pTrack->setValue(PositionOf(fValue, fMax, fMin));
     layout->addWidget(m_pTrack);
     m_pSlider->setGeometry(pt.x - kWidth / 2, pt.y, kWidth, kHeight);
-    QObject::connect(m_pTrack, &QSlider::valueChanged, m_pSlider, [this](int position) { OnScroll(position); });
+    // Page steps and the thumb send the value; line steps, Home and End
+    // send nothing.
+    m_pTrack->SetNotify([this](int nCode, int nPosition) {
+        if (nCode >= TB_PAGEUP && nCode <= TB_THUMBTRACK)
+            OnScroll(nPosition);
+    });
     QObject::connect(m_pSlider, &QObject::destroyed, [this] {
         m_pSlider = nullptr;
         m_pTrack = nullptr;

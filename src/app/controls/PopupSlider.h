@@ -1,12 +1,16 @@
 // A small vertical slider shown over a window, editing a float between two
-// limits; the maximum is at the top. Every step is sent at once to the
-// notify window (WM_APP_SLIDER_VALUE). The owner keeps the object; closing
+// limits; the maximum is at the top. Every page step and every move of the
+// thumb is sent at once to the notify window (WM_APP_SLIDER_VALUE); line
+// steps, Home and End move the thumb without sending. The owner keeps the object; closing
 // only destroys the slider's window.
 #pragma once
 
 #include "platform/win/Windows.h"
 
-class QSlider;
+namespace platform {
+class Trackbar;
+}
+
 class QWidget;
 
 class CPopupSlider {
@@ -30,7 +34,7 @@ public:
 
 private:
     QWidget* m_pSlider = nullptr;
-    QSlider* m_pTrack = nullptr;
+    platform::Trackbar* m_pTrack = nullptr;
     HWND m_hParent;
     HWND m_hNotify;
     int m_nId;

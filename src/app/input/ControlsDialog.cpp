@@ -5,6 +5,7 @@
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "platform/input/KeyState.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
 #include <QButtonGroup>
@@ -223,15 +224,15 @@ void CControlsDialog::BuildPage(QWidget* pPage)
     }
 
     auto addSlider = [&](QWidget* pLeft, int nSliderId) {
-        auto* pSlider = new QSlider(Qt::Horizontal, pPage);
+        auto* pSlider = new platform::Trackbar(Qt::Horizontal, pPage);
         SetId(pSlider, nSliderId);
         pSlider->setRange(0, kSliderRange);
-        pSlider->setPageStep(1);
-        pSlider->setSingleStep(0);
+        pSlider->SetPageSize(1);
+        pSlider->SetLineSize(0);
         pGrid->addWidget(pLeft, nGridRow, 0);
         pGrid->addWidget(pSlider, nGridRow++, 1, 1, 3);
-        QObject::connect(pSlider, &QSlider::valueChanged, pPage,
-                         [this, nSliderId](int nPosition) { OnSlider(nSliderId, nPosition); });
+        // Every move sets the value, Home and End included.
+        pSlider->SetNotify([this, nSliderId](int, int nPosition) { OnSlider(nSliderId, nPosition); });
         return pSlider;
     };
     auto* pAttack = new QLabel("Envelope attack:  0.0 sec", pPage);

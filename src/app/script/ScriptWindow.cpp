@@ -54,11 +54,12 @@ CScriptWindow::~CScriptWindow()
 void CScriptWindow::BuildControls()
 {
     const int inner = kWidth - 2 * kMargin;
-    m_pTrackbar = new QSlider(Qt::Horizontal, this);
+    // As computing the script's times sets it: line size 0, page size 1.
+    m_pTrackbar = new platform::Trackbar(Qt::Horizontal, this);
     m_pTrackbar->setObjectName("ScriptTrackbar");
     m_pTrackbar->setRange(0, kTrackbarRange);
-    m_pTrackbar->setSingleStep(0);
-    m_pTrackbar->setPageStep(1);
+    m_pTrackbar->SetLineSize(0);
+    m_pTrackbar->SetPageSize(1);
     m_pTrackbar->setGeometry(kMargin, kTrackbarTop, inner, kRowHeight);
 
     BuildTimeRow();
@@ -138,16 +139,11 @@ bool CScriptWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
 
 void CScriptWindow::ConnectControls()
 {
-    // Page steps, dragging and letting go of the thumb scrub; line steps
-    // (size 0) do not.
-    connect(m_pTrackbar, &QSlider::actionTriggered, this, [this](int action) {
-        if (!m_bFilling && (action == QAbstractSlider::SliderPageStepAdd || action == QAbstractSlider::SliderPageStepSub ||
-                            action == QAbstractSlider::SliderMove))
-            CScenario::ScrubToTrackbar(m_pTrackbar->sliderPosition());
-    });
-    connect(m_pTrackbar, &QSlider::sliderReleased, this, [this] {
-        if (!m_bFilling)
-            CScenario::ScrubToTrackbar(m_pTrackbar->sliderPosition());
+    // Page steps, dragging and letting go of the thumb scrub; line steps,
+    // Home and End move the thumb alone.
+    m_pTrackbar->SetNotify([this](int nCode, int nPosition) {
+        if (!m_bFilling && nCode >= TB_PAGEUP && nCode <= TB_THUMBTRACK)
+            CScenario::ScrubToTrackbar(nPosition);
     });
     connect(m_pMinutes, &QSpinBox::valueChanged, this, [this] { OnArrowsStepped(); });
     connect(m_pSeconds, &QSpinBox::valueChanged, this, [this] { OnArrowsStepped(); });
@@ -188,7 +184,7 @@ void CScriptWindow::ShowTime(float fTime, float fLength)
 {
     m_bFilling = true;
     m_pTime->setText(QString::fromStdString(FormatScriptTime(fTime)));
-    m_pTrackbar->setSliderPosition(int(fTime * kTrackbarRange / fLength));
+    m_pTrackbar->setValue(int(fTime * kTrackbarRange / fLength));
     const int whole = int(fTime);
     m_pMinutes->setValue(whole / 60);
     m_pSeconds->setValue(whole % 60);

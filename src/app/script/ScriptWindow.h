@@ -7,12 +7,13 @@
 // the scenario back. Closing destroys it. Main thread only.
 #pragma once
 
+#include "platform/win/Trackbar.h"
+
 #include <QWidget>
 
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QSlider;
 class QSpinBox;
 
 class CScriptWindow : public QWidget {
@@ -33,7 +34,7 @@ public:
     // The "Event time" dialog for the selected event.
     void EditSelectedEvent();
 
-    QSlider* GetTrackbar() const { return m_pTrackbar; }
+    platform::Trackbar* GetTrackbar() const { return m_pTrackbar; }
     QSpinBox* GetMinutesArrows() const { return m_pMinutes; }
     QSpinBox* GetSecondsArrows() const { return m_pSeconds; }
     QLineEdit* GetTimeText() const { return m_pTime; }
@@ -56,7 +57,7 @@ private:
     void OnSelectionChanged();
     int GetSelectedSerial() const;
 
-    QSlider* m_pTrackbar;
+    platform::Trackbar* m_pTrackbar;
     QSpinBox* m_pMinutes;
     QLineEdit* m_pTime;
     QSpinBox* m_pSeconds;

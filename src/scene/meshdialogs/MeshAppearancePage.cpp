@@ -109,12 +109,15 @@ void CMeshAppearancePage::BuildSliders()
     // Each bar over what it shows or resets.
     QBoxLayout* scale = AddTrackbarColumn(this, row, "Scale", kScale, kScaleMax, [this](int n) { OnScale(n); });
     scale->addWidget(AddLabel(this, nullptr, kScaleText, ""), 0, Qt::AlignHCenter);
-    QBoxLayout* brightness = AddTrackbarColumn(this, row, "Brightness", kBrightness, kBalanceMax,
-                                               [this, record](int n) { OnBalance(&record->m_fBrightness, n); });
+    // The Part gives the brightness and contrast bars no line or page size.
+    QBoxLayout* brightness =
+        AddTrackbarColumn(this, row, "Brightness", kBrightness, kBalanceMax,
+                          [this, record](int n) { OnBalance(&record->m_fBrightness, n); }, TrackbarSteps::kPlatform);
     QObject::connect(AddButton(this, brightness, kResetBrightness, "Brt"), &QPushButton::clicked, this,
                      [this, record] { OnResetBalance(&record->m_fBrightness, kBrightness); });
-    QBoxLayout* contrast = AddTrackbarColumn(this, row, "Contrast", kContrast, kBalanceMax,
-                                             [this, record](int n) { OnBalance(&record->m_fContrast, n); });
+    QBoxLayout* contrast =
+        AddTrackbarColumn(this, row, "Contrast", kContrast, kBalanceMax,
+                          [this, record](int n) { OnBalance(&record->m_fContrast, n); }, TrackbarSteps::kPlatform);
     QObject::connect(AddButton(this, contrast, kResetContrast, "Cont"), &QPushButton::clicked, this,
                      [this, record] { OnResetBalance(&record->m_fContrast, kContrast); });
     row->addStretch(1);

@@ -57,13 +57,12 @@ QLabel* AddLabel(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszTe
     return Named(new QLabel(pszText, pPage), pLayout, nId);
 }
 
-QSlider* AddTrackbar(QWidget* pPage, QBoxLayout* pLayout, int nId, Qt::Orientation orientation, int nMax,
-                     const std::function<void(int)>& onScroll)
+platform::Trackbar* AddTrackbar(QWidget* pPage, QBoxLayout* pLayout, int nId, Qt::Orientation orientation, int nMax,
+                                const std::function<void(int)>& onScroll, TrackbarSteps steps)
 {
-    auto* slider = Named(new QSlider(orientation, pPage), pLayout, nId);
-    slider->setRange(0, nMax);
     // A vertical track bar has its minimum at the top.
-    slider->setInvertedAppearance(orientation == Qt::Vertical);
+    auto* slider = Named(new platform::Trackbar(orientation, pPage), pLayout, nId);
+    slider->setRange(0, nMax);
     // Long enough that a fine setting can be found by dragging; a vertical
     // one no longer, however tall its page.
     if (orientation == Qt::Vertical) {
@@ -72,17 +71,24 @@ QSlider* AddTrackbar(QWidget* pPage, QBoxLayout* pLayout, int nId, Qt::Orientati
     } else {
         slider->setMinimumWidth(kTrackbarLength);
     }
-    trackbar::ConnectScroll(slider, 1, [onScroll](int, int nPosition) { onScroll(nPosition); });
+    const auto handler = [onScroll](int nCode, int nPosition) {
+        if (trackbar::Acts(nCode))
+            onScroll(nPosition);
+    };
+    if (steps == TrackbarSteps::kLine0Page1)
+        trackbar::ConnectScroll(slider, 1, handler);
+    else
+        slider->SetNotify(handler);
     return slider;
 }
 
 QBoxLayout* AddTrackbarColumn(QWidget* pPage, QBoxLayout* pRow, const char* pszCaption, int nId, int nMax,
-                              const std::function<void(int)>& onScroll)
+                              const std::function<void(int)>& onScroll, TrackbarSteps steps)
 {
     auto* column = new QVBoxLayout;
     pRow->addLayout(column);
     column->addWidget(new QLabel(pszCaption, pPage), 0, Qt::AlignHCenter);
-    column->addWidget(AddTrackbar(pPage, nullptr, nId, Qt::Vertical, nMax, onScroll), 0, Qt::AlignHCenter);
+    column->addWidget(AddTrackbar(pPage, nullptr, nId, Qt::Vertical, nMax, onScroll, steps), 0, Qt::AlignHCenter);
     return column;
 }
 

@@ -2,6 +2,7 @@
 // page finds them again, and the record's flag bits set from a check box.
 #pragma once
 
+#include "platform/win/Trackbar.h"
 #include "platform/win/WinTypes.h"
 
 #include <QString>
@@ -14,7 +15,6 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QSlider;
 
 namespace meshpage {
 
@@ -27,16 +27,23 @@ QCheckBox* AddCheck(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* ps
 QRadioButton* AddRadio(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText);
 QPushButton* AddButton(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText);
 QLabel* AddLabel(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText);
-// A track bar that reacts only to page steps and the thumb (its line size
-// is 0); the handler gets the new position.
-QSlider* AddTrackbar(QWidget* pPage, QBoxLayout* pLayout, int nId, Qt::Orientation orientation, int nMax,
-                     const std::function<void(int)>& onScroll);
+// How a track bar steps: most of the pages' bars have line size 0 and page
+// size 1; a bar whose Part sets neither has the platform's own.
+enum class TrackbarSteps { kLine0Page1, kPlatform };
+
+// A track bar whose handler acts on page steps and the thumb only (scroll
+// codes 2 to 5), with the new position; line steps, Home and End move the
+// thumb alone.
+platform::Trackbar* AddTrackbar(QWidget* pPage, QBoxLayout* pLayout, int nId, Qt::Orientation orientation, int nMax,
+                                const std::function<void(int)>& onScroll,
+                                TrackbarSteps steps = TrackbarSteps::kLine0Page1);
 
 // A vertical track bar under its caption, both in a column of their own in
 // the row; what shows the bar's value, or resets it, goes under it in the
 // column returned.
 QBoxLayout* AddTrackbarColumn(QWidget* pPage, QBoxLayout* pRow, const char* pszCaption, int nId, int nMax,
-                              const std::function<void(int)>& onScroll);
+                              const std::function<void(int)>& onScroll,
+                              TrackbarSteps steps = TrackbarSteps::kLine0Page1);
 // A number shown after its caption in the row.
 QLabel* AddReadOut(QWidget* pPage, QBoxLayout* pRow, const char* pszCaption, int nId);
 

@@ -151,7 +151,7 @@ TEST_F(StrikeDialogsTest, thePhysicsDialogShowsAndTunesTheDefaultRecord)
         EXPECT_EQ(f.position, Control<QSlider>(dialog, f.trackbar)->value()) << f.trackbar;
         EXPECT_EQ(f.shown, Control<QLabel>(dialog, f.text)->text().toStdString()) << f.text;
     }
-    Control<QSlider>(dialog, "1579")->setValue(50);
+    Control<QSlider>(dialog, "1579")->setSliderPosition(50);
     EXPECT_NEAR(0.3f + 6.7f * 0.5f, MissilePhysics::GetDefault().Gravity, 1e-5f);
     EXPECT_EQ("3.650000", Control<QLabel>(dialog, "1669")->text().toStdString());
 }

@@ -6,6 +6,7 @@
 #include "app/services/RegistrySettings.h"
 #include "editors/ProfileCurveDialog.h"
 #include "editors/TerrainEditorFixture.h"
+#include "platform/win/Trackbar.h"
 #include "support/LogLines.h"
 
 #include <QApplication>

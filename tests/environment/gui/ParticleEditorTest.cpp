@@ -14,12 +14,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
-#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -96,8 +96,11 @@ TEST_F(ParticleEditorTest, theEditorPreviewsTheParticleTypeAndShowsItsValues)
     EXPECT_EQ(51, Control<QSlider>(1588)->value());
     EXPECT_EQ("20", Control<QLineEdit>(1674)->text().toStdString());
     EXPECT_TRUE(Control<QCheckBox>(1464)->isChecked());
-    // Any scroll notification sets the value the position stands for.
-    Control<QSlider>(1031)->triggerAction(QAbstractSlider::SliderNoAction);
+    // Any scroll notification sets the value the position stands for, also
+    // one that leaves the position where it was: the end of a key's move.
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(Control<QSlider>(1031), &release);
+    EXPECT_EQ(48, Control<QSlider>(1031)->value());
     EXPECT_NEAR(-1.6f, Edited()->MinVelocity.x, 1e-5f);
     CParticleSystemDialog::GetDialog()->grab().save(QString::fromStdString(testsupport::PictureFile("particle_editor.png")));
     // Opening again while open makes no second preview.
@@ -122,8 +125,9 @@ TEST_F(ParticleEditorTest, onlyTrackbarsThatShapeTheParticlesDrawThemAnew)
         EXPECT_EQ(c.redraws, Edited()->pVB != before);
         const_cast<IDirect3DVertexBuffer9*>(before)->Release();
     }
-    // Acceleration x moved a page (10 positions) up from the middle.
-    EXPECT_FLOAT_EQ(60.0f / 100 * 40 - 20, Edited()->Acceleration.x);
+    // Acceleration x moved a page (the platform's, a fifth of the range: 20
+    // positions) up from the middle.
+    EXPECT_FLOAT_EQ(70.0f / 100 * 40 - 20, Edited()->Acceleration.x);
 }
 
 TEST_F(ParticleEditorTest, theParticleCountStaysWithinOneTo2500)

@@ -4,6 +4,7 @@
 #include "mission/MissionFixture.h"
 
 #include "mission/MissionPreviewDialog.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "view/Camera.h"
 

@@ -13,6 +13,7 @@
 #include "platform/win/FramePlace.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/PlaceKeepingWindow.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "support/AxisDragIds.h"
 #include "support/PaintCounter.h"

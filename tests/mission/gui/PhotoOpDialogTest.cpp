@@ -6,6 +6,7 @@
 #include "mission/AngleWindow.h"
 #include "mission/PhotoOp.h"
 #include "mission/PhotoOpDialog.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
 #include <QCheckBox>

@@ -6,6 +6,7 @@
 #include "mission/ComJammingDialog.h"
 #include "mission/RFSource.h"
 #include "mission/RFSourceDialog.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
 #include <QCheckBox>

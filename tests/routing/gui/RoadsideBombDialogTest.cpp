@@ -2,6 +2,7 @@
 // changes they and the check boxes make at once, one dialog at a time, and
 // a bomb deleted while shown closing it.
 #include "platform/NullDevice.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/RoadsideBombDialog.h"

@@ -88,11 +88,12 @@ TEST_F(QuadtreeDialogTest, aDraggedThumbChangesOnlyItsLabelUntilReleased)
 
 TEST_F(QuadtreeDialogTest, aPageStepTakesBothPositions)
 {
+    // The ceiling's page is the platform's own, a fifth of its range.
     Control<QSlider>(CQuadtreeDialog::kCeilingSlider)->triggerAction(QAbstractSlider::SliderPageStepSub);
     QApplication::processEvents();
     EXPECT_EQ(30.0f, CTerrain::GetQuadtreeTolerance());
-    EXPECT_EQ(9990.0f, CTerrain::GetQuadtreeCeiling());
-    EXPECT_EQ("Ceiling: 9990 meters", Text(CQuadtreeDialog::kCeilingLabel));
+    EXPECT_EQ(8000.0f, CTerrain::GetQuadtreeCeiling());
+    EXPECT_EQ("Ceiling: 8000 meters", Text(CQuadtreeDialog::kCeilingLabel));
     Control<QSlider>(CQuadtreeDialog::kToleranceSlider)->triggerAction(QAbstractSlider::SliderPageStepAdd);
     QApplication::processEvents();
     EXPECT_EQ(40.0f, CTerrain::GetQuadtreeTolerance());

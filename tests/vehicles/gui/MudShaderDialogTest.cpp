@@ -4,6 +4,7 @@
 #include "vehicles/VehicleFixture.h"
 
 #include "app/services/AppMessages.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "vehicles/MudShaderDialog.h"
 
@@ -63,18 +64,18 @@ TEST_F(MudShaderDialogTest, theTrackbarMuddiesTheSelectedVehicleOrElseThePlayers
     EXPECT_EQ(CMudShaderDialog::kMaxPosition, trackbar->maximum());
 
     CGameObject::SetSelected(other);
-    trackbar->setValue(80);
+    trackbar->setSliderPosition(80);
     EXPECT_FLOAT_EQ(0.8f, other->GetMudAmount());
     EXPECT_FLOAT_EQ(CVehicle::kMinMud, player->GetMudAmount());
 
     CGameObject::SetSelected(nullptr);
-    trackbar->setValue(100);
+    trackbar->setSliderPosition(100);
     EXPECT_FLOAT_EQ(1.0f, player->GetMudAmount());
     EXPECT_FLOAT_EQ(0.8f, other->GetMudAmount());
 
     // Anything else selected takes no mud, and no vehicle is muddied for it.
     CGameObject::SetSelected(prop);
-    trackbar->setValue(60);
+    trackbar->setSliderPosition(60);
     EXPECT_FLOAT_EQ(1.0f, player->GetMudAmount());
     EXPECT_FLOAT_EQ(0.8f, other->GetMudAmount());
 }

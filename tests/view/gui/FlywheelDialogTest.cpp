@@ -88,11 +88,11 @@ TEST_F(FlywheelDialogTest, eachTrackbarSetsItsSettingAtOnceOverItsOwnRange)
         EXPECT_EQ(QString::number(c.id), trackbar->objectName());
         EXPECT_EQ(0, trackbar->minimum());
         EXPECT_EQ(100, trackbar->maximum());
-        trackbar->setValue(0);
+        trackbar->setSliderPosition(0);
         EXPECT_NEAR(c.atZero, Setting(i), 1e-5f);
-        trackbar->setValue(100);
+        trackbar->setSliderPosition(100);
         EXPECT_NEAR(c.atHundred, Setting(i), 1e-4f);
-        trackbar->setValue(50);
+        trackbar->setSliderPosition(50);
         EXPECT_NEAR((c.atZero + c.atHundred) / 2, Setting(i), 1e-4f);
     }
 }
@@ -117,8 +117,8 @@ TEST_F(FlywheelDialogTest, restoreDefaultsPutsBackTheDefaultsAndTheirThumbs)
 
 TEST_F(FlywheelDialogTest, whatTheDialogSetSurvivesARestart)
 {
-    CFlywheelDialog::GetTrackbar(2)->setValue(50);
-    CFlywheelDialog::GetTrackbar(4)->setValue(100);
+    CFlywheelDialog::GetTrackbar(2)->setSliderPosition(50);
+    CFlywheelDialog::GetTrackbar(4)->setSliderPosition(100);
     new CCamera(); // saving needs a current camera
     CCamera::SaveFlywheelSettings();
     CCamera::s_FlywheelSettings = {};

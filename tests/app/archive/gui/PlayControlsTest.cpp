@@ -6,6 +6,7 @@
 #include "app/services/Timer.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "support/DialogFit.h"
 #include "support/FileBytes.h"

@@ -1,11 +1,13 @@
 #include "app/audio/Sound.h"
 #include "app/audio/SoundDialog.h"
 #include "platform/audio/DirectSound.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QSlider>
 #include <QWidget>
 
@@ -54,8 +56,12 @@ TEST_F(SoundDialogTest, theSliderShowsAndSetsTheMasterVolumeAndTheBoxMutes)
 
     slider->triggerAction(QAbstractSlider::SliderPageStepSub);
     EXPECT_FLOAT_EQ(0.5f, CSound::GetMasterVolume());
-    slider->triggerAction(QAbstractSlider::SliderToMinimum);
-    EXPECT_FLOAT_EQ(0.0f, CSound::GetMasterVolume()) << "the volume follows wherever the slider goes";
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QApplication::sendEvent(slider, &home);
+    EXPECT_EQ(0, slider->value());
+    EXPECT_FLOAT_EQ(0.5f, CSound::GetMasterVolume()) << "Home moves the thumb alone (code 6)";
+    slider->setSliderPosition(300);
+    EXPECT_FLOAT_EQ(0.3f, CSound::GetMasterVolume()) << "the thumb dragged";
 
     CSoundDialog::GetMuteBox()->click();
     EXPECT_EQ(1, CSound::IsMuted());
