@@ -9,6 +9,10 @@
 namespace {
 
 constexpr const char* kElement = "Lighting";
+// The lighting page's specular controls; the terrain material takes them as
+// they stand.
+constexpr FileNumberRange kSpecularIntensity{0.0f, 1.0f};
+constexpr FileNumberRange kSpecularPower{0.0f, 50.0f};
 
 } // namespace
 
@@ -39,8 +43,8 @@ void LoadLightingFromFile(CXmlDocument* pDoc, XMLNODE element)
     const int skyColor = pDoc->GetIntAttribute(element, "SkyColor", 0);
     const int monochrome = pDoc->GetIntAttribute(element, "MonochromeColor", 0);
     const int specular = pDoc->GetIntAttribute(element, "SpecularEnabled", 0);
-    const float specularIntensity = pDoc->GetFloatAttribute(element, "SpecularIntensity", 0.0f);
-    const float specularPower = pDoc->GetFloatAttribute(element, "SpecularPower", 0.0f);
+    const float specularIntensity = pDoc->GetCheckedFloatAttribute(element, "SpecularIntensity", 0.0f, kSpecularIntensity);
+    const float specularPower = pDoc->GetCheckedFloatAttribute(element, "SpecularPower", 0.0f, kSpecularPower);
     const int colorScheme = pDoc->GetIntAttribute(element, "ColorScheme", 0);
     const int horizon = pDoc->GetIntAttribute(element, "Horizon", 0);
     const int fog = pDoc->GetIntAttribute(element, "FogEnabled", 1);
