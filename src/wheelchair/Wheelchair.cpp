@@ -182,7 +182,7 @@ void CWheelchair::BindAnimations()
 void CWheelchair::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
 {
     const D3DXVECTOR2 coords = pDoc->GetVector2Attribute(element, "Coords");
-    const float angle = pDoc->GetFloatAttribute(element, "Angle", 0.0f);
+    const float angle = pDoc->GetCheckedFloatAttribute(element, "Angle", 0.0f, kAnyCoordinate);
     const D3DXVECTOR3 at(coords.x, coords.y, 0);
     Create(&at, angle);
 }

@@ -26,7 +26,10 @@ inline constexpr FileNumberRange kAnyLength{0.0f, kFileNumberReach};
 // True when value lies in range; else false, with the log line, which ends
 // in what the reader does instead ("the file is refused").
 bool IsFileNumberInRange(const std::string& file, const char* pszField, float value, FileNumberRange range,
-                         const std::string& instead);
+                         const std::string& instead);// What the editors' logarithmic Scale and Speed sliders reach, e^-10 to
+// e^10. A factor of 0 or less is none at all: the default stands in for it.
+inline constexpr FileNumberRange kSliderFactor{4.539993e-5f, 22026.465f, true};
+
 // value itself when it lies in range, else as above.
 float CheckFileNumber(const std::string& file, const char* pszField, float value, float fDefault,
                       FileNumberRange range);

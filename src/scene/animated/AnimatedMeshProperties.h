@@ -22,10 +22,6 @@ class ID3DXAnimationController;
 class CAnimatedMeshProperties : public CProperties {
 public:
     static constexpr int kDefaultClass = 1;
-    // What the editor's Scale and Speed sliders reach, e^-10 to e^10; a file
-    // that holds no factor, or 0 or less, gets 1: at 0 the figure would
-    // vanish or freeze, and the editor takes the factor's logarithm.
-    static constexpr FileNumberRange kFactorRange{4.539993e-5f, 22026.465f, true};
 
     // A record with the defaults and no name, read from no file.
     CAnimatedMeshProperties();

@@ -20,8 +20,9 @@ CAnimationProperties::CAnimationProperties(CAnimatedMeshProperties* pOwner, CXml
 {
     m_pszName = pDoc->GetStringAttribute(element, "Name", nullptr);
     m_nFlags = pDoc->GetIntAttribute(element, "Flags", 0);
-    m_fSpeedFactor =
-        pDoc->GetCheckedFloatAttribute(element, "SpeedFactor", 1.0f, CAnimatedMeshProperties::kFactorRange);
+    // A missing or unusable factor plays at normal speed: 0 would freeze the
+    // figure, and the editor's speed scale takes its logarithm.
+    m_fSpeedFactor = pDoc->GetCheckedFloatAttribute(element, "SpeedFactor", 1.0f, kSliderFactor);
     Link();
 }
 

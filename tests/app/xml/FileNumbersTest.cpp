@@ -3,14 +3,19 @@
 // lies in the range its editors allow, a value outside it is said once in
 // the log with the file and the field, and no reading hangs or throws.
 #include "app/xml/FileNumber.h"
+#include "app/script/Scenario.h"
+#include "environment/Cloud.h"
+#include "environment/Light.h"
 #include "environment/Lighting.h"
 #include "mission/Mission.h"
 #include "mission/PhotoOp.h"
+#include "mission/RFSource.h"
 #include "mission/Waypoint.h"
 #include "platform/NullDevice.h"
 #include "routing/ConvoyManifest.h"
 #include "scene/animated/AnimatedMeshFolder.h"
 #include "scene/animated/AnimatedMeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 #include "support/LogLines.h"
 #include "support/TempFolder.h"
 #include "terrain/Terrain.h"
@@ -25,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
@@ -246,6 +252,90 @@ const Reader kElevation{
         return CTerrain::GetCellSizeKm() * 1000;
     }};
 
+// Scene elements of lights, RF sources and plumes.
+const Reader kLight{
+    "lamp.mob",
+    [](const std::string& a) {
+        return kDeclaration + "<Scene><Light " + Attributes({{"Type", "1"}, {"Range", "50"}, {"Angle", "1"}}, a) +
+               "/></Scene>";
+    },
+    [](const std::string& path, const std::string& field) {
+        ReadSceneElement(path, "Light", CLight::LoadFromFile);
+        const CLight* light = CLight::GetFirstLight();
+        return !light ? NAN : field == "Range" ? light->GetRange() : light->GetConeAngle();
+    }};
+
+const Reader kRFSource{
+    "jammer.mob",
+    [](const std::string& a) {
+        return kDeclaration + "<Scene><RFSource " + Attributes({{"XCoord", "5"}, {"YCoord", "5"}, {"Radius", "40"}}, a) +
+               " ModeFlags=\"1\"/></Scene>";
+    },
+    [](const std::string& path, const std::string& field) {
+        ReadSceneElement(path, "RFSource", CRFSource::LoadFromXml);
+        CRFSource* source = CRFSource::GetFirst();
+        return !source ? NAN : field == "Radius" ? source->GetRadius() : source->GetWorldMatrix()->_41;
+    }};
+
+// A plume's period and its puffs' description; a frame runs after loading,
+// which is where a period too short to advance the clock hung.
+const Reader kPlume{
+    "plume.mob",
+    [](const std::string& a) {
+        const bool bOfPuffs = a.rfind("LifeSpan", 0) == 0;
+        return kDeclaration + "<Scene><Plume Coords=\"5,5,0\" " + (bOfPuffs ? "VoxelPeriod=\"1\"" : a) +
+               "><VoxelDesc " + (bOfPuffs ? a : "LifeSpan=\"5\"") + "/></Plume></Scene>";
+    },
+    [](const std::string& path, const std::string& field) {
+        ReadSceneElement(path, "Plume", CCloud::LoadFromFile);
+        CCloud* plume = CCloud::GetFirst();
+        if (!plume)
+            return NAN;
+        // Later each time, so that the clock has moved on since the plume
+        // was made.
+        static float s_fNow = 0;
+        s_fNow += 1000;
+        CGameObject::FrameMoveAll(s_fNow, 1.0f, 1.0f);
+        return field == "VoxelPeriod" ? plume->GetPeriod() : plume->GetDescription().LifeSpan;
+    }};
+
+// A mesh record with its vehicle's driving dynamics, under "Models".
+const Reader kMeshRecord{
+    "Models/Probe.smp",
+    [](const std::string& a) {
+        const bool bOfVehicle = a.rfind("ForwardSpeed", 0) == 0;
+        return kDeclaration + "<MeshProperties File=\"Probe.x\" " + (bOfVehicle ? "" : a) + "><DrivingDynamics " +
+               (bOfVehicle ? a : "") + "/></MeshProperties>";
+    },
+    [](const std::string&, const std::string& field) {
+        CMeshProperties::DeleteAll();
+        CMeshProperties::LoadAll();
+        CMeshProperties* record = CMeshProperties::GetByMeshName("Probe");
+        if (!record)
+            return NAN;
+        return field == "ScalingFactor" ? record->GetScalingFactor() : record->GetDrivingDynamics()->ForwardSpeed;
+    }};
+
+// The scenario's script: events are sorted by their time as they are read.
+const Reader kScenario{
+    "town.scn",
+    [](const std::string& a) {
+        const bool bOfCloud = a.rfind("Speed", 0) == 0;
+        return kDeclaration + "<Brelmora><Script><LaunchMission Time=\"5\" Name=\"a\"/><ThreatCloud Coords=\"1,2,0\" " +
+               (bOfCloud ? a + " Time=\"3\"" : a + " Speed=\"1\"") +
+               "/><LaunchMission Time=\"1\" Name=\"b\"/></Script></Brelmora>";
+    },
+    [](const std::string& path, const std::string& field) {
+        CScenario::Destroy();
+        CScenario::Create(path.c_str());
+        for (int i = 0; i < CScenario::GetEventCount(); ++i) {
+            const SCRIPTEVENT* event = CScenario::GetEvent(i);
+            if (event->nKind == SCRIPTEVENT::kThreatCloud)
+                return field == "Time" ? event->fStartTime : event->fSpeed;
+        }
+        return NAN;
+    }};
+
 struct Field {
     const Reader* reader;
     const char* name;
@@ -274,7 +364,17 @@ const Field kFields[] = {
     {&kAnimatedRecord, "ScalingFactor", {4.539993e-5f, 22026.465f}},
     {&kAnimatedRecord, "SpeedFactor", {4.539993e-5f, 22026.465f}},
     {&kElevation, "cell size", {1e-3f, 1e5f}},
-    // Last, as a bearing that hangs ends the whole run.
+    {&kLight, "Range", {0, 1e6f}},
+    {&kLight, "Angle", {0, 3.1415927f}},
+    {&kRFSource, "Radius", {0, 1e6f}},
+    {&kRFSource, "XCoord", {-1e6f, 1e6f}},
+    {&kMeshRecord, "ScalingFactor", {4.539993e-5f, 22026.465f}},
+    {&kMeshRecord, "ForwardSpeed", {-1e6f, 1e6f}},
+    {&kScenario, "Time", {0, 1e6f}},
+    {&kScenario, "Speed", {0.3f, 1.5f}},
+    // Last, as a reading that hangs ends the whole run.
+    {&kPlume, "VoxelPeriod", {0.1f, 1e6f}},
+    {&kPlume, "LifeSpan", {-1e6f, 1e6f}},
     {&kPhotoOp, "MagnificationFactor", {0, 9.9f}},
     {&kPhotoOp, "DistanceThreshold", {0, 500}},
     {&kPhotoOp, "EndAngle", {-3.1415927f, 3.1415927f}},
@@ -298,6 +398,7 @@ protected:
     {
         // A terrain of 1-metre cells to fall back on when an elevation file
         // is refused.
+        std::filesystem::create_directory(m_figures.Folder().parent_path() / "Models");
         const std::string good = m_figures.Folder().parent_path().string() + "/good.sem";
         WriteText(good, kElevation.text("cell=\"1\""));
         ASSERT_TRUE(CTerrain::OpenDEMfile(good.c_str()));
@@ -305,6 +406,8 @@ protected:
     void TearDown() override
     {
         CGameObject::DeleteAll();
+        CMeshProperties::DeleteAll();
+        CScenario::Destroy();
         CTerrain::CloseDEMfile();
         CConvoyManifest::DeleteAll();
         CWheelchairPhysics::RestoreDefaults();
