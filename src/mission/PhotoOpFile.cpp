@@ -8,11 +8,8 @@
 
 namespace {
 
-// The bearings the angle window gives, and the ranges of the dialog's
-// magnification and distance sliders; a missing value stays 0 as before.
+// The bearings the angle window gives.
 constexpr FileNumberRange kBearing{-kPi, kPi};
-constexpr FileNumberRange kMagnification{0.0f, 9.9f};
-constexpr FileNumberRange kThreshold{0.0f, 500.0f};
 
 } // namespace
 
@@ -35,8 +32,8 @@ void CPhotoOp::LoadFromXml(CXmlDocument* pDoc, XMLNODE element)
     // huge one would never end them.
     new CPhotoOp(x, y, dwFlags, pDoc->GetCheckedFloatAttribute(element, "StartAngle", 0, kBearing),
                  pDoc->GetCheckedFloatAttribute(element, "EndAngle", 0, kBearing),
-                 pDoc->GetCheckedFloatAttribute(element, "MagnificationFactor", 0, kMagnification),
-                 pDoc->GetCheckedFloatAttribute(element, "DistanceThreshold", 0, kThreshold));
+                 pDoc->GetCheckedFloatAttribute(element, "MagnificationFactor", 0, kReadMagnification),
+                 pDoc->GetCheckedFloatAttribute(element, "DistanceThreshold", 0, kReadThreshold));
 }
 
 void CPhotoOp::SaveToFile(CXmlDocument* pDoc, XMLNODE parent)

@@ -33,14 +33,11 @@ STREETPHOTOOP ReadPhotoOp(CXmlDocument* pDoc, XMLNODE node)
     STREETPHOTOOP loaded;
     loaded.nSubMesh = pDoc->GetIntAttribute(node, "SubMesh", 0);
     loaded.nFlags = pDoc->GetIntAttribute(node, "Flags", 0);
-    // The photo-op dialog's frustum, distance and magnification sliders; a
-    // missing value stays 0. A frustum narrowed by as much as the dialog
-    // widens it is kept: its tangent stays finite either way.
-    constexpr FileNumberRange kFrustumAngle{-1.4137167f, 1.4137167f};
-    loaded.fXAngle = pDoc->GetCheckedFloatAttribute(node, "XAngle", 0, kFrustumAngle);
-    loaded.fYAngle = pDoc->GetCheckedFloatAttribute(node, "YAngle", 0, kFrustumAngle);
-    loaded.fDistanceThreshold = pDoc->GetCheckedFloatAttribute(node, "DistanceThreshold", 0, {0.0f, 500.0f});
-    loaded.fMagnificationFactor = pDoc->GetCheckedFloatAttribute(node, "MagnificationFactor", 0, {0.0f, 9.9f});
+    loaded.fXAngle = pDoc->GetCheckedFloatAttribute(node, "XAngle", 0, CPhotoOp::kReadFrustumAngle);
+    loaded.fYAngle = pDoc->GetCheckedFloatAttribute(node, "YAngle", 0, CPhotoOp::kReadFrustumAngle);
+    loaded.fDistanceThreshold = pDoc->GetCheckedFloatAttribute(node, "DistanceThreshold", 0, CPhotoOp::kReadThreshold);
+    loaded.fMagnificationFactor =
+        pDoc->GetCheckedFloatAttribute(node, "MagnificationFactor", 0, CPhotoOp::kReadMagnification);
     return loaded;
 }
 

@@ -4,9 +4,13 @@
 // the log with the file and the field, and no reading hangs or throws.
 #include "app/xml/FileNumber.h"
 #include "app/script/Scenario.h"
+#include "buildings/AtlasFolder.h"
+#include "buildings/Building.h"
 #include "environment/Cloud.h"
 #include "environment/Light.h"
 #include "environment/Lighting.h"
+#include "environment/ParticleSystem.h"
+#include "environment/ParticleSystemType.h"
 #include "mission/Mission.h"
 #include "mission/PhotoOp.h"
 #include "mission/RFSource.h"
@@ -336,6 +340,43 @@ const Reader kScenario{
         return NAN;
     }};
 
+// A particle-system type, read into a fresh record.
+const Reader kParticles{
+    "Smoke.par",
+    [](const std::string& a) {
+        // A velocity is three numbers, the row's value the first of them.
+        const std::string attribute = a.rfind("MinVelocity", 0) == 0 ? a.substr(0, a.size() - 1) + ",0,1\"" : a;
+        return kDeclaration + "<ParticleSystem NumParticles=\"10\" " + attribute + "/>";
+    },
+    [](const std::string& path, const std::string& field) {
+        CParticleSystemType type;
+        CParticleSystem::CreateFromFile(&type, path.c_str());
+        return field == "MaxLifespan" ? type.MaxLifespan : type.MinVelocity.x;
+    }};
+
+// A building with a photo-op on its first face.
+const Reader kBuilding{
+    "block.mob",
+    [](const std::string& a) {
+        const bool bOfFace = a.rfind("XAngle", 0) == 0;
+        return kDeclaration + "<Scene><Building " + (bOfFace ? "XCoord=\"5\"" : a) +
+               " YCoord=\"5\"><BldgDesc/><PhotoOp Index=\"0\" " + (bOfFace ? a : "XAngle=\"0.5\"") +
+               "/></Building></Scene>";
+    },
+    [](const std::string& path, const std::string& field) {
+        // Buildings need their texture atlas in the working directory while
+        // they live.
+        buildingtest::AtlasFolder atlas;
+        atlas.Write();
+        ReadSceneElement(path, "Building", CBuilding::LoadFromXml);
+        CBuilding* building = CBuilding::GetFirstBuilding();
+        const float taken = !building || !building->GetFacePhotoOp(0) ? NAN
+                            : field == "XAngle"                        ? building->GetFacePhotoOp(0)->GetXAngle()
+                                                                       : building->GetWorldMatrix()->_41;
+        CGameObject::DeleteAll();
+        return taken;
+    }};
+
 struct Field {
     const Reader* reader;
     const char* name;
@@ -370,6 +411,10 @@ const Field kFields[] = {
     {&kRFSource, "XCoord", {-1e6f, 1e6f}},
     {&kMeshRecord, "ScalingFactor", {4.539993e-5f, 22026.465f}},
     {&kMeshRecord, "ForwardSpeed", {-1e6f, 1e6f}},
+    {&kParticles, "MaxLifespan", {-1e6f, 1e6f}},
+    {&kParticles, "MinVelocity", {-1e6f, 1e6f}},
+    {&kBuilding, "XCoord", {-1e6f, 1e6f}},
+    {&kBuilding, "XAngle", {-1.4137167f, 1.4137167f}},
     {&kScenario, "Time", {0, 1e6f}},
     {&kScenario, "Speed", {0.3f, 1.5f}},
     // Last, as a reading that hangs ends the whole run.
