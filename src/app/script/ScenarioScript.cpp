@@ -69,7 +69,7 @@ bool CScenario::ReadEvent(XMLNODE node, SCRIPTEVENT& event)
         delete[] mission;
     } else if (IsNamed(name, "ThreatCloud")) {
         event.nKind = SCRIPTEVENT::kThreatCloud;
-        D3DXVECTOR3 coords = GetVector3Attribute(node, "Coords");
+        D3DXVECTOR3 coords = GetCheckedVector3Attribute(node, "Coords", kAnyCoordinate);
         event.afCoords[0] = coords.x;
         event.afCoords[1] = coords.y;
         event.afCoords[2] = coords.z;
@@ -100,8 +100,8 @@ void CScenario::ReadConvoyLegs(XMLNODE node, SCRIPTEVENT& event)
     // Every child is a leg, whatever its name.
     XMLNODE leg = FindChild(node, nullptr);
     for (int i = 0; i < legs && leg != INVALID_XMLNODE; ++i) {
-        D3DXVECTOR2 start = GetVector2Attribute(leg, "StartCoords");
-        D3DXVECTOR2 end = GetVector2Attribute(leg, "EndCoords");
+        D3DXVECTOR2 start = GetCheckedVector2Attribute(leg, "StartCoords", kAnyCoordinate);
+        D3DXVECTOR2 end = GetCheckedVector2Attribute(leg, "EndCoords", kAnyCoordinate);
         event.pLegs[i] = {start.x, start.y, end.x, end.y};
         XMLNODE next = GetNextSibling(leg);
         ReleaseNode(leg);

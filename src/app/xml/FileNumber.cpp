@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr const char* kOrigin = "the origin is used";
+
 std::string Text(float value) { return platform::FormatG(value); }
 
 } // namespace
@@ -46,4 +48,22 @@ float CXmlDocument::GetCheckedFloatAttribute(XMLNODE node, const char* pszName, 
     const bool bRead = pszText && ReadXmlFloat(pszText, &value);
     delete[] pszText;
     return bRead ? CheckFileNumber(m_strPath, pszName, value, fDefault, range) : fDefault;
+}
+
+D3DXVECTOR2 CXmlDocument::GetCheckedVector2Attribute(XMLNODE node, const char* pszName, FileNumberRange range)
+{
+    const D3DXVECTOR2 v = GetVector2Attribute(node, pszName);
+    // One line at most: the first coordinate out of range decides.
+    const bool bUsable = IsFileNumberInRange(m_strPath, pszName, v.x, range, kOrigin) &&
+                         IsFileNumberInRange(m_strPath, pszName, v.y, range, kOrigin);
+    return bUsable ? v : D3DXVECTOR2(0, 0);
+}
+
+D3DXVECTOR3 CXmlDocument::GetCheckedVector3Attribute(XMLNODE node, const char* pszName, FileNumberRange range)
+{
+    const D3DXVECTOR3 v = GetVector3Attribute(node, pszName);
+    const bool bUsable = IsFileNumberInRange(m_strPath, pszName, v.x, range, kOrigin) &&
+                         IsFileNumberInRange(m_strPath, pszName, v.y, range, kOrigin) &&
+                         IsFileNumberInRange(m_strPath, pszName, v.z, range, kOrigin);
+    return bUsable ? v : D3DXVECTOR3(0, 0, 0);
 }

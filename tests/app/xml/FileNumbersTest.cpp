@@ -287,8 +287,12 @@ const Reader kPlume{
     "plume.mob",
     [](const std::string& a) {
         const bool bOfPuffs = a.rfind("LifeSpan", 0) == 0;
-        return kDeclaration + "<Scene><Plume Coords=\"5,5,0\" " + (bOfPuffs ? "VoxelPeriod=\"1\"" : a) +
-               "><VoxelDesc " + (bOfPuffs ? a : "LifeSpan=\"5\"") + "/></Plume></Scene>";
+        // The place is three numbers, the row's value the first of them.
+        const bool bPlace = a.rfind("Coords", 0) == 0;
+        const std::string place = bPlace ? a.substr(0, a.size() - 1) + ",5,0\"" : "Coords=\"5,5,0\"";
+        const std::string plume = bOfPuffs || bPlace ? "VoxelPeriod=\"1\"" : a;
+        return kDeclaration + "<Scene><Plume " + place + " " + plume + "><VoxelDesc " +
+               (bOfPuffs ? a : "LifeSpan=\"5\"") + "/></Plume></Scene>";
     },
     [](const std::string& path, const std::string& field) {
         ReadSceneElement(path, "Plume", CCloud::LoadFromFile);
@@ -300,6 +304,8 @@ const Reader kPlume{
         static float s_fNow = 0;
         s_fNow += 1000;
         CGameObject::FrameMoveAll(s_fNow, 1.0f, 1.0f);
+        if (field == "Coords")
+            return plume->GetWorldMatrix()->_41;
         return field == "VoxelPeriod" ? plume->GetPeriod() : plume->GetDescription().LifeSpan;
     }};
 
@@ -420,6 +426,7 @@ const Field kFields[] = {
     // Last, as a reading that hangs ends the whole run.
     {&kPlume, "VoxelPeriod", {0.1f, 1e6f}},
     {&kPlume, "LifeSpan", {-1e6f, 1e6f}},
+    {&kPlume, "Coords", {-1e6f, 1e6f}},
     {&kPhotoOp, "MagnificationFactor", {0, 9.9f}},
     {&kPhotoOp, "DistanceThreshold", {0, 500}},
     {&kPhotoOp, "EndAngle", {-3.1415927f, 3.1415927f}},
