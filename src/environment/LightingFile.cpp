@@ -9,8 +9,9 @@
 namespace {
 
 constexpr const char* kElement = "Lighting";
-// The lighting page's specular controls; the terrain material takes them as
-// they stand.
+// The lighting page's sliders; the lights and the terrain material take
+// these as they stand.
+constexpr FileNumberRange kPercent{0.0f, 100.0f};
 constexpr FileNumberRange kSpecularIntensity{0.0f, 1.0f};
 constexpr FileNumberRange kSpecularPower{0.0f, 50.0f};
 
@@ -38,8 +39,8 @@ void SaveLightingToFile(CXmlDocument* pDoc, XMLNODE parent)
 void LoadLightingFromFile(CXmlDocument* pDoc, XMLNODE element)
 {
     const D3DXMATRIX matrix = pDoc->GetPlacementMatrixAttribute(element, "Matrix");
-    const int ambient = pDoc->GetIntAttribute(element, "AmbientIntensity", 0);
-    const int directional = pDoc->GetIntAttribute(element, "DirectionalIntensity", 0);
+    const int ambient = int(pDoc->GetCheckedFloatAttribute(element, "AmbientIntensity", 0, kPercent));
+    const int directional = int(pDoc->GetCheckedFloatAttribute(element, "DirectionalIntensity", 0, kPercent));
     const int skyColor = pDoc->GetIntAttribute(element, "SkyColor", 0);
     const int monochrome = pDoc->GetIntAttribute(element, "MonochromeColor", 0);
     const int specular = pDoc->GetIntAttribute(element, "SpecularEnabled", 0);

@@ -191,6 +191,10 @@ const Reader kLighting{
     "lit.mob", [](const std::string& a) { return kDeclaration + "<Scene><Lighting " + a + "/></Scene>"; },
     [](const std::string& path, const std::string& field) {
         ReadSceneElement(path, "Lighting", LoadLightingFromFile);
+        if (field == "AmbientIntensity")
+            return float(GetAmbientPercent());
+        if (field == "DirectionalIntensity")
+            return float(GetDirectionalPercent());
         return field == "SpecularIntensity" ? CTerrain::GetSpecularIntensity() : CTerrain::GetSpecularPower();
     }};
 
@@ -399,6 +403,8 @@ const Field kFields[] = {
     {&kMission, "PreviewAngle", {0, 1.5f}},
     {&kLighting, "SpecularIntensity", {0, 1}},
     {&kLighting, "SpecularPower", {0, 50}},
+    {&kLighting, "AmbientIntensity", {0, 100}},
+    {&kLighting, "DirectionalIntensity", {0, 100}},
     {&kConvoy, "Speed", {0.5f, 5}},
     {&kConvoy, "Spacing", {4, 12}},
     {&kWheelchair, "Acceleration", {0.3f, 1.6f}},
@@ -469,8 +475,12 @@ protected:
     struct LightingKept {
         float specularIntensity = CTerrain::GetSpecularIntensity();
         float specularPower = CTerrain::GetSpecularPower();
+        int ambient = GetAmbientPercent();
+        int directional = GetDirectionalPercent();
         void Restore() const
         {
+            SetAmbientPercent(ambient);
+            SetDirectionalPercent(directional);
             CTerrain::SetSpecularIntensity(specularIntensity);
             CTerrain::SetSpecularPower(specularPower);
         }
