@@ -16,10 +16,12 @@
 namespace {
 
 constexpr const char* kMissingName = "*** Name missing ***";
-// The manifest editor's sliders. A spacing that is no number made a convoy
-// that never showed, a speed that is none one that ended at once.
+// The manifest editor's speed slider, and a spacing wider than its 4 to 12:
+// hand-made manifests (walkers at 3, vehicles at 14) keep theirs. A spacing
+// that is no number made a convoy that never showed, a speed that is none
+// one that ended at once.
 constexpr FileNumberRange kSpeed{0.5f, 5.0f};
-constexpr FileNumberRange kSpacing{4.0f, 12.0f};
+constexpr FileNumberRange kSpacing{1.0f, 50.0f};
 
 bool HasCvyExtension(const std::filesystem::path& path)
 {

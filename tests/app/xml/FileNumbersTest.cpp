@@ -406,7 +406,7 @@ const Field kFields[] = {
     {&kLighting, "AmbientIntensity", {0, 100}},
     {&kLighting, "DirectionalIntensity", {0, 100}},
     {&kConvoy, "Speed", {0.5f, 5}},
-    {&kConvoy, "Spacing", {4, 12}},
+    {&kConvoy, "Spacing", {1, 50}},
     {&kWheelchair, "Acceleration", {0.3f, 1.6f}},
     {&kWheelchair, "Braking", {1, 3}},
     {&kWheelchair, "Gravity", {0.2f, 1.4f}},
