@@ -16,10 +16,10 @@ void BldgOpening::Save(CXmlDocument* pDoc, XMLNODE parent) const
 void BldgOpening::Load(CXmlDocument* pDoc, XMLNODE element)
 {
     Flags = pDoc->GetIntAttribute(element, "Flags", 0);
-    Xmin = pDoc->GetFloatAttribute(element, "Xmin", 0.0f);
-    Xmax = pDoc->GetFloatAttribute(element, "Xmax", 0.0f);
-    Ymin = pDoc->GetFloatAttribute(element, "Ymin", 0.0f);
-    Ymax = pDoc->GetFloatAttribute(element, "Ymax", 0.0f);
+    Xmin = pDoc->GetCheckedFloatAttribute(element, "Xmin", 0.0f, BldgOpening::kReadEdge);
+    Xmax = pDoc->GetCheckedFloatAttribute(element, "Xmax", 0.0f, BldgOpening::kReadEdge);
+    Ymin = pDoc->GetCheckedFloatAttribute(element, "Ymin", 0.0f, BldgOpening::kReadEdge);
+    Ymax = pDoc->GetCheckedFloatAttribute(element, "Ymax", 0.0f, BldgOpening::kReadEdge);
     Texture = pDoc->GetIntAttribute(element, "Texture", 0);
     Color = pDoc->GetIntAttribute(element, "Color", 0);
 }

@@ -10,6 +10,10 @@ struct BldgOpening {
     static constexpr int kWindow = 1;
     static constexpr int kDoor = 2;
     static constexpr int kEmpty = 3;
+    // Beyond any building's size, in either direction, a wall's or an
+    // opening's edge read from a file is damage: the wall cutter steps
+    // across what lies between.
+    static constexpr FileNumberRange kReadEdge{-10000.0f, 10000.0f};
 
     int Flags = 0;
     float Xmin = -1.0f;
@@ -21,6 +25,6 @@ struct BldgOpening {
 
     int GetKind() const { return Flags & kKindMask; }
     void Save(CXmlDocument* pDoc, XMLNODE parent) const;
-    // Missing attributes read as 0.
+    // Missing attributes read as 0; edges are held to kReadEdge.
     void Load(CXmlDocument* pDoc, XMLNODE element);
 };

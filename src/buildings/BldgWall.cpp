@@ -90,13 +90,13 @@ void BldgWall::Save(CXmlDocument* pDoc, XMLNODE parent) const
 void BldgWall::Load(CXmlDocument* pDoc, XMLNODE element)
 {
     Flags = pDoc->GetIntAttribute(element, "Flags", 0);
-    Xmin = pDoc->GetFloatAttribute(element, "Xmin", 0.0f);
-    Xmax = pDoc->GetFloatAttribute(element, "Xmax", 0.0f);
-    Ymin = pDoc->GetFloatAttribute(element, "Ymin", 0.0f);
-    Ymax = pDoc->GetFloatAttribute(element, "Ymax", 0.0f);
+    Xmin = pDoc->GetCheckedFloatAttribute(element, "Xmin", 0.0f, BldgOpening::kReadEdge);
+    Xmax = pDoc->GetCheckedFloatAttribute(element, "Xmax", 0.0f, BldgOpening::kReadEdge);
+    Ymin = pDoc->GetCheckedFloatAttribute(element, "Ymin", 0.0f, BldgOpening::kReadEdge);
+    Ymax = pDoc->GetCheckedFloatAttribute(element, "Ymax", 0.0f, BldgOpening::kReadEdge);
     Texture = pDoc->GetIntAttribute(element, "Texture", 0);
     Color = pDoc->GetIntAttribute(element, "Color", 0);
-    Thickness = pDoc->GetFloatAttribute(element, "Thickness", 0.0f);
+    Thickness = pDoc->GetCheckedFloatAttribute(element, "Thickness", 0.0f, BldgOpening::kReadEdge);
     XRepeat = pDoc->GetIntAttribute(element, "XRepeat", 0);
     YRepeat = pDoc->GetIntAttribute(element, "YRepeat", 0);
     SetOpenings(nullptr, 0);

@@ -38,14 +38,14 @@ void CBuilding::SaveToFile(CXmlDocument* pDoc, XMLNODE parent)
 
 void CBuilding::LoadFromXml(CXmlDocument* pDoc, XMLNODE element)
 {
-    const float x = pDoc->GetFloatAttribute(element, "XCoord", 0.0f);
-    const float y = pDoc->GetFloatAttribute(element, "YCoord", 0.0f);
+    const float x = pDoc->GetCheckedFloatAttribute(element, "XCoord", 0.0f, kAnyCoordinate);
+    const float y = pDoc->GetCheckedFloatAttribute(element, "YCoord", 0.0f, kAnyCoordinate);
     BldgDesc desc;
     XMLNODE child = pDoc->FindChild(element, nullptr);
     if (child != INVALID_XMLNODE)
         desc.Load(pDoc, child);
     auto* pBuilding = new CBuilding(x, y, desc);
-    const float fAngle = pDoc->GetFloatAttribute(element, "Angle", 0.0f);
+    const float fAngle = pDoc->GetCheckedFloatAttribute(element, "Angle", 0.0f, kAnyCoordinate);
     if (fAngle != 0) {
         MatrixRotateWorldAxes(pBuilding->GetWorldMatrix(), 0, 0, fAngle);
         pBuilding->UpdateBounds();
@@ -64,12 +64,14 @@ void CBuilding::LoadFromXml(CXmlDocument* pDoc, XMLNODE element)
             D3DXVECTOR2 size;
             pBuilding->GetFaceFrame(nFace, &m, &size);
             const D3DXVECTOR3 sizeAndThreshold(size.x, size.y,
-                                               pDoc->GetFloatAttribute(op, "DistanceThreshold", 0.0f));
-            const D3DXVECTOR2 angles(pDoc->GetFloatAttribute(op, "XAngle", 0.0f),
-                                     pDoc->GetFloatAttribute(op, "YAngle", 0.0f));
+                                               pDoc->GetCheckedFloatAttribute(op, "DistanceThreshold", 0.0f,
+                                                                              CPhotoOp::kReadThreshold));
+            const D3DXVECTOR2 angles(pDoc->GetCheckedFloatAttribute(op, "XAngle", 0.0f, CPhotoOp::kReadFrustumAngle),
+                                     pDoc->GetCheckedFloatAttribute(op, "YAngle", 0.0f, CPhotoOp::kReadFrustumAngle));
             pBuilding->m_pFacePhotoOps[nFace] =
                 new CPhotoOp(pBuilding, nFace, DWORD(pDoc->GetIntAttribute(op, "Flags", 0)), &m, &sizeAndThreshold, &angles,
-                             pDoc->GetFloatAttribute(op, "MagnificationFactor", 0.0f));
+                             pDoc->GetCheckedFloatAttribute(op, "MagnificationFactor", 0.0f,
+                                                            CPhotoOp::kReadMagnification));
         }
         XMLNODE next = pDoc->GetNextSibling(op);
         pDoc->ReleaseNode(op);

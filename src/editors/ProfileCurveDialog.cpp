@@ -262,12 +262,15 @@ void CProfileCurveDialog::LoadFile(bool bFromDialog)
         MessageBox(nullptr, path, "Invalid file format in CProfileCurveDialog::LoadFile().", MB_OK);
         return;
     }
-    SetAutoSmoothPasses(doc.GetIntAttribute(root, "AutoSmoothPasses", kDefaultPasses));
+    // Held to the slider's passes, each a sweep over the edited heights, and
+    // to the curve's 0..1, which it draws in pixels.
+    SetAutoSmoothPasses(int(doc.GetCheckedFloatAttribute(root, "AutoSmoothPasses", kDefaultPasses,
+                                                         {float(kMinPasses), float(kMaxPasses)})));
     int count = 0;
     float* values = doc.GetFloatArrayAttribute(root, "PointValues", &count);
     float points[kPoints] = {};
     for (int i = 0; i < kPoints && i < count; ++i)
-        points[i] = values[i];
+        points[i] = CheckFileNumber(path, "PointValues", values[i], 0, {0.0f, 1.0f});
     delete[] values;
     ShowPoints(points);
     doc.ReleaseNode(root);

@@ -223,15 +223,11 @@ void CCloud::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
     VoxelDesc desc;
     desc.LoadFromXml(pDoc, child);
     pDoc->ReleaseNode(child);
-    const D3DXVECTOR3 coords = pDoc->GetVector3Attribute(element, "Coords");
-    float fPeriod = pDoc->GetFloatAttribute(element, "VoxelPeriod", 0);
-    if (!(fPeriod > 0)) {
-        char line[96];
-        std::snprintf(line, sizeof line, "Plume at %g,%g: VoxelPeriod %g raised to %g", coords.x, coords.y,
-                      fPeriod, kMinimumPeriod);
-        LogPrint(line, false);
-        fPeriod = kMinimumPeriod;
-    }
+    const D3DXVECTOR3 coords = pDoc->GetCheckedVector3Attribute(element, "Coords", kAnyCoordinate);
+    // A missing period is 0 and is raised too: a period shorter than the
+    // dialog's least, down to none, would never let the emission catch up.
+    const float fPeriod = CheckFileNumber(pDoc->GetPath(), "VoxelPeriod", pDoc->GetFloatAttribute(element, "VoxelPeriod", 0),
+                                          kMinimumPeriod, {kMinimumPeriod, kFileNumberReach});
     new CCloud(&coords, fPeriod, &desc);
 }
 

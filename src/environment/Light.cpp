@@ -3,6 +3,7 @@
 #include "environment/Light.h"
 
 #include "environment/LightingManager.h"
+#include "platform/math/Pi.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Windows.h"
 #include "scene/markers/Ellipsoid.h"
@@ -186,6 +187,7 @@ void CLight::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
 {
     const D3DXMATRIX world = pDoc->GetPlacementMatrixAttribute(element, "Matrix");
     new CLight(&world, pDoc->GetIntAttribute(element, "Type", 0), D3DCOLOR(pDoc->GetIntAttribute(element, "Color", 0)),
-               pDoc->GetFloatAttribute(element, "Range", 0), pDoc->GetFloatAttribute(element, "Angle", 0),
+               pDoc->GetCheckedFloatAttribute(element, "Range", 0, kAnyLength),
+               pDoc->GetCheckedFloatAttribute(element, "Angle", 0, {0.0f, kPi}),
                DWORD(pDoc->GetIntAttribute(element, "Flags", 0)), pDoc->GetIntAttribute(element, "Falloff", 0));
 }

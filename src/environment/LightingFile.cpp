@@ -9,6 +9,11 @@
 namespace {
 
 constexpr const char* kElement = "Lighting";
+// The lighting page's sliders; the lights and the terrain material take
+// these as they stand.
+constexpr FileNumberRange kPercent{0.0f, 100.0f};
+constexpr FileNumberRange kSpecularIntensity{0.0f, 1.0f};
+constexpr FileNumberRange kSpecularPower{0.0f, 50.0f};
 
 } // namespace
 
@@ -34,13 +39,13 @@ void SaveLightingToFile(CXmlDocument* pDoc, XMLNODE parent)
 void LoadLightingFromFile(CXmlDocument* pDoc, XMLNODE element)
 {
     const D3DXMATRIX matrix = pDoc->GetPlacementMatrixAttribute(element, "Matrix");
-    const int ambient = pDoc->GetIntAttribute(element, "AmbientIntensity", 0);
-    const int directional = pDoc->GetIntAttribute(element, "DirectionalIntensity", 0);
+    const int ambient = int(pDoc->GetCheckedFloatAttribute(element, "AmbientIntensity", 0, kPercent));
+    const int directional = int(pDoc->GetCheckedFloatAttribute(element, "DirectionalIntensity", 0, kPercent));
     const int skyColor = pDoc->GetIntAttribute(element, "SkyColor", 0);
     const int monochrome = pDoc->GetIntAttribute(element, "MonochromeColor", 0);
     const int specular = pDoc->GetIntAttribute(element, "SpecularEnabled", 0);
-    const float specularIntensity = pDoc->GetFloatAttribute(element, "SpecularIntensity", 0.0f);
-    const float specularPower = pDoc->GetFloatAttribute(element, "SpecularPower", 0.0f);
+    const float specularIntensity = pDoc->GetCheckedFloatAttribute(element, "SpecularIntensity", 0.0f, kSpecularIntensity);
+    const float specularPower = pDoc->GetCheckedFloatAttribute(element, "SpecularPower", 0.0f, kSpecularPower);
     const int colorScheme = pDoc->GetIntAttribute(element, "ColorScheme", 0);
     const int horizon = pDoc->GetIntAttribute(element, "Horizon", 0);
     const int fog = pDoc->GetIntAttribute(element, "FogEnabled", 1);

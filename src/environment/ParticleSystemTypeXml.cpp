@@ -7,25 +7,29 @@
 
 namespace {
 
-// Beyond this no speed, size, colour or lifespan of a particle means
-// anything.
-constexpr float kLargestValue = 1e6f;
-
-// A value that is not a number, or absurdly large, reads as an absent one:
-// a lifespan of NaN would make a system that never ends, and the editor
-// would write it back.
-float Sane(float f) { return std::isfinite(f) && std::fabs(f) <= kLargestValue ? f : 0.0f; }
+// A value that is not a number, or beyond any speed, size, colour or
+// lifespan of a particle, reads as an absent one, said once: a lifespan of
+// NaN would make a system that never ends, and the editor would write it
+// back.
+bool IsSane(CXmlDocument* pDoc, const char* pszName, float f)
+{
+    return IsFileNumberInRange(pDoc->GetPath(), pszName, f, kAnyCoordinate, "0 is used");
+}
 
 } // namespace
 
 void CParticleSystem::ReadType(CXmlDocument* pDoc, XMLNODE root, CParticleSystemType* t)
 {
     auto i = [&](const char* name) { return pDoc->GetIntAttribute(root, name, 0); };
-    auto f = [&](const char* name) { return Sane(pDoc->GetFloatAttribute(root, name, 0)); };
+    auto f = [&](const char* name) {
+        const float value = pDoc->GetFloatAttribute(root, name, 0);
+        return IsSane(pDoc, name, value) ? value : 0.0f;
+    };
     auto v = [&](const char* name) {
         const D3DXVECTOR3 value = pDoc->GetVector3Attribute(root, name);
-        return Sane(value.x) == value.x && Sane(value.y) == value.y && Sane(value.z) == value.z ? value
-                                                                                              : D3DXVECTOR3(0, 0, 0);
+        return IsSane(pDoc, name, value.x) && IsSane(pDoc, name, value.y) && IsSane(pDoc, name, value.z)
+                   ? value
+                   : D3DXVECTOR3(0, 0, 0);
     };
     t->NumParticles = std::clamp(i("NumParticles"), 1, CParticleSystemType::kMaxParticles);
     t->ColorOp = i("ColorOp");

@@ -30,7 +30,7 @@ void VoxelDesc::LoadFromXml(CXmlDocument* pDoc, XMLNODE element)
 {
     Flags = pDoc->GetIntAttribute(element, "Flags", 0);
     for (const FloatField& f : kFloats)
-        this->*f.field = pDoc->GetFloatAttribute(element, f.name, 0);
+        this->*f.field = pDoc->GetCheckedFloatAttribute(element, f.name, 0, kAnyCoordinate);
     RandomVelocity = pDoc->GetVector3Attribute(element, "RandomVelocity");
     WindVelocity = pDoc->GetVector3Attribute(element, "WindVelocity");
 }

@@ -54,8 +54,9 @@ void CMission::Load(const char* pszPath)
         m_nAircraft = std::clamp(m_nAircraft, 0, kMaxAircraft);
     }
     m_dwFlags = static_cast<DWORD>(doc.GetIntAttribute(root, "Flags", 0));
-    m_fPreviewSpeed = doc.GetFloatAttribute(root, "PreviewSpeed", 20.0f);
-    m_fPreviewAngle = doc.GetFloatAttribute(root, "PreviewAngle", 0.2f);
+    // The preview dialog's sliders: 0.1 to 30 units a second, 0 to 1.5 radians.
+    m_fPreviewSpeed = doc.GetCheckedFloatAttribute(root, "PreviewSpeed", 20.0f, {0.1f, 30.0f});
+    m_fPreviewAngle = doc.GetCheckedFloatAttribute(root, "PreviewAngle", 0.2f, {0.0f, 1.5f});
 
     // Every element child is a waypoint, whatever its name; comments and
     // stray text between them are not.

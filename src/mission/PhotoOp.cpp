@@ -7,6 +7,7 @@
 #include "platform/math/Pi.h"
 #include "platform/win/MessageBox.h"
 #include "scene/markers/Ellipsoid.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 
 #include <cfloat>
@@ -185,9 +186,7 @@ bool CPhotoOp::IsSatisfiedFreeStanding(const D3DXVECTOR3& p) const
         return true;
     float b = std::atan2(p.y - c.y, p.x - c.x);
     // The window runs counter-clockwise from the start to the end angle.
-    float e = m_fEndAngle;
-    while (e < m_fStartAngle)
-        e += kTwoPi;
+    const float e = WindowEndAngle(m_fStartAngle, m_fEndAngle);
     if (b < m_fStartAngle)
         b += kTwoPi;
     return m_fStartAngle <= b && b <= e;

@@ -13,6 +13,7 @@
 // thread only.
 #pragma once
 
+#include "app/xml/FileNumber.h"
 #include "scene/objects/GameObject.h"
 
 class CEllipsoid;
@@ -32,6 +33,13 @@ public:
     // What the planner's photo-op tool places.
     static constexpr float kDefaultMagnification = 1.0f;
     static constexpr float kDefaultDistanceThreshold = 50.0f;
+    // What the properties dialog's sliders reach, for the readers of scene
+    // files; a missing value reads as 0, which they keep. A frustum narrowed
+    // by as much as the dialog widens it is kept too: its tangent stays
+    // finite either way.
+    static constexpr FileNumberRange kReadMagnification{0.0f, 9.9f};
+    static constexpr FileNumberRange kReadThreshold{0.0f, 500.0f};
+    static constexpr FileNumberRange kReadFrustumAngle{-1.4137167f, 1.4137167f};
 
     // Free-standing at (x, y), half a unit above what lies under it.
     CPhotoOp(float x, float y, DWORD dwFlags, float fStartAngle, float fEndAngle, float fMagnification,

@@ -1,8 +1,17 @@
 // The scene element "PhotoOp" of a free-standing photo-op.
 #include "mission/PhotoOp.h"
 
+#include "platform/math/Pi.h"
+
 #include <cstring>
 #include <cstdlib>
+
+namespace {
+
+// The bearings the angle window gives.
+constexpr FileNumberRange kBearing{-kPi, kPi};
+
+} // namespace
 
 void CPhotoOp::LoadFromXml(CXmlDocument* pDoc, XMLNODE element)
 {
@@ -11,18 +20,20 @@ void CPhotoOp::LoadFromXml(CXmlDocument* pDoc, XMLNODE element)
     // Anything but exactly two numbers places it at the origin.
     if (float* pCoords = pDoc->GetFloatArrayAttribute(element, "Coords", &nCount)) {
         if (nCount == 2) {
-            x = pCoords[0];
-            y = pCoords[1];
+            x = CheckFileNumber(pDoc->GetPath(), "Coords", pCoords[0], 0, kAnyCoordinate);
+            y = CheckFileNumber(pDoc->GetPath(), "Coords", pCoords[1], 0, kAnyCoordinate);
         }
         delete[] pCoords;
     }
     // Owner bits belong to photo-ops that their owners save, never to this
     // element; a file that carries them still makes a free-standing one.
     const DWORD dwFlags = DWORD(pDoc->GetIntAttribute(element, "Flags", 0)) & ~kOwnedMask;
-    new CPhotoOp(x, y, dwFlags, pDoc->GetFloatAttribute(element, "StartAngle", 0),
-                 pDoc->GetFloatAttribute(element, "EndAngle", 0),
-                 pDoc->GetFloatAttribute(element, "MagnificationFactor", 0),
-                 pDoc->GetFloatAttribute(element, "DistanceThreshold", 0));
+    // The bearings bound the loops that lay out the window: an endless or a
+    // huge one would never end them.
+    new CPhotoOp(x, y, dwFlags, pDoc->GetCheckedFloatAttribute(element, "StartAngle", 0, kBearing),
+                 pDoc->GetCheckedFloatAttribute(element, "EndAngle", 0, kBearing),
+                 pDoc->GetCheckedFloatAttribute(element, "MagnificationFactor", 0, kReadMagnification),
+                 pDoc->GetCheckedFloatAttribute(element, "DistanceThreshold", 0, kReadThreshold));
 }
 
 void CPhotoOp::SaveToFile(CXmlDocument* pDoc, XMLNODE parent)

@@ -163,8 +163,10 @@ void CRFSource::CloseDialog() { CRFSourceDialog::Close(); }
 
 void CRFSource::LoadFromXml(CXmlDocument* pDoc, XMLNODE element)
 {
-    new CRFSource(pDoc->GetFloatAttribute(element, "XCoord", 0), pDoc->GetFloatAttribute(element, "YCoord", 0),
-                  pDoc->GetFloatAttribute(element, "Radius", 0), pDoc->GetIntAttribute(element, "ModeFlags", 0));
+    new CRFSource(pDoc->GetCheckedFloatAttribute(element, "XCoord", 0, kAnyCoordinate),
+                  pDoc->GetCheckedFloatAttribute(element, "YCoord", 0, kAnyCoordinate),
+                  pDoc->GetCheckedFloatAttribute(element, "Radius", 0, kAnyLength),
+                  pDoc->GetIntAttribute(element, "ModeFlags", 0));
 }
 
 void CRFSource::SaveToFile(CXmlDocument* pDoc, XMLNODE parent)

@@ -1,20 +1,30 @@
 // A waypoint's "Waypoint" element of a mission file.
 #include "mission/Waypoint.h"
 
+namespace {
+
+// The planner's "Meters separation" box; 0 is what a waypoint of a route
+// that flies no formation keeps.
+constexpr FileNumberRange kSpacingMeters{0.0f, 35000.0f};
+
+} // namespace
+
 void CWaypoint::Read(CXmlDocument* pDoc, XMLNODE element)
 {
     // Missing or unreadable attributes are 0, not the planner's defaults.
-    m_fXcoord = pDoc->GetFloatAttribute(element, "Xcoord", 0);
-    m_fYcoord = pDoc->GetFloatAttribute(element, "Ycoord", 0);
-    m_fDistance = pDoc->GetFloatAttribute(element, "Distance", 0);
-    m_fMetersAboveTerrain = pDoc->GetFloatAttribute(element, "MetersAboveTerrain", 0);
+    // The spacing sizes a flight's local path: unchecked, a huge one asks for
+    // more memory than there is.
+    m_fXcoord = pDoc->GetCheckedFloatAttribute(element, "Xcoord", 0, kAnyCoordinate);
+    m_fYcoord = pDoc->GetCheckedFloatAttribute(element, "Ycoord", 0, kAnyCoordinate);
+    m_fDistance = pDoc->GetCheckedFloatAttribute(element, "Distance", 0, kAnyLength);
+    m_fMetersAboveTerrain = pDoc->GetCheckedFloatAttribute(element, "MetersAboveTerrain", 0, kAnyCoordinate);
     m_nFormationType = pDoc->GetIntAttribute(element, "FormationType", 0);
-    m_fFormationSpacing = pDoc->GetFloatAttribute(element, "FormationSpacing", 0);
+    m_fFormationSpacing = pDoc->GetCheckedFloatAttribute(element, "FormationSpacing", 0, kSpacingMeters);
     m_dwFlags = static_cast<DWORD>(pDoc->GetIntAttribute(element, "Flags", 0));
-    m_fAltitudeTolerance = pDoc->GetFloatAttribute(element, "AltitudeTolerance", 0);
-    m_fDistanceTolerance = pDoc->GetFloatAttribute(element, "DistanceTolerance", 0);
-    m_fSpacingTolerance = pDoc->GetFloatAttribute(element, "SpacingTolerance", 0);
-    m_fRollAngle = pDoc->GetFloatAttribute(element, "RollAngle", 0);
+    m_fAltitudeTolerance = pDoc->GetCheckedFloatAttribute(element, "AltitudeTolerance", 0, kAnyLength);
+    m_fDistanceTolerance = pDoc->GetCheckedFloatAttribute(element, "DistanceTolerance", 0, kAnyLength);
+    m_fSpacingTolerance = pDoc->GetCheckedFloatAttribute(element, "SpacingTolerance", 0, kAnyLength);
+    m_fRollAngle = pDoc->GetCheckedFloatAttribute(element, "RollAngle", 0, kAnyCoordinate);
 }
 
 void CWaypoint::Save(CXmlDocument* pDoc, XMLNODE parent) const

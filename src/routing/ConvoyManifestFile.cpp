@@ -16,6 +16,12 @@
 namespace {
 
 constexpr const char* kMissingName = "*** Name missing ***";
+// The manifest editor's speed slider, and a spacing wider than its 4 to 12:
+// hand-made manifests (walkers at 3, vehicles at 14) keep theirs. A spacing
+// that is no number made a convoy that never showed, a speed that is none
+// one that ended at once.
+constexpr FileNumberRange kSpeed{0.5f, 5.0f};
+constexpr FileNumberRange kSpacing{1.0f, 50.0f};
 
 bool HasCvyExtension(const std::filesystem::path& path)
 {
@@ -80,8 +86,8 @@ void CConvoyManifest::Read(const char* pszPath)
     }
     m_strName = NameFromPath(pszPath);
     m_dwFlags = DWORD(pDoc->GetIntAttribute(root, "Flags", 0));
-    m_fSpeed = pDoc->GetFloatAttribute(root, "Speed", 0);
-    m_fSpacing = pDoc->GetFloatAttribute(root, "Spacing", 0);
+    m_fSpeed = pDoc->GetCheckedFloatAttribute(root, "Speed", 0, kSpeed);
+    m_fSpacing = pDoc->GetCheckedFloatAttribute(root, "Spacing", 0, kSpacing);
     m_bValid = ReadMembers(pDoc.get(), root, pszPath);
     pDoc->ReleaseNode(root);
     if (m_bValid)

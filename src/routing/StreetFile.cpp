@@ -33,10 +33,11 @@ STREETPHOTOOP ReadPhotoOp(CXmlDocument* pDoc, XMLNODE node)
     STREETPHOTOOP loaded;
     loaded.nSubMesh = pDoc->GetIntAttribute(node, "SubMesh", 0);
     loaded.nFlags = pDoc->GetIntAttribute(node, "Flags", 0);
-    loaded.fXAngle = pDoc->GetFloatAttribute(node, "XAngle", 0);
-    loaded.fYAngle = pDoc->GetFloatAttribute(node, "YAngle", 0);
-    loaded.fDistanceThreshold = pDoc->GetFloatAttribute(node, "DistanceThreshold", 0);
-    loaded.fMagnificationFactor = pDoc->GetFloatAttribute(node, "MagnificationFactor", 0);
+    loaded.fXAngle = pDoc->GetCheckedFloatAttribute(node, "XAngle", 0, CPhotoOp::kReadFrustumAngle);
+    loaded.fYAngle = pDoc->GetCheckedFloatAttribute(node, "YAngle", 0, CPhotoOp::kReadFrustumAngle);
+    loaded.fDistanceThreshold = pDoc->GetCheckedFloatAttribute(node, "DistanceThreshold", 0, CPhotoOp::kReadThreshold);
+    loaded.fMagnificationFactor =
+        pDoc->GetCheckedFloatAttribute(node, "MagnificationFactor", 0, CPhotoOp::kReadMagnification);
     return loaded;
 }
 

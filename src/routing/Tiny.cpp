@@ -215,7 +215,7 @@ void CTiny::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
         return;
     }
     delete[] pszName;
-    const D3DXVECTOR3 anchor = pDoc->GetVector3Attribute(element, "Anchor");
+    const D3DXVECTOR3 anchor = pDoc->GetCheckedVector3Attribute(element, "Anchor", kAnyCoordinate);
     auto* pTiny = new CTiny(&anchor, pProperties);
     if (pTiny->GetError())
         delete pTiny;

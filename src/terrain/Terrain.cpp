@@ -1,6 +1,7 @@
 #include "terrain/Terrain.h"
 
 #include "app/log/Log.h"
+#include "app/xml/FileNumber.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/MappedFile.h"
 #include "platform/fs/Path.h"
@@ -18,6 +19,10 @@ namespace {
 constexpr char kMagic[8] = {'B', 'R', 'E', 'L', 'M', 'D', 'E', 'M'};
 constexpr const char* kOpenCaption = "CTerrain::OpenDEMfile()";
 constexpr float kVerticalScale = 1.0f;
+// From a millimetre to a hundred kilometres: beyond, its inverse, which turns
+// every sample into a height, is no usable number (1e-39 made every height
+// infinite).
+constexpr FileNumberRange kCellSizeMeters{1e-3f, 1e5f};
 
 // The open elevation file and what is derived from it. The header copy keeps
 // its values after closing, as callers that held on to it expect.
@@ -59,7 +64,7 @@ bool IsUsableHeader(const DEMHEADER& header, std::size_t fileSize)
 {
     if (header.nColumns < 2 || header.nRows < 2)
         return false;
-    if (!std::isfinite(header.fCellSize) || header.fCellSize <= 0)
+    if (!(header.fCellSize >= kCellSizeMeters.fLowest && header.fCellSize <= kCellSizeMeters.fHighest))
         return false;
     std::size_t samples =
         static_cast<std::size_t>(header.nColumns) * static_cast<std::size_t>(header.nRows);
@@ -103,6 +108,7 @@ bool CTerrain::OpenDEMfile(const char* szPath)
     std::memcpy(&header, file.Data(), sizeof header);
     if (std::memcmp(header.szMagic, kMagic, sizeof kMagic) != 0 ||
         !IsUsableHeader(header, file.Size())) {
+        IsFileNumberInRange(szPath, "cell size", header.fCellSize, kCellSizeMeters, "the file is refused");
         MessageBox(nullptr, "DEM file invalid format", kOpenCaption, MB_OK);
         return false;
     }

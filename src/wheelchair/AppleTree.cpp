@@ -49,7 +49,7 @@ CAppleTree* CAppleTree::Create(const D3DXVECTOR3* pPosition)
 void CAppleTree::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
 {
     char* pszName = pDoc->GetStringAttribute(element, "PropertiesName", "");
-    const D3DXMATRIX world = pDoc->GetMatrixAttribute(element, "WorldMatrix");
+    const D3DXMATRIX world = pDoc->GetPlacementMatrixAttribute(element, "WorldMatrix");
     CMeshProperties* pProperties = CMeshProperties::GetByMeshName(pszName);
     if (!pProperties) {
         const std::string text = std::string("Mesh property not found: ") + pszName;

@@ -181,8 +181,8 @@ void CWheelchair::BindAnimations()
 
 void CWheelchair::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
 {
-    const D3DXVECTOR2 coords = pDoc->GetVector2Attribute(element, "Coords");
-    const float angle = pDoc->GetFloatAttribute(element, "Angle", 0.0f);
+    const D3DXVECTOR2 coords = pDoc->GetCheckedVector2Attribute(element, "Coords", kAnyCoordinate);
+    const float angle = pDoc->GetCheckedFloatAttribute(element, "Angle", 0.0f, kAnyCoordinate);
     const D3DXVECTOR3 at(coords.x, coords.y, 0);
     Create(&at, angle);
 }

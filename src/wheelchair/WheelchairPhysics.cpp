@@ -4,7 +4,6 @@
 #include "app/xml/XmlDocument.h"
 #include "wheelchair/WheelchairPhysicsDialog.h"
 
-#include <cmath>
 
 namespace {
 
@@ -38,10 +37,12 @@ void CWheelchairPhysics::Load(const char* pszPath)
         return;
     for (int n = 0; n < kSettingCount; ++n) {
         float* pSetting = GetSetting(n);
-        // A damaged number would stop or run away with the chair.
-        const float value = doc.GetFloatAttribute(root, kNames[n], *pSetting);
-        if (std::isfinite(value))
-            *pSetting = value;
+        // Held to its slider's ends: a negative friction speeds the chair up,
+        // and a top speed of 0 or below leaves the step's speed limit with
+        // its low bound above its high one.
+        const FileNumberRange range{CWheelchairPhysicsDialog::ValueAt(n, 0),
+                                    CWheelchairPhysicsDialog::ValueAt(n, CWheelchairPhysicsDialog::kTrackbarRange)};
+        *pSetting = doc.GetCheckedFloatAttribute(root, kNames[n], *pSetting, range);
     }
     doc.ReleaseNode(root);
     CWheelchairPhysicsDialog::Refresh();

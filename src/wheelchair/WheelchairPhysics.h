@@ -26,7 +26,9 @@ public:
     static float* GetSetting(int n);
 
     // A missing or unreadable file, or one without a root element, leaves
-    // every setting; a value that is not a finite number leaves that one.
+    // every setting; a value that is not a number leaves that one, and one
+    // beyond its slider's ends is taken to the nearer end, each said in the
+    // log.
     static void Load(const char* pszPath = kFileName);
     // A new document with the element "WheelchairPhysics" holding the seven
     // settings, replacing the file whole.

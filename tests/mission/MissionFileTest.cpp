@@ -116,7 +116,10 @@ TEST_P(BadMissionFileTest, isReportedOrReadWithoutHarm)
         EXPECT_EQ((std::vector<std::string>{c.error, path}), testsupport::LogLines());
         EXPECT_EQ(nullptr, CMission::GetCurrentMission());
     } else {
-        EXPECT_TRUE(testsupport::LogLines().empty());
+        // Nothing is said but the numbers held to their range, each with the
+        // file and the field.
+        for (const std::string& line : testsupport::LogLines())
+            EXPECT_EQ(0u, line.rfind("ERROR: " + path + ": ", 0)) << line;
         EXPECT_EQ(mission, CMission::GetCurrentMission());
     }
     // Whatever was read, the route answers without crashing.

@@ -128,7 +128,8 @@ TEST_F(RFSourceTest, malformedElementsReadAsSoundSources)
     } cases[] = {{"<RFSource/>", 0, 0, 0},
                  {"<RFSource XCoord=\"abc\" Radius=\"-40\" ModeFlags=\"1\"/>", 0, 0, 1},
                  {"<RFSource XCoord=\"7\" Radius=\"nan\"/>", 7, 0, 0},
-                 {"<RFSource XCoord=\"1e30\" Radius=\"1e30\" ModeFlags=\"3\"/>", 1e30f, 1e30f, 3}};
+                 // Beyond any terrain: held to the farthest a file may place anything.
+                 {"<RFSource XCoord=\"1e30\" Radius=\"1e30\" ModeFlags=\"3\"/>", kFileNumberReach, kFileNumberReach, 3}};
     for (const auto& c : cases) {
         ASSERT_TRUE(CSceneFile::Load(WriteScene(std::string(c.element) + "\n").c_str(), nullptr)) << c.element;
         ASSERT_EQ(1, CRFSource::GetCount()) << c.element;

@@ -46,13 +46,15 @@ TEST_F(PhysicsSettingsTest, aValueThatIsNotAFiniteNumberKeepsItsSettingAndTheRes
 
 TEST_F(PhysicsSettingsTest, savedSettingsComeBackAsTheyWere)
 {
+    // Values none of the defaults has, each within its slider's ends.
+    const float values[CWheelchairPhysics::kSettingCount] = {0.5f, 1.25f, 0.75f, 0.25f, 1.25f, 1.5f, 1.75f};
     for (int n = 0; n < CWheelchairPhysics::kSettingCount; ++n)
-        *CWheelchairPhysics::GetSetting(n) = 0.25f * float(n + 1);
+        *CWheelchairPhysics::GetSetting(n) = values[n];
     ASSERT_TRUE(CWheelchairPhysics::Save(Path().c_str()));
     CWheelchairPhysics::RestoreDefaults();
     CWheelchairPhysics::Load(Path().c_str());
     for (int n = 0; n < CWheelchairPhysics::kSettingCount; ++n)
-        EXPECT_FLOAT_EQ(0.25f * float(n + 1), *CWheelchairPhysics::GetSetting(n)) << n;
+        EXPECT_FLOAT_EQ(values[n], *CWheelchairPhysics::GetSetting(n)) << n;
 }
 
 TEST_F(PhysicsSettingsTest, theTrackbarsSpanTheirRangesAndShowTheDefaultsWhereTheyBelong)

@@ -2,6 +2,7 @@
 // events and writing the events back in its place.
 #include "app/log/Log.h"
 #include "app/script/Scenario.h"
+#include "routing/ThreatCloudDialog.h"
 
 #include <algorithm>
 #include <string>
@@ -52,7 +53,9 @@ bool CScenario::ReadEvent(XMLNODE node, SCRIPTEVENT& event)
 {
     char* name = GetNodeName(node);
     bool known = true;
-    event.fStartTime = GetFloatAttribute(node, "Time", 0.0f);
+    // Events are sorted by their time: one that is no number would leave the
+    // sort without an order.
+    event.fStartTime = GetCheckedFloatAttribute(node, "Time", 0.0f, kAnyLength);
     if (IsNamed(name, "LaunchConvoy")) {
         event.nKind = SCRIPTEVENT::kLaunchConvoy;
         char* manifest = GetStringAttribute(node, "ManifestName", " ");
@@ -66,11 +69,13 @@ bool CScenario::ReadEvent(XMLNODE node, SCRIPTEVENT& event)
         delete[] mission;
     } else if (IsNamed(name, "ThreatCloud")) {
         event.nKind = SCRIPTEVENT::kThreatCloud;
-        D3DXVECTOR3 coords = GetVector3Attribute(node, "Coords");
+        D3DXVECTOR3 coords = GetCheckedVector3Attribute(node, "Coords", kAnyCoordinate);
         event.afCoords[0] = coords.x;
         event.afCoords[1] = coords.y;
         event.afCoords[2] = coords.z;
-        event.fSpeed = GetFloatAttribute(node, "Speed", 0.5f);
+        // From walking to driving, as the threat cloud dialog offers.
+        event.fSpeed = GetCheckedFloatAttribute(node, "Speed", 0.5f,
+                                                {CThreatCloudDialog::kWalking, CThreatCloudDialog::kDriving});
     } else {
         std::string line = std::string("ERROR: Invalid scenario script operation: \"") + (name ? name : "") + "\"";
         LogPrint(line.c_str(), false);
@@ -95,8 +100,8 @@ void CScenario::ReadConvoyLegs(XMLNODE node, SCRIPTEVENT& event)
     // Every child is a leg, whatever its name.
     XMLNODE leg = FindChild(node, nullptr);
     for (int i = 0; i < legs && leg != INVALID_XMLNODE; ++i) {
-        D3DXVECTOR2 start = GetVector2Attribute(leg, "StartCoords");
-        D3DXVECTOR2 end = GetVector2Attribute(leg, "EndCoords");
+        D3DXVECTOR2 start = GetCheckedVector2Attribute(leg, "StartCoords", kAnyCoordinate);
+        D3DXVECTOR2 end = GetCheckedVector2Attribute(leg, "EndCoords", kAnyCoordinate);
         event.pLegs[i] = {start.x, start.y, end.x, end.y};
         XMLNODE next = GetNextSibling(leg);
         ReleaseNode(leg);

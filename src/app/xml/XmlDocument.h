@@ -19,6 +19,7 @@
 // invalid handle, null or the caller's default. Main thread only.
 #pragma once
 
+#include "app/xml/FileNumber.h"
 #include "platform/math/D3DXMath.h"
 #include "platform/uuid/Uuid.h"
 #include "platform/win/WinTypes.h"
@@ -111,6 +112,13 @@ public:
     // not a number or lies beyond any terrain reads as the identity, with one
     // log line naming the file and the attribute.
     D3DXMATRIX GetPlacementMatrixAttribute(XMLNODE node, const char* pszName);
+    // A number the program uses as it stands, checked as FileNumber.h says;
+    // missing or unreadable it is fDefault, unchecked and unsaid.
+    float GetCheckedFloatAttribute(XMLNODE node, const char* pszName, float fDefault, FileNumberRange range);
+    // A point whose coordinates are all in range, else the origin (also what
+    // a list of the wrong length reads as), said once.
+    D3DXVECTOR2 GetCheckedVector2Attribute(XMLNODE node, const char* pszName, FileNumberRange range);
+    D3DXVECTOR3 GetCheckedVector3Attribute(XMLNODE node, const char* pszName, FileNumberRange range);
     // The file the document was last loaded from ("" when none).
     const std::string& GetPath() const { return m_strPath; }
     GUID GetGuidAttribute(XMLNODE node, const char* pszName);

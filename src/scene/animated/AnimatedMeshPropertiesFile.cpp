@@ -112,10 +112,9 @@ void CAnimatedMeshProperties::ReadDocument(CXmlDocument* pDoc, XMLNODE root)
     m_nClass = pDoc->GetIntAttribute(root, "Class", 0);
     m_matTransform = pDoc->GetMatrixAttribute(root, "Transform");
     // A missing or unusable scale is 1: at 0 the figure would vanish, and the
-    // editor divides by the old scale and takes its logarithm.
-    m_fScalingFactor = pDoc->GetFloatAttribute(root, "ScalingFactor", 1.0f);
-    if (!std::isfinite(m_fScalingFactor) || m_fScalingFactor <= 0)
-        m_fScalingFactor = 1.0f;
+    // editor divides by the old scale and takes its logarithm. Unbounded, a
+    // scale of 1e37 made the bounding box infinite and kept it in the record.
+    m_fScalingFactor = pDoc->GetCheckedFloatAttribute(root, "ScalingFactor", 1.0f, kSliderFactor);
     m_fBrightness = pDoc->GetFloatAttribute(root, "Brightness", 0.0f);
     m_fOriginFactor = pDoc->GetFloatAttribute(root, "OriginFactor", 0.0f);
     m_vBoundingBoxMin = pDoc->GetVector3Attribute(root, "BoundingBoxMin");

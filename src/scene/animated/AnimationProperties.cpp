@@ -3,7 +3,6 @@
 #include "scene/animated/AnimatedMeshProperties.h"
 #include "scene/math/MathUtil.h"
 
-#include <cmath>
 
 CAnimationProperties::CAnimationProperties(CAnimatedMeshProperties* pOwner) : m_pOwner(pOwner)
 {
@@ -23,9 +22,7 @@ CAnimationProperties::CAnimationProperties(CAnimatedMeshProperties* pOwner, CXml
     m_nFlags = pDoc->GetIntAttribute(element, "Flags", 0);
     // A missing or unusable factor plays at normal speed: 0 would freeze the
     // figure, and the editor's speed scale takes its logarithm.
-    m_fSpeedFactor = pDoc->GetFloatAttribute(element, "SpeedFactor", 1.0f);
-    if (!std::isfinite(m_fSpeedFactor) || m_fSpeedFactor <= 0)
-        m_fSpeedFactor = 1.0f;
+    m_fSpeedFactor = pDoc->GetCheckedFloatAttribute(element, "SpeedFactor", 1.0f, kSliderFactor);
     Link();
 }
 

@@ -1,6 +1,7 @@
 #include "scene/markers/Ellipsoid.h"
 
 #include "platform/math/Pi.h"
+#include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 
 #include <cmath>
@@ -32,9 +33,7 @@ CEllipsoid::CEllipsoid(const D3DXMATRIX* pWorld, const D3DXVECTOR3& vRadii, int 
 CEllipsoid::CEllipsoid(float fRadius, float fStartAngle, float fEndAngle)
     : CGameObject(0xFFFFFFFF), m_vRadii(fRadius, fRadius, fRadius), m_fStartAngle(fStartAngle)
 {
-    // A bounded loop: an end of minus infinity or NaN would never catch up.
-    while (fEndAngle < fStartAngle && std::isfinite(fEndAngle) && std::isfinite(fStartAngle))
-        fEndAngle += kTwoPi;
+    fEndAngle = WindowEndAngle(fStartAngle, fEndAngle);
     m_fEndAngle = fEndAngle;
     m_nSlice = fEndAngle - fStartAngle < kTwoPi ? 1 : 0;
     Start(kKindFootprint, nullptr);

@@ -141,6 +141,19 @@ float UnitDraw() { return float(platform::Rand()) / float(platform::kRandMax); }
 
 } // namespace
 
+float WindowEndAngle(float fStart, float fEnd)
+{
+    // Up to here a turn still moves a float, and the loop stays short.
+    constexpr float kFarthestBearing = 1e5f;
+    if (!(std::fabs(fStart) <= kFarthestBearing && std::fabs(fEnd) <= kFarthestBearing))
+        return fEnd;
+    // Turn by turn, as the window has always been laid out, so that ordinary
+    // bearings land on the very same float.
+    while (fEnd < fStart)
+        fEnd += TWO_PI;
+    return fEnd;
+}
+
 void MatrixRotateWorldAxes(D3DXMATRIX* m, float ax, float ay, float az)
 {
     TurnColumns(m, 1, 2, ax);

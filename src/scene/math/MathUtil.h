@@ -33,6 +33,12 @@ D3DXMATRIX* MatrixNormalizeAxes(D3DXMATRIX* out, const D3DXMATRIX* in, float sca
 // level; identity axes when target is position.
 D3DXMATRIX* BuildLookMatrix(D3DXMATRIX* out, const D3DXVECTOR3* position, const D3DXVECTOR3* target);
 
+// The end of a bearing window that runs counter-clockwise from fStart:
+// fEnd raised by whole turns until it is not below fStart. An angle that is
+// not a number or lies beyond any bearing (where a turn no longer changes
+// the float) comes back unchanged rather than turning for ever.
+float WindowEndAngle(float fStart, float fEnd);
+
 // The first three elements of a row: an axis (rows 0 to 2) or the position (3).
 inline D3DXVECTOR3 MatrixRow(const D3DXMATRIX& m, int row)
 {

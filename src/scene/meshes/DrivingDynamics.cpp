@@ -171,8 +171,10 @@ void DRIVINGDYNAMICS::Read(CXmlDocument* pDoc, XMLNODE parent)
     XMLNODE element = pDoc->FindChild(parent, "DrivingDynamics");
     if (element == INVALID_XMLNODE)
         return;
+    // The physics step takes every value as it stands: one that is not a
+    // finite number of a sane size keeps what the record had.
     for (const FloatField& field : kFloats)
-        this->*field.member = pDoc->GetFloatAttribute(element, field.name, this->*field.member);
+        this->*field.member = pDoc->GetCheckedFloatAttribute(element, field.name, this->*field.member, kAnyCoordinate);
 
     XMLNODE sounds = pDoc->FindChild(element, "SoundFiles");
     if (sounds != INVALID_XMLNODE)
@@ -201,8 +203,8 @@ void DRIVINGDYNAMICS::ReadFloatArray(CXmlDocument* pDoc, XMLNODE parent, const c
         return;
     int count = 0;
     float* values = pDoc->GetFloatArrayAttribute(child, pszAttribute, &count);
-    if (values)
-        std::copy(values, values + std::min(count, nMax), pDest);
+    for (int i = 0; values && i < std::min(count, nMax); ++i)
+        pDest[i] = CheckFileNumber(pDoc->GetPath(), pszChild, values[i], pDest[i], kAnyCoordinate);
     delete[] values;
     pDoc->ReleaseNode(child);
 }

@@ -58,9 +58,10 @@ void CMeshProperties::ReadDocument(CXmlDocument* pDoc, XMLNODE root)
     m_fBrightness = FiniteOr(pDoc->GetFloatAttribute(root, "Brightness", 0.0f), 0.0f, "Brightness");
     m_fContrast = FiniteOr(pDoc->GetFloatAttribute(root, "Contrast", 0.0f), 0.0f, "Contrast");
     // A thin file takes what a new record gets: a missing scale read as 0
-    // would make the mesh vanish and be written back as 0.
+    // would make the mesh vanish and be written back as 0. Beyond what the
+    // Scale slider reaches, its bounds vanish or grow without end.
     m_fScalingFactor = pDoc->GetFloatAttribute(root, "ScalingFactor", kDefaultScalingFactor);
-    if (!std::isfinite(m_fScalingFactor) || m_fScalingFactor <= 0) {
+    if (!(m_fScalingFactor >= kSliderFactor.fLowest && m_fScalingFactor <= kSliderFactor.fHighest)) {
         LogBadField("ScalingFactor");
         m_fScalingFactor = kDefaultScalingFactor;
     }

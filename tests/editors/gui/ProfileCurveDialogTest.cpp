@@ -136,6 +136,21 @@ TEST_F(ProfileCurveDialogTest, loadingReadsTenPointsAndRefusesOtherRoots)
     }
 }
 
+// Each pass sweeps the edited heights, and the curve is drawn in pixels: a
+// damaged file's passes and points are held to the slider and to 0..1.
+TEST_F(ProfileCurveDialogTest, loadedPassesAndPointsAreHeldToTheirRanges)
+{
+    CTerrainEditor::SetProfileLoadPending(false);
+    D::Create(m_editor->GetHwnd());
+    WriteCurve("damaged.spc", "ProfileCurve", "nan,-5,1e9,0.5,inf", 2000000000);
+    platform::FileDialogService::QueueAnswer(m_folder.File("damaged.spc"));
+    testsupport::StartEmptyLog();
+    D::Get()->LoadFile(true);
+    EXPECT_EQ((std::vector<float>{0, 0, 1, 0.5f, 0, 0, 0, 0, 0, 0}), CurveY());
+    EXPECT_EQ(20, D::GetAutoSmoothPasses());
+    EXPECT_EQ(5u, testsupport::LogLines().size()) << "the passes and four points, each once";
+}
+
 // The first opening of a run brought up an error box where the demo has no
 // default curve; the demo now ships the editor's own curve as its default.
 TEST_F(ProfileCurveDialogTest, aMissingRememberedFileIsLoggedWithoutABoxAndTheDemosDefaultIsTheEditorsOwnCurve)

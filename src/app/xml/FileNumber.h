@@ -1,0 +1,35 @@
+// A number read from a file that the program goes on to use as it stands: a
+// size, a speed, a spacing, a bound of a loop. Such a number is checked where
+// it is read, once: one that is not a finite number takes the reader's
+// default (held to the range), one outside the range the program's own
+// editors give it is brought to the nearer end of that range, and either is
+// said in one log line that names the file and the field. What reaches the program is then always a number
+// it can use; nothing throws.
+#pragma once
+
+#include <string>
+
+struct FileNumberRange {
+    float fLowest;
+    float fHighest;
+    // A value below the range is no value at all (a factor of 0 or less): it
+    // takes the default rather than the lowest.
+    bool bBelowTakesDefault = false;
+};
+
+// Far beyond the largest terrain, in grid units or metres: for numbers no
+// editor bounds, such a value is damage.
+inline constexpr float kFileNumberReach = 1e6f;
+inline constexpr FileNumberRange kAnyCoordinate{-kFileNumberReach, kFileNumberReach};
+inline constexpr FileNumberRange kAnyLength{0.0f, kFileNumberReach};
+
+// True when value lies in range; else false, with the log line, which ends
+// in what the reader does instead ("the file is refused").
+bool IsFileNumberInRange(const std::string& file, const char* pszField, float value, FileNumberRange range,
+                         const std::string& instead);// What the editors' logarithmic Scale and Speed sliders reach, e^-10 to
+// e^10. A factor of 0 or less is none at all: the default stands in for it.
+inline constexpr FileNumberRange kSliderFactor{4.539993e-5f, 22026.465f, true};
+
+// value itself when it lies in range, else as above.
+float CheckFileNumber(const std::string& file, const char* pszField, float value, float fDefault,
+                      FileNumberRange range);

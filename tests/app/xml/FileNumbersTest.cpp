@@ -1,0 +1,519 @@
+// Every number a reader takes from a file and uses as it stands, against
+// the values a damaged or hand-edited file holds: what reaches the program
+// lies in the range its editors allow, a value outside it is said once in
+// the log with the file and the field, and no reading hangs or throws.
+#include "app/xml/FileNumber.h"
+#include "app/script/Scenario.h"
+#include "buildings/AtlasFolder.h"
+#include "buildings/Building.h"
+#include "environment/Cloud.h"
+#include "environment/Light.h"
+#include "environment/Lighting.h"
+#include "environment/ParticleSystem.h"
+#include "environment/ParticleSystemType.h"
+#include "mission/Mission.h"
+#include "mission/PhotoOp.h"
+#include "mission/RFSource.h"
+#include "mission/Waypoint.h"
+#include "platform/NullDevice.h"
+#include "routing/ConvoyManifest.h"
+#include "scene/animated/AnimatedMeshFolder.h"
+#include "scene/animated/AnimatedMeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
+#include "support/LogLines.h"
+#include "support/TempFolder.h"
+#include "terrain/Terrain.h"
+#include "wheelchair/WheelchairPhysics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace {
+
+// A reading that never ends fails the test program at its deadline instead
+// of stalling the run; the reading itself stays on the main thread, as in
+// the program.
+class Deadline {
+public:
+    explicit Deadline(std::string what) : m_what(std::move(what)), m_watch([this] { Watch(); }) {}
+    ~Deadline()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_bDone = true;
+        }
+        m_done.notify_one();
+        m_watch.join();
+    }
+
+private:
+    static constexpr std::chrono::seconds kLimit{20};
+    void Watch()
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_done.wait_for(lock, kLimit, [this] { return m_bDone; }))
+            return;
+        std::fprintf(stderr, "FAILED: %s still runs after %lld s\n", m_what.c_str(),
+                     static_cast<long long>(kLimit.count()));
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+
+    std::string m_what;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_bDone = false;
+    std::thread m_watch;
+};
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string Attribute(const std::string& field, const std::string& value) { return field + "=\"" + value + "\""; }
+
+// The attribute a row sets, after the element's usual ones but the one it
+// replaces: an attribute given twice would leave the file unreadable.
+std::string Attributes(std::initializer_list<std::pair<const char*, const char*>> usual, const std::string& attribute)
+{
+    std::string text;
+    for (const auto& [name, value] : usual)
+        if (attribute.rfind(std::string(name) + "=", 0) != 0)
+            text += Attribute(name, value) + " ";
+    return text + attribute;
+}
+
+// One file format: where its file lies, its text with one attribute set, and
+// what the program took from it after reading.
+struct Reader {
+    const char* file;
+    std::function<std::string(const std::string& attribute)> text;
+    std::function<float(const std::string& path, const std::string& field)> read;
+};
+
+const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n";
+
+float ReadWaypoint(const std::string& path, const std::string& field)
+{
+    auto* mission = new CMission(path.c_str());
+    const CWaypoint* w = mission->GetFirstWaypoint();
+    if (!w)
+        return NAN;
+    if (field == "FormationSpacing")
+        return w->GetFormationSpacing();
+    if (field == "MetersAboveTerrain")
+        return w->GetMetersAboveTerrain();
+    if (field == "Xcoord")
+        return w->GetCoordinates().x;
+    if (field == "DistanceTolerance")
+        return w->GetDistanceToleranceMeters();
+    return w->GetSpacingToleranceMeters();
+}
+
+const Reader kWaypoint{
+    "route.mis",
+    [](const std::string& a) {
+        return kDeclaration + "<Mission Type=\"1\" Aircraft=\"3\"><Waypoint " +
+               Attributes({{"Xcoord", "10"}, {"Ycoord", "10"}}, a) + "/><Waypoint Xcoord=\"60\" Ycoord=\"10\"/><Waypoint Xcoord=\"60\" Ycoord=\"60\"/></Mission>";
+    },
+    ReadWaypoint};
+
+const Reader kMission{
+    "preview.mis",
+    [](const std::string& a) {
+        return kDeclaration + "<Mission Type=\"1\" " + a +
+               "><Waypoint Xcoord=\"10\" Ycoord=\"10\"/><Waypoint Xcoord=\"60\" Ycoord=\"10\"/></Mission>";
+    },
+    [](const std::string& path, const std::string& field) {
+        auto* mission = new CMission(path.c_str());
+        return field == "PreviewSpeed" ? mission->GetPreviewSpeed() : mission->GetPreviewAngle();
+    }};
+
+// The scene's elements are handed to their readers as the scene loader does.
+template <typename ReadElement>
+void ReadSceneElement(const std::string& path, const char* pszElement, ReadElement readElement)
+{
+    CXmlDocument doc;
+    ASSERT_EQ(S_OK, doc.Load(path.c_str()));
+    XMLNODE root = doc.GetRootElement();
+    XMLNODE element = doc.FindChild(root, pszElement);
+    readElement(&doc, element);
+    doc.ReleaseNode(element);
+    doc.ReleaseNode(root);
+}
+
+// A photo-op with its bearing window on: the footprint is laid out and a
+// flight asks whether it is fulfilled, both of which walk the window.
+const Reader kPhotoOp{
+    "photo.mob",
+    [](const std::string& a) {
+        return kDeclaration + "<Scene><PhotoOp " +
+               Attributes({{"Coords", "5,5"},
+                           {"Flags", "1"},
+                           {"StartAngle", "1"},
+                           {"EndAngle", "2"},
+                           {"MagnificationFactor", "2"},
+                           {"DistanceThreshold", "50"}},
+                          a) +
+               "/></Scene>";
+    },
+    [](const std::string& path, const std::string& field) {
+        ReadSceneElement(path, "PhotoOp", CPhotoOp::LoadFromXml);
+        CPhotoOp* photoOp = CPhotoOp::GetFirstPhotoOp();
+        if (!photoOp)
+            return NAN;
+        photoOp->UpdateFootprint();
+        const D3DXVECTOR3 aircraft(-20, 5, 30);
+        photoOp->IsSatisfiedFrom(&aircraft);
+        if (field == "StartAngle")
+            return photoOp->GetStartAngle();
+        if (field == "EndAngle")
+            return photoOp->GetEndAngle();
+        if (field == "MagnificationFactor")
+            return photoOp->GetMagnificationFactor();
+        return photoOp->GetDistanceThreshold();
+    }};
+
+const Reader kLighting{
+    "lit.mob", [](const std::string& a) { return kDeclaration + "<Scene><Lighting " + a + "/></Scene>"; },
+    [](const std::string& path, const std::string& field) {
+        ReadSceneElement(path, "Lighting", LoadLightingFromFile);
+        if (field == "AmbientIntensity")
+            return float(GetAmbientPercent());
+        if (field == "DirectionalIntensity")
+            return float(GetDirectionalPercent());
+        return field == "SpecularIntensity" ? CTerrain::GetSpecularIntensity() : CTerrain::GetSpecularPower();
+    }};
+
+const Reader kConvoy{
+    "Trucks.cvy",
+    [](const std::string& a) {
+        return kDeclaration + "<Convoy " + Attributes({{"Flags", "0"}, {"Speed", "2"}, {"Spacing", "6"}}, a) + "/>";
+    },
+    [](const std::string& path, const std::string& field) {
+        CConvoyManifest manifest(path.c_str());
+        return field == "Speed" ? manifest.GetSpeed() : manifest.GetSpacing();
+    }};
+
+const Reader kWheelchair{
+    "WheelchairPhysics.xml", [](const std::string& a) { return kDeclaration + "<WheelchairPhysics " + a + "/>"; },
+    [](const std::string& path, const std::string& field) {
+        CWheelchairPhysics::RestoreDefaults();
+        CWheelchairPhysics::Load(path.c_str());
+        for (int n = 0; n < CWheelchairPhysics::kSettingCount; ++n)
+            if (field == CWheelchairPhysics::GetAttributeName(n))
+                return *CWheelchairPhysics::GetSetting(n);
+        return NAN;
+    }};
+
+// Read from "AnimatedMeshes\Figure.amp" under the working directory, as
+// the program finds its records.
+const Reader kAnimatedRecord{
+    "AnimatedMeshes/Figure.amp",
+    [](const std::string& a) {
+        const bool bOfAnimation = a.rfind("SpeedFactor", 0) == 0;
+        return kDeclaration + "<AnimatedMesh MeshName=\"Bar.x\" " + (bOfAnimation ? "" : a) +
+               "><Animations><Animation Name=\"Walk\" Flags=\"1\" " + (bOfAnimation ? a : "") +
+               "/></Animations></AnimatedMesh>";
+    },
+    [](const std::string&, const std::string& field) {
+        CAnimatedMeshProperties::DeleteAll();
+        auto* record = new CAnimatedMeshProperties("Figure");
+        const CAnimationProperties* walk = record->GetFirstAnimation();
+        return field == "ScalingFactor" ? record->m_fScalingFactor : walk ? walk->m_fSpeedFactor : NAN;
+    }};
+
+// The elevation file's header holds the cell size at byte 28; a file that is
+// refused leaves the terrain open before it, whose ground stays finite.
+const Reader kElevation{
+    "ground.sem",
+    [](const std::string& a) {
+        const float cellSize = std::strtof(a.substr(a.find('"') + 1).c_str(), nullptr);
+        const std::int32_t columns = 4, rows = 4;
+        std::string bytes(128 + columns * rows * 2, '\0');
+        std::memcpy(bytes.data(), "BRELMDEM", 8);
+        std::memcpy(bytes.data() + 20, &columns, 4);
+        std::memcpy(bytes.data() + 24, &rows, 4);
+        std::memcpy(bytes.data() + 28, &cellSize, 4);
+        for (int i = 0; i < columns * rows; ++i)
+            bytes[128 + 2 * i] = char(10 + i);
+        return bytes;
+    },
+    [](const std::string& path, const std::string&) {
+        CTerrain::OpenDEMfile(path.c_str());
+        for (float x : {0.5f, 1.7f, 2.5f})
+            if (!std::isfinite(CTerrain::GetElevation(x, 1.5f)))
+                return NAN;
+        return CTerrain::GetCellSizeKm() * 1000;
+    }};
+
+// Scene elements of lights, RF sources and plumes.
+const Reader kLight{
+    "lamp.mob",
+    [](const std::string& a) {
+        return kDeclaration + "<Scene><Light " + Attributes({{"Type", "1"}, {"Range", "50"}, {"Angle", "1"}}, a) +
+               "/></Scene>";
+    },
+    [](const std::string& path, const std::string& field) {
+        ReadSceneElement(path, "Light", CLight::LoadFromFile);
+        const CLight* light = CLight::GetFirstLight();
+        return !light ? NAN : field == "Range" ? light->GetRange() : light->GetConeAngle();
+    }};
+
+const Reader kRFSource{
+    "jammer.mob",
+    [](const std::string& a) {
+        return kDeclaration + "<Scene><RFSource " + Attributes({{"XCoord", "5"}, {"YCoord", "5"}, {"Radius", "40"}}, a) +
+               " ModeFlags=\"1\"/></Scene>";
+    },
+    [](const std::string& path, const std::string& field) {
+        ReadSceneElement(path, "RFSource", CRFSource::LoadFromXml);
+        CRFSource* source = CRFSource::GetFirst();
+        return !source ? NAN : field == "Radius" ? source->GetRadius() : source->GetWorldMatrix()->_41;
+    }};
+
+// A plume's period and its puffs' description; a frame runs after loading,
+// which is where a period too short to advance the clock hung.
+const Reader kPlume{
+    "plume.mob",
+    [](const std::string& a) {
+        const bool bOfPuffs = a.rfind("LifeSpan", 0) == 0;
+        // The place is three numbers, the row's value the first of them.
+        const bool bPlace = a.rfind("Coords", 0) == 0;
+        const std::string place = bPlace ? a.substr(0, a.size() - 1) + ",5,0\"" : "Coords=\"5,5,0\"";
+        const std::string plume = bOfPuffs || bPlace ? "VoxelPeriod=\"1\"" : a;
+        return kDeclaration + "<Scene><Plume " + place + " " + plume + "><VoxelDesc " +
+               (bOfPuffs ? a : "LifeSpan=\"5\"") + "/></Plume></Scene>";
+    },
+    [](const std::string& path, const std::string& field) {
+        ReadSceneElement(path, "Plume", CCloud::LoadFromFile);
+        CCloud* plume = CCloud::GetFirst();
+        if (!plume)
+            return NAN;
+        // Later each time, so that the clock has moved on since the plume
+        // was made.
+        static float s_fNow = 0;
+        s_fNow += 1000;
+        CGameObject::FrameMoveAll(s_fNow, 1.0f, 1.0f);
+        if (field == "Coords")
+            return plume->GetWorldMatrix()->_41;
+        return field == "VoxelPeriod" ? plume->GetPeriod() : plume->GetDescription().LifeSpan;
+    }};
+
+// A mesh record with its vehicle's driving dynamics, under "Models".
+const Reader kMeshRecord{
+    "Models/Probe.smp",
+    [](const std::string& a) {
+        const bool bOfVehicle = a.rfind("ForwardSpeed", 0) == 0;
+        return kDeclaration + "<MeshProperties File=\"Probe.x\" " + (bOfVehicle ? "" : a) + "><DrivingDynamics " +
+               (bOfVehicle ? a : "") + "/></MeshProperties>";
+    },
+    [](const std::string&, const std::string& field) {
+        CMeshProperties::DeleteAll();
+        CMeshProperties::LoadAll();
+        CMeshProperties* record = CMeshProperties::GetByMeshName("Probe");
+        if (!record)
+            return NAN;
+        return field == "ScalingFactor" ? record->GetScalingFactor() : record->GetDrivingDynamics()->ForwardSpeed;
+    }};
+
+// The scenario's script: events are sorted by their time as they are read.
+const Reader kScenario{
+    "town.scn",
+    [](const std::string& a) {
+        const bool bOfCloud = a.rfind("Speed", 0) == 0;
+        return kDeclaration + "<Brelmora><Script><LaunchMission Time=\"5\" Name=\"a\"/><ThreatCloud Coords=\"1,2,0\" " +
+               (bOfCloud ? a + " Time=\"3\"" : a + " Speed=\"1\"") +
+               "/><LaunchMission Time=\"1\" Name=\"b\"/></Script></Brelmora>";
+    },
+    [](const std::string& path, const std::string& field) {
+        CScenario::Destroy();
+        CScenario::Create(path.c_str());
+        for (int i = 0; i < CScenario::GetEventCount(); ++i) {
+            const SCRIPTEVENT* event = CScenario::GetEvent(i);
+            if (event->nKind == SCRIPTEVENT::kThreatCloud)
+                return field == "Time" ? event->fStartTime : event->fSpeed;
+        }
+        return NAN;
+    }};
+
+// A particle-system type, read into a fresh record.
+const Reader kParticles{
+    "Smoke.par",
+    [](const std::string& a) {
+        // A velocity is three numbers, the row's value the first of them.
+        const std::string attribute = a.rfind("MinVelocity", 0) == 0 ? a.substr(0, a.size() - 1) + ",0,1\"" : a;
+        return kDeclaration + "<ParticleSystem NumParticles=\"10\" " + attribute + "/>";
+    },
+    [](const std::string& path, const std::string& field) {
+        CParticleSystemType type;
+        CParticleSystem::CreateFromFile(&type, path.c_str());
+        return field == "MaxLifespan" ? type.MaxLifespan : type.MinVelocity.x;
+    }};
+
+// A building with a photo-op on its first face.
+const Reader kBuilding{
+    "block.mob",
+    [](const std::string& a) {
+        const bool bOfFace = a.rfind("XAngle", 0) == 0;
+        return kDeclaration + "<Scene><Building " + (bOfFace ? "XCoord=\"5\"" : a) +
+               " YCoord=\"5\"><BldgDesc/><PhotoOp Index=\"0\" " + (bOfFace ? a : "XAngle=\"0.5\"") +
+               "/></Building></Scene>";
+    },
+    [](const std::string& path, const std::string& field) {
+        // Buildings need their texture atlas in the working directory while
+        // they live.
+        buildingtest::AtlasFolder atlas;
+        atlas.Write();
+        ReadSceneElement(path, "Building", CBuilding::LoadFromXml);
+        CBuilding* building = CBuilding::GetFirstBuilding();
+        const float taken = !building || !building->GetFacePhotoOp(0) ? NAN
+                            : field == "XAngle"                        ? building->GetFacePhotoOp(0)->GetXAngle()
+                                                                       : building->GetWorldMatrix()->_41;
+        CGameObject::DeleteAll();
+        return taken;
+    }};
+
+struct Field {
+    const Reader* reader;
+    const char* name;
+    FileNumberRange allowed;
+};
+
+const Field kFields[] = {
+    {&kWaypoint, "FormationSpacing", {0, 35000}},
+    {&kWaypoint, "MetersAboveTerrain", {-1e6f, 1e6f}},
+    {&kWaypoint, "Xcoord", {-1e6f, 1e6f}},
+    {&kWaypoint, "DistanceTolerance", {0, 1e6f}},
+    {&kWaypoint, "SpacingTolerance", {0, 1e6f}},
+    {&kMission, "PreviewSpeed", {0.1f, 30}},
+    {&kMission, "PreviewAngle", {0, 1.5f}},
+    {&kLighting, "SpecularIntensity", {0, 1}},
+    {&kLighting, "SpecularPower", {0, 50}},
+    {&kLighting, "AmbientIntensity", {0, 100}},
+    {&kLighting, "DirectionalIntensity", {0, 100}},
+    {&kConvoy, "Speed", {0.5f, 5}},
+    {&kConvoy, "Spacing", {1, 50}},
+    {&kWheelchair, "Acceleration", {0.3f, 1.6f}},
+    {&kWheelchair, "Braking", {1, 3}},
+    {&kWheelchair, "Gravity", {0.2f, 1.4f}},
+    {&kWheelchair, "Friction", {0.01f, 0.4f}},
+    {&kWheelchair, "TopSpeed", {0.7f, 2.5f}},
+    {&kWheelchair, "TurnRate", {0.5f, 2.5f}},
+    {&kWheelchair, "CamTurnRate", {1.5707964f, 10.995575f}},
+    {&kAnimatedRecord, "ScalingFactor", {4.539993e-5f, 22026.465f}},
+    {&kAnimatedRecord, "SpeedFactor", {4.539993e-5f, 22026.465f}},
+    {&kElevation, "cell size", {1e-3f, 1e5f}},
+    {&kLight, "Range", {0, 1e6f}},
+    {&kLight, "Angle", {0, 3.1415927f}},
+    {&kRFSource, "Radius", {0, 1e6f}},
+    {&kRFSource, "XCoord", {-1e6f, 1e6f}},
+    {&kMeshRecord, "ScalingFactor", {4.539993e-5f, 22026.465f}},
+    {&kMeshRecord, "ForwardSpeed", {-1e6f, 1e6f}},
+    {&kParticles, "MaxLifespan", {-1e6f, 1e6f}},
+    {&kParticles, "MinVelocity", {-1e6f, 1e6f}},
+    {&kBuilding, "XCoord", {-1e6f, 1e6f}},
+    {&kBuilding, "XAngle", {-1.4137167f, 1.4137167f}},
+    {&kScenario, "Time", {0, 1e6f}},
+    {&kScenario, "Speed", {0.3f, 1.5f}},
+    // Last, as a reading that hangs ends the whole run.
+    {&kPlume, "VoxelPeriod", {0.1f, 1e6f}},
+    {&kPlume, "LifeSpan", {-1e6f, 1e6f}},
+    {&kPlume, "Coords", {-1e6f, 1e6f}},
+    {&kPhotoOp, "MagnificationFactor", {0, 9.9f}},
+    {&kPhotoOp, "DistanceThreshold", {0, 500}},
+    {&kPhotoOp, "EndAngle", {-3.1415927f, 3.1415927f}},
+    {&kPhotoOp, "StartAngle", {-3.1415927f, 3.1415927f}},
+};
+
+// nan, both infinities, huge, tiny and negative.
+const char* const kValues[] = {"nan", "inf", "-inf", "1e9", "1e37", "1e-39", "-5"};
+
+int LinesNaming(const std::string& file, const std::string& field)
+{
+    const std::vector<std::string> lines = testsupport::LogLines();
+    return int(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(file) != std::string::npos && line.find(field) != std::string::npos;
+    }));
+}
+
+class FileNumbersTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A terrain of 1-metre cells to fall back on when an elevation file
+        // is refused.
+        std::filesystem::create_directory(m_figures.Folder().parent_path() / "Models");
+        const std::string good = m_figures.Folder().parent_path().string() + "/good.sem";
+        WriteText(good, kElevation.text("cell=\"1\""));
+        ASSERT_TRUE(CTerrain::OpenDEMfile(good.c_str()));
+    }
+    void TearDown() override
+    {
+        CGameObject::DeleteAll();
+        CMeshProperties::DeleteAll();
+        CScenario::Destroy();
+        CTerrain::CloseDEMfile();
+        CConvoyManifest::DeleteAll();
+        CWheelchairPhysics::RestoreDefaults();
+        m_lighting.Restore();
+    }
+
+    struct LightingKept {
+        float specularIntensity = CTerrain::GetSpecularIntensity();
+        float specularPower = CTerrain::GetSpecularPower();
+        int ambient = GetAmbientPercent();
+        int directional = GetDirectionalPercent();
+        void Restore() const
+        {
+            SetAmbientPercent(ambient);
+            SetDirectionalPercent(directional);
+            CTerrain::SetSpecularIntensity(specularIntensity);
+            CTerrain::SetSpecularPower(specularPower);
+        }
+    };
+
+    nulltest::NullDevice m_device;
+    LightingKept m_lighting;
+    // Also the working directory, where the animated-mesh records are found.
+    scenetest::AnimatedMeshFolder m_figures;
+};
+
+TEST_F(FileNumbersTest, everyNumberReadIsHeldToWhatTheEditorsAllowAndABadOneIsSaidOnce)
+{
+    for (const Field& f : kFields) {
+        for (const char* value : kValues) {
+            const std::string row = std::string(f.reader->file) + " " + f.name + "=" + value;
+            SCOPED_TRACE(row);
+            const std::string path = (m_figures.Folder().parent_path() / f.reader->file).string();
+            WriteText(path, f.reader->text(Attribute(f.name, value)));
+            testsupport::StartEmptyLog();
+            float taken = NAN;
+            {
+                Deadline deadline(row);
+                EXPECT_NO_THROW(taken = f.reader->read(path, f.name));
+            }
+            EXPECT_TRUE(taken >= f.allowed.fLowest && taken <= f.allowed.fHighest) << "took " << taken;
+            const float written = std::strtof(value, nullptr);
+            const bool bOutside = !(written >= f.allowed.fLowest && written <= f.allowed.fHighest);
+            const std::string file = std::filesystem::path(f.reader->file).filename().string();
+            EXPECT_EQ(bOutside ? 1 : 0, LinesNaming(file, f.name));
+            CGameObject::DeleteAll();
+        }
+    }
+}
+
+} // namespace
