@@ -82,7 +82,7 @@ void CCASLaunchDialog::Open(HWND hParent)
     auto* grid = new QGridLayout(s_pDialog);
     auto* list = new QListWidget(s_pDialog);
     list->setObjectName("1549");
-    // Position 0 is the top of the bar, the fastest. Its Part sets no line
+    // Position 0 is the top of the bar, the fastest. Nothing sets its line
     // or page size: the platform's own. The speed is read at the launch.
     auto* trackbar = new platform::Trackbar(Qt::Vertical, s_pDialog);
     trackbar->setObjectName("1049");

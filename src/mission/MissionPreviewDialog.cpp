@@ -78,7 +78,7 @@ void CMissionPreviewDialog::Open(CMission* pMission, HWND hParent)
     }
     s_pSpeed->setValue(SpeedToPosition(pMission->GetPreviewSpeed()));
     s_pAngle->setValue(AngleToPosition(pMission->GetPreviewAngle()));
-    // Their Part sets no page size: the platform's own.
+    // No page size is set: the platform's own.
     trackbar::ConnectScroll(s_pSpeed, trackbar::kPlatformPageSize,
                             [](int code, int position) { OnScroll(true, code, position); });
     trackbar::ConnectScroll(s_pAngle, trackbar::kPlatformPageSize,

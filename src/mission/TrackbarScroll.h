@@ -25,7 +25,7 @@ constexpr int kThumbTrack = TB_THUMBTRACK;
 // Whether the code is one the dialogs act on (paging or the thumb).
 inline bool Acts(int nCode) { return nCode >= kPageUp && nCode <= kThumbTrack; }
 
-// A page size a dialog's Part does not set: the platform's own.
+// A page size a dialog does not set: the platform's own.
 constexpr int kPlatformPageSize = -1;
 
 // Also sets the line size to 0 and the page size given. The handler gets

@@ -13,7 +13,7 @@
 
 namespace {
 
-// Its top is position 0, as the factor 1.0. The Part sets no line or page
+// Its top is position 0, as the factor 1.0. Nothing sets its line or page
 // size: the platform's own.
 platform::Trackbar* Trackbar(const char* pszId, QWidget* pParent)
 {

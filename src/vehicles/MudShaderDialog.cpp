@@ -44,7 +44,7 @@ void CMudShaderDialog::Show(HWND hParent)
     s_pDialog->setObjectName(QString::number(kDialogId));
     s_pDialog->setWindowTitle("Mud Shader Dialog");
     auto* layout = new QVBoxLayout(s_pDialog);
-    // Its Part sets no line or page size: the platform's own.
+    // Nothing sets its line or page size: the platform's own.
     s_pTrackbar = new platform::Trackbar(Qt::Horizontal, s_pDialog);
     s_pTrackbar->setObjectName(QString::number(kMudTrackbar));
     s_pTrackbar->setRange(kMinPosition, kMaxPosition);

@@ -109,7 +109,7 @@ void CMeshAppearancePage::BuildSliders()
     // Each bar over what it shows or resets.
     QBoxLayout* scale = AddTrackbarColumn(this, row, "Scale", kScale, kScaleMax, [this](int n) { OnScale(n); });
     scale->addWidget(AddLabel(this, nullptr, kScaleText, ""), 0, Qt::AlignHCenter);
-    // The Part gives the brightness and contrast bars no line or page size.
+    // The brightness and contrast bars are given no line or page size.
     QBoxLayout* brightness =
         AddTrackbarColumn(this, row, "Brightness", kBrightness, kBalanceMax,
                           [this, record](int n) { OnBalance(&record->m_fBrightness, n); }, TrackbarSteps::kPlatform);

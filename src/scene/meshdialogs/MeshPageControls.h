@@ -28,7 +28,7 @@ QRadioButton* AddRadio(QWidget* pPage, QBoxLayout* pLayout, int nId, const char*
 QPushButton* AddButton(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText);
 QLabel* AddLabel(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText);
 // How a track bar steps: most of the pages' bars have line size 0 and page
-// size 1; a bar whose Part sets neither has the platform's own.
+// size 1; a bar that sets neither has the platform's own.
 enum class TrackbarSteps { kLine0Page1, kPlatform };
 
 // A track bar whose handler acts on page steps and the thumb only (scroll

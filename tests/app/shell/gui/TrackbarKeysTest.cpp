@@ -2,10 +2,10 @@
 // takes the keyboard and the wheel as the platform's trackbar does: Page Up,
 // Up and Left lower its position (the thumb goes up on a vertical bar, left
 // on a horizontal one) and Page Down, Down and Right raise it, by the page
-// and line sizes its Part gives it; Home and End take it to its lowest and
+// and line sizes its window gives it; Home and End take it to its lowest and
 // highest position; a turn of the wheel is a line step, whatever modifier
 // is held. Each move reaches the bar's owner with its own scroll code, and
-// the value the bar edits changes exactly when the Part's handler acts on
+// the value the bar edits changes exactly when its window's handler acts on
 // that code: most act on page steps and the thumb only, a few on every
 // code, and the pop-up slider of the terrain editor sends nothing for Home
 // and End.
@@ -125,7 +125,7 @@ constexpr unsigned kPageAndThumb = Bit(TB_PAGEUP) | Bit(TB_PAGEDOWN) | Bit(TB_TH
 // The quadtree's bars: a drag shows its label only, the release applies.
 constexpr unsigned kPageAndRelease = Bit(TB_PAGEUP) | Bit(TB_PAGEDOWN) | Bit(TB_THUMBPOSITION);
 constexpr unsigned kEveryCode = 0x1FF;
-// A size the bar's Part does not set: the platform's own (line size 1, a
+// A size the bar's window does not set: the platform's own (line size 1, a
 // page of a fifth of the range).
 constexpr int kOwn = -1;
 
@@ -139,7 +139,7 @@ struct Bar {
     unsigned acts;
     // What the bar's handler sets, read back.
     std::function<double()> value;
-    // The Part keeps it disabled in this window: no key reaches it.
+    // Kept disabled in this window: no key reaches it.
     bool enabled = true;
 };
 
@@ -218,19 +218,18 @@ D3DXMATRIX OnTheGround(float x, float y)
 
 // The windows and their bars.
 
-// Part 1.130.
 TrackbarWindow SoundControl()
 {
-    return Opened("Sound control (Part 1.130)", "SoundControl", [] {
+    return Opened("Sound control", "SoundControl", [] {
         return std::vector<Bar>{{"Master volume", [] { return static_cast<QSlider*>(CSoundDialog::GetSlider()); }, 0,
                                  100, kPageAndThumb, [] { return double(CSound::GetMasterVolume()); }}};
     });
 }
 
-// Part 1.115. No force-feedback joystick: the gain slider stays disabled.
+// No force-feedback joystick: the gain slider stays disabled.
 TrackbarWindow ConfigureControls()
 {
-    return Opened("Configure controls (Part 1.115)", "ConfigureControls", [] {
+    return Opened("Configure controls", "ConfigureControls", [] {
         auto settings = [] { return CUserControls::GetUserControls()->GetSettings(); };
         auto bar = [](int nId) { return [nId] { return In(Widget(CControlsDialog::GetDialog()), nId); }; };
         return std::vector<Bar>{
@@ -256,13 +255,13 @@ void PressTransport(CPlayControls::Button button)
     }
 }
 
-// Part 1.132: the position slider of the message archive, playing back a
+// The position slider of the message archive, playing back a
 // record of three values.
 TrackbarWindow MessageArchive()
 {
     static ArchiveProbe* s_pProbe = nullptr;
     static testsupport::TempFolder* s_pFolder = nullptr;
-    TrackbarWindow window{"Message archive (Part 1.132)", kBrelmora,
+    TrackbarWindow window{"Message archive", kBrelmora,
                           [](CTalvex& app, Scene&) {
                               s_pFolder = new testsupport::TempFolder;
                               s_pProbe = new ArchiveProbe;
@@ -301,10 +300,10 @@ TrackbarWindow MessageArchive()
     return window;
 }
 
-// Part 1.124: the script window over a script of one threat cloud.
+// The script window over a script of one threat cloud.
 TrackbarWindow ScriptWindow()
 {
-    TrackbarWindow window{"Scrub forward (Part 1.124)", kBrelmora,
+    TrackbarWindow window{"Scrub forward", kBrelmora,
                           [](CTalvex&, Scene&) {
                               CScenario::ForgetScriptWindowPlace();
                               CScenario::OpenScriptWindow();
@@ -325,7 +324,7 @@ TrackbarWindow ScriptWindow()
     return window;
 }
 
-// Part 1.135, used by Part 11.112: the terrain editor's two pop-up
+// The terrain editor's two pop-up
 // parameter sliders, which send nothing for Home and End.
 TrackbarWindow PopupSliders()
 {
@@ -336,7 +335,7 @@ TrackbarWindow PopupSliders()
             return popup ? In(Widget(popup->GetHwnd()), QString()) : nullptr;
         };
     };
-    return {"Terrain editor's pop-up sliders (Parts 1.135, 11.112)", kBrelmora,
+    return {"Terrain editor's pop-up sliders", kBrelmora,
             [panel](CTalvex&, Scene&) {
                 panel()->ToggleSlider(CTerrainToolPanel::kHeightSliderButton);
                 panel()->ToggleSlider(CTerrainToolPanel::kRangeSliderButton);
@@ -357,14 +356,14 @@ TrackbarWindow PopupSliders()
             }};
 }
 
-// Part 2.122, for a mesh object of class 6 (free rotation).
+// For a mesh object of class 6 (free rotation).
 TrackbarWindow MeshProperties()
 {
     static CMeshObject* s_pObject = nullptr;
     auto page = [](int nPage) { return CMeshPropertiesDialog::GetOpen()->GetPage(nPage); };
     auto bar = [page](int nPage, int nId) { return [page, nPage, nId] { return In(page(nPage), nId); }; };
     auto record = [] { return CMeshPropertiesDialog::GetOpen()->GetProperties(); };
-    return {"Mesh properties (Part 2.122)", kBrelmora,
+    return {"Mesh properties", kBrelmora,
             [](CTalvex& app, Scene& scene) {
                 CMeshProperties* box = BoxRecord(scene, 6);
                 const D3DXMATRIX world = OnTheGround(32, 32);
@@ -399,8 +398,8 @@ TrackbarWindow MeshProperties()
             }};
 }
 
-// Part 2.134 (the Mesh page) and Part 2.133 (the walking figure's Instance
-// page, its speed adjusted).
+// The Mesh page and the walking figure's Instance page, its speed
+// adjusted.
 TrackbarWindow AnimatedMeshProperties()
 {
     static CGenericAnimatedMesh* s_pFigure = nullptr;
@@ -408,7 +407,7 @@ TrackbarWindow AnimatedMeshProperties()
     auto mesh = [](int nId) {
         return [nId] { return In(CAnimatedMeshPropertiesDialog::GetMeshPage(), nId); };
     };
-    return {"Animated mesh properties (Parts 2.134, 2.133)", kBrelmora,
+    return {"Animated mesh properties", kBrelmora,
             [](CTalvex&, Scene& scene) {
                 scene.animated = std::make_unique<scenetest::AnimatedMeshFolder>();
                 scene.animated->WriteBarRecord("Bar");
@@ -444,10 +443,9 @@ TrackbarWindow AnimatedMeshProperties()
             }};
 }
 
-// Part 3.105.
 TrackbarWindow Quadtree()
 {
-    return Opened("Quadtree parameters (Part 3.105)", "QuadtreeParameters", [] {
+    return Opened("Quadtree parameters", "QuadtreeParameters", [] {
         auto bar = [](int nId) { return [nId] { return In(CQuadtreeDialog::GetWidget(), nId); }; };
         return std::vector<Bar>{
             {"Tolerance", bar(CQuadtreeDialog::kToleranceSlider), 0, 10, kPageAndRelease,
@@ -458,10 +456,9 @@ TrackbarWindow Quadtree()
     });
 }
 
-// Part 4.102.
 TrackbarWindow Flywheel()
 {
-    return Opened("Flywheel settings (Part 4.102)", "FlywheelSettings", [] {
+    return Opened("Flywheel settings", "FlywheelSettings", [] {
         using S = CCamera::FLYWHEELSETTINGS;
         const struct {
             const char* name;
@@ -481,7 +478,7 @@ TrackbarWindow Flywheel()
     });
 }
 
-// Part 5.111: the Universal and Layers pages, and the Light page of a spot
+// The Universal and Layers pages, and the Light page of a spot
 // light.
 TrackbarWindow LightingManager()
 {
@@ -497,7 +494,7 @@ TrackbarWindow LightingManager()
     auto spot = [] { return CLightingManager::Get()->GetLightPage()->GetLight(); };
     auto layer = [] { return CLightingManager::Get()->GetLayersPage()->GetCurrentLayer(); };
     auto profile = [] { return CTerrain::GetLayerProfile(); };
-    return {"Lighting manager (Part 5.111)", kBrelmora,
+    return {"Lighting manager", kBrelmora,
             [](CTalvex& app, Scene&) {
                 // As the planner's light tool places one, a spot light.
                 const D3DXMATRIX world = OnTheGround(32, 32);
@@ -539,10 +536,9 @@ TrackbarWindow LightingManager()
             }};
 }
 
-// Part 5.123.
 TrackbarWindow TreeProperties()
 {
-    return Opened("Tree properties (Part 5.123)", "TreeProperties", [] {
+    return Opened("Tree properties", "TreeProperties", [] {
         auto bar = [](int nId) { return [nId] { return In(CTreeDialog::GetDialog(), nId); }; };
         auto parameters = [] { return &CTreeDialog::GetTree()->Parameters(); };
         return std::vector<Bar>{
@@ -556,11 +552,11 @@ TrackbarWindow TreeProperties()
     });
 }
 
-// Part 5.132: the trackbars as the platform makes them; every code sets the
+// The trackbars as the platform makes them; every code sets the
 // field.
 TrackbarWindow ParticleEditor()
 {
-    return Opened("Particle system editor (Part 5.132)", "ParticleEditor", [] {
+    return Opened("Particle system editor", "ParticleEditor", [] {
         std::vector<Bar> bars;
         auto add = [&bars](const std::string& name, int nId, float CParticleSystemType::*field) {
             bars.push_back({name, [nId] { return In(CParticleSystemDialog::GetDialog(), nId); }, kOwn, kOwn,
@@ -615,10 +611,9 @@ TrackbarWindow ParticleEditor()
     });
 }
 
-// Part 6.105.
 TrackbarWindow MissionPreview()
 {
-    return Opened("Mission Preview (Part 6.105)", "MissionPreview", [] {
+    return Opened("Mission Preview", "MissionPreview", [] {
         auto mission = [] { return CMission::GetCurrentMission(); };
         return std::vector<Bar>{
             {"Speed", [] { return static_cast<QSlider*>(CMissionPreviewDialog::GetSpeedTrackbar()); }, 0, kOwn,
@@ -629,10 +624,9 @@ TrackbarWindow MissionPreview()
     });
 }
 
-// Part 6.112.
 TrackbarWindow PhotoOpProperties()
 {
-    return Opened("Photo-op properties (Part 6.112)", "PhotoOpProperties", [] {
+    return Opened("Photo-op properties", "PhotoOpProperties", [] {
         auto photoOp = [] { return CPhotoOpDialog::GetPhotoOp(); };
         return std::vector<Bar>{
             {"Frustum X angle", [] { return static_cast<QSlider*>(CPhotoOpDialog::GetXAngle()); }, 0, 1, kPageAndThumb,
@@ -647,10 +641,9 @@ TrackbarWindow PhotoOpProperties()
     });
 }
 
-// Part 6.113.
 TrackbarWindow RFSourceProperties()
 {
-    return Opened("RF source properties (Part 6.113)", "RFSourceProperties", [] {
+    return Opened("RF source properties", "RFSourceProperties", [] {
         return std::vector<Bar>{{"Strength", [] { return static_cast<QSlider*>(CRFSourceDialog::GetStrength()); }, 0,
                                  10, kPageAndThumb, [] { return double(CRFSourceDialog::GetSource()->GetRadius()); }}};
     });
@@ -658,16 +651,15 @@ TrackbarWindow RFSourceProperties()
 
 TrackbarWindow ComJamming()
 {
-    return Opened("COM jamming (Part 6.113)", "ComJamming", [] {
+    return Opened("COM jamming", "ComJamming", [] {
         return std::vector<Bar>{{"Jamming level", [] { return static_cast<QSlider*>(CComJammingDialog::GetSlider()); },
                                  0, 1, kPageAndThumb, [] { return double(CDroneAircraft::GetComJammingLevel()); }}};
     });
 }
 
-// Part 6.114.
 TrackbarWindow MissionProperties()
 {
-    return Opened("Mission properties, UAV waypoint page (Part 6.114)", "UavWaypointProperties", [] {
+    return Opened("Mission properties, UAV waypoint page", "UavWaypointProperties", [] {
         auto page = [] { return CMissionPropertiesDialog::GetUavPage(); };
         return std::vector<Bar>{
             {"Altitude", [page] { return static_cast<QSlider*>(page()->GetAltitudeTrackbar()); }, 0, 10, kPageAndThumb,
@@ -678,20 +670,19 @@ TrackbarWindow MissionProperties()
     });
 }
 
-// Part 7.106: the speed is read when the mission is launched.
+// The speed is read when the mission is launched.
 TrackbarWindow CasLaunch()
 {
-    return Opened("Launch CAS mission (Part 7.106)", "CasLaunch", [] {
+    return Opened("Launch CAS mission", "CasLaunch", [] {
         auto bar = [] { return In(CCASLaunchDialog::GetDialog(), 1049); };
         return std::vector<Bar>{{"Speed", bar, kOwn, kOwn, kEveryCode,
                                  [bar] { return double(CCASLaunchDialog::SpeedFor(bar()->value())); }}};
     });
 }
 
-// Part 7.107.
 TrackbarWindow MissilePhysicsDialog()
 {
-    return Opened("Missile physics (Part 7.107)", "MissilePhysics", [] {
+    return Opened("Missile physics", "MissilePhysics", [] {
         const char* const kNames[CMissilePhysicsDialog::kFields] = {"Acceleration", "Initial fuel", "Voxel lifespan",
                                                                     "Gravity",      "Friction",     "Voxel spacing"};
         const int kIds[CMissilePhysicsDialog::kFields] = {1575, 1577, 1578, 1579, 1580, 1581};
@@ -705,11 +696,11 @@ TrackbarWindow MissilePhysicsDialog()
     });
 }
 
-// Part 7.115: the Turbulence page of "Aircraft information" for a flight's
+// The Turbulence page of "Aircraft information" for a flight's
 // aircraft.
 TrackbarWindow AircraftTurbulence()
 {
-    return {"Aircraft information, Turbulence page (Part 7.115)", kBrelmora,
+    return {"Aircraft information, Turbulence page", kBrelmora,
             [](CTalvex&, Scene& scene) {
                 scene.models = std::make_unique<scenetest::ModelsFolder>();
                 new CMeshProperties("DroneAircraft.x");
@@ -760,10 +751,10 @@ void CloseWizard()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Part 7.131: the level trackbar of each task page.
+// The level trackbar of each task page.
 TrackbarWindow AutonomyWizard()
 {
-    TrackbarWindow window = Opened("Autonomy profile wizard, task pages (Part 7.131)", "AutonomyWizard", [] {
+    TrackbarWindow window = Opened("Autonomy profile wizard, task pages", "AutonomyWizard", [] {
         const char* const kTasks[kAutonomyTasks] = {"Coverage", "Flights", "Analysis", "Threats", "Routes"};
         std::vector<Bar> bars;
         for (int task = 1; task <= kAutonomyTasks; ++task)
@@ -779,7 +770,7 @@ TrackbarWindow AutonomyWizard()
     return window;
 }
 
-// Part 7.131: the option dialogs, one task each.
+// The option dialogs, one task each.
 TrackbarWindow AutonomyOptions(int nTask, const char* pszCaption,
                                std::vector<std::pair<int, float AutonomyProfile::*>> options)
 {
@@ -798,16 +789,16 @@ TrackbarWindow AutonomyOptions(int nTask, const char* pszCaption,
                         [nTask] { return double(GetAutonomyProfile().fTimeout[nTask - 1]); }});
         return list;
     };
-    return {std::string(pszCaption) + " (Part 7.131)", kBrelmora, open, close, bars};
+    return {std::string(pszCaption) + "", kBrelmora, open, close, bars};
 }
 
-// Part 8.121: the driving-dynamics editor of a vehicle of six gears, opened
+// The driving-dynamics editor of a vehicle of six gears, opened
 // from its mesh properties.
 TrackbarWindow DrivingDynamics()
 {
     static CVehicle* s_pVehicle = nullptr;
     using DDD = CDrivingDynamicsDialog;
-    return {"Driving dynamics (Part 8.121)", kPlemwick,
+    return {"Driving dynamics", kPlemwick,
             [](CTalvex& app, Scene& scene) {
                 CMeshProperties* record = BoxRecord(scene, OBJTYPE_VEHICLE);
                 const D3DXMATRIX world = OnTheGround(32, 32);
@@ -894,12 +885,12 @@ TrackbarWindow DrivingDynamics()
             }};
 }
 
-// Part 2.110 (the mud dialog), over the player's vehicle.
+// Over the player's vehicle.
 TrackbarWindow MudShader()
 {
     const dialogopening::DialogCase opening = Opening("MudShader");
     auto open = opening.open;
-    return {"Mud shader (Part 2.110)", kPlemwick,
+    return {"Mud shader", kPlemwick,
             [open](CTalvex& app, Scene& scene) {
                 CMeshProperties* record = BoxRecord(scene, OBJTYPE_VEHICLE);
                 const D3DXMATRIX world = OnTheGround(32, 32);
@@ -920,10 +911,9 @@ TrackbarWindow MudShader()
             }};
 }
 
-// Part 10.106.
 TrackbarWindow RoadsideBombProperties()
 {
-    return Opened("Bomb properties (Part 10.106)", "RoadsideBombProperties", [] {
+    return Opened("Bomb properties", "RoadsideBombProperties", [] {
         return std::vector<Bar>{
             {"Size", [] { return static_cast<QSlider*>(CRoadsideBombDialog::GetSize()); }, kOwn, kOwn, kPageAndThumb,
              [] { return double(CRoadsideBombDialog::GetBomb()->GetSizeFactor()); }},
@@ -933,10 +923,10 @@ TrackbarWindow RoadsideBombProperties()
     });
 }
 
-// Part 10.126: speed and spacing are read when OK is pressed.
+// Speed and spacing are read when OK is pressed.
 TrackbarWindow ManifestEditor()
 {
-    return Opened("Convoy manifest editor (Part 10.126)", "ManifestEditor", [] {
+    return Opened("Convoy manifest editor", "ManifestEditor", [] {
         auto editor = [] { return CManifestEditor::Get(); };
         return std::vector<Bar>{
             {"Speed", [editor] { return static_cast<QSlider*>(editor()->GetSpeedTrackbar()); }, 1, 1, kEveryCode,
@@ -947,20 +937,18 @@ TrackbarWindow ManifestEditor()
     });
 }
 
-// Part 11.113.
 TrackbarWindow ProfileCurve()
 {
-    return Opened("Profile curve (Part 11.113)", "ProfileCurve", [] {
+    return Opened("Profile curve", "ProfileCurve", [] {
         return std::vector<Bar>{{"Auto-smooth passes",
                                  [] { return static_cast<QSlider*>(CProfileCurveDialog::Get()->GetTrackbar()); }, 0, 1,
                                  kPageAndThumb, [] { return double(CProfileCurveDialog::GetAutoSmoothPasses()); }}};
     });
 }
 
-// Part 14.104.
 TrackbarWindow WheelchairPhysics()
 {
-    return Opened("Wheelchair physics (Part 14.104)", "WheelchairPhysics", [] {
+    return Opened("Wheelchair physics", "WheelchairPhysics", [] {
         std::vector<Bar> bars;
         for (int n = 0; n < CWheelchairPhysics::kSettingCount; ++n) {
             const int id = CWheelchairPhysicsDialog::ControlOf(n);
