@@ -1,5 +1,7 @@
 #include "AircraftOnScreen.h"
 
+#include "support/ProgramClock.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <vector>
@@ -89,12 +91,14 @@ void HoldTheAircraftAndTheCamera(OperatorDemo& demo)
     demo.Program().WaitForFrames(3, std::chrono::seconds(1));
 }
 
-void LetTheAircraftFlyOn(OperatorDemo& demo, long frames)
+void LetTheAircraftFlyOn(OperatorDemo& demo, std::chrono::milliseconds span)
 {
     demo.FocusView();
     demo.Program().Key("p");
     demo.Program().Key("space");
-    demo.Program().WaitForFrames(frames, std::chrono::seconds(1));
+    // From the frame that read the keys.
+    demo.Program().WaitForFrames(1);
+    testsupport::WaitForProgramTime(demo.Program(), std::chrono::steady_clock::now(), span);
 }
 
 std::optional<QPoint> FindAnAircraft(OperatorDemo& demo)

@@ -8,6 +8,7 @@
 
 #include <QPoint>
 
+#include <chrono>
 #include <optional>
 
 namespace aircraftjourney {
@@ -16,10 +17,11 @@ namespace aircraftjourney {
 // needs; once only, for both keys switch back and forth.
 void HoldTheAircraftAndTheCamera(testsupport::OperatorDemo& demo);
 
-// Lets them go on again (the same keys) for at least this many of the
-// program's frames: a busy machine may have held them before the aircraft
-// flew into the view.
-void LetTheAircraftFlyOn(testsupport::OperatorDemo& demo, long frames);
+// Lets them go on again (the same keys) for at least this span of the
+// program's clock: a busy machine may have held them before the aircraft
+// flew into the view. (Counted in frames, a slow machine's few frames would
+// carry them far out of it.)
+void LetTheAircraftFlyOn(testsupport::OperatorDemo& demo, std::chrono::milliseconds span);
 
 // A point on one aircraft, in screen coordinates (the largest on screen),
 // with the aircraft back at their shown size; nothing when none is seen.

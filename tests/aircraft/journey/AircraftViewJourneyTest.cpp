@@ -28,6 +28,8 @@ constexpr int kPilotViewY = 366;
 constexpr double kMoved = 10.0;
 // From the launch until the chasing camera has the aircraft in view.
 constexpr std::chrono::milliseconds kAircraftInView = 2s;
+// Let go again after each search that found none, a little longer each time.
+constexpr std::chrono::milliseconds kFlyingOn = 500ms;
 
 // The lit yellow of the aircraft whose dialog is open, from olive in its
 // shade to bright: red and green alike, no blue.
@@ -73,7 +75,7 @@ TEST(AircraftViewJourney, areaViewAfterPilotViewStandsBackFromTheAircraft)
     unsigned long dialog = 0;
     for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
         if (attempt > 0) {
-            aircraftjourney::LetTheAircraftFlyOn(demo, 10 * attempt);
+            aircraftjourney::LetTheAircraftFlyOn(demo, attempt * kFlyingOn);
             aircraftjourney::HoldTheAircraftAndTheCamera(demo);
         }
         const std::optional<QPoint> aircraft = FindAnAircraft(demo);
