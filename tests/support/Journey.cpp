@@ -344,8 +344,19 @@ bool JourneyProgram::WaitForFrames(long frames, std::chrono::milliseconds atLeas
     const auto deadline = start + timeout;
     if (!m_frames || !*m_frames)
         atLeast = std::max<std::chrono::milliseconds>(atLeast, frames * 500ms);
-    const long until = FramesShown() + (m_frames && *m_frames ? frames : 0);
-    while (FramesShown() < until || Clock::now() < start + atLeast) {
+    const bool counting = m_frames && *m_frames;
+    long until = FramesShown() + (counting ? frames : 0);
+    // The program's clock covers a span once it has drawn a frame begun
+    // after the span: a busy program may draw every frame counted early and
+    // none in the rest of the span.
+    bool spanOver = atLeast <= 0ms;
+    while (FramesShown() < until || !spanOver) {
+        if (!spanOver && Clock::now() >= start + atLeast) {
+            spanOver = true;
+            if (counting)
+                until = std::max(until, FramesShown() + kFramesToCatchUp);
+            continue;
+        }
         if (Clock::now() > deadline || !IsRunning())
             return false;
         std::this_thread::sleep_for(20ms);

@@ -205,7 +205,8 @@ TEST_F(LogTest, aLogFileNamedByALongAbsolutePathIsWrittenUnderItsWholeName)
         LogPrint("a line");
         EXPECT_EQ(file, CLog::GetFileName());
         EXPECT_EQ("a line\r\n", ReadFileBytes(file));
-        EXPECT_FALSE(std::filesystem::exists(file.substr(0, 259))) << "nothing under a cut name";
+        // A cut may end where one of the test's own folders does.
+        EXPECT_FALSE(std::filesystem::is_regular_file(file.substr(0, 259))) << "no file under a cut name";
         ShutdownLog();
         CScenario::Destroy();
     }
