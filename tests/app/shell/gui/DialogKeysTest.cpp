@@ -8,6 +8,7 @@
 
 #include "app/script/EventTimeDialog.h"
 #include "app/script/ScriptWindow.h"
+#include "app/services/MessageService.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/gui/BoxVehicle.h"
 #include "app/shell/gui/DialogOpeners.h"
@@ -18,6 +19,7 @@
 #include "scene/meshes/MeshProperties.h"
 #include "scene/meshes/ModelsFolder.h"
 #include "vehicles/DrivingDynamicsDialog.h"
+#include "vehicles/Vehicle.h"
 #include "support/DialogFit.h"
 
 #include <QAbstractButton>
