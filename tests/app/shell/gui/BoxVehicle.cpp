@@ -10,7 +10,7 @@
 
 namespace shelltest {
 
-CVehicle* BoxVehicle()
+std::string BoxModelText()
 {
     meshgen::XFrame frame = meshgen::XFrame::At("Body", {0, 0, 0});
     meshgen::XMesh mesh;
@@ -18,7 +18,12 @@ CVehicle* BoxVehicle()
     mesh.materials = {meshgen::XMaterial{}};
     meshgen::AddBox(&mesh, {-4, -2, 0}, {4, 2, 3}, 0);
     frame.meshes.push_back(mesh);
-    std::ofstream("Models/Box.x") << meshgen::WriteXText({frame});
+    return meshgen::WriteXText({frame});
+}
+
+CVehicle* BoxVehicle()
+{
+    std::ofstream("Models/Box.x") << BoxModelText();
     auto* record = new CMeshProperties("Box.x");
     record->SetClass(OBJTYPE_VEHICLE);
     D3DXMATRIX world;

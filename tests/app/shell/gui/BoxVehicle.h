@@ -2,6 +2,8 @@
 // running application.
 #pragma once
 
+#include <string>
+
 class CVehicle;
 
 namespace shelltest {
@@ -9,5 +11,7 @@ namespace shelltest {
 // An 8 x 4 x 3 box at (300, 300) on the terrain, its record and X file in
 // the "Models" folder of the working directory (the caller's models folder).
 CVehicle* BoxVehicle();
+// The X file of that 8 x 4 x 3 box, a frame "Body" holding one mesh.
+std::string BoxModelText();
 
 } // namespace shelltest

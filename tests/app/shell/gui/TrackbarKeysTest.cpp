@@ -51,8 +51,7 @@
 #include "environment/ParticleSystemDialog.h"
 #include "environment/Tree.h"
 #include "environment/TreeDialog.h"
-#include "meshgen/Shapes.h"
-#include "meshgen/XModel.h"
+#include "app/shell/gui/BoxVehicle.h"
 #include "mission/ComJammingDialog.h"
 #include "mission/Mission.h"
 #include "mission/MissionPreviewDialog.h"
@@ -197,13 +196,7 @@ TrackbarWindow Opened(const std::string& name, const char* pszOpening, std::func
 CMeshProperties* BoxRecord(Scene& scene, int nClass)
 {
     scene.models = std::make_unique<scenetest::ModelsFolder>();
-    meshgen::XFrame frame = meshgen::XFrame::At("Body", {0, 0, 0});
-    meshgen::XMesh mesh;
-    mesh.name = "BodyMesh";
-    mesh.materials = {meshgen::XMaterial{}};
-    meshgen::AddBox(&mesh, {-4, -2, 0}, {4, 2, 3}, 0);
-    frame.meshes.push_back(mesh);
-    scene.models->Write("Box.x", meshgen::WriteXText({frame}));
+    scene.models->Write("Box.x", shelltest::BoxModelText());
     auto* record = new CMeshProperties("Box.x");
     record->SetClass(nClass);
     return record;
