@@ -138,9 +138,10 @@ void CAngleWindow::mouseMoveEvent(QMouseEvent* event)
     m_pPhotoOp->UpdateFootprint();
 }
 
-void CAngleWindow::mouseReleaseEvent(QMouseEvent*)
+void CAngleWindow::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_bDragging)
+    // Another button let go during the drag leaves it going.
+    if (event->button() != Qt::LeftButton || !m_bDragging)
         return;
     releaseMouse();
     m_bDragging = m_bDraggingStart = m_bDraggingEnd = false;

@@ -181,15 +181,20 @@ void CPhotoOpDialog::ConnectControls()
             s_pPhotoOp->RebuildFrustum();
         EnableDistanceControls();
     });
-    auto frustumAngles = [](int code, int) {
+    // Each bar sets its own angle only: the other may hold a value from the
+    // file that its bar cannot show (off its steps, or below 0).
+    trackbar::ConnectScroll(s_pXAngle, 1, [](int code, int position) {
         if (!Acts(code))
             return;
-        s_pPhotoOp->SetFrustumAngles(PositionToAngle(s_pXAngle->sliderPosition()),
-                                     PositionToAngle(s_pYAngle->sliderPosition()));
+        s_pPhotoOp->SetFrustumAngles(PositionToAngle(position), s_pPhotoOp->GetYAngle());
         s_pPhotoOp->RebuildFrustum();
-    };
-    trackbar::ConnectScroll(s_pXAngle, 1, frustumAngles);
-    trackbar::ConnectScroll(s_pYAngle, 1, frustumAngles);
+    });
+    trackbar::ConnectScroll(s_pYAngle, 1, [](int code, int position) {
+        if (!Acts(code))
+            return;
+        s_pPhotoOp->SetFrustumAngles(s_pPhotoOp->GetXAngle(), PositionToAngle(position));
+        s_pPhotoOp->RebuildFrustum();
+    });
     trackbar::ConnectScroll(s_pMagnification, 1, [](int code, int position) {
         if (!Acts(code))
             return;

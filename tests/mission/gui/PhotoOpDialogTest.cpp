@@ -133,6 +133,32 @@ TEST_F(PhotoOpDialogTest, eachKindShowsItsOwnControlsAndTheSectorGoesWithTheDial
     EXPECT_EQ(nullptr, CPhotoOpDialog::GetDialog()) << "closed with the photo-op it shows";
 }
 
+// A file may hold angles the bars cannot show: moving one bar leaves the
+// other angle as it was.
+TEST_F(PhotoOpDialogTest, eachFrustumBarSetsOnlyItsOwnAngle)
+{
+    CGameObject* owner = new CPhotoOp(40, 40, 0, 1, 2, 1, 50);
+    D3DXMATRIX face;
+    D3DXMatrixIdentity(&face);
+    const D3DXVECTOR3 size(4, 3, 30);
+    const struct {
+        const char* what;
+        D3DXVECTOR2 angles;
+    } cases[] = {{"negative", {-0.3f, -0.25f}}, {"off the bars' steps", {0.20005f, 0.30007f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* onFace = new CPhotoOp(owner, 0, CPhotoOp::kBuildingFace, &face, &size, &c.angles, 2);
+        onFace->ShowPropertiesDialog();
+        Release(CPhotoOpDialog::GetXAngle(), 500);
+        EXPECT_FLOAT_EQ(CPhotoOpDialog::PositionToAngle(500), onFace->GetXAngle());
+        EXPECT_EQ(c.angles.y, onFace->GetYAngle());
+        Release(CPhotoOpDialog::GetYAngle(), 250);
+        EXPECT_FLOAT_EQ(CPhotoOpDialog::PositionToAngle(250), onFace->GetYAngle());
+        EXPECT_FLOAT_EQ(CPhotoOpDialog::PositionToAngle(500), onFace->GetXAngle());
+        delete onFace;
+    }
+}
+
 TEST_F(PhotoOpDialogTest, theDialogIsWideEnoughForItsWholeTitleBesideTheFramesButtons)
 {
     auto* free = new CPhotoOp(20, 20, 0, 1, 2, 1, 50);
@@ -180,6 +206,26 @@ TEST_F(PhotoOpDialogTest, aHandleDraggedAcrossTheSeamKeepsThePhotoOpFulfilledIns
         EXPECT_EQ(fulfilled, RedNear(image, bearing) > 0) << "bearing " << bearing;
         EXPECT_EQ(bearing > 1.9f || bearing < -2.7f, fulfilled) << "bearing " << bearing;
     }
+}
+
+// Only the left button's release ends a drag: another button let go on
+// the way leaves the handle following the mouse.
+TEST_F(PhotoOpDialogTest, onlyTheLeftButtonsReleaseEndsAHandleDrag)
+{
+    auto* photoOp = new CPhotoOp(20, 20, CPhotoOp::kBearingWindow, 1.0f, 2.0f, 1, 50);
+    photoOp->ShowPropertiesDialog();
+    CAngleWindow* window = CPhotoOpDialog::GetAngleWindow();
+    window->grab();
+    Mouse(window, QEvent::MouseButtonPress, window->GetStartHandle().center());
+    QMouseEvent right(QEvent::MouseButtonRelease, QPointF(window->PointAt(0.5f)),
+                      window->mapToGlobal(QPointF(window->PointAt(0.5f))), Qt::RightButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &right);
+    Mouse(window, QEvent::MouseMove, window->PointAt(0.0f));
+    EXPECT_NEAR(0.0f, photoOp->GetStartAngle(), 0.05f) << "still dragging after the right button's release";
+    Mouse(window, QEvent::MouseButtonRelease, window->PointAt(0.0f));
+    Mouse(window, QEvent::MouseMove, window->PointAt(-1.0f));
+    EXPECT_NEAR(0.0f, photoOp->GetStartAngle(), 0.05f) << "the left button's release ended it";
 }
 
 TEST_F(PhotoOpDialogTest, withEnableAngleOffTheWindowIsGreyAndIgnoresClicks)
