@@ -203,22 +203,32 @@ int CDroneAircraft::Update()
 
 void CDroneAircraft::SetShowAircraftEllipsoids(int bOn)
 {
+    const bool bTurnedOff = s_bShowAircraftEllipsoids && !bOn;
     s_bShowAircraftEllipsoids = bOn;
     for (CDroneAircraft* p = s_pHead; p; p = p->m_pNextAircraft) {
         if (bOn)
             p->UpdateNavigation(true);
-        else if (p->m_pOwnEllipsoid)
-            p->m_pOwnEllipsoid->SetEnabled(0);
+        else if (bTurnedOff)
+            p->HideEllipsoid(p->m_pOwnEllipsoid);
     }
 }
 
 void CDroneAircraft::SetShowVirtualLeaderEllipsoids(int bOn)
 {
+    const bool bTurnedOff = s_bShowVirtualLeaderEllipsoids && !bOn;
     s_bShowVirtualLeaderEllipsoids = bOn;
     for (CDroneAircraft* p = s_pHead; p; p = p->m_pNextAircraft) {
         if (bOn)
             p->UpdateNavigation(true);
-        else if (p->m_pLeaderEllipsoid)
-            p->m_pLeaderEllipsoid->SetEnabled(0);
+        else if (bTurnedOff)
+            p->HideEllipsoid(p->m_pLeaderEllipsoid);
     }
+}
+
+// The refresh schedule starts anew, staggered again, at the next update.
+void CDroneAircraft::HideEllipsoid(CEllipsoid* pEllipsoid)
+{
+    if (pEllipsoid)
+        pEllipsoid->SetEnabled(0);
+    m_fNextEllipsoidTime = -1.0f;
 }

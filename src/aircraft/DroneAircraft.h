@@ -148,6 +148,8 @@ public:
     bool IsCollisionPossible() const;
     CEllipsoid* GetOwnEllipsoid() const { return m_pOwnEllipsoid; }
     CEllipsoid* GetLeaderEllipsoid() const { return m_pLeaderEllipsoid; }
+    // Flight time of the next scheduled ellipsoid refresh; -1 for at once.
+    float GetNextEllipsoidTime() const { return m_fNextEllipsoidTime; }
 
     // Progress bidding.
     void SetBidding(int bOn);
@@ -340,6 +342,7 @@ private:
     void StartBiddingInFlight(int bOn);
     bool HasBid() const;
     void DeleteEllipsoids();
+    void HideEllipsoid(CEllipsoid* pEllipsoid);
 
     CDroneAircraft* m_pPrevAircraft = nullptr;
     CDroneAircraft* m_pNextAircraft = nullptr;

@@ -7,6 +7,7 @@
 #include "scene/markers/Ellipsoid.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -312,6 +313,36 @@ TEST_F(NavigationTest, withAnAircraftSelectedTheOthersShowItsBeliefsThatJumpAtEa
     ExpectNear(At(own), At(*aircraft[0]->GetOwnEllipsoid()->GetWorldMatrix()));
     CDroneAircraft::SetShowAircraftEllipsoids(0);
     EXPECT_EQ(0, aircraft[1]->GetOwnEllipsoid()->GetEnabled()) << "hidden when switched off";
+}
+
+// Switching either kind of ellipsoid off starts the refresh schedule anew;
+// switching it off again while off leaves the schedule alone.
+TEST_F(NavigationTest, switchingEllipsoidsOffSetsTheNextRefreshToAtOnce)
+{
+    const struct {
+        const char* what;
+        void (*show)(int);
+    } cases[] = {{"aircraft", CDroneAircraft::SetShowAircraftEllipsoids},
+                 {"virtual leader", CDroneAircraft::SetShowVirtualLeaderEllipsoids}};
+    CFlight* flight = Launch(Straight(Formation{CWaypoint::kFormationFront, 100, 2}));
+    FlyUntilFixed(flight);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.show(1);
+        Step(0.5);
+        for (CDroneAircraft* a : AircraftOf(flight))
+            ASSERT_GT(a->GetNextEllipsoidTime(), 0.0f);
+        c.show(0);
+        for (CDroneAircraft* a : AircraftOf(flight))
+            EXPECT_EQ(-1.0f, a->GetNextEllipsoidTime());
+        Step(0.5);
+        std::vector<float> scheduled;
+        for (CDroneAircraft* a : AircraftOf(flight))
+            scheduled.push_back(a->GetNextEllipsoidTime());
+        c.show(0);
+        for (size_t k = 0; k < scheduled.size(); ++k)
+            EXPECT_EQ(scheduled[k], AircraftOf(flight)[k]->GetNextEllipsoidTime()) << "already off";
+    }
 }
 
 TEST_F(NavigationTest, theVirtualLeaderEllipsoidFollowsTheRouteOrTheReportedDistance)
