@@ -5,6 +5,9 @@
 
 #include "environment/Lighting.h"
 #include "platform/gfx/effects/D3DXEffect.h"
+#include "scene/meshes/Mesh.h"
+#include "scene/meshes/MeshProperties.h"
+#include "scene/meshes/ModelsFolder.h"
 #include "terrain/TerrainLayerFiles.h"
 
 #include <cstdio>
@@ -207,6 +210,52 @@ TEST_F(TerrainShadingTest, fittedLayersStretchXOverTheColumnsAndYOverTheRows)
     EXPECT_FLOAT_EQ(1.0f / 101, custom.y);
     effect->GetFloat("fMaxElevation", &value);
     EXPECT_NEAR(1000.0f / 0.85f, value, 0.01f) << "the 1000 m normaliser over the ramp's land span";
+}
+
+// A terrain-coloured mesh draws with the terrain's effect and, as the
+// ground does, has highlights exactly when the "Specular lighting" setting
+// is on, whether or not its own record asks for them; they are off again
+// for whatever is drawn next.
+TEST_F(TerrainShadingTest, aTerrainColouredMeshHasHighlightsWhenTheSettingIsOn)
+{
+    OpenFlat(101, 101, 30.0f);
+    UseProfile(CTerrainLayerProfile{});
+    Camera(50, 50, 100, 1.5f);
+    scenetest::ModelsFolder models;
+    models.Write("Tri.x", R"(xof 0303txt 0032
+Mesh M {
+ 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;0.0;1.0;;
+ 1; 3;0,2,1;;
+ MeshMaterialList { 1; 1; 0;; Material { 1.0;1.0;1.0;1.0;; 4.0; 0.5;0.5;0.5;; 0.0;0.0;0.0;; } }
+}
+)");
+    auto* record = new CMeshProperties("Tri.x");
+    record->m_dwFlags = (CMeshProperties::kDefaultFlags | CMeshProperties::kChameleon) &
+                        ~CMeshProperties::kSpecularLighting;
+    CMesh* mesh = CMesh::Acquire(record);
+    ASSERT_EQ(D3D_OK, mesh->RestoreDeviceObjects(m_device));
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, 50, 50, 30);
+    for (const int setting : {1, 0}) {
+        SCOPED_TRACE(setting ? "setting on" : "setting off");
+        CGameObject::SetSpecularEnabled(setting);
+        Recorder().ClearRecords();
+        mesh->Render(m_device, &world, DWORD(setting), 1.0f);
+        ASSERT_EQ(1u, Recorder().Draws().size());
+        const auto& draw = Recorder().Draws()[0];
+        ASSERT_EQ("CustomBitmap_2_0", draw.technique);
+        EXPECT_EQ(DWORD(setting), draw.renderState[D3DRS_SPECULARENABLE]);
+        if (setting) {
+            EXPECT_EQ(DWORD(D3DMCS_MATERIAL), draw.renderState[D3DRS_SPECULARMATERIALSOURCE]);
+        }
+        DWORD after = TRUE;
+        m_device->GetRenderState(D3DRS_SPECULARENABLE, &after);
+        EXPECT_EQ(DWORD(FALSE), after);
+    }
+    CGameObject::SetSpecularEnabled(1);
+    mesh->Release();
+    CMesh::DeleteStaticDeviceObjects();
+    CMeshProperties::DeleteAll();
 }
 
 } // namespace

@@ -119,7 +119,12 @@ void CMesh::RenderHighResolution(IDirect3DDevice9* pDevice, const D3DXMATRIX* pW
     const D3DXMATRIX world = m_matTransform * *pWorld;
     if (flags & CMeshProperties::kDrawBackfaces)
         pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    const bool bSpecularOn = bSpecular && (flags & CMeshProperties::kSpecularLighting);
+    const DrawChoice choice = ChooseDrawPath(pDevice);
+    // A terrain-coloured mesh shines as the ground does: by the program's
+    // setting, not by its own record.
+    const bool bSpecularOn = choice.path == DrawPath::Chameleon
+                                 ? CGameObject::GetSpecularEnabled() != 0
+                                 : bSpecular && (flags & CMeshProperties::kSpecularLighting);
     if (bSpecularOn) {
         pDevice->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
         pDevice->SetRenderState(D3DRS_SPECULARMATERIALSOURCE, D3DMCS_MATERIAL);
@@ -133,7 +138,6 @@ void CMesh::RenderHighResolution(IDirect3DDevice9* pDevice, const D3DXMATRIX* pW
     ID3DXMesh* pMesh = MeshForLod(ChooseLod(pDevice, pWorld));
 
     pDevice->SetTransform(D3DTS_WORLD, &world);
-    const DrawChoice choice = ChooseDrawPath(pDevice);
     if (choice.pEffect)
         DrawWithEffect(pDevice, pMesh, choice, world);
     else
