@@ -100,12 +100,16 @@ bool CCaptureModule::OpenPartForFrame(int nWidth, int nHeight)
         EndCapture();
         return false;
     }
-    if (!avi.HasStream() && !avi.SetFormat(nWidth, nHeight, kFramesPerSecond)) {
-        MessageBox(nullptr, "Error creating AVI stream", kOutputCaption, MB_OK);
-        EndCapture();
-        return false;
-    }
-    return true;
+    if (avi.HasStream())
+        return true;
+    const char* pszFailure = !avi.CreateStream()                                  ? "Error creating AVI stream"
+                             : !avi.SetFormat(nWidth, nHeight, kFramesPerSecond) ? "Error setting AVI stream format"
+                                                                                  : nullptr;
+    if (!pszFailure)
+        return true;
+    MessageBox(nullptr, pszFailure, kOutputCaption, MB_OK);
+    EndCapture();
+    return false;
 }
 
 void CCaptureModule::OutputFrameToAVI(const std::vector<std::uint8_t>& image)

@@ -330,6 +330,23 @@ TEST_F(CaptureTest, anUnwritablePathShowsOneMessageAndEndsTheRecording)
     EXPECT_EQ(0.0f, master.GetFixedTimeStep());
 }
 
+// The stream opens, but refuses the frame's format (rows that would need
+// padding): the message names the format, and the recording ends.
+TEST_F(CaptureTest, aFormatTheStreamRefusesShowsTheFormatsMessageAndEndsTheRecording)
+{
+    const Source source(64, 48);
+    Image image = CCaptureModule::MakeFrameImage(source.bgrx.data(), 64, 48, 64, 48, false);
+    constexpr std::uint32_t kUnpaddedWidth = 62;
+    std::memcpy(&image[18], &kUnpaddedWidth, 4);
+    image.resize(54 + std::size_t(kUnpaddedWidth) * 3 * 48);
+    CCaptureModule::StartCapture();
+    CCaptureModule::OutputFrameToAVI(image);
+    ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+    EXPECT_EQ("Error setting AVI stream format", platform::MessageBoxService::History()[0].text);
+    EXPECT_EQ("CTalvex::OutputFrameToAVI()", platform::MessageBoxService::History()[0].caption);
+    EXPECT_EQ(CCaptureModule::kIdle, CCaptureModule::GetState());
+}
+
 // A run paced by the test seam's fixed step, in milliseconds, keeps that
 // step once a capture ends; anything but a positive number leaves the clock
 // in charge.

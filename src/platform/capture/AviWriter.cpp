@@ -50,18 +50,25 @@ bool AviWriter::Open(const std::string& path)
         return Fail(ErrorText(result));
     }
     m_pContext = context;
+    m_pStream = nullptr;
     m_bHeaderWritten = false;
     m_nNextFrame = 0;
     return true;
 }
 
+bool AviWriter::CreateStream()
+{
+    if (!m_pContext || m_pStream)
+        return false;
+    m_pStream = avformat_new_stream(m_pContext, nullptr);
+    return m_pStream != nullptr;
+}
+
 bool AviWriter::SetFormat(int width, int height, int framesPerSecond)
 {
-    if (!m_pContext || m_bHeaderWritten || width <= 0 || height <= 0 || width % 4 != 0 || framesPerSecond <= 0)
+    if (!m_pStream || m_bHeaderWritten || width <= 0 || height <= 0 || width % 4 != 0 || framesPerSecond <= 0)
         return false;
-    AVStream* stream = avformat_new_stream(m_pContext, nullptr);
-    if (!stream)
-        return false;
+    AVStream* stream = m_pStream;
     AVCodecParameters* format = stream->codecpar;
     format->codec_type = AVMEDIA_TYPE_VIDEO;
     format->codec_id = AV_CODEC_ID_RAWVIDEO;
@@ -123,6 +130,7 @@ bool AviWriter::Close()
         Fail(ErrorText(closed));
     avformat_free_context(m_pContext);
     m_pContext = nullptr;
+    m_pStream = nullptr;
     m_bHeaderWritten = false;
     // A video is finished only with its format and index: a file without
     // them would stand in place of one that played.

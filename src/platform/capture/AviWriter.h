@@ -19,6 +19,7 @@
 #include <string>
 
 struct AVFormatContext;
+struct AVStream;
 
 namespace platform::capture {
 
@@ -33,7 +34,10 @@ public:
     // when it cannot be written. The file itself is made, or replaced, by
     // a Close that finishes it.
     bool Open(const std::string& path);
-    // The stream's format; false when the file is not open or the format is
+    // The file's one video stream; false when the file is not open or the
+    // stream cannot be made.
+    bool CreateStream();
+    // The stream's format; false without a stream, or when the format is
     // refused. Width must be a multiple of 4 (rows carry no padding).
     bool SetFormat(int width, int height, int framesPerSecond);
     // One frame of width * 3 * height bytes, rows bottom-up; false on a
@@ -50,7 +54,7 @@ public:
     // Whether a file stood where the last one opened goes: after a failure,
     // that file is the one left.
     bool ReplacesAFile() const { return m_replacement.ReplacesAFile(); }
-    bool HasStream() const { return m_bHeaderWritten; }
+    bool HasStream() const { return m_pStream != nullptr; }
     // The file last opened, as it was named.
     const std::string& GetPath() const { return m_strPath; }
     // Why the last failure happened ("Permission denied", "No space left on
@@ -64,6 +68,7 @@ private:
     bool Succeeded(int result);
 
     AVFormatContext* m_pContext = nullptr;
+    AVStream* m_pStream = nullptr;
     platform::PendingReplacement m_replacement;
     std::string m_strPath;
     std::string m_strError;
