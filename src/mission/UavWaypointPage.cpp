@@ -2,7 +2,7 @@
 
 #include "app/services/EditOptions.h"
 #include "editors/MissionPlanner.h"
-#include "mission/AcceleratedSpinBox.h"
+#include "app/controls/AcceleratedSpinBox.h"
 #include "mission/Mission.h"
 #include "mission/PropertiesWindow.h"
 #include "mission/TrackbarScroll.h"

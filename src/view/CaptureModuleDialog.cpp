@@ -2,6 +2,7 @@
 // start of a recording.
 #include "view/CaptureModule.h"
 
+#include "app/controls/AcceleratedSpinBox.h"
 #include "app/services/Timer.h"
 #include "app/windows/ToolWindow.h"
 #include "platform/win/FileDialog.h"
@@ -68,11 +69,10 @@ T* Make(int id, T* widget)
 
 QSpinBox* MakeSpin(QWidget* dialog, int id, int low, int high, int value)
 {
-    auto* spin = Make(id, new QSpinBox(dialog));
+    // Held, the arrows step by 1, then by 10 after a second, by 100 after two.
+    auto* spin = Make(id, new CAcceleratedSpinBox({1, 10, 100}, dialog));
     spin->setRange(low, high);
     spin->setValue(value);
-    // Held arrows speed up, as the program's up-down controls do.
-    spin->setAccelerated(true);
     return spin;
 }
 

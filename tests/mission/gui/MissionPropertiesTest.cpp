@@ -4,7 +4,7 @@
 
 #include "app/controls/AxisControl.h"
 #include "app/services/EditOptions.h"
-#include "mission/AcceleratedSpinBox.h"
+#include "app/controls/AcceleratedSpinBox.h"
 #include "mission/CasWaypointPage.h"
 #include "mission/ConvoyWaypointPage.h"
 #include "mission/MissionPage.h"
@@ -395,7 +395,7 @@ TEST_F(MissionPropertiesTest, upDownsStepFasterTheLongerTheyAreHeld)
     CAcceleratedSpinBox tolerance({1, 10, 100}, nullptr);
     CAcceleratedSpinBox area({500, 1000}, nullptr);
     struct Case {
-        qint64 ms;
+        DWORD ms;
         int tolerance;
         int area;
     };

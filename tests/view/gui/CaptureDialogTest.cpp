@@ -1,4 +1,5 @@
 #include "app/services/Timer.h"
+#include "platform/time/Clock.h"
 #include "platform/win/FileDialog.h"
 #include "support/TempFolder.h"
 #include "view/CaptureModule.h"
@@ -103,6 +104,34 @@ TEST_F(CaptureDialogTest, startTakesTheChoicesAndRecordsOnTheFixedStep)
     EXPECT_FLOAT_EQ(0.03333f, master.GetFixedTimeStep());
     CCaptureModule::EndCapture();
     EXPECT_EQ(0.0f, master.GetFixedTimeStep());
+}
+
+// Held, an arrow steps by 1 at first, by 10 once it has been held a second
+// and by 100 after two: the arrow repeats every 100 ms of the program's
+// clock, here a stepped one.
+TEST_F(CaptureDialogTest, heldArrowsStepByOneThenTenAfterASecondAndAHundredAfterTwo)
+{
+    CCaptureModule::m_nWidth = 256;
+    CCaptureModule::m_nHeight = 192;
+    CCaptureModule::m_nLengthSeconds = 10;
+    CCaptureModule::ShowDialog(nullptr);
+    platform::SteppedClock::Enable();
+    for (const int id : {1124, 1126, 1130}) {
+        QSpinBox* spin = Control<QSpinBox>(id);
+        const int start = spin->value();
+        int expected = start;
+        for (int repeat = 0; repeat <= 20; ++repeat) {
+            spin->stepUp();
+            expected += repeat < 10 ? 1 : repeat < 20 ? 10 : 100;
+            platform::SteppedClock::AdvanceMilliseconds(100);
+        }
+        EXPECT_EQ(expected, spin->value()) << id;
+        // Let go for a moment: the next press starts again from 1.
+        platform::SteppedClock::AdvanceMilliseconds(1000);
+        spin->stepDown();
+        EXPECT_EQ(expected - 1, spin->value()) << id;
+    }
+    platform::SteppedClock::Disable();
 }
 
 TEST_F(CaptureDialogTest, theOutputChooserReplacesTheNameOnlyWhenAFileIsChosen)

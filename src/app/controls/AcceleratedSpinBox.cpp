@@ -1,11 +1,13 @@
-#include "mission/AcceleratedSpinBox.h"
+#include "app/controls/AcceleratedSpinBox.h"
+
+#include "platform/time/Clock.h"
 
 #include <algorithm>
 
 namespace {
 
 // Steps closer than this belong to one press of the arrow.
-constexpr qint64 kRepeatGapMs = 400;
+constexpr DWORD kRepeatGapMs = 400;
 
 } // namespace
 
@@ -16,7 +18,7 @@ CAcceleratedSpinBox::CAcceleratedSpinBox(const std::vector<int>& steps, QWidget*
     setKeyboardTracking(false);
 }
 
-int CAcceleratedSpinBox::StepAfter(qint64 nMilliseconds) const
+int CAcceleratedSpinBox::StepAfter(DWORD nMilliseconds) const
 {
     const size_t stage = std::min(size_t(nMilliseconds / 1000), m_Steps.size() - 1);
     return m_Steps[stage];
@@ -24,9 +26,12 @@ int CAcceleratedSpinBox::StepAfter(qint64 nMilliseconds) const
 
 void CAcceleratedSpinBox::stepBy(int nSteps)
 {
-    if (!m_SinceLastStep.isValid() || m_SinceLastStep.elapsed() > kRepeatGapMs)
-        m_Held.start();
-    m_SinceLastStep.start();
+    const DWORD now = timeGetTime();
+    // Unsigned differences stay right across the counter's wrap.
+    if (!m_bStepped || now - m_dwLastStep > kRepeatGapMs)
+        m_dwHeldSince = now;
+    m_bStepped = true;
+    m_dwLastStep = now;
     interpretText(); // the up-down starts from what the edit holds
-    QSpinBox::stepBy(nSteps * StepAfter(m_Held.elapsed()));
+    QSpinBox::stepBy(nSteps * StepAfter(now - m_dwHeldSince));
 }

@@ -1,9 +1,10 @@
-// The up-down controls of the mission properties dialog: held down, they
-// step faster and faster. Each stage of the table lasts one second of
-// holding; a pause between clicks starts again from the first stage.
+// Up-down controls that step faster and faster while held. Each stage of the
+// table lasts one second of holding, on the program's clock; a pause between
+// steps starts again from the first stage.
 #pragma once
 
-#include <QElapsedTimer>
+#include "platform/win/WinTypes.h"
+
 #include <QSpinBox>
 
 #include <vector>
@@ -15,10 +16,11 @@ public:
     void stepBy(int nSteps) override;
 
     // The step after holding for nMilliseconds.
-    int StepAfter(qint64 nMilliseconds) const;
+    int StepAfter(DWORD nMilliseconds) const;
 
 private:
     std::vector<int> m_Steps;
-    QElapsedTimer m_Held;
-    QElapsedTimer m_SinceLastStep;
+    DWORD m_dwHeldSince = 0;
+    DWORD m_dwLastStep = 0;
+    bool m_bStepped = false;
 };
