@@ -139,7 +139,8 @@ void AddPair(QGridLayout* pGrid, int row, int column, const char* pszLabel, int 
 }
 
 // The dialog's window: Enter, Escape and the close box all end the editor
-// the one way, with its save prompt.
+// the one way, with its save prompt. Enter on a focused push button never
+// comes here: the button takes it, as in every dialog.
 class ParticleDialogWidget : public QDialog {
 public:
     explicit ParticleDialogWidget(QWidget* pParent) : QDialog(pParent) {}
@@ -204,7 +205,6 @@ void CParticleSystemDialog::Open()
     for (const auto& b : buttons) {
         auto* p = new QPushButton(b.text, pDialog);
         p->setObjectName(Id(b.id));
-        p->setAutoDefault(false);
         pButtons->addWidget(p);
     }
     pLayout->addLayout(pButtons);
@@ -228,10 +228,8 @@ QWidget* CParticleSystemDialog::BuildMovementPage(QWidget* pParent)
     pCount->setObjectName(Id(kCountEdit));
     auto* pPlus = new QPushButton("+", pPage);
     pPlus->setObjectName(Id(kPlus));
-    pPlus->setAutoDefault(false);
     auto* pMinus = new QPushButton("-", pPage);
     pMinus->setObjectName(Id(kMinus));
-    pMinus->setAutoDefault(false);
     constexpr int kCountWidth = 64, kStepWidth = 28;
     pCount->setFixedWidth(kCountWidth);
     pPlus->setFixedWidth(kStepWidth);

@@ -52,6 +52,47 @@ bool IsPlainWindow(const QWidget* pWindow)
     return pWindow && pWindow->isWindow() && !qobject_cast<const QDialog*>(pWindow);
 }
 
+bool IsEnterKey(const QEvent* pEvent)
+{
+    if (!IsKey(pEvent))
+        return false;
+    const auto* pKey = static_cast<const QKeyEvent*>(pEvent);
+    const Qt::KeyboardModifiers modifiers = pKey->modifiers() & ~Qt::KeypadModifier;
+    return modifiers == Qt::NoModifier && (pKey->key() == Qt::Key_Return || pKey->key() == Qt::Key_Enter);
+}
+
+QPushButton* ButtonInQtDialog(QObject* pObject)
+{
+    auto* pButton = qobject_cast<QPushButton*>(pObject);
+    return pButton && qobject_cast<QDialog*>(pButton->window()) ? pButton : nullptr;
+}
+
+// Qt makes the first push button of a dialog its default, and any push
+// button that takes the focus, unless told otherwise: a dialog's default
+// is only the one it declares. Told when the button is polished, which a
+// dialog does to all of its buttons before it looks for a default to
+// choose, and again when the focus comes, for a button polished before it
+// was in its dialog.
+void KeepDefaultDeclared(QObject* pObject, const QEvent* pEvent)
+{
+    if (pEvent->type() != QEvent::Polish && pEvent->type() != QEvent::FocusIn)
+        return;
+    if (QPushButton* pButton = ButtonInQtDialog(pObject))
+        pButton->setAutoDefault(false);
+}
+
+// Return on a focused push button of a Qt dialog presses it, once per
+// press; its release is used too.
+bool PressFocusedButton(QObject* pObject, const QEvent* pEvent)
+{
+    QPushButton* pButton = ButtonInQtDialog(pObject);
+    if (!pButton || !IsEnterKey(pEvent) || !pButton->isEnabled())
+        return false;
+    if (pEvent->type() == QEvent::KeyPress && !static_cast<const QKeyEvent*>(pEvent)->isAutoRepeat())
+        pButton->click();
+    return true;
+}
+
 // Watches the windows no frame owns; the frame's own watch asks first for
 // the ones it owns. The window itself hears the key before its buttons do:
 // a window that answers Return itself keeps doing so.
@@ -62,6 +103,9 @@ public:
 protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override
     {
+        KeepDefaultDeclared(pObject, pEvent);
+        if (PressFocusedButton(pObject, pEvent))
+            return true;
         auto* pWindow = qobject_cast<QWidget*>(pObject);
         if (m_bDelivering || !pWindow || !pWindow->isEnabled() || !DialogButtonFor(pWindow, pEvent))
             return false;

@@ -7,8 +7,12 @@
 // unused count, so a multi-line edit keeps its Return, a list whose Return
 // chooses keeps it, and a window without such buttons (the script window,
 // the planner) keeps every key for whoever took it before.
-// Does not offer: Qt dialogs (they do it themselves); Escape in a window
-// without "Cancel" (a frame's owned windows close on it, OwnedWindowKeys.h).
+// In Qt dialogs: Return and keypad Enter on a focused push button press
+// that button; elsewhere they press the button the dialog declared its
+// default, and none when it declared none: no button becomes the default
+// by being the first one or by having had the focus.
+// Does not offer: Escape in a window without "Cancel" (a frame's owned
+// windows close on it, OwnedWindowKeys.h; Qt dialogs reject on it).
 #pragma once
 
 class QEvent;

@@ -2,6 +2,8 @@
 // keyboard as its platform's dialogs do: Return or keypad Enter typed into
 // any of its controls presses its default button, and where it names none,
 // its "OK"; in the windows built as plain windows Escape presses "Cancel".
+// A dialog that names no default presses no button for Return typed there,
+// and in every dialog Return on a focused push button presses that one.
 // Each window is opened as the program opens it, over the main window, so
 // that keys pass the main window's own handling of its tool windows' keys.
 #include "TalvexFixture.h"
@@ -170,14 +172,16 @@ QWidget* TypingControlOf(QWidget* pWindow)
 
 } // namespace
 
-class DialogKeysTest : public testsupport::TalvexFixture, public testing::WithParamInterface<KeysCase> {
+// A dialog of a row's opener, opened over the main window.
+template <class Row>
+class OpenedDialogTest : public testsupport::TalvexFixture, public testing::WithParamInterface<Row> {
 protected:
     void TearDown() override
     {
         // A window without an owner outlives the main window otherwise.
         if (m_pWindow)
             m_pWindow->close();
-        if (const DialogCase& dialog = Opener(GetParam().opener); dialog.close)
+        if (const DialogCase& dialog = Opener(this->GetParam().opener); dialog.close)
             dialog.close();
         TalvexFixture::TearDown();
     }
@@ -185,10 +189,10 @@ protected:
     // The window the dialog opened, the one that takes the keys: a dialog
     // opened from another one leaves that one disabled. A modal dialog is
     // handed to whileModal from inside its own loop, then dismissed.
-    QWidget* Open(const std::function<void(QWidget*)>& whileModal)
+    QWidget* Open(const std::function<void(QWidget*)>& whileModal = [](QWidget*) {})
     {
-        const DialogCase& dialog = Opener(GetParam().opener);
-        const std::string script = GetParam().opener == std::string("EventTime")
+        const DialogCase& dialog = Opener(this->GetParam().opener);
+        const std::string script = this->GetParam().opener == std::string("EventTime")
                                        ? "<LaunchMission Time=\"20\" Name=\"none.mis\"/>"
                                        : "";
         Make(dialog.mode, true, script);
@@ -212,9 +216,10 @@ protected:
         return nullptr;
     }
 
-private:
     QPointer<QWidget> m_pWindow;
 };
+
+using DialogKeysTest = OpenedDialogTest<KeysCase>;
 
 // Return and keypad Enter typed where a user types press the default
 // button; Escape presses "Cancel" where the row names it.
@@ -279,5 +284,66 @@ INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogKeysTest,
                                          KeysCase{"EventTime", "OK", nullptr},
                                          KeysCase{"SelectDevice", "OK", nullptr}),
                          RowName);
+
+struct NoDefaultCase {
+    // As in the table of openers.
+    const char* opener;
+    // Whether Return where a user types ends the dialog (its own command
+    // for Return), or does nothing (it names no default).
+    bool bReturnCloses;
+};
+
+void PrintTo(const NoDefaultCase& row, std::ostream* out) { *out << row.opener; }
+
+using NoDefaultKeysTest = OpenedDialogTest<NoDefaultCase>;
+
+// A dialog that names no default button: Return on a focused push button
+// presses that button and no other, and the dialog stays; Return where a
+// user types presses no button at all, and does only what the dialog itself
+// does with it.
+TEST_P(NoDefaultKeysTest, returnPressesOnlyTheFocusedButton)
+{
+    QWidget* pWindow = Open();
+    ASSERT_NE(pWindow, nullptr) << "no window opened";
+    std::vector<QPushButton*> buttons;
+    for (QPushButton* button : pWindow->findChildren<QPushButton*>())
+        if (button->window() == pWindow && button->isVisibleTo(pWindow) && button->isEnabled())
+            buttons.push_back(button);
+    ASSERT_FALSE(buttons.empty());
+    std::vector<std::unique_ptr<PressCount>> counts;
+    for (QPushButton* button : buttons)
+        counts.push_back(std::make_unique<PressCount>(button));
+    auto presses = [&] {
+        std::vector<int> n;
+        for (const auto& count : counts)
+            n.push_back(count->Presses());
+        return n;
+    };
+
+    std::vector<int> expected(buttons.size(), 0);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setFocus();
+        TypeKey(buttons[i], Qt::Key_Return);
+        TypeKey(buttons[i], Qt::Key_Enter, Qt::KeypadModifier);
+        expected[i] += 2;
+        EXPECT_EQ(expected, presses()) << "Return on \"" << buttons[i]->text().toStdString() << "\"";
+        ASSERT_TRUE(pWindow->isVisible()) << buttons[i]->text().toStdString();
+    }
+
+    QWidget* pControl = TypingControlOf(pWindow);
+    pControl->setFocus();
+    TypeKey(pControl, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(expected, presses()) << "Return in " << pControl->metaObject()->className();
+    EXPECT_EQ(!GetParam().bReturnCloses, m_pWindow && m_pWindow->isVisible());
+}
+
+std::string NoDefaultRowName(const testing::TestParamInfo<NoDefaultCase>& info) { return info.param.opener; }
+
+INSTANTIATE_TEST_SUITE_P(DialogsWithoutADefault, NoDefaultKeysTest,
+                         testing::Values(NoDefaultCase{"LightingManager", false},
+                                         NoDefaultCase{"FlightResults", false},
+                                         NoDefaultCase{"ParticleEditor", true}),
+                         NoDefaultRowName);
 
 } // namespace dialogkeys
