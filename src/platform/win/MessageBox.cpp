@@ -63,8 +63,11 @@ int AnswerFromButton(int button)
 
 int ShowWithQt(const char* text, const char* caption, UINT type)
 {
-    QMessageBox box(IconFor(type), QString::fromLatin1(caption), QString::fromLatin1(text),
-                    ButtonsFor(type));
+    const QMessageBox::StandardButtons buttons = ButtonsFor(type);
+    QMessageBox box(IconFor(type), QString::fromLatin1(caption), QString::fromLatin1(text), buttons);
+    // Return answers with the first button, as the platform's boxes do;
+    // named, since no button of a dialog becomes its default on its own.
+    box.setDefaultButton(buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok);
     // Named for the window system, as a box among the program's windows: a
     // session or a test that drives the program tells boxes apart by it.
     box.setWindowRole("MessageBox");
