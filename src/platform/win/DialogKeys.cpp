@@ -52,13 +52,21 @@ bool IsPlainWindow(const QWidget* pWindow)
     return pWindow && pWindow->isWindow() && !qobject_cast<const QDialog*>(pWindow);
 }
 
-bool IsEnterKey(const QEvent* pEvent)
+// The key of a press or release without modifiers (the keypad's aside),
+// else 0.
+int PlainKey(const QEvent* pEvent)
 {
     if (!IsKey(pEvent))
-        return false;
+        return 0;
     const auto* pKey = static_cast<const QKeyEvent*>(pEvent);
     const Qt::KeyboardModifiers modifiers = pKey->modifiers() & ~Qt::KeypadModifier;
-    return modifiers == Qt::NoModifier && (pKey->key() == Qt::Key_Return || pKey->key() == Qt::Key_Enter);
+    return modifiers == Qt::NoModifier ? pKey->key() : 0;
+}
+
+bool IsEnterKey(const QEvent* pEvent)
+{
+    const int key = PlainKey(pEvent);
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 QPushButton* ButtonInQtDialog(QObject* pObject)
@@ -125,13 +133,9 @@ private:
 
 QPushButton* DialogButtonFor(QWidget* pWindow, const QEvent* pEvent)
 {
-    if (!IsPlainWindow(pWindow) || !IsKey(pEvent))
+    if (!IsPlainWindow(pWindow))
         return nullptr;
-    const auto* pKey = static_cast<const QKeyEvent*>(pEvent);
-    const Qt::KeyboardModifiers modifiers = pKey->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers != Qt::NoModifier)
-        return nullptr;
-    switch (pKey->key()) {
+    switch (PlainKey(pEvent)) {
     case Qt::Key_Return:
     case Qt::Key_Enter: return EnterButtonOf(pWindow);
     case Qt::Key_Escape: return CancelButtonOf(pWindow);
