@@ -8,6 +8,7 @@
 #include "app/controls/InfoWindow.h"
 #include "app/script/Scenario.h"
 #include "app/services/AppMessages.h"
+#include "app/services/CleanEnd.h"
 #include "app/services/Timer.h"
 #include "buildings/Building.h"
 #include "editors/PlannerPlace.h"
@@ -78,6 +79,7 @@ void LoadOrDiscard(const std::string& path)
 [[noreturn]] void Fail(const std::string& text)
 {
     MessageBox(nullptr, text.c_str(), kCaption, MB_OK | MB_ICONERROR);
+    MarkCleanEnd();
     ExitProcess(1);
 }
 
