@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -69,28 +72,39 @@ std::string Changes(const std::map<std::string, FileState>& before, const std::m
     return changes;
 }
 
+// Every scenario of the demo, one after the other on the same display and
+// the same copy of the demo: starting the program is what costs.
 TEST(DemoStartJourney, aRunEndedWithEscapeLeavesEveryFileOfTheDemoAsItWas)
 {
     JourneyProgram program;
     const fs::path demo = program.DemoFile("");
-    const std::map<std::string, FileState> before = FilesUnder(demo);
-    ASSERT_TRUE(program.Start("demo.scn")) << program.Failure();
-    // The figures and the view are made and drawn before the run ends.
-    ASSERT_TRUE(program.WaitForFrames(10)) << program.Log();
-    program.Focus(program.MainWindow());
-    program.Key("Escape");
-    const std::optional<int> status = program.WaitForExit();
-    ASSERT_TRUE(status) << "still running after Escape\n" << program.Log();
-    EXPECT_EQ(0, *status) << program.ErrorOutput();
+    std::vector<std::string> scenarios;
+    for (const fs::directory_entry& entry : fs::directory_iterator(demo))
+        if (entry.path().extension() == ".scn")
+            scenarios.push_back(entry.path().filename().string());
+    std::sort(scenarios.begin(), scenarios.end());
+    ASSERT_GE(scenarios.size(), 6u) << "the demo's scenarios";
+    for (const std::string& scenario : scenarios) {
+        SCOPED_TRACE(scenario);
+        const std::map<std::string, FileState> before = FilesUnder(demo);
+        ASSERT_TRUE(program.Start(scenario)) << program.Failure();
+        // The figures and the view are made and drawn before the run ends.
+        ASSERT_TRUE(program.WaitForFrames(10)) << program.Log();
+        program.Focus(program.MainWindow());
+        program.Key("Escape");
+        const std::optional<int> status = program.WaitForExit();
+        ASSERT_TRUE(status) << "still running after Escape\n" << program.Log();
+        EXPECT_EQ(0, *status) << program.ErrorOutput();
 
-    std::map<std::string, FileState> after = FilesUnder(demo);
-    // The journey itself names its log file in the scenario's copy.
-    FileState& scenario = after["demo.scn"];
-    const std::string logfile = " Logfile=\"" + program.LogFile() + "\"";
-    if (const std::size_t at = scenario.bytes.find(logfile); at != std::string::npos)
-        scenario.bytes.erase(at, logfile.size());
-    scenario.written = before.at("demo.scn").written;
-    EXPECT_EQ("", Changes(before, after));
+        std::map<std::string, FileState> after = FilesUnder(demo);
+        // The journey itself names its log file in the scenario's copy.
+        FileState& started = after[scenario];
+        const std::string logfile = " Logfile=\"" + program.LogFile() + "\"";
+        if (const std::size_t at = started.bytes.find(logfile); at != std::string::npos)
+            started.bytes.erase(at, logfile.size());
+        started.written = before.at(scenario).written;
+        EXPECT_EQ("", Changes(before, after));
+    }
 }
 
 } // namespace
