@@ -6,7 +6,9 @@
 #include "platform/fs/Path.h"
 #include "wheelchair/WheelchairPhysicsDialog.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 
 namespace {
@@ -77,7 +79,10 @@ bool CWheelchairPhysics::Save(const char* pszPath)
 
 bool CWheelchairPhysics::SaveIfChanged(const char* pszPath)
 {
-    if (!platform::fs::FileExists(pszPath))
+    // What stands there and is no file (a folder) is no settings to keep:
+    // the save is tried, and its failure told.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(platform::fs::ToNativePath(pszPath), error))
         return Save(pszPath);
     if (!s_bStoredKnown) {
         LogPrint((std::string("ERROR: ") + pszPath + " could not be read; it is kept as it is").c_str(), false);

@@ -37,7 +37,7 @@ public:
     // settings, replacing the file whole.
     static bool Save(const char* pszPath = kFileName);
     // Save, when the settings differ from those the file held when loaded
-    // or saved last, or the file is missing. A file that is there but could
+    // or saved last, or no file is there. A file that is there but could
     // not be read is kept as it is, and the log says so.
     static bool SaveIfChanged(const char* pszPath = kFileName);
 
