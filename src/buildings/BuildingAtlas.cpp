@@ -105,8 +105,9 @@ void CBuilding::InitializeOpenings(HINSTANCE)
     std::vector<unsigned char> bytes;
     platform::d3dx::Image image;
     if (!ReadFile("DoorwayTemplate.bmp", &bytes) || !platform::d3dx::DecodeImage(bytes.data(), UINT(bytes.size()), image)) {
-        MessageBox(nullptr, "Required file DoorwayTemplate.bmp\ncannot be loaded.\nProgram will now terminate.",
-                   "Quenlow", MB_OK | MB_ICONERROR);
+        const std::string text = "Required file DoorwayTemplate.bmp\ncannot be loaded.\nProgram will now terminate.\n\n"
+                                 "DoorwayTemplate.bmp: " + WhyPictureNotLoaded("DoorwayTemplate.bmp");
+        MessageBox(nullptr, text.c_str(), "Quenlow", MB_OK | MB_ICONERROR);
         MarkCleanEnd();
         ExitProcess(1);
     }

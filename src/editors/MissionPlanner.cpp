@@ -200,7 +200,7 @@ void CMissionPlanner::LoadMap(const char* pszTerrainPath)
         m_strMapPath = CScenario::GetMapName(name) ? name : "Map file missing";
     m_Map = LoadBitmap(m_strMapPath);
     if (m_Map.isNull())
-        Fail("Error loading map image:\n" + m_strMapPath);
+        Fail("Error loading map image:\n" + m_strMapPath + ": " + WhyPictureNotLoaded(m_strMapPath));
     m_Map = m_Map.convertToFormat(QImage::Format_RGB32);
 
     std::string roads;

@@ -1,8 +1,13 @@
 #include "app/services/CleanEnd.h"
 
 #include "app/services/RegistrySettings.h"
+#include "platform/fs/Path.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -23,6 +28,16 @@ void RefuseStart(HWND hOwner, const char* pszText, const std::string& detail, co
     const std::string text = std::string(pszText) + "\n\n" + detail;
     MessageBox(hOwner, text.c_str(), pszCaption, MB_ICONERROR | MB_OK);
     EndCleanly(nExitCode);
+}
+
+std::string WhyPictureNotLoaded(const std::string& programPath)
+{
+    errno = 0;
+    std::FILE* file = platform::fs::OpenFile(programPath, "rb");
+    if (!file)
+        return std::strerror(errno ? errno : ENOENT);
+    std::fclose(file);
+    return "it holds no picture the program can read";
 }
 
 void EndCleanly(UINT nExitCode)

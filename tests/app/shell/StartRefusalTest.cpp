@@ -1,18 +1,26 @@
-// The scenario's terrain, as the scene's start opens it: a file that cannot
-// be used ends the start in one box that names the file and the reason,
-// with status 1, and as a clean end, so the next start asks nothing.
+// Files the start cannot go on without: one that cannot be used ends the
+// start in one box that names the file and the reason, with status 1, and
+// as a clean end, so the next start asks nothing. The scenario's own
+// refusals are judged with the program's entry.
+#include "aircraft/DroneAircraft.h"
 #include "app/services/CleanEnd.h"
 #include "app/services/RegistrySettings.h"
 #include "app/shell/StartTerrain.h"
+#include "buildings/Building.h"
+#include "platform/registry/Registry.h"
 #include "platform/win/MessageBox.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 #include "terrain/Terrain.h"
+#include "wheelchair/MissingGameData.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -39,7 +47,7 @@ std::string LayerProfile(const std::string& elevationFile)
 UINT g_nEndCode = 0;
 int g_nEnds = 0;
 
-class StartTerrainTest : public testing::Test {
+class StartRefusalTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -64,7 +72,7 @@ protected:
     testsupport::TempFolder m_folder;
 };
 
-TEST_F(StartTerrainTest, aTerrainThatCannotBeUsedEndsTheStartCleanlyInOneBoxWithTheFileAndTheReason)
+TEST_F(StartRefusalTest, aTerrainThatCannotBeUsedEndsTheStartCleanlyInOneBoxWithTheFileAndTheReason)
 {
     const std::string badCells = Write("badcells.sem", ElevationFile(NAN));
     struct Case {
@@ -110,6 +118,54 @@ TEST_F(StartTerrainTest, aTerrainThatCannotBeUsedEndsTheStartCleanlyInOneBoxWith
     EXPECT_TRUE(OpenStartTerrain(nullptr, "Brelmora", Write("good.sem", ElevationFile(30)).c_str()));
     EXPECT_TRUE(MessageBoxService::History().empty());
     EXPECT_EQ(0, g_nEnds);
+}
+
+// The program itself ends on each of these: every refusal that ends the
+// start, in a process of its own, in a folder that lacks what it needs.
+TEST_F(StartRefusalTest, everyRefusalThatEndsTheStartSaysWhyInItsBoxAndIsACleanEnd)
+{
+    // Forked, not run again: the end marks this test's own settings file.
+    testing::FLAGS_gtest_death_test_style = "fast";
+    const std::string badCells = Write("cells.sem", ElevationFile(-5));
+    Write("DoorwayTemplate.bmp", "BM not a picture");
+    struct Case {
+        const char* what;
+        void (*refuse)(const std::string& file);
+        std::string file;
+        // What the box says, as a pattern of its line on standard error.
+        const char* told;
+    } cases[] = {
+        {"terrain", [](const std::string& f) { OpenStartTerrain(nullptr, "Brelmora", f.c_str()); }, badCells,
+         "Failed to open terrain file\n\n.*cells.sem: its cell size \\(the float at byte 28\\) is -5"},
+        {"building atlas", [](const std::string&) { CBuilding::LoadTextureSpecs(); }, "",
+         "Can't find BuildingTextures.xml file"},
+        {"doorway outlines", [](const std::string&) { CBuilding::InitializeOpenings(nullptr); }, "",
+         "DoorwayTemplate.bmp: it holds no picture the program can read"},
+        {"drone record", [](const std::string&) { CDroneAircraft::Create(nullptr, nullptr, 0); }, "",
+         "Can't find mesh properties for Drone Aircraft"},
+        {"wheelchair game data",
+         [](const std::string&) { EndForMissingGameData("Error loading apple model.", "CWheelchair"); }, "",
+         "Error loading apple model"},
+    };
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_folder.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteRegistryDword("SafeMode", "SuccessfulCompletion", 0);
+        EXPECT_EXIT(
+            {
+                // In the child, the box's text goes to standard error.
+                SetCleanEndForTesting(nullptr);
+                MessageBoxService::SetLogSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+                c.refuse(c.file);
+                std::exit(99);
+            },
+            testing::ExitedWithCode(1), c.told);
+        EXPECT_NE(std::string::npos,
+                  testsupport::ReadFileBytes(platform::RegistryFilePath()).find("SuccessfulCompletion\t1"))
+            << "a clean end";
+    }
+    std::filesystem::current_path(previous);
 }
 
 } // namespace
