@@ -79,6 +79,14 @@ bool SaveVideo(const std::string& path, std::string* pReason)
     return saved;
 }
 
+// As the log adds its lines to its file.
+bool SaveAppended(const std::string& path, std::string* pReason)
+{
+    const bool saved = platform::AppendToFile(path, "new bytes");
+    *pReason = platform::LastWriteError();
+    return saved;
+}
+
 const Way kWays[] = {
     {"a whole file", SaveWhole},
     {"a file rewritten often", SaveOften},
@@ -124,12 +132,15 @@ TEST_F(SaveTargetsTest, aNamedPipeOrADeviceIsRefusedForWhatItIsAndStaysWhatItWas
         {"device", [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
          "it is a device, not a regular file", [](const fs::path& p) { return fs::is_character_file(p); }},
     };
+    std::vector<Way> ways(std::begin(kWays), std::end(kWays));
+    // Never replaces, but a named pipe without a reader would hold it for ever.
+    ways.push_back({"an appended line", SaveAppended});
     for (const Special& special : specials) {
         if (std::string(special.name) == "device" && ::geteuid() != 0) {
             std::printf("[ SKIPPED  ] the device rows: only root may make a device node\n");
             continue;
         }
-        for (const Way& way : kWays) {
+        for (const Way& way : ways) {
             SCOPED_TRACE(std::string(way.name) + " onto a " + special.name);
             const fs::path file = CaseFolder(way, special.name) / "capture.avi";
             ASSERT_TRUE(special.make(file.string())) << std::strerror(errno);

@@ -288,6 +288,15 @@ ReplaceResult ReplaceFile(const std::string& pathAsNamed, const std::string& byt
 
 bool AppendToFile(const std::string& path, const std::string& bytes)
 {
+    // Opening a named pipe to write waits for a reader: it is refused first.
+    std::string file;
+    if (FileBehindLinks(path, &file)) {
+        const std::string special = SpecialFileReason(file);
+        if (!special.empty()) {
+            t_strLastWriteError = special;
+            return false;
+        }
+    }
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
     if (fd < 0) {
         NoteFailure(errno);

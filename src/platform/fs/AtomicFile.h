@@ -36,7 +36,8 @@ ReplaceResult ReplaceFile(const std::string& path, const std::string& bytes, boo
 
 // Adds bytes to the end of an existing file. A write that fails part way
 // cuts the file back to its old length, so it never ends in half a record.
-// False when the file is not there or could not be written.
+// False when the file is not there, is a named pipe or a device, or could
+// not be written.
 bool AppendToFile(const std::string& path, const std::string& bytes);
 
 // False when path names an existing file this process may not write, which
