@@ -103,14 +103,13 @@ bool OpenEitherWay(const std::string& nativePath, platform::MappedFile* file, DW
 
 bool CTerrain::OpenDEMfile(const char* szPath, std::string* pFailure)
 {
-    // Told in its own box unless the caller tells it; the log names the
-    // file and the reason either way.
+    // Told in its own box unless the caller tells it; every box goes to the
+    // log too.
     auto refuse = [&](const std::string& boxText, const std::string& reason) {
-        LogPrint(("ERROR: " + std::string(szPath) + ": " + reason).c_str(), false);
         if (pFailure)
             *pFailure = std::string(szPath) + ": " + reason;
         else
-            MessageBox(nullptr, boxText.c_str(), kOpenCaption, MB_OK);
+            MessageBox(nullptr, (boxText + "\n\n" + szPath + ": " + reason).c_str(), kOpenCaption, MB_OK);
         return false;
     };
     std::string nativePath = platform::fs::ToNativePath(szPath);
