@@ -67,8 +67,9 @@ bool FileBehindLinks(const std::string& path, std::string* pTarget)
 }
 
 // Why a file that is there is no file a save may replace ("" when it is
-// one): a named pipe or a device is written into, never replaced by a plain
-// file. A folder fails in the rename, as it says itself.
+// one): a plain file put in place of a named pipe or a device would end
+// what it is (as root, the machine's own /dev/null). A folder fails in the
+// rename, which says so itself.
 std::string SpecialFileReason(const std::string& path)
 {
     struct stat file {};
