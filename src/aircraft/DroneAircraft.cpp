@@ -4,6 +4,7 @@
 #include "aircraft/Flight.h"
 #include "aircraft/PositionReport.h"
 #include "aircraft/PositionSample.h"
+#include "app/services/CleanEnd.h"
 #include "app/services/Timer.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
@@ -56,6 +57,7 @@ CDroneAircraft* CDroneAircraft::Create(const ALTITUDEBUFFER* pBuffer, CFlight* p
     CMeshProperties* pProperties = CMeshProperties::GetByMeshName(kRecordName);
     if (!pProperties) {
         MessageBox(nullptr, kMissingRecordText, kMissingRecordCaption, MB_OK | MB_ICONERROR);
+        MarkCleanEnd();
         ExitProcess(1);
     }
     return new CDroneAircraft(pProperties, pBuffer, pFlight, nIndex);

@@ -3,6 +3,7 @@
 // buildings, read with the first and freed with the last.
 #include "buildings/Building.h"
 
+#include "app/services/CleanEnd.h"
 #include "platform/d3dx/ImageDecoder.h"
 #include "platform/fs/Path.h"
 #include "platform/win/MessageBox.h"
@@ -58,11 +59,13 @@ void CBuilding::LoadTextureSpecs()
                    platform::fs::FileExists("BuildingTextures.xml") ? "Can't read BuildingTextures.xml file: it is damaged"
                                                                      : "Can't find BuildingTextures.xml file",
                    kSpecsCaption, MB_OK | MB_ICONERROR);
+        MarkCleanEnd();
         ExitProcess(1);
     }
     XMLNODE root = doc.GetRootElement();
     if (root == INVALID_XMLNODE) {
         MessageBox(nullptr, "BuildingTextures.xml file bad format", kSpecsCaption, MB_OK | MB_ICONERROR);
+        MarkCleanEnd();
         ExitProcess(1);
     }
     s_nAtlasWidth = doc.GetIntAttribute(root, "Width", 0);
@@ -102,8 +105,10 @@ void CBuilding::InitializeOpenings(HINSTANCE)
     std::vector<unsigned char> bytes;
     platform::d3dx::Image image;
     if (!ReadFile("DoorwayTemplate.bmp", &bytes) || !platform::d3dx::DecodeImage(bytes.data(), UINT(bytes.size()), image)) {
-        MessageBox(nullptr, "Required file DoorwayTemplate.bmp\ncannot be loaded.\nProgram will now terminate.",
-                   "Quenlow", MB_OK | MB_ICONERROR);
+        const std::string text = "Required file DoorwayTemplate.bmp\ncannot be loaded.\nProgram will now terminate.\n\n"
+                                 "DoorwayTemplate.bmp: " + WhyPictureNotLoaded("DoorwayTemplate.bmp");
+        MessageBox(nullptr, text.c_str(), "Quenlow", MB_OK | MB_ICONERROR);
+        MarkCleanEnd();
         ExitProcess(1);
     }
     // Pixels outside the image read as black: a tile reaching past the

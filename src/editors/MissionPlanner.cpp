@@ -8,6 +8,7 @@
 #include "app/controls/InfoWindow.h"
 #include "app/script/Scenario.h"
 #include "app/services/AppMessages.h"
+#include "app/services/CleanEnd.h"
 #include "app/services/Timer.h"
 #include "buildings/Building.h"
 #include "editors/PlannerPlace.h"
@@ -78,6 +79,7 @@ void LoadOrDiscard(const std::string& path)
 [[noreturn]] void Fail(const std::string& text)
 {
     MessageBox(nullptr, text.c_str(), kCaption, MB_OK | MB_ICONERROR);
+    MarkCleanEnd();
     ExitProcess(1);
 }
 
@@ -198,7 +200,7 @@ void CMissionPlanner::LoadMap(const char* pszTerrainPath)
         m_strMapPath = CScenario::GetMapName(name) ? name : "Map file missing";
     m_Map = LoadBitmap(m_strMapPath);
     if (m_Map.isNull())
-        Fail("Error loading map image:\n" + m_strMapPath);
+        Fail("Error loading map image:\n" + m_strMapPath + ": " + WhyPictureNotLoaded(m_strMapPath));
     m_Map = m_Map.convertToFormat(QImage::Format_RGB32);
 
     std::string roads;

@@ -1,5 +1,6 @@
 #include "routing/DynamicConvoyVehicle.h"
 
+#include "app/services/CleanEnd.h"
 #include "mission/Mission.h"
 #include "mission/RouteSample.h"
 #include "mission/Waypoint.h"
@@ -36,6 +37,7 @@ CDynamicConvoyVehicle::CDynamicConvoyVehicle(CMeshProperties* pProperties, CPath
                    "Attempt to assign Dynamic Convoy Vehicle\nto a path not associated with a mission.\n"
                    "The program will now exit.",
                    "Dynamic Convoy Vehicle", MB_OK | MB_ICONERROR);
+        MarkCleanEnd();
         ExitProcess(1);
     }
     m_pPrevDynamic = s_pLast;

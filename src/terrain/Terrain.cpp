@@ -59,16 +59,29 @@ float ToGridUnits(std::int16_t sample)
 }
 
 // Everything the height query and the rectangles rely on: at least a 2 x 2
-// grid, a usable cell size, and every sample actually in the file.
-bool IsUsableHeader(const DEMHEADER& header, std::size_t fileSize)
+// grid, a usable cell size, and every sample actually in the file. Empty
+// when the header is usable, else why not, naming the field at fault.
+std::string HeaderFault(const DEMHEADER& header, std::size_t fileSize)
 {
-    if (header.nColumns < 2 || header.nRows < 2)
-        return false;
-    if (!(header.fCellSize >= kCellSizeMeters.fLowest && header.fCellSize <= kCellSizeMeters.fHighest))
-        return false;
+    char text[160];
+    if (header.nColumns < 2 || header.nRows < 2) {
+        std::snprintf(text, sizeof text, "its grid of %d x %d samples (bytes 20 to 27) is smaller than 2 x 2",
+                      int(header.nColumns), int(header.nRows));
+        return text;
+    }
+    if (!(header.fCellSize >= kCellSizeMeters.fLowest && header.fCellSize <= kCellSizeMeters.fHighest)) {
+        std::snprintf(text, sizeof text, "its cell size (the float at byte 28) is %g, not from %g to %g metres",
+                      double(header.fCellSize), double(kCellSizeMeters.fLowest), double(kCellSizeMeters.fHighest));
+        return text;
+    }
     std::size_t samples =
         static_cast<std::size_t>(header.nColumns) * static_cast<std::size_t>(header.nRows);
-    return (fileSize - sizeof(DEMHEADER)) / 2 >= samples;
+    if ((fileSize - sizeof(DEMHEADER)) / 2 < samples) {
+        std::snprintf(text, sizeof text, "it holds %zu of the %d x %d samples its header names",
+                      (fileSize - sizeof(DEMHEADER)) / 2, int(header.nColumns), int(header.nRows));
+        return text;
+    }
+    return "";
 }
 
 // A file that may not be written opens for reading: the terrain shows, and
@@ -88,30 +101,33 @@ bool OpenEitherWay(const std::string& nativePath, platform::MappedFile* file, DW
 
 } // namespace
 
-bool CTerrain::OpenDEMfile(const char* szPath)
+bool CTerrain::OpenDEMfile(const char* szPath, std::string* pFailure)
 {
+    // Told in its own box unless the caller tells it; every box goes to the
+    // log too.
+    auto refuse = [&](const std::string& boxText, const std::string& reason) {
+        if (pFailure)
+            *pFailure = std::string(szPath) + ": " + reason;
+        else
+            MessageBox(nullptr, (boxText + "\n\n" + szPath + ": " + reason).c_str(), kOpenCaption, MB_OK);
+        return false;
+    };
     std::string nativePath = platform::fs::ToNativePath(szPath);
     platform::MappedFile file;
     DWORD access = 0;
     std::string readOnlyReason;
     errno = 0;
-    if (!OpenEitherWay(nativePath, &file, &access, &readOnlyReason)) {
-        std::string text = std::string("Failed to open DEM file ") + szPath;
-        MessageBox(nullptr, text.c_str(), kOpenCaption, MB_OK);
-        return false;
-    }
-    if (file.Size() < sizeof(DEMHEADER)) {
-        MessageBox(nullptr, "Error reading DEM file header", kOpenCaption, MB_OK);
-        return false;
-    }
+    if (!OpenEitherWay(nativePath, &file, &access, &readOnlyReason))
+        return refuse(std::string("Failed to open DEM file ") + szPath, std::strerror(errno ? errno : EIO));
+    if (file.Size() < sizeof(DEMHEADER))
+        return refuse("Error reading DEM file header", "the file is shorter than its 128-byte header");
     DEMHEADER header;
     std::memcpy(&header, file.Data(), sizeof header);
-    if (std::memcmp(header.szMagic, kMagic, sizeof kMagic) != 0 ||
-        !IsUsableHeader(header, file.Size())) {
-        IsFileNumberInRange(szPath, "cell size", header.fCellSize, kCellSizeMeters, "the file is refused");
-        MessageBox(nullptr, "DEM file invalid format", kOpenCaption, MB_OK);
-        return false;
-    }
+    if (std::memcmp(header.szMagic, kMagic, sizeof kMagic) != 0)
+        return refuse("DEM file invalid format", "it does not begin with \"BRELMDEM\"");
+    const std::string fault = HeaderFault(header, file.Size());
+    if (!fault.empty())
+        return refuse("DEM file invalid format", fault);
 
     CloseDEMfile();
     g_dem.file = std::move(file);

@@ -103,8 +103,10 @@ public:
     ~CTerrain() override;
 
     // The elevation file. Opening also sets the tiles up; closing deletes
-    // them with everything built from the file.
-    static bool OpenDEMfile(const char* szPath);
+    // them with everything built from the file. A file that cannot be used
+    // is told in a box, or, given pFailure, put there as "<file>: <reason>"
+    // for the caller to tell; the log names it either way.
+    static bool OpenDEMfile(const char* szPath, std::string* pFailure = nullptr);
     static void CloseDEMfile();
 
     // Ground height in grid units; writes the surface normal when asked.
@@ -185,8 +187,9 @@ public:
     // reads a ".tlp" into the current profile, opens the elevation file it
     // names (keeping the one already open under that base name) and loads
     // the layer textures; false, with the profile off at its defaults, when
-    // the file is missing or malformed or its elevation file fails.
-    static bool LoadLayerProfile(const char* szPath);
+    // the file is missing or malformed or its elevation file fails; then,
+    // given pFailure, "<file>: <reason>" is put there and no box is shown.
+    static bool LoadLayerProfile(const char* szPath, std::string* pFailure = nullptr);
     static const CTerrainLayerProfile* GetLayerProfile() { return &s_LayerProfile; }
     static void SetLayerProfile(const CTerrainLayerProfile* pProfile) { s_LayerProfile = *pProfile; }
     static int IsLayerProfileOn() { return s_bLayerProfileOn; }

@@ -8,6 +8,7 @@
 #include "platform/fs/Path.h"
 #include "terrain/TerrainLayerProfileReader.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -31,24 +32,26 @@ bool CTerrain::IsOpenDEMfile(const char* pszPath)
     return open && pszPath && strcasecmp(GetBaseName(open), GetBaseName(pszPath)) == 0;
 }
 
-bool CTerrain::LoadLayerProfile(const char* szPath)
+bool CTerrain::LoadLayerProfile(const char* szPath, std::string* pFailure)
 {
     s_bLayerProfileOn = 1;
-    if (!szPath || !platform::fs::FileExists(szPath)) {
+    auto refuse = [&](const std::string& reason) {
+        if (pFailure && !reason.empty())
+            *pFailure = std::string(szPath ? szPath : "") + ": " + reason;
         ResetLayerProfile();
         return false;
-    }
+    };
+    if (!szPath || !platform::fs::FileExists(szPath))
+        return refuse(std::strerror(ENOENT));
     auto doc = std::make_unique<CXmlDocument>();
     if (doc->Load(szPath) != S_OK) {
         LogPrint("Cannot open Terrain Layer Profile file: CTerrain::LoadGradientTextures().", false);
-        ResetLayerProfile();
-        return false;
+        return refuse("it cannot be read as XML");
     }
     XMLNODE root = doc->GetRootElement();
     if (!root || root == INVALID_XMLNODE) {
         LogPrint("Error reading Terrain Layer Profile file: CTerrain::LoadGradientTextures().", false);
-        ResetLayerProfile();
-        return false;
+        return refuse("it has no root element");
     }
     if (ReadTerrainLayerProfile(*doc, root, &s_LayerProfile))
         LogPrint((std::string("ERROR: ") + szPath +
@@ -58,10 +61,10 @@ bool CTerrain::LoadLayerProfile(const char* szPath)
     doc->ReleaseNode(root);
     // The profile's elevation file is named by its base name; the one open
     // under that name, in whatever case, is kept.
-    if (!IsOpenDEMfile(s_LayerProfile.SEMFilename) && !OpenDEMfile(s_LayerProfile.SEMFilename)) {
-        ResetLayerProfile();
-        return false;
-    }
+    std::string demFailure;
+    if (!IsOpenDEMfile(s_LayerProfile.SEMFilename)
+        && !OpenDEMfile(s_LayerProfile.SEMFilename, pFailure ? &demFailure : nullptr))
+        return refuse(demFailure.empty() ? "" : "the elevation file it names, " + demFailure);
     s_strLayerProfilePath = szPath;
     // A missing layer texture switches the profile off again.
     LoadGradientTextures();

@@ -1,7 +1,7 @@
 #include "wheelchair/MissingGameData.h"
 
+#include "app/services/CleanEnd.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/Process.h"
 #include "scene/objects/GameObject.h"
 
 namespace {
@@ -16,7 +16,7 @@ void EndForMissingGameData(const char* pszText, const char* pszCaption)
     if (g_pEnd)
         g_pEnd(1);
     else
-        ExitProcess(1);
+        EndCleanly(1);
 }
 
 void SetMissingGameDataEnd(ProgramEnd pEnd) { g_pEnd = pEnd; }

@@ -137,7 +137,7 @@ CWheelchair::~CWheelchair()
     }
     if (s_pWheelchair == this)
         s_pWheelchair = nullptr;
-    CWheelchairPhysics::Save();
+    CWheelchairPhysics::SaveIfChanged();
 }
 
 void CWheelchair::CreateHeldApples()

@@ -1,8 +1,14 @@
 #include "wheelchair/WheelchairPhysics.h"
 
+#include "app/log/Log.h"
 #include "app/services/SaveFailures.h"
 #include "app/xml/XmlDocument.h"
+#include "platform/fs/Path.h"
 #include "wheelchair/WheelchairPhysicsDialog.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 
 namespace {
@@ -13,6 +19,8 @@ constexpr const char* kNames[CWheelchairPhysics::kSettingCount] = {
 } // namespace
 
 CWheelchairPhysics::SETTINGS CWheelchairPhysics::s_Settings;
+CWheelchairPhysics::SETTINGS CWheelchairPhysics::s_Stored;
+bool CWheelchairPhysics::s_bStoredKnown = false;
 
 const char* CWheelchairPhysics::GetAttributeName(int n)
 {
@@ -29,6 +37,7 @@ float* CWheelchairPhysics::GetSetting(int n)
 
 void CWheelchairPhysics::Load(const char* pszPath)
 {
+    s_bStoredKnown = false;
     CXmlDocument doc;
     if (doc.Load(pszPath) != 0)
         return;
@@ -45,6 +54,10 @@ void CWheelchairPhysics::Load(const char* pszPath)
         *pSetting = doc.GetCheckedFloatAttribute(root, kNames[n], *pSetting, range);
     }
     doc.ReleaseNode(root);
+    // A value taken to its slider's end counts as read: unchanged, it is not
+    // written back for that alone.
+    s_Stored = s_Settings;
+    s_bStoredKnown = true;
     CWheelchairPhysicsDialog::Refresh();
 }
 
@@ -55,8 +68,25 @@ bool CWheelchairPhysics::Save(const char* pszPath)
     for (int n = 0; n < kSettingCount; ++n)
         doc.SetFloatAttribute(root, kNames[n], *GetSetting(n));
     doc.ReleaseNode(root);
-    if (doc.Save(pszPath) == 0)
+    if (doc.Save(pszPath) == 0) {
+        s_Stored = s_Settings;
+        s_bStoredKnown = true;
         return true;
+    }
     ReportFailedSave(pszPath);
     return false;
+}
+
+bool CWheelchairPhysics::SaveIfChanged(const char* pszPath)
+{
+    // What stands there and is no file (a folder) is no settings to keep:
+    // the save is tried, and its failure told.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(platform::fs::ToNativePath(pszPath), error))
+        return Save(pszPath);
+    if (!s_bStoredKnown) {
+        LogPrint((std::string("ERROR: ") + pszPath + " could not be read; it is kept as it is").c_str(), false);
+        return false;
+    }
+    return s_Settings == s_Stored || Save(pszPath);
 }

@@ -1,7 +1,8 @@
 // The wheelchair's physics settings, one set for the program: what the
 // physics step reads every frame, what the physics dialog changes, and the
 // file "AnimatedMeshes\WheelchairPhysics.xml" they are read from when a
-// wheelchair is made and written to when it is destroyed.
+// wheelchair is made and written back to, when changed or missing, when it
+// is destroyed: a run that changes nothing leaves the file as it was.
 #pragma once
 
 class CWheelchairPhysics {
@@ -17,6 +18,8 @@ public:
         float fTopSpeed = 1.0f;
         float fTurnRate = 1.0f;
         float fCamTurnRate = 4.712389f;
+
+        bool operator==(const SETTINGS&) const = default;
     };
 
     static SETTINGS& Get() { return s_Settings; }
@@ -33,7 +36,15 @@ public:
     // A new document with the element "WheelchairPhysics" holding the seven
     // settings, replacing the file whole.
     static bool Save(const char* pszPath = kFileName);
+    // Save, when the settings differ from those the file held when loaded
+    // or saved last, or no file is there. A file that is there but could
+    // not be read is kept as it is, and the log says so.
+    static bool SaveIfChanged(const char* pszPath = kFileName);
 
 private:
     static SETTINGS s_Settings;
+    // What the file holds, as far as this run knows; unknown until it has
+    // been read or written.
+    static SETTINGS s_Stored;
+    static bool s_bStoredKnown;
 };

@@ -178,29 +178,34 @@ TEST_F(ElevationFileTest, badFilesAreRefusedAndKeepTheOldTerrain)
         const char* name;
         std::string bytes;
         const char* message;
+        const char* reason;
     } cases[] = {
-        {"ShortHeader", std::string(100, 'B'), "Error reading DEM file header"},
-        {"Empty", std::string(), "Error reading DEM file header"},
-        {"WrongMagic", wrongMagic, "DEM file invalid format"},
-        {"ShortBody", header(10, 10, 1, 99), "DEM file invalid format"},
-        {"OneColumn", header(1, 10, 1, 10), "DEM file invalid format"},
-        {"NegativeRows", header(4, -3, 1, 0), "DEM file invalid format"},
-        {"ZeroCell", header(2, 2, 0, 4), "DEM file invalid format"},
-        {"NanCell", header(2, 2, nan, 4), "DEM file invalid format"},
-        {"HugeGrid", header(65536, 65536, 1, 4), "DEM file invalid format"},
+        {"ShortHeader", std::string(100, 'B'), "Error reading DEM file header", "shorter than its 128-byte header"},
+        {"Empty", std::string(), "Error reading DEM file header", "shorter than its 128-byte header"},
+        {"WrongMagic", wrongMagic, "DEM file invalid format", "does not begin with \"BRELMDEM\""},
+        {"ShortBody", header(10, 10, 1, 99), "DEM file invalid format", "of the 10 x 10 samples its header names"},
+        {"OneColumn", header(1, 10, 1, 10), "DEM file invalid format", "grid of 1 x 10 samples"},
+        {"NegativeRows", header(4, -3, 1, 0), "DEM file invalid format", "grid of 4 x -3 samples"},
+        {"ZeroCell", header(2, 2, 0, 4), "DEM file invalid format", "cell size (the float at byte 28) is 0,"},
+        {"NanCell", header(2, 2, nan, 4), "DEM file invalid format", "cell size (the float at byte 28) is nan"},
+        {"HugeGrid", header(65536, 65536, 1, 4), "DEM file invalid format", "of the 65536 x 65536 samples"},
     };
     for (const Case& c : cases) {
         std::string path = m_folder.File(std::string(c.name) + ".sem");
         std::ofstream(path, std::ios::binary) << c.bytes;
         EXPECT_FALSE(CTerrain::OpenDEMfile(path.c_str())) << c.name;
-        EXPECT_EQ(c.message, LastBoxText()) << c.name;
+        // The box names the file and what is wrong with it.
+        EXPECT_EQ(0u, LastBoxText().rfind(std::string(c.message) + "\n\n" + path + ": ", 0)) << LastBoxText();
+        EXPECT_NE(std::string::npos, LastBoxText().find(c.reason)) << LastBoxText();
         EXPECT_EQ("CTerrain::OpenDEMfile()", MessageBoxService::History().back().caption);
         EXPECT_FLOAT_EQ(before, CTerrain::GetElevation(0.5f, 0.5f)) << c.name;
         EXPECT_EQ(4, CTerrain::GetDEMcolumns()) << c.name;
     }
 
     EXPECT_FALSE(CTerrain::OpenDEMfile(m_folder.File("missing.sem").c_str()));
-    EXPECT_EQ("Failed to open DEM file " + m_folder.File("missing.sem"), LastBoxText());
+    EXPECT_EQ("Failed to open DEM file " + m_folder.File("missing.sem") + "\n\n" + m_folder.File("missing.sem")
+                  + ": No such file or directory",
+              LastBoxText());
 }
 
 TEST_F(ElevationFileTest, withoutAFileTheGroundIsFlatAtZero)

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -315,19 +316,34 @@ TEST_F(CaptureTest, aCaptureOverAnExistingFileReplacesItOnlyOnceTheVideoIsFinish
     EXPECT_TRUE(platform::MessageBoxService::History().empty());
 }
 
+// A path that cannot take a video, or a named pipe, which a finished video
+// would have replaced with a plain file: one box with the file and why.
 TEST_F(CaptureTest, anUnwritablePathShowsOneMessageAndEndsTheRecording)
 {
     OpenWindow(0xFF000000);
-    CCaptureModule::m_strFileName = folder.File("missing/folder/clip.avi");
-    CCaptureModule::StartCapture();
-    for (int i = 0; i < 3; ++i)
-        CCaptureModule::ProcessFrame();
-    ASSERT_EQ(1u, platform::MessageBoxService::History().size());
-    EXPECT_EQ("Error opening AVI file\n\n" + CCaptureModule::m_strFileName + ": No such file or directory",
-              platform::MessageBoxService::History()[0].text);
-    EXPECT_EQ("CTalvex::OutputFrameToAVI()", platform::MessageBoxService::History()[0].caption);
-    EXPECT_EQ(CCaptureModule::kIdle, CCaptureModule::GetState());
-    EXPECT_EQ(0.0f, master.GetFixedTimeStep());
+    ASSERT_EQ(0, ::mkfifo(folder.File("pipe.avi").c_str(), 0666));
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {folder.File("missing/folder/clip.avi"), "No such file or directory"},
+        {folder.File("pipe.avi"), "it is a named pipe (fifo), not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        platform::MessageBoxService::ClearHistory();
+        CCaptureModule::m_strFileName = c.path;
+        CCaptureModule::StartCapture();
+        for (int i = 0; i < 3; ++i)
+            CCaptureModule::ProcessFrame();
+        ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+        EXPECT_EQ("Error opening AVI file\n\n" + c.path + ": " + c.reason,
+                  platform::MessageBoxService::History()[0].text);
+        EXPECT_EQ("CTalvex::OutputFrameToAVI()", platform::MessageBoxService::History()[0].caption);
+        EXPECT_EQ(CCaptureModule::kIdle, CCaptureModule::GetState());
+        EXPECT_EQ(0.0f, master.GetFixedTimeStep());
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.File("pipe.avi")));
 }
 
 // The stream opens, but refuses the frame's format (rows that would need

@@ -1,12 +1,18 @@
 // The wheelchair's physics settings: the file they come from and go to, and
 // the physics dialog's trackbar scale.
+#include "support/FileBytes.h"
+#include "support/LogLines.h"
 #include "support/TempFolder.h"
 #include "wheelchair/WheelchairPhysics.h"
 #include "wheelchair/WheelchairPhysicsDialog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +61,54 @@ TEST_F(PhysicsSettingsTest, savedSettingsComeBackAsTheyWere)
     CWheelchairPhysics::Load(Path().c_str());
     for (int n = 0; n < CWheelchairPhysics::kSettingCount; ++n)
         EXPECT_FLOAT_EQ(values[n], *CWheelchairPhysics::GetSetting(n)) << n;
+}
+
+// A run that changes nothing leaves the file as it found it; a change, or a
+// file not there, is written; a file that could not be read is kept as it
+// is, and the log says so.
+TEST_F(PhysicsSettingsTest, theEndOfARunWritesTheFileOnlyWhenChangedOrMissing)
+{
+    const std::string kept = R"(<?xml version="1.0" encoding="Windows-1252"?>)"
+                             "\n<WheelchairPhysics  TopSpeed=\"2\"/>\n";
+    struct Case {
+        const char* what;
+        const char* bytes; // null: no file
+        void (*change)();
+        bool written;
+    } cases[] = {
+        {"unchanged", kept.c_str(), [] {}, false},
+        {"changed", kept.c_str(), [] { CWheelchairPhysics::Get().fGravity = 0.75f; }, true},
+        {"missing", nullptr, [] {}, true},
+        {"damaged", "<WheelchairPhysics", [] { CWheelchairPhysics::Get().fGravity = 0.75f; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CWheelchairPhysics::RestoreDefaults();
+        std::filesystem::remove(Path());
+        if (c.bytes)
+            Write(c.bytes);
+        testsupport::StartEmptyLog();
+        CWheelchairPhysics::Load(Path().c_str());
+        c.change();
+        CWheelchairPhysics::SaveIfChanged(Path().c_str());
+        const std::string bytes = testsupport::ReadFileBytes(Path());
+        EXPECT_EQ(c.written, !c.bytes || bytes != c.bytes) << bytes;
+        if (c.written) {
+            float saved[CWheelchairPhysics::kSettingCount];
+            for (int n = 0; n < CWheelchairPhysics::kSettingCount; ++n)
+                saved[n] = *CWheelchairPhysics::GetSetting(n);
+            CWheelchairPhysics::RestoreDefaults();
+            CWheelchairPhysics::Load(Path().c_str());
+            // Written with six digits.
+            for (int n = 0; n < CWheelchairPhysics::kSettingCount; ++n)
+                EXPECT_NEAR(saved[n], *CWheelchairPhysics::GetSetting(n), 1e-5f) << n;
+        }
+        const std::vector<std::string> log = testsupport::LogLines();
+        const bool told = std::any_of(log.begin(), log.end(), [this](const std::string& line) {
+            return line.find(Path()) != std::string::npos && line.find("could not be read") != std::string::npos;
+        });
+        EXPECT_EQ(std::string(c.what) == "damaged", told);
+    }
 }
 
 TEST_F(PhysicsSettingsTest, theTrackbarsSpanTheirRangesAndShowTheDefaultsWhereTheyBelong)

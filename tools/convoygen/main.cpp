@@ -1,10 +1,14 @@
 // convoygen FOLDER: writes the demo's convoy manifests "Convoy\Trucks.cvy",
 // "Convoy\Vehicles.cvy" and "Convoy\Walkers.cvy" into the demo folder with the
 // program's own manifest writer, after reading the models' records from its
-// "Models" and the walkers' from its "AnimatedMeshes".
+// "Models" and the walkers' from its "AnimatedMeshes". It also writes the
+// wheelchair game's physics settings at their defaults, with the program's
+// own writer, so that the demo carries them and a run that changes none of
+// them has nothing to add.
 #include "routing/ConvoyManifest.h"
 #include "scene/animated/AnimatedMeshProperties.h"
 #include "scene/meshes/MeshProperties.h"
+#include "wheelchair/WheelchairPhysics.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -75,7 +79,8 @@ int main(int argc, char** argv)
     const bool bWritten =
         WriteManifest("Trucks", 4.0f, 10.0f, Vehicles({"ConvoyTruck", "ConvoyTruck", "ConvoyTruck"})) &&
         WriteManifest("Vehicles", 5.0f, 14.0f, Vehicles({"ConvoyTruck", "DrivenTruck"})) &&
-        WriteManifest("Walkers", 1.0f, 3.0f, {walker, walker, walker, walker});
+        WriteManifest("Walkers", 1.0f, 3.0f, {walker, walker, walker, walker}) &&
+        CWheelchairPhysics::Save();
     // The records are left as they are: deleting them would write them back.
     return bWritten ? 0 : 1;
 }

@@ -123,6 +123,11 @@ void CLog::Init()
     Clear();
     s_nFirstVisibleLine = -1;
     platform::MessageBoxService::SetLogSink([](const std::string& line) { LogPrint(line.c_str(), false); });
+    // Heard while a file is being saved, perhaps the log's own: logged
+    // once that save is done.
+    platform::SetLeftoverTemporarySink([](const std::string& line) {
+        platform::PostToMainThread([line] { LogPrint(line.c_str(), false); });
+    });
 }
 
 void CLog::Append(CLogLine* pLine)

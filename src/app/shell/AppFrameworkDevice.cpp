@@ -1,6 +1,7 @@
 // The device side of the application frame: creation with its fallbacks,
 // reset, resize, one frame, the multisample dialog and release.
 #include "app/log/Log.h"
+#include "app/services/CleanEnd.h"
 #include "app/services/RegistrySettings.h"
 #include "app/shell/AppFramework.h"
 #include "app/shell/SelectDeviceDialog.h"
@@ -69,6 +70,7 @@ HRESULT CAppFramework::InitializeDevice()
     if (!m_pD3D || FAILED(TryCreateDevice())) {
         MessageBox(nullptr, "Error creating device", "Cannot create a D3D device. The program will now exit.",
             MB_ICONERROR | MB_OK);
+        MarkCleanEnd();
         ExitProcess(1);
     }
     SetGlobalDevice(m_pd3dDevice);

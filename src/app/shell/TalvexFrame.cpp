@@ -7,6 +7,7 @@
 #include "app/audio/MidiPlayer.h"
 #include "app/script/Scenario.h"
 #include "app/audio/Sound.h"
+#include "app/shell/StartTerrain.h"
 #include "app/shell/TalvexHelpers.h"
 #include "editors/MissionPlanner.h"
 #include "environment/Explosion.h"
@@ -14,7 +15,6 @@
 #include "platform/time/FramePacer.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Process.h"
 #include "app/services/RegistrySettings.h"
 #include "scene/objects/GameObject.h"
 #include "simbion/SimbionInterface.h"
@@ -223,16 +223,8 @@ void CTalvex::OpenTerrain()
     int cache = 1;
     CScenario::GetTerrainName(name, &cache);
     CTerrain::SetMeshCacheOption(cache);
-    bool opened = false;
-    if (HasExtension(name, ".tlp"))
-        opened = CTerrain::LoadLayerProfile(name);
-    else if (HasExtension(name, ".sem"))
-        opened = CTerrain::OpenDEMfile(name);
-    if (!opened) {
-        // Nothing is saved: the run never got a scene.
-        MessageBox(m_hWnd, "Failed to open terrain file", m_strWindowTitle, MB_ICONERROR | MB_OK);
-        ExitProcess(1);
-    }
+    if (!OpenStartTerrain(m_hWnd, m_strWindowTitle, name))
+        return;
     const size_t used = std::strlen(m_strWindowTitle);
     std::snprintf(m_strWindowTitle + used, sizeof m_strWindowTitle - used, " - %s", name);
     SetWindowText(m_hWnd, m_strWindowTitle);

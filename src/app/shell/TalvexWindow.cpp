@@ -17,6 +17,7 @@
 #include "scene/meshdialogs/MeshPropertiesDialog.h"
 #include "routing/PathFollower.h"
 #include "app/services/RegistrySettings.h"
+#include "app/services/CleanEnd.h"
 #include "app/services/SaveFailures.h"
 #include "speech/SpeechDialogue.h"
 #include "terrain/Terrain.h"
@@ -28,13 +29,6 @@ namespace {
 
 constexpr UINT VK_TAB = 0x09;
 constexpr UINT VK_F11 = 0x7A;
-
-void MarkCleanEnd()
-{
-    WriteRegistryDword("SafeMode", "SuccessfulCompletion", 1);
-    // Written now, not with the frame: the session may end before another.
-    FlushGatheredSettings();
-}
 
 bool IsMouseMessage(UINT uMsg)
 {

@@ -1,6 +1,7 @@
 #include "app/shell/WinMain.h"
 
 #include "app/script/Scenario.h"
+#include "app/services/CleanEnd.h"
 #include "app/services/RegistrySettings.h"
 #include "app/shell/SplashScreen.h"
 #include "app/shell/Talvex.h"
@@ -62,11 +63,15 @@ int ShowRefusal(const char* pszText, const std::string& detail)
     return kRefusedScenario;
 }
 
-// A scenario that cannot be run: the file and why.
+// A scenario that cannot be run: the file and why. The start asked about
+// safe mode already, and marked a run in progress: a refusal told in a box
+// is a clean end, which leaves the next start nothing to ask.
 int RefuseScenario(const char* pszText, const std::string& path)
 {
-    return ShowRefusal(pszText, path.empty() ? "No scenario file is named on the command line."
-                                             : path + ": " + CScenario::GetOpenFailure());
+    const int code = ShowRefusal(pszText, path.empty() ? "No scenario file is named on the command line."
+                                                       : path + ": " + CScenario::GetOpenFailure());
+    MarkCleanEnd();
+    return code;
 }
 
 std::string Listed(const std::vector<std::string>& words)

@@ -2,14 +2,19 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <climits>
+#include <dirent.h>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -61,6 +66,90 @@ bool FileBehindLinks(const std::string& path, std::string* pTarget)
     return false;
 }
 
+// Why a file that is there is no file a save may replace ("" when it is
+// one): a plain file put in place of a named pipe or a device would end
+// what it is (as root, the machine's own /dev/null). A folder fails in the
+// rename, which says so itself.
+std::string SpecialFileReason(const std::string& path)
+{
+    struct stat file {};
+    if (::lstat(path.c_str(), &file) != 0)
+        return "";
+    if (S_ISFIFO(file.st_mode))
+        return "it is a named pipe (fifo), not a regular file";
+    if (S_ISCHR(file.st_mode) || S_ISBLK(file.st_mode))
+        return "it is a device, not a regular file";
+    if (S_ISSOCK(file.st_mode))
+        return "it is a socket, not a regular file";
+    return "";
+}
+
+// The temporary's name for the file and a process: the file's name and
+// ".tmp<pid>", its name cut short where both together would be longer than
+// a name may be, so a file of the longest name can be saved too.
+std::string TemporaryName(const std::string& name, long pid)
+{
+    constexpr std::size_t kLongestName = NAME_MAX;
+    const std::string suffix = ".tmp" + std::to_string(pid);
+    return name.substr(0, kLongestName - suffix.size()) + suffix;
+}
+
+std::mutex g_sweepLock;
+std::set<std::string> g_swept;
+std::function<void(const std::string&)> g_leftoverSink;
+
+bool IsRunning(long pid) { return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH; }
+
+// The pid in a temporary's name of the file, or 0 for a name that is none.
+long PidOfTemporary(const std::string& entry, const std::string& name)
+{
+    const std::size_t at = entry.rfind(".tmp");
+    if (at == std::string::npos || at + 4 == entry.size())
+        return 0;
+    const std::string digits = entry.substr(at + 4);
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    const long pid = std::stol(digits);
+    return pid > 0 && entry == TemporaryName(name, pid) ? pid : 0;
+}
+
+// A run killed while it wrote a file leaves its temporary beside it: the
+// first save of that file in a later run removes it, and says so. One
+// that a running process still writes is left to it.
+void RemoveLeftoverTemporaries(const std::string& target)
+{
+    std::vector<std::string> removed;
+    std::function<void(const std::string&)> sink;
+    {
+        std::lock_guard<std::mutex> lock(g_sweepLock);
+        if (!g_swept.insert(target).second)
+            return;
+        sink = g_leftoverSink;
+    }
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string name = target.substr(folder.size());
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!listing)
+        return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(listing)) {
+        const long pid = PidOfTemporary(entry->d_name, name);
+        if (pid != 0 && pid != long(::getpid()) && !IsRunning(pid))
+            leftovers.push_back(folder + entry->d_name);
+    }
+    ::closedir(listing);
+    for (const std::string& leftover : leftovers) {
+        struct stat file {};
+        if (::lstat(leftover.c_str(), &file) == 0 && S_ISREG(file.st_mode) && std::remove(leftover.c_str()) == 0)
+            removed.push_back(leftover);
+    }
+    // Told with the lock free: the log that hears it saves a file itself.
+    for (const std::string& leftover : removed)
+        if (sink)
+            sink("Removed " + leftover + ", left by an earlier run that ended while it wrote " + target);
+}
+
 // The permission bits of an existing file, which its replacement keeps.
 bool PermissionsOf(const std::string& path, mode_t* pMode)
 {
@@ -76,6 +165,12 @@ bool PermissionsOf(const std::string& path, mode_t* pMode)
 std::string LastWriteError() { return t_strLastWriteError; }
 
 void FailWritesForTesting(int nError) { g_nInjectedWriteError = nError; }
+
+void SetLeftoverTemporarySink(std::function<void(const std::string&)> sink)
+{
+    std::lock_guard<std::mutex> lock(g_sweepLock);
+    g_leftoverSink = std::move(sink);
+}
 
 bool MayReplaceFile(const std::string& path)
 {
@@ -101,15 +196,25 @@ bool PendingReplacement::Begin(const std::string& pathAsNamed)
         NoteFailure(errno);
         return false;
     }
+    // Before the check for writing: a device the user may not write is
+    // refused for what it is, not for its permission bits.
+    const std::string special = SpecialFileReason(path);
+    if (!special.empty()) {
+        t_strLastWriteError = special;
+        return false;
+    }
     if (!MayReplaceFile(path)) {
         t_strLastWriteError = kWriteProtected;
         return false;
     }
+    RemoveLeftoverTemporaries(path);
     mode_t mode = 0;
     m_bExisted = PermissionsOf(path, &mode);
     m_mode = mode;
     m_strTarget = path;
-    m_strTemporary = path + ".tmp" + std::to_string(::getpid());
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    m_strTemporary = folder + TemporaryName(path.substr(folder.size()), long(::getpid()));
     return true;
 }
 
@@ -184,6 +289,15 @@ ReplaceResult ReplaceFile(const std::string& pathAsNamed, const std::string& byt
 
 bool AppendToFile(const std::string& path, const std::string& bytes)
 {
+    // Opening a named pipe to write waits for a reader: it is refused first.
+    std::string file;
+    if (FileBehindLinks(path, &file)) {
+        const std::string special = SpecialFileReason(file);
+        if (!special.empty()) {
+            t_strLastWriteError = special;
+            return false;
+        }
+    }
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
     if (fd < 0) {
         NoteFailure(errno);

@@ -7,10 +7,16 @@
 // - a replaced file keeps its permission bits (a 600 file stays 600);
 // - a symbolic link stays a link: the file it names is the one replaced,
 //   its temporary beside it, and a link that names no file yet creates it;
+// - a named pipe, a device or a socket is never replaced by a plain file:
+//   its save is refused, and says what the file is;
+// - a temporary that a killed run left beside the file is removed by the
+//   next save of that file, and said (SetLeftoverTemporarySink);
+// - the temporary's name is never longer than the file's own can be;
 // - every failure leaves its reason for LastWriteError, for the caller to
 //   name the file and the reason to the user.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -30,7 +36,8 @@ ReplaceResult ReplaceFile(const std::string& path, const std::string& bytes, boo
 
 // Adds bytes to the end of an existing file. A write that fails part way
 // cuts the file back to its old length, so it never ends in half a record.
-// False when the file is not there or could not be written.
+// False when the file is not there, is a named pipe or a device, or could
+// not be written.
 bool AppendToFile(const std::string& path, const std::string& bytes);
 
 // False when path names an existing file this process may not write, which
@@ -71,6 +78,10 @@ private:
 // Why the last write of this thread that failed did ("No space left on
 // device", "the file is write-protected"); empty when none has.
 std::string LastWriteError();
+
+// Where the removal of a temporary left by an earlier run is told (the
+// program's log); null tells nobody.
+void SetLeftoverTemporarySink(std::function<void(const std::string&)> sink);
 
 // Test seam: from now on every write fails with nError (ENOSPC stands in for
 // a full disk) once its file is open, as a real disk would fail it; 0 ends

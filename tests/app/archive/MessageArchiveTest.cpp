@@ -11,10 +11,12 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -82,6 +84,21 @@ protected:
     testsupport::TempFolder m_folder;
     ArchiveProbe* m_probe = new ArchiveProbe;
 };
+
+// A recording onto a named pipe would have put a plain file in its place
+// once it ended: it is refused for what the file is, which stays a pipe.
+TEST_F(MessageArchiveTest, aRecordingOntoANamedPipeIsRefusedAndThePipeStays)
+{
+    const std::string path = m_folder.File("pipe.evt");
+    ASSERT_EQ(0, ::mkfifo(path.c_str(), 0666));
+    testsupport::StartEmptyLog();
+    EXPECT_EQ(0, CMessageArchive::Open(CMessageArchive::kModeRecording, path.c_str()));
+    EXPECT_EQ(CMessageArchive::kModeClosed, CMessageArchive::GetMode());
+    EXPECT_EQ(std::vector<std::string>{"ERROR opening archive file " + path
+                                       + ": it is a named pipe (fifo), not a regular file"},
+              testsupport::LogLines());
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
+}
 
 TEST_F(MessageArchiveTest, aStartAndStopHoldsTheMagicTheForcedRecordAndTheEndRecord)
 {

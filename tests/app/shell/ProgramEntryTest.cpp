@@ -70,8 +70,9 @@ protected:
 };
 
 // A scenario that cannot be run is refused before anything else starts, in
-// one box that names the file and why, and the start ends as a failure; one
-// that can be run opens wherever it lies and whatever its name.
+// one box that names the file and why, and the start ends as a failure, but
+// a clean one: the next start asks nothing. One that can be run opens
+// wherever it lies and whatever its name.
 TEST_F(ProgramEntryTest, aScenarioThatCannotRunIsRefusedWithItsFileAndReasonAndAnyOtherOpens)
 {
     const std::string open = "Error opening scenario file.\nCheck command line parameters\nand file format.";
@@ -134,6 +135,7 @@ TEST_F(ProgramEntryTest, aScenarioThatCannotRunIsRefusedWithItsFileAndReasonAndA
         EXPECT_NE(std::string::npos, box.text.find(c.reason)) << box.text;
         EXPECT_EQ("Quenlow", box.caption);
         EXPECT_EQ(UINT(MB_ICONERROR), box.type & 0xF0);
+        EXPECT_EQ(1u, ReadRegistryDword("SafeMode", "SuccessfulCompletion", 9));
         CScenario::Destroy();
     }
 }
@@ -171,14 +173,18 @@ TEST_F(ProgramEntryTest, theProgramEndsWithAFailingStatusWhenItRefusesItsScenari
     }
 }
 
+// A run that ended uncleanly (a crash, a kill) leaves the mark of a run in
+// progress; every start after it asks, until a run ends cleanly. A refused
+// scenario is such a clean end.
 TEST_F(ProgramEntryTest, everyStartAfterAnUncleanEndAsksAndTheAnswerSetsSafeMode)
 {
     WinMain(nullptr, nullptr, "", 1);
-    EXPECT_EQ(0u, ReadRegistryDword("SafeMode", "SuccessfulCompletion", 9));
+    EXPECT_EQ(1u, ReadRegistryDword("SafeMode", "SuccessfulCompletion", 9));
     EXPECT_EQ(0, CGameObject::GetSafeMode());
     for (int answer : {IDYES, IDNO, IDYES}) {
         SCOPED_TRACE(answer);
         CScenario::Destroy();
+        WriteRegistryDword("SafeMode", "SuccessfulCompletion", 0);
         MessageBoxService::ClearHistory();
         MessageBoxService::QueueAnswer(answer);
         WinMain(nullptr, nullptr, "", 1);
@@ -186,7 +192,6 @@ TEST_F(ProgramEntryTest, everyStartAfterAnUncleanEndAsksAndTheAnswerSetsSafeMode
         EXPECT_EQ("Safe Mode", MessageBoxService::History()[0].caption);
         EXPECT_EQ(UINT(MB_ICONQUESTION | MB_YESNO), MessageBoxService::History()[0].type);
         EXPECT_EQ(answer == IDYES ? 1 : 0, CGameObject::GetSafeMode());
-        EXPECT_EQ(0u, ReadRegistryDword("SafeMode", "SuccessfulCompletion", 9));
     }
     CGameObject::SetSafeMode(0);
 }

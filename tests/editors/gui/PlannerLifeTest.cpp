@@ -122,7 +122,7 @@ TEST_F(PlannerLifeDeathTest, aPathWithoutADotOrAMissingMapEndsTheProgram)
     EXPECT_EXIT((toStandardError(), CMissionPlanner::Create(nullptr, "terrain_without_extension", false)),
                 testing::ExitedWithCode(1), "Argument path is not a valid terrain file name");
     EXPECT_EXIT((toStandardError(), CMissionPlanner::Create(nullptr, m_strTerrain.c_str(), false)),
-                testing::ExitedWithCode(1), "Error loading map image:");
+                testing::ExitedWithCode(1), "Error loading map image:\n.*: No such file or directory");
 }
 
 } // namespace

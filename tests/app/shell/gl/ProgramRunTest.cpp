@@ -147,7 +147,7 @@ TEST_F(ProgramRunTest, aWindowSavedFarOffTheScreenStartsInsideItAndTheProgramRun
     waitpid(pid, &status, 0);
 }
 
-TEST_F(ProgramRunTest, aTerrainOfAnUnknownKindEndsTheProgramWithExitCodeOne)
+TEST_F(ProgramRunTest, aTerrainOfAnUnknownKindEndsTheProgramCleanlyWithExitCodeOne)
 {
     const std::string scenario = m_folder.File("odd.scn");
     std::ofstream(scenario) << "<Brelmora Logfile=\"" << LogFile()
@@ -157,9 +157,12 @@ TEST_F(ProgramRunTest, aTerrainOfAnUnknownKindEndsTheProgramWithExitCodeOne)
     ASSERT_EQ(pid, waitpid(pid, &status, 0));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(1, WEXITSTATUS(status));
-    // Every message box is written to the log.
-    EXPECT_NE(std::string::npos, ReadFileBytes(LogFile()).find("Failed to open terrain file"))
-        << ReadFileBytes(LogFile());
+    // Every message box is written to the log: one, with the file and why.
+    const std::string log = ReadFileBytes(LogFile());
+    EXPECT_NE(std::string::npos, log.find("ground.dem: it is neither a \".tlp\" layer profile nor a \".sem\"")) << log;
+    // The program said why it ended: a clean end, which the next start
+    // does not ask about.
+    EXPECT_NE(std::string::npos, ReadFileBytes(m_folder.File("config/registry.txt")).find("SuccessfulCompletion\t1"));
 }
 
 } // namespace

@@ -1,0 +1,52 @@
+#include "app/services/CleanEnd.h"
+
+#include "app/services/RegistrySettings.h"
+#include "platform/fs/Path.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Process.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+CleanEndForTesting g_pEnd = nullptr;
+
+} // namespace
+
+void MarkCleanEnd()
+{
+    WriteRegistryDword("SafeMode", "SuccessfulCompletion", 1);
+    // Written now, not with the frame: the session may end before another.
+    FlushGatheredSettings();
+}
+
+void RefuseStart(HWND hOwner, const char* pszText, const std::string& detail, const char* pszCaption,
+                 UINT nExitCode)
+{
+    const std::string text = std::string(pszText) + "\n\n" + detail;
+    MessageBox(hOwner, text.c_str(), pszCaption, MB_ICONERROR | MB_OK);
+    EndCleanly(nExitCode);
+}
+
+std::string WhyPictureNotLoaded(const std::string& programPath)
+{
+    errno = 0;
+    std::FILE* file = platform::fs::OpenFile(programPath, "rb");
+    if (!file)
+        return std::strerror(errno ? errno : ENOENT);
+    std::fclose(file);
+    return "it holds no picture the program can read";
+}
+
+void EndCleanly(UINT nExitCode)
+{
+    MarkCleanEnd();
+    if (g_pEnd)
+        g_pEnd(nExitCode);
+    else
+        ExitProcess(nExitCode);
+}
+
+void SetCleanEndForTesting(CleanEndForTesting pEnd) { g_pEnd = pEnd; }
