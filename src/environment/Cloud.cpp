@@ -224,10 +224,10 @@ void CCloud::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
     desc.LoadFromXml(pDoc, child);
     pDoc->ReleaseNode(child);
     const D3DXVECTOR3 coords = pDoc->GetCheckedVector3Attribute(element, "Coords", kAnyCoordinate);
-    // A missing period is 0 and is raised too: a period shorter than the
-    // dialog's least, down to none, would never let the emission catch up.
-    const float fPeriod = CheckFileNumber(pDoc->GetPath(), "VoxelPeriod", pDoc->GetFloatAttribute(element, "VoxelPeriod", 0),
-                                          kMinimumPeriod, {kMinimumPeriod, kFileNumberReach});
+    // A period shorter than the dialog's least, down to none (as a missing
+    // one is), would never let the emission catch up: it is raised.
+    const float fPeriod = pDoc->GetCheckedFloatAttribute(element, "VoxelPeriod", kMinimumPeriod,
+                                                         {kMinimumPeriod, kFileNumberReach});
     new CCloud(&coords, fPeriod, &desc);
 }
 
