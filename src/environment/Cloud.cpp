@@ -224,10 +224,14 @@ void CCloud::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
     desc.LoadFromXml(pDoc, child);
     pDoc->ReleaseNode(child);
     const D3DXVECTOR3 coords = pDoc->GetCheckedVector3Attribute(element, "Coords", kAnyCoordinate);
-    // A period shorter than the dialog's least, down to none (as a missing
-    // one is), would never let the emission catch up: it is raised.
-    const float fPeriod = pDoc->GetCheckedFloatAttribute(element, "VoxelPeriod", kMinimumPeriod,
-                                                         {kMinimumPeriod, kFileNumberReach});
+    // A period shorter than the dialog's least, down to none, would never let
+    // the emission catch up: it is raised, and a missing one, which is none,
+    // is said too.
+    const FileNumberRange periods{kMinimumPeriod, kFileNumberReach};
+    char* pszPeriod = pDoc->GetStringAttribute(element, "VoxelPeriod", nullptr);
+    const float fPeriod = pszPeriod ? pDoc->GetCheckedFloatAttribute(element, "VoxelPeriod", kMinimumPeriod, periods)
+                                    : CheckFileNumber(pDoc->GetPath(), "VoxelPeriod", 0, kMinimumPeriod, periods);
+    delete[] pszPeriod;
     new CCloud(&coords, fPeriod, &desc);
 }
 

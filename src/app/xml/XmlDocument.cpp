@@ -6,7 +6,6 @@
 #include "platform/xml/Dom.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -89,8 +88,8 @@ Field Named(const std::string& file, XMLNODE node) { return {file, Valid(node) ?
 
 // A number field is taken only when its whole text is a number; any other
 // text, an empty one included, is said once and the default stands in. A
-// missing field is the reader's default, unsaid. Infinity and "not a number"
-// are no value either: no reader means anything by them.
+// missing field is the reader's default, unsaid. "nan" and "inf" are whole
+// numbers here: the readers that use a value as it stands check its range.
 int IntOr(const std::optional<std::string>& text, int fallback, const Field& field)
 {
     int value = fallback;
@@ -103,7 +102,7 @@ int IntOr(const std::optional<std::string>& text, int fallback, const Field& fie
 float FloatOr(const std::optional<std::string>& text, float fallback, const Field& field)
 {
     float value = fallback;
-    if (!text || (ReadXmlFloat(text->c_str(), &value) && std::isfinite(value)))
+    if (!text || ReadXmlFloat(text->c_str(), &value))
         return value;
     SayNotAFileNumber(field.file, field.name, *text, FormatXmlFloat(fallback) + " is used");
     return fallback;
