@@ -25,10 +25,12 @@
 #include "scene/animated/AnimatedMeshFolder.h"
 #include "scene/animated/AnimatedMeshProperties.h"
 #include "scene/meshes/MeshProperties.h"
+#include "speech/LogicDocument.h"
 #include "support/LogLines.h"
 #include "support/TempFolder.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainLayerProfileReader.h"
+#include "view/Camera.h"
 #include "wheelchair/WheelchairPhysics.h"
 
 #include <gtest/gtest.h>
@@ -454,13 +456,23 @@ const Reader kSettings{
     [](const std::string& a) {
         if (a.empty())
             return std::string();
-        const bool bWindow = FieldOf(a) == "Left";
-        return std::string("[Software\\\\Fenzik\\\\Brelmora\\\\") + (bWindow ? "Main Window" : "Globals") + "]\n" +
-               (bWindow ? "dword" : "sz") + "\t" + FieldOf(a) + "\t" + ValueOf(a) + "\n";
+        const std::string field = FieldOf(a);
+        const char* section = field == "Left" ? "Main Window" : field == "Matrix" ? "Fixed chase cam" : "Globals";
+        // A chase matrix has sixteen numbers, the row's value the first.
+        const std::string value = ValueOf(a) + (field == "Matrix" ? ",0,0,0,0,1,0,0,0,0,1,0,0,0,0,1" : "");
+        return std::string("[Software\\\\Fenzik\\\\Brelmora\\\\") + section + "]\n" +
+               (field == "Left" ? "dword" : "sz") + "\t" + field + "\t" + value + "\n";
     },
     [](const std::string&, const std::string& field) {
         if (field == "Left")
             return float(int(ReadRegistryDword("Main Window", "Left", 0)));
+        if (field == "Matrix") {
+            auto* camera =
+                new CCamera(CCamera::kKindWindow, CCamera::kModeDefault, nullptr, 0, nullptr, nullptr, nullptr, 0.0f);
+            const float taken = camera->GetChaseMatrix()->_11;
+            CCamera::DeleteAll();
+            return taken;
+        }
         // Gravity is written back when the last mesh record goes: what is
         // written is what counts.
         WriteText("Models/Probe.smp", kDeclaration + "<MeshProperties File=\"Probe.x\"/>");
@@ -470,6 +482,20 @@ const Reader kSettings{
         std::filesystem::remove("Models/Probe.smp");
         const float written = ReadRegistryFloat("Globals", "Gravity", NAN);
         return written == CMeshProperties::GetGravity() ? written : NAN;
+    }};
+
+// A dialogue logic file: a message's class, a timer's pause.
+const Reader kLogic{
+    "logic.xml",
+    [](const std::string& a) {
+        // Without a declaration, which the logic would keep as its first node.
+        return "<Logic>" + std::string(a.rfind("pause", 0) == 0 ? "<SetTimer " : "<Msg ") + a + "/></Logic>";
+    },
+    [](const std::string& path, const std::string& field) {
+        CLogicDocument logic(path.c_str());
+        const CLogicNode* node = logic.GetRoot() ? logic.GetRoot()->m_pFirstChild : nullptr;
+        const std::string* value = node ? node->FindAttribute(field.c_str()) : nullptr;
+        return value ? float(std::atof(value->c_str())) : NAN;
     }};
 
 struct Field {
@@ -522,6 +548,9 @@ const Field kFields[] = {
     {&kUserControls, "EnvelopeDecayTime", {0, 1}},
     {&kSettings, "Gravity", {1, 15}},
     {&kSettings, "Left", {-1e6f, 1e6f}, true},
+    {&kSettings, "Matrix", {-1e6f, 1e6f}},
+    {&kLogic, "class", {-1e6f, 1e6f}, true},
+    {&kLogic, "pause", {0, 1e6f}},
     // Last, as a reading that hangs ends the whole run.
     {&kPlume, "VoxelPeriod", {0.1f, 1e6f}},
     {&kPlume, "LifeSpan", {-1e6f, 1e6f}},
