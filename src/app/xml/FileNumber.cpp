@@ -31,7 +31,10 @@ bool IsFileNumberInRange(const std::string& file, const char* pszField, float va
 void SayNotAFileNumber(const std::string& file, const std::string& field, const std::string& text,
                        const std::string& instead)
 {
-    LogPrint(("ERROR: " + file + ": " + field + " \"" + text + "\" is not a number; " + instead).c_str());
+    // A damaged file may hold a field of any length: its start tells enough.
+    constexpr size_t kShownLength = 60;
+    const std::string shown = text.size() > kShownLength ? text.substr(0, kShownLength) + "..." : text;
+    LogPrint(("ERROR: " + file + ": " + field + " \"" + shown + "\" is not a number; " + instead).c_str());
 }
 
 float CheckFileNumber(const std::string& file, const char* pszField, float value, float fDefault,
