@@ -224,10 +224,14 @@ void CCloud::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
     desc.LoadFromXml(pDoc, child);
     pDoc->ReleaseNode(child);
     const D3DXVECTOR3 coords = pDoc->GetCheckedVector3Attribute(element, "Coords", kAnyCoordinate);
-    // A missing period is 0 and is raised too: a period shorter than the
-    // dialog's least, down to none, would never let the emission catch up.
-    const float fPeriod = CheckFileNumber(pDoc->GetPath(), "VoxelPeriod", pDoc->GetFloatAttribute(element, "VoxelPeriod", 0),
-                                          kMinimumPeriod, {kMinimumPeriod, kFileNumberReach});
+    // A period shorter than the dialog's least, down to none, would never let
+    // the emission catch up: it is raised, and a missing one, which is none,
+    // is said too.
+    const FileNumberRange periods{kMinimumPeriod, kFileNumberReach};
+    char* pszPeriod = pDoc->GetStringAttribute(element, "VoxelPeriod", nullptr);
+    const float fPeriod = pszPeriod ? pDoc->GetCheckedFloatAttribute(element, "VoxelPeriod", kMinimumPeriod, periods)
+                                    : CheckFileNumber(pDoc->GetPath(), "VoxelPeriod", 0, kMinimumPeriod, periods);
+    delete[] pszPeriod;
     new CCloud(&coords, fPeriod, &desc);
 }
 

@@ -5,7 +5,6 @@
 #include "mission/PhotoOp.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -21,11 +20,9 @@ bool IsSanePoint(const D3DXVECTOR2& v)
            std::fabs(v.y) <= kMaxCoordinate;
 }
 
-void LogSkipped(const char* pszWhat)
+void LogSkipped(const CXmlDocument& doc, const char* pszWhat)
 {
-    char line[160];
-    std::snprintf(line, sizeof line, "ERROR: \"Street\" element skipped: %s", pszWhat);
-    LogPrint(line);
+    LogPrint(("ERROR: " + doc.GetPath() + ": \"Street\" element skipped: " + pszWhat).c_str());
 }
 
 STREETPHOTOOP ReadPhotoOp(CXmlDocument* pDoc, XMLNODE node)
@@ -83,13 +80,11 @@ void CStreet::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
 {
     const D3DXVECTOR2 start = pDoc->GetVector2Attribute(element, "Start");
     const D3DXVECTOR2 end = pDoc->GetVector2Attribute(element, "End");
-    const float fWidth = pDoc->GetFloatAttribute(element, "Width", 0);
+    // A wider street would ask for a strip of more vertices than memory
+    // holds; a narrower one than none is none.
+    const float fWidth = pDoc->GetCheckedFloatAttribute(element, "Width", 0, {0, kMaxWidth});
     if (!IsSanePoint(start) || !IsSanePoint(end)) {
-        LogSkipped("its end points lie out of any terrain");
-        return;
-    }
-    if (!std::isfinite(fWidth) || fWidth > kMaxWidth) {
-        LogSkipped("its width is out of range");
+        LogSkipped(*pDoc, "its end points lie out of any terrain");
         return;
     }
     char* pszName = pDoc->GetStringAttribute(element, "Name", "Street");

@@ -2,10 +2,28 @@
 
 #include "app/log/Log.h"
 #include "app/xml/XmlDocument.h"
+#include "app/xml/XmlTextForms.h"
 
+#include <cstring>
 #include <utility>
 
 namespace {
+
+// The number attributes the interpreter reads: a message's class and
+// parameter, a timer's pause in seconds. They are read here, once, through
+// the document, which says a value that is not a number; what is kept is the
+// number taken, so the interpreter reads it as the file meant it. A negative
+// pause is none; one of infinity never ends.
+constexpr FileNumberRange kPauses{0.0f, kFileNumberReach};
+
+std::optional<std::string> NumberText(CXmlDocument& xml, XMLNODE node, const char* pszAttribute)
+{
+    if (std::strcmp(pszAttribute, "pause") == 0)
+        return FormatXmlFloat(xml.GetCheckedFloatAttribute(node, pszAttribute, 0, kPauses));
+    if (std::strcmp(pszAttribute, "class") == 0 || std::strcmp(pszAttribute, "parameter") == 0)
+        return FormatXmlInt(xml.GetIntAttribute(node, pszAttribute, 0));
+    return std::nullopt;
+}
 
 std::string NodeName(CXmlDocument& xml, XMLNODE node, bool* pbElement)
 {
@@ -49,7 +67,7 @@ CLogicNode* CLogicDocument::MakeNode(CXmlDocument& xml, void* xmlNode, CLogicNod
     for (const char* pszAttribute : KeptLogicAttributes(pNode->m_strName)) {
         CLogicAttribute attribute{pszAttribute, std::nullopt};
         if (char* pszValue = xml.GetStringAttribute(node, pszAttribute, nullptr)) {
-            attribute.value = pszValue;
+            attribute.value = NumberText(xml, node, pszAttribute).value_or(pszValue);
             if (attribute.value->size() > CLogicNode::kMaxValueLength)
                 attribute.value->resize(CLogicNode::kMaxValueLength);
             delete[] pszValue;

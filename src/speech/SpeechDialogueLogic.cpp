@@ -163,6 +163,7 @@ int CSpeechDialogue::RunChain(RunState& run)
             m_nErrors = 0;
             return 0;
         } else if (name == "Msg") {
+            // Numbers as the logic file's reading took them (CLogicDocument).
             const std::string* pClass = logic.GetAttribute("class");
             const std::string* pParameter = logic.GetAttribute("parameter");
             platform::SendWindowMessage(m_hWnd, WM_APP_VOICE_COMMAND, WPARAM(std::atoi(pClass ? pClass->c_str() : "0")),

@@ -1,8 +1,8 @@
-// Reading a ".tlp" document into a layer profile, and the values refused.
+// Reading a ".tlp" document into a layer profile.
 #include "terrain/TerrainLayerProfileReader.h"
 
-#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -10,9 +10,14 @@ constexpr const char* kNotFound = "NotFound";
 constexpr float kDocumentDefaultLODIncrement = 144.1f;
 constexpr float kDocumentDefaultScale = 50.0f;
 // Beyond these a value is damage: a million repeats per 5000 grid units is
-// finer than any texel.
+// finer than any texel. A scale or step of 0 or less is none at all (a scale
+// of 0 stretches one texel over the world): the default stands in for it.
 constexpr float kLargestScale = 1e6f;
 constexpr float kLargestValue = 1e9f;
+constexpr float kSmallestPositive = std::numeric_limits<float>::denorm_min();
+constexpr FileNumberRange kStepRange{kSmallestPositive, kLargestValue, true};
+constexpr FileNumberRange kScaleRange{kSmallestPositive, kLargestScale, true};
+constexpr FileNumberRange kOffsetRange{-kLargestValue, kLargestValue};
 
 // Missing text attributes read "NotFound"; long ones are cut to the field.
 void ReadText(CXmlDocument& doc, XMLNODE node, const char* pszName, char (&field)[MAX_PATH])
@@ -25,7 +30,7 @@ void ReadGlobals(CXmlDocument& doc, XMLNODE root, CTerrainLayerProfile* pProfile
 {
     pProfile->UseBaseTextureAsGradient = doc.GetIntAttribute(root, "UseBaseTextureAsGradient", 0);
     pProfile->UseTwoLayersWithGradient = doc.GetIntAttribute(root, "UseTwoLayersWithGradient", 0);
-    pProfile->LODIncrement = doc.GetFloatAttribute(root, "LODIncrement", kDocumentDefaultLODIncrement);
+    pProfile->LODIncrement = doc.GetCheckedFloatAttribute(root, "LODIncrement", kDocumentDefaultLODIncrement, kStepRange);
     ReadText(doc, root, "SEMFilename", pProfile->SEMFilename);
     ReadText(doc, root, "DustColorTexture", pProfile->DustColorTexture);
 }
@@ -33,10 +38,10 @@ void ReadGlobals(CXmlDocument& doc, XMLNODE root, CTerrainLayerProfile* pProfile
 void ReadLayer(CXmlDocument& doc, XMLNODE node, int nLayer, CTerrainLayerProfile* pProfile)
 {
     ReadText(doc, node, "TextureFile", pProfile->TextureFile[nLayer]);
-    pProfile->ScaleX[nLayer] = doc.GetFloatAttribute(node, "ScaleX", 0.0f);
-    pProfile->ScaleY[nLayer] = doc.GetFloatAttribute(node, "ScaleY", 0.0f);
-    pProfile->OffsetX[nLayer] = doc.GetFloatAttribute(node, "OffsetX", 0.0f);
-    pProfile->OffsetY[nLayer] = doc.GetFloatAttribute(node, "OffsetY", 0.0f);
+    pProfile->ScaleX[nLayer] = doc.GetCheckedFloatAttribute(node, "ScaleX", kDocumentDefaultScale, kScaleRange);
+    pProfile->ScaleY[nLayer] = doc.GetCheckedFloatAttribute(node, "ScaleY", kDocumentDefaultScale, kScaleRange);
+    pProfile->OffsetX[nLayer] = doc.GetCheckedFloatAttribute(node, "OffsetX", 0.0f, kOffsetRange);
+    pProfile->OffsetY[nLayer] = doc.GetCheckedFloatAttribute(node, "OffsetY", 0.0f, kOffsetRange);
     pProfile->MapOneToOne[nLayer] = doc.GetIntAttribute(node, "MapOneToOne", 0);
 }
 
@@ -54,32 +59,10 @@ void ReadLayers(CXmlDocument& doc, XMLNODE root, CTerrainLayerProfile* pProfile)
     doc.ReleaseNode(child);
 }
 
-// fValue, or fDefault when fValue is not a number in (fLowest, fHighest].
-bool Refuse(float* pfValue, float fLowest, float fHighest, float fDefault)
-{
-    if (std::isfinite(*pfValue) && *pfValue > fLowest && *pfValue <= fHighest)
-        return false;
-    *pfValue = fDefault;
-    return true;
-}
-
-bool RefuseAbsurdValues(CTerrainLayerProfile* p)
-{
-    bool bRefused = Refuse(&p->LODIncrement, 0, kLargestValue, kDocumentDefaultLODIncrement);
-    for (int i = 0; i < CTerrainLayerProfile::kLayerCount; ++i) {
-        bRefused |= Refuse(&p->ScaleX[i], 0, kLargestScale, kDocumentDefaultScale);
-        bRefused |= Refuse(&p->ScaleY[i], 0, kLargestScale, kDocumentDefaultScale);
-        bRefused |= Refuse(&p->OffsetX[i], -kLargestValue, kLargestValue, 0);
-        bRefused |= Refuse(&p->OffsetY[i], -kLargestValue, kLargestValue, 0);
-    }
-    return bRefused;
-}
-
 } // namespace
 
-bool ReadTerrainLayerProfile(CXmlDocument& doc, XMLNODE root, CTerrainLayerProfile* pProfile)
+void ReadTerrainLayerProfile(CXmlDocument& doc, XMLNODE root, CTerrainLayerProfile* pProfile)
 {
     ReadGlobals(doc, root, pProfile);
     ReadLayers(doc, root, pProfile);
-    return RefuseAbsurdValues(pProfile);
 }

@@ -53,11 +53,7 @@ bool CTerrain::LoadLayerProfile(const char* szPath, std::string* pFailure)
         LogPrint("Error reading Terrain Layer Profile file: CTerrain::LoadGradientTextures().", false);
         return refuse("it has no root element");
     }
-    if (ReadTerrainLayerProfile(*doc, root, &s_LayerProfile))
-        LogPrint((std::string("ERROR: ") + szPath +
-                  ": layer scales, offsets or the level-of-detail step make no sense; their defaults are used")
-                     .c_str(),
-                 false);
+    ReadTerrainLayerProfile(*doc, root, &s_LayerProfile);
     doc->ReleaseNode(root);
     // The profile's elevation file is named by its base name; the one open
     // under that name, in whatever case, is kept.

@@ -2,7 +2,10 @@
 
 #include "aircraft/Finder.h"
 #include "app/archive/MessageArchive.h"
+#include "app/log/Log.h"
 #include "app/services/RegistrySettings.h"
+#include "app/xml/XmlTextForms.h"
+#include "platform/registry/Registry.h"
 #include "scene/markers/Ellipsoid.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
@@ -11,6 +14,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 CCamera* CCamera::s_pFirstCamera = nullptr;
 CCamera* CCamera::s_pLastCamera = nullptr;
@@ -169,14 +173,24 @@ void CCamera::InitChaseMatrix(const D3DXMATRIX* pChase)
         m_matChase = *pChase;
         return;
     }
-    D3DXMatrixIdentity(&m_matChase);
     char text[261];
     ReadRegistryString("Fixed chase cam", "Matrix", "", text, sizeof text);
-    // A damaged text (not a number, absurdly large) gives the default: a
-    // chase eye at infinity would show nothing and be written back at exit.
-    if (text[0] && MatrixFromString(text, &m_matChase) &&
-        std::all_of(&m_matChase._11, &m_matChase._11 + 16, [](float f) { return std::fabs(f) <= 1e6f; }))
+    // A damaged text (not sixteen numbers, absurdly large) gives the
+    // default, said: a chase eye at infinity would show nothing and be
+    // written back at exit.
+    const std::vector<float> values = ReadXmlFloatList(text);
+    const bool bUsable = values.size() == 16 &&
+                         std::all_of(values.begin(), values.end(), [](float f) { return std::fabs(f) <= 1e6f; });
+    if (bUsable) {
+        m_matChase = D3DXMATRIX(values.data());
         return;
+    }
+    const std::string field = "Fixed chase cam\\Matrix";
+    if (values.size() == 16)
+        LogPrint(("ERROR: " + platform::RegistryFilePath() + ": " + field + " lies beyond any terrain; the default "
+                  "chase view is used").c_str());
+    else if (text[0])
+        SayNotAFileNumber(platform::RegistryFilePath(), field, text, "the default chase view is used");
     D3DXMatrixIdentity(&m_matChase);
     // Behind the chased object and 18 degrees above it.
     MatrixRotateLocalAxes(&m_matChase, 0, kDefaultChasePitch, 0);

@@ -151,7 +151,10 @@ TEST_F(StreetFileTest, malformedElementsLoadWhatTheyCanAndNeverCrash)
          "<Street Start=\"0,0\" End=\"10,0\"><PhotoOps><PhotoOp SubMesh=\"7\" Flags=\"32\"/></PhotoOps></Street>", 1,
          "has no piece 7"},
         {"a street reaching far out of any terrain", "<Street Start=\"0,0\" End=\"1e30,0\"/>", 0, "out of any terrain"},
-        {"a width that is no number", "<Street Start=\"0,0\" End=\"10,0\" Width=\"nan\"/>", 0, "width"},
+        {"a width that is no number", "<Street Start=\"0,0\" End=\"10,0\" Width=\"nan\"/>", 1,
+         "Width is not a number"},
+        {"a width that starts with a number", "<Street Start=\"0,0\" End=\"10,0\" Width=\"12abc\"/>", 1,
+         "Width \"12abc\" is not a number"},
         {"an empty PhotoOps", "<Street Start=\"0,0\" End=\"10,0\"><PhotoOps/></Street>", 1, nullptr},
     };
     for (const Case& c : cases) {

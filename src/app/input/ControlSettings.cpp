@@ -3,7 +3,6 @@
 #include "app/log/Log.h"
 #include "app/xml/XmlDocument.h"
 
-#include <cmath>
 #include <string>
 
 namespace {
@@ -11,14 +10,10 @@ namespace {
 constexpr const char* kRootName = "UserControls";
 constexpr const char* kControlName = "Control";
 
-// An envelope time as the file gives it; a missing, negative or non-numeric
-// one keeps the default, as a time below zero would make the envelope run
-// backwards.
-float EnvelopeTime(CXmlDocument& doc, XMLNODE root, const char* pszName, float fDefault)
-{
-    const float fTime = doc.GetFloatAttribute(root, pszName, fDefault);
-    return std::isfinite(fTime) && fTime >= 0 ? fTime : fDefault;
-}
+// What the dialog's sliders reach: envelope times of 0 to 1 s and a gain of 0
+// to 1. A time below zero would make the envelope run backwards: it takes
+// the default, as a missing or non-numeric one does.
+constexpr FileNumberRange kStoredSliderValue{0.0f, 1.0f, true};
 
 // A key code holds a virtual key and the modifiers; anything else wrapped
 // into a WORD would bind some other key.
@@ -29,18 +24,16 @@ void LogOutOfRange(const char* pszFileName, const std::string& field)
     LogPrint((std::string("ERROR: ") + pszFileName + ": " + field + " is out of range; the default is used").c_str());
 }
 
-void ReadRoot(CXmlDocument& doc, XMLNODE root, CControlSettings& settings, const char* pszFileName)
+void ReadRoot(CXmlDocument& doc, XMLNODE root, CControlSettings& settings)
 {
     // An attribute the file leaves out keeps its default.
     settings.m_dwFlags = DWORD(doc.GetIntAttribute(root, "Flags", int(CControlSettings::kDefaultFlags)));
     settings.m_fEnvelopeAttackTime =
-        EnvelopeTime(doc, root, "EnvelopeAttackTime", CControlSettings::kDefaultAttackTime);
-    settings.m_fEnvelopeDecayTime = EnvelopeTime(doc, root, "EnvelopeDecayTime", CControlSettings::kDefaultDecayTime);
-    const float fGain = doc.GetFloatAttribute(root, "ForceFeedbackGain", CControlSettings::kDefaultForceFeedbackGain);
-    if (std::isfinite(fGain) && fGain >= 0 && fGain <= 1)
-        settings.m_fForceFeedbackGain = fGain;
-    else
-        LogOutOfRange(pszFileName, "ForceFeedbackGain");
+        doc.GetCheckedFloatAttribute(root, "EnvelopeAttackTime", CControlSettings::kDefaultAttackTime, kStoredSliderValue);
+    settings.m_fEnvelopeDecayTime =
+        doc.GetCheckedFloatAttribute(root, "EnvelopeDecayTime", CControlSettings::kDefaultDecayTime, kStoredSliderValue);
+    settings.m_fForceFeedbackGain = doc.GetCheckedFloatAttribute(
+        root, "ForceFeedbackGain", CControlSettings::kDefaultForceFeedbackGain, kStoredSliderValue);
 }
 
 void ReadControl(CXmlDocument& doc, XMLNODE control, CControlSettings& settings, const char* pszFileName)
@@ -95,7 +88,7 @@ HRESULT CControlSettings::Load(const char* pszFileName)
         LogPrint("ERROR: User controls invalid format");
         return E_FAIL;
     }
-    ReadRoot(doc, root, *this, pszFileName);
+    ReadRoot(doc, root, *this);
     // Every child element counts, whatever its name; a later one for the
     // same action wins.
     for (XMLNODE child = doc.FindChildOfType(root, platform::xml::kElementNode); child != INVALID_XMLNODE;) {

@@ -123,6 +123,7 @@ private:
     void ReadConvoyLegs(XMLNODE node, SCRIPTEVENT& event);
     void FreeScript();
     void ComputeScriptTimes();
+    void SayIfLaunchesNothing(SCRIPTEVENT& event) const;
     void UpdateScriptObjects();
     void LaunchEvent(SCRIPTEVENT& event);
     void LaunchConvoy(SCRIPTEVENT& event);

@@ -66,6 +66,7 @@ void CScenario::ComputeScriptTimes()
     float fLength = 1.0f;
     for (int i = 0; i < m_nEvents; ++i) {
         SCRIPTEVENT& event = m_pEvents[i];
+        SayIfLaunchesNothing(event);
         if (event.nKind == SCRIPTEVENT::kLaunchMission) {
             if (CMission* pMission = CMission::FindByPath(event.pszName)) {
                 event.fEndTime = event.fStartTime + pMission->GetDuration();
@@ -93,6 +94,20 @@ void CScenario::ComputeScriptTimes()
     m_fScriptTime = std::min(m_fScriptTime, m_fScriptLength);
     UpdateScriptObjects();
     RefreshScriptWindow();
+}
+
+void CScenario::SayIfLaunchesNothing(SCRIPTEVENT& event) const
+{
+    if (event.bSaidLaunchesNothing)
+        return;
+    const std::string why = WhyScriptEventLaunchesNothing(event);
+    if (why.empty())
+        return;
+    // Once: the script tries again at every update, silently.
+    event.bSaidLaunchesNothing = true;
+    LogPrint(("ERROR: " + std::string(m_pszPath ? m_pszPath : "") + ": script event " + DescribeScriptEvent(event) +
+              ": " + why + "; it launches nothing")
+                 .c_str());
 }
 
 void CScenario::UpdateScriptObjects()

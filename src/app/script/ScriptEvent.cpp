@@ -1,5 +1,7 @@
 #include "app/script/ScriptEvent.h"
 
+#include "mission/Mission.h"
+#include "routing/ConvoyManifest.h"
 #include "routing/Street.h"
 #include "scene/objects/GameObject.h"
 
@@ -71,6 +73,7 @@ void SCRIPTEVENT::TakeFrom(SCRIPTEVENT& other)
     fSpeed = other.fSpeed;
     nSerial = other.nSerial;
     bUnroutable = other.bUnroutable;
+    bSaidLaunchesNothing = other.bSaidLaunchesNothing;
     pszName = std::exchange(other.pszName, nullptr);
     pszMissionName = std::exchange(other.pszMissionName, nullptr);
     nLegs = std::exchange(other.nLegs, 0);
@@ -121,7 +124,35 @@ std::string CrossingNames(const SCRIPTEVENT& event)
 
 std::string Text(const char* pszText) { return pszText ? pszText : ""; }
 
+// A name the file leaves out reads as a blank.
+bool IsBlankName(const char* pszName) { return !pszName || std::strspn(pszName, " \t") == std::strlen(pszName); }
+
+std::string WhyNoMission(const char* pszMission)
+{
+    if (IsBlankName(pszMission))
+        return "it names no mission";
+    return CMission::FindByPath(pszMission) ? "" : "its mission is not loaded";
+}
+
+std::string WhyNoConvoy(const SCRIPTEVENT& event)
+{
+    if (IsBlankName(event.pszName))
+        return "it names no convoy manifest";
+    if (!CConvoyManifest::FindByName(event.pszName))
+        return "its convoy manifest does not exist";
+    return event.nLegs == 0 ? WhyNoMission(event.pszMissionName) : "";
+}
+
 } // namespace
+
+std::string WhyScriptEventLaunchesNothing(const SCRIPTEVENT& event)
+{
+    switch (event.nKind) {
+    case SCRIPTEVENT::kLaunchMission: return WhyNoMission(event.pszName);
+    case SCRIPTEVENT::kLaunchConvoy: return WhyNoConvoy(event);
+    default: return "";
+    }
+}
 
 std::string DescribeScriptEvent(const SCRIPTEVENT& event)
 {

@@ -45,6 +45,9 @@ struct SCRIPTEVENT {
     // A convoy whose legs left the street network: reported once and not
     // tried again until the script window opens anew.
     bool bUnroutable = false;
+    // An event that can launch nothing (WhyScriptEventLaunchesNothing) is
+    // said once, when the script's times are first computed with it.
+    bool bSaidLaunchesNothing = false;
 
 private:
     void Free();
@@ -54,6 +57,9 @@ private:
 // Script time as the script window shows it: "m:ss", or "h:mm:ss" from an
 // hour on; parts are truncated, never rounded.
 std::string FormatScriptTime(float fSeconds);
+// Why the event can launch nothing as the scene stands: a launch that names
+// no mission or manifest, or one that is not there. Empty when it can.
+std::string WhyScriptEventLaunchesNothing(const SCRIPTEVENT& event);
 // The event's line in the script window's list: its start time and what it
 // does; a threat cloud names the two streets crossing where it starts.
 std::string DescribeScriptEvent(const SCRIPTEVENT& event);

@@ -5,6 +5,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/math/NumberText.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryFile.h"
 
 #include <cmath>
 #include <cstring>
@@ -40,6 +41,18 @@ void ReportOversizedValues()
                              " bytes, more than any setting uses. It is left out.";
     LogPrint(text.c_str(), false);
     MessageBox(nullptr, text.c_str(), "Settings", MB_OK | MB_ICONWARNING);
+}
+
+// A number's text is at most this long; a longer text reads as the default.
+constexpr DWORD kNumberTextRoom = 50;
+
+// A stored value that is not the number it should be: said with the store's
+// file and the value's section and name; the default stands in for it.
+void SayNotANumber(const char* section, const char* valueName, const std::string& text,
+                   const std::string& defaultText)
+{
+    SayNotAFileNumber(platform::RegistryFilePath(), std::string(section) + "\\" + valueName, text,
+                      defaultText + " is used");
 }
 
 std::string SectionKey(const char* section)
@@ -78,12 +91,21 @@ DWORD ReadRegistryDword(const char* section, const char* valueName, DWORD defaul
     HKEY key = nullptr;
     if (OpenSection(section, &key) != ERROR_SUCCESS)
         return defaultValue;
-    DWORD value = 0;
+    // Room for the text of a number that is not one, to say what it was.
+    BYTE data[kNumberTextRoom] = {};
     DWORD type = 0;
-    DWORD size = sizeof value;
-    LONG result = RegQueryValueEx(key, valueName, &type, reinterpret_cast<BYTE*>(&value), &size);
+    DWORD size = sizeof data;
+    LONG result = RegQueryValueEx(key, valueName, &type, data, &size);
     RegCloseKey(key);
-    return result == ERROR_SUCCESS && type == REG_DWORD ? value : defaultValue;
+    if (type == platform::kUnreadableDword) {
+        const std::string text = result == ERROR_SUCCESS ? std::string(data, data + size) : "...";
+        SayNotANumber(section, valueName, text, std::to_string(defaultValue));
+        return defaultValue;
+    }
+    DWORD value = defaultValue;
+    if (result == ERROR_SUCCESS && type == REG_DWORD && size == sizeof value)
+        std::memcpy(&value, data, sizeof value);
+    return value;
 }
 
 int WriteRegistryString(const char* section, const char* valueName, const char* text)
@@ -115,13 +137,25 @@ int WriteRegistryFloat(const char* section, const char* valueName, float value)
 
 float ReadRegistryFloat(const char* section, const char* valueName, float defaultValue)
 {
-    char buf[50];
+    char buf[kNumberTextRoom];
     ReadRegistryString(section, valueName, platform::FormatG(defaultValue).c_str(), buf,
                        sizeof buf);
     float value = defaultValue;
-    // No setting of the program means anything as infinity or not a number;
-    // taking one would also write it back at exit.
-    return platform::ScanFloat(buf, &value) && std::isfinite(value) ? value : defaultValue;
+    // No setting of the program means anything as infinity or not a number,
+    // nor as the first part of a longer text ("1,5", "12abc"); taking one
+    // would also write it back at exit.
+    if (platform::ScanWholeFloat(buf, &value) && std::isfinite(value))
+        return value;
+    SayNotANumber(section, valueName, buf, platform::FormatG(defaultValue));
+    return defaultValue;
+}
+
+float ReadCheckedRegistryFloat(const char* section, const char* valueName, float defaultValue,
+                               FileNumberRange range)
+{
+    const std::string field = std::string(section) + "\\" + valueName;
+    return CheckFileNumber(platform::RegistryFilePath(), field.c_str(),
+                           ReadRegistryFloat(section, valueName, defaultValue), defaultValue, range);
 }
 
 void BeginGatheringSettings() { platform::DeferRegistryWrites(true); }

@@ -28,6 +28,15 @@ bool IsFileNumberInRange(const std::string& file, const char* pszField, float va
     return false;
 }
 
+void SayNotAFileNumber(const std::string& file, const std::string& field, const std::string& text,
+                       const std::string& instead)
+{
+    // A damaged file may hold a field of any length: its start tells enough.
+    constexpr size_t kShownLength = 60;
+    const std::string shown = text.size() > kShownLength ? text.substr(0, kShownLength) + "..." : text;
+    LogPrint(("ERROR: " + file + ": " + field + " \"" + shown + "\" is not a number; " + instead).c_str());
+}
+
 float CheckFileNumber(const std::string& file, const char* pszField, float value, float fDefault,
                       FileNumberRange range)
 {
@@ -44,10 +53,17 @@ float CXmlDocument::GetCheckedFloatAttribute(XMLNODE node, const char* pszName, 
     // Only a number that is there is checked: a missing one is the reader's
     // own default, which it may keep outside the editors' range.
     char* pszText = GetStringAttribute(node, pszName, nullptr);
+    if (!pszText)
+        return fDefault;
     float value = fDefault;
-    const bool bRead = pszText && ReadXmlFloat(pszText, &value);
+    const bool bRead = ReadXmlFloat(pszText, &value);
+    // Text that is no number stands for no value, as infinity does.
+    const float fUsed = bRead ? CheckFileNumber(m_strPath, pszName, value, fDefault, range)
+                              : std::clamp(fDefault, range.fLowest, range.fHighest);
+    if (!bRead)
+        SayNotAFileNumber(m_strPath, pszName, pszText, Text(fUsed) + " is used");
     delete[] pszText;
-    return bRead ? CheckFileNumber(m_strPath, pszName, value, fDefault, range) : fDefault;
+    return fUsed;
 }
 
 D3DXVECTOR2 CXmlDocument::GetCheckedVector2Attribute(XMLNODE node, const char* pszName, FileNumberRange range)

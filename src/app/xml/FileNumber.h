@@ -1,9 +1,15 @@
-// A number read from a file that the program goes on to use as it stands: a
-// size, a speed, a spacing, a bound of a loop. Such a number is checked where
-// it is read, once: one that is not a finite number takes the reader's
-// default (held to the range), one outside the range the program's own
-// editors give it is brought to the nearer end of that range, and either is
-// said in one log line that names the file and the field. What reaches the program is then always a number
+// A number read from a file. Every number field is taken only when its whole
+// text is a number ("1,5", "12abc" and "" are none): any other text is said
+// in one log line that names the file and the field, and the reader's
+// default stands in for it (SayNotAFileNumber; the document's readers do this
+// for every attribute).
+//
+// A number that the program goes on to use as it stands (a size, a speed, a
+// spacing, a bound of a loop) is checked where it is read, once: one that is
+// not a finite number takes the reader's default (held to the range), one
+// outside the range the program's own editors give it is brought to the
+// nearer end of that range, and either is said in one log line that names
+// the file and the field. What reaches the program is then always a number
 // it can use; nothing throws.
 #pragma once
 
@@ -26,7 +32,14 @@ inline constexpr FileNumberRange kAnyLength{0.0f, kFileNumberReach};
 // True when value lies in range; else false, with the log line, which ends
 // in what the reader does instead ("the file is refused").
 bool IsFileNumberInRange(const std::string& file, const char* pszField, float value, FileNumberRange range,
-                         const std::string& instead);// What the editors' logarithmic Scale and Speed sliders reach, e^-10 to
+                         const std::string& instead);
+
+// The log line of a field whose text is not a number (or not the list of
+// numbers it should be); instead says what the reader takes ("5 is used").
+void SayNotAFileNumber(const std::string& file, const std::string& field, const std::string& text,
+                       const std::string& instead);
+
+// What the editors' logarithmic Scale and Speed sliders reach, e^-10 to
 // e^10. A factor of 0 or less is none at all: the default stands in for it.
 inline constexpr FileNumberRange kSliderFactor{4.539993e-5f, 22026.465f, true};
 

@@ -1,5 +1,6 @@
 #include "app/xml/XmlDocument.h"
 
+#include "app/xml/FileNumber.h"
 #include "app/xml/XmlTextForms.h"
 #include "platform/fs/Path.h"
 #include "platform/xml/Dom.h"
@@ -74,26 +75,87 @@ int CopyText(const std::optional<std::string>& text, char* buffer, int size)
     return text ? CopyInto(FromDom(*text), buffer, size) : 0;
 }
 
-int IntOr(const std::optional<std::string>& text, int fallback)
+// Where a number field lies, for the line that says it is not one.
+struct Field {
+    const std::string& file;
+    std::string name;
+};
+
+Field Named(const std::string& file, const char* pszName) { return {file, pszName ? pszName : ""}; }
+
+// A node's value is named by the node.
+Field Named(const std::string& file, XMLNODE node) { return {file, Valid(node) ? FromDom(xml::GetName(node)) : ""}; }
+
+// A number field is taken only when its whole text is a number; any other
+// text, an empty one included, is said once and the default stands in. A
+// missing field is the reader's default, unsaid. "nan" and "inf" are whole
+// numbers here: the readers that use a value as it stands check its range.
+int IntOr(const std::optional<std::string>& text, int fallback, const Field& field)
 {
     int value = fallback;
-    return text && ReadXmlInt(text->c_str(), &value) ? value : fallback;
+    if (!text || ReadXmlInt(text->c_str(), &value))
+        return value;
+    SayNotAFileNumber(field.file, field.name, *text, FormatXmlInt(fallback) + " is used");
+    return fallback;
 }
 
-float FloatOr(const std::optional<std::string>& text, float fallback)
+float FloatOr(const std::optional<std::string>& text, float fallback, const Field& field)
 {
     float value = fallback;
-    return text && ReadXmlFloat(text->c_str(), &value) ? value : fallback;
+    if (!text || ReadXmlFloat(text->c_str(), &value))
+        return value;
+    SayNotAFileNumber(field.file, field.name, *text, FormatXmlFloat(fallback) + " is used");
+    return fallback;
 }
 
-int* IntArray(const std::optional<std::string>& text, int* count)
+// A list of numbers, of exactly nCount when nCount is not 0; an empty list
+// when the text is missing or, said, when it is no such list.
+template <typename T, typename Read>
+std::vector<T> ListOr(const std::optional<std::string>& text, size_t nCount, const char* pszInstead, const Field& field,
+                      Read read)
 {
-    return NewArray(text ? ReadXmlIntList(text->c_str()) : std::vector<int>(), count);
+    if (!text)
+        return {};
+    std::vector<T> values = read(text->c_str());
+    if (!values.empty() && (nCount == 0 || values.size() == nCount))
+        return values;
+    SayNotAFileNumber(field.file, field.name, *text, pszInstead);
+    return {};
 }
 
-float* FloatArray(const std::optional<std::string>& text, int* count)
+std::vector<float> FloatsOr(const std::optional<std::string>& text, size_t nCount, const char* pszInstead,
+                            const Field& field)
 {
-    return NewArray(text ? ReadXmlFloatList(text->c_str()) : std::vector<float>(), count);
+    return ListOr<float>(text, nCount, pszInstead, field, ReadXmlFloatList);
+}
+
+int* IntArray(const std::optional<std::string>& text, int* count, const Field& field)
+{
+    return NewArray(ListOr<int>(text, 0, "it is left out", field, ReadXmlIntList), count);
+}
+
+float* FloatArray(const std::optional<std::string>& text, int* count, const Field& field)
+{
+    return NewArray(FloatsOr(text, 0, "it is left out", field), count);
+}
+
+D3DXVECTOR2 Vector2Or(const std::optional<std::string>& text, const Field& field)
+{
+    const std::vector<float> v = FloatsOr(text, 2, "the origin is used", field);
+    return v.empty() ? D3DXVECTOR2(0, 0) : D3DXVECTOR2(v[0], v[1]);
+}
+
+D3DXVECTOR3 Vector3Or(const std::optional<std::string>& text, const Field& field)
+{
+    const std::vector<float> v = FloatsOr(text, 3, "the origin is used", field);
+    return v.empty() ? D3DXVECTOR3(0, 0, 0) : D3DXVECTOR3(v[0], v[1], v[2]);
+}
+
+D3DXMATRIX MatrixOr(const std::optional<std::string>& text, const Field& field)
+{
+    const std::vector<float> v = FloatsOr(text, 16, "the identity is used", field);
+    D3DXMATRIX m;
+    return v.empty() ? *D3DXMatrixIdentity(&m) : D3DXMATRIX(v.data());
 }
 
 const char* OrEmpty(const std::optional<std::string>& text) { return text ? text->c_str() : ""; }
@@ -313,37 +375,37 @@ int CXmlDocument::CopyStringAttribute(XMLNODE node, const char* pszName, char* p
 
 int CXmlDocument::GetIntAttribute(XMLNODE node, const char* pszName, int nDefault)
 {
-    return IntOr(AttributeText(node, pszName), nDefault);
+    return IntOr(AttributeText(node, pszName), nDefault, Named(m_strPath, pszName));
 }
 
 float CXmlDocument::GetFloatAttribute(XMLNODE node, const char* pszName, float fDefault)
 {
-    return FloatOr(AttributeText(node, pszName), fDefault);
+    return FloatOr(AttributeText(node, pszName), fDefault, Named(m_strPath, pszName));
 }
 
 int* CXmlDocument::GetIntArrayAttribute(XMLNODE node, const char* pszName, int* pnCount)
 {
-    return IntArray(AttributeText(node, pszName), pnCount);
+    return IntArray(AttributeText(node, pszName), pnCount, Named(m_strPath, pszName));
 }
 
 float* CXmlDocument::GetFloatArrayAttribute(XMLNODE node, const char* pszName, int* pnCount)
 {
-    return FloatArray(AttributeText(node, pszName), pnCount);
+    return FloatArray(AttributeText(node, pszName), pnCount, Named(m_strPath, pszName));
 }
 
 D3DXVECTOR2 CXmlDocument::GetVector2Attribute(XMLNODE node, const char* pszName)
 {
-    return ReadXmlVector2(OrEmpty(AttributeText(node, pszName)));
+    return Vector2Or(AttributeText(node, pszName), Named(m_strPath, pszName));
 }
 
 D3DXVECTOR3 CXmlDocument::GetVector3Attribute(XMLNODE node, const char* pszName)
 {
-    return ReadXmlVector3(OrEmpty(AttributeText(node, pszName)));
+    return Vector3Or(AttributeText(node, pszName), Named(m_strPath, pszName));
 }
 
 D3DXMATRIX CXmlDocument::GetMatrixAttribute(XMLNODE node, const char* pszName)
 {
-    return ReadXmlMatrix(OrEmpty(AttributeText(node, pszName)));
+    return MatrixOr(AttributeText(node, pszName), Named(m_strPath, pszName));
 }
 
 GUID CXmlDocument::GetGuidAttribute(XMLNODE node, const char* pszName)
@@ -361,18 +423,27 @@ char* CXmlDocument::GetNodeValue(XMLNODE node, const char* pszDefault)
     return StringOr(node, ValueText(node), pszDefault);
 }
 
-int CXmlDocument::GetIntValue(XMLNODE node, int nDefault) { return IntOr(ValueText(node), nDefault); }
+int CXmlDocument::GetIntValue(XMLNODE node, int nDefault) { return IntOr(ValueText(node), nDefault, Named(m_strPath, node)); }
 
-float CXmlDocument::GetFloatValue(XMLNODE node, float fDefault) { return FloatOr(ValueText(node), fDefault); }
+float CXmlDocument::GetFloatValue(XMLNODE node, float fDefault)
+{
+    return FloatOr(ValueText(node), fDefault, Named(m_strPath, node));
+}
 
-int* CXmlDocument::GetIntArrayValue(XMLNODE node, int* pnCount) { return IntArray(ValueText(node), pnCount); }
+int* CXmlDocument::GetIntArrayValue(XMLNODE node, int* pnCount)
+{
+    return IntArray(ValueText(node), pnCount, Named(m_strPath, node));
+}
 
-float* CXmlDocument::GetFloatArrayValue(XMLNODE node, int* pnCount) { return FloatArray(ValueText(node), pnCount); }
+float* CXmlDocument::GetFloatArrayValue(XMLNODE node, int* pnCount)
+{
+    return FloatArray(ValueText(node), pnCount, Named(m_strPath, node));
+}
 
-D3DXVECTOR2 CXmlDocument::GetVector2Value(XMLNODE node) { return ReadXmlVector2(OrEmpty(ValueText(node))); }
+D3DXVECTOR2 CXmlDocument::GetVector2Value(XMLNODE node) { return Vector2Or(ValueText(node), Named(m_strPath, node)); }
 
-D3DXVECTOR3 CXmlDocument::GetVector3Value(XMLNODE node) { return ReadXmlVector3(OrEmpty(ValueText(node))); }
+D3DXVECTOR3 CXmlDocument::GetVector3Value(XMLNODE node) { return Vector3Or(ValueText(node), Named(m_strPath, node)); }
 
-D3DXMATRIX CXmlDocument::GetMatrixValue(XMLNODE node) { return ReadXmlMatrix(OrEmpty(ValueText(node))); }
+D3DXMATRIX CXmlDocument::GetMatrixValue(XMLNODE node) { return MatrixOr(ValueText(node), Named(m_strPath, node)); }
 
 GUID CXmlDocument::GetGuidValue(XMLNODE node) { return ReadXmlGuid(OrEmpty(ValueText(node))); }

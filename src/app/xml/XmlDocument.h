@@ -96,7 +96,9 @@ public:
     HRESULT SetMatrixAttribute(XMLNODE element, const char* pszName, const D3DXMATRIX* pm);
     HRESULT SetGuidAttribute(XMLNODE element, const char* pszName, const GUID* pId);
 
-    // Attributes are looked up by their exact name.
+    // Attributes are looked up by their exact name. A number attribute whose
+    // text is not wholly a number (or a list of the wrong length) reads as
+    // the default, said in the log with the file and the attribute.
     char* GetStringAttribute(XMLNODE node, const char* pszName, const char* pszDefault);
     // 0 and the buffer untouched when missing; an empty attribute gives 0
     // and an empty buffer.
@@ -113,7 +115,8 @@ public:
     // log line naming the file and the attribute.
     D3DXMATRIX GetPlacementMatrixAttribute(XMLNODE node, const char* pszName);
     // A number the program uses as it stands, checked as FileNumber.h says;
-    // missing or unreadable it is fDefault, unchecked and unsaid.
+    // missing it is fDefault, unchecked and unsaid; text that is no number is
+    // fDefault held to the range, said.
     float GetCheckedFloatAttribute(XMLNODE node, const char* pszName, float fDefault, FileNumberRange range);
     // A point whose coordinates are all in range, else the origin (also what
     // a list of the wrong length reads as), said once.

@@ -1,6 +1,5 @@
-// The document's reading of a placement in the world, apart from the rest of
-// the document because it reports through the program's log, which the
-// document alone (its fuzz target) does without.
+// The document's reading of a placement in the world: a matrix whose sixteen
+// values are numbers may still place an object beyond any terrain.
 #include "app/xml/XmlDocument.h"
 
 #include "app/log/Log.h"

@@ -8,10 +8,14 @@
 
 namespace {
 
+// The largest magnitude an int holds, that of INT_MIN.
+constexpr long long kIntMagnitudeLimit = -static_cast<long long>(INT_MIN);
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// scanf's "%d": blanks, a sign, decimal digits. Out-of-range values are
-// clamped rather than wrapped.
+// scanf's "%d": blanks, a sign, decimal digits. 0 when the text does not
+// start with one, or holds one beyond an int: such a value is damage, and
+// clamped it would be read as a number it never was.
 int ScanInt(const char* text, int* value)
 {
     const char* p = text;
@@ -23,12 +27,43 @@ int ScanInt(const char* text, int* value)
     if (*p < '0' || *p > '9')
         return 0;
     long long magnitude = 0;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        if (magnitude <= LLONG_MAX / 10 - 10)
-            magnitude = magnitude * 10 + (*p - '0');
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > kIntMagnitudeLimit)
+            return 0;
+    }
     long long signedValue = negative ? -magnitude : magnitude;
-    *value = int(signedValue < INT_MIN ? INT_MIN : signedValue > INT_MAX ? INT_MAX : signedValue);
+    if (signedValue > INT_MAX)
+        return 0;
+    *value = int(signedValue);
     return int(p - text);
+}
+
+// A number that is the whole of its piece of text: blanks may follow it,
+// then only the end or the comma before the next piece.
+template <typename T, typename Scan> int ScanWhole(const char* text, T* value, Scan scan)
+{
+    T parsed{};
+    const int used = scan(text, &parsed);
+    if (used == 0)
+        return 0;
+    const char* rest = text + used;
+    while (IsBlank(*rest))
+        ++rest;
+    if (*rest != '\0' && *rest != ',')
+        return 0;
+    *value = parsed;
+    return used;
+}
+
+int ScanWholeInt(const char* text, int* value) { return ScanWhole(text, value, ScanInt); }
+
+int ScanWholeFloatPiece(const char* text, float* value)
+{
+    // "-0" reads as 0, as a single number does.
+    const int used = ScanWhole(text, value, platform::ScanFloat);
+    *value += 0.0f;
+    return used;
 }
 
 template <typename T, typename Format> std::string Join(int count, const T* values, Format format)
@@ -77,13 +112,21 @@ std::string FormatXmlMatrix(const D3DXMATRIX& m) { return FormatXmlFloatList(16,
 
 std::string FormatXmlGuid(const GUID& id) { return platform::UuidToText(id); }
 
-bool ReadXmlInt(const char* text, int* value) { return text && ScanInt(text, value) > 0; }
+bool ReadXmlInt(const char* text, int* value)
+{
+    int parsed = 0;
+    const int used = text ? ScanInt(text, &parsed) : 0;
+    if (used == 0 || !platform::IsBlankToEnd(text + used))
+        return false;
+    *value = parsed;
+    return true;
+}
 
-bool ReadXmlFloat(const char* text, float* value) { return text && platform::ScanFloat(text, value) > 0; }
+bool ReadXmlFloat(const char* text, float* value) { return platform::ScanWholeFloat(text, value); }
 
-std::vector<int> ReadXmlIntList(const char* text) { return Split<int>(text, ScanInt); }
+std::vector<int> ReadXmlIntList(const char* text) { return Split<int>(text, ScanWholeInt); }
 
-std::vector<float> ReadXmlFloatList(const char* text) { return Split<float>(text, platform::ScanFloat); }
+std::vector<float> ReadXmlFloatList(const char* text) { return Split<float>(text, ScanWholeFloatPiece); }
 
 D3DXVECTOR2 ReadXmlVector2(const char* text)
 {

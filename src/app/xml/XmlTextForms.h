@@ -5,10 +5,11 @@
 // three floats; matrices as their sixteen floats in row order; identifiers
 // in their 36-character form. There is no boolean form: flags are integers.
 //
-// Reading is lenient about what follows a number and strict about lists:
-// each piece between commas is read from its start (blanks skipped, the rest
-// up to the next comma ignored), and one piece that does not read, an empty
-// one included, rejects the whole list.
+// Reading is strict: a number is taken only when it is the whole of its
+// text or, in a list, of its piece between commas (blanks around it aside).
+// "1,5" is no single number, "12abc" none at all; an integer beyond an int
+// is none either. One piece that does not read, an empty one included,
+// rejects the whole list.
 #pragma once
 
 #include "platform/math/D3DXMath.h"
@@ -26,7 +27,7 @@ std::string FormatXmlVector3(const D3DXVECTOR3& v);
 std::string FormatXmlMatrix(const D3DXMATRIX& m);
 std::string FormatXmlGuid(const GUID& id);
 
-// False, value untouched, when the text does not start with a number.
+// False, value untouched, when the text is not one number.
 bool ReadXmlInt(const char* text, int* value);
 bool ReadXmlFloat(const char* text, float* value);
 // Empty when the list is rejected; a good list has at least one value.

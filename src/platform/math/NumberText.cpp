@@ -29,6 +29,13 @@ template <typename T, typename Parse> int Scan(const char* text, T* value, Parse
 
 } // namespace
 
+bool IsBlankToEnd(const char* text)
+{
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\v' || *text == '\f' || *text == '\r')
+        ++text;
+    return *text == '\0';
+}
+
 std::string FormatG(double value)
 {
     // to_chars with a precision writes what printf("%.*g") writes in the C
@@ -40,5 +47,15 @@ std::string FormatG(double value)
 
 int ScanFloat(const char* text, float* value) { return Scan(text, value, strtof_l); }
 int ScanDouble(const char* text, double* value) { return Scan(text, value, strtod_l); }
+
+bool ScanWholeFloat(const char* text, float* value)
+{
+    float parsed = 0;
+    const int used = text ? ScanFloat(text, &parsed) : 0;
+    if (used == 0 || !IsBlankToEnd(text + used))
+        return false;
+    *value = parsed + 0.0f;
+    return true;
+}
 
 } // namespace platform

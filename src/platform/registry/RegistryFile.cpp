@@ -4,6 +4,7 @@
 #include "platform/registry/Registry.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -63,16 +64,32 @@ std::vector<std::string> SplitTabs(const std::string& line)
     }
 }
 
+// A dword as the file holds it: decimal digits alone, a minus sign allowed
+// (what a signed value stored by hand would be), within 32 bits.
+bool ParseDword(const std::string& text, DWORD* value)
+{
+    const size_t digits = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    if (text.size() == digits || text.size() > digits + 10 ||
+        text.find_first_not_of("0123456789", digits) != std::string::npos)
+        return false;
+    const long long number = std::stoll(text);
+    if (number < INT32_MIN || number > 0xFFFFFFFFLL)
+        return false;
+    *value = static_cast<DWORD>(number);
+    return true;
+}
+
 bool ParseValue(const std::vector<std::string>& fields, RegistryValue* value)
 {
     if (fields.size() != 3)
         return false;
     if (fields[0] == "dword") {
-        char* end = nullptr;
-        unsigned long number = std::strtoul(fields[2].c_str(), &end, 10);
-        if (end == fields[2].c_str() || *end)
-            return false;
-        DWORD dword = static_cast<DWORD>(number);
+        DWORD dword = 0;
+        if (!ParseDword(fields[2], &dword)) {
+            value->type = kUnreadableDword;
+            value->bytes.assign(fields[2].begin(), fields[2].end());
+            return true;
+        }
         value->type = REG_DWORD;
         value->bytes.resize(sizeof dword);
         std::memcpy(value->bytes.data(), &dword, sizeof dword);
@@ -138,6 +155,8 @@ std::string RegistryFile::Serialise() const
                 DWORD dword = 0;
                 std::memcpy(&dword, value.bytes.data(), sizeof dword);
                 text += "dword\t" + Escape(named.name) + "\t" + std::to_string(dword) + "\n";
+            } else if (value.type == kUnreadableDword) {
+                text += "dword\t" + Escape(named.name) + "\t" + std::string(value.bytes.begin(), value.bytes.end()) + "\n";
             } else {
                 std::string content(value.bytes.begin(), value.bytes.end());
                 text += "sz\t" + Escape(named.name) + "\t" + Escape(content) + "\n";

@@ -12,6 +12,11 @@
 
 namespace platform {
 
+// A "dword" line whose number is not one (empty, "12abc", beyond 32 bits):
+// kept as its text, under a type of its own, so that the reader can say so
+// and a save writes the line back as it was.
+constexpr DWORD kUnreadableDword = 0x7FFFFFF0;
+
 struct RegistryValue {
     DWORD type = 0;
     std::vector<BYTE> bytes; // a dword's four bytes, or a text without its zero

@@ -26,6 +26,10 @@ float CMeshProperties::s_fTireDebrisFactor = 396.3f;
 namespace {
 
 constexpr const char* kGlobals = "Globals";
+constexpr float kDefaultGravity = 15.0f;
+// What the driving-dynamics dialog's Gravity slider reaches; none or less is
+// no gravity at all, so the default stands in for it.
+constexpr FileNumberRange kGravityRange{1.0f, 15.0f, true};
 
 void CopyName(char* dest, const char* source)
 {
@@ -96,8 +100,11 @@ void CMeshProperties::Construct()
 
 void CMeshProperties::LoadAll()
 {
-    // Taken as stored: the dust clamp belongs to the setter only.
-    s_fGravity = ReadRegistryFloat(kGlobals, "Gravity", 15.0f);
+    // Taken as stored, but for gravity, which the vehicle physics divides
+    // and integrates by: held to what its slider reaches, so that the value
+    // written back at exit is one the dialog can show. The dust clamp
+    // belongs to the setter only.
+    s_fGravity = ReadCheckedRegistryFloat(kGlobals, "Gravity", kDefaultGravity, kGravityRange);
     s_fDustIntensity = ReadRegistryFloat(kGlobals, "DustIntensity", 0.486f);
     CTireTrack::SetLifetime(ReadRegistryFloat(kGlobals, "TireTrackLifetime", 1.95f));
     s_fTireDebrisFactor = ReadRegistryFloat(kGlobals, "TireDebrisFactor", 396.3f);

@@ -196,7 +196,15 @@ TEST_F(RegistrySettingsTest, aDamagedLineLosesOnlyItself)
 
     EXPECT_EQ(1u, ReadRegistryDword("Sound", "Mute sound effects", 0));
     EXPECT_FLOAT_EQ(0.25f, ReadRegistryFloat("Sound", "Master volume", 1));
+    testsupport::StartEmptyLog();
     EXPECT_EQ(3u, ReadRegistryDword("Sound", "Broken", 3));
+    EXPECT_EQ(std::vector<std::string>{"ERROR: " + platform::RegistryFilePath() +
+                                       ": Sound\\Broken \"not-a-number\" is not a number; 3 is used"},
+              testsupport::LogLines());
+    // The damaged value is the user's to mend: another write keeps it as it
+    // stands.
+    WriteRegistryDword("Sound", "Mute sound effects", 0);
+    EXPECT_NE(std::string::npos, StoreText().find("dword\tBroken\tnot-a-number\n"));
 }
 
 } // namespace

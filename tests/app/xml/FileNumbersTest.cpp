@@ -1,9 +1,13 @@
 // Every number a reader takes from a file and uses as it stands, against
 // the values a damaged or hand-edited file holds: what reaches the program
 // lies in the range its editors allow, a value outside it is said once in
-// the log with the file and the field, and no reading hangs or throws.
+// the log with the file and the field, and no reading hangs or throws. A
+// field that is not wholly a number ("", "1,5", "12abc") is said too, and
+// the reader's default stands in for it, never the number it starts with.
 #include "app/xml/FileNumber.h"
+#include "app/input/ControlSettings.h"
 #include "app/script/Scenario.h"
+#include "app/services/RegistrySettings.h"
 #include "buildings/AtlasFolder.h"
 #include "buildings/Building.h"
 #include "environment/Cloud.h"
@@ -17,12 +21,16 @@
 #include "mission/Waypoint.h"
 #include "platform/NullDevice.h"
 #include "routing/ConvoyManifest.h"
+#include "routing/Street.h"
 #include "scene/animated/AnimatedMeshFolder.h"
 #include "scene/animated/AnimatedMeshProperties.h"
 #include "scene/meshes/MeshProperties.h"
+#include "speech/LogicDocument.h"
 #include "support/LogLines.h"
 #include "support/TempFolder.h"
 #include "terrain/Terrain.h"
+#include "terrain/TerrainLayerProfileReader.h"
+#include "view/Camera.h"
 #include "wheelchair/WheelchairPhysics.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +47,7 @@
 #include <functional>
 #include <initializer_list>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -97,11 +106,13 @@ std::string Attributes(std::initializer_list<std::pair<const char*, const char*>
 }
 
 // One file format: where its file lies, its text with one attribute set, and
-// what the program took from it after reading.
+// what the program took from it after reading. A binary file holds numbers,
+// never their text.
 struct Reader {
     const char* file;
     std::function<std::string(const std::string& attribute)> text;
     std::function<float(const std::string& path, const std::string& field)> read;
+    bool bBinary = false;
 };
 
 const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n";
@@ -258,7 +269,8 @@ const Reader kElevation{
             if (!std::isfinite(CTerrain::GetElevation(x, 1.5f)))
                 return NAN;
         return CTerrain::GetCellSizeKm() * 1000;
-    }};
+    },
+    true};
 
 // Scene elements of lights, RF sources and plumes.
 const Reader kLight{
@@ -325,9 +337,13 @@ const Reader kMeshRecord{
         CMeshProperties::DeleteAll();
         CMeshProperties::LoadAll();
         CMeshProperties* record = CMeshProperties::GetByMeshName("Probe");
-        if (!record)
-            return NAN;
-        return field == "ScalingFactor" ? record->GetScalingFactor() : record->GetDrivingDynamics()->ForwardSpeed;
+        const float taken = !record                    ? NAN
+                            : field == "ScalingFactor" ? record->GetScalingFactor()
+                                                       : record->GetDrivingDynamics()->ForwardSpeed;
+        // Gone now, so that the settings they write as they go are not
+        // written over a later row's.
+        CMeshProperties::DeleteAll();
+        return taken;
     }};
 
 // The scenario's script: events are sorted by their time as they are read.
@@ -387,10 +403,107 @@ const Reader kBuilding{
         return taken;
     }};
 
+// A scene's street.
+const Reader kStreet{
+    "street.mob",
+    [](const std::string& a) {
+        return kDeclaration + "<Scene><Street " + Attributes({{"Start", "10,10"}, {"End", "60,10"}, {"Width", "4"}}, a) +
+               "/></Scene>";
+    },
+    [](const std::string& path, const std::string&) {
+        ReadSceneElement(path, "Street", CStreet::LoadFromFile);
+        const CStreet* street = CStreet::GetFirst();
+        const float taken = street ? street->GetWidth() : NAN;
+        CStreet::DeleteAll();
+        return taken;
+    }};
+
+// A terrain layer profile's level-of-detail step.
+const Reader kLayerProfile{
+    "ground.tlp", [](const std::string& a) { return kDeclaration + "<TerrainLayerProfile " + a + "/>"; },
+    [](const std::string& path, const std::string&) {
+        CXmlDocument doc;
+        if (doc.Load(path.c_str()) != S_OK)
+            return NAN;
+        XMLNODE root = doc.GetRootElement();
+        CTerrainLayerProfile profile{};
+        ReadTerrainLayerProfile(doc, root, &profile);
+        doc.ReleaseNode(root);
+        return profile.LODIncrement;
+    }};
+
+const Reader kUserControls{
+    "UserControls.xml", [](const std::string& a) { return kDeclaration + "<UserControls " + a + "/>"; },
+    [](const std::string& path, const std::string& field) {
+        CControlSettings settings;
+        settings.SetDefaults();
+        settings.Load(path.c_str());
+        return field == "EnvelopeAttackTime" ? settings.m_fEnvelopeAttackTime : settings.m_fEnvelopeDecayTime;
+    }};
+
+// The settings' store: the attribute's value becomes the stored value's
+// text, under the section the field belongs to.
+std::string ValueOf(const std::string& attribute)
+{
+    const size_t open = attribute.find('"');
+    return open == std::string::npos ? "" : attribute.substr(open + 1, attribute.size() - open - 2);
+}
+
+std::string FieldOf(const std::string& attribute) { return attribute.substr(0, attribute.find('=')); }
+
+const Reader kSettings{
+    "registry.txt",
+    [](const std::string& a) {
+        if (a.empty())
+            return std::string();
+        const std::string field = FieldOf(a);
+        const char* section = field == "Left" ? "Main Window" : field == "Matrix" ? "Fixed chase cam" : "Globals";
+        // A chase matrix has sixteen numbers, the row's value the first.
+        const std::string value = ValueOf(a) + (field == "Matrix" ? ",0,0,0,0,1,0,0,0,0,1,0,0,0,0,1" : "");
+        return std::string("[Software\\\\Fenzik\\\\Brelmora\\\\") + section + "]\n" +
+               (field == "Left" ? "dword" : "sz") + "\t" + field + "\t" + value + "\n";
+    },
+    [](const std::string&, const std::string& field) {
+        if (field == "Left")
+            return float(int(ReadRegistryDword("Main Window", "Left", 0)));
+        if (field == "Matrix") {
+            auto* camera =
+                new CCamera(CCamera::kKindWindow, CCamera::kModeDefault, nullptr, 0, nullptr, nullptr, nullptr, 0.0f);
+            const float taken = camera->GetChaseMatrix()->_11;
+            CCamera::DeleteAll();
+            return taken;
+        }
+        // Gravity is written back when the last mesh record goes: what is
+        // written is what counts.
+        WriteText("Models/Probe.smp", kDeclaration + "<MeshProperties File=\"Probe.x\"/>");
+        CMeshProperties::DeleteAll();
+        CMeshProperties::LoadAll();
+        CMeshProperties::DeleteAll();
+        std::filesystem::remove("Models/Probe.smp");
+        const float written = ReadRegistryFloat("Globals", "Gravity", NAN);
+        return written == CMeshProperties::GetGravity() ? written : NAN;
+    }};
+
+// A dialogue logic file: a message's class, a timer's pause.
+const Reader kLogic{
+    "logic.xml",
+    [](const std::string& a) {
+        // Without a declaration, which the logic would keep as its first node.
+        return "<Logic>" + std::string(a.rfind("pause", 0) == 0 ? "<SetTimer " : "<Msg ") + a + "/></Logic>";
+    },
+    [](const std::string& path, const std::string& field) {
+        CLogicDocument logic(path.c_str());
+        const CLogicNode* node = logic.GetRoot() ? logic.GetRoot()->m_pFirstChild : nullptr;
+        const std::string* value = node ? node->FindAttribute(field.c_str()) : nullptr;
+        return value ? float(std::atof(value->c_str())) : NAN;
+    }};
+
 struct Field {
     const Reader* reader;
     const char* name;
     FileNumberRange allowed;
+    // Which whole numbers the field takes: integers only, or any.
+    bool bInteger = false;
 };
 
 const Field kFields[] = {
@@ -429,6 +542,15 @@ const Field kFields[] = {
     {&kBuilding, "XAngle", {-1.4137167f, 1.4137167f}},
     {&kScenario, "Time", {0, 1e6f}},
     {&kScenario, "Speed", {0.3f, 1.5f}},
+    {&kStreet, "Width", {0, 1000}},
+    {&kLayerProfile, "LODIncrement", {1e-45f, 1e9f}},
+    {&kUserControls, "EnvelopeAttackTime", {0, 1}},
+    {&kUserControls, "EnvelopeDecayTime", {0, 1}},
+    {&kSettings, "Gravity", {1, 15}},
+    {&kSettings, "Left", {-1e6f, 1e6f}, true},
+    {&kSettings, "Matrix", {-1e6f, 1e6f}},
+    {&kLogic, "class", {-1e6f, 1e6f}, true},
+    {&kLogic, "pause", {0, 1e6f}},
     // Last, as a reading that hangs ends the whole run.
     {&kPlume, "VoxelPeriod", {0.1f, 1e6f}},
     {&kPlume, "LifeSpan", {-1e6f, 1e6f}},
@@ -439,8 +561,19 @@ const Field kFields[] = {
     {&kPhotoOp, "StartAngle", {-3.1415927f, 3.1415927f}},
 };
 
-// nan, both infinities, huge, tiny and negative.
-const char* const kValues[] = {"nan", "inf", "-inf", "1e9", "1e37", "1e-39", "-5"};
+// nan, both infinities, huge, tiny and negative; then what a hand-edited
+// file holds: nothing, a decimal comma, a number with more after it, a
+// negative zero and an integer beyond any integer type.
+struct Value {
+    const char* text;
+    bool bNumber;
+    bool bInteger;
+};
+const Value kValues[] = {
+    {"nan", true, false},  {"inf", true, false},   {"-inf", true, false}, {"1e9", true, false},
+    {"1e37", true, false}, {"1e-39", true, false}, {"-5", true, true},     {"", false, false},
+    {"1,5", false, false}, {"12abc", false, false}, {"-0", true, true},   {"99999999999999999999", true, false},
+};
 
 int LinesNaming(const std::string& file, const std::string& field)
 {
@@ -457,6 +590,10 @@ protected:
         // A terrain of 1-metre cells to fall back on when an elevation file
         // is refused.
         std::filesystem::create_directory(m_figures.Folder().parent_path() / "Models");
+        // The settings' store lies beside the files, for this test alone.
+        if (const char* dir = std::getenv("BRELMORA_CONFIG_DIR"))
+            m_configDir = dir;
+        setenv("BRELMORA_CONFIG_DIR", m_figures.Folder().parent_path().c_str(), 1);
         const std::string good = m_figures.Folder().parent_path().string() + "/good.sem";
         WriteText(good, kElevation.text("cell=\"1\""));
         ASSERT_TRUE(CTerrain::OpenDEMfile(good.c_str()));
@@ -469,7 +606,9 @@ protected:
         CTerrain::CloseDEMfile();
         CConvoyManifest::DeleteAll();
         CWheelchairPhysics::RestoreDefaults();
+        CMeshProperties::SetGravity(15);
         m_lighting.Restore();
+        setenv("BRELMORA_CONFIG_DIR", m_configDir.c_str(), 1);
     }
 
     struct LightingKept {
@@ -488,18 +627,26 @@ protected:
 
     nulltest::NullDevice m_device;
     LightingKept m_lighting;
+    std::string m_configDir;
     // Also the working directory, where the animated-mesh records are found.
     scenetest::AnimatedMeshFolder m_figures;
 };
 
 TEST_F(FileNumbersTest, everyNumberReadIsHeldToWhatTheEditorsAllowAndABadOneIsSaidOnce)
 {
+    const std::filesystem::path folder = m_figures.Folder().parent_path();
     for (const Field& f : kFields) {
-        for (const char* value : kValues) {
-            const std::string row = std::string(f.reader->file) + " " + f.name + "=" + value;
+        const std::string path = (folder / f.reader->file).string();
+        const std::string file = std::filesystem::path(f.reader->file).filename().string();
+        // Every text that is no number reads as one value, the reader's
+        // default: none reads as the number it starts with.
+        std::optional<float> noNumberTaken;
+        for (const Value& v : kValues) {
+            if (f.reader->bBinary && !v.bNumber)
+                continue;
+            const std::string row = std::string(f.reader->file) + " " + f.name + "=" + v.text;
             SCOPED_TRACE(row);
-            const std::string path = (m_figures.Folder().parent_path() / f.reader->file).string();
-            WriteText(path, f.reader->text(Attribute(f.name, value)));
+            WriteText(path, f.reader->text(Attribute(f.name, v.text)));
             testsupport::StartEmptyLog();
             float taken = NAN;
             {
@@ -507,10 +654,14 @@ TEST_F(FileNumbersTest, everyNumberReadIsHeldToWhatTheEditorsAllowAndABadOneIsSa
                 EXPECT_NO_THROW(taken = f.reader->read(path, f.name));
             }
             EXPECT_TRUE(taken >= f.allowed.fLowest && taken <= f.allowed.fHighest) << "took " << taken;
-            const float written = std::strtof(value, nullptr);
+            const bool bWhole = f.bInteger ? v.bInteger : v.bNumber;
+            const float written = std::strtof(v.text, nullptr);
             const bool bOutside = !(written >= f.allowed.fLowest && written <= f.allowed.fHighest);
-            const std::string file = std::filesystem::path(f.reader->file).filename().string();
-            EXPECT_EQ(bOutside ? 1 : 0, LinesNaming(file, f.name));
+            EXPECT_EQ(!bWhole || bOutside ? 1 : 0, LinesNaming(file, f.name)) << testing::PrintToString(testsupport::LogLines());
+            if (!bWhole && noNumberTaken)
+                EXPECT_EQ(*noNumberTaken, taken) << "the reader's default stands in";
+            else if (!bWhole)
+                noNumberTaken = taken;
             CGameObject::DeleteAll();
         }
     }

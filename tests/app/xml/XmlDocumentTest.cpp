@@ -196,7 +196,7 @@ TEST_F(XmlDocumentTest, attributeReadsFallBackToTheirDefaults)
     CXmlDocument doc;
     ASSERT_EQ(S_OK, doc.Load(File("values.xml").c_str()));
     XMLNODE r = doc.GetRootElement();
-    EXPECT_EQ(12, doc.GetIntAttribute(r, "I", -1));
+    EXPECT_EQ(-1, doc.GetIntAttribute(r, "I", -1)) << "only a whole number is one";
     EXPECT_EQ(-1, doc.GetIntAttribute(r, "J", -1));
     EXPECT_EQ(-1, doc.GetIntAttribute(r, "Missing", -1));
     EXPECT_EQ(-1, doc.GetIntAttribute(r, "i", -1)) << "attribute names are exact";

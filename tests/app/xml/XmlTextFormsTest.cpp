@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -31,21 +33,38 @@ TEST(XmlTextFormsTest, floatsKeepTheDecimalPointUnderACommaLocale)
     EXPECT_EQ(2.5f, read);
 }
 
-TEST(XmlTextFormsTest, integersReadFromTheStartOfTheText)
+TEST(XmlTextFormsTest, integersAreReadOnlyWhenTheWholeTextIsOne)
 {
     struct Case {
         const char* text;
         bool good;
         int value;
     } cases[] = {
-        {"12abc", true, 12}, {"  -7", true, -7}, {"+3", true, 3},  {"abc", false, 99},
-        {"", false, 99},     {"-", false, 99},   {"99999999999", true, 2147483647},
+        {"12abc", false, 99}, {"  -7 ", true, -7},          {"+3", true, 3},        {"abc", false, 99},
+        {"", false, 99},      {"-", false, 99},             {"1,5", false, 99},     {"2.5", false, 99},
+        {"99999999999", false, 99}, {"-2147483648", true, INT32_MIN}, {"2147483648", false, 99},
     };
     for (const Case& c : cases) {
         int value = 99;
         EXPECT_EQ(c.good, ReadXmlInt(c.text, &value)) << c.text;
         EXPECT_EQ(c.value, value) << c.text;
     }
+}
+
+TEST(XmlTextFormsTest, floatsAreReadOnlyWhenTheWholeTextIsOne)
+{
+    for (const char* text : {"", " ", "1,5", "12abc", "2.5 x"}) {
+        float value = 99;
+        EXPECT_FALSE(ReadXmlFloat(text, &value)) << '"' << text << '"';
+        EXPECT_EQ(99, value) << '"' << text << '"';
+    }
+    float value = 99;
+    EXPECT_TRUE(ReadXmlFloat(" 2.5\t", &value));
+    EXPECT_EQ(2.5f, value);
+    // A negative zero is zero, and is written back as "0".
+    EXPECT_TRUE(ReadXmlFloat("-0", &value));
+    EXPECT_FALSE(std::signbit(value));
+    EXPECT_EQ("0", FormatXmlFloat(value));
 }
 
 TEST(XmlTextFormsTest, listsAreReadWholeOrRejected)
@@ -56,7 +75,8 @@ TEST(XmlTextFormsTest, listsAreReadWholeOrRejected)
     } cases[] = {
         {"1,2,3", {1, 2, 3}},
         {"1, 2", {1, 2}},
-        {"1.5xyz,2", {1.5f, 2}},
+        {"1.5xyz,2", {}},
+        {" 1.5 , 2 ", {1.5f, 2}},
         {"1,x", {}},
         {"1,2,", {}},
         {"1,,2", {}},

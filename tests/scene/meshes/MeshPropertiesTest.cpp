@@ -201,11 +201,14 @@ TEST_F(MeshPropertiesTest, ValuesThatMakeNoSenseTakeTheDefaultWithOneLineNamingF
     const struct {
         const char* attributes;
         const char* field;
+        // What is said, after the file's name, when not that the field
+        // makes no sense.
+        const char* said = nullptr;
     } cases[] = {
         {"ScalingFactor=\"inf\"", "ScalingFactor"},
         {"ScalingFactor=\"-2\"", "ScalingFactor"},
         {"Transform=\"nan,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1\"", "Transform"},
-        {"Class=\"99999999999\"", "Class"},
+        {"Class=\"99999999999\"", "Class", "Class \"99999999999\" is not a number; 6 is used"},
         {"Class=\"-1\"", "Class"},
         {"Brightness=\"nan\"", "Brightness"},
     };
@@ -218,9 +221,8 @@ TEST_F(MeshPropertiesTest, ValuesThatMakeNoSenseTakeTheDefaultWithOneLineNamingF
         EXPECT_TRUE(IsIdentity(record->m_matTransform));
         EXPECT_EQ(CMeshProperties::kDefaultClass, record->GetClass());
         EXPECT_EQ(0.0f, record->m_fBrightness);
-        EXPECT_EQ(std::vector<std::string>{std::string("ERROR: Models\\Probe.smp: ") + c.field
-                                           + " makes no sense; the default is used"},
-                  testsupport::LogLines());
+        const std::string said = c.said ? c.said : std::string(c.field) + " makes no sense; the default is used";
+        EXPECT_EQ(std::vector<std::string>{"ERROR: Models\\Probe.smp: " + said}, testsupport::LogLines());
         const std::string file = m_models.Read("Probe.smp");
         CMeshProperties::DeleteAll();
         EXPECT_EQ(file, m_models.Read("Probe.smp")) << "nothing is written back: the user changed nothing";
@@ -268,14 +270,14 @@ TEST_F(MeshPropertiesTest, FailedWriteIsLoggedAndLeavesWhatWasThere)
 
 TEST_F(MeshPropertiesTest, GlobalsAreWrittenOnceByTheLastRecord)
 {
-    WriteRegistryFloat("Globals", "Gravity", 99.0f);
+    WriteRegistryFloat("Globals", "Gravity", 9.5f);
     CMeshProperties::LoadAll();
-    EXPECT_FLOAT_EQ(99.0f, CMeshProperties::GetGravity());
+    EXPECT_FLOAT_EQ(9.5f, CMeshProperties::GetGravity());
     new CMeshProperties("One.x");
     new CMeshProperties("Two.x");
     CMeshProperties::SetGravity(3.0f);
     delete CMeshProperties::GetFirst();
-    EXPECT_FLOAT_EQ(99.0f, ReadRegistryFloat("Globals", "Gravity", 0));
+    EXPECT_FLOAT_EQ(9.5f, ReadRegistryFloat("Globals", "Gravity", 0));
     delete CMeshProperties::GetFirst();
     EXPECT_FLOAT_EQ(3.0f, ReadRegistryFloat("Globals", "Gravity", 0));
     EXPECT_FLOAT_EQ(0.486f, ReadRegistryFloat("Globals", "DustIntensity", 0));

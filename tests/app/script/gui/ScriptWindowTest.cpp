@@ -154,7 +154,7 @@ protected:
     std::optional<testsupport::DemoCopy> m_demo;
 };
 
-TEST_F(ScriptWindowTest, endTimesAndLengthCountOnlyWhatIsFound)
+TEST_F(ScriptWindowTest, endTimesAndLengthCountOnlyWhatIsFoundAndWhatLaunchesNothingIsSaidOnce)
 {
     Start(R"(<LaunchMission Time="0" Name="Missions\Circuit.mis"/>
              <LaunchMission Time="5" Name="Missions\Missing.mis"/>
@@ -163,12 +163,16 @@ TEST_F(ScriptWindowTest, endTimesAndLengthCountOnlyWhatIsFound)
              <LaunchConvoy Time="20" ManifestName="Parked"><PathSegment StartCoords="460,490" EndCoords="520,490"/></LaunchConvoy>
              <LaunchConvoy Time="25" ManifestName="quick"><PathSegment StartCoords="460,490" EndCoords="520,490"/>
                <PathSegment StartCoords="520,490" EndCoords="520,520"/></LaunchConvoy>
-             <LaunchConvoy Time="30" ManifestName="Quick" MissionName="Missions\Missing.mis"/>)");
+             <LaunchConvoy Time="30" ManifestName="Quick" MissionName="Missions\Missing.mis"/>
+             <LaunchMission Time="35" Name=""/>
+             <LaunchConvoy Time="40" ManifestName="Quick" MissionName=""/>
+             <LaunchConvoy Time="45"><PathSegment StartCoords="460,490" EndCoords="520,490"/></LaunchConvoy>)");
     new CConvoyManifest("Quick", 2.0f);
     // A manifest file without Speed: no end, rather than an endless script.
     new CConvoyManifest("Parked", 0.0f);
+    testsupport::StartEmptyLog();
     Open();
-    ASSERT_EQ(7, CScenario::GetEventCount());
+    ASSERT_EQ(10, CScenario::GetEventCount());
     const float circuit = Mission(kCircuit)->GetDuration();
     EXPECT_FLOAT_EQ(circuit, Event(0)->fEndTime);
     EXPECT_EQ(FLT_MAX, Event(1)->fEndTime);
@@ -188,6 +192,23 @@ TEST_F(ScriptWindowTest, endTimesAndLengthCountOnlyWhatIsFound)
     EXPECT_EQ(2u, follower->GetSegments().size());
     EXPECT_FLOAT_EQ(2.0f, follower->GetBaseSpeed());
     EXPECT_NEAR(T() - 25, follower->GetTimeOffset(), 1e-4);
+
+    // A missing mission or manifest, and a name the file leaves empty, are
+    // said once with the file and the event, however often the script
+    // tries them again.
+    Close();
+    Open();
+    const std::vector<std::string> lines = testsupport::LogLines();
+    const auto said = [&](int i) {
+        const std::string event = "script event " + DescribeScriptEvent(*Event(i)) + ": ";
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find("test.scn") != std::string::npos && line.find(event) != std::string::npos;
+        });
+    };
+    for (int i : {1, 3, 6, 7, 8, 9})
+        EXPECT_EQ(1, said(i)) << DescribeScriptEvent(*Event(i));
+    for (int i : {0, 2, 4, 5})
+        EXPECT_EQ(0, said(i)) << DescribeScriptEvent(*Event(i));
 }
 
 TEST_F(ScriptWindowTest, theDemosTrucksDriveAndScrubbingBackMovesThemBack)
