@@ -9,18 +9,47 @@ brelmora_phase install brelmora_install_dependencies
 # CI's plain build leaves out the debug information, which nothing it runs reads.
 debug_info=ON
 [ -n "${CI:-}" ] && debug_info=OFF
-# The unit and gui tests run a suite to a process, and the engine and each
+werror=OFF
+[ -n "${CI:-}" ] && werror=ON
+# Two builds. The plain gcc build is the program users run: the gl tests and
+# the journeys run on it. The unit and gui tests are built and run once, in
+# the clang build with the address and undefined-behaviour sanitizers, which
+# catches every fault the plain run of them would and the memory errors
+# besides; building and running them twice cost a tenth of CI. Both builds
+# hold the code to -Werror in CI.
+# The tests run a unit or gui suite to a process, and the engine and each
 # test program are compiled in batches of one folder's files, which parse the
 # headers they share once (see cmake/UnityBatches.cmake). The test programs'
 # own files are not optimised (tests/CMakeLists.txt says why).
-brelmora_phase build brelmora_build -DBRELMORA_TESTS=ON -DBRELMORA_TESTS_BY_SUITE=ON -DBRELMORA_BENCH=ON \
+brelmora_phase build brelmora_build -DBRELMORA_TESTS=ON -DBRELMORA_TEST_LABELS="gl;journey" \
+    -DBRELMORA_TESTS_BY_SUITE=ON -DBRELMORA_BENCH=ON \
     -DBRELMORA_DEBUG_INFO=$debug_info -DBRELMORA_UNITY_TESTS=ON -DBRELMORA_UNITY_ENGINE=ON \
     -DBRELMORA_TESTS_UNOPTIMIZED=ON
 
+# The sanitizer build also holds the fuzz targets (libFuzzer, address
+# sanitizer only). The gl and journey tests stay out of it (Mesa's software
+# rasteriser under the sanitizers is slow and not ours); the demo's assets
+# are the ones the plain build made. As in the plain build the test
+# programs' own files are not optimised. It is configured here, so that the
+# check below finds its batches, and built after the plain build's tests.
+sanitize_build="$BRELMORA_ROOT/build-sanitize"
+sanitize_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+CC=clang CXX=clang++ cmake -S "$BRELMORA_ROOT" -B "$sanitize_build" -G Ninja \
+    -DBRELMORA_TESTS=ON -DBRELMORA_TEST_LABELS="unit;gui" -DBRELMORA_TESTS_BY_SUITE=ON \
+    -DBRELMORA_UNITY_TESTS=ON -DBRELMORA_UNITY_ENGINE=ON -DBRELMORA_TESTS_UNOPTIMIZED=ON \
+    -DBRELMORA_FUZZ=ON -DBRELMORA_BENCH=OFF \
+    -DBRELMORA_GENERATE_ASSETS=OFF -DBRELMORA_WERROR=$werror -DBRELMORA_FUZZ_WERROR=$werror \
+    "-DCMAKE_C_FLAGS=$sanitize_flags" "-DCMAKE_CXX_FLAGS=$sanitize_flags" \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
+    "-DCMAKE_EXE_LINKER_FLAGS=$sanitize_flags" "-DCMAKE_SHARED_LINKER_FLAGS=$sanitize_flags" >/dev/null
+
 # The batches hide a file that compiles only beside its batch-mates, which
 # an ordinary build without batches then stops on: the files of the change
-# are compiled each on its own (scripts/compile_alone.sh says which).
-brelmora_phase alone "$BRELMORA_ROOT/scripts/compile_alone.sh"
+# are compiled each on its own (scripts/compile_alone.sh says which), with
+# the command of the first of the two builds that batches them.
+BRELMORA_ALONE_BUILDS="$BRELMORA_BUILD $sanitize_build" \
+    brelmora_phase alone "$BRELMORA_ROOT/scripts/compile_alone.sh"
 
 # A comma-decimal locale of our own, so number formatting is tested under it
 # without touching the machine's locales.
@@ -35,8 +64,12 @@ fi
 # there (scripts/test_guards.sh).
 brelmora_guards_start
 
-# The journeys run after the rest, each on a desktop of its own, so that the
-# gl tests' servers and the journeys' desktops do not load the machine at once.
+# The plain build holds the gl tests and the journeys. The journeys run after
+# the gl tests, each on a desktop of its own, so that the gl tests' servers
+# and the journeys' desktops do not load the machine at once. ctest's
+# arguments, when given, choose among both builds' tests.
+sanitize_selection=(-L 'unit|gui')
+[ $# -gt 0 ] && sanitize_selection=("$@")
 if [ $# -eq 0 ]; then
     brelmora_phase tests brelmora_with_display ctest --test-dir "$BRELMORA_BUILD" --output-on-failure \
         --parallel "$(nproc)" -LE journey
@@ -50,38 +83,19 @@ else
     brelmora_check_after tests
 fi
 
-# One clang build with the address and undefined-behaviour sanitizers holds
-# the unit and gui tests and the fuzz targets (libFuzzer, address sanitizer
-# only). Its tests too run a suite to a process. Any finding aborts its
-# test and fails the run. The gl and journey tests stay out (Mesa's software
-# rasteriser under the sanitizers is slow and not ours); the demo's assets
-# are the ones the plain build made. Leak checking is off: Qt, fontconfig and
-# Mesa keep caches for the life of the process that it would report, and the
-# program's own objects that live until exit are deliberate; the memory
-# errors are what this run is for. The plain gcc build holds the code to
-# -Werror; here only the fuzz targets are. As in the plain build the test
-# programs' own files are not optimised. The allocator keeps ten frames of
-# each allocation's stack and 64 MB of freed memory, a quarter less work than
-# its defaults: enough to name a misuse and where its memory came from.
-sanitize_build="$BRELMORA_ROOT/build-sanitize"
-sanitize_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-werror=OFF
-[ -n "${CI:-}" ] && werror=ON
-CC=clang CXX=clang++ cmake -S "$BRELMORA_ROOT" -B "$sanitize_build" -G Ninja \
-    -DBRELMORA_TESTS=ON -DBRELMORA_TEST_LABELS="unit;gui" -DBRELMORA_TESTS_BY_SUITE=ON \
-    -DBRELMORA_UNITY_TESTS=ON -DBRELMORA_UNITY_ENGINE=ON -DBRELMORA_TESTS_UNOPTIMIZED=ON \
-    -DBRELMORA_FUZZ=ON -DBRELMORA_BENCH=OFF \
-    -DBRELMORA_GENERATE_ASSETS=OFF -DBRELMORA_WERROR=OFF -DBRELMORA_FUZZ_WERROR=$werror \
-    "-DCMAKE_C_FLAGS=$sanitize_flags" "-DCMAKE_CXX_FLAGS=$sanitize_flags" \
-    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
-    "-DCMAKE_EXE_LINKER_FLAGS=$sanitize_flags" "-DCMAKE_SHARED_LINKER_FLAGS=$sanitize_flags" >/dev/null
+# The sanitizer build's tests too run a suite to a process. Any finding
+# aborts its test and fails the run. Leak checking is off: Qt, fontconfig
+# and Mesa keep caches for the life of the process that it would report, and
+# the program's own objects that live until exit are deliberate; the memory
+# errors are what this run is for. The allocator keeps ten frames of each
+# allocation's stack and 64 MB of freed memory, a quarter less work than its
+# defaults: enough to name a misuse and where its memory came from.
 ASAN_OPTIONS=detect_leaks=0 brelmora_phase sanitizer-build \
     cmake --build "$sanitize_build" --parallel "$(nproc)"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:malloc_context_size=10:quarantine_size_mb=64 \
     UBSAN_OPTIONS=print_stacktrace=1 \
     brelmora_phase sanitizer-tests brelmora_with_display ctest --test-dir "$sanitize_build" \
-    --output-on-failure --parallel "$(nproc)" -L 'unit|gui'
+    --output-on-failure --parallel "$(nproc)" "${sanitize_selection[@]}"
 brelmora_check_after sanitizer-tests
 
 # The fuzz targets, briefly, on the committed seeds (and what earlier runs

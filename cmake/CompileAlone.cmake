@@ -11,7 +11,8 @@
 #
 #   -DBUILD_DIR=<a build configured with batches>
 #   -DFILES_LIST=<a file naming one absolute source path a line>
-#   -DOUT_DIR=<where the ninja file and its stamps go>
+#   -DOUT_DIR=<where the ninja file and its stamps go; checked.txt there names
+#              the chosen files this build batches>
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -68,5 +69,7 @@ endforeach()
 file(MAKE_DIRECTORY "${OUT_DIR}")
 file(WRITE "${OUT_DIR}/build.ninja" "${ninja}")
 list(REMOVE_DUPLICATES found)
+list(JOIN found "\n" found_lines)
+file(WRITE "${OUT_DIR}/checked.txt" "${found_lines}\n")
 list(LENGTH found checked)
 message("${checked} of the chosen files compile in a batch; each is checked on its own")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Compiles C++ files of the batched build each on its own, as a build without
-# batches would (cmake/CompileAlone.cmake says why). Needs a configured build.
+# batches would (cmake/CompileAlone.cmake says why). Needs a configured build;
+# BRELMORA_ALONE_BUILDS may name several, each file checked in the first.
 # Usage: scripts/compile_alone.sh [--all | FILE...]
 #   no argument: the files of the change (see brelmora_changed_sources)
 #   --all:       every file that compiles in a batch
@@ -24,7 +25,12 @@ brelmora_changed_sources() {
     done
 }
 
-list="$BRELMORA_BUILD/alone-files.txt"
+# The builds whose batches are checked, the plain one first: a file is
+# checked with the command of the first build that batches it (the unit and
+# gui tests are batched only in the sanitizer build).
+builds=(${BRELMORA_ALONE_BUILDS:-$BRELMORA_BUILD})
+
+list="${builds[0]}/alone-files.txt"
 if [ "${1:-}" = "--all" ]; then
     git -C "$BRELMORA_ROOT" ls-files '*.cpp' | sed "s|^|$BRELMORA_ROOT/|" >"$list"
 elif [ $# -gt 0 ]; then
@@ -32,6 +38,13 @@ elif [ $# -gt 0 ]; then
 else
     brelmora_changed_sources >"$list"
 fi
-cmake -DBUILD_DIR="$BRELMORA_BUILD" -DFILES_LIST="$list" -DOUT_DIR="$BRELMORA_BUILD/alone" \
-    -P "$BRELMORA_ROOT/cmake/CompileAlone.cmake"
-ninja -C "$BRELMORA_BUILD/alone" -k 0 -j "$(nproc)"
+for build in "${builds[@]}"; do
+    cmake -DBUILD_DIR="$build" -DFILES_LIST="$list" -DOUT_DIR="$build/alone" \
+        -P "$BRELMORA_ROOT/cmake/CompileAlone.cmake"
+    # What this build checks leaves the list for the next one.
+    grep -vxF -f "$build/alone/checked.txt" "$list" >"$list.left" || true
+    mv "$list.left" "$list"
+done
+for build in "${builds[@]}"; do
+    ninja -C "$build/alone" -k 0 -j "$(nproc)"
+done

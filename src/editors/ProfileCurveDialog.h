@@ -55,7 +55,7 @@ private:
 
     char m_szPath[MAX_PATH] = "";
     HWND m_hWnd = nullptr;
-    HWND m_hWndOwner;
+    [[maybe_unused]] HWND m_hWndOwner;
     QWidget* m_pDialog = nullptr;
     platform::Trackbar* m_pTrackbar = nullptr;
     CCurveWindow* m_pCurve = nullptr;

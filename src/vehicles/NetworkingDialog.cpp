@@ -217,7 +217,7 @@ void CNetworkingDialog::WatchJoin(QWidget* d, const QString& host)
     status->setText(JoiningText(host.toLatin1()));
     ok->setEnabled(false);
     auto* timer = new QTimer(d);
-    QObject::connect(timer, &QTimer::timeout, d, [d, status, ok, timer] {
+    QObject::connect(timer, &QTimer::timeout, d, [status, ok, timer] {
         if (GetNetworkRole() == kNetworkClient) {
             if (CPlayer::FindLocal())
                 Close();

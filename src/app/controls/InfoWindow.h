@@ -40,7 +40,7 @@ private:
     void Paint();
 
     QWidget* m_pWindow = nullptr;
-    HWND m_hParent;
+    [[maybe_unused]] HWND m_hParent;
     int m_nStyle;
     float m_fNumber = 0.0f;
     bool m_bNumberShown = false;

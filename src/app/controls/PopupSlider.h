@@ -35,7 +35,7 @@ public:
 private:
     QWidget* m_pSlider = nullptr;
     platform::Trackbar* m_pTrack = nullptr;
-    HWND m_hParent;
+    [[maybe_unused]] HWND m_hParent;
     HWND m_hNotify;
     int m_nId;
     float m_fMax;
