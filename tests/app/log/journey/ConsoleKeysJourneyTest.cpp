@@ -12,7 +12,6 @@
 namespace consolekeys {
 
 using testsupport::JourneyProgram;
-using testsupport::JourneyRect;
 using testsupport::kConsoleTitle;
 
 constexpr const char* kFlightManager = "^Flight manager$";
@@ -20,14 +19,6 @@ constexpr const char* kSaveDialog = "^Save Log File$";
 // Frames the program draws after an Escape before it is judged to run on:
 // a program that took the Escape as its exit has ended by then.
 constexpr long kFramesToRunOn = 4;
-
-// The console's "Save..." button, at its bottom left corner.
-void ClickSaveButton(JourneyProgram& program, unsigned long console)
-{
-    constexpr int kButtonMiddleX = 50, kButtonMiddleAboveBottom = 18;
-    if (const std::optional<JourneyRect> area = program.WindowRect(console))
-        program.Click(area->x + kButtonMiddleX, area->y + area->height - kButtonMiddleAboveBottom);
-}
 
 // A click on an empty stretch of the view, as the user gives it the keys.
 void ClickTheView(JourneyProgram& program)
@@ -79,7 +70,7 @@ TEST(ConsoleKeysJourney, keysReachTheViewAClickOnItsLineTakesACommandAndEscapeCl
 
     console = OpenConsole(program);
     ASSERT_NE(0u, console);
-    ClickSaveButton(program, console);
+    testsupport::ClickConsoleSave(program, console);
     const unsigned long save = program.WaitForWindow(kSaveDialog);
     ASSERT_NE(0u, save) << "\"Save...\" opened no save dialog\n" << program.Log();
     program.Key("Escape");
