@@ -46,6 +46,8 @@ protected:
             return false;
         if (type == QEvent::Show && pWidget->isModal())
             Opened(pWidget);
+        else if (type == QEvent::Show && TakesKeys(pWidget))
+            ++m_nWindowsShown;
         else if (type == QEvent::Hide)
             Closed(pWidget);
         return false;
@@ -58,7 +60,12 @@ private:
     {
         Forget(pModal);
         QWidget* owner = pModal->parentWidget() ? pModal->parentWidget()->window() : nullptr;
-        m_open.push_back({pModal, QApplication::activeWindow(), QApplication::focusWidget(), owner});
+        // A box right after another (a question, then its answer's box):
+        // the keys were where the first one found them.
+        if (m_bClosing)
+            m_open.push_back({pModal, m_lastClosed.window, m_lastClosed.focus, owner});
+        else
+            m_open.push_back({pModal, QApplication::activeWindow(), QApplication::focusWidget(), owner});
     }
 
     void Closed(QWidget* pModal)
@@ -68,16 +75,31 @@ private:
             return;
         const OpenModal closed = *it;
         m_open.erase(it);
+        m_lastClosed = closed;
+        m_bClosing = true;
+        const int shown = m_nWindowsShown;
         // After the window system has heard of the close: its own choice
         // of a window for the keyboard comes first and is then undone.
-        QTimer::singleShot(0, this, [closed] {
-            if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != closed.window)
-                return;  // another modal window has the keyboard now
+        QTimer::singleShot(0, this, [this, closed, shown] {
+            m_bClosing = false;
+            // A window the answer opened, or another modal window, has the
+            // keyboard now.
+            if (m_nWindowsShown != shown ||
+                (QApplication::activeModalWidget() && QApplication::activeModalWidget() != closed.window))
+                return;
             if (CanTakeKeys(closed.window))
                 GiveKeysTo(closed.window, closed.focus);
             else if (CanTakeKeys(closed.owner))
                 GiveKeysTo(closed.owner, nullptr);
         });
+    }
+
+    // A window the user works in, not a menu, a tool tip or a splash.
+    static bool TakesKeys(const QWidget* pWindow)
+    {
+        const Qt::WindowType type = pWindow->windowType();
+        return (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) &&
+               !pWindow->testAttribute(Qt::WA_ShowWithoutActivating);
     }
 
     std::vector<OpenModal>::iterator Find(const QWidget* pModal)
@@ -93,6 +115,10 @@ private:
     }
 
     std::vector<OpenModal> m_open;
+    // The modal window closed last, while its keys are not yet given back.
+    OpenModal m_lastClosed;
+    bool m_bClosing = false;
+    int m_nWindowsShown = 0;
 };
 
 } // namespace

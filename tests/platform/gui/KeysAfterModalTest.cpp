@@ -97,6 +97,40 @@ TEST_F(KeysAfterModalTest, aBoxWithoutOwnerShownFromADialogGivesTheKeysBackToThe
     platform::MessageBoxService::SetScripted(true);
 }
 
+// Two boxes in a row from the window, closed as soon as they show.
+void TwoBoxesInARow()
+{
+    platform::MessageBoxService::SetScripted(false);
+    for (int n = 0; n < 2; ++n) {
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        MessageBox(nullptr, "Save failed", "Save", MB_OK);
+    }
+    platform::MessageBoxService::SetScripted(true);
+}
+
+TEST_F(KeysAfterModalTest, aBoxRightAfterAnotherGivesTheKeysBackWhereTheFirstFoundThem)
+{
+    TwoBoxesInARow();
+    EXPECT_TRUE(WaitUntil([this] { return QApplication::activeWindow() == m_worked.get(); }));
+    EXPECT_EQ(m_field, QApplication::focusWidget());
+}
+
+TEST_F(KeysAfterModalTest, aWindowOpenedByTheAnswerKeepsTheKeys)
+{
+    std::unique_ptr<QWidget> opened;
+    RunModal([] {});
+    opened = MakeWindow("opened by the answer");
+    opened->activateWindow();
+    ASSERT_TRUE(WaitUntil([&opened] { return QApplication::activeWindow() == opened.get(); }));
+    // Long enough for the keys to have been given back, were they.
+    for (int turn = 0; turn < 10; ++turn)
+        QApplication::processEvents();
+    EXPECT_EQ(opened.get(), QApplication::activeWindow());
+}
+
 TEST_F(KeysAfterModalTest, theOwnerTakesTheKeysWhenTheWindowThatHadThemWentWhileTheDialogWasOpen)
 {
     RunModal([this] { m_worked->hide(); });
