@@ -12,4 +12,7 @@ constexpr const char* kConsoleTitle = "^Brelmora console$";
 // typed next goes there.
 void ClickConsoleLine(JourneyProgram& program, unsigned long console);
 
+// A click on the console's "Save...", at its bottom left corner.
+void ClickConsoleSave(JourneyProgram& program, unsigned long console);
+
 } // namespace testsupport

@@ -13,13 +13,15 @@ namespace testsupport {
 // The planner's title begins so, followed by the current mission's name.
 constexpr const char* kPlannerTitle = "^Mission Planner";
 
-enum class PlannerTool { kSelect, kTree };
+enum class PlannerTool { kSelect, kAnimatedMesh, kTree };
 
 // A click on the tool's button, measured on the planner's toolbar.
 inline void ClickPlannerTool(JourneyProgram& program, const JourneyRect& planner, PlannerTool tool)
 {
     constexpr int kButtonRow = 14;
-    const int x = tool == PlannerTool::kSelect ? 98 : 461;
+    // Buttons stand about 25 pixels apart: the animated mesh tool is the
+    // fourth before the tree tool.
+    const int x = tool == PlannerTool::kSelect ? 98 : tool == PlannerTool::kAnimatedMesh ? 361 : 461;
     program.Click(planner.x + x, planner.y + kButtonRow);
 }
 

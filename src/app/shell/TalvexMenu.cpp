@@ -4,8 +4,10 @@
 #include "app/shell/Talvex.h"
 
 #include "aircraft/Flight.h"
+#include "app/log/LogWindow.h"
 #include "app/services/EditOptions.h"
 #include "app/shell/CommandIds.h"
+#include "platform/input/VirtualKeys.h"
 #include "resources/CommandMenu.h"
 
 void CTalvex::LoadCommandResources()
@@ -51,5 +53,13 @@ bool CTalvex::TranslateAccelerators(MSG* pMsg)
     // Keys typed into the controls dialog must not run commands.
     if (m_bAcceleratorsOff || !m_hWnd || pMsg->hwnd != m_hWnd)
         return false;
+    // The console is opened to read the log while the user works on, and
+    // the view keeps the keys: Escape closes it while it is open, also once
+    // a click on the view took the keys back, rather than ending the
+    // program with the console still open.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && CLogWindow::IsOpen()) {
+        CLogWindow::Destroy();
+        return true;
+    }
     return TranslateAccelerator(m_hWnd, m_hAccelerators, pMsg) != 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/win/Application.h"
 
 #include "platform/win/DialogKeys.h"
+#include "platform/win/KeysAfterModal.h"
 #include "platform/win/OpeningWindows.h"
 #include "platform/win/WholeSliders.h"
 #include "platform/win/WindowManagerMoves.h"
@@ -24,6 +25,7 @@ void StartApplication(int& argc, char** argv, const char* platformName)
     KeepNumbersInCLocale();
     WatchWindowManagerMoves();
     WatchOpeningWindows();
+    ReturnKeysAfterModalWindows();
     KeepSlidersWhole();
     WatchDialogKeys();
 }

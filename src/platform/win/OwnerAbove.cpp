@@ -53,11 +53,13 @@ void RaiseOwnersWindowsOver(const QWidget* pWindow, const QWidget* pOwner)
 class OwnerWatch : public QObject {
 public:
     OwnerWatch(QWidget* pWindow, QWidget* pOwner)
-        : QObject(pWindow), m_pWindow(pWindow), m_pOwner(pOwner), m_pOwnerSurface(pOwner->windowHandle())
+        : QObject(pWindow), m_pWindow(pWindow), m_pOwner(pOwner), m_pOwnerSurface(pOwner->windowHandle()),
+          m_pSurface(pWindow->windowHandle())
     {
         pOwner->installEventFilter(this);
         m_pOwnerSurface->installEventFilter(this);
         pWindow->installEventFilter(this);
+        m_pSurface->installEventFilter(this);
     }
     ~OwnerWatch() override
     {
@@ -75,6 +77,17 @@ protected:
         // A click on the window raises it over its siblings too: they go
         // back above it, as over the owner.
         if (watched == m_pWindow && e->type() == QEvent::WindowActivate && m_pOwner) {
+            RaiseOwnersWindowsOver(m_pWindow, m_pOwner);
+            return false;
+        }
+        // Shown again after it was hidden (the planner during a network
+        // game), the window comes up on top of everything: once it is on
+        // the screen the owner's windows go back above it.
+        if (watched == m_pWindow && e->type() == QEvent::Show)
+            m_bShownNow = true;
+        if (watched == m_pSurface && e->type() == QEvent::Expose && m_bShownNow && m_pSurface->isExposed() &&
+            m_pOwner) {
+            m_bShownNow = false;
             RaiseOwnersWindowsOver(m_pWindow, m_pOwner);
             return false;
         }
@@ -97,6 +110,8 @@ private:
     QWidget* m_pWindow;
     QPointer<QWidget> m_pOwner;
     QPointer<QWindow> m_pOwnerSurface;
+    QPointer<QWindow> m_pSurface;
+    bool m_bShownNow = false;
 };
 
 } // namespace

@@ -3,8 +3,10 @@
 // address, both maps show both vehicles, B's vehicle moves on A's map when
 // B drives, the standings agree, and when B quits A races on alone. With no
 // name server within reach, B says it is joining at once, answers keys while
-// A keeps it waiting, and joins as soon as A answers.
+// A keeps it waiting, and joins as soon as A answers; when A ends the
+// server, B's Course Editor comes back under B's console.
 #include "support/JourneyNetwork.h"
+#include "support/ToolWindows.h"
 
 #include <QRect>
 
@@ -336,7 +338,25 @@ TEST_F(NetworkRaceJourney, withNoNameServerAJoinSaysSoAtOnceAnswersKeysWhileItWa
     ASSERT_TRUE(a.WaitForLog(std::string(kNameB) + " entered the game")) << a.Log();
     EXPECT_TRUE(b.WaitForLog(std::string(kNameA) + " entered the game")) << b.Log();
     EXPECT_TRUE(b.WaitUntilNoWindow("^Networking$")) << "the Networking dialog stayed after the join";
+
+    // A ends the server: B's Course Editor comes back, under B's console,
+    // which it would otherwise hide.
+    const unsigned long console = b.WaitForWindow("^Brelmora console$");
+    FocusMain(a);
+    a.Key("ctrl+n");
+    ASSERT_NE(0u, a.WaitForOpenedWindow("^Network server dialog$")) << a.Log();
+    a.Key("Return");  // OK, on "Shutdown the server"
+    ASSERT_TRUE(b.WaitForLog("Client shutting down")) << b.Log();
+    const unsigned long editor = b.WaitForWindow(testsupport::kPlannerWindowTitles);
+    ASSERT_NE(0u, editor) << "B's Course Editor did not come back\n" << b.Log();
+    b.WaitForFrames(2);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return testsupport::IsStackedAbove(b, console, editor); }))
+        << "the Course Editor came back over the console";
+
+    // With the console open, Escape closes it; the next one ends the program.
     FocusMain(b);
+    b.Key("Escape");
+    EXPECT_TRUE(b.WaitUntilNoWindow("^Brelmora console$"));
     EXPECT_EQ(0, Quit(b));
 }
 

@@ -38,7 +38,11 @@ TEST(LogFileAtExitJourney, afterEscapeTheLogFileHoldsTheStartTheCommandAndTheExi
     program.Type("sapi user Repro");
     program.Key("Return");
     ASSERT_TRUE(program.WaitForLog(kCommandEcho)) << program.Log();
+    // Back on the view, Escape first closes the console, then ends the
+    // program.
     program.Focus(program.MainWindow());
+    program.Key("Escape");
+    ASSERT_TRUE(program.WaitUntilNoWindow("^Brelmora console$")) << "Escape left the console open";
     program.Key("Escape");
     ASSERT_TRUE(program.WaitForExit(60s).has_value()) << "Escape did not end the program";
 

@@ -1,0 +1,133 @@
+#include "platform/win/KeysAfterModal.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// A modal window on the screen and where the keyboard was when it opened.
+struct OpenModal {
+    QPointer<QWidget> modal;
+    QPointer<QWidget> window;
+    QPointer<QWidget> focus;
+    QPointer<QWidget> owner;
+};
+
+bool CanTakeKeys(const QWidget* pWindow) { return pWindow && pWindow->isVisible() && pWindow->isEnabled(); }
+
+void GiveKeysTo(QWidget* pWindow, QWidget* pFocus)
+{
+    pWindow->activateWindow();
+    if (pFocus && pFocus->window() == pWindow && pFocus->isVisible())
+        pFocus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+class ModalWatcher : public QObject {
+public:
+    ModalWatcher() : QObject(qApp) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        const QEvent::Type type = pEvent->type();
+        // The program's own showing and hiding, not a minimise or restore.
+        if ((type != QEvent::Show && type != QEvent::Hide) || pEvent->spontaneous() || !pObject->isWidgetType())
+            return false;
+        auto* pWidget = static_cast<QWidget*>(pObject);
+        if (!pWidget->isWindow())
+            return false;
+        if (type == QEvent::Show && pWidget->isModal())
+            Opened(pWidget);
+        else if (type == QEvent::Show && TakesKeys(pWidget))
+            ++m_nWindowsShown;
+        else if (type == QEvent::Hide)
+            Closed(pWidget);
+        return false;
+    }
+
+private:
+    // Shown, not yet on the screen: the window with the keyboard is still
+    // the one the user left it in.
+    void Opened(QWidget* pModal)
+    {
+        Forget(pModal);
+        QWidget* owner = pModal->parentWidget() ? pModal->parentWidget()->window() : nullptr;
+        // A box right after another (a question, then its answer's box):
+        // the keys were where the first one found them.
+        if (m_bClosing)
+            m_open.push_back({pModal, m_lastClosed.window, m_lastClosed.focus, owner});
+        else
+            m_open.push_back({pModal, QApplication::activeWindow(), QApplication::focusWidget(), owner});
+    }
+
+    void Closed(QWidget* pModal)
+    {
+        const auto it = Find(pModal);
+        if (it == m_open.end())
+            return;
+        const OpenModal closed = *it;
+        m_open.erase(it);
+        m_lastClosed = closed;
+        m_bClosing = true;
+        const int shown = m_nWindowsShown;
+        // After the window system has heard of the close: its own choice
+        // of a window for the keyboard comes first and is then undone.
+        QTimer::singleShot(0, this, [this, closed, shown] {
+            m_bClosing = false;
+            // A window the answer opened, or another modal window, has the
+            // keyboard now.
+            if (m_nWindowsShown != shown ||
+                (QApplication::activeModalWidget() && QApplication::activeModalWidget() != closed.window))
+                return;
+            if (CanTakeKeys(closed.window))
+                GiveKeysTo(closed.window, closed.focus);
+            else if (CanTakeKeys(closed.owner))
+                GiveKeysTo(closed.owner, nullptr);
+        });
+    }
+
+    // A window the user works in, not a menu, a tool tip or a splash.
+    static bool TakesKeys(const QWidget* pWindow)
+    {
+        const Qt::WindowType type = pWindow->windowType();
+        return (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) &&
+               !pWindow->testAttribute(Qt::WA_ShowWithoutActivating);
+    }
+
+    std::vector<OpenModal>::iterator Find(const QWidget* pModal)
+    {
+        return std::find_if(m_open.begin(), m_open.end(), [pModal](const OpenModal& o) { return o.modal == pModal; });
+    }
+
+    void Forget(const QWidget* pModal)
+    {
+        m_open.erase(std::remove_if(m_open.begin(), m_open.end(),
+                                    [pModal](const OpenModal& o) { return !o.modal || o.modal == pModal; }),
+                     m_open.end());
+    }
+
+    std::vector<OpenModal> m_open;
+    // The modal window closed last, while its keys are not yet given back.
+    OpenModal m_lastClosed;
+    bool m_bClosing = false;
+    int m_nWindowsShown = 0;
+};
+
+} // namespace
+
+void ReturnKeysAfterModalWindows()
+{
+    static ModalWatcher* s_pWatcher = nullptr;
+    if (!s_pWatcher)
+        s_pWatcher = new ModalWatcher;
+}
+
+} // namespace platform
