@@ -158,7 +158,7 @@ platform::Trackbar* OptionsWindow::AddTrackbar(QGridLayout* pGrid, int nRow, int
     pSlider->SetNotify([onChange = std::move(onChange)](int nCode, int nPosition) {
         if (trackbar::Acts(nCode))
             onChange(nPosition);
-    });
+    }, kTrackbarPageAndThumb);
     pSlider->setMinimumWidth(200);
     pScale->addWidget(pSlider, 0, 0, 1, 3);
     pScale->addWidget(new QLabel(low, this), 1, 0, Qt::AlignLeft | Qt::AlignTop);

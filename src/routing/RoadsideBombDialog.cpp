@@ -76,11 +76,11 @@ void CRoadsideBombDialog::ConnectControls()
     s_pSize->SetNotify([](int code, int position) {
         if (Acts(code) && s_pBomb)
             s_pBomb->SetSizeFactor(PositionToFactor(position));
-    });
+    }, kTrackbarPageAndThumb);
     s_pAge->SetNotify([](int code, int position) {
         if (Acts(code) && s_pBomb)
             s_pBomb->SetAgeFactor(PositionToFactor(position));
-    });
+    }, kTrackbarPageAndThumb);
     QObject::connect(s_pShowInHighRes, &QCheckBox::toggled,
                      [](bool bChecked) { CRoadsideBomb::SetShowInHighRes(bChecked); });
     QObject::connect(s_pIgnoreThreat, &QCheckBox::toggled, [](bool bChecked) {

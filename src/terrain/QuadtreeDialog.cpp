@@ -99,14 +99,14 @@ void CQuadtreeDialog::Build(QWidget* pOwner)
         grid->addWidget(s_pLabels[i], 2 * i, 0, 1, 2);
         grid->addWidget(slider, 2 * i + 1, 0, 1, 2);
         // A drag shows where the thumb is; the trees are rebuilt only when
-        // it is let go, or on a page step. Line steps, Home and End move the
-        // thumb alone.
+        // it is let go, or on a page step. Line steps, Home and End leave the
+        // thumb where it is.
         slider->SetNotify([i](int nCode, int) {
             if (nCode == TB_THUMBTRACK)
                 ShowLabel(i);
             else if (nCode >= TB_PAGEUP && nCode <= TB_THUMBPOSITION)
                 ApplyParameters();
-        });
+        }, kTrackbarPageAndThumb);
     }
     for (int i = 0; i < 4; ++i) {
         grid->addWidget(new QLabel(kStatisticNames[i], s_pDialog), 4 + i, 0);

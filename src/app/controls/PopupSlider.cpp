@@ -36,7 +36,7 @@ CPopupSlider::CPopupSlider(HWND hParent, HWND hNotify, int nId, POINT pt, float 
     m_pTrack->SetNotify([this](int nCode, int nPosition) {
         if (nCode >= TB_PAGEUP && nCode <= TB_THUMBTRACK)
             OnScroll(nPosition);
-    });
+    }, kTrackbarPageAndThumb);
     QObject::connect(m_pSlider, &QObject::destroyed, [this] {
         m_pSlider = nullptr;
         m_pTrack = nullptr;

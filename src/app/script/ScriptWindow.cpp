@@ -140,11 +140,11 @@ bool CScriptWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
 void CScriptWindow::ConnectControls()
 {
     // Page steps, dragging and letting go of the thumb scrub; line steps,
-    // Home and End move the thumb alone.
+    // Home and End leave the thumb where it is.
     m_pTrackbar->SetNotify([this](int nCode, int nPosition) {
         if (!m_bFilling && nCode >= TB_PAGEUP && nCode <= TB_THUMBTRACK)
             CScenario::ScrubToTrackbar(nPosition);
-    });
+    }, kTrackbarPageAndThumb);
     connect(m_pMinutes, &QSpinBox::valueChanged, this, [this] { OnArrowsStepped(); });
     connect(m_pSeconds, &QSpinBox::valueChanged, this, [this] { OnArrowsStepped(); });
     connect(m_pRun, &QPushButton::clicked, this, [] { CScenario::ToggleScriptRunning(); });

@@ -142,7 +142,9 @@ void Trackbar::sliderChange(SliderChange change)
 
 void Trackbar::MoveTo(int nCode, int nPosition)
 {
-    setValue(nPosition);
+    // The owner keeps its value on a code it ignores: the thumb stays with it.
+    if (m_nCodesActedOn & TrackbarCodeBit(nCode))
+        setValue(nPosition);
     Tell(nCode);
 }
 

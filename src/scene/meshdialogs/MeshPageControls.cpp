@@ -78,7 +78,7 @@ platform::Trackbar* AddTrackbar(QWidget* pPage, QBoxLayout* pLayout, int nId, Qt
     if (steps == TrackbarSteps::kLine0Page1)
         trackbar::ConnectScroll(slider, 1, handler);
     else
-        slider->SetNotify(handler);
+        slider->SetNotify(handler, kTrackbarPageAndThumb);
     return slider;
 }
 

@@ -32,8 +32,8 @@ QLabel* AddLabel(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszTe
 enum class TrackbarSteps { kLine0Page1, kPlatform };
 
 // A track bar whose handler acts on page steps and the thumb only (scroll
-// codes 2 to 5), with the new position; line steps, Home and End move the
-// thumb alone.
+// codes 2 to 5), with the new position; line steps, Home and End leave the
+// thumb with the value.
 platform::Trackbar* AddTrackbar(QWidget* pPage, QBoxLayout* pLayout, int nId, Qt::Orientation orientation, int nMax,
                                 const std::function<void(int)>& onScroll,
                                 TrackbarSteps steps = TrackbarSteps::kLine0Page1);
