@@ -4,6 +4,7 @@
 #include "aircraft/AutonomyWizard.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/Trackbar.h"
+#include "platform/win/TrackbarPosition.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -194,8 +195,8 @@ int TrackbarPosition(float fValue, float fMin, float fMax)
 {
     if (fMax <= fMin)
         return 0;
-    return std::clamp(int(std::lround((fValue - fMin) / (fMax - fMin) * float(kOptionSliderPositions))), 0,
-                      kOptionSliderPositions);
+    return platform::TrackbarPositionOf(std::round((fValue - fMin) / (fMax - fMin) * float(kOptionSliderPositions)), 0,
+                                        kOptionSliderPositions);
 }
 
 void OpenAutonomyOptionsDialog(int nTask, QWidget* pOptionsButton)

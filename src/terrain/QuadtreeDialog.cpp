@@ -1,6 +1,7 @@
 #include "terrain/QuadtreeDialog.h"
 
 #include "platform/win/Trackbar.h"
+#include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
 #include "terrain/Quadtree.h"
 #include "terrain/Terrain.h"
@@ -82,8 +83,8 @@ void CQuadtreeDialog::Build(QWidget* pOwner)
     s_pDialog->setWindowTitle("Quadtree Parameters");
     auto* grid = new QGridLayout(s_pDialog);
     const int ranges[2] = {kMostTolerance, kMostCeiling};
-    const int positions[2] = {std::clamp(int(CTerrain::GetQuadtreeTolerance()), 0, kMostTolerance),
-                              std::clamp(int(CTerrain::GetQuadtreeCeiling()), 0, kMostCeiling)};
+    const int positions[2] = {platform::TrackbarPositionOf(CTerrain::GetQuadtreeTolerance(), 0, kMostTolerance),
+                              platform::TrackbarPositionOf(CTerrain::GetQuadtreeCeiling(), 0, kMostCeiling)};
     for (int i = 0; i < 2; ++i) {
         // Line size 0; the ceiling's page size is the platform's own.
         auto* slider = new platform::Trackbar(Qt::Horizontal, s_pDialog);

@@ -41,7 +41,7 @@ void CSoundDialog::Open(HWND hParent)
     s_pSlider->setRange(0, kSteps);
     s_pSlider->SetPageSize(100);
     s_pSlider->SetLineSize(0); // the arrow keys leave the thumb where it is
-    s_pSlider->setValue(static_cast<int>(CSound::GetMasterVolume() * kSteps));
+    platform::ShowTrackbarPosition(s_pSlider, CSound::GetMasterVolume() * kSteps);
     row->addWidget(s_pSlider);
     layout->addLayout(row);
     s_pMute = new QCheckBox("Mute sound effects", s_pDialog);

@@ -56,7 +56,7 @@ int CPopupSlider::PositionOf(float fValue, float fMax, float fMin)
 {
     if (fMax == fMin)
         return kSteps;
-    return kSteps - int((fValue - fMin) / (fMax - fMin) * float(kSteps));
+    return platform::TrackbarPositionOf(kSteps - std::trunc((fValue - fMin) / (fMax - fMin) * float(kSteps)), 0, kSteps);
 }
 
 float CPopupSlider::ValueAt(int nPosition, float fMax, float fMin)

@@ -2,6 +2,7 @@
 
 #include "app/script/EventTimeDialog.h"
 #include "app/script/Scenario.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
 #include <QEvent>
@@ -184,7 +185,7 @@ void CScriptWindow::ShowTime(float fTime, float fLength)
 {
     m_bFilling = true;
     m_pTime->setText(QString::fromStdString(FormatScriptTime(fTime)));
-    m_pTrackbar->setValue(int(fTime * kTrackbarRange / fLength));
+    platform::ShowTrackbarPosition(m_pTrackbar, fTime * kTrackbarRange / fLength);
     const int whole = int(fTime);
     m_pMinutes->setValue(whole / 60);
     m_pSeconds->setValue(whole % 60);

@@ -173,4 +173,9 @@ void Trackbar::OnAction(int nAction)
     Tell(code);
 }
 
+void ShowTrackbarPosition(QAbstractSlider* pBar, double fPosition)
+{
+    pBar->setValue(TrackbarPositionOf(fPosition, pBar->minimum(), pBar->maximum()));
+}
+
 } // namespace platform

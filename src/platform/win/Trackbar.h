@@ -31,6 +31,7 @@
 #pragma once
 
 #include "platform/win/TrackbarCodes.h"
+#include "platform/win/TrackbarPosition.h"
 
 #include <QSlider>
 
@@ -90,5 +91,9 @@ private:
     // Wheel turns not yet a whole notch.
     int m_nWheelRest = 0;
 };
+
+// Shows the position a value maps to, brought into the bar's range first
+// (TrackbarPositionOf): a value read from a file may lie anywhere.
+void ShowTrackbarPosition(QAbstractSlider* pBar, double fPosition);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "scene/meshdialogs/MeshPageControls.h"
 
 #include "mission/TrackbarScroll.h"
+#include "platform/win/Trackbar.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -124,11 +125,11 @@ void SetText(const QWidget* pPage, int nId, const QString& text)
         button->setText(text);
 }
 
-void SetPosition(const QWidget* pPage, int nId, int nPosition)
+void SetPosition(const QWidget* pPage, int nId, double fPosition)
 {
     if (auto* slider = Control<QSlider>(pPage, nId)) {
         const QSignalBlocker quiet(slider);
-        slider->setValue(nPosition);
+        platform::ShowTrackbarPosition(slider, fPosition);
     }
 }
 

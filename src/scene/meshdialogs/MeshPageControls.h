@@ -54,7 +54,9 @@ inline void SetBits(DWORD* pFlags, DWORD dwBits, bool bOn) { *pFlags = bOn ? *pF
 void ShowChecked(const QWidget* pPage, int nId, bool bChecked);
 void Enable(const QWidget* pPage, int nId, bool bEnabled);
 void SetText(const QWidget* pPage, int nId, const QString& text);
-void SetPosition(const QWidget* pPage, int nId, int nPosition);
+// Shows the real position a value maps to, brought into the bar's range
+// (a record's value may lie anywhere), without reporting it as a scroll.
+void SetPosition(const QWidget* pPage, int nId, double fPosition);
 // A number as the pages show it, "%g" in the C locale.
 QString FormatNumber(double value);
 
