@@ -9,6 +9,34 @@
 
 #include <cfloat>
 
+namespace {
+
+// A particle system is picked where the ray passes near its centre, through
+// its cloud. A centre that a body hides from the eye (the particle editor's
+// preview, left on the pivot inside the vehicle a camera follows; a
+// vehicle's exhaust) is not what the user points at: the body is.
+bool CentreHidden(CGameObject* pSystem, const D3DXMATRIX* pRayFrame)
+{
+    const D3DXVECTOR3 eye(pRayFrame->_41, pRayFrame->_42, pRayFrame->_43);
+    D3DXVECTOR3 centre;
+    D3DXVECTOR3 toCentre = *pSystem->GetPosition(&centre) - eye;
+    const float distance = D3DXVec3Length(&toCentre);
+    if (distance <= 0)
+        return false;
+    toCentre /= distance;
+    D3DXMATRIX ray;
+    D3DXMatrixTranslation(&ray, eye.x, eye.y, eye.z);
+    for (CGameObject* p = CGameObject::GetFirst(); p; p = p->GetNext()) {
+        if (p->GetType() == OBJTYPE_PARTICLESYSTEM || !CCamera::ShouldDrawObject(p, true))
+            continue;
+        if (p->Pick(&ray, &toCentre) < distance)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 CGameObject* CGameObject::PickObject(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir, bool bAny, float fReach)
 {
     float fBest = FLT_MAX;
@@ -23,7 +51,8 @@ CGameObject* CGameObject::PickObject(const D3DXMATRIX* pRayFrame, const D3DXVECT
         // A held map sits in front of the viewer: it wins wherever it is hit.
         if (d < FLT_MAX && p->GetType() == OBJTYPE_HELDMAP && !bAny)
             return p;
-        if (d < fBest && (bAny || IsObjectTypeEditable(p))) {
+        if (d < fBest && (bAny || IsObjectTypeEditable(p)) &&
+            !(p->GetType() == OBJTYPE_PARTICLESYSTEM && CentreHidden(p, pRayFrame))) {
             fBest = d;
             pResult = p;
         }
