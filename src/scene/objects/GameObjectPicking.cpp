@@ -17,25 +17,32 @@ namespace {
 // vehicle's exhaust) is not what the user points at: the body is.
 bool CentreHidden(CGameObject* pSystem, const D3DXMATRIX* pRayFrame)
 {
-    const D3DXVECTOR3 eye(pRayFrame->_41, pRayFrame->_42, pRayFrame->_43);
     D3DXVECTOR3 centre;
-    D3DXVECTOR3 toCentre = *pSystem->GetPosition(&centre) - eye;
-    const float distance = D3DXVec3Length(&toCentre);
+    return CGameObject::IsPointHidden(D3DXVECTOR3(pRayFrame->_41, pRayFrame->_42, pRayFrame->_43),
+                                      *pSystem->GetPosition(&centre), OBJTYPE_PARTICLESYSTEM);
+}
+
+} // namespace
+
+bool CGameObject::IsPointHidden(const D3DXVECTOR3& eye, const D3DXVECTOR3& point, OBJECTTYPE passes,
+                                OBJECTTYPE alsoPasses)
+{
+    D3DXVECTOR3 toPoint = point - eye;
+    const float distance = D3DXVec3Length(&toPoint);
     if (distance <= 0)
         return false;
-    toCentre /= distance;
+    toPoint /= distance;
     D3DXMATRIX ray;
     D3DXMatrixTranslation(&ray, eye.x, eye.y, eye.z);
-    for (CGameObject* p = CGameObject::GetFirst(); p; p = p->GetNext()) {
-        if (p->GetType() == OBJTYPE_PARTICLESYSTEM || !CCamera::ShouldDrawObject(p, true))
+    for (CGameObject* p = s_pHead; p; p = p->m_pNext) {
+        const OBJECTTYPE type = p->GetType();
+        if (type == passes || type == alsoPasses || !CCamera::ShouldDrawObject(p, true))
             continue;
-        if (p->Pick(&ray, &toCentre) < distance)
+        if (p->Pick(&ray, &toPoint) < distance)
             return true;
     }
     return false;
 }
-
-} // namespace
 
 CGameObject* CGameObject::PickObject(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir, bool bAny, float fReach)
 {

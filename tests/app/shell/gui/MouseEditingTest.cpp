@@ -158,6 +158,22 @@ private:
     }
 };
 
+// A grey box from min to max, its record, and an object of it standing at a
+// point. The file is written before the application starts.
+void WriteBox(scenetest::ModelsFolder& models, const char* pszName, const D3DXVECTOR3& min, const D3DXVECTOR3& max)
+{
+    meshgen::XFrame frame = meshgen::XFrame::At("Body", {0, 0, 0});
+    frame.meshes.push_back(meshgen::GreyBox("BodyMesh", {min.x, min.y, min.z}, {max.x, max.y, max.z}));
+    models.Write(pszName, meshgen::WriteXText({frame}));
+}
+
+CMeshObject* PlaceMeshObject(CMeshProperties* pRecord, const D3DXVECTOR3& at)
+{
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, at.x, at.y, at.z);
+    return new CMeshObject(&world, pRecord);
+}
+
 // Kinds whose clicks reach their own class are made of that class.
 CGameObject* NewPickable(OBJECTTYPE type, const D3DXVECTOR3& at)
 {
@@ -320,17 +336,12 @@ TEST_F(MouseEditingTest, aLeftClickSelectsTheKindsThatTheViewModeAllows)
 TEST_F(MouseEditingTest, aClickedMeshObjectOpensItsPropertiesWhichThenFollowTheSelection)
 {
     scenetest::ModelsFolder models;
-    meshgen::XFrame frame = meshgen::XFrame::At("Body", {0, 0, 0});
-    frame.meshes.push_back(meshgen::GreyBox("BodyMesh", {-1, -1, 0}, {1, 1, 2}));
-    models.Write("Box.x", meshgen::WriteXText({frame}));
+    WriteBox(models, "Box.x", D3DXVECTOR3(-1, -1, 0), D3DXVECTOR3(1, 1, 2));
     Make();
     Camera()->SetViewMode(0);
     auto* record = new CMeshProperties("Box.x");
-    D3DXMATRIX at;
-    D3DXMatrixTranslation(&at, 32, 20, 19);
-    auto* clicked = new CMeshObject(&at, record);
-    D3DXMatrixTranslation(&at, 50, 60, 19);
-    auto* other = new CMeshObject(&at, record);
+    auto* clicked = PlaceMeshObject(record, D3DXVECTOR3(32, 20, 19));
+    auto* other = PlaceMeshObject(record, D3DXVECTOR3(50, 60, 19));
 
     Click(PixelOf(D3DXVECTOR3(32, 20, 20)));
     EXPECT_EQ(clicked, CGameObject::GetSelected());
@@ -355,15 +366,10 @@ TEST_F(MouseEditingTest, aClickedMeshObjectOpensItsPropertiesWhichThenFollowTheS
 TEST_F(MouseEditingTest, aClickOnAVehicleAfterTheParticleEditorReachesTheVehicle)
 {
     scenetest::ModelsFolder models;
-    meshgen::XFrame frame = meshgen::XFrame::At("Body", {0, 0, 0});
-    frame.meshes.push_back(meshgen::GreyBox("BodyMesh", {-1.5f, -4, 0}, {1.5f, 4, 3}));
-    models.Write("Truck.x", meshgen::WriteXText({frame}));
+    WriteBox(models, "Truck.x", D3DXVECTOR3(-1.5f, -4, 0), D3DXVECTOR3(1.5f, 4, 3));
     Make();
     Camera()->SetViewMode(0);
-    auto* record = new CMeshProperties("Truck.x");
-    D3DXMATRIX at;
-    D3DXMatrixTranslation(&at, 32, 20, 19);
-    auto* truck = new CMeshObject(&at, record);
+    auto* truck = PlaceMeshObject(new CMeshProperties("Truck.x"), D3DXVECTOR3(32, 20, 19));
     // Behind and above the truck, as a chasing camera sees it.
     Look(D3DXVECTOR3(32, 8, 26), D3DXVECTOR3(32, 20, 20));
     Camera()->SetPivot(truck->GetWorldMatrix());
