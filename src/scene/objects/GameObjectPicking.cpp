@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QPainter>
 
+#include <algorithm>
 #include <cfloat>
 
 namespace {
@@ -24,24 +25,36 @@ bool CentreHidden(CGameObject* pSystem, const D3DXMATRIX* pRayFrame)
 
 } // namespace
 
+float CGameObject::NearestPickOnLine(const D3DXVECTOR3& from, const D3DXVECTOR3& to,
+                                     const std::function<bool(CGameObject*)>& takes)
+{
+    D3DXVECTOR3 along = to - from;
+    const float length = D3DXVec3Length(&along);
+    if (length <= 0)
+        return FLT_MAX;
+    along /= length;
+    D3DXMATRIX ray;
+    D3DXMatrixTranslation(&ray, from.x, from.y, from.z);
+    float nearest = FLT_MAX;
+    for (CGameObject* p = s_pHead; p; p = p->m_pNext) {
+        if (!takes(p))
+            continue;
+        const float t = p->Pick(&ray, &along);
+        if (t <= length)
+            nearest = std::min(nearest, t);
+    }
+    return nearest;
+}
+
 bool CGameObject::IsPointHidden(const D3DXVECTOR3& eye, const D3DXVECTOR3& point, OBJECTTYPE passes,
                                 OBJECTTYPE alsoPasses)
 {
-    D3DXVECTOR3 toPoint = point - eye;
-    const float distance = D3DXVec3Length(&toPoint);
-    if (distance <= 0)
-        return false;
-    toPoint /= distance;
-    D3DXMATRIX ray;
-    D3DXMatrixTranslation(&ray, eye.x, eye.y, eye.z);
-    for (CGameObject* p = s_pHead; p; p = p->m_pNext) {
+    const D3DXVECTOR3 toPoint = point - eye;
+    const float nearest = NearestPickOnLine(eye, point, [passes, alsoPasses](CGameObject* p) {
         const OBJECTTYPE type = p->GetType();
-        if (type == passes || type == alsoPasses || !CCamera::ShouldDrawObject(p, true))
-            continue;
-        if (p->Pick(&ray, &toPoint) < distance)
-            return true;
-    }
-    return false;
+        return type != passes && type != alsoPasses && CCamera::ShouldDrawObject(p, true);
+    });
+    return nearest < D3DXVec3Length(&toPoint);
 }
 
 CGameObject* CGameObject::PickObject(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir, bool bAny, float fReach)
