@@ -164,11 +164,11 @@ CAutonomyLevelPage::CAutonomyLevelPage(int nTask, QWidget* pParent) : QWidget(pP
     pLayout->addWidget(m_pDescription, 2, 0, 1, 3);
 
     // Page steps and the thumb set the level; line steps (the platform's
-    // line size), Home and End move the thumb alone.
+    // line size), Home and End leave the thumb where it is.
     m_pSlider->SetNotify([this](int nCode, int) {
         if (trackbar::Acts(nCode))
             UpdateLevel(false);
-    });
+    }, kTrackbarPageAndThumb);
     connect(m_pOptions, &QPushButton::clicked, this, [this] { OpenOptions(); });
     ShowStoredLevel();
 }

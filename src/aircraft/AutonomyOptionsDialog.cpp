@@ -4,6 +4,7 @@
 #include "aircraft/AutonomyWizard.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/Trackbar.h"
+#include "platform/win/TrackbarPosition.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -158,7 +159,7 @@ platform::Trackbar* OptionsWindow::AddTrackbar(QGridLayout* pGrid, int nRow, int
     pSlider->SetNotify([onChange = std::move(onChange)](int nCode, int nPosition) {
         if (trackbar::Acts(nCode))
             onChange(nPosition);
-    });
+    }, kTrackbarPageAndThumb);
     pSlider->setMinimumWidth(200);
     pScale->addWidget(pSlider, 0, 0, 1, 3);
     pScale->addWidget(new QLabel(low, this), 1, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -194,8 +195,8 @@ int TrackbarPosition(float fValue, float fMin, float fMax)
 {
     if (fMax <= fMin)
         return 0;
-    return std::clamp(int(std::lround((fValue - fMin) / (fMax - fMin) * float(kOptionSliderPositions))), 0,
-                      kOptionSliderPositions);
+    return platform::TrackbarPositionOf(std::round((fValue - fMin) / (fMax - fMin) * float(kOptionSliderPositions)), 0,
+                                        kOptionSliderPositions);
 }
 
 void OpenAutonomyOptionsDialog(int nTask, QWidget* pOptionsButton)

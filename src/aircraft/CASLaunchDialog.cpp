@@ -7,6 +7,7 @@
 #include "app/windows/SingleDialogWindow.h"
 #include "mission/Mission.h"
 #include "platform/win/Trackbar.h"
+#include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
 #include "scene/meshes/MeshProperties.h"
 
@@ -67,7 +68,7 @@ float CCASLaunchDialog::SpeedFor(int nPosition)
 
 int CCASLaunchDialog::PositionFor(float fSpeed)
 {
-    return kRange - int(250.0f * std::log(fSpeed / kMiddleSpeed) + 500.0f);
+    return platform::TrackbarPositionOf(kRange - std::trunc(250.0f * std::log(fSpeed / kMiddleSpeed) + 500.0f), 0, kRange);
 }
 
 void CCASLaunchDialog::Open(HWND hParent)

@@ -5,6 +5,7 @@
 #include "app/services/MessageService.h"
 #include "app/windows/SingleDialogWindow.h"
 #include "platform/win/Trackbar.h"
+#include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
 
@@ -53,7 +54,7 @@ float& CMissilePhysicsDialog::Field(MissilePhysics& physics, int n)
 int CMissilePhysicsDialog::PositionFor(int nField, float fValue)
 {
     const FieldControls& c = kFieldControls[nField];
-    return int((fValue - c.fMinimum) / c.fSpan * kRange);
+    return platform::TrackbarPositionOf((fValue - c.fMinimum) / c.fSpan * kRange, 0, kRange);
 }
 
 float CMissilePhysicsDialog::ValueFor(int nField, int nPosition)

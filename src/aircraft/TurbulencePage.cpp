@@ -2,6 +2,7 @@
 
 #include "aircraft/DroneAircraft.h"
 #include "mission/TrackbarScroll.h"
+#include "platform/win/TrackbarPosition.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,10 +29,10 @@ constexpr SettingControls kSettingControls[CTurbulencePage::kSettings] = {
 
 // The rates span two and a half decades either side of 0.2 s.
 float LogScale(int p) { return std::exp(static_cast<float>(p - 250) / 100.0f) / 5.0f; }
-int LogPosition(float v) { return static_cast<int>(std::log(5.0f * v) * 100.0f + 250.0f); }
+double LogPosition(float v) { return std::log(5.0f * v) * 100.0f + 250.0f; }
 
 float Linear(int p, float fSpan, float fLow) { return static_cast<float>(p) / 500.0f * fSpan + fLow; }
-int LinearPosition(float v, float fSpan, float fLow) { return static_cast<int>((v - fLow) / fSpan * 500.0f); }
+double LinearPosition(float v, float fSpan, float fLow) { return (v - fLow) / fSpan * 500.0f; }
 
 } // namespace
 
@@ -59,12 +60,14 @@ float CTurbulencePage::PositionToValue(Setting s, int p)
 
 int CTurbulencePage::ValueToPosition(Setting s, float v)
 {
+    double position = 0;
     switch (s) {
-    case kAttackRate: return LinearPosition(v, 0.499f, 0.001f);
-    case kMaxDisplacement: return LinearPosition(v, 0.99f, 0.01f);
-    case kMaxAngle: return LinearPosition(v, 0.09f, 0.01f);
-    default: return LogPosition(v);
+    case kAttackRate: position = LinearPosition(v, 0.499f, 0.001f); break;
+    case kMaxDisplacement: position = LinearPosition(v, 0.99f, 0.01f); break;
+    case kMaxAngle: position = LinearPosition(v, 0.09f, 0.01f); break;
+    default: position = LogPosition(v); break;
     }
+    return platform::TrackbarPositionOf(position, 0, kRange);
 }
 
 CTurbulencePage::CTurbulencePage(QWidget* pParent) : QWidget(pParent)

@@ -156,7 +156,8 @@ void CProfileCurveDialog::Build()
     addButton("OK", [this] { OnOk(); })->setDefault(true);
     addButton("Cancel", [this] { OnCancel(); });
     layout->addLayout(buttons);
-    m_pTrackbar->SetNotify([this](int nCode, int nPosition) { OnTrackbarScroll(nCode, nPosition); });
+    m_pTrackbar->SetNotify([this](int nCode, int nPosition) { OnTrackbarScroll(nCode, nPosition); },
+                           kTrackbarPageAndThumb);
 
     m_pCurve = new CCurveWindow(platform::HandleFromWidget(placeholder), 0, "Profile");
     CTerrainEditor::GetProfile(m_pSavedProfile, CTerrainEditor::kProfileLength);
@@ -169,7 +170,7 @@ void CProfileCurveDialog::Build()
 void CProfileCurveDialog::OnTrackbarScroll(int nCode, int nPosition)
 {
     // Page steps and the thumb set the passes; line steps, Home and End
-    // move the thumb alone.
+    // leave the thumb with them.
     if (nCode >= TB_PAGEUP && nCode <= TB_THUMBTRACK)
         s_nAutoSmoothPasses = nPosition;
 }

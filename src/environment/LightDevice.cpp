@@ -261,21 +261,7 @@ bool CLight::IsHiddenFromCamera(const D3DXVECTOR3& eye)
 {
     // Only something between the eye and the lamp hides it: lights (this
     // one's icon included) and missiles never do, nor anything beyond.
-    D3DXVECTOR3 toLight = Position(*GetWorldMatrix()) - eye;
-    const float fDistance = D3DXVec3Length(&toLight);
-    if (fDistance <= 0)
-        return false;
-    toLight /= fDistance;
-    D3DXMATRIX ray;
-    D3DXMatrixTranslation(&ray, eye.x, eye.y, eye.z);
-    for (CGameObject* p = GetFirst(); p; p = p->GetNext()) {
-        const OBJECTTYPE type = p->GetType();
-        if (type == OBJTYPE_LIGHT || type == OBJTYPE_MISSILE || !CCamera::ShouldDrawObject(p, TRUE))
-            continue;
-        if (p->Pick(&ray, &toLight) < fDistance)
-            return true;
-    }
-    return false;
+    return IsPointHidden(eye, Position(*GetWorldMatrix()), OBJTYPE_LIGHT, OBJTYPE_MISSILE);
 }
 
 void CLight::RenderTransparent(IDirect3DDevice9* pDevice)

@@ -1,6 +1,7 @@
 #include "environment/LightingLayersPage.h"
 
 #include "app/services/Timer.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainLayerFiles.h"
@@ -109,7 +110,7 @@ void CLightingLayersPage::Fill()
                              m_profile.LODIncrement};
     for (int i = 0; i < 5; ++i) {
         const LayerTrackbar& t = kLayerTrackbars[i];
-        m_controls.Get<QSlider>(t.nId)->setValue(int(values[i]));
+        platform::ShowTrackbarPosition(m_controls.Get<QSlider>(t.nId), values[i]);
         m_controls.SetText(t.nText, "%d", m_controls.Get<QSlider>(t.nId)->value());
     }
     const bool scalable = usable && !m_profile.MapOneToOne[L];

@@ -3,6 +3,7 @@
 #include "app/controls/AxisControl.h"
 #include "environment/Light.h"
 #include "platform/math/Pi.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "scene/math/MathUtil.h"
 #include "view/Camera.h"
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -180,12 +182,12 @@ void CLightingLightPage::FillRadios()
 
 void CLightingLightPage::FillTrackbars()
 {
-    const int range = int(m_pLight->GetRange());
-    m_controls.Get<QSlider>(1031)->setValue(101 - range);
-    m_controls.SetText(1663, "%d", range);
-    const int degrees = int(m_pLight->GetConeAngle() * 180 / kPi);
-    m_controls.Get<QSlider>(1032)->setValue(91 - degrees);
-    m_controls.SetText(1665, "%d", degrees);
+    const double range = std::trunc(double(m_pLight->GetRange()));
+    platform::ShowTrackbarPosition(m_controls.Get<QSlider>(1031), 101 - range);
+    m_controls.SetText(1663, "%d", platform::TrackbarPositionOf(range, INT_MIN, INT_MAX));
+    const double degrees = std::trunc(double(m_pLight->GetConeAngle() * 180 / kPi));
+    platform::ShowTrackbarPosition(m_controls.Get<QSlider>(1032), 91 - degrees);
+    m_controls.SetText(1665, "%d", platform::TrackbarPositionOf(degrees, INT_MIN, INT_MAX));
 }
 
 void CLightingLightPage::OnChooseColor()

@@ -36,8 +36,7 @@ public:
     QLabel* AddLabel(int nId, const char* pszText) { return Add(nId, new QLabel(pszText, m_pPage)); }
     // A trackbar whose changes reach onChange only from page steps and the
     // thumb (scroll codes 2 to 5). Its line size is 0; its page size the
-    // platform's own. Home and End move the thumb alone: the value follows
-    // at the next page step or drag.
+    // platform's own. Home and End leave the thumb with the value.
     platform::Trackbar* AddTrackbar(int nId, int nMin, int nMax, Qt::Orientation orientation,
                                     std::function<void()> onChange)
     {
@@ -47,7 +46,7 @@ public:
         pTrackbar->SetNotify([onChange = std::move(onChange)](int nCode, int) {
             if (nCode >= TB_PAGEUP && nCode <= TB_THUMBTRACK)
                 onChange();
-        });
+        }, kTrackbarPageAndThumb);
         return pTrackbar;
     }
     void SetText(int nId, const char* pszFormat, int nValue) const

@@ -3,6 +3,7 @@
 #include "app/controls/AxisControl.h"
 #include "environment/Horizon.h"
 #include "environment/Lighting.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "scene/math/MathUtil.h"
 #include "scene/objects/GameObject.h"
@@ -221,17 +222,17 @@ void CLightingUniversalPage::Fill()
 
 void CLightingUniversalPage::FillTrackbars()
 {
-    auto set = [this](int slider, int text, const char* format, int value) {
-        m_controls.Get<QSlider>(slider)->setValue(value);
+    auto set = [this](int slider, int text, const char* format, double value) {
+        platform::ShowTrackbarPosition(m_controls.Get<QSlider>(slider), value);
         m_controls.SetText(text, format, m_controls.Get<QSlider>(slider)->value());
     };
     set(1052, 1053, "%d%%", GetAmbientPercent());
     set(1031, 1054, "%d%%", GetDirectionalPercent());
     set(1163, 1587, "%d%%", GetDaylightPercent());
-    set(1136, 1137, "%d%%", int(CTerrain::GetSpecularIntensity() * 100));
-    set(1138, 1139, "%d", int(CTerrain::GetSpecularPower()));
-    set(1588, 1760, "%d", int(CGameObject::GetFogStart()));
-    set(1526, 1761, "%d", int(CGameObject::GetFogEnd()));
+    set(1136, 1137, "%d%%", CTerrain::GetSpecularIntensity() * 100);
+    set(1138, 1139, "%d", CTerrain::GetSpecularPower());
+    set(1588, 1760, "%d", CGameObject::GetFogStart());
+    set(1526, 1761, "%d", CGameObject::GetFogEnd());
     m_controls.Get<QCheckBox>(1135)->setChecked(CGameObject::GetSpecularEnabled());
     m_controls.Enable({1230, 1136, 1141, 1137, 1138, 1140, 1139}, CGameObject::GetSpecularEnabled());
     m_controls.Get<QCheckBox>(1376)->setText(CTerrain::IsLayerProfileOn() ? "Custom texture" : "Terrain gradient");
@@ -282,7 +283,7 @@ void CLightingUniversalPage::RefreshCheckStates()
 void CLightingUniversalPage::OnFogStart()
 {
     CGameObject::SetFogStart(float(m_controls.Get<QSlider>(1588)->value()));
-    m_controls.Get<QSlider>(1526)->setValue(int(CGameObject::GetFogEnd()));
+    platform::ShowTrackbarPosition(m_controls.Get<QSlider>(1526), CGameObject::GetFogEnd());
     m_controls.SetText(1760, "%d", int(CGameObject::GetFogStart()));
     m_controls.SetText(1761, "%d", int(CGameObject::GetFogEnd()));
 }
@@ -290,7 +291,7 @@ void CLightingUniversalPage::OnFogStart()
 void CLightingUniversalPage::OnFogEnd()
 {
     CGameObject::SetFogEnd(float(m_controls.Get<QSlider>(1526)->value()));
-    m_controls.Get<QSlider>(1588)->setValue(int(CGameObject::GetFogStart()));
+    platform::ShowTrackbarPosition(m_controls.Get<QSlider>(1588), CGameObject::GetFogStart());
     m_controls.SetText(1760, "%d", int(CGameObject::GetFogStart()));
     m_controls.SetText(1761, "%d", int(CGameObject::GetFogEnd()));
 }

@@ -170,9 +170,9 @@ protected:
 
 QWidget* CParticleSystemDialog::s_pDialog = nullptr;
 
-int CParticleSystemDialog::PositionFor(float fValue, float fSpan, float fOffset)
+double CParticleSystemDialog::PositionFor(float fValue, float fSpan, float fOffset)
 {
-    return int((fValue - fOffset) / fSpan * 100.0f);
+    return (fValue - fOffset) / fSpan * 100.0f;
 }
 
 float CParticleSystemDialog::ValueFor(int nPosition, float fSpan, float fOffset)
@@ -382,7 +382,7 @@ void CParticleSystemDialog::UpdateControls(const CParticleSystemType* t)
         QString::number(std::clamp(t->NumParticles, 1, CParticleSystemType::kMaxParticles)));
     auto& edited = const_cast<CParticleSystemType&>(*t);
     for (const Trackbar& bar : kParticleTrackbars)
-        Find<QSlider>(bar.id)->setValue(PositionFor(bar.field(edited), bar.span, bar.offset));
+        platform::ShowTrackbarPosition(Find<QSlider>(bar.id), PositionFor(bar.field(edited), bar.span, bar.offset));
     Find<QComboBox>(kColorOpList)->setCurrentIndex(t->ColorOp == 4 ? 0 : 1);
     Find<QComboBox>(kDestBlendList)->setCurrentIndex(t->DestBlend == 2 ? 0 : 1);
     for (const Flag& flag : kFlags)

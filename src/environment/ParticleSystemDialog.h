@@ -22,7 +22,7 @@ public:
 
     // A trackbar's position for a value: the truncation of
     // (value - offset) / span x 100.
-    static int PositionFor(float fValue, float fSpan, float fOffset);
+    static double PositionFor(float fValue, float fSpan, float fOffset);
     // A trackbar's value for a position: n / 100 x span + offset.
     static float ValueFor(int nPosition, float fSpan, float fOffset);
 

@@ -119,7 +119,7 @@ void CTreeDialog::Build(QWidget* pParent)
             auto* slider = new platform::Trackbar(Qt::Horizontal, s_pDialog);
             slider->setObjectName(QString::number(row.trackbar));
             slider->setRange(0, kTrackbarRange);
-            slider->setValue(int(p.*row.variance / kMaxVariance * float(kTrackbarRange)));
+            platform::ShowTrackbarPosition(slider, p.*row.variance / kMaxVariance * float(kTrackbarRange));
             slider->setMinimumWidth(120);
             layout->addWidget(slider, line, 2);
             trackbar::ConnectScroll(slider, 1, [i](int code, int position) {

@@ -4,6 +4,7 @@
 #include "mission/PropertiesWindow.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/Trackbar.h"
+#include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
 
 #include <QLabel>
@@ -16,7 +17,10 @@ QWidget* CComJammingDialog::s_pDialog = nullptr;
 platform::Trackbar* CComJammingDialog::s_pSlider = nullptr;
 QLabel* CComJammingDialog::s_pText = nullptr;
 
-int CComJammingDialog::LevelToPosition(float fLevel) { return kRange - static_cast<int>(fLevel * kRange); }
+int CComJammingDialog::LevelToPosition(float fLevel)
+{
+    return platform::TrackbarPositionOf(kRange - std::trunc(fLevel * kRange), 0, kRange);
+}
 
 float CComJammingDialog::PositionToLevel(int nPosition)
 {

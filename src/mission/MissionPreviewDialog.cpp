@@ -6,6 +6,7 @@
 #include "mission/TrackbarScroll.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Trackbar.h"
+#include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ constexpr float kMaxAngle = 1.5f;
 int Clamped(float fPosition)
 {
     // A value from a file may lie outside what the trackbar can show.
-    return std::clamp(int(fPosition), 0, CMissionPreviewDialog::kTrackbarRange);
+    return platform::TrackbarPositionOf(fPosition, 0, CMissionPreviewDialog::kTrackbarRange);
 }
 
 } // namespace

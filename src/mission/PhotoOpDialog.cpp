@@ -5,6 +5,7 @@
 #include "mission/PropertiesWindow.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/Trackbar.h"
+#include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
 
 #include <QCheckBox>
@@ -57,7 +58,7 @@ int CPhotoOpDialog::ThresholdToPosition(float fThreshold)
     // Below the smallest threshold (a "PhotoOp" element without one reads
     // 0) the square root would have nothing to take.
     const float fraction = std::max(0.0f, (fThreshold - kMinThreshold) / kThresholdSpan);
-    return std::clamp(int(std::sqrt(fraction) * float(kThresholdRange)), 0, kThresholdRange);
+    return platform::TrackbarPositionOf(std::sqrt(fraction) * float(kThresholdRange), 0, kThresholdRange);
 }
 
 float CPhotoOpDialog::PositionToThreshold(int nPosition)
@@ -68,14 +69,14 @@ float CPhotoOpDialog::PositionToThreshold(int nPosition)
 
 int CPhotoOpDialog::MagnificationToPosition(float fFactor)
 {
-    return std::clamp(int((fFactor - 1.0f) / kMagnificationStep), 0, kMagnificationRange);
+    return platform::TrackbarPositionOf((fFactor - 1.0f) / kMagnificationStep, 0, kMagnificationRange);
 }
 
 float CPhotoOpDialog::PositionToMagnification(int nPosition) { return float(nPosition) * kMagnificationStep + 1.0f; }
 
 int CPhotoOpDialog::AngleToPosition(float fAngle)
 {
-    return std::clamp(int(fAngle / kMaxFrustumAngle * float(kAngleRange)), 0, kAngleRange);
+    return platform::TrackbarPositionOf(fAngle / kMaxFrustumAngle * float(kAngleRange), 0, kAngleRange);
 }
 
 float CPhotoOpDialog::PositionToAngle(int nPosition)

@@ -5,6 +5,7 @@
 #include "mission/RFSource.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/Trackbar.h"
+#include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
 #include "terrain/Terrain.h"
 
@@ -52,7 +53,8 @@ QCheckBox* CRFSourceDialog::s_apModes[4] = {};
 
 int CRFSourceDialog::RadiusToPosition(float fRadius)
 {
-    return kPositionSum - static_cast<int>(CTerrain::GridToMeters(fRadius));
+    return platform::TrackbarPositionOf(kPositionSum - std::trunc(CTerrain::GridToMeters(fRadius)), kMinPosition,
+                                        kMaxPosition);
 }
 
 float CRFSourceDialog::PositionToRadius(int nPosition)

@@ -10,7 +10,7 @@ void ConnectScroll(platform::Trackbar* pTrackbar, int nPageSize,
     pTrackbar->SetLineSize(0);
     if (nPageSize != kPlatformPageSize)
         pTrackbar->SetPageSize(nPageSize);
-    pTrackbar->SetNotify(handler);
+    pTrackbar->SetNotify(handler, kTrackbarPageAndThumb);
 }
 
 } // namespace trackbar

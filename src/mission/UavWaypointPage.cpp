@@ -80,7 +80,7 @@ int CUavWaypointPage::EntryOfFormationType(int nType)
 int CUavWaypointPage::AltitudeToPosition(float fMeters)
 {
     // A height from a file may lie outside what the trackbar can show.
-    return std::clamp(kAltitudeTop - int(fMeters), kMinAltitude, kMaxAltitude);
+    return platform::TrackbarPositionOf(kAltitudeTop - std::trunc(fMeters), kMinAltitude, kMaxAltitude);
 }
 
 CUavWaypointPage::CUavWaypointPage(QWidget* pParent) : CWaypointPage(true, pParent)
@@ -314,9 +314,9 @@ void CUavWaypointPage::RefreshFields(CWaypoint* pWaypoint)
     m_pSearchY->setValue(int(CTerrain::GridToMeters(pWaypoint->GetSearchAreaSize().y)));
     m_pSearchX->setEnabled(searchArea);
     m_pSearchY->setEnabled(searchArea);
-    const int radius = int(CMission::GetComOrbitRadius());
-    m_pOrbit->setValue(std::clamp(radius, kMinOrbit, kMaxOrbit));
-    m_pOrbitText->setText(QString("Radius %1 m").arg(radius));
+    const double radius = std::trunc(double(CMission::GetComOrbitRadius()));
+    m_pOrbit->setValue(platform::TrackbarPositionOf(radius, kMinOrbit, kMaxOrbit));
+    m_pOrbitText->setText(QString("Radius %1 m").arg(radius, 0, 'f', 0));
     m_pLeave->setChecked(flags & CWaypoint::kFlagLeaveAircraft);
     m_pHide->setChecked(flags & CWaypoint::kFlagHidden);
     m_bRefreshing = false;

@@ -2,6 +2,7 @@
 
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "platform/win/TrackbarPosition.h"
 #include "routing/ConvoyIcons.h"
 #include "routing/ConvoyManifest.h"
 #include "routing/NewManifestDialog.h"
@@ -84,7 +85,10 @@ void CManifestEditor::Open(CConvoyManifest* pManifest, HWND hOwner)
     editor->ShowOpened();
 }
 
-int CManifestEditor::SpeedToPosition(float fSpeed) { return int((fSpeed - kSpeedLow) / kSpeedSpan * float(kTrackbarRange)); }
+int CManifestEditor::SpeedToPosition(float fSpeed)
+{
+    return platform::TrackbarPositionOf((fSpeed - kSpeedLow) / kSpeedSpan * float(kTrackbarRange), 0, kTrackbarRange);
+}
 
 float CManifestEditor::PositionToSpeed(int nPosition)
 {
@@ -93,7 +97,8 @@ float CManifestEditor::PositionToSpeed(int nPosition)
 
 int CManifestEditor::SpacingToPosition(float fSpacing)
 {
-    return int((fSpacing - kSpacingLow) / kSpacingSpan * float(kTrackbarRange));
+    return platform::TrackbarPositionOf((fSpacing - kSpacingLow) / kSpacingSpan * float(kTrackbarRange), 0,
+                                        kTrackbarRange);
 }
 
 float CManifestEditor::PositionToSpacing(int nPosition)

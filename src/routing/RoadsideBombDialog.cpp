@@ -3,6 +3,7 @@
 #include "mission/PropertiesWindow.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/Trackbar.h"
+#include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
 #include "routing/RoadsideBomb.h"
 
@@ -35,7 +36,10 @@ platform::Trackbar* CRoadsideBombDialog::s_pAge = nullptr;
 QCheckBox* CRoadsideBombDialog::s_pShowInHighRes = nullptr;
 QCheckBox* CRoadsideBombDialog::s_pIgnoreThreat = nullptr;
 
-int CRoadsideBombDialog::FactorToPosition(float fFactor) { return int(float(kRange) - fFactor * float(kRange)); }
+int CRoadsideBombDialog::FactorToPosition(float fFactor)
+{
+    return platform::TrackbarPositionOf(float(kRange) - fFactor * float(kRange), 0, kRange);
+}
 
 float CRoadsideBombDialog::PositionToFactor(int nPosition) { return 1.0f - float(nPosition) / float(kRange); }
 
@@ -76,11 +80,11 @@ void CRoadsideBombDialog::ConnectControls()
     s_pSize->SetNotify([](int code, int position) {
         if (Acts(code) && s_pBomb)
             s_pBomb->SetSizeFactor(PositionToFactor(position));
-    });
+    }, kTrackbarPageAndThumb);
     s_pAge->SetNotify([](int code, int position) {
         if (Acts(code) && s_pBomb)
             s_pBomb->SetAgeFactor(PositionToFactor(position));
-    });
+    }, kTrackbarPageAndThumb);
     QObject::connect(s_pShowInHighRes, &QCheckBox::toggled,
                      [](bool bChecked) { CRoadsideBomb::SetShowInHighRes(bChecked); });
     QObject::connect(s_pIgnoreThreat, &QCheckBox::toggled, [](bool bChecked) {

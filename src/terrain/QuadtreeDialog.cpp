@@ -1,6 +1,7 @@
 #include "terrain/QuadtreeDialog.h"
 
 #include "platform/win/Trackbar.h"
+#include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
 #include "terrain/Quadtree.h"
 #include "terrain/Terrain.h"
@@ -82,8 +83,8 @@ void CQuadtreeDialog::Build(QWidget* pOwner)
     s_pDialog->setWindowTitle("Quadtree Parameters");
     auto* grid = new QGridLayout(s_pDialog);
     const int ranges[2] = {kMostTolerance, kMostCeiling};
-    const int positions[2] = {std::clamp(int(CTerrain::GetQuadtreeTolerance()), 0, kMostTolerance),
-                              std::clamp(int(CTerrain::GetQuadtreeCeiling()), 0, kMostCeiling)};
+    const int positions[2] = {platform::TrackbarPositionOf(CTerrain::GetQuadtreeTolerance(), 0, kMostTolerance),
+                              platform::TrackbarPositionOf(CTerrain::GetQuadtreeCeiling(), 0, kMostCeiling)};
     for (int i = 0; i < 2; ++i) {
         // Line size 0; the ceiling's page size is the platform's own.
         auto* slider = new platform::Trackbar(Qt::Horizontal, s_pDialog);
@@ -99,14 +100,14 @@ void CQuadtreeDialog::Build(QWidget* pOwner)
         grid->addWidget(s_pLabels[i], 2 * i, 0, 1, 2);
         grid->addWidget(slider, 2 * i + 1, 0, 1, 2);
         // A drag shows where the thumb is; the trees are rebuilt only when
-        // it is let go, or on a page step. Line steps, Home and End move the
-        // thumb alone.
+        // it is let go, or on a page step. Line steps, Home and End leave the
+        // thumb where it is.
         slider->SetNotify([i](int nCode, int) {
             if (nCode == TB_THUMBTRACK)
                 ShowLabel(i);
             else if (nCode >= TB_PAGEUP && nCode <= TB_THUMBPOSITION)
                 ApplyParameters();
-        });
+        }, kTrackbarPageAndThumb);
     }
     for (int i = 0; i < 4; ++i) {
         grid->addWidget(new QLabel(kStatisticNames[i], s_pDialog), 4 + i, 0);

@@ -9,6 +9,7 @@
 #include "app/windows/ClearOfReadouts.h"
 #include "app/windows/UserMovedWindow.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
 #include "scene/meshes/Mesh.h"
 #include "scene/meshes/MeshObject.h"
@@ -263,7 +264,7 @@ void CDrivingDynamicsDialog::OnTrackbar(QWidget* pPage, QSlider* pTrackbar, int 
     ShowTipValue(apply(pTrackbar->value()));
 }
 
-QSlider* CDrivingDynamicsDialog::AddTrackbar(QWidget* pPage, int nId, int nMin, int nMax, int nPosition,
+QSlider* CDrivingDynamicsDialog::AddTrackbar(QWidget* pPage, int nId, int nMin, int nMax, double fPosition,
                                              ApplyPosition apply)
 {
     // The trackbar's own connection outlives the object while the window
@@ -274,6 +275,6 @@ QSlider* CDrivingDynamicsDialog::AddTrackbar(QWidget* pPage, int nId, int nMin, 
             OnTrackbar(pPage, pPage->findChild<QSlider*>(QString::number(nId)), nCode, apply);
     });
     trackbar->setMinimumWidth(kTrackbarWidth);
-    trackbar->setValue(nPosition);
+    trackbar->setValue(platform::TrackbarPositionOf(fPosition, nMin, nMax));
     return trackbar;
 }

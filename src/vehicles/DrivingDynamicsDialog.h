@@ -149,9 +149,9 @@ private:
     // (which returns what the tip shows) for the codes that move.
     using ApplyPosition = std::function<float(int nPosition)>;
     void OnTrackbar(QWidget* pPage, QSlider* pTrackbar, int nCode, const ApplyPosition& apply);
-    // Range, line size 0, page size 1, then the position (clamped to the
-    // range, the record left as it is).
-    QSlider* AddTrackbar(QWidget* pPage, int nId, int nMin, int nMax, int nPosition, ApplyPosition apply);
+    // Range, line size 0, page size 1, then the real position the value
+    // maps to (brought into the range, the record left as it is).
+    QSlider* AddTrackbar(QWidget* pPage, int nId, int nMin, int nMax, double fPosition, ApplyPosition apply);
 
     // The record's curves and the curve controls.
     void CreateCurve(int nCurve, QWidget* pFrame, int bShowMarker, const char* pszCaption);

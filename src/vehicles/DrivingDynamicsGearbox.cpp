@@ -44,7 +44,7 @@ QSlider* Trackbar(const QWidget* pPage, int nRow, int nColumn)
     return pPage->findChild<QSlider*>(QString::number(kShiftRows[nRow].trackbar[nColumn]));
 }
 
-int FactorPosition(float fFactor) { return int(fFactor * kFactorScale); }
+double FactorPosition(float fFactor) { return fFactor * kFactorScale; }
 
 } // namespace
 
@@ -84,7 +84,7 @@ QWidget* CDrivingDynamicsDialog::BuildGearboxPage()
             label->setObjectName(QString::number(kShiftRows[row].labelId));
         grid->addWidget(label, row + 2, 0);
         for (int column : {kUpshiftColumn, kDownshiftColumn}) {
-            const int position = FactorPosition(Column(m_pDynamics, column)[row]);
+            const double position = FactorPosition(Column(m_pDynamics, column)[row]);
             grid->addWidget(AddTrackbar(page, kShiftRows[row].trackbar[column], 0, 1000, position,
                                         [this, row, column](int nPosition) {
                                             const float factor = float(nPosition) / kFactorScale;

@@ -15,15 +15,17 @@
 namespace {
 
 // position = value x scale, or reverseFrom - value x scale when the thumb
-// runs against the value; truncated either way.
+// runs against the value; truncated either way, once on the bar.
 struct Mapping {
     float scale;
     int reverseFrom; // 0: forward
 };
 
-int ToPosition(const Mapping& m, float fValue)
+double ToPosition(const Mapping& m, float fValue)
 {
-    return m.reverseFrom ? int(float(m.reverseFrom) - fValue * m.scale) : int(fValue * m.scale);
+    // In float, as the positions were always worked out: 0.12 x 1000 is 120.
+    const float scaled = fValue * m.scale;
+    return m.reverseFrom ? float(m.reverseFrom) - scaled : scaled;
 }
 
 float ToValue(const Mapping& m, int nPosition)

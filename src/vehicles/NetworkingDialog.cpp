@@ -34,7 +34,18 @@ constexpr int kHostNameSize = 260;
 constexpr int kJoinWatchMs = 100;
 constexpr const char* kNotJoined = "Not joined: the console says why.";
 
-QString JoiningText(const QByteArray& host) { return "Joining " + QString::fromLatin1(host) + "..."; }
+// A host name may be typed up to 259 characters long: a long one is shown
+// whole, in rows of this many, not on one line that would widen the form
+// past the screen.
+constexpr qsizetype kHostRowLength = 48;
+
+QString JoiningText(const QByteArray& host)
+{
+    QString name = QString::fromLatin1(host);
+    for (qsizetype at = kHostRowLength; at < name.size(); at += kHostRowLength + 1)
+        name.insert(at, QLatin1Char('\n'));
+    return "Joining " + name + "...";
+}
 
 template <class T> T* Control(QWidget* pDialog, int nId)
 {

@@ -2,6 +2,7 @@
 
 #include "app/windows/ToolWindow.h"
 #include "platform/win/Trackbar.h"
+#include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
 #include "view/Camera.h"
 
@@ -38,7 +39,7 @@ QWidget* CFlywheelDialog::s_pDialog = nullptr;
 int CFlywheelDialog::PositionOf(int nIndex, float fValue)
 {
     const Trackbar& bar = kTrackbars[nIndex];
-    return int((fValue - bar.offset) / bar.span * kMaxPosition);
+    return platform::TrackbarPositionOf((fValue - bar.offset) / bar.span * kMaxPosition, 0, kMaxPosition);
 }
 
 float CFlywheelDialog::ValueOf(int nIndex, int nPosition)

@@ -72,22 +72,7 @@ namespace treeclearance {
 
 float FirstTreeOnLine(const D3DXVECTOR3& from, const D3DXVECTOR3& to)
 {
-    D3DXVECTOR3 along = to - from;
-    const float length = D3DXVec3Length(&along);
-    if (length <= 0)
-        return FLT_MAX;
-    along /= length;
-    D3DXMATRIX ray;
-    D3DXMatrixTranslation(&ray, from.x, from.y, from.z);
-    float nearest = FLT_MAX;
-    for (CGameObject* pObject = CGameObject::GetFirst(); pObject; pObject = pObject->GetNext()) {
-        if (!IsTree(pObject))
-            continue;
-        const float t = pObject->Pick(&ray, &along);
-        if (t <= length)
-            nearest = std::min(nearest, t);
-    }
-    return nearest;
+    return CGameObject::NearestPickOnLine(from, to, [](CGameObject* p) { return IsTree(p); });
 }
 
 D3DXVECTOR3 InSightPastTrees(CGameObject* pTarget, const D3DXVECTOR3& look, const D3DXVECTOR3& eye, float reach,

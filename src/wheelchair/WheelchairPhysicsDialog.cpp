@@ -4,6 +4,7 @@
 #include "mission/TrackbarScroll.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Trackbar.h"
+#include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
 #include "platform/win/Windows.h"
 #include "scene/objects/GameObject.h"
@@ -51,7 +52,8 @@ int CWheelchairPhysicsDialog::ControlOf(int nSetting) { return kControls[nSettin
 int CWheelchairPhysicsDialog::PositionOf(int nSetting, float fValue)
 {
     const Control& c = kControls[nSetting];
-    return int((fValue - c.fAtStart) / (c.fAtEnd - c.fAtStart) * float(kTrackbarRange));
+    return platform::TrackbarPositionOf((fValue - c.fAtStart) / (c.fAtEnd - c.fAtStart) * float(kTrackbarRange), 0,
+                                        kTrackbarRange);
 }
 
 float CWheelchairPhysicsDialog::ValueAt(int nSetting, int nPosition)

@@ -213,7 +213,7 @@ void CPlayControls::Build(QWidget* pParent)
     layout->addLayout(BuildTransport());
 
     QObject::connect(s_pBrowse, &QPushButton::clicked, s_pDialog, [] { OnCommand(kBrowse); });
-    s_pSlider->SetNotify(&OnScroll);
+    s_pSlider->SetNotify(&OnScroll, kTrackbarPageAndThumb);
 }
 
 // The buttons' placeholders are the dialog's own children, so that the
@@ -312,7 +312,7 @@ void CPlayControls::ShowTime()
 std::string CPlayControls::GetFileName() { return s_pFile ? s_pFile->text().toStdString() : ""; }
 
 // Paging and the thumb move the playback time; the arrow keys and the ends
-// do not, and the next frame puts the thumb back.
+// do not, and leave the thumb at it.
 void CPlayControls::OnScroll(int nCode, int nPosition)
 {
     if (nCode < TB_PAGEUP || nCode > TB_THUMBTRACK)

@@ -41,14 +41,14 @@ void CSoundDialog::Open(HWND hParent)
     s_pSlider->setRange(0, kSteps);
     s_pSlider->SetPageSize(100);
     s_pSlider->SetLineSize(0); // the arrow keys leave the thumb where it is
-    s_pSlider->setValue(static_cast<int>(CSound::GetMasterVolume() * kSteps));
+    platform::ShowTrackbarPosition(s_pSlider, CSound::GetMasterVolume() * kSteps);
     row->addWidget(s_pSlider);
     layout->addLayout(row);
     s_pMute = new QCheckBox("Mute sound effects", s_pDialog);
     s_pMute->setChecked(CSound::IsMuted() != 0);
     layout->addWidget(s_pMute);
 
-    s_pSlider->SetNotify(&OnScroll);
+    s_pSlider->SetNotify(&OnScroll, kTrackbarPageAndThumb);
     QObject::connect(s_pMute, &QCheckBox::clicked, s_pDialog,
                      [](bool checked) { CSound::SetMuted(checked ? 1 : 0); });
     QObject::connect(s_pDialog, &QObject::destroyed, [] {
@@ -64,8 +64,8 @@ void CSoundDialog::Open(HWND hParent)
 
 void CSoundDialog::OnScroll(int nCode, int nPosition)
 {
-    // Page steps and the thumb set the volume; Home and End move the thumb
-    // alone, until the next page step or drag.
+    // Page steps and the thumb set the volume; Home and End leave the thumb
+    // with it.
     if (nCode >= TB_PAGEUP && nCode <= TB_THUMBTRACK)
         CSound::SetMasterVolume(static_cast<float>(nPosition) / kSteps);
 }

@@ -21,6 +21,6 @@ platform::Trackbar* MakeDialogTrackbar(QWidget* pParent, int nId, int nMin, int 
     trackbar->setRange(nMin, nMax);
     trackbar->SetLineSize(0);
     trackbar->SetPageSize(1);
-    trackbar->SetNotify([onScroll = std::move(onScroll)](int nCode, int) { onScroll(nCode); });
+    trackbar->SetNotify([onScroll = std::move(onScroll)](int nCode, int) { onScroll(nCode); }, kTrackbarPageAndThumb);
     return trackbar;
 }

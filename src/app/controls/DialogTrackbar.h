@@ -1,7 +1,8 @@
 // Trackbars of the animated-mesh pages and the driving-dynamics editor as
 // they set them up: line size 0 (the arrow keys leave the thumb where it
 // is), page size 1, and every move told with its scroll code
-// (platform/win/Trackbar.h), which the page reads.
+// (platform/win/Trackbar.h), which the page reads. The pages act on paging
+// and the thumb only: Home and End leave the thumb with the value.
 #pragma once
 
 #include "platform/win/Trackbar.h"

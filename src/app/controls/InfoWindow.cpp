@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -54,25 +55,50 @@ RECT CInfoWindow::GetBoxRect() const
     return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-void CInfoWindow::Measure()
+void CInfoWindow::Measure(int nMaxWidth)
 {
     m_lines.clear();
-    QFontMetrics metrics(BoxFont());
     size_t start = 0;
     for (;;) {
         size_t end = m_strText.find('\n', start);
         size_t length = (end == std::string::npos ? m_strText.size() : end) - start;
-        Line line{start, length, 0, 0};
         // An empty line takes no room at all.
-        if (length > 0) {
-            QString text = QString::fromLatin1(m_strText.c_str() + start, qsizetype(length));
-            line.width = metrics.horizontalAdvance(text);
-            line.height = metrics.height();
-        }
-        m_lines.push_back(line);
+        if (length == 0)
+            m_lines.push_back(Line{start, 0, 0, 0});
+        else
+            AddWrapped(start, length, nMaxWidth);
         if (end == std::string::npos)
             break;
         start = end + 1;
+    }
+}
+
+void CInfoWindow::AddWrapped(size_t start, size_t length, int nMaxWidth)
+{
+    const QFontMetrics metrics(BoxFont());
+    const auto width = [&](size_t from, size_t count) {
+        return metrics.horizontalAdvance(QString::fromLatin1(m_strText.c_str() + from, qsizetype(count)));
+    };
+    while (length > 0) {
+        // The longest start of the rest that fits, at least one character.
+        size_t fit = length;
+        if (width(start, length) > nMaxWidth) {
+            size_t low = 1, high = length - 1;
+            while (low < high) {
+                const size_t middle = (low + high + 1) / 2;
+                if (width(start, middle) <= nMaxWidth)
+                    low = middle;
+                else
+                    high = middle - 1;
+            }
+            fit = low;
+            const size_t space = m_strText.rfind(' ', start + fit - 1);
+            if (space != std::string::npos && space > start)
+                fit = space - start + 1;
+        }
+        m_lines.push_back(Line{start, fit, width(start, fit), metrics.height()});
+        start += fit;
+        length -= fit;
     }
 }
 
@@ -90,7 +116,8 @@ void CInfoWindow::SetText(const char* pszText, int x, int y)
     }
     m_strText = text;
     m_bHasText = true;
-    Measure();
+    QWidget* parent = m_pWindow->parentWidget();
+    Measure(parent ? std::max(1, parent->width() - 4 * kMargin) : INT_MAX);
     int width = 0, height = 0;
     for (const Line& line : m_lines) {
         width = std::max(width, line.width);
@@ -101,7 +128,7 @@ void CInfoWindow::SetText(const char* pszText, int x, int y)
     int left = std::max(kMargin, (m_nStyle & kLeftOfPoint) ? x - kMargin - width : x + kMargin);
     const int top = std::max(kMargin, y + kMargin);
     RECT client{};
-    if (QWidget* parent = m_pWindow->parentWidget())
+    if (parent)
         client = RECT{0, 0, parent->width(), parent->height()};
     if (client.right > 0 && left + width > client.right - kMargin)
         left = client.right - width - kMargin;

@@ -1,6 +1,7 @@
 // A tooltip-like box beside a point of its parent: lines of text, or a
 // number, in black on light yellow. The same text again leaves the box
-// where it is; an empty text hides it.
+// where it is; an empty text hides it. A line wider than the parent is
+// wrapped (after a space where it can) rather than running off its edge.
 #pragma once
 
 #include "platform/win/Windows.h"
@@ -36,7 +37,9 @@ private:
         int height;
     };
 
-    void Measure();
+    // Splits the text into the rows the box shows, none wider than nMaxWidth.
+    void Measure(int nMaxWidth);
+    void AddWrapped(size_t start, size_t length, int nMaxWidth);
     void Paint();
 
     QWidget* m_pWindow = nullptr;

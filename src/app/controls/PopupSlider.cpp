@@ -36,7 +36,7 @@ CPopupSlider::CPopupSlider(HWND hParent, HWND hNotify, int nId, POINT pt, float 
     m_pTrack->SetNotify([this](int nCode, int nPosition) {
         if (nCode >= TB_PAGEUP && nCode <= TB_THUMBTRACK)
             OnScroll(nPosition);
-    });
+    }, kTrackbarPageAndThumb);
     QObject::connect(m_pSlider, &QObject::destroyed, [this] {
         m_pSlider = nullptr;
         m_pTrack = nullptr;
@@ -56,7 +56,7 @@ int CPopupSlider::PositionOf(float fValue, float fMax, float fMin)
 {
     if (fMax == fMin)
         return kSteps;
-    return kSteps - int((fValue - fMin) / (fMax - fMin) * float(kSteps));
+    return platform::TrackbarPositionOf(kSteps - std::trunc((fValue - fMin) / (fMax - fMin) * float(kSteps)), 0, kSteps);
 }
 
 float CPopupSlider::ValueAt(int nPosition, float fMax, float fMin)

@@ -1,7 +1,7 @@
 // A small vertical slider shown over a window, editing a float between two
 // limits; the maximum is at the top. Every page step and every move of the
 // thumb is sent at once to the notify window (WM_APP_SLIDER_VALUE); line
-// steps, Home and End move the thumb without sending. The owner keeps the object; closing
+// steps, Home and End send nothing and leave the thumb where it is. The owner keeps the object; closing
 // only destroys the slider's window.
 #pragma once
 

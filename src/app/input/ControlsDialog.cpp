@@ -291,8 +291,10 @@ void CControlsDialog::Fill()
     if (!pSettings)
         return;
     m_bFilling = true;
-    static_cast<QSlider*>(GetControl(kAttackSlider))->setValue(int(pSettings->m_fEnvelopeAttackTime * kSliderRange));
-    static_cast<QSlider*>(GetControl(kDecaySlider))->setValue(int(pSettings->m_fEnvelopeDecayTime * kSliderRange));
+    platform::ShowTrackbarPosition(static_cast<QSlider*>(GetControl(kAttackSlider)),
+                                   pSettings->m_fEnvelopeAttackTime * kSliderRange);
+    platform::ShowTrackbarPosition(static_cast<QSlider*>(GetControl(kDecaySlider)),
+                                   pSettings->m_fEnvelopeDecayTime * kSliderRange);
     RefreshEnvelopeLabels();
     for (int nRow = 0; nRow < kRowCount; ++nRow) {
         ShowKeyBinding(nRow);
@@ -301,7 +303,7 @@ void CControlsDialog::Fill()
     const bool bForceFeedback = pSettings->m_dwFlags & CControlSettings::kFlagForceFeedback;
     static_cast<QCheckBox*>(GetControl(kForceFeedbackBox))->setChecked(bForceFeedback);
     auto* pGain = static_cast<QSlider*>(GetControl(kGainSlider));
-    pGain->setValue(int(pSettings->m_fForceFeedbackGain * kSliderRange));
+    platform::ShowTrackbarPosition(pGain, pSettings->m_fForceFeedbackGain * kSliderRange);
     CUserControls* pControls = CUserControls::GetUserControls();
     pGain->setEnabled(pControls->HasForceFeedbackEffect() && bForceFeedback);
     m_bFilling = false;

@@ -61,8 +61,6 @@ CConsoleWidget::CConsoleWidget(QWidget* owner, const RECT& rect) : QWidget(owner
     m_bPlaced = true;
 }
 
-int CConsoleWidget::WidthToShowLines() { return CLogTextView::WidthToShowLines(ConsoleFont()) + 2 * kMargin; }
-
 CConsoleWidget::~CConsoleWidget()
 {
     QRect area = geometry();

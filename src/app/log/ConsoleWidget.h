@@ -16,9 +16,6 @@ public:
     CConsoleWidget(QWidget* owner, const RECT& rect);
     ~CConsoleWidget() override;
 
-    // How wide the console must be to show the longest line logged so far.
-    static int WidthToShowLines();
-
     // Repaints the list; the buttons are enabled while there are lines.
     void Refresh(bool bHasLines);
 

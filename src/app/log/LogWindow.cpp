@@ -10,7 +10,6 @@
 
 #include <QApplication>
 
-#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -62,15 +61,10 @@ void CLogWindow::Create(HWND hParent)
         CLog::SetFirstVisibleLine(-1);
     }
     RECT rect = s_rcRemembered;
-    if (!s_bHasRememberedRect) {
-        RECT parent{};
-        platform::GetClientScreenRect(hParent, &parent);
-        // Wide enough for the lines logged before it opened (the program's
-        // and its device's names), as far as the parent is wide.
-        const int width = std::clamp(CConsoleWidget::WidthToShowLines(), kDefaultWidth,
-                                     std::max(kDefaultWidth, int(parent.right - parent.left)));
-        rect = AtTopRightOf(hParent, width, kDefaultHeight);
-    }
+    // Its own size whatever has been logged: a long line scrolls sideways
+    // in the list rather than widening the console over the view.
+    if (!s_bHasRememberedRect)
+        rect = AtTopRightOf(hParent, kDefaultWidth, kDefaultHeight);
     s_pWidget = new CConsoleWidget(platform::WidgetFromHandle(hParent), rect);
     g_bOpen = true;
     OnLogChanged();

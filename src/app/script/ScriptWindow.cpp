@@ -2,6 +2,7 @@
 
 #include "app/script/EventTimeDialog.h"
 #include "app/script/Scenario.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
 #include <QEvent>
@@ -140,11 +141,11 @@ bool CScriptWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
 void CScriptWindow::ConnectControls()
 {
     // Page steps, dragging and letting go of the thumb scrub; line steps,
-    // Home and End move the thumb alone.
+    // Home and End leave the thumb where it is.
     m_pTrackbar->SetNotify([this](int nCode, int nPosition) {
         if (!m_bFilling && nCode >= TB_PAGEUP && nCode <= TB_THUMBTRACK)
             CScenario::ScrubToTrackbar(nPosition);
-    });
+    }, kTrackbarPageAndThumb);
     connect(m_pMinutes, &QSpinBox::valueChanged, this, [this] { OnArrowsStepped(); });
     connect(m_pSeconds, &QSpinBox::valueChanged, this, [this] { OnArrowsStepped(); });
     connect(m_pRun, &QPushButton::clicked, this, [] { CScenario::ToggleScriptRunning(); });
@@ -184,7 +185,7 @@ void CScriptWindow::ShowTime(float fTime, float fLength)
 {
     m_bFilling = true;
     m_pTime->setText(QString::fromStdString(FormatScriptTime(fTime)));
-    m_pTrackbar->setValue(int(fTime * kTrackbarRange / fLength));
+    platform::ShowTrackbarPosition(m_pTrackbar, fTime * kTrackbarRange / fLength);
     const int whole = int(fTime);
     m_pMinutes->setValue(whole / 60);
     m_pSeconds->setValue(whole % 60);

@@ -142,7 +142,9 @@ void Trackbar::sliderChange(SliderChange change)
 
 void Trackbar::MoveTo(int nCode, int nPosition)
 {
-    setValue(nPosition);
+    // The owner keeps its value on a code it ignores: the thumb stays with it.
+    if (m_nCodesActedOn & TrackbarCodeBit(nCode))
+        setValue(nPosition);
     Tell(nCode);
 }
 
@@ -169,6 +171,11 @@ void Trackbar::OnAction(int nAction)
     // follows it; the owner reads the position it moved to.
     setValue(sliderPosition());
     Tell(code);
+}
+
+void ShowTrackbarPosition(QAbstractSlider* pBar, double fPosition)
+{
+    pBar->setValue(TrackbarPositionOf(fPosition, pBar->minimum(), pBar->maximum()));
 }
 
 } // namespace platform

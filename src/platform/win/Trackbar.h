@@ -20,7 +20,10 @@
 // when the thumb stays (a line size of 0, or at the end already). A key
 // held with Ctrl, Alt or Meta is not the bar's: it goes on to its window.
 // Which codes change anything is the owner's business: most of the
-// program's owners act on page steps and the thumb only. Setting the
+// program's owners act on page steps and the thumb only. The owner says
+// which codes it acts on with its handler; a key or a turn of the wheel
+// whose code it ignores is told with the thumb left where it stands, so
+// the thumb never shows a position the owner did not take up. Setting the
 // position from the program (setValue) tells nothing.
 //
 // A new trackbar has the range 0 to 100, the line size 1 and, until a page
@@ -28,6 +31,7 @@
 #pragma once
 
 #include "platform/win/TrackbarCodes.h"
+#include "platform/win/TrackbarPosition.h"
 
 #include <QSlider>
 
@@ -44,8 +48,13 @@ public:
 
     Trackbar(Qt::Orientation orientation, QWidget* pParent);
 
-    // Replaces the handler; none tells nobody.
-    void SetNotify(Notify notify) { m_notify = std::move(notify); }
+    // Replaces the handler and the codes it acts on (TrackbarCodeBit each);
+    // none tells nobody.
+    void SetNotify(Notify notify, unsigned nCodesActedOn = kTrackbarEveryCode)
+    {
+        m_notify = std::move(notify);
+        m_nCodesActedOn = nCodesActedOn;
+    }
     // The line size (setSingleStep) and the page size (setPageStep) may be
     // set either way; once a page size is set, it no longer follows the
     // range.
@@ -70,6 +79,7 @@ private:
     void OnThumbReleased();
 
     Notify m_notify;
+    unsigned m_nCodesActedOn = kTrackbarEveryCode;
     // The page size set with the range, and whether another one was set.
     int m_nRangePage = 0;
     bool m_bPageSizeSet = false;
@@ -81,5 +91,9 @@ private:
     // Wheel turns not yet a whole notch.
     int m_nWheelRest = 0;
 };
+
+// Shows the position a value maps to, brought into the bar's range first
+// (TrackbarPositionOf): a value read from a file may lie anywhere.
+void ShowTrackbarPosition(QAbstractSlider* pBar, double fPosition);
 
 } // namespace platform

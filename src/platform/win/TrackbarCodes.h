@@ -12,3 +12,11 @@ constexpr int TB_THUMBTRACK = 5;
 constexpr int TB_TOP = 6;
 constexpr int TB_BOTTOM = 7;
 constexpr int TB_ENDTRACK = 8;
+
+// A set of codes, a bit each, for an owner to say which it acts on.
+constexpr unsigned TrackbarCodeBit(int nCode) { return 1u << nCode; }
+constexpr unsigned kTrackbarEveryCode = (1u << (TB_ENDTRACK + 1)) - 1;
+// Paging and the thumb (codes 2 to 5): what most of the program's owners
+// act on.
+constexpr unsigned kTrackbarPageAndThumb = TrackbarCodeBit(TB_PAGEUP) | TrackbarCodeBit(TB_PAGEDOWN) |
+                                           TrackbarCodeBit(TB_THUMBPOSITION) | TrackbarCodeBit(TB_THUMBTRACK);

@@ -5,6 +5,7 @@
 #include "app/controls/InfoWindow.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "scene/animated/AnimatedMesh.h"
 #include "scene/animated/AnimatedMeshClasses.h"
@@ -194,8 +195,8 @@ void CAnimatedMeshMeshPage::Fill()
     Control<QLabel>(kMeshFile)->setText(r.m_pszMeshName ? r.m_pszMeshName : "");
     Control<QLabel>(kEffectFile)->setText(r.m_pszEffectName ? r.m_pszEffectName : "");
     Control<QSlider>(kScale)->setValue(ScalePosition(r.m_fScalingFactor));
-    Control<QSlider>(kBrightness)->setValue(500 - int(r.m_fBrightness * 1000 / 2));
-    Control<QSlider>(kOrigin)->setValue(int((1 - r.m_fOriginFactor) * 1000));
+    platform::ShowTrackbarPosition(Control<QSlider>(kBrightness), 500 - std::trunc(r.m_fBrightness * 1000 / 2));
+    platform::ShowTrackbarPosition(Control<QSlider>(kOrigin), (1 - r.m_fOriginFactor) * 1000);
     Control<QCheckBox>(kShowBox)->setChecked(CAnimatedMeshObject::GetShowBoundingBox());
     FillAnimatedMeshClassList(Control<QComboBox>(kClass), r.m_nClass);
 }

@@ -163,7 +163,7 @@ float CMeshAppearancePage::ScaleFromPosition(int nPosition) { return LogScaleFac
 
 int CMeshAppearancePage::BalancePosition(float fValue)
 {
-    return kBalanceMax / 2 - int(std::trunc(fValue * kBalanceMax / 2.0f));
+    return platform::TrackbarPositionOf(kBalanceMax / 2 - std::trunc(fValue * kBalanceMax / 2.0f), 0, kBalanceMax);
 }
 
 float CMeshAppearancePage::BalanceFromPosition(int nPosition)

@@ -1,6 +1,7 @@
 #include "scene/meshdialogs/MeshPageControls.h"
 
 #include "mission/TrackbarScroll.h"
+#include "platform/win/Trackbar.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -78,7 +79,7 @@ platform::Trackbar* AddTrackbar(QWidget* pPage, QBoxLayout* pLayout, int nId, Qt
     if (steps == TrackbarSteps::kLine0Page1)
         trackbar::ConnectScroll(slider, 1, handler);
     else
-        slider->SetNotify(handler);
+        slider->SetNotify(handler, kTrackbarPageAndThumb);
     return slider;
 }
 
@@ -124,11 +125,11 @@ void SetText(const QWidget* pPage, int nId, const QString& text)
         button->setText(text);
 }
 
-void SetPosition(const QWidget* pPage, int nId, int nPosition)
+void SetPosition(const QWidget* pPage, int nId, double fPosition)
 {
     if (auto* slider = Control<QSlider>(pPage, nId)) {
         const QSignalBlocker quiet(slider);
-        slider->setValue(nPosition);
+        platform::ShowTrackbarPosition(slider, fPosition);
     }
 }
 

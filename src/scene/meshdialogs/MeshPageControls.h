@@ -32,8 +32,8 @@ QLabel* AddLabel(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszTe
 enum class TrackbarSteps { kLine0Page1, kPlatform };
 
 // A track bar whose handler acts on page steps and the thumb only (scroll
-// codes 2 to 5), with the new position; line steps, Home and End move the
-// thumb alone.
+// codes 2 to 5), with the new position; line steps, Home and End leave the
+// thumb with the value.
 platform::Trackbar* AddTrackbar(QWidget* pPage, QBoxLayout* pLayout, int nId, Qt::Orientation orientation, int nMax,
                                 const std::function<void(int)>& onScroll,
                                 TrackbarSteps steps = TrackbarSteps::kLine0Page1);
@@ -54,7 +54,9 @@ inline void SetBits(DWORD* pFlags, DWORD dwBits, bool bOn) { *pFlags = bOn ? *pF
 void ShowChecked(const QWidget* pPage, int nId, bool bChecked);
 void Enable(const QWidget* pPage, int nId, bool bEnabled);
 void SetText(const QWidget* pPage, int nId, const QString& text);
-void SetPosition(const QWidget* pPage, int nId, int nPosition);
+// Shows the real position a value maps to, brought into the bar's range
+// (a record's value may lie anywhere), without reporting it as a scroll.
+void SetPosition(const QWidget* pPage, int nId, double fPosition);
 // A number as the pages show it, "%g" in the C locale.
 QString FormatNumber(double value);
 

@@ -73,7 +73,7 @@ void CMeshPhysicsPage::Refresh()
     const bool vehicle = object && object->GetType() == OBJTYPE_VEHICLE;
     Enable(this, kResetPhysics, participates && !reacts && !vehicle);
     const float opacity = object ? object->GetOpacity() : 1.0f;
-    SetPosition(this, kAlpha, kAlphaMax - int(std::trunc(opacity * kAlphaMax)));
+    SetPosition(this, kAlpha, kAlphaMax - std::trunc(opacity * kAlphaMax));
     SetText(this, kAlphaText, FormatNumber(double(opacity)));
 }
 

@@ -199,13 +199,14 @@ void CMeshPositionPage::RefreshAltitude()
     if (!object)
         return;
     const D3DXMATRIX& m = *object->GetWorldMatrix();
-    ShowAltitude(int(std::trunc(CTerrain::GridToMeters(m._43 - CTerrain::GetElevation(m._41, m._42)))));
+    ShowAltitude(std::trunc(CTerrain::GridToMeters(m._43 - CTerrain::GetElevation(m._41, m._42))));
 }
 
-void CMeshPositionPage::ShowAltitude(int nMetres)
+void CMeshPositionPage::ShowAltitude(double fMetres)
 {
-    SetPosition(this, kAltitude, kAltitudeMax - nMetres);
-    SetText(this, kAltitudeText, QString::number(nMetres));
+    SetPosition(this, kAltitude, kAltitudeMax - fMetres);
+    // Plus 0: a height truncated from just below zero shows as 0, not -0.
+    SetText(this, kAltitudeText, QString::number(fMetres + 0.0, 'f', 0));
 }
 
 void CMeshPositionPage::EnableAltitude(bool bEnabled)

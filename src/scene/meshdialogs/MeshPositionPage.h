@@ -39,7 +39,7 @@ private:
     void OnRotate(float ax, float ay, float az);
     void OnAlignWithWorld();
     void OnDrivingDynamics();
-    void ShowAltitude(int nMetres);
+    void ShowAltitude(double fMetres);
     // The altitude controls and "Align with world".
     void EnableAltitude(bool bEnabled);
     // The object's type code.

@@ -24,6 +24,7 @@
 #include "scene/objects/ObjectType.h"
 
 #include <cfloat>
+#include <functional>
 
 struct D3DSURFACE_DESC;
 class IDirect3DDevice9;
@@ -173,6 +174,16 @@ public:
     // than fReach along it is not hit.
     static CGameObject* PickObject(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir, bool bAny,
                                    float fReach = FLT_MAX);
+    // The nearest pick, along the line from one point to another, of the
+    // objects the filter takes; FLT_MAX when none meets the line before its
+    // end (or the points are one).
+    static float NearestPickOnLine(const D3DXVECTOR3& from, const D3DXVECTOR3& to,
+                                   const std::function<bool(CGameObject*)>& takes);
+    // Whether an object the camera draws stands between the eye and the
+    // point: one whose pick along the ray to the point comes before it.
+    // Objects of the two types given (OBJTYPE_NONE for none) let the view through.
+    static bool IsPointHidden(const D3DXVECTOR3& eye, const D3DXVECTOR3& point, OBJECTTYPE passes,
+                              OBJECTTYPE alsoPasses = OBJTYPE_NONE);
     static CGameObject* SelectAtMapPoint(const POINT* pPixel, const D3DXVECTOR2* pWorldPoint);
     static int GetNameAtMapPoint(int x, int y, char* buf, int size);
     static CGameObject* FindContaining(const D3DXVECTOR2* pPoint);

@@ -7,7 +7,55 @@
 #include <QColor>
 #include <QPainter>
 
+#include <algorithm>
 #include <cfloat>
+
+namespace {
+
+// A particle system is picked where the ray passes near its centre, through
+// its cloud. A centre that a body hides from the eye (the particle editor's
+// preview, left on the pivot inside the vehicle a camera follows; a
+// vehicle's exhaust) is not what the user points at: the body is.
+bool CentreHidden(CGameObject* pSystem, const D3DXMATRIX* pRayFrame)
+{
+    D3DXVECTOR3 centre;
+    return CGameObject::IsPointHidden(D3DXVECTOR3(pRayFrame->_41, pRayFrame->_42, pRayFrame->_43),
+                                      *pSystem->GetPosition(&centre), OBJTYPE_PARTICLESYSTEM);
+}
+
+} // namespace
+
+float CGameObject::NearestPickOnLine(const D3DXVECTOR3& from, const D3DXVECTOR3& to,
+                                     const std::function<bool(CGameObject*)>& takes)
+{
+    D3DXVECTOR3 along = to - from;
+    const float length = D3DXVec3Length(&along);
+    if (length <= 0)
+        return FLT_MAX;
+    along /= length;
+    D3DXMATRIX ray;
+    D3DXMatrixTranslation(&ray, from.x, from.y, from.z);
+    float nearest = FLT_MAX;
+    for (CGameObject* p = s_pHead; p; p = p->m_pNext) {
+        if (!takes(p))
+            continue;
+        const float t = p->Pick(&ray, &along);
+        if (t <= length)
+            nearest = std::min(nearest, t);
+    }
+    return nearest;
+}
+
+bool CGameObject::IsPointHidden(const D3DXVECTOR3& eye, const D3DXVECTOR3& point, OBJECTTYPE passes,
+                                OBJECTTYPE alsoPasses)
+{
+    const D3DXVECTOR3 toPoint = point - eye;
+    const float nearest = NearestPickOnLine(eye, point, [passes, alsoPasses](CGameObject* p) {
+        const OBJECTTYPE type = p->GetType();
+        return type != passes && type != alsoPasses && CCamera::ShouldDrawObject(p, true);
+    });
+    return nearest < D3DXVec3Length(&toPoint);
+}
 
 CGameObject* CGameObject::PickObject(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir, bool bAny, float fReach)
 {
@@ -23,7 +71,8 @@ CGameObject* CGameObject::PickObject(const D3DXMATRIX* pRayFrame, const D3DXVECT
         // A held map sits in front of the viewer: it wins wherever it is hit.
         if (d < FLT_MAX && p->GetType() == OBJTYPE_HELDMAP && !bAny)
             return p;
-        if (d < fBest && (bAny || IsObjectTypeEditable(p))) {
+        if (d < fBest && (bAny || IsObjectTypeEditable(p)) &&
+            !(p->GetType() == OBJTYPE_PARTICLESYSTEM && CentreHidden(p, pRayFrame))) {
             fBest = d;
             pResult = p;
         }

@@ -198,7 +198,7 @@ TEST_F(ProfileCurveDialogTest, savingWritesTenValuesAndThePassesButRemembersNoNa
     EXPECT_EQ(0, ReadRegistryString("Terrain Editor", "Last Profile Path", "", remembered, sizeof remembered));
 }
 
-TEST_F(ProfileCurveDialogTest, homeAndEndMoveTheThumbButNotThePasses)
+TEST_F(ProfileCurveDialogTest, homeAndEndLeaveThePassesAndTheThumbWithThem)
 {
     CTerrainEditor::SetProfileLoadPending(false);
     D::Create(m_editor->GetHwnd());
@@ -208,7 +208,7 @@ TEST_F(ProfileCurveDialogTest, homeAndEndMoveTheThumbButNotThePasses)
         QApplication::sendEvent(trackbar, &press);
         EXPECT_EQ(D::kDefaultPasses, D::GetAutoSmoothPasses()) << key;
     }
-    EXPECT_EQ(1, trackbar->value());
+    EXPECT_EQ(D::kDefaultPasses, trackbar->value());
     QKeyEvent pageUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
     QApplication::sendEvent(trackbar, &pageUp);
     EXPECT_EQ(trackbar->value(), D::GetAutoSmoothPasses()) << "a page step sets them";

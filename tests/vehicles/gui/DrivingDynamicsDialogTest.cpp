@@ -253,9 +253,16 @@ TEST_F(DrivingDynamicsDialogTest, aValueOutsideTheRangeShowsTheNearerEndUntilIts
 {
     m_record->GetDrivingDynamics()->SkidFactor = 80;
     m_record->GetDrivingDynamics()->ForwardSpeed = 500;
+    // Far beyond int once mapped: the thumb must not land at the far end.
+    CMeshProperties::SetGravity(1e7f);
+    CTireTrack::SetLifetime(1e7f);
+    CMeshProperties::SetTireDebrisFactor(-1e9f);
     OpenEditor();
     EXPECT_EQ(1000, Position(DDD::kBaseDynamicsPage, 1253));
     EXPECT_EQ(16000, Position(DDD::kBaseDynamicsPage, 1252));
+    EXPECT_EQ(15000, Position(DDD::kGlobalsPage, 1256));
+    EXPECT_EQ(2500, Position(DDD::kGlobalsPage, 1258));
+    EXPECT_EQ(12000, Position(DDD::kGlobalsPage, 1259));
     EXPECT_EQ(80.0f, m_record->GetDrivingDynamics()->SkidFactor);
     EXPECT_EQ(500.0f, m_record->GetDrivingDynamics()->ForwardSpeed);
     Control<QSlider>(DDD::kBaseDynamicsPage, 1253)->triggerAction(QAbstractSlider::SliderPageStepAdd);

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QKeyEvent>
 
@@ -200,6 +201,22 @@ TEST_F(NetworkingDialogTest, theClientFormDisconnectsWithALeave)
     EXPECT_EQ(nullptr, GetNetworkingDialog());
     EXPECT_EQ(kNetworkStandalone, GetNetworkRole());
     EXPECT_EQ(1, CountType(server.Drain(), NETMSG_LEAVE_GAME));
+}
+
+// A host name as long as the form takes is shown whole while it is joined,
+// in rows, and the form does not grow past the screen for it.
+TEST_F(NetworkingDialogTest, aLongHostNameShowsWholeWithoutWideningTheFormPastTheScreen)
+{
+    Open();
+    Get<QRadioButton>(CNetworkingDialog::kConnect)->click();
+    const QString host(259, QLatin1Char('h'));
+    Get<QLineEdit>(CNetworkingDialog::kHostName)->setText(host);
+    Ok();
+    ASSERT_NE(nullptr, GetNetworkingDialog());
+    EXPECT_EQ("Joining " + host + "...", Get<QLabel>(CNetworkingDialog::kJoinStatus)->text().remove('\n'));
+    QWidget* form = GetNetworkingDialog();
+    EXPECT_LE(form->frameGeometry().width(), form->screen()->availableGeometry().width());
+    ShutdownNetworking();
 }
 
 // A join takes as long as the server takes to answer: meanwhile the form

@@ -58,8 +58,8 @@ TEST_F(SoundDialogTest, theSliderShowsAndSetsTheMasterVolumeAndTheBoxMutes)
     EXPECT_FLOAT_EQ(0.5f, CSound::GetMasterVolume());
     QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
     QApplication::sendEvent(slider, &home);
-    EXPECT_EQ(0, slider->value());
-    EXPECT_FLOAT_EQ(0.5f, CSound::GetMasterVolume()) << "Home moves the thumb alone (code 6)";
+    EXPECT_EQ(500, slider->value()) << "the thumb stays with the volume";
+    EXPECT_FLOAT_EQ(0.5f, CSound::GetMasterVolume()) << "Home (code 6) leaves the volume";
     slider->setSliderPosition(300);
     EXPECT_FLOAT_EQ(0.3f, CSound::GetMasterVolume()) << "the thumb dragged";
 

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <thread>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -78,6 +79,25 @@ TEST_F(SmallControlsTest, theInfoBoxSitsBesideThePointInsideTheParent)
     right.SetText("", 20, 20);
     EXPECT_EQ(0, right.GetBoxRect().right);
     EXPECT_EQ(nullptr, right.GetText());
+}
+
+// A name wider than the parent (a long file name on the planner's map) is
+// wrapped, after a space where it has one, and shown whole inside the
+// parent rather than running off its edge.
+TEST_F(SmallControlsTest, aLineWiderThanTheParentIsWrappedInsideIt)
+{
+    CInfoWindow info(Parent(), 0);
+    const int parentWidth = platform::WidgetFromHandle(Parent())->width();
+    info.SetText("Short", 10, 10);
+    const RECT one = info.GetBoxRect();
+    for (const std::string& text : {std::string(200, 'W'), "Street " + std::string(60, 'W') + " of " + std::string(60, 'M')}) {
+        info.SetText(text.c_str(), 300, 10);
+        const RECT box = info.GetBoxRect();
+        EXPECT_GE(box.left, 2) << text;
+        EXPECT_LE(box.right, parentWidth - 2) << text;
+        EXPECT_GE(box.bottom - box.top, 3 * (one.bottom - one.top) - 8) << "the text is not all there: " << text;
+        EXPECT_STREQ(text.c_str(), info.GetText());
+    }
 }
 
 TEST_F(SmallControlsTest, anEmptyLineTakesNoRoomAndNumbersShowAsG)

@@ -76,7 +76,8 @@ protected:
         return nullptr;
     }
     QLineEdit* CommandLine() { return Console()->findChild<QLineEdit*>(); }
-    QScrollBar* ScrollBar() { return Console()->findChild<QScrollBar*>(); }
+    QScrollBar* ScrollBar() { return Console()->findChild<QScrollBar*>("4"); }
+    QScrollBar* Sideways() { return Console()->findChild<QScrollBar*>("Sideways"); }
     QWidget* LineList() { return ScrollBar()->parentWidget(); }
     // Paints the list now, as the window system would.
     void PaintLineList() { LineList()->grab(); }
@@ -118,19 +119,49 @@ TEST_F(LogWindowTest, opensAtTheTopRightOfTheMainViewAndReopensWhereItWas)
     EXPECT_EQ(QRect(20, 30, 350, 250), Console()->geometry());
 }
 
-// A line logged before the console opened (the program's first lines name
-// it and its device) shows whole: the console opens as wide as that line
-// needs, its right edge still on the main view's.
-TEST_F(LogWindowTest, opensWideEnoughForTheLongestLineLoggedBeforeIt)
+// A line wider than the console (a long message logged before it opened,
+// or one logged while it is open) neither widens the console over the view
+// nor is cut off: the list scrolls sideways to its end, which then shows.
+TEST_F(LogWindowTest, aLongLineKeepsTheConsoleItsSizeAndScrollsSidewaysToItsEnd)
 {
-    const std::string line = "Renderer: " + std::string(35, 'W');
-    LogPrint(line.c_str());
+    const std::string before = "Roster: " + std::string(120, 'W') + "END";
+    LogPrint(before.c_str());
     CLogWindow::ForgetPlace();
     CreateLogWindow(nullptr);
     ASSERT_TRUE(IsLogWindowOpen());
-    EXPECT_EQ(900, Console()->geometry().right() + 1);
-    EXPECT_LE(LineList()->fontMetrics().horizontalAdvance(QString::fromStdString(line)) + ScrollBar()->width(),
-              LineList()->width());
+    EXPECT_EQ(QRect(500, 50, 400, 300), Console()->geometry()) << "the console grew for a line";
+    PaintLineList();
+    const QFontMetrics metrics = LineList()->fontMetrics();
+    const int textWidth = LineList()->width() - ScrollBar()->width();
+    ASSERT_NE(nullptr, Sideways());
+    EXPECT_TRUE(Sideways()->isVisible() && Sideways()->isEnabled());
+    EXPECT_GE(Sideways()->maximum() + textWidth, 5 + metrics.horizontalAdvance(QString::fromStdString(before)))
+        << "the line's end cannot be reached";
+
+    const std::string after = "bind failed: " + std::string(200, 'M');
+    LogPrint(after.c_str());
+    PaintLineList();
+    EXPECT_EQ(QRect(500, 50, 400, 300), Console()->geometry());
+    EXPECT_GE(Sideways()->maximum() + textWidth, 5 + metrics.horizontalAdvance(QString::fromStdString(after)));
+
+    // Scrolled to the end, the newest row is drawn up to the list's right
+    // edge: its end is there, not cut off.
+    const auto inkNearRight = [&] {
+        const QImage image = LineList()->grab().toImage();
+        const int row = (LineCount() - 1) * 15;
+        const QColor background = image.pixelColor(0, row + 14);
+        int inked = 0;
+        for (int y = row; y < row + 15; ++y)
+            for (int x = textWidth - 40; x < textWidth - 10; ++x)
+                inked += image.pixelColor(x, y) != background;
+        return inked;
+    };
+    Sideways()->setValue(Sideways()->maximum());
+    EXPECT_GT(inkNearRight(), 0) << "nothing drawn at the end of the scrolled row";
+    ClearLog();
+    LogPrint("short");
+    PaintLineList();
+    EXPECT_FALSE(Sideways()->isEnabled()) << "nothing to scroll after Clear";
 }
 
 // A box is logged as one line of several ("Error opening file", a blank,

@@ -9,6 +9,8 @@
 #include "buildings/AtlasFolder.h"
 #include "buildings/Building.h"
 #include "buildings/BuildingPropertiesDialog.h"
+#include "environment/ParticleSystem.h"
+#include "environment/ParticleSystemDialog.h"
 #include "app/shell/CommandIds.h"
 #include "app/services/EditOptions.h"
 #include "app/services/MessageService.h"
@@ -22,6 +24,7 @@
 #include "platform/input/Cursor.h"
 #include "platform/win/CursorShape.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/FileDialog.h"
 #include "platform/win/Menu.h"
 #include "platform/win/MessageQueue.h"
 #include "routing/Street.h"
@@ -44,6 +47,7 @@
 #include "view/CountdownTimer.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTabBar>
 #include <QWidget>
 
@@ -153,6 +157,22 @@ private:
         return D3DXMatrixTranslation(&world, at.x, at.y, at.z);
     }
 };
+
+// A grey box from min to max, its record, and an object of it standing at a
+// point. The file is written before the application starts.
+void WriteBox(scenetest::ModelsFolder& models, const char* pszName, const D3DXVECTOR3& min, const D3DXVECTOR3& max)
+{
+    meshgen::XFrame frame = meshgen::XFrame::At("Body", {0, 0, 0});
+    frame.meshes.push_back(meshgen::GreyBox("BodyMesh", {min.x, min.y, min.z}, {max.x, max.y, max.z}));
+    models.Write(pszName, meshgen::WriteXText({frame}));
+}
+
+CMeshObject* PlaceMeshObject(CMeshProperties* pRecord, const D3DXVECTOR3& at)
+{
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, at.x, at.y, at.z);
+    return new CMeshObject(&world, pRecord);
+}
 
 // Kinds whose clicks reach their own class are made of that class.
 CGameObject* NewPickable(OBJECTTYPE type, const D3DXVECTOR3& at)
@@ -316,17 +336,12 @@ TEST_F(MouseEditingTest, aLeftClickSelectsTheKindsThatTheViewModeAllows)
 TEST_F(MouseEditingTest, aClickedMeshObjectOpensItsPropertiesWhichThenFollowTheSelection)
 {
     scenetest::ModelsFolder models;
-    meshgen::XFrame frame = meshgen::XFrame::At("Body", {0, 0, 0});
-    frame.meshes.push_back(meshgen::GreyBox("BodyMesh", {-1, -1, 0}, {1, 1, 2}));
-    models.Write("Box.x", meshgen::WriteXText({frame}));
+    WriteBox(models, "Box.x", D3DXVECTOR3(-1, -1, 0), D3DXVECTOR3(1, 1, 2));
     Make();
     Camera()->SetViewMode(0);
     auto* record = new CMeshProperties("Box.x");
-    D3DXMATRIX at;
-    D3DXMatrixTranslation(&at, 32, 20, 19);
-    auto* clicked = new CMeshObject(&at, record);
-    D3DXMatrixTranslation(&at, 50, 60, 19);
-    auto* other = new CMeshObject(&at, record);
+    auto* clicked = PlaceMeshObject(record, D3DXVECTOR3(32, 20, 19));
+    auto* other = PlaceMeshObject(record, D3DXVECTOR3(50, 60, 19));
 
     Click(PixelOf(D3DXVECTOR3(32, 20, 20)));
     EXPECT_EQ(clicked, CGameObject::GetSelected());
@@ -340,6 +355,53 @@ TEST_F(MouseEditingTest, aClickedMeshObjectOpensItsPropertiesWhichThenFollowTheS
     CGameObject::SetSelected(nullptr);
     delete clicked;
     delete other;
+    CMeshProperties::DeleteAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The particle editor puts its preview on the pivot, which a chasing camera
+// keeps on the vehicle it follows. Closed again (Escape, and Escape for its
+// save box), it must not leave the vehicle's clicks to that preview: a click
+// on the vehicle opens the vehicle's properties and selects it.
+TEST_F(MouseEditingTest, aClickOnAVehicleAfterTheParticleEditorReachesTheVehicle)
+{
+    scenetest::ModelsFolder models;
+    WriteBox(models, "Truck.x", D3DXVECTOR3(-1.5f, -4, 0), D3DXVECTOR3(1.5f, 4, 3));
+    Make();
+    Camera()->SetViewMode(0);
+    auto* truck = PlaceMeshObject(new CMeshProperties("Truck.x"), D3DXVECTOR3(32, 20, 19));
+    // Behind and above the truck, as a chasing camera sees it.
+    Look(D3DXVECTOR3(32, 8, 26), D3DXVECTOR3(32, 20, 20));
+    Camera()->SetPivot(truck->GetWorldMatrix());
+
+    platform::FileDialogService::SetScripted(true);
+    SendMessage(m_app->GetHwnd(), WM_COMMAND, cmd::kParticleEditor, 0);
+    ASSERT_TRUE(CParticleSystem::IsEditorOpen());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(CParticleSystemDialog::GetDialog(), &escape);
+    ASSERT_FALSE(CParticleSystem::IsEditorOpen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The front of the roof, the middle of its side, the back.
+    for (const D3DXVECTOR3& spot : {D3DXVECTOR3(32, 22.5f, 22), D3DXVECTOR3(32, 20, 22), D3DXVECTOR3(32, 16.5f, 21)}) {
+        CGameObject::SetSelected(nullptr);
+        Click(PixelOf(spot));
+        EXPECT_EQ(truck, CGameObject::GetSelected()) << spot.x << "," << spot.y << "," << spot.z;
+        EXPECT_TRUE(truck->HasPropertiesDialog()) << spot.x << "," << spot.y << "," << spot.z;
+    }
+    // In the open, between the camera and the truck, the preview is what
+    // the click reaches.
+    CParticleSystem* preview = CParticleSystem::GetPreview();
+    ASSERT_NE(nullptr, preview);
+    preview->MoveTo(32, 13);
+    preview->GetWorldMatrix()->_43 = 23;
+    Click(PixelOf(D3DXVECTOR3(32, 13, 23)));
+    EXPECT_EQ(preview, CGameObject::GetSelected());
+
+    CMeshPropertiesDialog::Close();
+    CGameObject::SetSelected(nullptr);
+    CParticleSystem::DeleteAll();
+    delete truck;
     CMeshProperties::DeleteAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

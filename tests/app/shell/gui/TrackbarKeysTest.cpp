@@ -8,7 +8,8 @@
 // the value the bar edits changes exactly when its window's handler acts on
 // that code: most act on page steps and the thumb only, a few on every
 // code, and the pop-up slider of the terrain editor sends nothing for Home
-// and End.
+// and End. A key whose code the handler ignores leaves the thumb where it
+// stood, with the value the handler kept.
 //
 // One row per bar, grouped by the window that holds it; each window's rows
 // must name every trackbar it opens with.
@@ -1129,11 +1130,15 @@ protected:
             const double value = bar.value();
             Do(step, pBar);
             const int after = pBar->value();
-            EXPECT_EQ(PlatformPosition(step, before, line, page, min, max), after)
-                << step.what << " from " << before << " (line size " << line << ", page size " << page << ")";
+            // A key the handler ignores leaves the thumb with the value it
+            // still holds: the user never sees a value that is not held.
+            const bool acts = bar.acts & Bit(step.code);
+            EXPECT_EQ(acts ? PlatformPosition(step, before, line, page, min, max) : before, after)
+                << step.what << " from " << before << " (line size " << line << ", page size " << page << ")"
+                << (acts ? "" : ": the thumb left the value the handler kept");
             const int thumb = Along(pBar, ThumbAt(pBar, after)) - Along(pBar, ThumbAt(pBar, before));
             EXPECT_GE(thumb * (after - before), 0) << step.what << ": the thumb went the other way";
-            if ((bar.acts & Bit(step.code)) && after != before)
+            if (acts && after != before)
                 EXPECT_NE(value, bar.value()) << step.what << ": the handler did not act on code " << step.code;
             else
                 EXPECT_EQ(value, bar.value()) << step.what << ": the handler acted on code " << step.code;
