@@ -10,6 +10,10 @@ namespace {
 
 // Out of sight until the first step places it on the route.
 const D3DXVECTOR3 kParked(-1000, -1000, -1000);
+// The longest time one step may cover: a slow frame would otherwise carry
+// the aircraft over a short leg whose waypoint fires, and fire one round
+// where the burst fires several along the way.
+constexpr float kLongestStep = 1.0f / 30.0f;
 
 } // namespace
 
@@ -33,12 +37,18 @@ QDialog* CCASAircraft::GetLaunchDialog() { return CCASLaunchDialog::GetDialog();
 
 void CCASAircraft::FrameMove()
 {
+    StepInSlices(kLongestStep, [this] { return Step(); });
+}
+
+// False once the aircraft has left its route and deleted itself.
+bool CCASAircraft::Step()
+{
     const float t = GetTime();
     m_fDistance += GetElapsedTime() * m_fSpeed;
     CWaypoint* pWaypoint = nullptr;
     if (!IsAlive(m_pMission) || !m_pMission->GetMatrixAtDistance(m_fDistance, GetWorldMatrix(), nullptr, &pWaypoint)) {
         delete this;
-        return;
+        return false;
     }
     if (pWaypoint && pWaypoint != m_pLastWaypoint) {
         m_pLastWaypoint = pWaypoint;
@@ -46,6 +56,7 @@ void CCASAircraft::FrameMove()
     }
     if (m_bStrafing)
         Strafe(t);
+    return true;
 }
 
 void CCASAircraft::OnWaypointEntered(CWaypoint* pWaypoint, float t)

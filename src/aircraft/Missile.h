@@ -97,11 +97,12 @@ public:
 
 private:
     // Flight (MissileFlight.cpp).
+    bool Step();
     void Fly(float t, float dt);
     void Wobble(float t, float dt);
     void Steer();
     void ApplyThrustGravityAndDrag(float dt);
-    void StopAtFirstContact(const D3DXVECTOR3& from);
+    bool StopAtFirstContact(const D3DXVECTOR3& from);
     // The trail (MissileTrail.cpp).
     void StartTrail(float t);
     void AppendRing(float t);

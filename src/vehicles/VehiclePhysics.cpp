@@ -139,18 +139,10 @@ float CVehicle::GetDownshiftFactor(int nGear) const
 // springs and the contact pass and rolls the body over, even at rest.
 void CVehicle::UpdateDrivingPhysics(float t, float s, float l, bool bReverse)
 {
-    const float dt = GetElapsedTime();
-    const int nSteps = dt > kLongestStep ? int(std::ceil(dt / kLongestStep)) : 1;
-    if (nSteps == 1) {
+    StepInSlices(kLongestStep, [&] {
         DrivingStep(t, s, l, bReverse);
-        return;
-    }
-    const float fEnd = GetTime(), fRate = GetTimeRate();
-    for (int i = 1; i <= nSteps; ++i) {
-        SetSimulationTime(fEnd - dt + dt * float(i) / float(nSteps), dt / float(nSteps), fRate);
-        DrivingStep(t, s, l, bReverse);
-    }
-    SetSimulationTime(fEnd, dt, fRate);
+        return true;
+    });
 }
 
 void CVehicle::DrivingStep(float t, float s, float l, bool bReverse)
