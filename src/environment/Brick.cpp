@@ -11,6 +11,10 @@ namespace {
 // A brick this close above the ground touches it.
 constexpr float kContact = 0.05f;
 constexpr float kRestSpeed = 1.0f;
+// The longest time one step may cover. A brick comes to rest only when a
+// step after a bounce ends slow; in a step of a second gravity alone makes
+// it fast again, and it would bounce on for ever.
+constexpr float kLongestStep = 1.0f / 30.0f;
 
 // Turned around and damped: up at most kMaxBounce.
 float Rebound(float fVertical)
@@ -58,6 +62,12 @@ CBrick::~CBrick()
 
 void CBrick::FrameMove()
 {
+    StepInSlices(kLongestStep, [this] { return Step(); });
+}
+
+// False once the brick has faded and deleted itself.
+bool CBrick::Step()
+{
     const float now = GetTime();
     const float dt = GetElapsedTime();
     D3DXMATRIX* w = GetWorldMatrix();
@@ -76,11 +86,13 @@ void CBrick::FrameMove()
         m_fRestTime = now;
     }
     if (!m_bResting)
-        return;
+        return true;
     const float fOpacity = std::max(1 - (now - m_fRestTime) / kFadeSeconds, 0.0f);
     SetOpacity(fOpacity);
-    if (fOpacity == 0)
-        delete this;
+    if (fOpacity > 0)
+        return true;
+    delete this;
+    return false;
 }
 
 void CBrick::Bounce(float fGround)

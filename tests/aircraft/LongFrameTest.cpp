@@ -34,13 +34,14 @@ protected:
         }
     }
 
-    // An empty scene at the start time again; the ground goes with the
-    // scene's objects, so it comes back too.
+    // An empty scene at the start time, with the same random numbers to
+    // come; the ground goes with the scene's objects, so it comes back too.
     void StartOver()
     {
         CGameObject::DeleteAll();
         OpenTerrain(400, 400, [](int, int) { return kGround; });
         Step(10.0f, 0.0f);
+        platform::SRand(1234);
     }
 
     // The fastest missile the physics dialog makes: full thrust, least
@@ -93,6 +94,15 @@ public:
         RunFrames(frame);
         return {missile->IsExploded() && !missile->IsHit(), 0, PositionOf(missile)};
     }
+    // Thrown from a hit: it bounces to rest within the run.
+    Outcome BrickFromAHit(float frame)
+    {
+        const D3DXMATRIX at = At({100, 100, kGround + 1});
+        const D3DXVECTOR3 v(2, 0, 0);
+        auto* brick = new CBrick(&at, CMeshProperties::GetByMeshName("Brick0"), &v, 0.1f, 0.2f);
+        RunFrames(frame);
+        return {brick->IsResting(), 0, PositionOf(brick)};
+    }
     // At 60 units a second the flagged leg (50 to 100 units along) takes
     // less than a second: it fires the missile however long the frame.
     Outcome StrikeAircraftOverAShortLaunchLeg(float frame)
@@ -125,17 +135,19 @@ TEST_F(LongFrameTest, everyMoverDecidesTheSameInFramesOfAThirtiethAQuarterOneAnd
         {"the test missile at the hut", &LongFrameTest::MissileAtTheHut, true, 0, 2.0f},
         {"a missile beside the hut", &LongFrameTest::MissileBesideTheHut, false, 0, 5.0f},
         {"a missile into the ground", &LongFrameTest::MissileIntoTheGround, true, 0, 2.0f},
+        {"a brick from a hit", &LongFrameTest::BrickFromAHit, true, 0, 1.0f},
         {"a strike aircraft over a short launch leg", &LongFrameTest::StrikeAircraftOverAShortLaunchLeg, true, 0, 1.0f},
         {"a strike aircraft strafing", &LongFrameTest::StrikeAircraftStrafing, true, 6, 1.0f},
     };
     for (const Mover& mover : movers) {
         SCOPED_TRACE(mover.name);
+        StartOver();
         const Outcome quick = (this->*mover.run)(1.0f / 30.0f);
         ASSERT_EQ(mover.decides, quick.decided);
         ASSERT_EQ(mover.count, quick.count);
-        StartOver();
         for (const float frame : {0.25f, 1.0f, 2.0f}) {
             SCOPED_TRACE("frames of " + std::to_string(frame) + " s");
+            StartOver();
             const Outcome slow = (this->*mover.run)(frame);
             EXPECT_EQ(quick.decided, slow.decided);
             EXPECT_EQ(quick.count, slow.count);
@@ -143,7 +155,6 @@ TEST_F(LongFrameTest, everyMoverDecidesTheSameInFramesOfAThirtiethAQuarterOneAnd
             EXPECT_LE(D3DXVec3Length(&apart), mover.tolerance)
                 << "ends at " << slow.end.x << ", " << slow.end.y << ", " << slow.end.z << " against "
                 << quick.end.x << ", " << quick.end.y << ", " << quick.end.z;
-            StartOver();
         }
     }
 }
