@@ -10,10 +10,6 @@ namespace {
 
 // Out of sight until the first step places it on the route.
 const D3DXVECTOR3 kParked(-1000, -1000, -1000);
-// The longest time one step may cover: a slow frame would otherwise carry
-// the aircraft over a short leg whose waypoint fires, and fire one round
-// where the burst fires several along the way.
-constexpr float kLongestStep = 1.0f / 30.0f;
 
 } // namespace
 
@@ -35,9 +31,11 @@ void CCASAircraft::OpenLaunchDialog(HWND hParent) { CCASLaunchDialog::Open(hPare
 
 QDialog* CCASAircraft::GetLaunchDialog() { return CCASLaunchDialog::GetDialog(); }
 
+// In one step of a slow frame the aircraft would fly over a short leg whose
+// waypoint fires, and fire one round where the burst fires several.
 void CCASAircraft::FrameMove()
 {
-    StepInSlices(kLongestStep, [this] { return Step(); });
+    StepInSlices([this] { return Step(); });
 }
 
 // False once the aircraft has left its route and deleted itself.

@@ -19,17 +19,15 @@ constexpr float kWobbleRate = 5.0f;
 constexpr float kRingInterval = 0.1f;
 // Enough for a missile at full speed in one step.
 constexpr int kMaxContactStrides = 256;
-// The longest time one flight step may cover. Thrust, homing and drag act
-// once a step: in a step of a second at full thrust the drag alone would
-// take the whole speed, and the missile would turn toward its target only
-// after flying far past it.
-constexpr float kLongestStep = 1.0f / 30.0f;
 
 } // namespace
 
+// Thrust, homing and drag act once a step: in one step of a slow frame at
+// full thrust the drag would take the whole speed, and the missile would
+// turn toward its target only after flying far past it.
 void CMissile::FrameMove()
 {
-    StepInSlices(kLongestStep, [this] { return Step(); });
+    StepInSlices([this] { return Step(); });
 }
 
 // One step of the flight, the impact and the end of the trail. False once

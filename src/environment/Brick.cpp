@@ -11,10 +11,6 @@ namespace {
 // A brick this close above the ground touches it.
 constexpr float kContact = 0.05f;
 constexpr float kRestSpeed = 1.0f;
-// The longest time one step may cover. A brick comes to rest only when a
-// step after a bounce ends slow; in a step of a second gravity alone makes
-// it fast again, and it would bounce on for ever.
-constexpr float kLongestStep = 1.0f / 30.0f;
 
 // Turned around and damped: up at most kMaxBounce.
 float Rebound(float fVertical)
@@ -60,9 +56,12 @@ CBrick::~CBrick()
     --s_nCount;
 }
 
+// A brick comes to rest only when a step after a bounce ends slow; in one
+// step of a slow frame gravity alone makes it fast again, and it would
+// bounce on for ever.
 void CBrick::FrameMove()
 {
-    StepInSlices(kLongestStep, [this] { return Step(); });
+    StepInSlices([this] { return Step(); });
 }
 
 // False once the brick has faded and deleted itself.

@@ -12,10 +12,10 @@ constexpr int kMostSlices = 3600;
 
 } // namespace
 
-void CGameObject::StepInSlices(float fLongest, const std::function<bool()>& fnStep)
+void CGameObject::StepInSlices(const std::function<bool()>& fnStep)
 {
     const float dt = s_fElapsedTime;
-    const float slices = fLongest > 0 && dt > fLongest ? std::ceil(dt / fLongest) : 1.0f;
+    const float slices = dt > kLongestStep ? std::ceil(dt / kLongestStep) : 1.0f;
     const int n = slices < float(kMostSlices) ? int(slices) : kMostSlices;
     if (n == 1) {
         fnStep();
