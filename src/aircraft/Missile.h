@@ -97,7 +97,7 @@ public:
 
 private:
     // Flight (MissileFlight.cpp).
-    bool Step();
+    bool Step(bool* pbDeleted);
     void Fly(float t, float dt);
     void Wobble(float t, float dt);
     void Steer();
@@ -127,6 +127,8 @@ private:
     std::vector<WORD> m_StoredIndices[2];
     CLight* m_pLight = nullptr;
     MissilePhysics m_Physics;
+    // The simulation time its steps have covered, from its launch on.
+    float m_fSteppedUntil;
     float m_fLastRingTime;
     float m_fSpinPhase;
     float m_fLastTrailRewriteTime;

@@ -24,17 +24,26 @@ constexpr int kMaxContactStrides = 256;
 
 // Thrust, homing and drag act once a step: in one step of a slow frame at
 // full thrust the drag would take the whole speed, and the missile would
-// turn toward its target only after flying far past it.
+// turn toward its target only after flying far past it. So the flight runs
+// in short steps, from the launch on for a missile that another mover fired
+// inside the last frame; the burst and the fading trail take the frame
+// whole.
 void CMissile::FrameMove()
 {
-    StepInSlices([this] { return Step(); });
+    bool bDeleted = false;
+    if (m_bExploded || m_bRound || m_bHit)
+        Step(&bDeleted);
+    else
+        StepInSlices([this, &bDeleted] { return Step(&bDeleted); }, m_fSteppedUntil);
+    if (!bDeleted)
+        m_fSteppedUntil = GetTime();
 }
 
 // One step of the flight, the impact and the end of the trail. False once
 // the missile has stopped flying for the rest of the frame: it touched
 // something (the collision pass will find it there), it exploded, or it is
-// gone.
-bool CMissile::Step()
+// gone (and *pbDeleted is set).
+bool CMissile::Step(bool* pbDeleted)
 {
     const float t = GetTime(), dt = GetElapsedTime();
     const D3DXVECTOR3 stepStart = Position();
@@ -54,6 +63,7 @@ bool CMissile::Step()
     if (ShouldExplode(fGround))
         Explode(fGround);
     if (m_bExploded && t - m_fLastRingTime > m_Physics.VoxelLifespan) {
+        *pbDeleted = true;
         delete this;
         return false;
     }

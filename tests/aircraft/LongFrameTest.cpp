@@ -111,6 +111,17 @@ public:
         RunFrames(frame);
         return {Count(false) == 1, 0, PositionOf(aircraft)};
     }
+    // Fired 0.8 s into the run, as the aircraft enters the flagged leg: the
+    // missile flies from there, not from the start of the frame.
+    Outcome StrikeAircraftsMissile(float frame)
+    {
+        Launch(Route({0, CWaypoint::kFlagLaunchMissile, 0, 0, 0}), 60);
+        // Not the last object, so what it fires is stepped in the same frame.
+        Place("Hideout_01", {300, 300, kGround});
+        RunFrames(frame);
+        CMissile* missile = FirstMissile();
+        return {missile != nullptr, 0, missile ? PositionOf(missile) : D3DXVECTOR3(0, 0, 0)};
+    }
     // A burst of a second and a half fires a round every quarter second,
     // however few frames it spans.
     Outcome StrikeAircraftStrafing(float frame)
@@ -137,6 +148,7 @@ TEST_F(LongFrameTest, everyMoverDecidesTheSameInFramesOfAThirtiethAQuarterOneAnd
         {"a missile into the ground", &LongFrameTest::MissileIntoTheGround, true, 0, 2.0f},
         {"a brick from a hit", &LongFrameTest::BrickFromAHit, true, 0, 1.0f},
         {"a strike aircraft over a short launch leg", &LongFrameTest::StrikeAircraftOverAShortLaunchLeg, true, 0, 1.0f},
+        {"a strike aircraft's missile", &LongFrameTest::StrikeAircraftsMissile, true, 0, 2.0f},
         {"a strike aircraft strafing", &LongFrameTest::StrikeAircraftStrafing, true, 6, 1.0f},
     };
     for (const Mover& mover : movers) {

@@ -2,6 +2,7 @@
 // the step's length.
 #include "scene/objects/GameObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -9,23 +10,35 @@ namespace {
 // A frame after a long stall (a debugger, a suspended machine) is not run as
 // thousands of steps: past this many, the steps grow longer instead.
 constexpr int kMostSlices = 3600;
+constexpr float kRounding = 1e-4f;
 
 } // namespace
 
 void CGameObject::StepInSlices(const std::function<bool()>& fnStep)
 {
-    const float dt = s_fElapsedTime;
-    const float slices = dt > kLongestStep ? std::ceil(dt / kLongestStep) : 1.0f;
-    const int n = slices < float(kMostSlices) ? int(slices) : kMostSlices;
-    if (n == 1) {
+    StepSpanInSlices(fnStep, s_fElapsedTime);
+}
+
+void CGameObject::StepInSlices(const std::function<bool()>& fnStep, float fSince)
+{
+    StepSpanInSlices(fnStep, fSince <= s_fTime ? s_fTime - fSince : s_fElapsedTime);
+}
+
+// The last dt seconds up to the frame's end, in slices.
+void CGameObject::StepSpanInSlices(const std::function<bool()>& fnStep, float dt)
+{
+    const float fEnd = s_fTime, fFrame = s_fElapsedTime, fRate = s_fTimeRate;
+    // A frame a rounding error longer than a step is one step.
+    const float slices = std::ceil(dt / kLongestStep - kRounding);
+    const int n = std::clamp(int(slices), 1, kMostSlices);
+    if (n == 1 && dt == fFrame) {
         fnStep();
         return;
     }
-    const float fEnd = s_fTime, fRate = s_fTimeRate;
     for (int i = 1; i <= n; ++i) {
         SetSimulationTime(fEnd - dt + dt * float(i) / float(n), dt / float(n), fRate);
         if (!fnStep())
             break;
     }
-    SetSimulationTime(fEnd, dt, fRate);
+    SetSimulationTime(fEnd, fFrame, fRate);
 }
