@@ -31,14 +31,22 @@ void CCASAircraft::OpenLaunchDialog(HWND hParent) { CCASLaunchDialog::Open(hPare
 
 QDialog* CCASAircraft::GetLaunchDialog() { return CCASLaunchDialog::GetDialog(); }
 
+// In one step of a slow frame the aircraft would fly over a short leg whose
+// waypoint fires, and fire one round where the burst fires several.
 void CCASAircraft::FrameMove()
+{
+    StepInSlices([this] { return Step(); });
+}
+
+// False once the aircraft has left its route and deleted itself.
+bool CCASAircraft::Step()
 {
     const float t = GetTime();
     m_fDistance += GetElapsedTime() * m_fSpeed;
     CWaypoint* pWaypoint = nullptr;
     if (!IsAlive(m_pMission) || !m_pMission->GetMatrixAtDistance(m_fDistance, GetWorldMatrix(), nullptr, &pWaypoint)) {
         delete this;
-        return;
+        return false;
     }
     if (pWaypoint && pWaypoint != m_pLastWaypoint) {
         m_pLastWaypoint = pWaypoint;
@@ -46,6 +54,7 @@ void CCASAircraft::FrameMove()
     }
     if (m_bStrafing)
         Strafe(t);
+    return true;
 }
 
 void CCASAircraft::OnWaypointEntered(CWaypoint* pWaypoint, float t)

@@ -41,6 +41,7 @@ public:
     void DrawMapIcon(QPainter*, const int[2], const float[4]) override {}
 
 private:
+    bool Step();
     void OnWaypointEntered(CWaypoint* pWaypoint, float t);
     void FireMissile();
     void Strafe(float t);

@@ -183,6 +183,8 @@ bool CDroneAircraft::IsOnOrbitMission() const { return m_pFlight && m_pFlight->I
 
 int CDroneAircraft::Update()
 {
+    D3DXVECTOR3 from;
+    GetPosition(&from);
     int nMoved;
     if (m_pFlight->IsScripted())
         nMoved = FollowRouteRigidly();
@@ -196,7 +198,7 @@ int CDroneAircraft::Update()
         UpdateIdealPoint();
         UpdateNavigation(false);
         UpdateBidding();
-        CheckPhotoOps();
+        CheckPhotoOps(from);
     }
     if (IsShownOnAircraftPage())
         RefreshAircraftPage(0);

@@ -33,6 +33,7 @@
 class CEllipsoid;
 class CFlight;
 class CMeshProperties;
+class CPhotoOp;
 class CPositionReport;
 class CPositionSample;
 class QWidget;
@@ -315,7 +316,9 @@ private:
         int nPhotoOpId;
         float fLastTime;
     };
-    void CheckPhotoOps();
+    // From: where the step began.
+    void CheckPhotoOps(const D3DXVECTOR3& from);
+    std::vector<CPhotoOp*> PhotoOpsSeenOnTheWay(const D3DXVECTOR3& from, const D3DXVECTOR3& to) const;
     void RebuildAltitudeBufferForOrbit();
 
     static void UpdateAllNavigation();

@@ -2,41 +2,51 @@
 // opportunities it sees, and leaving its flight for a communications orbit.
 #include "aircraft/DroneAircraft.h"
 
+#include "aircraft/DroneAircraftLimits.h"
 #include "aircraft/Flight.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "mission/Mission.h"
 #include "mission/PhotoOp.h"
 #include "platform/win/MessageBox.h"
+#include "terrain/Terrain.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 namespace {
 
 // Flight-time seconds between two photos of one photo opportunity.
 constexpr float kPhotoInterval = 30.0f;
+// The way since the last check is looked along at the places the aircraft
+// passes at least this often, at its top speed: as often as the quickest
+// machine checks.
+constexpr float kLookInterval = 1.0f / 30.0f;
+constexpr int kMostLooks = 3600;
+// A move longer than this many times the way the aircraft can fly in the
+// step is not flown.
+constexpr float kJumpFactor = 2.0f;
 
 } // namespace
 
-void CDroneAircraft::CheckPhotoOps()
+void CDroneAircraft::CheckPhotoOps(const D3DXVECTOR3& from)
 {
     const float t = m_pFlight->GetTimerReading();
     D3DXVECTOR3 position;
     GetPosition(&position);
-    CPhotoOp** ppFound = nullptr;
-    const int n = CPhotoOp::FindSatisfiedFrom(&ppFound, &position);
+    const std::vector<CPhotoOp*> found = PhotoOpsSeenOnTheWay(from, position);
     // A photo-op that stops being fulfilled drops out and loses its time, so
     // it is photographed again at once when it comes back.
     std::vector<PhotoOpEntry> table;
-    table.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) {
-        PhotoOpEntry entry{ppFound[i]->GetId(), -FLT_MAX};
+    table.reserve(found.size());
+    for (CPhotoOp* pFound : found) {
+        PhotoOpEntry entry{pFound->GetId(), -FLT_MAX};
         for (const PhotoOpEntry& old : m_PhotoOps)
             if (old.nPhotoOpId == entry.nPhotoOpId)
                 entry.fLastTime = old.fLastTime;
         table.push_back(entry);
     }
-    delete[] ppFound;
     m_PhotoOps.swap(table);
     for (PhotoOpEntry& entry : m_PhotoOps) {
         if (!(entry.fLastTime + kPhotoInterval < t))
@@ -50,6 +60,34 @@ void CDroneAircraft::CheckPhotoOps()
                     reinterpret_cast<LPARAM>(pPhotoOp));
         entry.fLastTime = t;
     }
+}
+
+// The photo-ops fulfilled from anywhere on the step's way, in list order.
+// A slow frame carries the aircraft across a narrow bearing window in one
+// step, where a quick one would have seen it; so the way is looked along in
+// short strides. A move far longer than the aircraft can fly in the step
+// (its first placing on the route, a new route) is a jump, and only its end
+// counts.
+std::vector<CPhotoOp*> CDroneAircraft::PhotoOpsSeenOnTheWay(const D3DXVECTOR3& from, const D3DXVECTOR3& to) const
+{
+    std::vector<D3DXVECTOR3> places{to};
+    const D3DXVECTOR3 way = to - from;
+    const float length = D3DXVec3Length(&way);
+    const float reach = kJumpFactor * CTerrain::MetersToGrid(kDroneMaxSpeed) * m_pFlight->GetLastStep();
+    if (length <= reach) {
+        const float stride = CTerrain::MetersToGrid(kDroneMaxSpeed) * kLookInterval;
+        const int n = int(std::min(std::ceil(length / stride), float(kMostLooks)));
+        for (int i = 1; i < n; ++i)
+            places.push_back(from + way * (float(i) / float(n)));
+    }
+    std::vector<CPhotoOp*> found;
+    for (CPhotoOp* p = CPhotoOp::GetFirstPhotoOp(); p; p = p->GetNextPhotoOp())
+        for (const D3DXVECTOR3& place : places)
+            if (p->IsSatisfiedFrom(&place)) {
+                found.push_back(p);
+                break;
+            }
+    return found;
 }
 
 bool CDroneAircraft::AssignSecondaryMission()

@@ -72,7 +72,7 @@ CMissile::CMissile(const D3DXMATRIX* pMatrix, CMeshProperties* pProperties, floa
     ++s_nCount;
     *GetWorldMatrix() = *pMatrix;
     const float t = GetTime();
-    m_fLastRingTime = m_fLastTrailRewriteTime = t;
+    m_fSteppedUntil = m_fLastRingTime = m_fLastTrailRewriteTime = t;
     m_fSpinPhase = t + RandomRange(0, kTwoPi);
     *GetVelocity() = D3DXVECTOR3(vx, vy, vz);
     m_vThrust = D3DXVECTOR3(pMatrix->_11, pMatrix->_12, pMatrix->_13) * m_Physics.Acceleration;

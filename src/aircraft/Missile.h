@@ -97,11 +97,12 @@ public:
 
 private:
     // Flight (MissileFlight.cpp).
+    bool Step(bool* pbDeleted);
     void Fly(float t, float dt);
     void Wobble(float t, float dt);
     void Steer();
     void ApplyThrustGravityAndDrag(float dt);
-    void StopAtFirstContact(const D3DXVECTOR3& from);
+    bool StopAtFirstContact(const D3DXVECTOR3& from);
     // The trail (MissileTrail.cpp).
     void StartTrail(float t);
     void AppendRing(float t);
@@ -126,6 +127,8 @@ private:
     std::vector<WORD> m_StoredIndices[2];
     CLight* m_pLight = nullptr;
     MissilePhysics m_Physics;
+    // The simulation time its steps have covered, from its launch on.
+    float m_fSteppedUntil;
     float m_fLastRingTime;
     float m_fSpinPhase;
     float m_fLastTrailRewriteTime;

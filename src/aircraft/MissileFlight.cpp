@@ -17,12 +17,33 @@ namespace {
 constexpr float kWobbleRate = 5.0f;
 // A ring is due after this long even when the missile has barely moved.
 constexpr float kRingInterval = 0.1f;
-// Enough for a missile at full speed in a frame of a fraction of a second.
+// Enough for a missile at full speed in one step.
 constexpr int kMaxContactStrides = 256;
 
 } // namespace
 
+// Thrust, homing and drag act once a step: in one step of a slow frame at
+// full thrust the drag would take the whole speed, and the missile would
+// turn toward its target only after flying far past it. So the flight runs
+// in short steps, from the launch on for a missile that another mover fired
+// inside the last frame; the burst and the fading trail take the frame
+// whole.
 void CMissile::FrameMove()
+{
+    bool bDeleted = false;
+    if (m_bExploded || m_bRound || m_bHit)
+        Step(&bDeleted);
+    else
+        StepInSlices([this, &bDeleted] { return Step(&bDeleted); }, m_fSteppedUntil);
+    if (!bDeleted)
+        m_fSteppedUntil = GetTime();
+}
+
+// One step of the flight, the impact and the end of the trail. False once
+// the missile has stopped flying for the rest of the frame: it touched
+// something (the collision pass will find it there), it exploded, or it is
+// gone (and *pbDeleted is set).
+bool CMissile::Step(bool* pbDeleted)
 {
     const float t = GetTime(), dt = GetElapsedTime();
     const D3DXVECTOR3 stepStart = Position();
@@ -32,40 +53,45 @@ void CMissile::FrameMove()
         SetPosition(Position() + *GetVelocity() * dt);
     if (m_pLight)
         SetMatrixPosition(m_pLight->GetWorldMatrix(), Position());
+    bool bTouched = false;
     if (bFlying) {
         Fly(t, dt);
-        StopAtFirstContact(stepStart);
+        bTouched = StopAtFirstContact(stepStart);
     }
     const D3DXVECTOR3 p = Position();
     const float fGround = CTerrain::GetElevation(p.x, p.y);
     if (ShouldExplode(fGround))
         Explode(fGround);
-    if (m_bExploded && t - m_fLastRingTime > m_Physics.VoxelLifespan)
+    if (m_bExploded && t - m_fLastRingTime > m_Physics.VoxelLifespan) {
+        *pbDeleted = true;
         delete this;
+        return false;
+    }
+    return bFlying && !bTouched && !m_bExploded;
 }
 
-// A missile covers many times its own length in a slow frame, and the
-// collision pass looks only at where each step ends: a small target between
-// two ends would never be struck. So the step is walked in strides of half
-// the missile's radius, and the missile stays at the first place it touches
-// something, where the collision pass then finds the hit.
-void CMissile::StopAtFirstContact(const D3DXVECTOR3& from)
+// A missile covers many times its own length in a step, and the collision
+// pass looks only at where each frame ends: a small target between two ends
+// would never be struck. So the step is walked in strides of half the
+// missile's radius, and the missile stays at the first place it touches
+// something, where the collision pass then finds the hit. True when it
+// touched something.
+bool CMissile::StopAtFirstContact(const D3DXVECTOR3& from)
 {
     BOUNDINGVOLUME own;
     if (!GetBoundingVolume(&own) || !(own.fRadius > 0))
-        return;
+        return false;
     const D3DXVECTOR3 to = Position();
     const D3DXVECTOR3 path = to - from;
     const float strides = std::ceil(D3DXVec3Length(&path) / (own.fRadius * 0.5f));
-    const int n = int(std::min(strides, float(kMaxContactStrides)));
-    for (int i = 1; i < n; ++i) {
+    const int n = std::max(1, int(std::min(strides, float(kMaxContactStrides))));
+    for (int i = 1; i <= n; ++i) {
         SetPosition(from + path * (float(i) / float(n)));
         UpdateBoundingSphere(true);
         if (FindCollision())
-            return;
+            return true;
     }
-    SetPosition(to);
-    UpdateBoundingSphere(true);
+    return false;
 }
 
 void CMissile::Fly(float t, float dt)

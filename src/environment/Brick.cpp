@@ -56,7 +56,16 @@ CBrick::~CBrick()
     --s_nCount;
 }
 
+// A brick comes to rest only when a step after a bounce ends slow; in one
+// step of a slow frame gravity alone makes it fast again, and it would
+// bounce on for ever.
 void CBrick::FrameMove()
+{
+    StepInSlices([this] { return Step(); });
+}
+
+// False once the brick has faded and deleted itself.
+bool CBrick::Step()
 {
     const float now = GetTime();
     const float dt = GetElapsedTime();
@@ -76,11 +85,13 @@ void CBrick::FrameMove()
         m_fRestTime = now;
     }
     if (!m_bResting)
-        return;
+        return true;
     const float fOpacity = std::max(1 - (now - m_fRestTime) / kFadeSeconds, 0.0f);
     SetOpacity(fOpacity);
-    if (fOpacity == 0)
-        delete this;
+    if (fOpacity > 0)
+        return true;
+    delete this;
+    return false;
 }
 
 void CBrick::Bounce(float fGround)

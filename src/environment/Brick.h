@@ -39,6 +39,7 @@ public:
     void DrawOnMap(QPainter*, const int[2], const float[4]) override {}
 
 private:
+    bool Step();
     void Bounce(float fGround);
 
     CBrick* m_pPrevBrick = nullptr;

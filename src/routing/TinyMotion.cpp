@@ -129,10 +129,15 @@ void CTiny::CrossFade(int nSet, bool bRestart)
         c->SetTrackPosition(UINT(nNew), 0.0);
 }
 
+// A figure's box reaches over its next step: in one step of a slow frame
+// it would stop far short of what stands in its way.
 void CTiny::FrameMove()
 {
     s_pUpdating = this;
-    Update();
+    StepInSlices([this] {
+        Update();
+        return true;
+    });
     s_pUpdating = nullptr;
 }
 

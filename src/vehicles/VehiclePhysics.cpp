@@ -40,8 +40,6 @@ constexpr float kRestSpeed = 0.001f;
 constexpr float kMinWheelbaseShare = 0.1f;
 constexpr float kMinWheelbase = 0.01f;
 constexpr DWORD kLeanPromptColor = 0xFFFF0000;
-// The longest time one driving step may cover.
-constexpr float kLongestStep = 1.0f / 30.0f;
 // A coasting vehicle's tyres slow it by this share of gravity, as tyres on
 // rough ground do: the drag, which grows with the square of the speed, takes
 // almost nothing at a walking pace, so without it a vehicle in a hollow
@@ -134,23 +132,15 @@ float CVehicle::GetDownshiftFactor(int nGear) const
     return m_pDynamics->DownshiftSpeedFactor[nGear];
 }
 
-// A slow frame is driven as several steps of at most kLongestStep each, at
-// the simulation times inside the frame: one long step over-corrects the
-// springs and the contact pass and rolls the body over, even at rest.
+// A slow frame is driven as several short steps, at the simulation times
+// inside the frame: one long step over-corrects the springs and the contact
+// pass and rolls the body over, even at rest.
 void CVehicle::UpdateDrivingPhysics(float t, float s, float l, bool bReverse)
 {
-    const float dt = GetElapsedTime();
-    const int nSteps = dt > kLongestStep ? int(std::ceil(dt / kLongestStep)) : 1;
-    if (nSteps == 1) {
+    StepInSlices([&] {
         DrivingStep(t, s, l, bReverse);
-        return;
-    }
-    const float fEnd = GetTime(), fRate = GetTimeRate();
-    for (int i = 1; i <= nSteps; ++i) {
-        SetSimulationTime(fEnd - dt + dt * float(i) / float(nSteps), dt / float(nSteps), fRate);
-        DrivingStep(t, s, l, bReverse);
-    }
-    SetSimulationTime(fEnd, dt, fRate);
+        return true;
+    });
 }
 
 void CVehicle::DrivingStep(float t, float s, float l, bool bReverse)

@@ -1,63 +1,12 @@
 // The strike aircraft: the missile at a "launch missile" waypoint, the
 // strafing burst at a "fire bullets" one, each waypoint once, and its end.
-#include "MissileFixture.h"
-
-#include "aircraft/CASAircraft.h"
-#include "mission/Mission.h"
-#include "mission/Waypoint.h"
-
-#include <fstream>
-#include <sstream>
-#include <vector>
+#include "CASAircraftFixture.h"
 
 namespace {
 
 using missiletest::kGround;
 
-class CASAircraftTest : public missiletest::MissileTest {
-protected:
-    void SetUp() override
-    {
-        MissileTest::SetUp();
-        new CMeshProperties("StrikeAircraft.x");
-    }
-
-    // A CAS mission along +x at y 100, 20 m up, a waypoint every 50 units
-    // from x 100, with the flags given for each; a waypoint's leg is the one
-    // that starts at it.
-    CMission* Route(const std::vector<unsigned>& flags)
-    {
-        std::ostringstream text;
-        text << "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<Mission Type=\"2\" Aircraft=\"1\">\n";
-        for (size_t i = 0; i < flags.size(); ++i)
-            text << "  <Waypoint Xcoord=\"" << 100 + 50 * i << "\" Ycoord=\"100\" MetersAboveTerrain=\"20\" Flags=\""
-                 << flags[i] << "\"/>\n";
-        text << "</Mission>\n";
-        const std::string path = (m_models.Models().parent_path() / "cas.mis").string();
-        std::ofstream(path, std::ios::binary) << text.str();
-        return new CMission(path.c_str());
-    }
-    CCASAircraft* Launch(CMission* mission, float speed)
-    {
-        return new CCASAircraft(mission, CMeshProperties::GetByMeshName("StrikeAircraft"), speed);
-    }
-
-    static int Count(bool rounds)
-    {
-        int n = 0;
-        for (CGameObject* p = CGameObject::GetFirst(); p; p = p->GetNext())
-            if (auto* m = dynamic_cast<CMissile*>(p))
-                n += m->IsRound() == rounds;
-        return n;
-    }
-    static CMissile* FirstMissile()
-    {
-        for (CGameObject* p = CGameObject::GetFirst(); p; p = p->GetNext())
-            if (auto* m = dynamic_cast<CMissile*>(p); m && !m->IsRound())
-                return m;
-        return nullptr;
-    }
-};
+using castest::CASAircraftTest;
 
 TEST_F(CASAircraftTest, aLaunchWaypointFiresOneMissileThreeUnitsDownAlongTheHeading)
 {
@@ -81,8 +30,9 @@ TEST_F(CASAircraftTest, aFireWaypointStrafesEveryQuarterSecondForOneAndAHalfSeco
 {
     Launch(Route({CWaypoint::kFlagFireBullets, 0, 0, 0, 0, 0}), 1);
     RunTo(10.0f, 13.0f, 0.1f);
-    // At once, then more than a quarter second apart: 0, 0.3, 0.6, 0.9, 1.2.
-    EXPECT_EQ(5, Count(true));
+    // At once, then more than a quarter second apart, in steps of a
+    // thirtieth however long the frames: 0, 0.27, 0.53, 0.8, 1.07, 1.33.
+    EXPECT_EQ(6, Count(true));
     EXPECT_EQ(0, Count(false));
 }
 
@@ -102,12 +52,12 @@ TEST_F(CASAircraftTest, bothFlagsFireTheMissileAndStartTheBurstInOneFrame)
     EXPECT_EQ(1, Count(true));
 }
 
-TEST_F(CASAircraftTest, legsSkippedWithinOneFrameAreNotHandled)
+TEST_F(CASAircraftTest, legsSkippedWithinOneStepAreNotHandled)
 {
-    CCASAircraft* aircraft = Launch(Route({0, CWaypoint::kFlagLaunchMissile, 0, 0, 0}), 1000);
-    // From distance 2 to 102: over the second waypoint's whole leg, which
-    // starts at it, at once.
-    Step(10.1f, 0.1f);
+    CCASAircraft* aircraft = Launch(Route({0, CWaypoint::kFlagLaunchMissile, 0, 0, 0}), 3000);
+    // A step is a thirtieth of a second at most: from distance 2 to 102, over
+    // the second waypoint's whole leg, which starts at it, at once.
+    Step(10.0f + 1.0f / 30.0f, 1.0f / 30.0f);
     ASSERT_TRUE(CGameObject::IsAlive(aircraft));
     EXPECT_EQ(0, Count(false));
 }
@@ -116,7 +66,7 @@ TEST_F(CASAircraftTest, withoutTheMissileRecordTheLaunchIsSilentButEachRoundLogs
 {
     delete CMeshProperties::GetByMeshName("MaverickMissile");
     Launch(Route({CWaypoint::kFlagLaunchMissile | CWaypoint::kFlagFireBullets, 0, 0, 0}), 1);
-    // Rounds at 10.1 and 10.4.
+    // Rounds at 10.03 and 10.3, in steps of a thirtieth.
     RunTo(10.0f, 10.4f, 0.1f);
     EXPECT_EQ(0, Count(false) + Count(true));
     EXPECT_EQ(2, LinesContaining("ERROR: CMeshProperties::GetByMeshName ( \"MaverickMissile\" )"));

@@ -4,6 +4,7 @@
 #include "app/services/MessageService.h"
 #include "mission/PhotoOp.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -32,13 +33,14 @@ protected:
         FlightTest::TearDown();
     }
 
-    // Steps the flight for seconds in half-second frames, collecting the
-    // take-photo requests with the flight time they were made at.
-    void Fly(CFlight* flight, double seconds)
+    // Steps the flight for seconds in frames of half a second, or as
+    // given, collecting the take-photo requests with the flight time they
+    // were made at.
+    void Fly(CFlight* flight, double seconds, double frame = 0.5)
     {
-        for (double t = 0; t < seconds - 1e-9; t += 0.5) {
+        for (int i = 0; i < int(std::lround(seconds / frame)); ++i) {
             CMessageService::ClearRecorded();
-            Step(0.5);
+            Step(frame);
             for (const AppMessage& m : CMessageService::GetRecorded())
                 if (m.uMsg == WM_APP_TAKE_PHOTO) {
                     EXPECT_FALSE(m.bPosted) << "sent, so the photo is taken before the aircraft moves on";
@@ -70,6 +72,25 @@ TEST_F(PhotoOpCheckTest, anAircraftInViewAsksOnEntryThenJustAfterEachThirtySecon
         const float gap = m_requests[i].time - m_requests[i - 1].time;
         EXPECT_GT(gap, 30.0f) << "never twice within 30 s";
         EXPECT_LE(gap, 30.5f) << "at the first step after the 30 s";
+    }
+}
+
+TEST_F(PhotoOpCheckTest, aNarrowWindowCrossedWithinOneFrameIsStillPhotographedOnce)
+{
+    // Twenty units beside the route, a window of a fortieth of a radian
+    // straight across it: the aircraft crosses it in a sixth of a second,
+    // some 1.6 s after the launch.
+    for (const double frame : {1.0 / 30.0, 0.25, 1.0, 2.0}) {
+        SCOPED_TRACE(frame);
+        CFlight* flight = Launch(Straight({CWaypoint::kFormationFront, 100.0f, 1}));
+        auto* photoOp = new CPhotoOp(56, 180, CPhotoOp::kUnlimitedDistance | CPhotoOp::kBearingWindow, 1.5583f,
+                                     1.5833f, 1, 0);
+        Fly(flight, 4, frame);
+        ASSERT_EQ(1u, m_requests.size());
+        EXPECT_EQ(photoOp, m_requests[0].photoOp);
+        m_requests.clear();
+        delete flight;
+        delete photoOp;
     }
 }
 

@@ -190,9 +190,10 @@ TEST_F(TinyTest, aFigureBlockedByAnotherStopsLoitersFourSecondsAndChoosesAgainAf
     Step(0.1f);
     EXPECT_EQ(CTiny::kStateLoiter, walker->GetState());
     EXPECT_NEAR(20, Where(walker).x, 1e-5) << "it stays where it is";
-    EXPECT_NEAR(m_time + CTiny::kLoiterSeconds, walker->GetLoiterUntil(), 1e-4);
-    EXPECT_NEAR(m_time + CTiny::kChoiceDelay, walker->GetNextChoiceTime(), 1e-4);
-    const float stopped = m_time;
+    // It stopped in the first thirtieth of the frame.
+    const float stopped = m_time - 0.1f + 1.0f / 30.0f;
+    EXPECT_NEAR(stopped + CTiny::kLoiterSeconds, walker->GetLoiterUntil(), 1e-4);
+    EXPECT_NEAR(stopped + CTiny::kChoiceDelay, walker->GetNextChoiceTime(), 1e-4);
     while (m_time < stopped + 3.85f) {
         Step(0.1f);
         ASSERT_EQ(target, walker->GetTarget()) << m_time;
@@ -228,6 +229,45 @@ TEST_F(TinyTest, aFigureTurnsTowardItsTargetAtMostOnePointThreeRadiansASecond)
     while (m_time < 2.0f)
         Step(0.1f);
     EXPECT_NEAR(std::atan2(28 - Where(tiny).y, 20 - Where(tiny).x), Heading(tiny), 0.05f);
+}
+
+TEST_F(TinyTest, aSlowMachineStopsAndReachesWhereAFastOneDoes)
+{
+    // Two seconds in frames of a thirtieth, a quarter, one and two seconds:
+    // a figure walking at one that stands in its way stops as near it, and
+    // one with a clear way reaches its target.
+    struct Run {
+        int state;
+        D3DXVECTOR2 end;
+    };
+    auto walk = [this](float frame, bool bBlocked) {
+        CAnimatedMeshProperties* record = Wanderer();
+        CTiny* walker = Make(record);
+        const float r = walker->GetAnimatedMesh()->GetScaledRadius();
+        Stand(walker, 20, 20, {23, 20, 0});
+        if (bBlocked) {
+            // Standing still on its own target, so it does not even turn.
+            CTiny* stander = Make(record);
+            Stand(stander, 20 + 2 * r, 20.1f, {20 + 2 * r, 20.1f, 0});
+            stander->SetState(CTiny::kStateLoiter);
+        }
+        for (int i = 0; i < int(std::lround(2.0f / frame)); ++i)
+            Step(frame);
+        const Run run{walker->GetState(), Where(walker)};
+        CGameObject::DeleteAll();
+        return run;
+    };
+    for (const bool bBlocked : {true, false}) {
+        SCOPED_TRACE(bBlocked ? "blocked" : "clear");
+        const Run quick = walk(1.0f / 30.0f, bBlocked);
+        for (const float frame : {0.25f, 1.0f, 2.0f}) {
+            SCOPED_TRACE(frame);
+            const Run slow = walk(frame, bBlocked);
+            EXPECT_EQ(quick.state, slow.state);
+            const D3DXVECTOR2 apart = slow.end - quick.end;
+            EXPECT_LE(D3DXVec2Length(&apart), 0.1f);
+        }
+    }
 }
 
 class TinyFootstepsTest : public TinyTest {

@@ -251,6 +251,22 @@ public:
 protected:
     // The frame update stores the master timer's reading here once a frame.
     static void SetSimulationTime(float fTime, float fElapsedTime, float fTimeRate);
+    // The longest time one step of a mover that runs in slices may cover.
+    static constexpr float kLongestStep = 1.0f / 30.0f;
+    // A mover whose step decides something from where the step ends (a
+    // strike, a waypoint entered, a body resting on its springs) runs a long
+    // frame as several steps of at most kLongestStep, so a slow machine
+    // decides what a fast one does. While fnStep runs, GetTime and
+    // GetElapsedTime give its own step's end and length; the frame's are back
+    // afterwards. fnStep returns false to leave the rest of the frame
+    // unstepped (the mover stopped, or deleted itself).
+    static void StepInSlices(const std::function<bool()>& fnStep);
+    // The same from fSince on, for a mover that began after the frame did
+    // (made by another mover's step inside the frame, or inside the last one
+    // and first stepped now): it covers the time from its start, no more and
+    // no less; nothing when it began at the frame's end. A fSince after the
+    // frame's end (a clock set back) covers the frame.
+    static void StepInSlices(const std::function<bool()>& fnStep, float fSince);
 
     // Classes whose Pick uses IntersectRayBox pass this as the hit point.
     D3DXVECTOR3* GetReferencePointField() { return &m_vReferencePoint; }
@@ -259,6 +275,7 @@ protected:
     void SetUUID(const UUID& id) { m_Uuid = id; }
 
 private:
+    static void StepSpanInSlices(const std::function<bool()>& fnStep, float dt);
     struct TransparentEntry {
         CGameObject* pObject;
         float fDistance;

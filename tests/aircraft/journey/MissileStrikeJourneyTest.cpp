@@ -1,11 +1,13 @@
 // A missile covers many times a small target's size in a slow frame. Slowed
-// to 4 frames a second, with the fastest missile the Missile Physics dialog
-// makes (full thrust, least drag), the test missile (Insert) fired at the
-// selected hut in tessivar.scn must still strike it, though no frame ends
-// with the missile inside the hut.
+// to 4 frames a second, and to one frame in two seconds, with the fastest
+// missile the Missile Physics dialog makes (full thrust, least drag), the
+// test missile (Insert) fired at the selected hut in tessivar.scn must
+// still strike it, though no frame ends with the missile inside the hut.
 #include "support/StrikeScene.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -29,10 +31,13 @@ void MakeMissilesFast(JourneyProgram& program)
     program.Key("Home");
 }
 
-TEST(MissileStrikeJourney, aFastTestMissileStrikesTheSelectedHutAtFourFramesASecond)
+// Milliseconds a frame takes at least.
+class MissileStrikeJourney : public testing::TestWithParam<int> {};
+
+TEST_P(MissileStrikeJourney, aFastTestMissileStrikesTheSelectedHutHoweverSlowTheFrames)
 {
     JourneyOptions options;
-    options.environment.push_back("BRELMORA_FRAME_MS=250");
+    options.environment.push_back("BRELMORA_FRAME_MS=" + std::to_string(GetParam()));
     StrikeScene scene(options);
     ASSERT_TRUE(scene.Start()) << scene.Program().Failure();
     ASSERT_TRUE(scene.SelectTheHut()) << "a click on the hut did not select it";
@@ -42,5 +47,8 @@ TEST(MissileStrikeJourney, aFastTestMissileStrikesTheSelectedHutAtFourFramesASec
     // It reaches the hut within a second; the hut then fades.
     EXPECT_TRUE(scene.WaitUntilTheHutFalls()) << "the missile passed the hut between two frames";
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameMs, MissileStrikeJourney, testing::Values(250, 2000),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
 } // namespace

@@ -1,0 +1,174 @@
+// A slow machine decides what a fast one does: each mover whose step decides
+// an outcome from where the step ends runs the same two seconds of
+// simulated time in frames of a thirtieth of a second, a quarter, one and
+// two seconds, and ends with the same outcome, near where the quick run
+// ends.
+#include "CASAircraftFixture.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using missiletest::kGround;
+
+// What a run decides, and where its mover ends.
+struct Outcome {
+    bool decided = false; // struck, fired
+    int count = 0;        // rounds fired
+    D3DXVECTOR3 end{0, 0, 0};
+};
+
+class LongFrameTest : public castest::CASAircraftTest {
+protected:
+    static constexpr float kRunSeconds = 2.0f;
+
+    // The run's frames, and the collision pass after each as the program
+    // runs it.
+    static void RunFrames(float frame)
+    {
+        const int frames = int(std::lround(kRunSeconds / frame));
+        for (int i = 1; i <= frames; ++i) {
+            Step(10.0f + float(i) * frame, frame);
+            CGameObject::CollideAll();
+        }
+    }
+
+    // An empty scene at the start time, with the same random numbers to
+    // come; the ground goes with the scene's objects, so it comes back too.
+    void StartOver()
+    {
+        CGameObject::DeleteAll();
+        OpenTerrain(400, 400, [](int, int) { return kGround; });
+        Step(10.0f, 0.0f);
+        platform::SRand(1234);
+    }
+
+    // The fastest missile the physics dialog makes: full thrust, least
+    // drag; a trail that outlasts the run, so the missile is there to be
+    // measured.
+    static MissilePhysics FastestMissile()
+    {
+        MissilePhysics physics;
+        physics.Acceleration = 250;
+        physics.Friction = 0.00001f;
+        physics.VoxelLifespan = 10;
+        return physics;
+    }
+    static CMeshObject* Hut()
+    {
+        CMeshProperties::GetByMeshName("Hideout_00")->m_dwFlags |=
+            CMeshProperties::kReactsToCollisions | CMeshProperties::kTakesDamage;
+        return Place("Hideout_00", {150, 100, kGround});
+    }
+    static D3DXVECTOR3 PositionOf(CGameObject* p)
+    {
+        const D3DXMATRIX& m = *p->GetWorldMatrix();
+        return {m._41, m._42, m._43};
+    }
+
+public:
+    // The movers' runs, one a row of the table.
+
+    // The test missile: launched slowly along its nose, as from the camera,
+    // and homing on the hut 70 units ahead.
+    Outcome MissileAtTheHut(float frame)
+    {
+        CMeshObject* hut = Hut();
+        CMissile* missile = Fire({80, 100, kGround + 1}, {1, 0, 0}, FastestMissile(), hut);
+        RunFrames(frame);
+        return {hut->GetOpacity() < 1.0f, 0, PositionOf(missile)};
+    }
+    // Fast, with no target, ten units beside the hut: it strikes nothing.
+    Outcome MissileBesideTheHut(float frame)
+    {
+        CMeshObject* hut = Hut();
+        CMissile* missile = Fire({80, 110, kGround + 1}, {100, 0, 0}, FastestMissile());
+        RunFrames(frame);
+        return {hut->GetOpacity() < 1.0f, 0, PositionOf(missile)};
+    }
+    // Fired down at the ground from 5 units up: it bursts on the ground.
+    Outcome MissileIntoTheGround(float frame)
+    {
+        CMissile* missile = Fire({80, 100, kGround + 5}, {30, 0, -30}, FastestMissile());
+        RunFrames(frame);
+        return {missile->IsExploded() && !missile->IsHit(), 0, PositionOf(missile)};
+    }
+    // Thrown from a hit: it bounces to rest within the run.
+    Outcome BrickFromAHit(float frame)
+    {
+        const D3DXMATRIX at = At({100, 100, kGround + 1});
+        const D3DXVECTOR3 v(2, 0, 0);
+        auto* brick = new CBrick(&at, CMeshProperties::GetByMeshName("Brick0"), &v, 0.1f, 0.2f);
+        RunFrames(frame);
+        return {brick->IsResting(), 0, PositionOf(brick)};
+    }
+    // At 60 units a second the flagged leg (50 to 100 units along) takes
+    // less than a second: it fires the missile however long the frame.
+    Outcome StrikeAircraftOverAShortLaunchLeg(float frame)
+    {
+        CCASAircraft* aircraft = Launch(Route({0, CWaypoint::kFlagLaunchMissile, 0, 0, 0}), 60);
+        RunFrames(frame);
+        return {Count(false) == 1, 0, PositionOf(aircraft)};
+    }
+    // Fired 0.8 s into the run, as the aircraft enters the flagged leg: the
+    // missile flies from there, not from the start of the frame.
+    Outcome StrikeAircraftsMissile(float frame)
+    {
+        Launch(Route({0, CWaypoint::kFlagLaunchMissile, 0, 0, 0}), 60);
+        // Not the last object, so what it fires is stepped in the same frame.
+        Place("Hideout_01", {300, 300, kGround});
+        RunFrames(frame);
+        CMissile* missile = FirstMissile();
+        return {missile != nullptr, 0, missile ? PositionOf(missile) : D3DXVECTOR3(0, 0, 0)};
+    }
+    // A burst of a second and a half fires a round every quarter second,
+    // however few frames it spans.
+    Outcome StrikeAircraftStrafing(float frame)
+    {
+        CCASAircraft* aircraft = Launch(Route({CWaypoint::kFlagFireBullets, 0, 0, 0}), 10);
+        RunFrames(frame);
+        return {Count(false) == 0, Count(true), PositionOf(aircraft)};
+    }
+};
+
+struct Mover {
+    const char* name;
+    Outcome (LongFrameTest::*run)(float frame);
+    bool decides; // what the quick run decides
+    int count;
+    float tolerance; // units from where the quick run ends
+};
+
+TEST_F(LongFrameTest, everyMoverDecidesTheSameInFramesOfAThirtiethAQuarterOneAndTwoSeconds)
+{
+    const Mover movers[] = {
+        {"the test missile at the hut", &LongFrameTest::MissileAtTheHut, true, 0, 2.0f},
+        {"a missile beside the hut", &LongFrameTest::MissileBesideTheHut, false, 0, 5.0f},
+        {"a missile into the ground", &LongFrameTest::MissileIntoTheGround, true, 0, 2.0f},
+        {"a brick from a hit", &LongFrameTest::BrickFromAHit, true, 0, 1.0f},
+        {"a strike aircraft over a short launch leg", &LongFrameTest::StrikeAircraftOverAShortLaunchLeg, true, 0, 1.0f},
+        {"a strike aircraft's missile", &LongFrameTest::StrikeAircraftsMissile, true, 0, 2.0f},
+        {"a strike aircraft strafing", &LongFrameTest::StrikeAircraftStrafing, true, 6, 1.0f},
+    };
+    for (const Mover& mover : movers) {
+        SCOPED_TRACE(mover.name);
+        StartOver();
+        const Outcome quick = (this->*mover.run)(1.0f / 30.0f);
+        ASSERT_EQ(mover.decides, quick.decided);
+        ASSERT_EQ(mover.count, quick.count);
+        for (const float frame : {0.25f, 1.0f, 2.0f}) {
+            SCOPED_TRACE("frames of " + std::to_string(frame) + " s");
+            StartOver();
+            const Outcome slow = (this->*mover.run)(frame);
+            EXPECT_EQ(quick.decided, slow.decided);
+            EXPECT_EQ(quick.count, slow.count);
+            const D3DXVECTOR3 apart = slow.end - quick.end;
+            EXPECT_LE(D3DXVec3Length(&apart), mover.tolerance)
+                << "ends at " << slow.end.x << ", " << slow.end.y << ", " << slow.end.z << " against "
+                << quick.end.x << ", " << quick.end.y << ", " << quick.end.z;
+        }
+    }
+}
+
+} // namespace
