@@ -64,6 +64,11 @@ fi
 # there (scripts/test_guards.sh).
 brelmora_guards_start
 
+# Mesa's software rasteriser draws on a thread per core by default. The tests
+# run a program or a server per core already, and those threads only contend:
+# one each draws the same frames for about a quarter less processor time.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
+
 # The plain build holds the gl tests and the journeys. The journeys run after
 # the gl tests, each on a desktop of its own, so that the gl tests' servers
 # and the journeys' desktops do not load the machine at once. ctest's
