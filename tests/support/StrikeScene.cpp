@@ -87,6 +87,10 @@ void StrikeScene::OpenRFSourceProperties() { ClickTheRFSourceMast(m_program); }
 
 bool StrikeScene::SelectTheHut()
 {
+    // The view has the keyboard first: a click that also activates the main
+    // window races the window manager's activation against the program's
+    // own of Mesh properties, which a loaded machine now and then loses.
+    m_program.Focus(m_program.MainWindow());
     ClickTheHut(m_program);
     return m_program.WaitForOpenedWindow("^Mesh properties$") != 0;
 }
