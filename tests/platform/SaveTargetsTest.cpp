@@ -73,8 +73,8 @@ bool SaveVideo(const std::string& path, std::string* pReason)
 {
     platform::capture::AviWriter writer;
     const std::vector<std::uint8_t> frame(8 * 3 * 4, 0x40);
-    const bool saved = writer.Open(path) && writer.SetFormat(8, 4, 10) && writer.WriteFrame(frame.data(), frame.size())
-                       && writer.Close();
+    const bool saved = writer.Open(path) && writer.CreateStream() && writer.SetFormat(8, 4, 10)
+                       && writer.WriteFrame(frame.data(), frame.size()) && writer.Close();
     *pReason = writer.GetError();
     return saved;
 }
