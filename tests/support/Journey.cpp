@@ -119,9 +119,12 @@ QImage ToImage(XImage* image)
 // The program draws as fast as the machine lets it, and journeys run side by
 // side: unpaced, each program's frames take whatever the others leave, which
 // is the whole machine however few frames a journey waits for. A journey
-// plays a user's machine of 20 frames a second, unless it asks for another.
+// plays a user's machine at the slow end of software rendering, 5 frames a
+// second, unless it asks for another: a frame of the demo costs the
+// rasteriser most of a core's 1/15 s, so a faster pace only draws more
+// frames that no step looks at, and what a journey judges holds at any pace.
 constexpr const char* kFramePeriodVariable = "BRELMORA_FRAME_MS";
-constexpr std::chrono::milliseconds kJourneyFramePeriod = 50ms;
+constexpr std::chrono::milliseconds kJourneyFramePeriod = 200ms;
 
 bool SetsVariable(const std::vector<std::string>& environment, const std::string& name)
 {
