@@ -147,23 +147,26 @@ TEST(GatePostJourney, aVehicleDrivenHeadOnIntoAPostStopsAndReversesAway)
 // slow it swung to and fro for ever, the camera swinging with it.
 TEST(GatePostJourney, aVehicleRollingBackDownIntoAHollowComesToRest)
 {
-    JourneyProgram program(racejourney::FixedStepOptions());
+    // Some 22 s of driving and rolling: steps of 40 ms, which the vehicle
+    // drives as two of 20 ms, draw half the frames of the usual step.
+    constexpr int kStepMs = 40;
+    JourneyProgram program(racejourney::FixedStepOptions(kStepMs));
     ASSERT_TRUE(StartCourse(program)) << program.Failure();
     program.Key("d");
     ASSERT_TRUE(WaitUntilTheViewSettles(program)) << "the vehicle did not stand still at the start";
     program.KeyDown("KP_8");
-    ASSERT_TRUE(racejourney::WaitSimulated(program, 1.3)) << "the program stopped drawing";
+    ASSERT_TRUE(racejourney::WaitSimulated(program, 1.3, kStepMs)) << "the program stopped drawing";
     program.KeyDown("KP_6");
-    ASSERT_TRUE(racejourney::WaitSimulated(program, 1.5)) << "the program stopped drawing";
+    ASSERT_TRUE(racejourney::WaitSimulated(program, 1.5, kStepMs)) << "the program stopped drawing";
     program.KeyUp("KP_6");
-    ASSERT_TRUE(racejourney::WaitSimulated(program, 1.5)) << "the program stopped drawing";
+    ASSERT_TRUE(racejourney::WaitSimulated(program, 1.5, kStepMs)) << "the program stopped drawing";
     program.KeyUp("KP_8");
     // Let go at about 40 km/h above the hollow, it climbs the far side,
     // rolls back and rests some 11 s after the last key; by 15 s the view
     // must hold still for three more.
-    ASSERT_TRUE(racejourney::WaitSimulated(program, 15)) << "the program stopped drawing";
+    ASSERT_TRUE(racejourney::WaitSimulated(program, 15, kStepMs)) << "the program stopped drawing";
     const QImage settled = program.Screenshot(ViewArea(program));
-    ASSERT_TRUE(racejourney::WaitSimulated(program, 3)) << "the program stopped drawing";
+    ASSERT_TRUE(racejourney::WaitSimulated(program, 3, kStepMs)) << "the program stopped drawing";
     const QImage later = program.Screenshot(ViewArea(program));
     EXPECT_TRUE(StandsStill(settled, later)) << "let go, the view still changed by " << ChangedShare(settled, later)
                                              << " in three seconds";
