@@ -30,7 +30,9 @@ void CGameObject::StepSpanInSlices(const std::function<bool()>& fnStep, float dt
     const float fEnd = s_fTime, fFrame = s_fElapsedTime, fRate = s_fTimeRate;
     // A frame a rounding error longer than a step is one step.
     const float slices = std::ceil(dt / kLongestStep - kRounding);
-    const int n = std::clamp(int(slices), 1, kMostSlices);
+    // Held in float first: a span that is not a number or out of int's range
+    // is no count of steps.
+    const int n = slices > 1.0f ? int(std::min(slices, float(kMostSlices))) : 1;
     if (n == 1 && dt == fFrame) {
         fnStep();
         return;
