@@ -31,7 +31,8 @@ brelmora_phase build brelmora_build -DBRELMORA_TESTS=ON -DBRELMORA_TEST_LABELS="
 # rasteriser under the sanitizers is slow and not ours); the demo's assets
 # are the ones the plain build made. As in the plain build the test
 # programs' own files are not optimised. It is configured here, so that the
-# check below finds its batches, and built after the plain build's tests.
+# check of files compiled alone finds its batches, and built beside the
+# plain build's tests.
 sanitize_build="$BRELMORA_ROOT/build-sanitize"
 sanitize_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 CC=clang CXX=clang++ cmake -S "$BRELMORA_ROOT" -B "$sanitize_build" -G Ninja \
@@ -44,12 +45,21 @@ CC=clang CXX=clang++ cmake -S "$BRELMORA_ROOT" -B "$sanitize_build" -G Ninja \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
     "-DCMAKE_EXE_LINKER_FLAGS=$sanitize_flags" "-DCMAKE_SHARED_LINKER_FLAGS=$sanitize_flags" >/dev/null
 
-# The batches hide a file that compiles only beside its batch-mates, which
-# an ordinary build without batches then stops on: the files of the change
-# are compiled each on its own (scripts/compile_alone.sh says which), with
-# the command of the first of the two builds that batches them.
-BRELMORA_ALONE_BUILDS="$BRELMORA_BUILD $sanitize_build" \
-    brelmora_phase alone "$BRELMORA_ROOT/scripts/compile_alone.sh"
+# What needs no display runs beside the tests below, at low priority (see
+# brelmora_background_start in scripts/common.sh): the sanitizer build, and
+# the files of the change compiled each on its own. The batches hide a file
+# that compiles only beside its batch-mates, which an ordinary build without
+# batches then stops on: scripts/compile_alone.sh says which files it
+# checks, each with the command of the first of the two builds that batches
+# it. Without ctest arguments the tests of the plain build leave a core
+# idle most of their time, which these fill.
+build_beside_tests() {
+    ASAN_OPTIONS=detect_leaks=0 brelmora_phase sanitizer-build \
+        cmake --build "$sanitize_build" --parallel "$(nproc)"
+    BRELMORA_ALONE_BUILDS="$BRELMORA_BUILD $sanitize_build" \
+        brelmora_phase alone "$BRELMORA_ROOT/scripts/compile_alone.sh"
+}
+brelmora_background_start "$BRELMORA_BUILD/beside-tests.log" build_beside_tests
 
 # A comma-decimal locale of our own, so number formatting is tested under it
 # without touching the machine's locales.
@@ -95,8 +105,7 @@ fi
 # errors are what this run is for. The allocator keeps ten frames of each
 # allocation's stack and 64 MB of freed memory, a quarter less work than its
 # defaults: enough to name a misuse and where its memory came from.
-ASAN_OPTIONS=detect_leaks=0 brelmora_phase sanitizer-build \
-    cmake --build "$sanitize_build" --parallel "$(nproc)"
+brelmora_background_wait
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:malloc_context_size=10:quarantine_size_mb=64 \
     UBSAN_OPTIONS=print_stacktrace=1 \
     brelmora_phase sanitizer-tests brelmora_with_display ctest --test-dir "$sanitize_build" \
@@ -104,7 +113,8 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:malloc_context_size=10:quarantine_s
 brelmora_check_after sanitizer-tests
 
 # The fuzz targets, briefly, on the committed seeds (and what earlier runs
-# found); a crash fails the run.
+# found); a crash fails the run. Each runs on one core for its seconds of
+# wall time, so they run a core each, side by side.
 run_fuzz() {
     local target=$1 seconds=$2 seeds=$3
     mkdir -p "$sanitize_build/corpus-$seeds"
@@ -113,26 +123,42 @@ run_fuzz() {
             "$BRELMORA_ROOT/tests/fuzz/corpus/$seeds" >"$sanitize_build/$target.log" 2>&1; then
         tail -n 40 "$sanitize_build/$target.log" >&2
         echo "$target found a crash; the input is in $sanitize_build/" >&2
-        exit 1
+        return 1
     fi
     echo "$target: $(grep -o 'Done [0-9]* runs.*' "$sanitize_build/$target.log")"
 }
 fuzz_all() {
-    run_fuzz fuzz_xml_load 25 xml
-    run_fuzz fuzz_archive_read 12 archive
-    run_fuzz fuzz_x_load 12 x
-    run_fuzz fuzz_console_tokenize 8 console
-    run_fuzz fuzz_simbion_project 8 simbion
-    run_fuzz fuzz_net_message 8 net
-    run_fuzz fuzz_speech_logic 8 speech
-    run_fuzz fuzz_grammar_read 8 grammar
-    run_fuzz fuzz_x_compressed 8 xzip
-    run_fuzz fuzz_amp_record 8 amp
-    run_fuzz fuzz_building_desc 8 building
-    run_fuzz fuzz_particle_file 8 particle
-    run_fuzz fuzz_convoy_manifest 8 convoy
-    run_fuzz fuzz_race_roster 8 roster
-    run_fuzz fuzz_layer_profile 8 layers
+    local target seconds seeds running=0 failed=0 cores
+    cores=$(nproc)
+    while read -r target seconds seeds; do
+        if [ "$running" -ge "$cores" ]; then
+            wait -n || failed=1
+            running=$((running - 1))
+        fi
+        run_fuzz "$target" "$seconds" "$seeds" &
+        running=$((running + 1))
+    done <<'TARGETS'
+fuzz_xml_load 25 xml
+fuzz_archive_read 12 archive
+fuzz_x_load 12 x
+fuzz_console_tokenize 8 console
+fuzz_simbion_project 8 simbion
+fuzz_net_message 8 net
+fuzz_speech_logic 8 speech
+fuzz_grammar_read 8 grammar
+fuzz_x_compressed 8 xzip
+fuzz_amp_record 8 amp
+fuzz_building_desc 8 building
+fuzz_particle_file 8 particle
+fuzz_convoy_manifest 8 convoy
+fuzz_race_roster 8 roster
+fuzz_layer_profile 8 layers
+TARGETS
+    while [ "$running" -gt 0 ]; do
+        wait -n || failed=1
+        running=$((running - 1))
+    done
+    return "$failed"
 }
 brelmora_phase fuzz fuzz_all
 brelmora_check_after fuzz

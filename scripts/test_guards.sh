@@ -25,6 +25,7 @@ brelmora_guards_start() {
 }
 
 brelmora_guards_end() {
+    brelmora_background_stop
     rm -rf "$BRELMORA_TESTS_TMPDIR"
 }
 
