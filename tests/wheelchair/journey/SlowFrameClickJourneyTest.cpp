@@ -36,22 +36,23 @@ TEST(SlowFrameClickJourney, aShortClickStartsTheRoundWhoseClockKeepsTheWallClock
     ASSERT_TRUE(window);
     ASSERT_FALSE(ShowsTheSky(program.Screenshot(*window))) << "the start screen should be up";
 
-    // xdotool's click holds the button for a few milliseconds.
+    // xdotool's click holds the button for a few milliseconds. The round's
+    // clock starts in the first frame after it, not before.
+    const auto clicked = std::chrono::steady_clock::now();
     testsupport::ClickToStart(program, *window);
     const QImage after = program.WaitForPicture(*window, ShowsTheSky);
-    const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(ShowsTheSky(after)) << "the click was lost between two frames";
 
-    // The sky shows part way through the start screen's fade of a second;
-    // the game-over screen hides it part way through its own. A clock held
-    // to a thirtieth of a second a frame would take fifteen times the round.
+    // The game-over screen hides the sky part way through its fade of a
+    // second. A clock held to a thirtieth of a second a frame would take
+    // fifteen times the round.
     const double expected = kRoundSeconds + kBannerSeconds;
     const QImage over = program.WaitForPicture(
         *window, [](const QImage& view) { return !ShowsTheSky(view); },
         std::chrono::milliseconds(static_cast<long>((expected + 20) * 1000)));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
     ASSERT_FALSE(ShowsTheSky(over)) << "the round was not over " << seconds << " s after it started";
-    EXPECT_GT(seconds, expected - 3) << "the round ran out early";
+    EXPECT_GT(seconds, expected - 2) << "the round ran out early";
     EXPECT_LT(seconds, expected + 6) << "the round's clock fell behind the wall clock";
 }
 
