@@ -87,7 +87,9 @@ void CWheelchair::StepOnce(const float* pfAxes, INPUTFLAGS dwFlags)
 {
     const float now = GetTime();
     EndGoldenWhenDue(now);
-    const float dt = GetElapsedTime();
+    // Only a stall of minutes makes longer steps: the chair drives none
+    // longer, and sits out the rest.
+    const float dt = std::min(GetElapsedTime(), kLongestStep);
 
     const CWheelchairPhysics::SETTINGS& physics = CWheelchairPhysics::Get();
     float rate = pfAxes[kDriveAxis] * m_fLastForwardSpeed < 0 || pfAxes[kWheelAxis] < 0 ? physics.fBraking
