@@ -112,6 +112,10 @@ public:
     bool IsOnOrbitMission() const;
     // Photo opportunities fulfilled at the last step.
     int GetPhotoOpEntryCount() const { return int(m_PhotoOps.size()); }
+    // Where the last photo asked for is taken from: the first place on its
+    // step's way that its photo-op is fulfilled from; where the aircraft is
+    // before it asked for any.
+    void GetPhotoPlace(D3DXVECTOR3* pOut);
     // Sends the aircraft away on a secondary mission; true when that emptied
     // and deleted its flight.
     bool AssignSecondaryMission();
@@ -316,9 +320,15 @@ private:
         int nPhotoOpId;
         float fLastTime;
     };
+    // A photo-op fulfilled on the step's way, and the first place there it
+    // is fulfilled from.
+    struct PhotoOpSeen {
+        CPhotoOp* pPhotoOp;
+        D3DXVECTOR3 vPlace;
+    };
     // From: where the step began.
     void CheckPhotoOps(const D3DXVECTOR3& from);
-    std::vector<CPhotoOp*> PhotoOpsSeenOnTheWay(const D3DXVECTOR3& from, const D3DXVECTOR3& to) const;
+    std::vector<PhotoOpSeen> PhotoOpsSeenOnTheWay(const D3DXVECTOR3& from, const D3DXVECTOR3& to) const;
     void RebuildAltitudeBufferForOrbit();
 
     static void UpdateAllNavigation();
@@ -367,6 +377,8 @@ private:
     float m_afTurnHistory[50] = {};
     ALTITUDEBUFFER m_AltitudeBuffer;
     std::vector<PhotoOpEntry> m_PhotoOps;
+    D3DXVECTOR3 m_vPhotoPlace{0, 0, 0};
+    bool m_bPhotoAsked = false;
     LocalPath m_LocalPath;
     int m_bIdealPoint = 0;
     D3DXMATRIX m_matIdealPoint;

@@ -35,20 +35,21 @@ void CDroneAircraft::CheckPhotoOps(const D3DXVECTOR3& from)
     const float t = m_pFlight->GetTimerReading();
     D3DXVECTOR3 position;
     GetPosition(&position);
-    const std::vector<CPhotoOp*> found = PhotoOpsSeenOnTheWay(from, position);
+    const std::vector<PhotoOpSeen> found = PhotoOpsSeenOnTheWay(from, position);
     // A photo-op that stops being fulfilled drops out and loses its time, so
     // it is photographed again at once when it comes back.
     std::vector<PhotoOpEntry> table;
     table.reserve(found.size());
-    for (CPhotoOp* pFound : found) {
-        PhotoOpEntry entry{pFound->GetId(), -FLT_MAX};
+    for (const PhotoOpSeen& seen : found) {
+        PhotoOpEntry entry{seen.pPhotoOp->GetId(), -FLT_MAX};
         for (const PhotoOpEntry& old : m_PhotoOps)
             if (old.nPhotoOpId == entry.nPhotoOpId)
                 entry.fLastTime = old.fLastTime;
         table.push_back(entry);
     }
     m_PhotoOps.swap(table);
-    for (PhotoOpEntry& entry : m_PhotoOps) {
+    for (std::size_t i = 0; i < m_PhotoOps.size(); ++i) {
+        PhotoOpEntry& entry = m_PhotoOps[i];
         if (!(entry.fLastTime + kPhotoInterval < t))
             continue;
         // Looked up again: a photo taken for an earlier entry may have run
@@ -56,21 +57,36 @@ void CDroneAircraft::CheckPhotoOps(const D3DXVECTOR3& from)
         CPhotoOp* pPhotoOp = CPhotoOp::FindById(entry.nPhotoOpId);
         if (!pPhotoOp)
             continue;
+        // Taken from where the photo-op came into view, which a long step
+        // may have carried the aircraft far past: out of a bearing window,
+        // or behind a face.
+        m_vPhotoPlace = found[i].vPlace;
+        m_bPhotoAsked = true;
         SendMessage(GetMainWindow(), WM_APP_TAKE_PHOTO, reinterpret_cast<WPARAM>(this),
                     reinterpret_cast<LPARAM>(pPhotoOp));
         entry.fLastTime = t;
     }
 }
 
-// The photo-ops fulfilled from anywhere on the step's way, in list order.
-// A slow frame carries the aircraft across a narrow bearing window in one
-// step, where a quick one would have seen it; so the way is looked along in
-// short strides. A move far longer than the aircraft can fly in the step
-// (its first placing on the route, a new route) is a jump, and only its end
-// counts.
-std::vector<CPhotoOp*> CDroneAircraft::PhotoOpsSeenOnTheWay(const D3DXVECTOR3& from, const D3DXVECTOR3& to) const
+void CDroneAircraft::GetPhotoPlace(D3DXVECTOR3* pOut)
 {
-    std::vector<D3DXVECTOR3> places{to};
+    if (m_bPhotoAsked)
+        *pOut = m_vPhotoPlace;
+    else
+        GetPosition(pOut);
+}
+
+// The photo-ops fulfilled from anywhere on the step's way, in list order,
+// each with the first place on the way it is fulfilled from. A slow frame
+// carries the aircraft across a narrow bearing window in one step, where a
+// quick one would have seen it; so the way is looked along in short
+// strides. A move far longer than the aircraft can fly in the step (its
+// first placing on the route, a new route) is a jump, and only its end
+// counts.
+std::vector<CDroneAircraft::PhotoOpSeen> CDroneAircraft::PhotoOpsSeenOnTheWay(const D3DXVECTOR3& from,
+                                                                              const D3DXVECTOR3& to) const
+{
+    std::vector<D3DXVECTOR3> places;
     const D3DXVECTOR3 way = to - from;
     const float length = D3DXVec3Length(&way);
     const float reach = kJumpFactor * CTerrain::MetersToGrid(kDroneMaxSpeed) * m_pFlight->GetLastStep();
@@ -80,11 +96,12 @@ std::vector<CPhotoOp*> CDroneAircraft::PhotoOpsSeenOnTheWay(const D3DXVECTOR3& f
         for (int i = 1; i < n; ++i)
             places.push_back(from + way * (float(i) / float(n)));
     }
-    std::vector<CPhotoOp*> found;
+    places.push_back(to);
+    std::vector<PhotoOpSeen> found;
     for (CPhotoOp* p = CPhotoOp::GetFirstPhotoOp(); p; p = p->GetNextPhotoOp())
         for (const D3DXVECTOR3& place : places)
             if (p->IsSatisfiedFrom(&place)) {
-                found.push_back(p);
+                found.push_back({p, place});
                 break;
             }
     return found;

@@ -88,16 +88,32 @@ void CApple::Pick()
     m_vFlightStart = D3DXVECTOR3(m._41, m._42, m._43);
 }
 
+void CApple::LandDue()
+{
+    const float now = GetTime();
+    for (CApple* p = s_pHead; p;) {
+        CApple* pNext = p->m_pNextApple;
+        p->LandIfDue(now);
+        p = pNext;
+    }
+}
+
+bool CApple::LandIfDue(float now)
+{
+    if (m_fPickTime == 0 || m_fPickTime + kFlightSeconds > now)
+        return false;
+    CWheelchair::OnAppleArrived(m_nKind);
+    delete this;
+    return true;
+}
+
 void CApple::FrameMove()
 {
     if (m_fPickTime == 0)
         return;
     const float now = GetTime();
-    if (m_fPickTime + kFlightSeconds <= now) {
-        CWheelchair::OnAppleArrived(m_nKind);
-        delete this;
+    if (LandIfDue(now))
         return;
-    }
     CWheelchair* pChair = CWheelchair::GetWheelchair();
     if (!pChair)
         return;

@@ -27,6 +27,10 @@ public:
     static CApple* GetFirst() { return s_pHead; }
     CApple* GetNextApple() const { return m_pNextApple; }
     static int GetCount();
+    // Every apple whose flight has ended by now reaches the hand. The chair
+    // asks in each of its steps, so an apple lands in the step it is due,
+    // while the grab that won it still runs, however long the frame.
+    static void LandDue();
 
     CApple(const D3DXMATRIX* pWorld, CMeshProperties* pProperties, int nKind);
     ~CApple() override;
@@ -43,6 +47,9 @@ public:
     void SaveToFile(CXmlDocument*, XMLNODE) override {}
 
 private:
+    // True when the flight had ended and the apple is gone.
+    bool LandIfDue(float now);
+
     CApple* m_pPrevApple = nullptr;
     CApple* m_pNextApple = nullptr;
     int m_nKind;

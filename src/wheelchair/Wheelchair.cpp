@@ -16,6 +16,7 @@
 #include "wheelchair/MissingGameData.h"
 #include "wheelchair/WheelchairPhysics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -242,17 +243,17 @@ bool CWheelchair::GetBoundingVolume(BOUNDINGVOLUME* pVolume)
     pVolume->fRadius = GetBoundingSphere(&pVolume->vCenter);
     GetBoundingBox(&pVolume->vBoxMin, &pVolume->vBoxMax);
     pVolume->vBoxMin.z = 0;
-    // The box covers the side the chair moves to, stretched by this frame's
-    // travel.
+    // The box covers the side the chair moves to, stretched by one step's
+    // travel: a long frame moves the chair in several.
     const D3DXMATRIX& m = *GetWorldMatrix();
     const D3DXVECTOR3 x(m._11, m._12, m._13);
-    const float s = D3DXVec3Dot(GetVelocity(), &x);
+    const float s = D3DXVec3Dot(GetVelocity(), &x), dt = std::min(GetElapsedTime(), kLongestStep);
     if (s > 0) {
         pVolume->vBoxMin.x = 0;
-        pVolume->vBoxMax.x += GetElapsedTime() * s;
+        pVolume->vBoxMax.x += dt * s;
     } else if (s < 0) {
         pVolume->vBoxMax.x = 0;
-        pVolume->vBoxMin.x += GetElapsedTime() * s;
+        pVolume->vBoxMin.x += dt * s;
     }
     return true;
 }

@@ -36,8 +36,6 @@ public:
     // The sounds, by index.
     enum Sound { kPickedRed, kPickedRotten, kPickedGolden, kGrunt, kCollision, kTurbo, kMusic, kSoundCount };
     static constexpr int kRecordClass = 31;
-    // Frame times beyond this are simulated as this.
-    static constexpr float kMaxFrameTime = 0.033333335f;
     // A grab reaches this far from the hand.
     static constexpr float kGrabReach = 20.0f;
     static constexpr float kCrossFadeSeconds = 0.25f;
@@ -63,7 +61,8 @@ public:
     CWheelchair(const D3DXVECTOR3* pPosition, CAnimatedMeshProperties* pProperties, float fHeading);
     ~CWheelchair() override;
 
-    // One physics step with the input given.
+    // One frame's physics with the input given, in steps of at most
+    // kLongestStep.
     void Step(const float* pfAxes, INPUTFLAGS dwFlags);
     void GetHandPosition(D3DXVECTOR3* pOut) const;
 
@@ -118,11 +117,14 @@ private:
     void ReadSpeedsFromVelocity();
     void Turn(const float* pfAxes, float dt, bool bEditAllowed);
     void TurnWheels(float dt);
-    void UpdateGolden(float now);
+    void StepOnce(const float* pfAxes, INPUTFLAGS dwFlags);
+    void ShowGoldenWheels();
+    void EndGoldenWhenDue(float now);
     void UpdateAnimation(const float* pfAxes, INPUTFLAGS dwFlags);
     int ChooseAnimation(const float* pfAxes, int nCandidate) const;
     void CrossFadeTo(bool bRestart);
     void AdvanceAnimationClock(float dt);
+    void PoseBody();
     void TurnWheelBones();
     void TurnWheelBone(ANIMATEDFRAME* pBone, float fWheelAngle);
     void DrawShadow(IDirect3DDevice9* pDevice);

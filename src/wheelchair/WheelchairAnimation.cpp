@@ -81,6 +81,9 @@ void CWheelchair::UpdateAnimation(const float* pfAxes, INPUTFLAGS dwFlags)
         if (m_dAnimationTime < m_dGrabEndTime)
             return;
         if (m_nCurrentAnimation == kGrabStart) {
+            // The reach ends inside the frame: the hand is where it is now,
+            // not where the last drawing left it.
+            PoseBody();
             D3DXVECTOR3 hand;
             GetHandPosition(&hand);
             float distance = 0;
@@ -124,11 +127,10 @@ int CWheelchair::ChooseAnimation(const float* pfAxes, int nCandidate) const
     return nCandidate;
 }
 
+// The body moves on with the physics step that drove it, so a reach lasts
+// as long at any frame rate and ends in the step it ends in.
 void CWheelchair::AdvanceAnimationClock(float dt)
 {
-    // Only the main camera's pass moves the body on, once a frame.
-    if (CCamera::GetCurrentCamera() != CCamera::GetMainCamera())
-        return;
     double step = dt;
     switch (m_nCurrentAnimation) {
     case kMoveForward:
@@ -144,12 +146,15 @@ void CWheelchair::AdvanceAnimationClock(float dt)
     m_dAnimationTime += step;
 }
 
-void CWheelchair::Render(IDirect3DDevice9* pDevice)
+// The bones take this chair's pose at its place; the hand, the held apples
+// and the driver's view follow.
+void CWheelchair::PoseBody()
 {
-    AdvanceAnimationClock(GetElapsedTime());
     CAnimatedMesh* pMesh = GetAnimatedMesh();
     if (!m_pAnimationController || !pMesh)
         return;
+    // The bones are the mesh's, shared with any other figure drawn from it.
+    m_pAnimationController->AdvanceTime(0, nullptr);
     pMesh->SetEffectParameters(GetWorldMatrix());
     if (m_pHandFrame) {
         MatrixNormalizeAxes(&m_matHand, &m_pHandFrame->CombinedTransformationMatrix, 1.0f);
@@ -161,6 +166,14 @@ void CWheelchair::Render(IDirect3DDevice9* pDevice)
         MatrixNormalizeAxes(&m_matFirstPerson, &m_pHeadFrame->CombinedTransformationMatrix, 1.0f);
         MatrixRotateLocalAxes(&m_matFirstPerson, -kPi / 2, 0, 0);
     }
+}
+
+void CWheelchair::Render(IDirect3DDevice9* pDevice)
+{
+    CAnimatedMesh* pMesh = GetAnimatedMesh();
+    if (!m_pAnimationController || !pMesh)
+        return;
+    PoseBody();
     D3DXVECTOR3 center;
     const float radius = GetBoundingSphere(&center);
     const CCamera* pCamera = CCamera::GetCurrentCamera();

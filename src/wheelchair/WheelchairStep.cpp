@@ -14,6 +14,7 @@
 #include "platform/win/WindowMessages.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/GroundEdge.h"
+#include "wheelchair/Apple.h"
 #include "wheelchair/WheelchairPhysics.h"
 
 #include <algorithm>
@@ -63,13 +64,32 @@ void CWheelchair::FrameMove()
 
 void CWheelchair::Step(const float* pfAxes, INPUTFLAGS dwFlags)
 {
-    const float now = GetTime();
     if (s_apSounds[kMusic] && CSound::IsListed(s_apSounds[kMusic]) && !s_apSounds[kMusic]->IsPlaying())
         s_apSounds[kMusic]->Play(0.7f, 0.0f, 1);
-    UpdateGolden(now);
-    // Every object after the chair in this frame sees the limit too.
-    const float dt = std::min(GetElapsedTime(), kMaxFrameTime);
-    SetSimulationTime(now, dt, GetTimeRate());
+    ShowGoldenWheels();
+    // The physics stays stable only in short steps, and a slow machine must
+    // drive as a quick one: a long frame runs as several steps of at most
+    // kLongestStep. Everyone else sees the frame as it is. The wheel's
+    // notches and the grab key came once in the frame: the first step takes
+    // them.
+    float axes[kInputAxisCount];
+    std::copy(pfAxes, pfAxes + kInputAxisCount, axes);
+    INPUTFLAGS flags = dwFlags;
+    StepInSlices([&] {
+        StepOnce(axes, flags);
+        axes[kWheelAxis] = 0;
+        flags &= ~INPUT_RESET_VEHICLE;
+        return true;
+    });
+}
+
+void CWheelchair::StepOnce(const float* pfAxes, INPUTFLAGS dwFlags)
+{
+    const float now = GetTime();
+    EndGoldenWhenDue(now);
+    // Only a stall of minutes makes longer steps: the chair drives none
+    // longer, and sits out the rest.
+    const float dt = std::min(GetElapsedTime(), kLongestStep);
 
     const CWheelchairPhysics::SETTINGS& physics = CWheelchairPhysics::Get();
     float rate = pfAxes[kDriveAxis] * m_fLastForwardSpeed < 0 || pfAxes[kWheelAxis] < 0 ? physics.fBraking
@@ -87,10 +107,12 @@ void CWheelchair::Step(const float* pfAxes, INPUTFLAGS dwFlags)
     Turn(pfAxes, dt, bEditAllowed);
     TurnWheels(dt);
     UpdateAnimation(pfAxes, dwFlags);
+    CApple::LandDue();
     UpdateAppleTrail();
+    AdvanceAnimationClock(dt);
 }
 
-void CWheelchair::UpdateGolden(float now)
+void CWheelchair::ShowGoldenWheels()
 {
     if (!m_bGoldenActive)
         return;
@@ -104,7 +126,11 @@ void CWheelchair::UpdateGolden(float now)
         const D3DXVECTOR3 at(w._41, w._42, w._43);
         new CParticleSystem(&at, &velocity, 1.0f, "MagicianGolden.par");
     }
-    if (now - m_fGoldenStart > kGoldenSeconds) {
+}
+
+void CWheelchair::EndGoldenWhenDue(float now)
+{
+    if (m_bGoldenActive && now - m_fGoldenStart > kGoldenSeconds) {
         m_bGoldenActive = 0;
         m_fSpeedFactor = 1.0f;
     }

@@ -1,10 +1,19 @@
 // A slow machine decides what a fast one does: each mover whose step decides
-// an outcome from where the step ends runs the same two seconds of
-// simulated time in frames of a thirtieth of a second, a quarter, one and
-// two seconds, and ends with the same outcome, near where the quick run
-// ends.
+// an outcome from where the step ends runs the same span of simulated time
+// (two seconds, or what its story takes) in frames of a thirtieth of a
+// second, a quarter, one and two seconds, and ends with the same outcome,
+// near where the quick run ends.
 #include "CASAircraftFixture.h"
+#include "FlightFixture.h"
 
+#include "app/services/AppMessages.h"
+#include "app/services/MessageService.h"
+#include "mission/PhotoOp.h"
+#include "view/CountdownTimer.h"
+#include "wheelchair/Apple.h"
+#include "wheelchair/WheelchairFixture.h"
+
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -14,10 +23,31 @@ using missiletest::kGround;
 
 // What a run decides, and where its mover ends.
 struct Outcome {
-    bool decided = false; // struck, fired
-    int count = 0;        // rounds fired
+    bool decided = false; // struck, fired, picked, photographed
+    int count = 0;        // rounds fired, apples scored, photos
     D3DXVECTOR3 end{0, 0, 0};
+    float clock = 0; // the round's clock left
 };
+
+// The quick run's outcome, and the same from every slower frame.
+void ExpectTheSameInLongFrames(const std::function<Outcome(float frame)>& run, bool decides, int count,
+                               float tolerance)
+{
+    const Outcome quick = run(1.0f / 30.0f);
+    ASSERT_EQ(decides, quick.decided);
+    ASSERT_EQ(count, quick.count);
+    for (const float frame : {0.25f, 1.0f, 2.0f}) {
+        SCOPED_TRACE("frames of " + std::to_string(frame) + " s");
+        const Outcome slow = run(frame);
+        EXPECT_EQ(quick.decided, slow.decided);
+        EXPECT_EQ(quick.count, slow.count);
+        const D3DXVECTOR3 apart = slow.end - quick.end;
+        EXPECT_LE(D3DXVec3Length(&apart), tolerance)
+            << "ends at " << slow.end.x << ", " << slow.end.y << ", " << slow.end.z << " against " << quick.end.x
+            << ", " << quick.end.y << ", " << quick.end.z;
+        EXPECT_NEAR(quick.clock, slow.clock, 0.01f);
+    }
+}
 
 class LongFrameTest : public castest::CASAircraftTest {
 protected:
@@ -153,22 +183,99 @@ TEST_F(LongFrameTest, everyMoverDecidesTheSameInFramesOfAThirtiethAQuarterOneAnd
     };
     for (const Mover& mover : movers) {
         SCOPED_TRACE(mover.name);
-        StartOver();
-        const Outcome quick = (this->*mover.run)(1.0f / 30.0f);
-        ASSERT_EQ(mover.decides, quick.decided);
-        ASSERT_EQ(mover.count, quick.count);
-        for (const float frame : {0.25f, 1.0f, 2.0f}) {
-            SCOPED_TRACE("frames of " + std::to_string(frame) + " s");
-            StartOver();
-            const Outcome slow = (this->*mover.run)(frame);
-            EXPECT_EQ(quick.decided, slow.decided);
-            EXPECT_EQ(quick.count, slow.count);
-            const D3DXVECTOR3 apart = slow.end - quick.end;
-            EXPECT_LE(D3DXVec3Length(&apart), mover.tolerance)
-                << "ends at " << slow.end.x << ", " << slow.end.y << ", " << slow.end.z << " against "
-                << quick.end.x << ", " << quick.end.y << ", " << quick.end.z;
-        }
+        ExpectTheSameInLongFrames(
+            [&](float frame) {
+                StartOver();
+                return (this->*mover.run)(frame);
+            },
+            mover.decides, mover.count, mover.tolerance);
     }
+}
+
+// The wheelchair: the forward key held for two seconds from rest, then the
+// grab key as the chair rolls on, a good apple hanging within reach of where
+// the reach ends and a rotten one beyond it; the round's clock running
+// throughout. The apple flies to the hand and scores 1.75 s later.
+class ChairLongFrameTest : public wheelchairtest::WheelchairTest {
+protected:
+    static constexpr float kRunSeconds = 8.0f;
+    static constexpr float kAppleX = 130.0f;
+    static constexpr float kAppleZ = 10.0f;
+
+    Outcome DriveUpAndGrab(float frame)
+    {
+        // A scene of its own: a new main camera, an empty row.
+        CGameObject::DeleteAll();
+        CCamera::DeleteAll();
+        m_camera = new CCamera(CCamera::kKindMain, CCamera::kModeDefault, nullptr, 0, nullptr, nullptr, nullptr, 0.0f);
+        m_camera->UpdateProjectionMatrix();
+        m_camera->MakeCurrent();
+        CWheelchairHUD::ClearEntries();
+        CWheelchair::ResetClassState();
+        Step(0, 0);
+        const D3DXVECTOR3 start(100, 100, 0);
+        CWheelchair* chair = CWheelchair::Create(&start, 0);
+        new CWheelchairHUD();
+        auto* clock = new CCountdownTimer();
+        CCountdownTimer::StartRunning();
+        const D3DXVECTOR3 good(kAppleX, 100, kAppleZ), rotten(kAppleX + 40, 100, kAppleZ);
+        CApple::Create(&good, CApple::kGood);
+        CApple::Create(&rotten, CApple::kRotten);
+        const int frames = int(std::lround(kRunSeconds / frame));
+        for (int i = 1; i <= frames; ++i) {
+            const float t = float(i) * frame;
+            s_axes[0] = t <= 2.0f + 1e-4f ? 1.0f : 0.0f;
+            // Pressed once, in the first frame after the key is let go.
+            s_flags = t > 2.0f + 1e-4f && t <= 2.0f + frame + 1e-4f ? INPUT_RESET_VEHICLE : 0;
+            Step(t, frame);
+        }
+        s_axes[0] = 0;
+        s_flags = 0;
+        const D3DXMATRIX& m = *chair->GetWorldMatrix();
+        return {CApple::GetCount() == 1, CWheelchairHUD::GetEntryCount(), {m._41, m._42, m._43},
+                clock->GetRemaining()};
+    }
+};
+
+TEST_F(ChairLongFrameTest, theChairDrivesGrabsAndScoresTheSameInFramesOfAThirtiethAQuarterOneAndTwoSeconds)
+{
+    ExpectTheSameInLongFrames([this](float frame) { return DriveUpAndGrab(frame); }, true, 1, 0.5f);
+}
+
+// An aircraft crossing a narrow bearing window inside one step is
+// photographed from where it met the window, not from where the step ended.
+class PhotoLongFrameTest : public flighttest::FlightTest {
+protected:
+    Outcome AcrossANarrowWindow(float frame)
+    {
+        CFlight* flight = Launch(Straight({CWaypoint::kFormationFront, 100.0f, 1}));
+        // Twenty units beside the route, a fortieth of a radian straight
+        // across it: crossed in a sixth of a second, 1.6 s after the launch.
+        auto* photoOp = new CPhotoOp(56, 180, CPhotoOp::kUnlimitedDistance | CPhotoOp::kBearingWindow, 1.5583f,
+                                     1.5833f, 1, 0);
+        Outcome outcome;
+        CMessageService::SetRecording(true);
+        for (int i = 0; i < int(std::lround(4.0f / frame)); ++i) {
+            CMessageService::ClearRecorded();
+            Step(frame);
+            for (const AppMessage& m : CMessageService::GetRecorded())
+                if (m.uMsg == WM_APP_TAKE_PHOTO && m.lParam == reinterpret_cast<LPARAM>(photoOp)) {
+                    ++outcome.count;
+                    reinterpret_cast<CDroneAircraft*>(m.wParam)->GetPhotoPlace(&outcome.end);
+                    outcome.decided = photoOp->IsSatisfiedFrom(&outcome.end);
+                }
+        }
+        CMessageService::SetRecording(false);
+        CMessageService::ClearRecorded();
+        delete flight;
+        delete photoOp;
+        return outcome;
+    }
+};
+
+TEST_F(PhotoLongFrameTest, aWindowMetInsideALongFrameIsPhotographedFromWhereItWasMet)
+{
+    ExpectTheSameInLongFrames([this](float frame) { return AcrossANarrowWindow(frame); }, true, 1, 0.5f);
 }
 
 } // namespace

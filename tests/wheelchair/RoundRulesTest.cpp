@@ -146,6 +146,22 @@ TEST_F(RoundRulesTest, theClockRunsOnlyAfterTheStartClickAndNotWhilePaused)
     EXPECT_FALSE(CWheelchairHUD::IsStartScreenShown());
 }
 
+TEST_F(RoundRulesTest, besideTheChairTheClockKeepsTimeAtAnyFrameRate)
+{
+    const D3DXVECTOR3 at(100, 100, 0);
+    ASSERT_NE(nullptr, CWheelchair::Create(&at, 0));
+    Click(true);
+    Step(0.1f, 0.1f);
+    Click(false);
+    for (const float frame : {1.0f / 60.0f, 0.25f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(frame);
+        const float before = m_timer->GetRemaining(), from = m_time;
+        RunUntil(m_time + 4, frame);
+        ASSERT_GT(m_time - from, 3.9f);
+        EXPECT_NEAR(before - (m_time - from), m_timer->GetRemaining(), 0.01f);
+    }
+}
+
 TEST_F(RoundRulesTest, aRoundEndsFiveSecondsAfterItsOutcomeReloadsOnceAndRestartsOnAClick)
 {
     Click(true);

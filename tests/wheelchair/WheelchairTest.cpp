@@ -1,6 +1,6 @@
 // The wheelchair on the null device with the demo's own chair: its physics
-// step (frame time limit, dead zone, braking, top speed, collisions), the
-// grab and its animations, and its scene element.
+// step (long frames in short steps, dead zone, braking, top speed,
+// collisions), the grab and its animations, and its scene element.
 #include "WheelchairFixture.h"
 
 #include "app/audio/Sound.h"
@@ -15,22 +15,39 @@
 #include "wheelchair/Apple.h"
 #include "wheelchair/WheelchairHUD.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 namespace wheelchairtest {
 namespace {
 
-// An object after the chair in the list, noting the frame time it sees.
+// An object after the chair in the list, far from it on the moving list:
+// it notes the frame time it sees, and the steps the chair's collision test
+// asks it about.
 class CTimeWitness : public CGameObject {
 public:
-    CTimeWitness() : CGameObject(0xFFFFFFFF) {}
+    CTimeWitness() : CGameObject(0xFFFFFFFF) { AddToMovingList(); }
     void FrameMove() override { m_fSeen = GetElapsedTime(); }
+    bool GetBoundingVolume(BOUNDINGVOLUME* pVolume) override
+    {
+        ++m_nSteps;
+        m_fLongestStep = std::max(m_fLongestStep, GetElapsedTime());
+        m_fStepped += GetElapsedTime();
+        pVolume->vCenter = D3DXVECTOR3(0, 0, 0);
+        pVolume->fRadius = 1;
+        pVolume->vBoxMin = D3DXVECTOR3(-1, -1, 0);
+        pVolume->vBoxMax = D3DXVECTOR3(1, 1, 1);
+        return true;
+    }
     void DeleteDeviceObjects() override {}
     void InvalidateDeviceObjects() override {}
     void Render(IDirect3DDevice9*) override {}
     HRESULT RestoreDeviceObjects(IDirect3DDevice9*) override { return S_OK; }
     float m_fSeen = -1;
+    int m_nSteps = 0;
+    float m_fLongestStep = 0;
+    float m_fStepped = 0;
 };
 
 // A still block on the moving list, for the chair to run into.
@@ -76,15 +93,25 @@ protected:
     }
 };
 
-TEST_F(WheelchairStepTest, aLongFrameIsSimulatedAsAThirtiethOfASecondForEveryoneAfterTheChair)
+TEST_F(WheelchairStepTest, aLongFrameRunsAsStepsOfAThirtiethAtMostAndEveryoneAfterTheChairSeesTheWholeFrame)
 {
     MakeChair();
     auto* witness = new CTimeWitness;
-    Step(1.0f, 0.1f);
-    EXPECT_FLOAT_EQ(CWheelchair::kMaxFrameTime, witness->m_fSeen);
-    EXPECT_FLOAT_EQ(CWheelchair::kMaxFrameTime, CGameObject::GetElapsedTime());
-    Step(1.02f, 0.02f);
-    EXPECT_FLOAT_EQ(0.02f, witness->m_fSeen);
+    const struct {
+        float frame;
+        int steps;
+    } cases[] = {{0.02f, 1}, {1.0f / 30.0f, 1}, {0.1f, 3}, {2.0f, 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        witness->m_nSteps = 0;
+        witness->m_fLongestStep = witness->m_fStepped = 0;
+        Step(m_time + c.frame, c.frame);
+        EXPECT_EQ(c.steps, witness->m_nSteps);
+        EXPECT_LE(witness->m_fLongestStep, 1.0f / 30.0f + 1e-6f);
+        EXPECT_NEAR(c.frame, witness->m_fStepped, 1e-4f) << "the steps cover the frame";
+        EXPECT_FLOAT_EQ(c.frame, witness->m_fSeen);
+        EXPECT_FLOAT_EQ(c.frame, CGameObject::GetElapsedTime());
+    }
 }
 
 TEST_F(WheelchairStepTest, smallInputIsNoneAndALetGoNeverBrakes)

@@ -148,7 +148,7 @@ void CTalvex::TakePhoto(CGameObject* pAircraft, CGameObject* pPhotoOp)
     const float magnification = photoOp->GetMagnificationFactor();
     camera->SetFieldOfView(fieldOfView / (magnification > 0 ? magnification : 1.0f));
     D3DXVECTOR3 from, to;
-    aircraft->GetPosition(&from);
+    aircraft->GetPhotoPlace(&from);
     photoOp->GetPosition(&to);
     D3DXMATRIX look;
     camera->SetMatrix(BuildLookMatrix(&look, &from, &to));
