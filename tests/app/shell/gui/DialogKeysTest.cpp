@@ -161,16 +161,6 @@ const DialogCase& Opener(const std::string& name)
     throw std::invalid_argument("no opener " + name);
 }
 
-// Every window, by the name of its opener.
-std::vector<std::string> EveryWindow()
-{
-    std::vector<std::string> names;
-    for (const auto* table : {&DialogsOfCommands(), &DialogsOfSceneObjects(), &DialogsOfDialogs()})
-        for (const DialogCase& dialog : *table)
-            names.push_back(dialog.name);
-    return names;
-}
-
 QPushButton* ButtonOf(QWidget* pWindow, const char* text)
 {
     for (QPushButton* button : pWindow->findChildren<QPushButton*>())
@@ -450,15 +440,23 @@ TEST_P(FocusedButtonKeysTest, returnAndEnterPressTheFocusedPushButton)
     CheckFocusedButtons(pWindow);
 }
 
-std::vector<WindowCase> EveryWindowCase()
+// Every window, by the name of its opener, in two halves that run side by
+// side: those a command opens, and those of objects and of other dialogs.
+std::vector<WindowCase> WindowsOf(const std::vector<const std::vector<DialogCase>*>& tables)
 {
     std::vector<WindowCase> rows;
-    for (const std::string& name : EveryWindow())
-        rows.push_back({name});
+    for (const auto* table : tables)
+        for (const DialogCase& dialog : *table)
+            rows.push_back({dialog.name});
     return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindow, FocusedButtonKeysTest, testing::ValuesIn(EveryWindowCase()),
-                         [](const testing::TestParamInfo<WindowCase>& info) { return info.param.opener; });
+std::string WindowRowName(const testing::TestParamInfo<WindowCase>& info) { return info.param.opener; }
+
+INSTANTIATE_TEST_SUITE_P(WindowsOfCommands, FocusedButtonKeysTest,
+                         testing::ValuesIn(WindowsOf({&DialogsOfCommands()})), WindowRowName);
+INSTANTIATE_TEST_SUITE_P(WindowsOfObjectsAndDialogs, FocusedButtonKeysTest,
+                         testing::ValuesIn(WindowsOf({&DialogsOfSceneObjects(), &DialogsOfDialogs()})),
+                         WindowRowName);
 
 } // namespace dialogkeys
