@@ -50,6 +50,7 @@ namespace dialogkeys {
 using dialogopening::DialogCase;
 using dialogopening::DialogsOfCommands;
 using dialogopening::DialogsOfSceneObjects;
+using dialogopening::InRacingGame;
 
 namespace {
 
@@ -138,8 +139,9 @@ void CloseAnimatedMeshProperties()
     g_pAnimatedMeshes.reset();
 }
 
-// The dialogs that open from another dialog, which the table of openers
-// leaves to the dialog they open from.
+// The windows the table of openers leaves out: the dialogs that open from
+// another dialog, the properties of a mesh or a figure, the script window
+// and the racing game's building properties.
 const std::vector<DialogCase>& DialogsOfDialogs()
 {
     static const std::vector<DialogCase> kDialogs = {
@@ -148,6 +150,8 @@ const std::vector<DialogCase>& DialogsOfDialogs()
         {"DrivingDynamics", 0, DrivingDynamics, CloseDrivingDynamics},
         {"MeshProperties", 1, MeshProperties, CloseDrivingDynamics},
         {"AnimatedMeshProperties", 1, AnimatedMeshProperties, CloseAnimatedMeshProperties},
+        {"ScriptWindow", 1, [](CTalvex& app) { Command(app, cmd::kRunScript); }, CScenario::CloseScriptWindow},
+        InRacingGame("BuildingProperties"),
     };
     return kDialogs;
 }
@@ -229,7 +233,8 @@ protected:
     QWidget* Open(const std::function<void(QWidget*)>& whileModal = [](QWidget*) {})
     {
         const DialogCase& dialog = Opener(this->GetParam().opener);
-        const std::string script = this->GetParam().opener == std::string("EventTime")
+        const std::string opener = this->GetParam().opener;
+        const std::string script = opener == "EventTime" || opener == "ScriptWindow"
                                        ? "<LaunchMission Time=\"20\" Name=\"none.mis\"/>"
                                        : "";
         Make(dialog.mode, true, script);
