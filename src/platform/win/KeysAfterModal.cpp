@@ -106,14 +106,14 @@ private:
     // user had left moves the keyboard nowhere.
     void ClosedModeless(QWidget* pWindow)
     {
+        const bool bHadKeys = m_pHiddenWithKeys == pWindow;
+        m_pHiddenWithKeys = nullptr;
         const auto it = std::find_if(m_modeless.begin(), m_modeless.end(),
                                      [pWindow](const OpenModal& o) { return o.modal == pWindow; });
         if (it == m_modeless.end())
             return;
         const OpenModal closed = *it;
         m_modeless.erase(it);
-        const bool bHadKeys = m_pHiddenWithKeys == pWindow;
-        m_pHiddenWithKeys = nullptr;
         if (!bHadKeys || closed.window == pWindow)
             return;
         const int shown = m_nWindowsShown;
