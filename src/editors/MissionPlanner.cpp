@@ -6,6 +6,7 @@
 #include "aircraft/Flight.h"
 #include "aircraft/Snapshot.h"
 #include "app/controls/InfoWindow.h"
+#include "app/input/UserControls.h"
 #include "app/script/Scenario.h"
 #include "app/services/AppMessages.h"
 #include "app/services/CleanEnd.h"
@@ -378,6 +379,8 @@ LRESULT CMissionPlanner::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     switch (uMsg) {
     case WM_COMMAND:
+        // The user's command counts against the idle time as a key would.
+        CUserControls::OnUserCommand();
         OnCommand(LOWORD(wParam), HIWORD(wParam) == 1);
         return 0;
     case WM_ENTERMENULOOP:

@@ -2,6 +2,7 @@
 // window.
 #include "editors/TerrainEditor.h"
 
+#include "app/input/UserControls.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/services/Timer.h"
@@ -120,7 +121,11 @@ void CTerrainEditor::Resize(int cx, int cy)
 LRESULT CTerrainEditor::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     switch (uMsg) {
-    case WM_COMMAND: OnCommand(LOWORD(wParam)); return 0;
+    case WM_COMMAND:
+        // The user's command counts against the idle time as a key would.
+        CUserControls::OnUserCommand();
+        OnCommand(LOWORD(wParam));
+        return 0;
     case WM_APP_CAMERA_MOVED:
         if (IsVisible())
             LoadHeightField();

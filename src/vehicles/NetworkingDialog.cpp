@@ -1,6 +1,7 @@
 #include "vehicles/NetworkingDialog.h"
 
 #include "app/controls/StepOnlySpinBox.h"
+#include "app/input/UserControls.h"
 #include "app/log/Log.h"
 #include "app/windows/ToolWindow.h"
 #include "platform/win/Window.h"
@@ -170,6 +171,7 @@ QWidget* CNetworkingDialog::CreateNetworkingForm(QWidget* pParent)
 
 void CNetworkingDialog::OnNetworkingOk(QWidget* d)
 {
+    CUserControls::OnUserCommand();
     const bool bServer = IsChecked(d, kStartServer);
     if (bServer) {
         SetMaxPlayers(Control<QSpinBox>(d, kMaxPlayersStepper)->value());

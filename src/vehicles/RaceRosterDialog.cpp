@@ -1,5 +1,6 @@
 #include "vehicles/RaceRosterDialog.h"
 
+#include "app/input/UserControls.h"
 #include "app/log/Log.h"
 #include "app/services/FileLimit.h"
 #include "app/services/KeptFile.h"
@@ -226,6 +227,7 @@ void CRaceRosterDialog::OnRemove()
 
 void CRaceRosterDialog::OnStartRace()
 {
+    CUserControls::OnUserCommand();
     SaveRoster();
     std::vector<CMeshProperties*> records;
     GetRoster(&records);

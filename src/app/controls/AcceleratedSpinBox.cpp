@@ -2,12 +2,23 @@
 
 #include "platform/time/Clock.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 #include <algorithm>
 
 namespace {
 
-// Steps closer than this belong to one press of the arrow.
-constexpr DWORD kRepeatGapMs = 400;
+bool IsArrowKey(const QKeyEvent* pEvent)
+{
+    switch (pEvent->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    default: return false;
+    }
+}
 
 } // namespace
 
@@ -26,12 +37,48 @@ int CAcceleratedSpinBox::StepAfter(DWORD nMilliseconds) const
 
 void CAcceleratedSpinBox::stepBy(int nSteps)
 {
-    const DWORD now = timeGetTime();
     // Unsigned differences stay right across the counter's wrap.
-    if (!m_bStepped || now - m_dwLastStep > kRepeatGapMs)
-        m_dwHeldSince = now;
-    m_bStepped = true;
-    m_dwLastStep = now;
+    const int step = m_bHeld ? StepAfter(timeGetTime() - m_dwHeldSince) : m_Steps.front();
     interpretText(); // the up-down starts from what the edit holds
-    QSpinBox::stepBy(nSteps * StepAfter(now - m_dwHeldSince));
+    QSpinBox::stepBy(nSteps * step);
+}
+
+// The press starts the count; the repeats, the first of them long after it,
+// only continue it.
+void CAcceleratedSpinBox::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (IsArrowKey(pEvent) && !pEvent->isAutoRepeat()) {
+        m_dwHeldSince = timeGetTime();
+        m_bHeld = true;
+    }
+    QSpinBox::keyPressEvent(pEvent);
+}
+
+void CAcceleratedSpinBox::keyReleaseEvent(QKeyEvent* pEvent)
+{
+    if (IsArrowKey(pEvent) && !pEvent->isAutoRepeat())
+        m_bHeld = false;
+    QSpinBox::keyReleaseEvent(pEvent);
+}
+
+void CAcceleratedSpinBox::mousePressEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton) {
+        m_dwHeldSince = timeGetTime();
+        m_bHeld = true;
+    }
+    QSpinBox::mousePressEvent(pEvent);
+}
+
+void CAcceleratedSpinBox::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton)
+        m_bHeld = false;
+    QSpinBox::mouseReleaseEvent(pEvent);
+}
+
+void CAcceleratedSpinBox::focusOutEvent(QFocusEvent* pEvent)
+{
+    m_bHeld = false;
+    QSpinBox::focusOutEvent(pEvent);
 }

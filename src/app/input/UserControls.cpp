@@ -187,6 +187,12 @@ LRESULT CUserControls::OnMouseMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARA
     return 0;
 }
 
+void CUserControls::OnUserCommand()
+{
+    if (s_pUserControls)
+        s_pUserControls->m_fIdleTime = 0;
+}
+
 void CUserControls::OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     switch (uMsg) {

@@ -32,6 +32,10 @@ public:
     static CUserControls* GetUserControls() { return s_pUserControls; }
     // The main window passes every mouse message here; always 0.
     static LRESULT OnMouseMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    // A command the user gave (a menu, an accelerator, a dialog that starts
+    // or changes a race or the scene): the user is there, as a mouse
+    // message says, so the idle clock starts again.
+    static void OnUserCommand();
     // The MK_ bits and the client position of the last mouse message.
     static WPARAM GetMouseKeyFlags() { return s_wMouseKeyFlags; }
     static POINT GetMousePosition() { return s_ptMouse; }

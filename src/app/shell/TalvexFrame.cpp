@@ -187,12 +187,14 @@ void CTalvex::StartScene()
 void CTalvex::ApplyIdleRules()
 {
     // Long without input the course is shown off; the first input after
-    // that gives the user a vehicle of their own again.
+    // that gives the user a vehicle of their own again, unless the user has
+    // meanwhile replaced the demonstration (a race started from its dialog):
+    // that first key drives it.
     if (m_dwInputFlags & INPUT_RESET_VEHICLE)
         ResetPlayerVehicle();
     if ((m_dwInputFlags & INPUT_IDLE) && !IsAttractModeRunning())
         StartAttractMode();
-    if (m_dwInputFlags & INPUT_RESUMED)
+    if ((m_dwInputFlags & INPUT_RESUMED) && IsAttractModeRunning())
         ResetPlayerVehicle();
 }
 

@@ -5,6 +5,7 @@
 #include "aircraft/Flight.h"
 #include "aircraft/Snapshot.h"
 #include "app/services/AppMessages.h"
+#include "app/input/UserControls.h"
 #include "app/log/Log.h"
 #include "app/services/MessageService.h"
 #include "app/script/Scenario.h"
@@ -57,6 +58,9 @@ LRESULT CTalvex::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         OnMouseMessage(hWnd, uMsg, wParam, lParam);
     switch (uMsg) {
     case WM_COMMAND:
+        // A menu or an accelerator: the user is there, as much as with a
+        // key held for the vehicle.
+        CUserControls::OnUserCommand();
         if (OnCommand(wParam, lParam))
             return 0;
         break;
@@ -65,6 +69,7 @@ LRESULT CTalvex::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
                         HIWORD(std::uintptr_t(lParam)));
         break;
     case WM_DROPFILES:
+        CUserControls::OnUserCommand();
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
         DragFinish(reinterpret_cast<HDROP>(wParam));
         break;

@@ -1,9 +1,12 @@
 #include "platform/win/DialogKeys.h"
 
+#include "platform/win/FrameWindow.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace platform {
 namespace {
@@ -15,7 +18,7 @@ bool IsKey(const QEvent* pEvent)
 
 // A button the user could press with the mouse in that window: not one of a
 // window inside it, nor one on a hidden page of a tab widget.
-bool Pressable(const QPushButton* pButton, const QWidget* pWindow)
+bool Pressable(const QAbstractButton* pButton, const QWidget* pWindow)
 {
     return pButton->window() == pWindow && pButton->isVisibleTo(pWindow) && pButton->isEnabled();
 }
@@ -36,15 +39,25 @@ QPushButton* CancelButtonOf(QWidget* pWindow)
     return nullptr;
 }
 
-// As in a dialog, a push button with the focus is the one Return presses,
-// but only in a window that has a default button at all.
-QPushButton* EnterButtonOf(QWidget* pWindow)
+// A push button, with a caption or an icon, of a dialog or tool window: a
+// frame's keys are its accelerators', and a check box or radio button
+// leaves Return to its window.
+QAbstractButton* PushButtonOf(QObject* pObject)
 {
-    QPushButton* pDefault = DefaultButtonOf(pWindow);
-    auto* pFocused = qobject_cast<QPushButton*>(pWindow->focusWidget());
-    if (pDefault && pFocused && Pressable(pFocused, pWindow))
+    auto* pButton = qobject_cast<QAbstractButton*>(pObject);
+    if (!pButton || (!qobject_cast<QPushButton*>(pButton) && !qobject_cast<QToolButton*>(pButton)))
+        return nullptr;
+    return dynamic_cast<FrameWindow*>(pButton->window()) ? nullptr : pButton;
+}
+
+// As in a dialog, a push button with the focus is the one Return presses,
+// whether or not the window has a default button.
+QAbstractButton* EnterButtonOf(QWidget* pWindow)
+{
+    QAbstractButton* pFocused = PushButtonOf(pWindow->focusWidget());
+    if (pFocused && Pressable(pFocused, pWindow))
         return pFocused;
-    return pDefault;
+    return DefaultButtonOf(pWindow);
 }
 
 bool IsPlainWindow(const QWidget* pWindow)
@@ -89,11 +102,11 @@ void KeepDefaultDeclared(QObject* pObject, const QEvent* pEvent)
         pButton->setAutoDefault(false);
 }
 
-// Return on a focused push button of a Qt dialog presses it, once per
-// press; its release is used too.
+// Return on a focused push button of any dialog or tool window presses it,
+// once per press, as Space does; its release is used too.
 bool PressFocusedButton(QObject* pObject, const QEvent* pEvent)
 {
-    QPushButton* pButton = ButtonInQtDialog(pObject);
+    QAbstractButton* pButton = PushButtonOf(pObject);
     if (!pButton || !IsEnterKey(pEvent) || !pButton->isEnabled())
         return false;
     if (pEvent->type() == QEvent::KeyPress && !static_cast<const QKeyEvent*>(pEvent)->isAutoRepeat())
@@ -131,7 +144,7 @@ private:
 
 } // namespace
 
-QPushButton* DialogButtonFor(QWidget* pWindow, const QEvent* pEvent)
+QAbstractButton* DialogButtonFor(QWidget* pWindow, const QEvent* pEvent)
 {
     if (!IsPlainWindow(pWindow))
         return nullptr;
@@ -145,7 +158,7 @@ QPushButton* DialogButtonFor(QWidget* pWindow, const QEvent* pEvent)
 
 bool UseDialogKey(QWidget* pWindow, const QEvent* pEvent)
 {
-    QPushButton* pButton = DialogButtonFor(pWindow, pEvent);
+    QAbstractButton* pButton = DialogButtonFor(pWindow, pEvent);
     if (!pButton)
         return false;
     if (pEvent->type() == QEvent::KeyPress && !static_cast<const QKeyEvent*>(pEvent)->isAutoRepeat())

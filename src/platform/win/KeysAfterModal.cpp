@@ -38,18 +38,25 @@ protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override
     {
         const QEvent::Type type = pEvent->type();
-        // The program's own showing and hiding, not a minimise or restore.
-        if ((type != QEvent::Show && type != QEvent::Hide) || pEvent->spontaneous() || !pObject->isWidgetType())
+        if (!pObject->isWidgetType() || !static_cast<QWidget*>(pObject)->isWindow())
             return false;
         auto* pWidget = static_cast<QWidget*>(pObject);
-        if (!pWidget->isWindow())
+        // Hiding takes the keyboard from the window before it hears of its
+        // hiding: only now is it known that it had them.
+        if (type == QEvent::WindowDeactivate && pWidget->isHidden())
+            m_pHiddenWithKeys = pWidget;
+        // The program's own showing and hiding, not a minimise or restore.
+        if ((type != QEvent::Show && type != QEvent::Hide) || pEvent->spontaneous())
             return false;
-        if (type == QEvent::Show && pWidget->isModal())
+        if (type == QEvent::Show && pWidget->isModal()) {
             Opened(pWidget);
-        else if (type == QEvent::Show && TakesKeys(pWidget))
+        } else if (type == QEvent::Show && TakesKeys(pWidget)) {
             ++m_nWindowsShown;
-        else if (type == QEvent::Hide)
+            OpenedModeless(pWidget);
+        } else if (type == QEvent::Hide) {
             Closed(pWidget);
+            ClosedModeless(pWidget);
+        }
         return false;
     }
 
@@ -82,16 +89,49 @@ private:
         // of a window for the keyboard comes first and is then undone.
         QTimer::singleShot(0, this, [this, closed, shown] {
             m_bClosing = false;
-            // A window the answer opened, or another modal window, has the
-            // keyboard now.
-            if (m_nWindowsShown != shown ||
-                (QApplication::activeModalWidget() && QApplication::activeModalWidget() != closed.window))
-                return;
-            if (CanTakeKeys(closed.window))
-                GiveKeysTo(closed.window, closed.focus);
-            else if (CanTakeKeys(closed.owner))
-                GiveKeysTo(closed.owner, nullptr);
+            GiveKeysBack(closed, shown);
         });
+    }
+
+    // A window the user works in beside the others (a tool window over the
+    // planner): recorded as a modal one is.
+    void OpenedModeless(QWidget* pWindow)
+    {
+        ForgetModeless(pWindow);
+        QWidget* owner = pWindow->parentWidget() ? pWindow->parentWidget()->window() : nullptr;
+        m_modeless.push_back({pWindow, QApplication::activeWindow(), QApplication::focusWidget(), owner});
+    }
+
+    // Only one that had the keyboard gives it back: closing a window the
+    // user had left moves the keyboard nowhere.
+    void ClosedModeless(QWidget* pWindow)
+    {
+        const bool bHadKeys = m_pHiddenWithKeys == pWindow;
+        m_pHiddenWithKeys = nullptr;
+        const auto it = std::find_if(m_modeless.begin(), m_modeless.end(),
+                                     [pWindow](const OpenModal& o) { return o.modal == pWindow; });
+        if (it == m_modeless.end())
+            return;
+        const OpenModal closed = *it;
+        m_modeless.erase(it);
+        if (!bHadKeys || closed.window == pWindow)
+            return;
+        const int shown = m_nWindowsShown;
+        QTimer::singleShot(0, this, [this, closed, shown] { GiveKeysBack(closed, shown); });
+    }
+
+    // After the window system has chosen a window for the keyboard.
+    void GiveKeysBack(const OpenModal& closed, int shown)
+    {
+        // A window the answer opened, or another modal window, has the
+        // keyboard now.
+        if (m_nWindowsShown != shown ||
+            (QApplication::activeModalWidget() && QApplication::activeModalWidget() != closed.window))
+            return;
+        if (CanTakeKeys(closed.window))
+            GiveKeysTo(closed.window, closed.focus);
+        else if (CanTakeKeys(closed.owner))
+            GiveKeysTo(closed.owner, nullptr);
     }
 
     // A window the user works in, not a menu, a tool tip or a splash.
@@ -107,6 +147,13 @@ private:
         return std::find_if(m_open.begin(), m_open.end(), [pModal](const OpenModal& o) { return o.modal == pModal; });
     }
 
+    void ForgetModeless(const QWidget* pWindow)
+    {
+        m_modeless.erase(std::remove_if(m_modeless.begin(), m_modeless.end(),
+                                        [pWindow](const OpenModal& o) { return !o.modal || o.modal == pWindow; }),
+                         m_modeless.end());
+    }
+
     void Forget(const QWidget* pModal)
     {
         m_open.erase(std::remove_if(m_open.begin(), m_open.end(),
@@ -115,6 +162,9 @@ private:
     }
 
     std::vector<OpenModal> m_open;
+    std::vector<OpenModal> m_modeless;
+    // The window whose hiding took the keyboard from it, until its Hide.
+    QPointer<QWidget> m_pHiddenWithKeys;
     // The modal window closed last, while its keys are not yet given back.
     OpenModal m_lastClosed;
     bool m_bClosing = false;

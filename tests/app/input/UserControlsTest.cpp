@@ -226,6 +226,18 @@ TEST_F(UserControlsTest, mouseActivityAndSlowDriftCountAgainstIdleness)
     EXPECT_EQ(INPUT_RESUMED, NextPoll(10));
 }
 
+// A menu, an accelerator or a dialog's command: the user is there.
+TEST_F(UserControlsTest, aCommandRestartsTheIdleClockAsAMouseMessageDoes)
+{
+    MakeKeyboardOnly();
+    for (int i = 0; i < 17; ++i)
+        NextPoll(10);
+    CUserControls::OnUserCommand();
+    for (int i = 0; i < 18; ++i)
+        ASSERT_EQ(0u, NextPoll(10)) << "poll " << i;
+    EXPECT_EQ(INPUT_IDLE, NextPoll(10));
+}
+
 TEST_F(UserControlsTest, theWheelAddsUpBetweenPollsAndStartsAgainAfterEach)
 {
     MakeKeyboardOnly();

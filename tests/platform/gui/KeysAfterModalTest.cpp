@@ -1,6 +1,7 @@
 // A modal window that closes gives the keyboard back to the window that had
 // it when the modal window opened, whoever owns the modal window; when that
-// window has gone meanwhile, the owner takes it.
+// window has gone meanwhile, the owner takes it. A modeless window with the
+// keyboard does the same when it closes.
 #include "platform/win/MessageBox.h"
 
 #include <QApplication>
@@ -135,6 +136,38 @@ TEST_F(KeysAfterModalTest, theOwnerTakesTheKeysWhenTheWindowThatHadThemWentWhile
 {
     RunModal([this] { m_worked->hide(); });
     EXPECT_TRUE(WaitUntil([this] { return QApplication::activeWindow() == m_owner.get(); }));
+}
+
+// A tool window the main window owns, opened from the planner: closed, it
+// leaves the keys with the planner, not with its owner.
+TEST_F(KeysAfterModalTest, aToolWindowOwnedByAnotherWindowGivesTheKeysBackToTheWindowThatOpenedIt)
+{
+    auto* tool = new QWidget(m_owner.get(), Qt::Window);
+    tool->setAttribute(Qt::WA_DeleteOnClose);
+    tool->resize(150, 80);
+    tool->show();
+    tool->activateWindow();
+    ASSERT_TRUE(WaitUntil([tool] { return QApplication::activeWindow() == tool; }));
+    tool->close();
+    EXPECT_TRUE(WaitUntil([this] { return QApplication::activeWindow() == m_worked.get(); }))
+        << "the keys went to " << (QApplication::activeWindow() ? "another window" : "no window");
+    EXPECT_EQ(m_field, QApplication::focusWidget());
+}
+
+// Closed while the user works elsewhere, it leaves the keys where they are.
+TEST_F(KeysAfterModalTest, aToolWindowClosedWithoutTheKeysLeavesThemWhereTheyAre)
+{
+    m_owner->activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return QApplication::activeWindow() == m_owner.get(); }));
+    auto* tool = new QWidget(m_owner.get(), Qt::Window);
+    tool->setAttribute(Qt::WA_DeleteOnClose);
+    tool->show();
+    m_worked->activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return QApplication::activeWindow() == m_worked.get(); }));
+    tool->close();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(m_worked.get(), QApplication::activeWindow());
 }
 
 } // namespace

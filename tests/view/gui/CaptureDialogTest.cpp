@@ -1,3 +1,4 @@
+#include "app/controls/AcceleratedSpinBox.h"
 #include "app/services/Timer.h"
 #include "platform/time/Clock.h"
 #include "platform/win/FileDialog.h"
@@ -6,10 +7,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -106,9 +112,44 @@ TEST_F(CaptureDialogTest, startTakesTheChoicesAndRecordsOnTheFixedStep)
     EXPECT_EQ(0.0f, master.GetFixedTimeStep());
 }
 
+// The centre of the spin box's up arrow, where a click steps it up.
+QPoint UpArrowOf(QSpinBox* pSpin)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(pSpin);
+    option.rect = pSpin->rect();
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame |
+                         QStyle::SC_SpinBoxEditField;
+    option.buttonSymbols = pSpin->buttonSymbols();
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    return pSpin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, pSpin).center();
+}
+
+void SendMouse(QSpinBox* pSpin, QEvent::Type type, const QPoint& at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, QPointF(at), QPointF(pSpin->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(pSpin, &event);
+}
+
+// The value after the spin box's own next repeat; the value as it was when
+// none came within a long deadline.
+int NextRepeat(QSpinBox* pSpin)
+{
+    const int before = pSpin->value();
+    QElapsedTimer waited;
+    waited.start();
+    while (pSpin->value() == before && waited.elapsed() < 10000) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+    return pSpin->value();
+}
+
 // Held, an arrow steps by 1 at first, by 10 once it has been held a second
-// and by 100 after two: the arrow repeats every 100 ms of the program's
-// clock, here a stepped one.
+// and by 100 after two, counted from the press: the arrow repeats as the
+// platform repeats it, the first repeat after its longer first delay. The
+// clock the steps are counted on moves by those delays.
 TEST_F(CaptureDialogTest, heldArrowsStepByOneThenTenAfterASecondAndAHundredAfterTwo)
 {
     CCaptureModule::m_nWidth = 256;
@@ -116,20 +157,37 @@ TEST_F(CaptureDialogTest, heldArrowsStepByOneThenTenAfterASecondAndAHundredAfter
     CCaptureModule::m_nLengthSeconds = 10;
     CCaptureModule::ShowDialog(nullptr);
     platform::SteppedClock::Enable();
-    for (const int id : {1124, 1126, 1130}) {
-        QSpinBox* spin = Control<QSpinBox>(id);
-        const int start = spin->value();
-        int expected = start;
-        for (int repeat = 0; repeat <= 20; ++repeat) {
-            spin->stepUp();
-            expected += repeat < 10 ? 1 : repeat < 20 ? 10 : 100;
-            platform::SteppedClock::AdvanceMilliseconds(100);
-        }
-        EXPECT_EQ(expected, spin->value()) << id;
-        // Let go for a moment: the next press starts again from 1.
-        platform::SteppedClock::AdvanceMilliseconds(1000);
-        spin->stepDown();
-        EXPECT_EQ(expected - 1, spin->value()) << id;
+    auto* spin = Control<QSpinBox>(1124);
+    ASSERT_NE(nullptr, spin);
+    const int firstDelay = spin->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, spin);
+    const int repeatDelay = spin->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, spin);
+    ASSERT_GT(repeatDelay, 0);
+    const QPoint arrow = UpArrowOf(spin);
+
+    SendMouse(spin, QEvent::MouseButtonPress, arrow);
+    int expected = 257;
+    ASSERT_EQ(expected, spin->value()) << "the press steps at once";
+    int held = firstDelay;
+    platform::SteppedClock::AdvanceMilliseconds(DWORD(firstDelay));
+    while (held < 2000 + repeatDelay) {
+        expected += held < 1000 ? 1 : held < 2000 ? 10 : 100;
+        ASSERT_EQ(expected, NextRepeat(spin)) << "held " << held << " ms";
+        held += repeatDelay;
+        platform::SteppedClock::AdvanceMilliseconds(DWORD(repeatDelay));
+    }
+    SendMouse(spin, QEvent::MouseButtonRelease, arrow);
+    // Pressed again: from 1 once more.
+    SendMouse(spin, QEvent::MouseButtonPress, arrow);
+    EXPECT_EQ(expected + 1, spin->value());
+    SendMouse(spin, QEvent::MouseButtonRelease, arrow);
+
+    // The height and the length step as the width does.
+    for (const int id : {1126, 1130}) {
+        auto* accelerated = dynamic_cast<CAcceleratedSpinBox*>(Control<QSpinBox>(id));
+        ASSERT_NE(nullptr, accelerated) << id;
+        EXPECT_EQ(1, accelerated->StepAfter(999)) << id;
+        EXPECT_EQ(10, accelerated->StepAfter(1000)) << id;
+        EXPECT_EQ(100, accelerated->StepAfter(2000)) << id;
     }
     platform::SteppedClock::Disable();
 }

@@ -25,6 +25,9 @@
 #include "scene/text/Text.h"
 #include "vehicles/NetworkRole.h"
 #include "vehicles/NetworkingDialog.h"
+#include "vehicles/PlayerVehicle.h"
+#include "vehicles/RaceRoster.h"
+#include "vehicles/RaceRosterDialog.h"
 #include "vehicles/Vehicle.h"
 #include "view/Camera.h"
 #include "view/Romad.h"
@@ -369,6 +372,55 @@ TEST_F(CommandMenuTest, inGameModeZeroTheCameraModeKeysChaseThePlayersVehicleWhe
     EXPECT_EQ(cmd::kChaseAnimated, camera->GetMode());
     EXPECT_EQ(vehicle, camera->GetTarget());
     CVehicle::DeleteAll();
+    CMeshProperties::DeleteAll();
+}
+
+// Three minutes alone show the course off. A race the user then starts
+// over the demonstration is theirs: the first key drives it rather than
+// ending it. A command counts as the user's presence as a key does, so a
+// race with commands given now and then is never taken over.
+TEST_F(CommandMenuTest, aRaceStartedOverTheIdleDemonstrationOutlivesTheNextKeyAndCommandsCountAsPresence)
+{
+    CTalvex& app = Make(0);
+    scenetest::ModelsFolder models;
+    CMeshProperties* record = shelltest::BoxVehicle()->GetProperties();
+    auto* course = new CMission();
+    for (const D3DXVECTOR2& p : {D3DXVECTOR2(200, 200), D3DXVECTOR2(400, 200), D3DXVECTOR2(400, 400)})
+        new CWaypoint(p.x, p.y, course);
+    course->SetFlags(course->GetFlags() | CMission::kFlagLoop);
+    course->RebuildSpline();
+    CMission::MakeCurrent(course);
+    const auto alone = [this](int seconds) {
+        for (int t = 0; t < seconds; t += 10)
+            Frame(10);
+    };
+
+    alone(190);
+    ASSERT_TRUE(IsAttractModeRunning());
+    SendMessage(app.GetHwnd(), WM_COMMAND, cmd::kRaceMode, 0);
+    CRaceRoster roster({record, record, record, record});
+    CreateRaceField(&roster);
+    ASSERT_EQ(4, CVehicle::GetCount());
+    CVehicle* player = CVehicle::GetPlayerVehicle(false);
+    // Held long enough for the throttle to count as a change.
+    platform::input::SetKeyDown(VK_NUMPAD0 + 8, true);
+    for (int i = 0; i < 8; ++i)
+        Frame(0.25);
+    platform::input::SetKeyDown(VK_NUMPAD0 + 8, false);
+    Frame();
+    EXPECT_EQ(4, CVehicle::GetCount()) << "the first key ended the race";
+    EXPECT_EQ(player, CVehicle::GetPlayerVehicle(false));
+
+    alone(170);
+    SendMessage(app.GetHwnd(), WM_COMMAND, cmd::kShowCompass, 0);
+    alone(170);
+    EXPECT_EQ(4, CVehicle::GetCount()) << "the demonstration took over from a user giving commands";
+    alone(20);
+    EXPECT_TRUE(IsAttractModeRunning()) << "three minutes without anything";
+
+    CloseRaceRosterDialog();
+    CVehicle::DeleteAll();
+    CMission::DeleteAll(-1);
     CMeshProperties::DeleteAll();
 }
 

@@ -3,7 +3,8 @@
 // any of its controls presses its default button, and where it names none,
 // its "OK"; in the windows built as plain windows Escape presses "Cancel".
 // A dialog that names no default presses no button for Return typed there,
-// and in every dialog Return on a focused push button presses that one.
+// and in every window the program opens, with or without a default, Return
+// on a focused push button presses that one.
 // Each window is opened as the program opens it, over the main window, so
 // that keys pass the main window's own handling of its tool windows' keys.
 #include "TalvexFixture.h"
@@ -15,6 +16,9 @@
 #include "app/shell/gui/BoxVehicle.h"
 #include "app/shell/gui/DialogOpeners.h"
 #include "platform/win/Window.h"
+#include "scene/animated/AnimatedMeshFolder.h"
+#include "scene/animated/GenericAnimatedMesh.h"
+#include "scene/animateddialogs/AnimatedMeshPropertiesDialog.h"
 #include "scene/animateddialogs/AnimatedMeshSelectionDialog.h"
 #include "scene/animateddialogs/NewAnimatedMeshDialog.h"
 #include "scene/meshdialogs/MeshPropertiesDialog.h"
@@ -31,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -45,6 +50,7 @@ namespace dialogkeys {
 using dialogopening::DialogCase;
 using dialogopening::DialogsOfCommands;
 using dialogopening::DialogsOfSceneObjects;
+using dialogopening::InRacingGame;
 
 namespace {
 
@@ -103,14 +109,49 @@ void CloseDrivingDynamics()
     g_pModels.reset();
 }
 
-// The dialogs that open from another dialog, which the table of openers
-// leaves to the dialog they open from.
+// A vehicle's properties, as a click on it opens them.
+void MeshProperties(CTalvex& app)
+{
+    g_pModels = std::make_unique<scenetest::ModelsFolder>();
+    CMeshPropertiesDialog::Open(app.GetHwnd(), shelltest::BoxVehicle());
+}
+
+// The records of a figure, while its dialog is open.
+std::unique_ptr<scenetest::AnimatedMeshFolder> g_pAnimatedMeshes;
+CGenericAnimatedMesh* g_pFigure = nullptr;
+
+// A placed figure's properties.
+void AnimatedMeshProperties(CTalvex&)
+{
+    g_pAnimatedMeshes = std::make_unique<scenetest::AnimatedMeshFolder>();
+    g_pAnimatedMeshes->WriteBarRecord("Bar");
+    const D3DXVECTOR3 at(300, 300, 0);
+    g_pFigure = CGenericAnimatedMesh::Create(&at, new CAnimatedMeshProperties("Bar"));
+    ShowAnimatedMeshPropertiesDialog(g_pFigure);
+}
+
+void CloseAnimatedMeshProperties()
+{
+    CAnimatedMeshPropertiesDialog::Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete g_pFigure;
+    g_pFigure = nullptr;
+    g_pAnimatedMeshes.reset();
+}
+
+// The windows the table of openers leaves out: the dialogs that open from
+// another dialog, the properties of a mesh or a figure, the script window
+// and the racing game's building properties.
 const std::vector<DialogCase>& DialogsOfDialogs()
 {
     static const std::vector<DialogCase> kDialogs = {
         {"NewAnimatedMesh", 1, NewAnimatedMesh, CNewAnimatedMeshDialog::Close},
         {"EventTime", 1, EventTime, CScenario::CloseScriptWindow},
         {"DrivingDynamics", 0, DrivingDynamics, CloseDrivingDynamics},
+        {"MeshProperties", 1, MeshProperties, CloseDrivingDynamics},
+        {"AnimatedMeshProperties", 1, AnimatedMeshProperties, CloseAnimatedMeshProperties},
+        {"ScriptWindow", 1, [](CTalvex& app) { Command(app, cmd::kRunScript); }, CScenario::CloseScriptWindow},
+        InRacingGame("BuildingProperties"),
     };
     return kDialogs;
 }
@@ -136,7 +177,7 @@ QPushButton* ButtonOf(QWidget* pWindow, const char* text)
 // tests: only its presses are counted.
 class PressCount {
 public:
-    explicit PressCount(QPushButton* pButton)
+    explicit PressCount(QAbstractButton* pButton)
     {
         QObject::disconnect(pButton, &QAbstractButton::clicked, nullptr, nullptr);
         QObject::connect(pButton, &QAbstractButton::clicked, [this] { ++m_presses; });
@@ -192,7 +233,8 @@ protected:
     QWidget* Open(const std::function<void(QWidget*)>& whileModal = [](QWidget*) {})
     {
         const DialogCase& dialog = Opener(this->GetParam().opener);
-        const std::string script = this->GetParam().opener == std::string("EventTime")
+        const std::string opener = this->GetParam().opener;
+        const std::string script = opener == "EventTime" || opener == "ScriptWindow"
                                        ? "<LaunchMission Time=\"20\" Name=\"none.mis\"/>"
                                        : "";
         Make(dialog.mode, true, script);
@@ -345,5 +387,81 @@ INSTANTIATE_TEST_SUITE_P(DialogsWithoutADefault, NoDefaultKeysTest,
                                          NoDefaultCase{"FlightResults", false},
                                          NoDefaultCase{"ParticleEditor", true}),
                          NoDefaultRowName);
+
+struct WindowCase {
+    // As in the table of openers.
+    std::string opener;
+};
+
+void PrintTo(const WindowCase& row, std::ostream* out) { *out << row.opener; }
+
+using FocusedButtonKeysTest = OpenedDialogTest<WindowCase>;
+
+// Return and keypad Enter on each push button the user can put the focus
+// on press that button and no other, as Space does.
+void CheckFocusedButtons(QWidget* pWindow)
+{
+    std::vector<QAbstractButton*> buttons;
+    for (QAbstractButton* button : pWindow->findChildren<QAbstractButton*>()) {
+        const bool bPush = qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button);
+        if (bPush && button->window() == pWindow && button->isVisibleTo(pWindow) && button->isEnabled() &&
+            (button->focusPolicy() & Qt::TabFocus))
+            buttons.push_back(button);
+    }
+    std::vector<std::unique_ptr<PressCount>> counts;
+    for (QAbstractButton* button : buttons)
+        counts.push_back(std::make_unique<PressCount>(button));
+    auto presses = [&] {
+        std::vector<int> n;
+        for (const auto& count : counts)
+            n.push_back(count->Presses());
+        return n;
+    };
+    std::vector<int> expected(buttons.size(), 0);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const std::string text = buttons[i]->text().isEmpty() ? buttons[i]->objectName().toStdString()
+                                                               : buttons[i]->text().toStdString();
+        buttons[i]->setFocus();
+        TypeKey(buttons[i], Qt::Key_Return);
+        ++expected[i];
+        EXPECT_EQ(expected, presses()) << "Return on \"" << text << "\"";
+        TypeKey(buttons[i], Qt::Key_Enter, Qt::KeypadModifier);
+        ++expected[i];
+        EXPECT_EQ(expected, presses()) << "keypad Enter on \"" << text << "\"";
+        ASSERT_TRUE(pWindow->isVisible()) << text;
+    }
+}
+
+TEST_P(FocusedButtonKeysTest, returnAndEnterPressTheFocusedPushButton)
+{
+    bool bModal = false;
+    QWidget* pWindow = Open([&](QWidget* pModal) {
+        bModal = true;
+        CheckFocusedButtons(pModal);
+    });
+    if (bModal)
+        return;
+    ASSERT_NE(pWindow, nullptr) << "no window opened";
+    CheckFocusedButtons(pWindow);
+}
+
+// Every window, by the name of its opener, in two halves that run side by
+// side: those a command opens, and those of objects and of other dialogs.
+std::vector<WindowCase> WindowsOf(const std::vector<const std::vector<DialogCase>*>& tables)
+{
+    std::vector<WindowCase> rows;
+    for (const auto* table : tables)
+        for (const DialogCase& dialog : *table)
+            rows.push_back({dialog.name});
+    return rows;
+}
+
+std::string WindowRowName(const testing::TestParamInfo<WindowCase>& info) { return info.param.opener; }
+
+INSTANTIATE_TEST_SUITE_P(WindowsOfCommands, FocusedButtonKeysTest,
+                         testing::ValuesIn(WindowsOf({&DialogsOfCommands()})), WindowRowName);
+INSTANTIATE_TEST_SUITE_P(WindowsOfObjectsAndDialogs, FocusedButtonKeysTest,
+                         testing::ValuesIn(WindowsOf({&DialogsOfSceneObjects(), &DialogsOfDialogs()})),
+                         WindowRowName);
 
 } // namespace dialogkeys
