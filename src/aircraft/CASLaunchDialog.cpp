@@ -17,7 +17,9 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 QDialog* CCASLaunchDialog::s_pDialog = nullptr;
 
@@ -32,15 +34,21 @@ constexpr int kRecordRole = Qt::UserRole;
 QListWidget* List() { return CCASLaunchDialog::GetDialog()->findChild<QListWidget*>("1549"); }
 QSlider* Trackbar() { return CCASLaunchDialog::GetDialog()->findChild<QSlider*>("1049"); }
 
+// A sorted list box orders its entries without regard to case.
 void FillAircraftTypes(QListWidget* pList)
 {
-    for (CMeshProperties* p = CMeshProperties::GetFirst(); p; p = p->GetNext()) {
-        if (p->GetClass() != CCASLaunchDialog::kAircraftClass)
-            continue;
+    std::vector<CMeshProperties*> types;
+    for (CMeshProperties* p = CMeshProperties::GetFirst(); p; p = p->GetNext())
+        if (p->GetClass() == CCASLaunchDialog::kAircraftClass)
+            types.push_back(p);
+    std::stable_sort(types.begin(), types.end(), [](CMeshProperties* a, CMeshProperties* b) {
+        return QString::fromLatin1(a->GetMeshName()).compare(QString::fromLatin1(b->GetMeshName()),
+                                                             Qt::CaseInsensitive) < 0;
+    });
+    for (CMeshProperties* p : types) {
         auto* item = new QListWidgetItem(QString::fromLatin1(p->GetMeshName()), pList);
         item->setData(kRecordRole, QVariant::fromValue(static_cast<void*>(p)));
     }
-    pList->sortItems();
 }
 
 // The stored type when it is listed, else the first entry.

@@ -93,7 +93,10 @@ public:
     void RenderTransparent(IDirect3DDevice9* pDevice) override;
     HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
     void SaveToFile(CXmlDocument*, XMLNODE) override {}
+    // Off the planner's map: no icon, and no hit where an icon never drawn
+    // would sit.
     void DrawMapIcon(QPainter*, const int[2], const float[4]) override {}
+    bool HitTest(const POINT*, const D3DXVECTOR2*) override { return false; }
 
 private:
     // Flight (MissileFlight.cpp).

@@ -36,7 +36,10 @@ public:
     float Pick(const D3DXMATRIX*, const D3DXVECTOR3*) override;
     OBJECTTYPE GetType() override { return OBJTYPE_BRICK; }
     void SaveToFile(CXmlDocument*, XMLNODE) override {}
-    void DrawOnMap(QPainter*, const int[2], const float[4]) override {}
+    // Off the planner's map: no icon, and no hit where an icon never drawn
+    // would sit.
+    void DrawMapIcon(QPainter*, const int[2], const float[4]) override {}
+    bool HitTest(const POINT*, const D3DXVECTOR2*) override { return false; }
 
 private:
     bool Step();

@@ -90,7 +90,10 @@ public:
     void Render(IDirect3DDevice9* pDevice) override;
     HRESULT RestoreDeviceObjects(IDirect3DDevice9* pDevice) override;
     void SaveToFile(CXmlDocument* pDoc, XMLNODE parent) override;
+    // Off the planner's map: no icon, and no hit where an icon never drawn
+    // would sit.
     void DrawMapIcon(QPainter*, int, const int[4]) override {}
+    bool HitTest(const POINT*, const D3DXVECTOR2*) override { return false; }
 
 private:
     bool FindAnimations();

@@ -1,7 +1,9 @@
 // The main of every test program. Each program runs against a registry of its
 // own in a fresh temporary folder, answers message boxes, file dialogs and
 // pop-up menus from a script, and, for the gui and gl labels, has a Qt application
-// (offscreen for gui; for gl, on an X server of the program's own).
+// (offscreen for gui; for gl, on an X server of the program's own). The gui
+// tests run on another platform when BRELMORA_GUI_PLATFORM names it: "xcb"
+// on the display given shows what only the offscreen platform lets pass.
 #include "platform/win/Application.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/Menu.h"
@@ -88,8 +90,10 @@ int main(int argc, char** argv)
     platform::MenuService::SetScripted(true);
 
     const std::string label = BRELMORA_TEST_LABEL;
-    if (label == "gui")
-        platform::StartApplication(argc, argv, "offscreen");
+    if (label == "gui") {
+        const char* pszPlatform = std::getenv("BRELMORA_GUI_PLATFORM");
+        platform::StartApplication(argc, argv, pszPlatform && *pszPlatform ? pszPlatform : "offscreen");
+    }
     else if (label == "gl" && !testing::GTEST_FLAG(list_tests)) {
         testsupport::UseDisplayOfOurOwn();
         platform::StartApplication(argc, argv, "xcb");

@@ -54,8 +54,9 @@ int RunThisTestUnprivileged(const std::string& testFilter, const std::string& na
     if (::chown(temporary.Path().c_str(), kUnprivilegedId, kUnprivilegedId) != 0)
         return -1;
     // From the root folder: the test's own working folder may be closed to
-    // that user.
-    const std::string command = "cd / && env -u XDG_RUNTIME_DIR " + Quoted("TMPDIR=" + temporary.Path().string()) +
+    // that user. On the offscreen platform: that user may not reach this
+    // process's display.
+    const std::string command = "cd / && env -u XDG_RUNTIME_DIR -u BRELMORA_GUI_PLATFORM " + Quoted("TMPDIR=" + temporary.Path().string()) +
                                 " " + Quoted(name + "=" + value) + " " + kSetpriv + " --reuid=" + id + " --regid=" +
                                 id + " --clear-groups " + Quoted(ThisProgram()) + " --gtest_filter=" +
                                 Quoted(testFilter) + " 2>&1";

@@ -5,18 +5,20 @@
 #include "app/log/Log.h"
 #include "app/log/LogWindow.h"
 #include "environment/Explosion.h"
+#include "platform/math/NumberText.h"
 #include "scene/markers/Ellipsoid.h"
 #include "speech/SpeechDialogue.h"
 #include "vehicles/NetworkRole.h"
 #include "vehicles/Player.h"
 
-#include <cstdio>
 #include <string>
 #include <strings.h>
 
 namespace {
 
 constexpr float kExplosionSize = 10.0f;
+constexpr float kLowestLevel = -3.0f;
+constexpr float kHighestLevel = 1.0f;
 constexpr const char* kHelpLines[] = {"",     "Recognized primary commands:", "explosion", "kick", "midi",
                                       "volume", "netview", "sapi", "cls", "help", "",
                                       "Recognized secondary commands:", "init"};
@@ -78,10 +80,13 @@ void Volume(char** ppTokens, int nCount)
         Say("ERROR:  Command format is 'volume <level>'");
         return;
     }
+    // The music's master volume runs from -200 dB (level -3) to +20 dB
+    // (level 1). A level that is not one number in that range ("12abc",
+    // nan, inf, 1e39) would set an arbitrary volume, or none that the
+    // conversion to hundredths of a decibel can hold: nothing changes and
+    // the format is shown.
     float fLevel = 0;
-    // A level that is no number would set an arbitrary volume: nothing
-    // changes and the format is shown.
-    if (std::sscanf(ppTokens[1], "%g", &fLevel) != 1) {
+    if (!platform::ScanWholeFloat(ppTokens[1], &fLevel) || !(fLevel >= kLowestLevel && fLevel <= kHighestLevel)) {
         Say("ERROR:  Command format is 'volume <level>'");
         return;
     }

@@ -40,8 +40,10 @@ bool g_bFailureInExitList = false;
 platform::ReplaceResult g_failureResult = platform::ReplaceResult::kNotCreated;
 std::string g_strFailureReason;
 
-// The console's "Save..." writes a copy where the user chooses: the log file
-// named by the scenario goes on taking the run's lines.
+// Under the log mutex: the file the console's save dialog proposes, the
+// one chosen last. A save there that works makes it the log file, which
+// takes the run's later lines; one that fails leaves the log file as it was,
+// so that the lines go on to a file that takes them.
 std::string g_strSaveName = kDefaultFileName;
 
 std::string LogBytes()
@@ -87,8 +89,7 @@ void ShowWriteFailure(const WriteFailure& failure)
     text += "\n\n" + failure.file;
     if (!failure.reason.empty())
         text += ": " + failure.reason;
-    // Captioned as every failed save, not as the file dialog before it.
-    MessageBox(CLogWindow::GetHandle(), text.c_str(), kSaveFailedCaption, MB_OK | MB_ICONERROR);
+    MessageBox(CLogWindow::GetHandle(), text.c_str(), kSaveCaption, MB_OK | MB_ICONERROR);
 }
 
 } // namespace
@@ -253,8 +254,13 @@ int CLog::Save(bool bPrompt)
         std::lock_guard lock(GetMutex());
         failure.file = bPrompt ? g_strSaveName : s_strFileName;
         failure.result = WriteWholeLog(failure.file);
+        const bool bWritten = failure.result == platform::ReplaceResult::kReplaced;
+        if (bWritten && failure.file != s_strFileName) {
+            s_strFileName = failure.file;
+            g_bFailureTold = false;
+        }
         if (failure.file == s_strFileName)
-            g_bFileHoldsLog = failure.result == platform::ReplaceResult::kReplaced;
+            g_bFileHoldsLog = bWritten;
     }
     if (failure.result == platform::ReplaceResult::kReplaced)
         return 1;

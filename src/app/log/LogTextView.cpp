@@ -117,7 +117,8 @@ void CLogTextView::SetUpScrollBar(int count, int firstVisible)
     // Setting the bar up is no scrolling by the user.
     QSignalBlocker quiet(m_pScrollBar);
     int total = count * kLineHeight;
-    m_pScrollBar->setEnabled(height() < total);
+    // Enabled whenever a line is hidden: the rows end at the horizontal bar.
+    m_pScrollBar->setEnabled(TextHeight() < total);
     m_pScrollBar->setPageStep(PageHeight());
     m_pScrollBar->setRange(0, std::max(0, total - PageHeight()));
     m_pScrollBar->setValue(firstVisible * kLineHeight);

@@ -117,6 +117,21 @@ TEST_F(StrikeDialogsTest, launchingFliesTheCurrentMissionAndRemembersTheChoice)
     EXPECT_NEAR(aircraft->GetSpeed(), ReadRegistryFloat(kCasSection, "Speed", -1), 1e-3f);
 }
 
+TEST_F(StrikeDialogsTest, theTypesAreSortedWithoutRegardToCaseAndTheStoredOneIsChosen)
+{
+    for (const char* name : {"bomber.x", "attack.x", "Zephyr.x"})
+        (new CMeshProperties(name))->SetClass(CCASLaunchDialog::kAircraftClass);
+    WriteRegistryString(kCasSection, "Aircraft type", "bomber");
+    CCASAircraft::OpenLaunchDialog(CGameObject::GetMainWindow());
+    QListWidget* list = Control<QListWidget>(Dialog(), "1549");
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    EXPECT_EQ(QStringList({"attack", "bomber", "StrikeAircraft", "Zephyr"}), texts);
+    ASSERT_NE(nullptr, list->currentItem());
+    EXPECT_EQ("bomber", list->currentItem()->text());
+}
+
 TEST_F(StrikeDialogsTest, withoutACurrentMissionOrAnAircraftTypeNothingIsLaunchedOrWritten)
 {
     CMission::MakeCurrent(nullptr);

@@ -304,7 +304,7 @@ TEST_F(LogTest, aLogFileThatCannotBeWrittenIsToldOnceFromTheMainThreadAndTheLine
         LogPrint("on the main thread");
     ASSERT_EQ(1u, MessageBoxService::History().size()) << "one box for every line that failed";
     const std::string text = MessageBoxService::History()[0].text;
-    EXPECT_EQ("Save failed", MessageBoxService::History()[0].caption);
+    EXPECT_EQ("Save Log File", MessageBoxService::History()[0].caption);
     EXPECT_EQ(0u, text.find("Error opening file")) << text;
     EXPECT_NE(std::string::npos, text.find(file + ": No such file or directory"))
         << "the reason comes from the thread that wrote: " << text;

@@ -171,10 +171,21 @@ TEST_F(ConsoleCommandsTest, volumeReadsItsLevelHoweverItIsWrittenAndKeepsItOnAWr
         EXPECT_EQ(Lines{}, Run(command));
         EXPECT_NEAR(0.5f, CMidiPlayer::GetVolume(), 1e-3);
     }
-    for (const char* command : {"volume", "volume 0.2 0.3", "volume loud"}) {
+    // A level is one finite number from -3 (-200 dB) to 1 (+20 dB).
+    for (const char* command : {"volume", "volume 0.2 0.3", "volume loud", "volume 12abc", "volume nan",
+                                "volume inf", "volume -inf", "volume 1e39", "volume 1.01", "volume -3.01"}) {
         SCOPED_TRACE(command);
         EXPECT_EQ(Lines{format}, Run(command));
         EXPECT_NEAR(0.5f, CMidiPlayer::GetVolume(), 1e-3);
+    }
+    const struct {
+        const char* command;
+        float level;
+    } ends[] = {{"volume 1", 1.0f}, {"volume -3", 0.0f}};
+    for (const auto& c : ends) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(Lines{}, Run(c.command));
+        EXPECT_NEAR(c.level, CMidiPlayer::GetVolume(), 1e-3);
     }
 }
 

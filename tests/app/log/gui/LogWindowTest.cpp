@@ -2,7 +2,9 @@
 #include "app/log/LogWindow.h"
 #include "app/script/Scenario.h"
 #include "app/services/Timer.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
 #include "support/FileBytes.h"
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -79,6 +83,8 @@ protected:
     QScrollBar* ScrollBar() { return Console()->findChild<QScrollBar*>("4"); }
     QScrollBar* Sideways() { return Console()->findChild<QScrollBar*>("Sideways"); }
     QWidget* LineList() { return ScrollBar()->parentWidget(); }
+    // The whole rows above the horizontal bar.
+    int RowsShown() { return (LineList()->height() - Sideways()->height()) / 15; }
     // Paints the list now, as the window system would.
     void PaintLineList() { LineList()->grab(); }
 
@@ -272,9 +278,9 @@ TEST_F(LogWindowTest, theButtonsFollowTheLinesAndClearEmptiesTheFile)
     EXPECT_EQ("after clear\r\n", ReadFileBytes(LogFile()));
 }
 
-// The saved copy took the log file's place: the scenario's log file ended
-// at the save, and the exit's lines went into the copy.
-TEST_F(LogWindowTest, saveWritesACopyToTheChosenFileAndTheLogFileGoesOn)
+// A saved copy beside the log file left the later lines out of the file
+// the user chose.
+TEST_F(LogWindowTest, saveMakesTheChosenFileTheLogFileThatTakesTheLaterLines)
 {
     CreateLogWindow(nullptr);
     LogPrint("kept");
@@ -287,13 +293,59 @@ TEST_F(LogWindowTest, saveWritesACopyToTheChosenFileAndTheLogFileGoesOn)
     EXPECT_EQ("kept\r\n", ReadFileBytes(m_folder.File("chosen.txt"))) << "the default extension is added";
     ASSERT_FALSE(platform::FileDialogService::History().empty());
     EXPECT_EQ("Save Log File", platform::FileDialogService::History().back().title);
+    const std::string before = ReadFileBytes(LogFile());
     LogPrint("more");
-    EXPECT_EQ("kept\r\n", ReadFileBytes(m_folder.File("chosen.txt"))) << "the log as it was saved";
-    EXPECT_NE(std::string::npos, ReadFileBytes(LogFile()).find("\r\nmore\r\n")) << ReadFileBytes(LogFile());
+    EXPECT_EQ("kept\r\nmore\r\n", ReadFileBytes(m_folder.File("chosen.txt"))) << "the log file now";
+    EXPECT_EQ(before, ReadFileBytes(LogFile())) << "the old log file ends at the save";
     platform::FileDialogService::QueueAnswer(std::nullopt);
     Button("Save...")->click();
     EXPECT_EQ(m_folder.File("chosen.txt"), platform::FileDialogService::History().back().proposed)
         << "the next save proposes the file chosen last";
+
+    // A file that cannot be written is said in the log's own box, and the
+    // lines stay with the log file that takes them.
+    platform::MessageBoxService::SetScripted(true);
+    platform::MessageBoxService::ClearHistory();
+    platform::FileDialogService::QueueAnswer(m_folder.File("missing/lost.txt"));
+    Button("Save...")->click();
+    ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+    EXPECT_EQ("Save Log File", platform::MessageBoxService::History()[0].caption);
+    EXPECT_EQ(0u, platform::MessageBoxService::History()[0].text.find("Error opening file"))
+        << platform::MessageBoxService::History()[0].text;
+    LogPrint("still kept");
+    EXPECT_NE(std::string::npos, ReadFileBytes(m_folder.File("chosen.txt")).find("\r\nstill kept\r\n"));
+
+    // Saved onto the log file itself on a full disk: the save is answered,
+    // the failure is told no more at the next lines, and the file takes
+    // them all once there is room again.
+    platform::FailWritesForTesting(ENOSPC);
+    platform::FileDialogService::QueueAnswer(m_folder.File("chosen.txt"));
+    Button("Save...")->click();
+    const size_t boxes = platform::MessageBoxService::History().size();
+    EXPECT_EQ("Save Log File", platform::MessageBoxService::History().back().caption);
+    LogPrint("on a full disk");
+    platform::FailWritesForTesting(0);
+    EXPECT_EQ(boxes, platform::MessageBoxService::History().size());
+    LogPrint("room again");
+    EXPECT_NE(std::string::npos, ReadFileBytes(m_folder.File("chosen.txt")).find("on a full disk\r\nroom again\r\n"));
+    platform::MessageBoxService::SetScripted(false);
+}
+
+// The rows end at the horizontal bar: those the list's whole height would
+// hold but for the bar's are none, whatever height the platform gives it.
+TEST_F(LogWindowTest, theBarIsEnabledWheneverALineIsHidden)
+{
+    CreateLogWindow(nullptr);
+    PaintLineList();
+    const int rows = RowsShown();
+    for (int count : {rows - 1, rows, rows + 1, LineList()->height() / 15}) {
+        ClearLog();
+        for (int i = 0; i < count; ++i)
+            LogPrint(("line " + std::to_string(i)).c_str());
+        PaintLineList();
+        EXPECT_EQ(count > rows, ScrollBar()->isEnabled()) << count << " lines, " << rows << " rows";
+        EXPECT_EQ(std::max(0, count - rows), CLog::GetFirstVisibleLine()) << count << " lines, " << rows << " rows";
+    }
 }
 
 TEST_F(LogWindowTest, newLinesScrollTheListBackToItsEnd)
@@ -302,14 +354,14 @@ TEST_F(LogWindowTest, newLinesScrollTheListBackToItsEnd)
     for (int i = 0; i < 100; ++i)
         LogPrint(("line " + std::to_string(i)).c_str());
     PaintLineList();
-    int fitting = LineList()->height() / 15;
+    const int fitting = RowsShown();
     EXPECT_EQ(100 - fitting, CLog::GetFirstVisibleLine()) << "the newest lines fill the list";
     ASSERT_TRUE(ScrollBar()->isEnabled());
 
     ScrollBar()->setValue(0);
     EXPECT_EQ(0, CLog::GetFirstVisibleLine());
     ScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_EQ(LineList()->height() / 15, CLog::GetFirstVisibleLine());
+    EXPECT_EQ(fitting, CLog::GetFirstVisibleLine()) << "a page is the rows shown";
     ScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
     EXPECT_EQ(100 - fitting, CLog::GetFirstVisibleLine()) << "stops at the last full page";
 

@@ -141,7 +141,7 @@ TEST(LogFileAtExitJourney, anUnwritableFolderBringsOneBoxForTheLogAndOneForAReco
     })) << program.Log();
 
     const std::string log = program.Log();
-    const std::string box = "Message box \"Save failed\"";
+    const std::string box = "Message box \"Save Log File\"";
     EXPECT_EQ(1, Count(log, box)) << "at most one box, and one for a failure:\n" << log;
     EXPECT_NE(std::string::npos, log.find("corv_ro.log: ")) << "the box names the file and the reason:\n" << log;
     EXPECT_LT(log.find(box), log.find("> help")) << "the box came at the start:\n" << log;

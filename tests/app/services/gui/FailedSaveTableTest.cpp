@@ -615,9 +615,16 @@ void SaveIn(const fs::path& caseFolder, bool bHook, void (*save)(const fs::path&
     fs::current_path(previous);
 }
 
+// The caption of a failed save's box: the log's boxes carry its save
+// dialog's, every other save the same one.
+std::string CaptionOf(const SavedFile& saved)
+{
+    return saved.save == LogIntoLogFile || saved.save == SaveConsoleLog ? "Save Log File" : kSaveFailedCaption;
+}
+
 // The failure shown in exactly one box (at exit, the exit's one box) under
-// the caption every failed save shows, and logged, both with the file and
-// the reason. Returns the log lines that name them so far.
+// its caption, and logged, both with the file and the reason. Returns the
+// log lines that name them so far.
 int ExpectToldOnce(const std::string& name, const std::string& reason, int nLoggedBefore, const char* pszWhen,
                    const std::string& caption = kSaveFailedCaption)
 {
@@ -658,7 +665,7 @@ void JudgeCase(const fs::path& root, const SavedFile& saved, const FailureMode& 
         EXPECT_TRUE(BoxTexts().empty()) << Joined(BoxTexts());
         EXPECT_EQ(1, CountHolding(testsupport::LogLines(), name, "is write-protected"));
     } else {
-        nLogged = ExpectToldOnce(name, mode.reason, 0, "on a command");
+        nLogged = ExpectToldOnce(name, mode.reason, 0, "on a command", CaptionOf(saved));
     }
     if (saved.exit && !bResultsBeside) {
         MessageBoxService::ClearHistory();
@@ -731,7 +738,7 @@ void JudgeCase(const fs::path& root, const SavedFile& saved, const LinkMode& mod
         keptBefore.insert(file.filename().string());
     } else {
         if (!bResultsBeside) {
-            ExpectToldOnce(name, mode.reason, 0, "on a command");
+            ExpectToldOnce(name, mode.reason, 0, "on a command", CaptionOf(saved));
         }
         EXPECT_EQ(saved.bytes, testsupport::ReadFileBytes(file.string()));
         EXPECT_EQ(writtenBefore, fs::last_write_time(file, error));
