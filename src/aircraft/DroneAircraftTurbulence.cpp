@@ -22,11 +22,14 @@ constexpr float kGustCatchUp = 1.0f;
 // The intensity ramps by one unit in this many seconds.
 constexpr float kRampSeconds = 1.0f;
 
-// A stored value that is no positive number reads as the default.
+// A stored value that is no positive number reads as the default, said as
+// every refused setting is: a zero half-life would divide by zero, and no
+// gust interval could be drawn from a rate of none.
+constexpr FileNumberRange kPositive{kNegligible, kFileNumberReach, true};
+
 float ReadSetting(const char* pszName, float fDefault)
 {
-    const float v = ReadRegistryFloat(kTurbulenceSection, pszName, fDefault);
-    return std::isfinite(v) && v > 0 ? v : fDefault;
+    return ReadCheckedRegistryFloat(kTurbulenceSection, pszName, fDefault, kPositive);
 }
 
 } // namespace

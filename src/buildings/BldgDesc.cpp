@@ -103,11 +103,18 @@ void BldgDesc::Save(CXmlDocument* pDoc, XMLNODE parent) const
 
 void BldgDesc::Load(CXmlDocument* pDoc, XMLNODE element)
 {
+    // A field that is no number ("nan", "12abc") is said and reads as the
+    // description's default, as one no building can have does below; a
+    // missing one is 0.
+    static const BldgDesc kDefaults;
     for (const Field& f : kFields) {
+        char* pszText = pDoc->GetStringAttribute(element, f.pszName, nullptr);
+        const bool bThere = pszText != nullptr;
+        delete[] pszText;
         if (f.pInt)
-            this->*f.pInt = pDoc->GetIntAttribute(element, f.pszName, 0);
+            this->*f.pInt = pDoc->GetIntAttribute(element, f.pszName, bThere ? kDefaults.*f.pInt : 0);
         else
-            this->*f.pFloat = pDoc->GetFloatAttribute(element, f.pszName, 0.0f);
+            this->*f.pFloat = pDoc->GetFloatAttribute(element, f.pszName, bThere ? kDefaults.*f.pFloat : 0.0f);
     }
     // Values no building can have take the defaults, with a log line: the
     // generator would loop for minutes over a billion bays.

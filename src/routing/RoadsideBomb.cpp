@@ -183,12 +183,11 @@ void CRoadsideBomb::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
         LogPrint("ERROR: \"RoadsideBomb\" element skipped: its position is not a number");
         return;
     }
-    const float fSize = pDoc->GetFloatAttribute(element, "SizeFactor", 0);
-    const float fAge = pDoc->GetFloatAttribute(element, "AgeFactor", 0);
-    // The constructor holds both to 0..1; say so when the file was beyond it.
-    for (auto [pszField, fValue] : {std::pair{"SizeFactor", fSize}, std::pair{"AgeFactor", fAge}})
-        if (!(fValue >= 0 && fValue <= 1))
-            LogPrint(("ERROR: " + pDoc->GetPath() + ": " + pszField + " of a \"RoadsideBomb\" is out of range").c_str());
+    // Fractions of the largest and the oldest bomb, as the dialog's sliders
+    // give them.
+    constexpr FileNumberRange kFactor{0.0f, 1.0f};
+    const float fSize = pDoc->GetCheckedFloatAttribute(element, "SizeFactor", 0, kFactor);
+    const float fAge = pDoc->GetCheckedFloatAttribute(element, "AgeFactor", 0, kFactor);
     auto* pBomb = new CRoadsideBomb(&coords, fSize, fAge);
     pBomb->SetFlags(pDoc->GetIntAttribute(element, "Flags", 0));
 }

@@ -13,6 +13,9 @@ namespace {
 // vertices than memory holds.
 constexpr float kMaxCoordinate = 1.0e6f;
 constexpr float kMaxWidth = 1000.0f;
+// What a width the file does not give stands for: the first street's width,
+// whatever streets were made before (a width of none takes the last one's).
+constexpr float kFileDefaultWidth = 2.0f;
 
 bool IsSanePoint(const D3DXVECTOR2& v)
 {
@@ -81,8 +84,8 @@ void CStreet::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
     const D3DXVECTOR2 start = pDoc->GetVector2Attribute(element, "Start");
     const D3DXVECTOR2 end = pDoc->GetVector2Attribute(element, "End");
     // A wider street would ask for a strip of more vertices than memory
-    // holds; a narrower one than none is none.
-    const float fWidth = pDoc->GetCheckedFloatAttribute(element, "Width", 0, {0, kMaxWidth});
+    // holds; a narrower one than none is no width at all.
+    const float fWidth = pDoc->GetCheckedFloatAttribute(element, "Width", kFileDefaultWidth, {0, kMaxWidth, true});
     if (!IsSanePoint(start) || !IsSanePoint(end)) {
         LogSkipped(*pDoc, "its end points lie out of any terrain");
         return;

@@ -178,7 +178,8 @@ void CCamera::InitChaseMatrix(const D3DXMATRIX* pChase)
     // A damaged text (not sixteen numbers, absurdly large) gives the
     // default, said: a chase eye at infinity would show nothing and be
     // written back at exit.
-    const std::vector<float> values = ReadXmlFloatList(text);
+    platform::WholeDecimal why = platform::WholeDecimal::kNotANumber;
+    const std::vector<float> values = ReadXmlFloatList(text, &why);
     const bool bUsable = values.size() == 16 &&
                          std::all_of(values.begin(), values.end(), [](float f) { return std::fabs(f) <= 1e6f; });
     if (bUsable) {
@@ -187,10 +188,12 @@ void CCamera::InitChaseMatrix(const D3DXMATRIX* pChase)
     }
     const std::string field = "Fixed chase cam\\Matrix";
     if (values.size() == 16)
-        LogPrint(("ERROR: " + platform::RegistryFilePath() + ": " + field + " lies beyond any terrain; the default "
-                  "chase view is used").c_str());
+        SayRefusedFileNumber(platform::RegistryFilePath(), field, text, "lies beyond any terrain",
+                             "the default chase view is used");
     else if (text[0])
-        SayNotAFileNumber(platform::RegistryFilePath(), field, text, "the default chase view is used");
+        SayRefusedFileNumber(platform::RegistryFilePath(), field, text,
+                             values.empty() ? FileNumberFault(why) : "is not sixteen numbers",
+                             "the default chase view is used");
     D3DXMatrixIdentity(&m_matChase);
     // Behind the chased object and 18 degrees above it.
     MatrixRotateLocalAxes(&m_matChase, 0, kDefaultChasePitch, 0);

@@ -16,6 +16,9 @@ namespace {
 constexpr const char* kNames[CWheelchairPhysics::kSettingCount] = {
     "Acceleration", "Braking", "Gravity", "Friction", "TopSpeed", "TurnRate", "CamTurnRate"};
 
+// Why the last file loaded could not be read, for the line that keeps it.
+std::string g_strLoadFailure;
+
 } // namespace
 
 CWheelchairPhysics::SETTINGS CWheelchairPhysics::s_Settings;
@@ -39,11 +42,15 @@ void CWheelchairPhysics::Load(const char* pszPath)
 {
     s_bStoredKnown = false;
     CXmlDocument doc;
-    if (doc.Load(pszPath) != 0)
+    if (doc.Load(pszPath) != 0) {
+        g_strLoadFailure = doc.GetLoadFailure();
         return;
+    }
     XMLNODE root = doc.GetRootElement();
-    if (!root || root == INVALID_XMLNODE)
+    if (!root || root == INVALID_XMLNODE) {
+        g_strLoadFailure = "it holds no element";
         return;
+    }
     for (int n = 0; n < kSettingCount; ++n) {
         float* pSetting = GetSetting(n);
         // Held to its slider's ends: a negative friction speeds the chair up,
@@ -85,7 +92,9 @@ bool CWheelchairPhysics::SaveIfChanged(const char* pszPath)
     if (!std::filesystem::is_regular_file(platform::fs::ToNativePath(pszPath), error))
         return Save(pszPath);
     if (!s_bStoredKnown) {
-        LogPrint((std::string("ERROR: ") + pszPath + " could not be read; it is kept as it is").c_str(), false);
+        const std::string why = g_strLoadFailure.empty() ? "" : " (" + g_strLoadFailure + ")";
+        LogPrint((std::string("ERROR: ") + pszPath + " could not be read" + why + "; it is kept as it is").c_str(),
+                 false);
         return false;
     }
     return s_Settings == s_Stored || Save(pszPath);

@@ -2,11 +2,13 @@
 
 #include "app/services/RegistrySettings.h"
 #include "platform/math/Random.h"
+#include "support/LogLines.h"
 #include "support/TempFolder.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -150,8 +152,11 @@ TEST_F(TurbulenceTest, theSettingsRoundTripTheRegistryAndUnusableValuesReadAsDef
     WriteRegistryFloat("Turbulence", "DecayRate", 0.0f);
     WriteRegistryFloat("Turbulence", "EventRate", NAN);
     CDroneAircraft::GetTurbulenceSettings() = CDroneAircraft::TurbulenceSettings();
+    testsupport::StartEmptyLog();
     CDroneAircraft::LoadTurbulenceSettings();
     const CDroneAircraft::TurbulenceSettings& s = CDroneAircraft::GetTurbulenceSettings();
+    const std::vector<std::string> lines = testsupport::LogLines();
+    EXPECT_EQ(2u, lines.size()) << "each unusable value said: " << testing::PrintToString(lines);
     EXPECT_EQ(0.25f, s.fAttackRate);
     EXPECT_EQ(0.05f, s.fMaxAngle);
     EXPECT_EQ(defaults.fDecayRate, s.fDecayRate) << "a zero half-life would divide by zero";

@@ -4,6 +4,7 @@
 #include "app/services/SaveFailures.h"
 
 void LogPrint(const char*, bool) {}
+bool LogPrintOnce(const std::string&, const char*) { return false; }
 void LogPrintInt(int) {}
 void LogPrintFloat(float) {}
 void CreateLogWindow(HWND) {}

@@ -34,6 +34,7 @@ public:
 void SetFuzzSimulationTime(float fTime) { CFuzzClock::Set(fTime); }
 
 void LogPrint(const char*, bool) {}
+bool LogPrintOnce(const std::string&, const char*) { return false; }
 void LogPrintInt(int) {}
 void LogPrintFloat(float) {}
 void ReportFailedSave(const std::string&, const std::string&) {}

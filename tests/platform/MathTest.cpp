@@ -513,6 +513,45 @@ TEST(ScanFloat, ReadsLikeStrtodAndReportsLength)
     EXPECT_EQ(d, 0.1);
 }
 
+// One spelling of a number for every file, setting and command: decimal,
+// blanks and a sign allowed; hexadecimal, inf, nan and other minus signs
+// are no numbers, and a number beyond its type is out of range.
+TEST(ParseWholeDecimal, TakesDecimalSpellingsAloneAndTellsOutOfRangeFromNoNumber)
+{
+    using platform::WholeDecimal;
+    struct Case {
+        const char* text;
+        WholeDecimal asFloat;
+        float value;
+        WholeDecimal asInteger;
+    };
+    const WholeDecimal kNumber = WholeDecimal::kNumber, kNone = WholeDecimal::kNotANumber,
+                       kBeyond = WholeDecimal::kOutOfRange;
+    const Case cases[] = {
+        {"5", kNumber, 5, kNumber},         {" 5", kNumber, 5, kNumber},        {"+5", kNumber, 5, kNumber},
+        {"5 ", kNumber, 5, kNumber},        {"-2.5e1", kNumber, -25, kNone},    {".5", kNumber, 0.5f, kNone},
+        {"5.", kNumber, 5, kNone},          {"1E-3", kNumber, 1e-3f, kNone},    {"-0", kNumber, 0, kNumber},
+        {"0x10", kNone, 0, kNone},          {"0x1p3", kNone, 0, kNone},         {"inf", kNone, 0, kNone},
+        {"-nan", kNone, 0, kNone},          {"\xE2\x88\x92" "5", kNone, 0, kNone}, {"1,5", kNone, 0, kNone},
+        {"12abc", kNone, 0, kNone},         {"", kNone, 0, kNone},              {".", kNone, 0, kNone},
+        {"1e", kNone, 0, kNone},            {"+-5", kNone, 0, kNone},           {"5 5", kNone, 0, kNone},
+        {"1e39", kBeyond, 0, kNone},        {"-1e39", kBeyond, 0, kNone},       {"1e400", kBeyond, 0, kNone},
+        {"99999999999", kNumber, 1e11f, kBeyond},
+    };
+    for (const Case& c : cases) {
+        float value = 42;
+        EXPECT_EQ(c.asFloat, platform::ParseWholeDecimalFloat(c.text, &value)) << '"' << c.text << '"';
+        EXPECT_EQ(c.asFloat == kNumber ? c.value : 42.0f, value) << '"' << c.text << '"';
+        EXPECT_FALSE(value == 0 && std::signbit(value)) << "a negative zero: \"" << c.text << "\"";
+        long long integer = 42;
+        EXPECT_EQ(c.asInteger, platform::ParseWholeDecimalInteger(c.text, INT32_MIN, INT32_MAX, &integer))
+            << '"' << c.text << '"';
+    }
+    double d = 0;
+    EXPECT_EQ(WholeDecimal::kNumber, platform::ParseWholeDecimal("1e39", &d)) << "a double holds it";
+    EXPECT_EQ(1e39, d);
+}
+
 // Number text must not follow the process locale: Qt sets it from the
 // environment, and a German desktop writes decimal commas.
 class CommaLocale : public ::testing::Test {

@@ -105,7 +105,7 @@ TEST(SpeechGrammarTest, malformedGrammarsAreRefusedWithTheRuleNamed)
         {"<Grammar><Rule name='A'>gr\xc3\xbc\xc3\x9f</Rule></Grammar>", "has a character a word cannot have"},
         {"<Grammar><Rule name='A' id='x1'>a</Rule></Grammar>", "id \"x1\" is not an integer"},
         {"<Grammar><Rule name='A'><Item property='1' value='99999999999'>a</Item></Rule></Grammar>",
-         "value \"99999999999\" is not an integer"},
+         "value \"99999999999\" is out of range"},
     };
     for (const Case& c : cases) {
         Grammar grammar;

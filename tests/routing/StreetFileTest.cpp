@@ -152,7 +152,7 @@ TEST_F(StreetFileTest, malformedElementsLoadWhatTheyCanAndNeverCrash)
          "has no piece 7"},
         {"a street reaching far out of any terrain", "<Street Start=\"0,0\" End=\"1e30,0\"/>", 0, "out of any terrain"},
         {"a width that is no number", "<Street Start=\"0,0\" End=\"10,0\" Width=\"nan\"/>", 1,
-         "Width is not a number"},
+         "Width \"nan\" is not a number"},
         {"a width that starts with a number", "<Street Start=\"0,0\" End=\"10,0\" Width=\"12abc\"/>", 1,
          "Width \"12abc\" is not a number"},
         {"an empty PhotoOps", "<Street Start=\"0,0\" End=\"10,0\"><PhotoOps/></Street>", 1, nullptr},
@@ -210,8 +210,9 @@ TEST_F(StreetFileTest, bombFactorsBeyondZeroToOneAreHeldThereAndSaid)
     const std::vector<std::string> log = testsupport::LogLines();
     for (const char* field : {"SizeFactor", "AgeFactor"})
         EXPECT_EQ(1, std::count_if(log.begin(), log.end(), [&](const std::string& line) {
-                      return line.find(path + ": " + field + " of a \"RoadsideBomb\" is out of range") !=
-                             std::string::npos;
+                      // The text as written and what is used instead.
+                      return line.find(path + ": " + field + " \"") != std::string::npos &&
+                             line.find(" is used") != std::string::npos;
                   })) << field;
 }
 

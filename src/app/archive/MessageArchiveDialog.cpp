@@ -5,6 +5,7 @@
 #include "app/archive/PlayControls.h"
 #include "app/log/Log.h"
 #include "app/services/SaveFailures.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/fs/Path.h"
 #include "platform/win/MessageBox.h"
 #include "scene/objects/GameObject.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -59,6 +61,18 @@ int CMessageArchive::OpenFromDialog(int nMode)
     // manager would lose the middle of a long path.
     if (nMode != kModePlayback) {
         name = CompleteName(name);
+        // A pipe or a device is refused whatever the answer: asking first
+        // would offer to overwrite what no recording replaces.
+        std::error_code error;
+        const std::filesystem::path target =
+            std::filesystem::weakly_canonical(platform::fs::ToNativePath(name), error);
+        const std::string special = platform::SpecialFileReason(error ? platform::fs::ToNativePath(name)
+                                                                        : target.string());
+        if (!special.empty()) {
+            const std::string text = "Error opening archive file\n\n" + name + ": " + special;
+            MessageBox(hDialog, text.c_str(), kBoxCaption, MB_OK | MB_ICONWARNING);
+            return 0;
+        }
         const std::string question = "File already exists.  Overwrite?\n\n" + name;
         if (FileExists(name)
             && MessageBox(hDialog, question.c_str(), kBoxCaption, MB_YESNO | MB_ICONQUESTION) == IDNO)

@@ -19,10 +19,6 @@ constexpr FileNumberRange kStoredSliderValue{0.0f, 1.0f, true};
 // into a WORD would bind some other key.
 constexpr int kKeyCodeLimit = 0x7FF;
 
-void LogOutOfRange(const char* pszFileName, const std::string& field)
-{
-    LogPrint((std::string("ERROR: ") + pszFileName + ": " + field + " is out of range; the default is used").c_str());
-}
 
 void ReadRoot(CXmlDocument& doc, XMLNODE root, CControlSettings& settings)
 {
@@ -45,7 +41,9 @@ void ReadControl(CXmlDocument& doc, XMLNODE control, CControlSettings& settings,
     if (nKey >= 0 && nKey <= kKeyCodeLimit)
         settings.m_wKeyCode[nIndex] = WORD(nKey);
     else
-        LogOutOfRange(pszFileName, "KeyCode of control " + std::to_string(nIndex));
+        SayRefusedFileNumber(pszFileName, "KeyCode of control " + std::to_string(nIndex), std::to_string(nKey),
+                             "lies outside 0.." + std::to_string(kKeyCodeLimit),
+                             std::to_string(settings.m_wKeyCode[nIndex]) + " is used");
     settings.m_nJoyCode[nIndex] = LONG(doc.GetIntAttribute(control, "JoyCode", 0));
 }
 

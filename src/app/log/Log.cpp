@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <set>
 
 namespace {
 
@@ -39,6 +40,10 @@ bool g_bFailureInExitList = false;
 // How and why the last write of the log file failed.
 platform::ReplaceResult g_failureResult = platform::ReplaceResult::kNotCreated;
 std::string g_strFailureReason;
+
+// Under the log mutex: the keys of the lines LogPrintOnce has logged since
+// the log began.
+std::set<std::string> g_said;
 
 // Under the log mutex: the file the console's save dialog proposes, the
 // one chosen last. A save there that works makes it the log file, which
@@ -120,6 +125,7 @@ void CLog::Init()
     g_bFailureTold = false;
     g_bFailureInExitList = false;
     g_bInitialized = true;
+    g_said.clear();
     // A new log: no line of an earlier one joins its file.
     Clear();
     s_nFirstVisibleLine = -1;
@@ -158,6 +164,20 @@ void CLog::Print(const char* pszText, bool bShowOnScreen)
     // threads that log must not wait with it.
     if (bTell)
         TellLogFileFailure();
+}
+
+bool CLog::PrintOnce(const std::string& key, const char* pszText)
+{
+    // Before the log begins nothing is said, and so nothing is remembered.
+    if (!IsInitialized())
+        return false;
+    {
+        std::lock_guard lock(GetMutex());
+        if (!g_said.insert(key).second)
+            return false;
+    }
+    Print(pszText, false);
+    return true;
 }
 
 bool CLog::WriteLogFile()
@@ -304,6 +324,10 @@ void CLog::TellUnwrittenAtExit()
         std::lock_guard lock(GetMutex());
         if (!s_bFileLogging || !g_bFailureTold || g_bFailureInExitList)
             return;
+        // A pipe or a device stays one: the box at the first failure said
+        // all there is, and no line reached the file since.
+        if (!platform::SpecialFileReason(platform::fs::ToNativePath(s_strFileName)).empty())
+            return;
         // A last try: the file may have become writable since the last line.
         WriteLogFile();
         if (!g_bFailureTold)
@@ -317,6 +341,8 @@ void CLog::TellUnwrittenAtExit()
 void InitLog() { CLog::Init(); }
 
 void LogPrint(const char* pszText, bool bShowOnScreen) { CLog::Print(pszText, bShowOnScreen); }
+
+bool LogPrintOnce(const std::string& key, const char* pszText) { return CLog::PrintOnce(key, pszText); }
 
 void LogPrintInt(int nValue) { LogPrint(std::to_string(nValue).c_str()); }
 

@@ -23,6 +23,11 @@
 // to it. Lines logged before are lost.
 void InitLog();
 void LogPrint(const char* pszText, bool bShowOnScreen = false);
+// A line logged once per log for its key (a file, a field and the text read
+// there): a value read again and again, every frame, at every dialog's
+// opening or every step of a script, is said at the first read only. True
+// when the line was logged now.
+bool LogPrintOnce(const std::string& key, const char* pszText);
 void LogPrintInt(int nValue);
 void LogPrintFloat(float fValue);
 // The text of the thread's last error, when there is one.
@@ -57,6 +62,7 @@ public:
 
     static void Init();
     static void Print(const char* pszText, bool bShowOnScreen);
+    static bool PrintOnce(const std::string& key, const char* pszText);
     static void PrintRecent(float* pfY);
     static void Clear();
     static int Save(bool bPrompt);

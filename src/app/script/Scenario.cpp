@@ -117,10 +117,14 @@ int CScenario::IsEditAllowed()
 {
     if (!s_pScenario)
         return 1;
-    XMLNODE environment = s_pScenario->FindEnvironmentChild(nullptr);
-    int edit = s_pScenario->GetIntAttribute(environment, "Edit", 1);
-    s_pScenario->ReleaseNode(environment);
-    return edit;
+    // Asked every frame, and only the script is ever changed: the flag is
+    // read, and a bad one said, at the first question.
+    if (!s_pScenario->m_edit) {
+        XMLNODE environment = s_pScenario->FindEnvironmentChild(nullptr);
+        s_pScenario->m_edit = s_pScenario->GetIntAttribute(environment, "Edit", 1);
+        s_pScenario->ReleaseNode(environment);
+    }
+    return *s_pScenario->m_edit;
 }
 
 char* CScenario::GetLogfileName()

@@ -12,6 +12,8 @@
 #include "app/script/ScriptEvent.h"
 #include "app/xml/XmlDocument.h"
 
+#include <optional>
+
 class CConvoyManifest;
 class CGameObject;
 class CMission;
@@ -136,6 +138,7 @@ private:
     void SetPath(const char* pszPath);
 
     int m_nLoadResult = 0;
+    std::optional<int> m_edit;
     char* m_pszPath = nullptr;
     int m_nEvents = 0;
     SCRIPTEVENT* m_pEvents = nullptr;

@@ -49,10 +49,10 @@ constexpr DWORD kNumberTextRoom = 50;
 // A stored value that is not the number it should be: said with the store's
 // file and the value's section and name; the default stands in for it.
 void SayNotANumber(const char* section, const char* valueName, const std::string& text,
-                   const std::string& defaultText)
+                   const std::string& defaultText, platform::WholeDecimal why)
 {
-    SayNotAFileNumber(platform::RegistryFilePath(), std::string(section) + "\\" + valueName, text,
-                      defaultText + " is used");
+    SayRefusedFileNumber(platform::RegistryFilePath(), std::string(section) + "\\" + valueName, text,
+                         FileNumberFault(why), defaultText + " is used");
 }
 
 std::string SectionKey(const char* section)
@@ -99,7 +99,10 @@ DWORD ReadRegistryDword(const char* section, const char* valueName, DWORD defaul
     RegCloseKey(key);
     if (type == platform::kUnreadableDword) {
         const std::string text = result == ERROR_SUCCESS ? std::string(data, data + size) : "...";
-        SayNotANumber(section, valueName, text, std::to_string(defaultValue));
+        long long number = 0;
+        SayNotANumber(section, valueName, text, std::to_string(defaultValue),
+                      platform::ParseWholeDecimalInteger(text.c_str(), platform::kDwordLowest,
+                                                         platform::kDwordHighest, &number));
         return defaultValue;
     }
     DWORD value = defaultValue;
@@ -144,9 +147,10 @@ float ReadRegistryFloat(const char* section, const char* valueName, float defaul
     // No setting of the program means anything as infinity or not a number,
     // nor as the first part of a longer text ("1,5", "12abc"); taking one
     // would also write it back at exit.
-    if (platform::ScanWholeFloat(buf, &value) && std::isfinite(value))
+    const platform::WholeDecimal why = platform::ParseWholeDecimalFloat(buf, &value);
+    if (why == platform::WholeDecimal::kNumber)
         return value;
-    SayNotANumber(section, valueName, buf, platform::FormatG(defaultValue));
+    SayNotANumber(section, valueName, buf, platform::FormatG(defaultValue), why);
     return defaultValue;
 }
 

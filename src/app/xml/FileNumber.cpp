@@ -16,54 +16,52 @@ std::string Text(float value) { return platform::FormatG(value); }
 
 } // namespace
 
-bool IsFileNumberInRange(const std::string& file, const char* pszField, float value, FileNumberRange range,
-                         const std::string& instead)
+void SayRefusedFileNumber(const std::string& file, const std::string& field, const std::string& text,
+                          const std::string& fault, const std::string& instead)
 {
-    if (value >= range.fLowest && value <= range.fHighest)
-        return true;
-    const std::string what = std::isnan(value) ? " is not a number; "
-                                               : " " + Text(value) + " lies outside " + Text(range.fLowest) + ".." +
-                                                     Text(range.fHighest) + "; ";
-    LogPrint(("ERROR: " + file + ": " + pszField + what + instead).c_str());
-    return false;
+    // A damaged file may hold a field of any length: its start tells enough.
+    constexpr size_t kShownLength = 60;
+    const std::string shown = text.size() > kShownLength ? text.substr(0, kShownLength) + "..." : text;
+    const std::string line = "ERROR: " + file + ": " + field + " \"" + shown + "\" " + fault + "; " + instead;
+    LogPrintOnce(file + '\n' + field + '\n' + text, line.c_str());
+}
+
+const char* FileNumberFault(platform::WholeDecimal why)
+{
+    return why == platform::WholeDecimal::kOutOfRange ? "is out of range" : "is not a number";
 }
 
 void SayNotAFileNumber(const std::string& file, const std::string& field, const std::string& text,
                        const std::string& instead)
 {
-    // A damaged file may hold a field of any length: its start tells enough.
-    constexpr size_t kShownLength = 60;
-    const std::string shown = text.size() > kShownLength ? text.substr(0, kShownLength) + "..." : text;
-    LogPrint(("ERROR: " + file + ": " + field + " \"" + shown + "\" is not a number; " + instead).c_str());
+    SayRefusedFileNumber(file, field, text, FileNumberFault(platform::WholeDecimal::kNotANumber), instead);
+}
+
+bool IsFileNumberInRange(const std::string& file, const char* pszField, float value, FileNumberRange range,
+                         const std::string& instead, const char* pszText)
+{
+    if (value >= range.fLowest && value <= range.fHighest)
+        return true;
+    const std::string text = pszText ? pszText : Text(value);
+    const std::string fault = std::isnan(value) ? "is not a number"
+                                                : "lies outside " + Text(range.fLowest) + ".." + Text(range.fHighest);
+    SayRefusedFileNumber(file, pszField, text, fault, instead);
+    return false;
+}
+
+float FileNumberFallback(float fDefault, FileNumberRange range)
+{
+    return std::clamp(fDefault, range.fLowest, range.fHighest);
 }
 
 float CheckFileNumber(const std::string& file, const char* pszField, float value, float fDefault,
-                      FileNumberRange range)
+                      FileNumberRange range, const char* pszText)
 {
     // Infinity is damage, not a large value; what stands in for it is the
     // reader's default, held to the range too.
     const bool bNoValue = !std::isfinite(value) || (range.bBelowTakesDefault && value < range.fLowest);
     const float used = std::clamp(bNoValue ? fDefault : value, range.fLowest, range.fHighest);
-    return IsFileNumberInRange(file, pszField, value, range, Text(used) + " is used") ? value : used;
-}
-
-float CXmlDocument::GetCheckedFloatAttribute(XMLNODE node, const char* pszName, float fDefault,
-                                             FileNumberRange range)
-{
-    // Only a number that is there is checked: a missing one is the reader's
-    // own default, which it may keep outside the editors' range.
-    char* pszText = GetStringAttribute(node, pszName, nullptr);
-    if (!pszText)
-        return fDefault;
-    float value = fDefault;
-    const bool bRead = ReadXmlFloat(pszText, &value);
-    // Text that is no number stands for no value, as infinity does.
-    const float fUsed = bRead ? CheckFileNumber(m_strPath, pszName, value, fDefault, range)
-                              : std::clamp(fDefault, range.fLowest, range.fHighest);
-    if (!bRead)
-        SayNotAFileNumber(m_strPath, pszName, pszText, Text(fUsed) + " is used");
-    delete[] pszText;
-    return fUsed;
+    return IsFileNumberInRange(file, pszField, value, range, Text(used) + " is used", pszText) ? value : used;
 }
 
 D3DXVECTOR2 CXmlDocument::GetCheckedVector2Attribute(XMLNODE node, const char* pszName, FileNumberRange range)

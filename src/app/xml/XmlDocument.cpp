@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -86,26 +87,48 @@ Field Named(const std::string& file, const char* pszName) { return {file, pszNam
 // A node's value is named by the node.
 Field Named(const std::string& file, XMLNODE node) { return {file, Valid(node) ? FromDom(xml::GetName(node)) : ""}; }
 
+// A field's text as a log line shows it: in the program's own code page,
+// with "?" for a character it lacks (a minus sign other than "-", say),
+// where the readers' blank would hide it.
+std::string Shown(const std::string& text) { return xml::Utf8ToWindows1252(text, '?'); }
+
+void SayRefused(const Field& field, const std::string& text, const std::string& fault, const std::string& instead)
+{
+    SayRefusedFileNumber(field.file, field.name, Shown(text), fault, instead);
+}
+
 // A number field is taken only when its whole text is a number; any other
 // text, an empty one included, is said once and the default stands in. A
-// missing field is the reader's default, unsaid. "nan" and "inf" are whole
-// numbers here: the readers that use a value as it stands check its range.
+// missing field is the reader's default, unsaid.
 int IntOr(const std::optional<std::string>& text, int fallback, const Field& field)
 {
     int value = fallback;
-    if (!text || ReadXmlInt(text->c_str(), &value))
+    if (!text)
         return value;
-    SayNotAFileNumber(field.file, field.name, *text, FormatXmlInt(fallback) + " is used");
+    const platform::WholeDecimal why = JudgeXmlInt(text->c_str(), &value);
+    if (why == platform::WholeDecimal::kNumber)
+        return value;
+    SayRefused(field, *text, FileNumberFault(why), FormatXmlInt(fallback) + " is used");
     return fallback;
 }
 
 float FloatOr(const std::optional<std::string>& text, float fallback, const Field& field)
 {
     float value = fallback;
-    if (!text || ReadXmlFloat(text->c_str(), &value))
+    if (!text)
         return value;
-    SayNotAFileNumber(field.file, field.name, *text, FormatXmlFloat(fallback) + " is used");
+    const platform::WholeDecimal why = JudgeXmlFloat(text->c_str(), &value);
+    if (why == platform::WholeDecimal::kNumber)
+        return value;
+    SayRefused(field, *text, FileNumberFault(why), FormatXmlFloat(fallback) + " is used");
     return fallback;
+}
+
+std::string CountFault(size_t nCount)
+{
+    static constexpr const char* kCounts[] = {"", "one", "two", "three"};
+    return "is not " + (nCount < std::size(kCounts) ? std::string(kCounts[nCount]) : std::to_string(nCount)) +
+           " numbers";
 }
 
 // A list of numbers, of exactly nCount when nCount is not 0; an empty list
@@ -116,22 +139,27 @@ std::vector<T> ListOr(const std::optional<std::string>& text, size_t nCount, con
 {
     if (!text)
         return {};
-    std::vector<T> values = read(text->c_str());
+    platform::WholeDecimal why = platform::WholeDecimal::kNotANumber;
+    std::vector<T> values = read(text->c_str(), &why);
     if (!values.empty() && (nCount == 0 || values.size() == nCount))
         return values;
-    SayNotAFileNumber(field.file, field.name, *text, pszInstead);
+    // Numbers, but not as many as the field holds, are said as such.
+    SayRefused(field, *text, values.empty() ? FileNumberFault(why) : CountFault(nCount), pszInstead);
     return {};
 }
 
 std::vector<float> FloatsOr(const std::optional<std::string>& text, size_t nCount, const char* pszInstead,
                             const Field& field)
 {
-    return ListOr<float>(text, nCount, pszInstead, field, ReadXmlFloatList);
+    return ListOr<float>(text, nCount, pszInstead, field,
+                         [](const char* t, platform::WholeDecimal* pWhy) { return ReadXmlFloatList(t, pWhy); });
 }
 
 int* IntArray(const std::optional<std::string>& text, int* count, const Field& field)
 {
-    return NewArray(ListOr<int>(text, 0, "it is left out", field, ReadXmlIntList), count);
+    return NewArray(ListOr<int>(text, 0, "it is left out", field,
+                                [](const char* t, platform::WholeDecimal* pWhy) { return ReadXmlIntList(t, pWhy); }),
+                    count);
 }
 
 float* FloatArray(const std::optional<std::string>& text, int* count, const Field& field)
@@ -381,6 +409,25 @@ int CXmlDocument::GetIntAttribute(XMLNODE node, const char* pszName, int nDefaul
 float CXmlDocument::GetFloatAttribute(XMLNODE node, const char* pszName, float fDefault)
 {
     return FloatOr(AttributeText(node, pszName), fDefault, Named(m_strPath, pszName));
+}
+
+float CXmlDocument::GetCheckedFloatAttribute(XMLNODE node, const char* pszName, float fDefault,
+                                             FileNumberRange range)
+{
+    // Only a number that is there is checked: a missing one is the reader's
+    // own default, which it may keep outside the editors' range.
+    const std::optional<std::string> text = AttributeText(node, pszName);
+    if (!text)
+        return fDefault;
+    const Field field = Named(m_strPath, pszName);
+    float value = fDefault;
+    const platform::WholeDecimal why = JudgeXmlFloat(text->c_str(), &value);
+    if (why == platform::WholeDecimal::kNumber)
+        return CheckFileNumber(field.file, pszName, value, fDefault, range, Shown(*text).c_str());
+    // Text that is no number stands for no value, as infinity does.
+    const float fUsed = FileNumberFallback(fDefault, range);
+    SayRefused(field, *text, FileNumberFault(why), FormatXmlFloat(fUsed) + " is used");
+    return fUsed;
 }
 
 int* CXmlDocument::GetIntArrayAttribute(XMLNODE node, const char* pszName, int* pnCount)

@@ -15,7 +15,11 @@ D3DXMATRIX CXmlDocument::GetPlacementMatrixAttribute(XMLNODE node, const char* p
     const float* pfValues = &matrix._11;
     if (std::all_of(pfValues, pfValues + 16, [](float f) { return std::isfinite(f) && std::fabs(f) <= kWorldReach; }))
         return matrix;
-    LogPrint(("ERROR: " + m_strPath + ": " + pszName + " is not a placement in the world; the identity is used").c_str());
+    // Once per file and field: a scene read again, or many objects of it
+    // alike, say it at the first.
+    const std::string line =
+        "ERROR: " + m_strPath + ": " + pszName + " is not a placement in the world; the identity is used";
+    LogPrintOnce(m_strPath + '\n' + pszName + "\nplacement", line.c_str());
     D3DXMatrixIdentity(&matrix);
     return matrix;
 }

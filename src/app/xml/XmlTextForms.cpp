@@ -8,62 +8,21 @@
 
 namespace {
 
-// The largest magnitude an int holds, that of INT_MIN.
-constexpr long long kIntMagnitudeLimit = -static_cast<long long>(INT_MIN);
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-// scanf's "%d": blanks, a sign, decimal digits. 0 when the text does not
-// start with one, or holds one beyond an int: such a value is damage, and
-// clamped it would be read as a number it never was.
-int ScanInt(const char* text, int* value)
+// One piece of a list, up to the next comma, read whole.
+template <typename T, typename Parse> platform::WholeDecimal ReadPiece(const char* piece, T* value, Parse parse)
 {
-    const char* p = text;
-    while (IsBlank(*p))
-        ++p;
-    bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
-    if (*p < '0' || *p > '9')
-        return 0;
-    long long magnitude = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        magnitude = magnitude * 10 + (*p - '0');
-        if (magnitude > kIntMagnitudeLimit)
-            return 0;
-    }
-    long long signedValue = negative ? -magnitude : magnitude;
-    if (signedValue > INT_MAX)
-        return 0;
-    *value = int(signedValue);
-    return int(p - text);
+    const char* comma = std::strchr(piece, ',');
+    const std::string text = comma ? std::string(piece, comma) : std::string(piece);
+    return parse(text.c_str(), value);
 }
 
-// A number that is the whole of its piece of text: blanks may follow it,
-// then only the end or the comma before the next piece.
-template <typename T, typename Scan> int ScanWhole(const char* text, T* value, Scan scan)
+platform::WholeDecimal ParseInt(const char* text, int* value)
 {
-    T parsed{};
-    const int used = scan(text, &parsed);
-    if (used == 0)
-        return 0;
-    const char* rest = text + used;
-    while (IsBlank(*rest))
-        ++rest;
-    if (*rest != '\0' && *rest != ',')
-        return 0;
-    *value = parsed;
-    return used;
-}
-
-int ScanWholeInt(const char* text, int* value) { return ScanWhole(text, value, ScanInt); }
-
-int ScanWholeFloatPiece(const char* text, float* value)
-{
-    // "-0" reads as 0, as a single number does.
-    const int used = ScanWhole(text, value, platform::ScanFloat);
-    *value += 0.0f;
-    return used;
+    long long parsed = 0;
+    const platform::WholeDecimal result = platform::ParseWholeDecimalInteger(text, INT_MIN, INT_MAX, &parsed);
+    if (result == platform::WholeDecimal::kNumber)
+        *value = int(parsed);
+    return result;
 }
 
 template <typename T, typename Format> std::string Join(int count, const T* values, Format format)
@@ -77,21 +36,34 @@ template <typename T, typename Format> std::string Join(int count, const T* valu
     return text;
 }
 
-template <typename T, typename Scan> std::vector<T> Split(const char* text, Scan scan)
+template <typename T, typename Parse>
+std::vector<T> Split(const char* text, platform::WholeDecimal* pWhy, Parse parse)
 {
     std::vector<T> values;
-    if (!text)
+    if (!text) {
+        if (pWhy)
+            *pWhy = platform::WholeDecimal::kNotANumber;
         return values;
+    }
     values.reserve(size_t(std::count(text, text + std::strlen(text), ',')) + 1);
+    // Every piece is read: one out of range says more than one that is no
+    // number, but only when the others are numbers.
+    platform::WholeDecimal worst = platform::WholeDecimal::kNumber;
     for (const char* piece = text;; ++piece) {
         T value{};
-        if (scan(piece, &value) == 0)
-            return {};
+        const platform::WholeDecimal result = ReadPiece(piece, &value, parse);
         values.push_back(value);
+        if (result != platform::WholeDecimal::kNumber && worst != platform::WholeDecimal::kNotANumber)
+            worst = result;
         piece = std::strchr(piece, ',');
         if (!piece)
-            return values;
+            break;
     }
+    if (pWhy)
+        *pWhy = worst;
+    if (worst != platform::WholeDecimal::kNumber)
+        values.clear();
+    return values;
 }
 
 } // namespace
@@ -112,21 +84,26 @@ std::string FormatXmlMatrix(const D3DXMATRIX& m) { return FormatXmlFloatList(16,
 
 std::string FormatXmlGuid(const GUID& id) { return platform::UuidToText(id); }
 
-bool ReadXmlInt(const char* text, int* value)
+platform::WholeDecimal JudgeXmlInt(const char* text, int* value) { return ParseInt(text, value); }
+
+platform::WholeDecimal JudgeXmlFloat(const char* text, float* value)
 {
-    int parsed = 0;
-    const int used = text ? ScanInt(text, &parsed) : 0;
-    if (used == 0 || !platform::IsBlankToEnd(text + used))
-        return false;
-    *value = parsed;
-    return true;
+    return platform::ParseWholeDecimalFloat(text, value);
 }
+
+bool ReadXmlInt(const char* text, int* value) { return ParseInt(text, value) == platform::WholeDecimal::kNumber; }
 
 bool ReadXmlFloat(const char* text, float* value) { return platform::ScanWholeFloat(text, value); }
 
-std::vector<int> ReadXmlIntList(const char* text) { return Split<int>(text, ScanWholeInt); }
+std::vector<int> ReadXmlIntList(const char* text, platform::WholeDecimal* pWhy)
+{
+    return Split<int>(text, pWhy, ParseInt);
+}
 
-std::vector<float> ReadXmlFloatList(const char* text) { return Split<float>(text, ScanWholeFloatPiece); }
+std::vector<float> ReadXmlFloatList(const char* text, platform::WholeDecimal* pWhy)
+{
+    return Split<float>(text, pWhy, platform::ParseWholeDecimalFloat);
+}
 
 D3DXVECTOR2 ReadXmlVector2(const char* text)
 {

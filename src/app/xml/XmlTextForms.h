@@ -6,13 +6,16 @@
 // in their 36-character form. There is no boolean form: flags are integers.
 //
 // Reading is strict: a number is taken only when it is the whole of its
-// text or, in a list, of its piece between commas (blanks around it aside).
-// "1,5" is no single number, "12abc" none at all; an integer beyond an int
-// is none either. One piece that does not read, an empty one included,
-// rejects the whole list.
+// text or, in a list, of its piece between commas, and spelt as every number
+// of the program is (ParseWholeDecimal: decimal, white space around it
+// aside; integers without a point or exponent). "1,5" is no single number,
+// "12abc", "0x10" and "inf" none at all; an integer beyond an int or a float
+// beyond a float is out of range. One piece that does not read, an empty one
+// included, rejects the whole list.
 #pragma once
 
 #include "platform/math/D3DXMath.h"
+#include "platform/math/NumberText.h"
 #include "platform/uuid/Uuid.h"
 
 #include <string>
@@ -30,9 +33,14 @@ std::string FormatXmlGuid(const GUID& id);
 // False, value untouched, when the text is not one number.
 bool ReadXmlInt(const char* text, int* value);
 bool ReadXmlFloat(const char* text, float* value);
+// The same, saying why a text was refused.
+platform::WholeDecimal JudgeXmlInt(const char* text, int* value);
+platform::WholeDecimal JudgeXmlFloat(const char* text, float* value);
 // Empty when the list is rejected; a good list has at least one value.
-std::vector<int> ReadXmlIntList(const char* text);
-std::vector<float> ReadXmlFloatList(const char* text);
+// *pWhy, when given, says why: out of range when a piece is a number out of
+// range and the rest are numbers.
+std::vector<int> ReadXmlIntList(const char* text, platform::WholeDecimal* pWhy = nullptr);
+std::vector<float> ReadXmlFloatList(const char* text, platform::WholeDecimal* pWhy = nullptr);
 // (0, 0), (0, 0, 0) or the identity unless the list has exactly 2, 3 or 16
 // values.
 D3DXVECTOR2 ReadXmlVector2(const char* text);

@@ -66,10 +66,8 @@ bool FileBehindLinks(const std::string& path, std::string* pTarget)
     return false;
 }
 
-// Why a file that is there is no file a save may replace ("" when it is
-// one): a plain file put in place of a named pipe or a device would end
-// what it is (as root, the machine's own /dev/null). A folder fails in the
-// rename, which says so itself.
+} // namespace
+
 std::string SpecialFileReason(const std::string& path)
 {
     struct stat file {};
@@ -83,6 +81,8 @@ std::string SpecialFileReason(const std::string& path)
         return "it is a socket, not a regular file";
     return "";
 }
+
+namespace {
 
 // The temporary's name for the file and a process: the file's name and
 // ".tmp<pid>", its name cut short where both together would be longer than

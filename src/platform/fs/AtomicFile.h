@@ -40,6 +40,12 @@ ReplaceResult ReplaceFile(const std::string& path, const std::string& bytes, boo
 // not be written.
 bool AppendToFile(const std::string& path, const std::string& bytes);
 
+// Why a file that is there is no file a save may replace ("" when it is
+// one, or is not there): a plain file put in place of a named pipe or a
+// device would end what it is (as root, the machine's own /dev/null). A
+// folder fails in the rename, which says so itself.
+std::string SpecialFileReason(const std::string& path);
+
 // False when path names an existing file this process may not write, which
 // a save therefore leaves as it is. True for a file that does not exist.
 bool MayReplaceFile(const std::string& path);

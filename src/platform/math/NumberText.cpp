@@ -1,6 +1,8 @@
 #include "platform/math/NumberText.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
@@ -48,14 +50,107 @@ std::string FormatG(double value)
 int ScanFloat(const char* text, float* value) { return Scan(text, value, strtof_l); }
 int ScanDouble(const char* text, double* value) { return Scan(text, value, strtod_l); }
 
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+const char* SkipDigits(const char* p)
+{
+    while (IsDigit(*p))
+        ++p;
+    return p;
+}
+
+// The span of a decimal number at p, or null when there is none there.
+const char* DecimalEnd(const char* p, bool bFraction)
+{
+    if (*p == '+' || *p == '-')
+        ++p;
+    const char* digits = p;
+    p = SkipDigits(p);
+    bool bDigits = p != digits;
+    if (bFraction && *p == '.') {
+        const char* fraction = ++p;
+        p = SkipDigits(p);
+        bDigits = bDigits || p != fraction;
+    }
+    if (!bDigits)
+        return nullptr;
+    if (bFraction && (*p == 'e' || *p == 'E')) {
+        const char* exponent = p + 1;
+        if (*exponent == '+' || *exponent == '-')
+            ++exponent;
+        if (!IsDigit(*exponent))
+            return nullptr;
+        p = SkipDigits(exponent);
+    }
+    return p;
+}
+
+// The number's first character, when the whole text is one number spelt so.
+const char* WholeDecimalStart(const char* text, bool bFraction)
+{
+    if (!text)
+        return nullptr;
+    while (IsBlank(*text))
+        ++text;
+    const char* end = DecimalEnd(text, bFraction);
+    return end && IsBlankToEnd(end) ? text : nullptr;
+}
+
+} // namespace
+
+WholeDecimal ParseWholeDecimal(const char* text, double* value)
+{
+    const char* start = WholeDecimalStart(text, true);
+    if (!start)
+        return WholeDecimal::kNotANumber;
+    // The spelling is a part of strtod's: it reads the same span.
+    const double parsed = strtod_l(start, nullptr, CLocale());
+    if (!std::isfinite(parsed))
+        return WholeDecimal::kOutOfRange;
+    *value = parsed + 0.0;
+    return WholeDecimal::kNumber;
+}
+
+WholeDecimal ParseWholeDecimalFloat(const char* text, float* value)
+{
+    double parsed = 0;
+    const WholeDecimal result = ParseWholeDecimal(text, &parsed);
+    if (result != WholeDecimal::kNumber)
+        return result;
+    if (std::fabs(parsed) > double(std::numeric_limits<float>::max()))
+        return WholeDecimal::kOutOfRange;
+    *value = float(parsed) + 0.0f;
+    return WholeDecimal::kNumber;
+}
+
+WholeDecimal ParseWholeDecimalInteger(const char* text, long long lowest, long long highest, long long* value)
+{
+    const char* p = WholeDecimalStart(text, false);
+    if (!p)
+        return WholeDecimal::kNotANumber;
+    const bool bNegative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    // Beyond 18 digits no range of ours reaches: the count stops there.
+    unsigned long long magnitude = 0;
+    for (; IsDigit(*p); ++p) {
+        magnitude = magnitude * 10 + unsigned(*p - '0');
+        if (magnitude > 999'999'999'999'999'999ULL)
+            return WholeDecimal::kOutOfRange;
+    }
+    const long long parsed = bNegative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+    if (parsed < lowest || parsed > highest)
+        return WholeDecimal::kOutOfRange;
+    *value = parsed;
+    return WholeDecimal::kNumber;
+}
+
 bool ScanWholeFloat(const char* text, float* value)
 {
-    float parsed = 0;
-    const int used = text ? ScanFloat(text, &parsed) : 0;
-    if (used == 0 || !IsBlankToEnd(text + used))
-        return false;
-    *value = parsed + 0.0f;
-    return true;
+    return ParseWholeDecimalFloat(text, value) == WholeDecimal::kNumber;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/registry/RegistryFile.h"
 
 #include "platform/fs/AtomicFile.h"
+#include "platform/math/NumberText.h"
 #include "platform/registry/Registry.h"
 
 #include <atomic>
@@ -64,16 +65,13 @@ std::vector<std::string> SplitTabs(const std::string& line)
     }
 }
 
-// A dword as the file holds it: decimal digits alone, a minus sign allowed
-// (what a signed value stored by hand would be), within 32 bits.
+// A dword as the file holds it: a whole decimal number as every number of
+// the program is spelt, a minus sign allowed (what a signed value stored by
+// hand would be), within 32 bits.
 bool ParseDword(const std::string& text, DWORD* value)
 {
-    const size_t digits = text.size() > 0 && text[0] == '-' ? 1 : 0;
-    if (text.size() == digits || text.size() > digits + 10 ||
-        text.find_first_not_of("0123456789", digits) != std::string::npos)
-        return false;
-    const long long number = std::stoll(text);
-    if (number < INT32_MIN || number > 0xFFFFFFFFLL)
+    long long number = 0;
+    if (ParseWholeDecimalInteger(text.c_str(), kDwordLowest, kDwordHighest, &number) != WholeDecimal::kNumber)
         return false;
     *value = static_cast<DWORD>(number);
     return true;

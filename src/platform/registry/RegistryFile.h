@@ -7,6 +7,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ namespace platform {
 // kept as its text, under a type of its own, so that the reader can say so
 // and a save writes the line back as it was.
 constexpr DWORD kUnreadableDword = 0x7FFFFFF0;
+// What a dword line may hold: a signed or an unsigned 32-bit number.
+constexpr long long kDwordLowest = INT32_MIN;
+constexpr long long kDwordHighest = 0xFFFFFFFFLL;
 
 struct RegistryValue {
     DWORD type = 0;

@@ -1,8 +1,8 @@
 #include "platform/speech/GrammarReader.h"
 
+#include "platform/math/NumberText.h"
 #include "platform/xml/Dom.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -83,10 +83,11 @@ private:
         std::optional<std::string> text = xml::GetAttribute(element, name);
         if (!text)
             return true;
-        errno = 0;
-        char* end = nullptr;
-        long value = std::strtol(text->c_str(), &end, 10);
-        if (text->empty() || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        long long value = 0;
+        const WholeDecimal read = ParseWholeDecimalInteger(text->c_str(), INT_MIN, INT_MAX, &value);
+        if (read == WholeDecimal::kOutOfRange)
+            return Fail(std::string(name) + " \"" + *text + "\" is out of range");
+        if (read != WholeDecimal::kNumber)
             return Fail(std::string(name) + " \"" + *text + "\" is not an integer");
         *pValue = static_cast<int>(value);
         return true;

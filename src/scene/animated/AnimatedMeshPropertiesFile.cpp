@@ -16,6 +16,8 @@ constexpr const char* kRootName = "AnimatedMesh";
 // Beyond this a coordinate or a matrix entry is no figure's.
 constexpr float kLargestValue = 1e6f;
 
+constexpr FileNumberRange kBrightnessRange{-1.0f, 1.0f};
+
 bool IsSane(float f) { return std::isfinite(f) && std::fabs(f) <= kLargestValue; }
 
 bool IsSane(const D3DXVECTOR3& v) { return IsSane(v.x) && IsSane(v.y) && IsSane(v.z); }
@@ -31,10 +33,6 @@ void RefuseAbsurdValues(CAnimatedMeshProperties* r)
     if (!std::all_of(&r->m_matTransform._11, &r->m_matTransform._11 + 16, [](float f) { return IsSane(f); })) {
         refuse("Transform");
         D3DXMatrixIdentity(&r->m_matTransform);
-    }
-    if (!std::isfinite(r->m_fBrightness) || std::fabs(r->m_fBrightness) > 1) {
-        refuse("Brightness");
-        r->m_fBrightness = 0;
     }
     if (!IsSane(r->m_fOriginFactor)) {
         refuse("OriginFactor");
@@ -115,7 +113,9 @@ void CAnimatedMeshProperties::ReadDocument(CXmlDocument* pDoc, XMLNODE root)
     // editor divides by the old scale and takes its logarithm. Unbounded, a
     // scale of 1e37 made the bounding box infinite and kept it in the record.
     m_fScalingFactor = pDoc->GetCheckedFloatAttribute(root, "ScalingFactor", 1.0f, kSliderFactor);
-    m_fBrightness = pDoc->GetFloatAttribute(root, "Brightness", 0.0f);
+    // Added to every colour channel: beyond 1 either way the figure is all
+    // white or all black.
+    m_fBrightness = pDoc->GetCheckedFloatAttribute(root, "Brightness", 0.0f, kBrightnessRange);
     m_fOriginFactor = pDoc->GetFloatAttribute(root, "OriginFactor", 0.0f);
     m_vBoundingBoxMin = pDoc->GetVector3Attribute(root, "BoundingBoxMin");
     m_vBoundingBoxMax = pDoc->GetVector3Attribute(root, "BoundingBoxMax");

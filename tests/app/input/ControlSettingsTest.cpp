@@ -137,7 +137,8 @@ TEST_F(ControlSettingsTest, controlsAreReadByIndexWhateverTheirNameAndTheLastOne
         << "no Index is action 0; a key code too large for one is not wrapped into another key";
     EXPECT_EQ(m_defaults.m_wKeyCode[9], settings.m_wKeyCode[9]);
     EXPECT_EQ(std::vector<std::string>{"ERROR: " + m_folder.File("UserControls.xml")
-                                       + ": KeyCode of control 0 is out of range; the default is used"},
+                                       + ": KeyCode of control 0 \"65608\" lies outside 0..2047; "
+                                       + std::to_string(m_defaults.m_wKeyCode[0]) + " is used"},
               testsupport::LogLines());
 }
 

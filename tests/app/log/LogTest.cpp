@@ -159,6 +159,36 @@ TEST_F(LogTest, aWriteThatFailsLeavesThePreviousLogWholeAndIsReported)
     }
 }
 
+// A pipe stays a pipe: the box at the first line says so, and the exit,
+// which tells a log file it still could not write, does not say it again.
+TEST_F(LogTest, aLogFileThatIsAPipeIsToldOnceNotAgainAtExit)
+{
+    ASSERT_EQ(0, ::mkfifo(LogFile().c_str(), 0666));
+    StartWithScenario("Logfile=\"" + LogFile() + "\"");
+    LogPrint("started");
+    LogPrint("going on");
+    ShutdownLog();
+    const auto& boxes = MessageBoxService::History();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_NE(std::string::npos, boxes[0].text.find(LogFile() + ": it is a named pipe (fifo)")) << boxes[0].text;
+    EXPECT_TRUE(std::filesystem::is_fifo(LogFile()));
+}
+
+// A value read again and again is said at its first read; a new log may say
+// it again.
+TEST_F(LogTest, aLineForAKeyIsLoggedOnceUntilANewLogBegins)
+{
+    StartWithScenario("");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(i == 0, LogPrintOnce("a.scn\nEdit\nyes", "Edit of a.scn")) << i;
+        LogPrintOnce("a.scn\nCache\nno", "Cache of a.scn");
+    }
+    EXPECT_EQ((std::vector<std::string>{"Edit of a.scn", "Cache of a.scn"}), LogLines());
+    InitLog();
+    EXPECT_TRUE(LogPrintOnce("a.scn\nEdit\nyes", "Edit of a.scn"));
+    EXPECT_EQ(std::vector<std::string>{"Edit of a.scn"}, LogLines());
+}
+
 TEST_F(LogTest, linesLoggedAtExitFollowTheWholeRunInTheFile)
 {
     struct Case {

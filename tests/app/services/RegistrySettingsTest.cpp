@@ -152,6 +152,43 @@ TEST_F(RegistrySettingsTest, floatsThatAreNoFiniteNumbersReadAsTheDefault)
     }
 }
 
+// The store's whole numbers are spelt as every number is: blanks and a
+// plus sign around the digits are the number; a hexadecimal one is none. A
+// number beyond its type is said as out of range, not as no number.
+TEST_F(RegistrySettingsTest, storedNumbersReadAsEveryNumberIsAndOutOfRangeIsSaidSo)
+{
+    struct Case {
+        const char* type;
+        const char* text;
+        float value;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"dword", " 5", 5, nullptr},          {"dword", "+5", 5, nullptr},
+        {"dword", "5 ", 5, nullptr},          {"dword", "0x10", 3, "is not a number"},
+        {"dword", "99999999999", 3, "is out of range"},
+        {"sz", " +5 ", 5, nullptr},           {"sz", "0x10", 3, "is not a number"},
+        {"sz", "0x1p3", 3, "is not a number"}, {"sz", "1e39", 3, "is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " \"" + c.text + "\"");
+        std::ofstream(platform::RegistryFilePath(), std::ios::trunc)
+            << "[Software\\\\Fenzik\\\\Brelmora\\\\Sound]\n" << c.type << "\tValue\t" << c.text << "\n";
+        testsupport::StartEmptyLog();
+        const float read = std::string(c.type) == "dword" ? float(ReadRegistryDword("Sound", "Value", 3))
+                                                          : ReadRegistryFloat("Sound", "Value", 3);
+        EXPECT_EQ(c.value, read);
+        const std::vector<std::string> lines = testsupport::LogLines();
+        if (!c.fault) {
+            EXPECT_TRUE(lines.empty()) << testing::PrintToString(lines);
+            continue;
+        }
+        EXPECT_EQ(std::vector<std::string>{"ERROR: " + platform::RegistryFilePath() + ": Sound\\Value \"" + c.text +
+                                           "\" " + c.fault + "; 3 is used"},
+                  lines);
+    }
+}
+
 TEST_F(RegistrySettingsTest, aDamagedChaseCameraReadsAsTheDefaultChaseAndDistance)
 {
     auto* reference = new CCamera(CCamera::kKindWindow, CCamera::kModeDefault, nullptr, 0, nullptr, nullptr, nullptr, 0.0f);

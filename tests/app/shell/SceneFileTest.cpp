@@ -183,7 +183,9 @@ TEST_F(SceneFileTest, placementsThatAreNotInTheWorldReadAsTheIdentityAndAreSaid)
         const float* pf = &pPlaced->_11;
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(i % 5 == 0 ? 1.0f : 0.0f, pf[i]) << "value " << i;
-        EXPECT_EQ(1, LogLinesWith(path + ": " + c.attribute + " is not a placement in the world"));
+        // "nan" and "inf" are no numbers at all, the rest no place.
+        EXPECT_EQ(1, LogLinesWith(path + ": " + c.attribute + " "));
+        EXPECT_EQ(1, LogLinesWith("the identity is used"));
     }
 }
 

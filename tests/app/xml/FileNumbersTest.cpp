@@ -21,6 +21,7 @@
 #include "mission/Waypoint.h"
 #include "platform/NullDevice.h"
 #include "routing/ConvoyManifest.h"
+#include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
 #include "scene/animated/AnimatedMeshFolder.h"
 #include "scene/animated/AnimatedMeshProperties.h"
@@ -244,6 +245,8 @@ const Reader kAnimatedRecord{
         CAnimatedMeshProperties::DeleteAll();
         auto* record = new CAnimatedMeshProperties("Figure");
         const CAnimationProperties* walk = record->GetFirstAnimation();
+        if (field == "Brightness")
+            return record->GetBrightness();
         return field == "ScalingFactor" ? record->m_fScalingFactor : walk ? walk->m_fSpeedFactor : NAN;
     }};
 
@@ -457,7 +460,9 @@ const Reader kSettings{
         if (a.empty())
             return std::string();
         const std::string field = FieldOf(a);
-        const char* section = field == "Left" ? "Main Window" : field == "Matrix" ? "Fixed chase cam" : "Globals";
+        const char* section = field == "Left"                          ? "Main Window"
+                              : field == "Matrix" || field == "Distance" ? "Fixed chase cam"
+                                                                         : "Globals";
         // A chase matrix has sixteen numbers, the row's value the first.
         const std::string value = ValueOf(a) + (field == "Matrix" ? ",0,0,0,0,1,0,0,0,0,1,0,0,0,0,1" : "");
         return std::string("[Software\\\\Fenzik\\\\Brelmora\\\\") + section + "]\n" +
@@ -466,10 +471,11 @@ const Reader kSettings{
     [](const std::string&, const std::string& field) {
         if (field == "Left")
             return float(int(ReadRegistryDword("Main Window", "Left", 0)));
-        if (field == "Matrix") {
+        if (field == "Matrix" || field == "Distance") {
+            // Every camera made reads both.
             auto* camera =
                 new CCamera(CCamera::kKindWindow, CCamera::kModeDefault, nullptr, 0, nullptr, nullptr, nullptr, 0.0f);
-            const float taken = camera->GetChaseMatrix()->_11;
+            const float taken = field == "Matrix" ? camera->GetChaseMatrix()->_11 : camera->GetChaseDistance();
             CCamera::DeleteAll();
             return taken;
         }
@@ -496,6 +502,42 @@ const Reader kLogic{
         const CLogicNode* node = logic.GetRoot() ? logic.GetRoot()->m_pFirstChild : nullptr;
         const std::string* value = node ? node->FindAttribute(field.c_str()) : nullptr;
         return value ? float(std::atof(value->c_str())) : NAN;
+    }};
+
+// The scenario's flags: the edit flag is asked every frame (by the
+// wheelchair's step, the camera's controls and its chase), the terrain's
+// cache flag at every opening of the planner. The scenario stays made
+// between reads, as in a run.
+const Reader kScenarioFlags{
+    "chair.scn",
+    [](const std::string& a) {
+        const bool bOfTerrain = a.rfind("Cache", 0) == 0;
+        return kDeclaration + "<Wheelchair><Environment " + (bOfTerrain ? "" : a) + "><Terrain Name=\"t\" " +
+               (bOfTerrain ? a : "") + "/></Environment></Wheelchair>";
+    },
+    [](const std::string& path, const std::string& field) {
+        CScenario::Create(path.c_str());
+        if (field == "Edit")
+            return float(CScenario::IsEditAllowed());
+        char name[MAX_PATH] = "";
+        int cache = -7;
+        CScenario::GetTerrainName(name, &cache);
+        return float(cache);
+    }};
+
+// A roadside bomb of a scene, made anew whenever the scene is read.
+const Reader kRoadsideBomb{
+    "bombs.mob",
+    [](const std::string& a) {
+        return kDeclaration + "<Scene><RoadsideBomb Coords=\"5,5\" " + Attributes({{"AgeFactor", "0.5"}}, a) +
+               "/></Scene>";
+    },
+    [](const std::string& path, const std::string& field) {
+        ReadSceneElement(path, "RoadsideBomb", CRoadsideBomb::LoadFromFile);
+        const CRoadsideBomb* bomb = CRoadsideBomb::GetFirst();
+        const float taken = !bomb ? NAN : field == "SizeFactor" ? bomb->GetSizeFactor() : bomb->GetAgeFactor();
+        CGameObject::DeleteAll();
+        return taken;
     }};
 
 struct Field {
@@ -529,6 +571,11 @@ const Field kFields[] = {
     {&kWheelchair, "CamTurnRate", {1.5707964f, 10.995575f}},
     {&kAnimatedRecord, "ScalingFactor", {4.539993e-5f, 22026.465f}},
     {&kAnimatedRecord, "SpeedFactor", {4.539993e-5f, 22026.465f}},
+    {&kAnimatedRecord, "Brightness", {-1, 1}},
+    {&kScenarioFlags, "Edit", {-1e6f, 1e6f}, true},
+    {&kScenarioFlags, "Cache", {-1e6f, 1e6f}, true},
+    {&kRoadsideBomb, "SizeFactor", {0, 1}},
+    {&kRoadsideBomb, "AgeFactor", {0, 1}},
     {&kElevation, "cell size", {1e-3f, 1e5f}},
     {&kLight, "Range", {0, 1e6f}},
     {&kLight, "Angle", {0, 3.1415927f}},
@@ -549,6 +596,8 @@ const Field kFields[] = {
     {&kSettings, "Gravity", {1, 15}},
     {&kSettings, "Left", {-1e6f, 1e6f}, true},
     {&kSettings, "Matrix", {-1e6f, 1e6f}},
+    // Any float: the chase distance is not held to a range.
+    {&kSettings, "Distance", {-3.4028235e38f, 3.4028235e38f}},
     {&kLogic, "class", {-1e6f, 1e6f}, true},
     {&kLogic, "pause", {0, 1e6f}},
     // Last, as a reading that hangs ends the whole run.
@@ -563,16 +612,20 @@ const Field kFields[] = {
 
 // nan, both infinities, huge, tiny and negative; then what a hand-edited
 // file holds: nothing, a decimal comma, a number with more after it, a
-// negative zero and an integer beyond any integer type.
+// negative zero, an integer beyond any integer type, numbers in other
+// spellings (hexadecimal, another minus sign), a float beyond a float and
+// blanks and a plus sign around a number. Only decimal numbers are numbers.
 struct Value {
     const char* text;
     bool bNumber;
     bool bInteger;
 };
 const Value kValues[] = {
-    {"nan", true, false},  {"inf", true, false},   {"-inf", true, false}, {"1e9", true, false},
-    {"1e37", true, false}, {"1e-39", true, false}, {"-5", true, true},     {"", false, false},
-    {"1,5", false, false}, {"12abc", false, false}, {"-0", true, true},   {"99999999999999999999", true, false},
+    {"nan", false, false},     {"inf", false, false},    {"-inf", false, false},   {"1e9", true, false},
+    {"1e37", true, false},     {"1e-39", true, false},   {"-5", true, true},       {"", false, false},
+    {"1,5", false, false},     {"12abc", false, false},  {"-0", true, true},       {"99999999999999999999", true, false},
+    {"0x10", false, false},    {"0x1p3", false, false},  {"&#8722;5", false, false}, {"1e39", false, false},
+    {" +5 ", true, true},
 };
 
 int LinesNaming(const std::string& file, const std::string& field)
@@ -663,6 +716,51 @@ TEST_F(FileNumbersTest, everyNumberReadIsHeldToWhatTheEditorsAllowAndABadOneIsSa
             else if (!bWhole)
                 noNumberTaken = taken;
             CGameObject::DeleteAll();
+            CScenario::Destroy();
+        }
+    }
+}
+
+// Read again and again, as a run reads its scenario every frame, its
+// settings at every dialog's opening and its scene files for every object
+// made: a bad value is said once for the file and the field, in one line
+// that names the text and what is used, and the same value is used at every
+// read. What a run reads but once is read the same way here.
+TEST_F(FileNumbersTest, aBadValueReadAgainAndAgainIsSaidOnceAndUsedAlike)
+{
+    constexpr int kReads = 4;
+    const std::filesystem::path folder = m_figures.Folder().parent_path();
+    for (const Field& f : kFields) {
+        if (f.reader->bBinary)
+            continue;
+        const std::string path = (folder / f.reader->file).string();
+        const std::string file = std::filesystem::path(f.reader->file).filename().string();
+        for (const char* text : {"yes", "0x10", "1e39"}) {
+            const std::string row = std::string(f.reader->file) + " " + f.name + "=" + text;
+            SCOPED_TRACE(row);
+            testsupport::StartEmptyLog();
+            std::vector<float> taken;
+            for (int read = 0; read < kReads; ++read) {
+                // Written anew before each read but the first, as a run's
+                // settings are rewritten at exit and dialogs' closing.
+                WriteText(path, f.reader->text(Attribute(f.name, text)));
+                Deadline deadline(row);
+                taken.push_back(f.reader->read(path, f.name));
+            }
+            const std::vector<std::string> lines = testsupport::LogLines();
+            EXPECT_EQ(1, LinesNaming(file, f.name)) << testing::PrintToString(lines);
+            // A float beyond a float is out of range; an integer field
+            // takes no exponent at all.
+            const bool bOutOfRange = std::string(text) == "1e39" && !f.bInteger;
+            const char* fault = bOutOfRange ? "\" is out of range; " : "\" is not a number; ";
+            EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+                          return line.find(std::string("\"") + text) != std::string::npos &&
+                                 line.find(fault) != std::string::npos && line.find(" is used") != std::string::npos;
+                      })) << testing::PrintToString(lines);
+            for (float value : taken)
+                EXPECT_EQ(taken.front(), value) << "the same fallback at every read";
+            CGameObject::DeleteAll();
+            CScenario::Destroy();
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "app/xml/XmlDocument.h"
 #include "support/FileBytes.h"
+#include "support/LogLines.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -222,6 +224,37 @@ TEST_F(XmlDocumentTest, attributeReadsFallBackToTheirDefaults)
     EXPECT_STREQ("default", fallback);
     delete[] fallback;
     EXPECT_EQ(nullptr, doc.GetStringAttribute(r, "Missing", nullptr));
+}
+
+// A refusal says what is wrong: a number beyond its type is out of range,
+// one number where two are read is not two numbers, a range's breach is
+// said with the text as written, and a minus sign the code page lacks
+// shows as "?", not as a blank that reads as no sign at all.
+TEST_F(XmlDocumentTest, aRefusedNumberIsSaidForWhatIsWrongWithIt)
+{
+    WriteBytes(File("bad.mob"), "<R Start=\"7\" Distance=\"-1e39\" Count=\"3000000000\" Hex=\"0x10\" "
+                                "Minus=\"&#8722;5\" Far=\"2e6\"/>");
+    CXmlDocument doc;
+    ASSERT_EQ(S_OK, doc.Load(File("bad.mob").c_str()));
+    XMLNODE r = doc.GetRootElement();
+    testsupport::StartEmptyLog();
+    EXPECT_EQ(D3DXVECTOR2(0, 0), doc.GetVector2Attribute(r, "Start"));
+    EXPECT_EQ(0, doc.GetFloatAttribute(r, "Distance", 0));
+    EXPECT_EQ(4, doc.GetIntAttribute(r, "Count", 4));
+    EXPECT_EQ(1, doc.GetCheckedFloatAttribute(r, "Hex", 1, kAnyLength));
+    EXPECT_EQ(2, doc.GetCheckedFloatAttribute(r, "Minus", 2, kAnyCoordinate));
+    EXPECT_EQ(kFileNumberReach, doc.GetCheckedFloatAttribute(r, "Far", 0, kAnyLength));
+    const std::string file = File("bad.mob") + ": ";
+    EXPECT_EQ((std::vector<std::string>{
+                  "ERROR: " + file + "Start \"7\" is not two numbers; the origin is used",
+                  "ERROR: " + file + "Distance \"-1e39\" is out of range; 0 is used",
+                  "ERROR: " + file + "Count \"3000000000\" is out of range; 4 is used",
+                  "ERROR: " + file + "Hex \"0x10\" is not a number; 1 is used",
+                  "ERROR: " + file + "Minus \"?5\" is not a number; 2 is used",
+                  "ERROR: " + file + "Far \"2e6\" lies outside 0..1e+06; 1e+06 is used",
+              }),
+              testsupport::LogLines());
+    doc.ReleaseNode(r);
 }
 
 TEST_F(XmlDocumentTest, typedValuesRoundTripThroughAFile)

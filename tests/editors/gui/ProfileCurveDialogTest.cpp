@@ -142,11 +142,11 @@ TEST_F(ProfileCurveDialogTest, loadedPassesAndPointsAreHeldToTheirRanges)
 {
     CTerrainEditor::SetProfileLoadPending(false);
     D::Create(m_editor->GetHwnd());
-    WriteCurve("damaged.spc", "ProfileCurve", "nan,-5,1e9,0.5,inf", 2000000000);
+    WriteCurve("damaged.spc", "ProfileCurve", "-1,-5,1e9,0.5,2", 2000000000);
     platform::FileDialogService::QueueAnswer(m_folder.File("damaged.spc"));
     testsupport::StartEmptyLog();
     D::Get()->LoadFile(true);
-    EXPECT_EQ((std::vector<float>{0, 0, 1, 0.5f, 0, 0, 0, 0, 0, 0}), CurveY());
+    EXPECT_EQ((std::vector<float>{0, 0, 1, 0.5f, 1, 0, 0, 0, 0, 0}), CurveY());
     EXPECT_EQ(20, D::GetAutoSmoothPasses());
     EXPECT_EQ(5u, testsupport::LogLines().size()) << "the passes and four points, each once";
 }

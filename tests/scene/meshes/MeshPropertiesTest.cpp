@@ -205,12 +205,13 @@ TEST_F(MeshPropertiesTest, ValuesThatMakeNoSenseTakeTheDefaultWithOneLineNamingF
         // makes no sense.
         const char* said = nullptr;
     } cases[] = {
-        {"ScalingFactor=\"inf\"", "ScalingFactor"},
+        {"ScalingFactor=\"inf\"", "ScalingFactor", "ScalingFactor \"inf\" is not a number; 1 is used"},
         {"ScalingFactor=\"-2\"", "ScalingFactor"},
-        {"Transform=\"nan,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1\"", "Transform"},
-        {"Class=\"99999999999\"", "Class", "Class \"99999999999\" is not a number; 6 is used"},
+        {"Transform=\"nan,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1\"", "Transform",
+         "Transform \"nan,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1\" is not a number; the identity is used"},
+        {"Class=\"99999999999\"", "Class", "Class \"99999999999\" is out of range; 6 is used"},
         {"Class=\"-1\"", "Class"},
-        {"Brightness=\"nan\"", "Brightness"},
+        {"Brightness=\"nan\"", "Brightness", "Brightness \"nan\" is not a number; 0 is used"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.attributes);

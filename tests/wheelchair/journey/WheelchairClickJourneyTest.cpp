@@ -4,6 +4,11 @@
 // apple trees, often at the edge of one's crown; a click on the wheelchair
 // must still open its physics and not the properties of a tree whose box the
 // click ray only grazes.
+//
+// The scenario's edit flag is written as a word, as a new user might: the
+// round asks for it every frame, and the log file holds the one line that
+// says so however long the round runs.
+#include "support/FileBytes.h"
 #include "support/ToolWindows.h"
 #include "support/WheelchairRound.h"
 
@@ -11,6 +16,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <utility>
 
 namespace {
@@ -71,9 +78,30 @@ void ExpectStartWordsBesideTheEditor(JourneyProgram& program, const JourneyRect&
         << line.left << " to " << line.right;
 }
 
+// Occurrences of the text in the log file as it is now.
+int TimesLogged(const JourneyProgram& program, const std::string& text)
+{
+    const std::string log = program.Log();
+    int count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+void WriteEditFlagAsAWord(const JourneyProgram& program)
+{
+    const std::string path = program.DemoFile("wheelchair.scn");
+    std::string text = testsupport::ReadFileBytes(path);
+    const size_t flag = text.find("Edit=\"1\"");
+    ASSERT_NE(std::string::npos, flag) << "the demo's scenario has no edit flag";
+    text.replace(flag, 8, "Edit=\"yes\"");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
 TEST(WheelchairClickJourney, theStartScreensWordsStandBesideTheEditorAndAClickOnTheChairOpensItsPhysics)
 {
     JourneyProgram program;
+    WriteEditFlagAsAWord(program);
     ASSERT_TRUE(program.Start("wheelchair.scn")) << program.Failure();
     const unsigned long main = program.MainWindow();
     ASSERT_NE(0u, main);
@@ -87,6 +115,13 @@ TEST(WheelchairClickJourney, theStartScreensWordsStandBesideTheEditorAndAClickOn
     program.Click(view.CentreX(), view.y + int(view.height * 0.53));
     EXPECT_NE(0u, program.WaitForWindow("^Wheelchair physics$")) << "the click opened no Wheelchair physics";
     EXPECT_TRUE(program.FindWindows("^Mesh properties$").empty()) << "the click picked an apple tree";
+
+    // Edit "yes" takes the default, editing allowed (the physics opened),
+    // and is said once over the round's frames.
+    const std::string said = "wheelchair.scn: Edit \"yes\" is not a number; 1 is used";
+    ASSERT_TRUE(program.WaitForLog(said)) << "the bad edit flag was never said";
+    EXPECT_TRUE(program.WaitForFrames(10));
+    EXPECT_EQ(1, TimesLogged(program, said)) << "said at every frame";
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -294,6 +295,14 @@ TEST_F(PlayControlsTest, aFileThatWillNotOpenOrHoldsNoRecordIsShownAndThePlaySta
     if (::geteuid() != 0)
         cases.push_back({CPlayControls::kRecordButton, protectedFile,
                          kOpenFailure + protectedFile + ": the file is write-protected"});
+    // A pipe or a device is no file a recording replaces: refused without
+    // the question whether to overwrite it.
+    const std::string pipe = m_folder.File("pipe.evt");
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0666));
+    const std::string device = "/dev/null";
+    cases.push_back({CPlayControls::kRecordButton, pipe,
+                     kOpenFailure + pipe + ": it is a named pipe (fifo), not a regular file"});
+    cases.push_back({CPlayControls::kRecordButton, device, kOpenFailure + device + ": it is a device, not a regular file"});
     for (const Case& c : cases) {
         testsupport::StartEmptyLog();
         platform::MessageBoxService::ClearHistory();
@@ -305,6 +314,9 @@ TEST_F(PlayControlsTest, aFileThatWillNotOpenOrHoldsNoRecordIsShownAndThePlaySta
         ASSERT_FALSE(boxes.empty()) << c.name;
         const platform::MessageBoxRecord& box = boxes.back();
         EXPECT_EQ(c.text, box.text);
+        if (c.name == pipe || c.name == device) {
+            EXPECT_EQ(1u, boxes.size()) << c.name << ": asked first whether to overwrite it";
+        }
         EXPECT_EQ("Message archive", box.caption);
         EXPECT_EQ(MB_OK | MB_ICONWARNING, box.type);
         EXPECT_EQ("ee-oddded", Looks()) << c.name;
