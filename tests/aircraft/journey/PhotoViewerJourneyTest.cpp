@@ -1,7 +1,8 @@
 // The operator looks at the photos of a reconnaissance flight: Ctrl+Q goes
 // to the first photo and opens its bar, every time; the bar minimises alone
 // and comes back with its photo or the next Ctrl+Q, and it goes and comes
-// back with the main window; the wheel over an open photo zooms it.
+// back with the main window; the wheel over an open photo zooms it. One
+// flight, waited for once, serves all of it.
 #include "PhotoViewerScreen.h"
 #include "support/ProgramClock.h"
 #include "support/ScenePictures.h"
@@ -73,18 +74,59 @@ bool FlyAndFindThePhotos(OperatorDemo& demo, PhotoViewerScreen& viewer)
     return true;
 }
 
-// The first time, and again once the operator has cleared the first photo
-// and left the viewer: a cleared photo fades away from the scene, yet Ctrl+Q
-// still goes to it.
-TEST(PhotoViewerJourney, ctrlQFliesToTheFirstPhotoAndOpensItsBarEveryTime)
+// One flight serves both: the wait for its first photo is most of the
+// journey's time.
+//
+// The wheel goes first, over the first photo as Ctrl+Q opens it, so that it
+// zooms a photo that nobody has cleared yet and whose bar has never been
+// minimised. It leaves that photo open at its whole size (its last check),
+// so the steps of Ctrl+Q that follow find the bar and the photo as the first
+// Ctrl+Q opened them; the picture a later Ctrl+Q must show again is the one
+// taken before the wheel turned.
+//
+// Ctrl+Q goes to the first photo and opens its bar the first time, and again
+// once the operator has cleared the first photo and left the viewer: a
+// cleared photo fades away from the scene, yet Ctrl+Q still goes to it.
+TEST(PhotoViewerJourney, theWheelZoomsTheFirstPhotoAndCtrlQFliesToItAndOpensItsBarEveryTime)
 {
     OperatorDemo demo;
     PhotoViewerScreen viewer(demo);
     ASSERT_TRUE(FlyAndFindThePhotos(demo, viewer)) << demo.Failure() << "no photo within a minute of the launch, or it could not be left";
     unsigned long bar = viewer.WaitForBar(kJourneyPatience);
     ASSERT_NE(0u, bar) << "Ctrl+Q opened no photo bar";
-    ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(kJourneyPatience)) << "the bar opened with no photo in front of the camera";
-    const QImage first = demo.SettledPicture(viewer.PhotoMiddle());
+    ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(kJourneyPatience))
+        << "the bar opened with no photo in front of the camera: the open photo does not fill the view";
+
+    const JourneyRect view = demo.View();
+    const JourneyRect middle = viewer.PhotoMiddle();
+    const QImage whole = demo.SettledPicture(middle);
+    // Eighteen steps in are as far as the zoom goes.
+    WheelNotchByNotch(demo, view.CentreX(), view.CentreY(), 18);
+    const QImage zoomed = demo.Program().WaitForPicture(
+        middle, [&](const QImage& now) { return MeanDifference(whole, now) > kOtherPicture; });
+    EXPECT_GT(MeanDifference(whole, zoomed), kOtherPicture) << "the wheel up did not zoom into the photo";
+
+    // Zooming out comes back to the whole photo and stops there. Nine
+    // notches undo eighteen in, but a frame slowed by a loaded machine takes
+    // two notches as one step: notch on until the photo is whole.
+    QImage back = zoomed;
+    for (int notch = 0; notch < 36 && MeanDifference(whole, back) >= kSamePhoto; ++notch) {
+        WheelNotchByNotch(demo, view.CentreX(), view.CentreY(), -1);
+        back = demo.Program().Screenshot(middle);
+    }
+    back = demo.Program().WaitForPicture(
+        middle, [&](const QImage& now) { return MeanDifference(whole, now) < kSamePhoto; });
+    ASSERT_LT(MeanDifference(whole, back), kSamePhoto) << "the wheel down did not zoom back out to the whole photo";
+    WheelNotchByNotch(demo, view.CentreX(), view.CentreY(), -3);
+    EXPECT_LT(MeanDifference(whole, demo.SettledPicture(middle)), kSamePhoto)
+        << "the wheel down went on past the whole photo";
+
+    // The bar of the first photo is still open, its photo in front of the
+    // camera: the steps of Ctrl+Q below start from there.
+    ASSERT_EQ(bar, viewer.Bar()) << "the photo bar closed while the wheel zoomed the photo";
+    ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(kJourneyPatience)) << "the photo left the view while the wheel zoomed it";
+    // The first photo as the first Ctrl+Q showed it, before any zoom.
+    const QImage& first = whole;
 
     // Cleared, the viewer moves on to another photo or closes.
     viewer.ClickCleared(bar);
@@ -137,39 +179,6 @@ TEST(PhotoViewerJourney, ctrlQFliesToTheFirstPhotoAndOpensItsBarEveryTime)
     // The bar has no title: it is found by its height.
     EXPECT_EQ(bar, viewer.WaitForBar(kJourneyPatience)) << "the photo bar closed";
     EXPECT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(kJourneyPatience)) << "the photo left the view";
-}
-
-TEST(PhotoViewerJourney, theWheelOverAnOpenPhotoZoomsItInAndBackOut)
-{
-    OperatorDemo demo;
-    PhotoViewerScreen viewer(demo);
-    ASSERT_TRUE(FlyAndFindThePhotos(demo, viewer)) << demo.Failure() << "no photo within a minute of the launch, or it could not be left";
-    ASSERT_NE(0u, viewer.WaitForBar(kJourneyPatience)) << "the photo did not open";
-    ASSERT_TRUE(viewer.WaitUntilPhotoFillsTheViewer(kJourneyPatience)) << "the open photo does not fill the view";
-
-    const JourneyRect view = demo.View();
-    const JourneyRect middle = viewer.PhotoMiddle();
-    const QImage whole = demo.SettledPicture(middle);
-    // Eighteen steps in are as far as the zoom goes.
-    WheelNotchByNotch(demo, view.CentreX(), view.CentreY(), 18);
-    const QImage zoomed = demo.Program().WaitForPicture(
-        middle, [&](const QImage& now) { return MeanDifference(whole, now) > kOtherPicture; });
-    EXPECT_GT(MeanDifference(whole, zoomed), kOtherPicture) << "the wheel up did not zoom into the photo";
-
-    // Zooming out comes back to the whole photo and stops there. Nine
-    // notches undo eighteen in, but a frame slowed by a loaded machine takes
-    // two notches as one step: notch on until the photo is whole.
-    QImage back = zoomed;
-    for (int notch = 0; notch < 36 && MeanDifference(whole, back) >= kSamePhoto; ++notch) {
-        WheelNotchByNotch(demo, view.CentreX(), view.CentreY(), -1);
-        back = demo.Program().Screenshot(middle);
-    }
-    back = demo.Program().WaitForPicture(
-        middle, [&](const QImage& now) { return MeanDifference(whole, now) < kSamePhoto; });
-    ASSERT_LT(MeanDifference(whole, back), kSamePhoto) << "the wheel down did not zoom back out to the whole photo";
-    WheelNotchByNotch(demo, view.CentreX(), view.CentreY(), -3);
-    EXPECT_LT(MeanDifference(whole, demo.SettledPicture(middle)), kSamePhoto)
-        << "the wheel down went on past the whole photo";
 }
 
 } // namespace
