@@ -2,6 +2,7 @@
 
 #include "platform/fs/Path.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -18,6 +19,15 @@ bool ReadWholeFile(const std::string& programPath, std::string* pBytes)
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;
+    // Sized once from the file's length and read straight in: appending a
+    // chunk at a time grew the text again and again, copying it each time,
+    // for every texture and terrain the program opens.
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error)
+        pBytes->resize(std::size_t(size));
+    const std::size_t got = std::fread(pBytes->data(), 1, pBytes->size(), file);
+    pBytes->resize(got);
+    // A file that grew since its length was read keeps what came after.
     char buffer[65536];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <strings.h>
 
 namespace platform {
@@ -110,24 +109,38 @@ bool RegistryFile::TakeOversizedLines() { return g_bOversizedLines.exchange(fals
 
 RegistryFile::RegistryFile(std::string path) : m_path(std::move(path))
 {
-    std::ifstream in(m_path, std::ios::binary);
+    // Every read and write of a setting opens the store again, so it is read
+    // in one piece and its lines taken from it in place: a store holding an
+    // oversized line was otherwise copied whole several times each time.
+    std::ifstream in(m_path, std::ios::binary | std::ios::ate);
     if (!in)
         return;
-    std::stringstream text;
-    text << in.rdbuf();
-    Parse(text.str());
+    const std::streamoff size = in.tellg();
+    if (size <= 0)
+        return;
+    std::string text(std::size_t(size), '\0');
+    in.seekg(0);
+    in.read(text.data(), size);
+    text.resize(std::size_t(in.gcount()));
+    Parse(text);
 }
 
 void RegistryFile::Parse(const std::string& text)
 {
-    std::istringstream lines(text);
-    std::string line;
     Key* current = nullptr;
-    while (std::getline(lines, line)) {
-        if (line.size() > kMaxLineBytes) {
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::size_t length = end - start;
+        const std::size_t next = end + 1;
+        if (length > kMaxLineBytes) {
             g_bOversizedLines = true;
+            start = next;
             continue;
         }
+        const std::string line = text.substr(start, length);
+        start = next;
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             AddKey(Unescape(line.substr(1, line.size() - 2)));
             current = &m_keys.back();
