@@ -188,6 +188,27 @@ private:
     int m_presses = 0;
 };
 
+// The presses of each of a window's buttons, in their order.
+class PressCounts {
+public:
+    template <class Button>
+    explicit PressCounts(const std::vector<Button*>& buttons)
+    {
+        for (Button* button : buttons)
+            m_counts.push_back(std::make_unique<PressCount>(button));
+    }
+    std::vector<int> operator()() const
+    {
+        std::vector<int> presses;
+        for (const auto& count : m_counts)
+            presses.push_back(count->Presses());
+        return presses;
+    }
+
+private:
+    std::vector<std::unique_ptr<PressCount>> m_counts;
+};
+
 // Pressed and let go, as the keyboard delivers it: to the control, and up to
 // its window when the control leaves it.
 void TypeKey(QWidget* pControl, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -352,15 +373,7 @@ TEST_P(NoDefaultKeysTest, returnPressesOnlyTheFocusedButton)
         if (button->window() == pWindow && button->isVisibleTo(pWindow) && button->isEnabled())
             buttons.push_back(button);
     ASSERT_FALSE(buttons.empty());
-    std::vector<std::unique_ptr<PressCount>> counts;
-    for (QPushButton* button : buttons)
-        counts.push_back(std::make_unique<PressCount>(button));
-    auto presses = [&] {
-        std::vector<int> n;
-        for (const auto& count : counts)
-            n.push_back(count->Presses());
-        return n;
-    };
+    const PressCounts presses(buttons);
 
     std::vector<int> expected(buttons.size(), 0);
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -408,15 +421,7 @@ void CheckFocusedButtons(QWidget* pWindow)
             (button->focusPolicy() & Qt::TabFocus))
             buttons.push_back(button);
     }
-    std::vector<std::unique_ptr<PressCount>> counts;
-    for (QAbstractButton* button : buttons)
-        counts.push_back(std::make_unique<PressCount>(button));
-    auto presses = [&] {
-        std::vector<int> n;
-        for (const auto& count : counts)
-            n.push_back(count->Presses());
-        return n;
-    };
+    const PressCounts presses(buttons);
     std::vector<int> expected(buttons.size(), 0);
     for (size_t i = 0; i < buttons.size(); ++i) {
         const std::string text = buttons[i]->text().isEmpty() ? buttons[i]->objectName().toStdString()
