@@ -92,7 +92,13 @@ bool StrikeScene::SelectTheHut()
     // own of Mesh properties, which a loaded machine now and then loses.
     m_program.Focus(m_program.MainWindow());
     ClickTheHut(m_program);
-    return m_program.WaitForOpenedWindow("^Mesh properties$") != 0;
+    // Focusing asks the window manager again when it is slow to answer, and
+    // on a loaded machine it may carry out a late request after the program
+    // activated Mesh properties, giving the main window the keys back: the
+    // window that opened shows the selection, and the keys are then given to
+    // it as a user's click on it would.
+    const unsigned long properties = m_program.WaitForWindow("^Mesh properties$");
+    return properties != 0 && m_program.Focus(properties);
 }
 
 void StrikeScene::FireTestMissile()
