@@ -41,10 +41,34 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kSceneStarted = "Direct Sound initializ";
 // The main window's title begins with the mode's name, or the maker's
 // before a mode is known.
-constexpr const char* kWindowLaidOut = "Resized window to";
+// The lines that give the view's size: the device made for the window, at
+// its size when shown unless the window was not placed yet, and each reset
+// that followed a new size.
+constexpr const char* kDeviceMadeAt = "Created a ";
+constexpr const char* kWindowLaidOut = "Resized window to ";
 constexpr const char* kMainWindowTitles = "^(Plemwick|Brelmora|Tessivar|Corvandel|Zant|Quenlow)";
 // A program draws a frame after reading the events that came before it.
 constexpr long kFramesToCatchUp = 2;
+
+// The size the program's last layout of its view was at, as "W X H".
+std::string LastLayoutSize(const std::string& log)
+{
+    std::istringstream lines(log);
+    std::string size;
+    for (std::string line; std::getline(lines, line);) {
+        int width = 0, height = 0;
+        char end = 0;
+        const bool made = line.rfind(kDeviceMadeAt, 0) == 0 &&
+                          std::sscanf(line.c_str() + std::strlen(kDeviceMadeAt), "%d X %d windo%c", &width, &height,
+                                      &end) == 3;
+        const bool reset = line.rfind(kWindowLaidOut, 0) == 0 &&
+                           std::sscanf(line.c_str() + std::strlen(kWindowLaidOut), "%d X %d%c", &width, &height,
+                                       &end) == 3;
+        if (made || reset)
+            size = std::to_string(width) + " X " + std::to_string(height);
+    }
+    return size;
+}
 
 std::vector<char*> Pointers(std::vector<std::string>& words)
 {
@@ -318,7 +342,10 @@ bool JourneyProgram::WaitUntilStarted(std::chrono::milliseconds timeout)
         return false;
     }
     // Keys and clicks reach the scene once its first frame has laid the window out.
-    if (!WaitForLog(kWindowLaidOut, 60s)) {
+    const auto laidOutBy = Clock::now() + 60s;
+    while (LastLayoutSize(Log()).empty() && Clock::now() < laidOutBy)
+        std::this_thread::sleep_for(50ms);
+    if (LastLayoutSize(Log()).empty()) {
         m_failure = "the main window was never laid out\nlog:\n" + Log();
         return false;
     }
@@ -407,13 +434,7 @@ std::pair<QImage, bool> JourneyProgram::WaitUntilStill(const JourneyRect& area,
 bool JourneyProgram::IsLaidOutAtItsSize() const
 {
     const std::optional<JourneyRect> client = WindowRect(m_mainWindow);
-    const std::string log = Log();
-    const size_t last = log.rfind(kWindowLaidOut);
-    if (!client || last == std::string::npos)
-        return false;
-    const std::string expected = std::string(kWindowLaidOut) + " " + std::to_string(client->width) + " X " +
-                                 std::to_string(client->height) + ".";
-    return log.compare(last, expected.size(), expected) == 0;
+    return client && LastLayoutSize(Log()) == std::to_string(client->width) + " X " + std::to_string(client->height);
 }
 
 std::string JourneyProgram::Log() const { return ReadFileBytes(LogFile()); }

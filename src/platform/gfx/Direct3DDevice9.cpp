@@ -4,11 +4,30 @@
 
 #include "platform/gfx/GfxBackend.h"
 #include "platform/gfx/DeviceTestHooks.h"
+#include "platform/win/Windows.h"
 
 #include <algorithm>
 #include <cstring>
 
 using platform::gfx::DrawCall;
+
+namespace {
+
+// A zero width or height asks for the device window's client area as it is
+// now. A window placed while hidden has its size before it is ever shown:
+// the back buffer made to it needs no reset when the window appears.
+void TakeClientSize(HWND window, UINT& width, UINT& height)
+{
+    RECT client{};
+    if ((width != 0 && height != 0) || !window || !GetClientRect(window, &client))
+        return;
+    if (width == 0 && client.right > client.left)
+        width = UINT(client.right - client.left);
+    if (height == 0 && client.bottom > client.top)
+        height = UINT(client.bottom - client.top);
+}
+
+} // namespace
 
 IDirect3DDevice9::IDirect3DDevice9(std::unique_ptr<platform::gfx::GfxBackend> backend, HWND window,
     DWORD behaviorFlags)
@@ -29,6 +48,7 @@ IDirect3DDevice9::~IDirect3DDevice9()
 bool IDirect3DDevice9::Start(D3DPRESENT_PARAMETERS& parameters)
 {
     HWND window = parameters.hDeviceWindow ? parameters.hDeviceWindow : m_window;
+    TakeClientSize(window, parameters.BackBufferWidth, parameters.BackBufferHeight);
     if (!m_backend->Open(window, parameters.BackBufferWidth, parameters.BackBufferHeight))
         return false;
     if (parameters.BackBufferFormat == D3DFMT_UNKNOWN)
@@ -106,6 +126,7 @@ HRESULT IDirect3DDevice9::Reset(D3DPRESENT_PARAMETERS* parameters)
     UINT width = parameters->BackBufferWidth;
     UINT height = parameters->BackBufferHeight;
     HWND window = parameters->hDeviceWindow ? parameters->hDeviceWindow : m_window;
+    TakeClientSize(window, width, height);
     if ((width == 0 || height == 0) && !m_backend->Open(window, width, height)) {
         m_cooperation = Cooperation::NotReset;
         return D3DERR_NOTAVAILABLE;

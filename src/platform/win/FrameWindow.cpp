@@ -273,11 +273,13 @@ void FrameWindow::changeEvent(QEvent* e)
 void FrameWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // A frame known by now shrinks the client first, so that the program
+    // hears of one new size, not of the outer size and then the client's.
+    FitClientIntoOuterSize();
     // Qt delivers a hidden window's pending resize just before it becomes
     // visible, which reads as minimised; without a window manager to resize
     // it again the program would stay inactive. Say the size once shown.
     Send(WM_SIZE, SizeKind(), MAKELPARAM(width(), height()));
-    FitClientIntoOuterSize();
 }
 
 bool FrameWindow::event(QEvent* e)
