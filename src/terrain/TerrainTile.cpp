@@ -89,9 +89,17 @@ void CTerrain::SetUpTiles()
     // The grid is sized before the pool is filled, so that the pool matches
     // the grid of this terrain and not the one before it.
     SizeSlotGrid();
-    FillTilePool();
-    if (bCache)
+    if (bCache) {
+        // The cache comes before the rest of the pool, whose tiles then copy
+        // their block from it instead of each building the same vertices.
+        // One tile stands first: the cache's scratch tile must not be the
+        // last tile when it goes, which would close the terrain.
+        FreeMeshCache();
+        if (s_nTileCount == 0)
+            new CTerrain(&kFirstBlock);
         BuildMeshCache();
+    }
+    FillTilePool();
 }
 
 bool CTerrain::WillCacheMeshes()
@@ -250,7 +258,7 @@ HRESULT CTerrain::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
         return hr;
     if (!m_pVB) {
         hr = pDevice->CreateVertexBuffer(UINT(m_nVertexCount * sizeof(TERRAINVERTEX)), 0, D3DFVF_TERRAINVERTEX,
-                                         D3DPOOL_DEFAULT, &m_pVB, nullptr);
+                                         D3DPOOL_MANAGED, &m_pVB, nullptr);
         if (FAILED(hr)) {
             m_pVB = nullptr;
             MessageBox(nullptr, "Failed to create vertex buffer for terrain", kTileRestoreCaption, MB_OK);
@@ -297,8 +305,10 @@ void CTerrain::DeleteDeviceObjects()
     ReleaseClassDeviceObjects();
 }
 
-// The buffers live in the default pool: a reset loses them all.
-void CTerrain::InvalidateDeviceObjects() { DeleteDeviceObjects(); }
+// A tile's vertices are managed and outlive a reset: building them again
+// for every tile of the pool made each resize of the window wait on the
+// whole terrain. The shared index buffers live in the default pool.
+void CTerrain::InvalidateDeviceObjects() { ReleaseClassDeviceObjects(); }
 
 void CTerrain::ReleaseClassDeviceObjects()
 {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -157,6 +158,35 @@ INSTANTIATE_TEST_SUITE_P(Terrains, TerrainPoolTest,
                                          PoolCase{"FourHundredBlocks", 1901, 1, false, 7, 25}),
                          [](const testing::TestParamInfo<PoolCase>& info) { return info.param.name; });
 
+// The pool's tiles copy their block from the mesh cache when there is one:
+// the vertices are those each tile builds for itself without it.
+TEST_F(TerrainTilesTest, thePoolsTilesHoldTheSameVerticesWithOrWithoutTheMeshCache)
+{
+    auto openedTiles = [&](int cacheOption) {
+        CTerrain::SetMeshCacheOption(cacheOption);
+        Open(semgen::MakeGrid(301, 301, 1.0f, [](int c, int r) { return float((c * 7 + r * 3) % 50) - 5.0f; }));
+        EXPECT_EQ(cacheOption, CTerrain::IsMeshCacheBuilt());
+        std::vector<std::vector<TERRAINVERTEX>> tiles;
+        for (CTerrain* p = CTerrain::GetFirstTile(); p; p = p->GetNextTile())
+            tiles.push_back(Vertices(p));
+        CTerrain::CloseDEMfile();
+        return tiles;
+    };
+    const auto built = openedTiles(0);
+    const auto copied = openedTiles(1);
+    ASSERT_FALSE(built.empty());
+    ASSERT_FALSE(copied.empty());
+    const std::vector<TERRAINVERTEX>& expected = built.front();
+    auto same = [&](const std::vector<TERRAINVERTEX>& v) {
+        return v.size() == expected.size() &&
+               std::memcmp(v.data(), expected.data(), v.size() * sizeof(TERRAINVERTEX)) == 0;
+    };
+    for (std::size_t i = 0; i < built.size(); ++i)
+        EXPECT_TRUE(same(built[i])) << "tile " << i << " without the cache";
+    for (std::size_t i = 0; i < copied.size(); ++i)
+        EXPECT_TRUE(same(copied[i])) << "tile " << i << " with the cache";
+}
+
 TEST_F(TerrainTilesTest, closingTheTerrainDeletesEveryTileAndTheCache)
 {
     OpenFlat(301, 301);
@@ -280,17 +310,45 @@ TEST_F(TerrainTilesTest, tilesDrawNearestFirstUnlessTheyAreFadingIn)
     CGameObject::SetUseVertexShaders(1);
 }
 
-TEST_F(TerrainTilesTest, aDeviceResetRebuildsTheTilesBuffers)
+// The window's every resize resets the device: the tiles' vertices stay as
+// they were, and what the reset loses (the shared index buffers, the effect)
+// comes back.
+TEST_F(TerrainTilesTest, aDeviceResetKeepsTheTilesVerticesAndRestoresTheRest)
 {
     OpenFlat(301, 301, 120.0f);
     Camera(150, 150, 200, 1.5f);
-    CGameObject::InvalidateAllDeviceObjects();
+    auto vertices = [](CTerrain* p) {
+        D3DVERTEXBUFFER_DESC desc{};
+        p->GetVertexBuffer()->GetDesc(&desc);
+        void* data = nullptr;
+        EXPECT_EQ(D3D_OK, p->GetVertexBuffer()->Lock(0, 0, &data, D3DLOCK_READONLY));
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        std::vector<unsigned char> copy(bytes, bytes + desc.Size);
+        p->GetVertexBuffer()->Unlock();
+        return copy;
+    };
+    std::vector<std::pair<IDirect3DVertexBuffer9*, std::vector<unsigned char>>> before;
     for (CTerrain* p = CTerrain::GetFirstTile(); p; p = p->GetNextTile())
-        EXPECT_EQ(nullptr, p->GetVertexBuffer());
-    EXPECT_EQ(0, CTerrain::HasEffect());
+        before.emplace_back(p->GetVertexBuffer(), vertices(p));
+    ASSERT_FALSE(before.empty());
 
+    CGameObject::InvalidateAllDeviceObjects();
+    EXPECT_EQ(0, CTerrain::HasEffect());
+    D3DPRESENT_PARAMETERS pp{};
+    pp.Windowed = TRUE;
+    pp.BackBufferWidth = 640;
+    pp.BackBufferHeight = 480;
+    ASSERT_EQ(D3D_OK, m_device->Reset(&pp)) << "an object of the default pool outlived the reset";
     CGameObject::RestoreAllDeviceObjects(m_device);
     EXPECT_EQ(1, CTerrain::HasEffect());
+    std::size_t i = 0;
+    for (CTerrain* p = CTerrain::GetFirstTile(); p; p = p->GetNextTile(), ++i) {
+        ASSERT_LT(i, before.size());
+        EXPECT_EQ(before[i].first, p->GetVertexBuffer()) << "tile " << i;
+        EXPECT_TRUE(before[i].second == vertices(p)) << "tile " << i;
+    }
+    EXPECT_EQ(before.size(), i);
+
     Recorder().ClearRecords();
     CGameObject::RenderAll(m_device);
     int drawn = 0;

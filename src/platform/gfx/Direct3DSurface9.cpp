@@ -7,7 +7,7 @@ IDirect3DSurface9::IDirect3DSurface9(IDirect3DDevice9* device, Kind kind, const 
     : IDirect3DResource9(device, desc.Pool), m_kind(kind), m_desc(desc)
 {
     if (IsLockable())
-        m_pixels.resize(std::size_t(Pitch()) * desc.Height);
+        m_pixels = ZeroedBytes(std::size_t(Pitch()) * desc.Height);
 }
 
 IDirect3DSurface9::IDirect3DSurface9(IDirect3DTexture9* container, UINT level, const D3DSURFACE_DESC& desc)
@@ -15,7 +15,7 @@ IDirect3DSurface9::IDirect3DSurface9(IDirect3DTexture9* container, UINT level, c
       m_container(container), m_level(level)
 {
     if (IsLockable())
-        m_pixels.resize(std::size_t(Pitch()) * desc.Height);
+        m_pixels = ZeroedBytes(std::size_t(Pitch()) * desc.Height);
 }
 
 DWORD IDirect3DSurface9::AddRef()

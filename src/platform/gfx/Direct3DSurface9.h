@@ -6,6 +6,7 @@
 
 #include "platform/gfx/D3D9Structs.h"
 #include "platform/gfx/Direct3DResource9.h"
+#include "platform/gfx/ZeroedBytes.h"
 
 #include <vector>
 
@@ -44,7 +45,7 @@ private:
     D3DSURFACE_DESC m_desc;
     IDirect3DTexture9* m_container = nullptr;
     UINT m_level = 0;
-    std::vector<BYTE> m_pixels;
+    ZeroedBytes m_pixels;
     bool m_locked = false;
 };
 

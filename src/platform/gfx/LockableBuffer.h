@@ -3,8 +3,7 @@
 #pragma once
 
 #include "platform/gfx/Direct3DResource9.h"
-
-#include <vector>
+#include "platform/gfx/ZeroedBytes.h"
 
 class LockableBuffer : public IDirect3DResource9 {
 public:
@@ -19,7 +18,7 @@ public:
     bool IsLocked() const { return m_locks > 0; }
 
 private:
-    std::vector<BYTE> m_bytes;
+    ZeroedBytes m_bytes;
     DWORD m_usage;
     int m_locks = 0;
 };
