@@ -93,7 +93,8 @@ void CTerrain::SetUpTiles()
         // The cache comes before the rest of the pool, whose tiles then copy
         // their block from it instead of each building the same vertices.
         // One tile stands first: the cache's scratch tile must not be the
-        // last tile when it goes, which would close the terrain.
+        // last tile when it goes, which would close the terrain; nor may
+        // that first tile copy from the cache of a terrain opened before.
         FreeMeshCache();
         if (s_nTileCount == 0)
             new CTerrain(&kFirstBlock);

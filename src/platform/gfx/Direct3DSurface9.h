@@ -8,8 +8,6 @@
 #include "platform/gfx/Direct3DResource9.h"
 #include "platform/gfx/ZeroedBytes.h"
 
-#include <vector>
-
 class IDirect3DTexture9;
 
 class IDirect3DSurface9 : public IDirect3DResource9 {
