@@ -150,10 +150,23 @@ std::optional<QMargins> FrameWindow::PromisedFrame()
     if (!m_frameAsked) {
         m_frameAsked = true;
         // A window without a title bar gets no such frame.
-        if (!(windowFlags() & Qt::FramelessWindowHint))
+        if (!(windowFlags() & Qt::FramelessWindowHint)) {
             m_promisedFrame = AskFrameExtents(kFrameAnswerDeadline);
+            if (!m_promisedFrame && !HasOpenGLWindows())
+                m_promisedFrame = OwnPlatformFrame();
+        }
     }
     return m_promisedFrame;
+}
+
+std::optional<QMargins> FrameWindow::OwnPlatformFrame()
+{
+    // The offscreen platform frames its windows itself, with a frame it
+    // knows as soon as the window exists: placed by it, the window keeps
+    // the size its device was made at when it is shown.
+    winId();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    return frame.isNull() ? std::nullopt : std::optional<QMargins>(frame);
 }
 
 QRect FrameWindow::OuterGeometry() const

@@ -59,6 +59,8 @@ private:
     // The frame the window manager will put round the window when it is
     // shown, if it tells; nothing once shown.
     std::optional<QMargins> PromisedFrame();
+    // The frame a platform without a window manager puts round its windows.
+    std::optional<QMargins> OwnPlatformFrame();
     void FitClientIntoOuterSize();
     void PlaceClientAt(const QRect& client);
     WPARAM SizeKind() const;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using frametest::CFrameProbe;
@@ -67,13 +69,26 @@ TEST_F(AppFrameworkWindowTest, createMakesTheWindowAtTheRectangleAndADeviceOfIts
     CFrameProbe& frame = Make();
     ASSERT_TRUE(IsWindow(frame.GetHwnd()));
     EXPECT_EQ(frame.GetHwnd(), CGameObject::GetMainWindow());
+    // The rectangle is the frame's; the platform's frame takes its room
+    // from the client area before the window shows, so that the device,
+    // made for the hidden window, keeps its size when the window appears.
+    ShowWindow(frame.GetHwnd(), SW_SHOW);
+    QApplication::processEvents();
+    RECT outer{};
+    GetWindowRect(frame.GetHwnd(), &outer);
+    EXPECT_EQ(50, outer.left);
+    EXPECT_EQ(60, outer.top);
+    EXPECT_EQ(690, outer.right);
+    EXPECT_EQ(540, outer.bottom);
     RECT client{};
     GetClientRect(frame.GetHwnd(), &client);
-    EXPECT_EQ(640, client.right);
-    EXPECT_EQ(480, client.bottom);
-    EXPECT_EQ(640u, frame.GetPresentParameters().BackBufferWidth);
-    EXPECT_EQ(480u, frame.GetBackBufferDesc()->Height);
-    EXPECT_EQ(1, CountLines("Created a 640 X 480 window."));
+    EXPECT_GT(client.right, 600);
+    EXPECT_GT(client.bottom, 400);
+    EXPECT_EQ(UINT(client.right), frame.GetPresentParameters().BackBufferWidth);
+    EXPECT_EQ(UINT(client.bottom), frame.GetBackBufferDesc()->Height);
+    EXPECT_EQ(1, CountLines("Created a " + std::to_string(client.right) + " X " + std::to_string(client.bottom) +
+                            " window."));
+    EXPECT_EQ(0, frame.GetDevice()->ResetCount());
     EXPECT_TRUE(frame.IsActive());
     EXPECT_TRUE(frame.IsReady());
     EXPECT_STREQ("Quenlow", frame.GetWindowTitle());
@@ -125,11 +140,13 @@ TEST_F(AppFrameworkWindowTest, maximisingResetsAndRestoringToTheSavedClientReset
 {
     CFrameProbe& frame = Make();
     HWND hWnd = frame.GetHwnd();
+    RECT saved{};
+    GetClientRect(hWnd, &saved);
     Resize(hWnd, 1000, 700);
     SendMessage(hWnd, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(1000, 700));
     EXPECT_EQ(1, frame.GetDevice()->ResetCount());
-    Resize(hWnd, 640, 480);
-    SendMessage(hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(640, 480));
+    Resize(hWnd, saved.right, saved.bottom);
+    SendMessage(hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(saved.right, saved.bottom));
     EXPECT_EQ(2, frame.GetDevice()->ResetCount());
 }
 
