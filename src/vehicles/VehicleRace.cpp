@@ -110,11 +110,18 @@ void FlashGate(CWaypoint* pGate)
 
 } // namespace
 
+// The driver looks again at every step of a long frame, as a quick frame
+// lets it: steering held for a whole slow frame carried the vehicle far past
+// its line, out of a gate's opening and head-on into a post, where full
+// throttle pressed it for good.
 void CVehicle::DriveBot()
 {
-    float t = 0, s = 0, l = 0;
-    ComputeBotControls(&t, &s, &l);
-    UpdateDrivingPhysics(t, s, l, false);
+    StepInSlices([this] {
+        float t = 0, s = 0, l = 0;
+        ComputeBotControls(&t, &s, &l);
+        DrivingStep(t, s, l, false);
+        return true;
+    });
 }
 
 void CVehicle::ComputeBotControls(float* pThrottle, float* pSteer, float* pLean)

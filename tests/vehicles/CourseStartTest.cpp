@@ -5,8 +5,6 @@
 // vehicle then rolls to rest in a hollow well inside the terrain.
 #include "RaceFixture.h"
 
-#include "BuildPaths.h"
-#include "semgen/Shapes.h"
 #include "vehicles/NetworkRole.h"
 
 #include <algorithm>
@@ -15,28 +13,7 @@
 namespace vehicletest {
 namespace {
 
-class CourseStart : public RaceTest {
-protected:
-    CMission* OpenDemoCourse()
-    {
-        semgen::ElevationGrid grid;
-        EXPECT_TRUE(semgen::MakeShape("demo", &grid));
-        const std::string path = m_models.Models().parent_path().string() + "/demo.sem";
-        EXPECT_TRUE(semgen::WriteSemFile(path, grid));
-        EXPECT_TRUE(CTerrain::OpenDEMfile(path.c_str()));
-        auto* course = new CMission(BRELMORA_SOURCE_DIR "/data/demo/Missions/Circuit.mis");
-        CMission::MakeCurrent(course);
-        return course;
-    }
-
-    // The demo truck's box: 6 long, 2.4 wide, its wheels under it.
-    CMeshProperties* TruckRecord()
-    {
-        CMeshProperties* record = Record("Truck.x", {-3, -1.2f, 0.36f}, {3, 1.2f, 2.8f}, CMeshProperties::kDefaultFlags);
-        record->SetClass(OBJTYPE_VEHICLE);
-        return record;
-    }
-};
+using CourseStart = RaceTest;
 
 // The grid is 1001 units across; a vehicle this far from its edges is well
 // inside it.

@@ -1,10 +1,13 @@
 // What the race tests share beside the vehicle fixture: a looped course
-// through given points (some hidden), a sound set-up on the silent device
+// through given points (some hidden), the demo's course on its terrain, a
+// truck's record, a sound set-up on the silent device
 // with the vehicles' sound files in place, and placing a vehicle in a gate's
 // frame.
 #pragma once
 
 #include "VehicleFixture.h"
+
+#include "BuildPaths.h"
 
 #include "app/audio/Sound.h"
 #include "app/audio/WaveBuilder.h"
@@ -12,6 +15,7 @@
 #include "mission/Waypoint.h"
 #include "platform/audio/DirectSound.h"
 #include "platform/time/Clock.h"
+#include "semgen/Shapes.h"
 
 #include <filesystem>
 #include <vector>
@@ -60,6 +64,27 @@ protected:
         while (n-- > 0)
             w = w->GetNext();
         return w;
+    }
+
+    // The demo's terrain, and its race course made current.
+    CMission* OpenDemoCourse()
+    {
+        semgen::ElevationGrid grid;
+        EXPECT_TRUE(semgen::MakeShape("demo", &grid));
+        const std::string path = m_models.Models().parent_path().string() + "/demo.sem";
+        EXPECT_TRUE(semgen::WriteSemFile(path, grid));
+        EXPECT_TRUE(CTerrain::OpenDEMfile(path.c_str()));
+        auto* course = new CMission(BRELMORA_SOURCE_DIR "/data/demo/Missions/Circuit.mis");
+        CMission::MakeCurrent(course);
+        return course;
+    }
+
+    // The demo truck's box: 6 long, 2.4 wide, its wheels under it.
+    CMeshProperties* TruckRecord()
+    {
+        CMeshProperties* record = Record("Truck.x", {-3, -1.2f, 0.36f}, {3, 1.2f, 2.8f}, CMeshProperties::kDefaultFlags);
+        record->SetClass(OBJTYPE_VEHICLE);
+        return record;
     }
 
     // A point along (through the gate) and across a waypoint's frame.
