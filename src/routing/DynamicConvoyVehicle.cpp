@@ -98,17 +98,30 @@ bool CDynamicConvoyVehicle::KeepDistanceThrottle(float L, float R, float* pfThro
     return true;
 }
 
+// The driver looks again at every step of a long frame, as a quick frame
+// lets it: steering and throttle held for a whole slow frame carried the
+// vehicle off its route and left it behind its convoy.
 void CDynamicConvoyVehicle::FrameMove()
 {
     CPathFollower* pFollower = GetPathFollower();
     if (!pFollower || !pFollower->GetMission())
         return;
+    bool bDeleted = false;
+    StepInSlices([&] { return DriveStep(pFollower, &bDeleted); });
+    if (!bDeleted)
+        PlaceConvoyHeadlight(m_pConvoyHeadlight, *GetWorldMatrix(), m_vHeadlightPosition);
+}
+
+// One step of the driver; false once the vehicle has deleted itself.
+bool CDynamicConvoyVehicle::DriveStep(CPathFollower* pFollower, bool* pbDeleted)
+{
     EstimateDistance();
     D3DXMATRIX target;
     if (!pFollower->GetMatrixAtDistance(m_fDistance + kLookAhead, &target, 0)) {
         // Within the look-ahead of the route's end: this vehicle is done.
+        *pbDeleted = true;
         delete this;
-        return;
+        return false;
     }
     const float fSteer = m_bWrecked ? 0.0f : SteerToward(Position(target));
     float fThrottle = 0;
@@ -121,7 +134,7 @@ void CDynamicConvoyVehicle::FrameMove()
     m_fLastSteer = fSteer;
     if (!((bFollowing || m_bWrecked) && s < kStandingSpeed))
         UpdateDrivingPhysics(fThrottle, fSteer, 0, false);
-    PlaceConvoyHeadlight(m_pConvoyHeadlight, *GetWorldMatrix(), m_vHeadlightPosition);
+    return true;
 }
 
 // Between the waypoints behind and ahead, in proportion to the distances to

@@ -42,7 +42,7 @@ public:
     float GetDistance() const { return m_fDistance; }
     bool IsWrecked() const { return m_bWrecked; }
     CLight* GetConvoyHeadlight() const { return m_pConvoyHeadlight; }
-    // The throttle and steer of the last frame.
+    // The throttle and steer of the last step.
     float GetLastThrottle() const { return m_fLastThrottle; }
     float GetLastSteer() const { return m_fLastSteer; }
 
@@ -58,6 +58,7 @@ public:
     void DrawMapIcon(QPainter*, const int[2], const float[4]) override {}
 
 private:
+    bool DriveStep(CPathFollower* pFollower, bool* pbDeleted);
     void EstimateDistance();
     float SteerToward(const D3DXVECTOR3& target);
     bool KeepDistance(float* pfThrottle);

@@ -11,6 +11,7 @@
 #include "app/services/MessageService.h"
 #include "meshgen/Models.h"
 #include "mission/PhotoOp.h"
+#include "routing/ConvoyFixture.h"
 #include "vehicles/PlayerVehicle.h"
 #include "vehicles/RaceFixture.h"
 #include "vehicles/RaceRoster.h"
@@ -283,6 +284,40 @@ protected:
 TEST_F(PhotoLongFrameTest, aWindowMetInsideALongFrameIsPhotographedFromWhereItWasMet)
 {
     ExpectTheSameInLongFrames([this](float frame) { return AcrossANarrowWindow(frame); }, true, 1, 0.5f);
+}
+
+// A driven convoy vehicle round the corners of its route: after twenty
+// seconds it stands where the quick run puts it, and it reaches the route's
+// end, where it leaves, within thirty.
+class ConvoyLongFrameTest : public routingtest::ConvoyTest {
+protected:
+    static constexpr float kRunSeconds = 30.0f;
+    static constexpr float kMeasuredAt = 20.0f;
+
+    Outcome RoundTheCorners(float frame)
+    {
+        CMission* route = MissionThrough({{10, 20}, {50, 20}, {50, 60}, {90, 60}});
+        auto* vehicle = new CDynamicConvoyVehicle(DrivenRecord(), new CPathFollower(route, 5.0f, nullptr), 5.0f, 5);
+        Outcome outcome;
+        const int frames = int(std::lround(kRunSeconds / frame));
+        const int measured = int(std::lround(kMeasuredAt / frame));
+        for (int i = 1; i <= frames && CDynamicConvoyVehicle::GetCount() > 0; ++i) {
+            Step(frame);
+            if (i == measured && CDynamicConvoyVehicle::GetCount() > 0) {
+                const D3DXVECTOR2 at = Where(vehicle);
+                outcome.end = D3DXVECTOR3(at.x, at.y, 0);
+            }
+        }
+        outcome.decided = CDynamicConvoyVehicle::GetCount() == 0;
+        CPathFollower::DeleteAll();
+        delete route;
+        return outcome;
+    }
+};
+
+TEST_F(ConvoyLongFrameTest, aDrivenConvoyVehicleKeepsToItsRouteInFramesOfAThirtiethAQuarterOneAndTwoSeconds)
+{
+    ExpectTheSameInLongFrames([this](float frame) { return RoundTheCorners(frame); }, true, 0, 0.5f);
 }
 
 // The demo's race as a new user starts it: the demo roster's trucks on the
