@@ -32,6 +32,10 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr D3DCOLOR kSky = 0xFF0000FF;
 constexpr float kFrame = 1.0f / 30;
+// The frames no look follows are ten a second: the round keeps the same
+// time at any frame rate, and each frame draws the whole terrain, most of
+// the test's time on Mesa's software rasteriser.
+constexpr float kUnseenFrame = 0.1f;
 
 using testsupport::Red, testsupport::Green, testsupport::Blue;
 
@@ -70,10 +74,10 @@ protected:
 
     // One frame: the update pass, then the picture. A reload the round
     // asks for is done as the main window does it.
-    void Frame()
+    void Frame(float dt = kFrame)
     {
-        m_time += kFrame;
-        CGameObject::FrameMoveAll(m_time, kFrame, 1);
+        m_time += dt;
+        CGameObject::FrameMoveAll(m_time, dt, 1);
         IDirect3DDevice9* d = m_device.Get();
         d->BeginScene();
         d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kSky, 1.0f, 0);
@@ -93,9 +97,13 @@ protected:
             }
         CMessageService::ClearRecorded();
     }
+    // The frames of a span of time, the last one at the standard rate.
     void Frames(float seconds)
     {
-        for (float t = 0; t < seconds; t += kFrame)
+        float t = 0;
+        for (; t + kUnseenFrame + kFrame < seconds; t += kUnseenFrame)
+            Frame(kUnseenFrame);
+        for (; t < seconds; t += kFrame)
             Frame();
     }
     void Click()
@@ -117,8 +125,8 @@ protected:
         s_flags = INPUT_RESET_VEHICLE;
         Frame();
         s_flags = 0;
-        for (int i = 0; i < 300; ++i) {
-            Frame();
+        for (int i = 0; i < 100; ++i) {
+            Frame(kUnseenFrame);
             const bool scored = CWheelchairHUD::GetEntryCount() > entries ||
                                 CCountdownTimer::GetState() == CCountdownTimer::kWon;
             if (scored && chair->GetGrabEndTime() < 0)

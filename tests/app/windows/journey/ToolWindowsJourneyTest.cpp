@@ -3,13 +3,14 @@
 // the screen; the planner, kept above the main window, does not come over it
 // when the main window is active again, nor when the planner is clicked; minimised and restored it comes back
 // and the program runs on; closed by its close box and opened again it stands where its frame stood,
-// also after the user dragged it by its title bar. One start of the program per scenario,
-// the windows gone round inside it.
+// also after the user dragged it by its title bar. One start of the program per scenario (two for
+// the operator's demo, whose windows are many), the windows gone round inside it.
 #include "support/ToolWindows.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,10 +143,25 @@ unsigned long CloseAndReopen(JourneyProgram& program, const ToolWindow& tool, un
     return window;
 }
 
-void GoRoundTheWindowsOf(const std::string& scenario)
+// The windows of a scenario, or of one part of its list: the operator's
+// demo has so many that going round all of them in one start took more
+// than a third of a journey's time on a loaded two-core machine.
+struct Part {
+    int index = 0, count = 1;
+};
+
+std::vector<ToolWindow> WindowsOfPart(const std::string& scenario, Part part)
+{
+    const std::vector<ToolWindow> all = testsupport::ToolWindowsOf(scenario);
+    const std::size_t begin = all.size() * std::size_t(part.index) / std::size_t(part.count);
+    const std::size_t end = all.size() * std::size_t(part.index + 1) / std::size_t(part.count);
+    return {all.begin() + std::ptrdiff_t(begin), all.begin() + std::ptrdiff_t(end)};
+}
+
+void GoRoundTheWindowsOf(const std::string& scenario, Part part = {})
 {
     JourneyProgram program;
-    const std::vector<ToolWindow> tools = testsupport::ToolWindowsOf(scenario);
+    const std::vector<ToolWindow> tools = WindowsOfPart(scenario, part);
     for (const ToolWindow& tool : tools)
         if (tool.prepare)
             tool.prepare(program);
@@ -175,9 +191,16 @@ void GoRoundTheWindowsOf(const std::string& scenario)
     EXPECT_TRUE(program.WaitForExit(60s)) << "Escape did not end the program after the windows\n" << program.Log();
 }
 
-TEST(ToolWindowsJourney, everyToolWindowOfTheOperatorsDemoMinimisesRestoresAndReopensWhereItStood)
+// The windows a click on the view or a key opens, and the dialogs and the
+// planner: between them every tool window of the operator's demo.
+TEST(ToolWindowsJourney, theOperatorsDemosFirstToolWindowsMinimiseRestoreAndReopenWhereTheyStood)
 {
-    GoRoundTheWindowsOf("demo.scn");
+    GoRoundTheWindowsOf("demo.scn", {0, 2});
+}
+
+TEST(ToolWindowsJourney, theOperatorsDemosOtherToolWindowsMinimiseRestoreAndReopenWhereTheyStood)
+{
+    GoRoundTheWindowsOf("demo.scn", {1, 2});
 }
 
 TEST(ToolWindowsJourney, everyToolWindowOfTheRacingDemoMinimisesRestoresAndReopensWhereItStood)
