@@ -21,7 +21,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <climits>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -57,10 +59,13 @@ private:
     bool m_bTyped = false;
 };
 
-int ReadSetting(const char* name, int nDefault)
+int ReadSetting(const char* name, int nDefault, int nLowest, int nHighest)
 {
-    return static_cast<int>(ReadRegistryDword(kLaunchSection, name, static_cast<DWORD>(nDefault)));
+    return static_cast<int>(ReadRegistryChoice(kLaunchSection, name, static_cast<DWORD>(nDefault),
+                                               static_cast<DWORD>(nLowest), static_cast<DWORD>(nHighest)));
 }
+
+bool ReadFlag(const char* name) { return ReadRegistryFlag(kLaunchSection, name, false); }
 
 void WriteSetting(const char* name, int nValue)
 {
@@ -169,7 +174,7 @@ QWidget* CLaunchPage::BuildOptionControls()
 void CLaunchPage::ReadSettings(int nCount, int nIndex)
 {
     m_pSpeed->setRange(1, kLaunchMaxSpeed);
-    m_pSpeed->setValue(ReadSetting("Speed Multiplier", kDefaultSpeed));
+    m_pSpeed->setValue(ReadSetting("Speed Multiplier", kDefaultSpeed, 1, kLaunchMaxSpeed));
     m_pStartIndex->setRange(0, nCount - 2);
     m_pStartIndex->setValue(nIndex);
     const bool bMovable = nCount > 2;
@@ -177,19 +182,20 @@ void CLaunchPage::ReadSettings(int nCount, int nIndex)
     m_pStartLabel->setEnabled(bMovable);
 
     const int nMax = nCount - nIndex - 1;
-    const bool bStop = ReadSetting("Stop After", 0) != 0;
-    const int nStored = ReadSetting("Stop After Waypoints", nMax);
+    const bool bStop = ReadFlag("Stop After");
+    // A count beyond this mission's waypoints may come from a longer one:
+    // the whole mission is flown then.
+    const int nStored = ReadSetting("Stop After Waypoints", nMax, 1, INT_MAX);
     m_pStopCount->setRange(1, nMax);
     m_pStopCount->setValue(bStop && nStored < nMax ? nStored : nMax);
     m_pStopAfter->setChecked(bStop);
     EnableStopControls(bStop);
 
-    m_pPermutations->setChecked(ReadSetting("Permutations", 0) != 0);
-    m_pFormationLock->setChecked(ReadSetting("Formation Lock", 0) != 0);
-    m_pIndependent->setChecked(ReadSetting("Independent Calculations", 0) != 0);
+    m_pPermutations->setChecked(ReadFlag("Permutations"));
+    m_pFormationLock->setChecked(ReadFlag("Formation Lock"));
+    m_pIndependent->setChecked(ReadFlag("Independent Calculations"));
     EnableIndependentControls(m_pIndependent->isChecked());
-    const int nBidding = ReadSetting("Bidding Mode", 0);
-    m_pBidding[nBidding >= 0 && nBidding < 3 ? nBidding : 0]->setChecked(true);
+    m_pBidding[ReadSetting("Bidding Mode", 0, 0, int(std::size(m_pBidding)) - 1)]->setChecked(true);
 }
 
 void CLaunchPage::FillMissions(CMission* pSelected)

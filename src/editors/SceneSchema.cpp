@@ -52,8 +52,8 @@ void CSceneSchema::Destroy()
 
 CSceneSchema::CSceneSchema(HWND hParent) : CGameObject(0xFFFFFFFF), m_hParent(hParent)
 {
-    s_bShowSnapshotFootprints = ReadRegistryDword(kSchemaSection, kFootprintsValue, 1) != 0;
-    s_bShowRolloverNames = ReadRegistryDword(kSchemaSection, kRolloverValue, 0) != 0;
+    s_bShowSnapshotFootprints = ReadRegistryFlag(kSchemaSection, kFootprintsValue, true);
+    s_bShowRolloverNames = ReadRegistryFlag(kSchemaSection, kRolloverValue, false);
     if (!ComputeExtent())
         return;
     s_pInstance = this;

@@ -18,6 +18,9 @@
 
 #include <QWidget>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // The one editor, for the procedure of its window.
@@ -32,18 +35,7 @@ LRESULT EditorProc(HWND, UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 bool CTerrainEditor::IsToolCommand(int nCommand)
 {
-    switch (nCommand) {
-    case kToolPoint:
-    case kToolLine:
-    case kToolRectangle:
-    case kToolEllipse:
-    case kToolSpray:
-    case kToolBrush:
-    case kToolRamp:
-    case kToolZoomIn:
-    case kToolZoomOut: return true;
-    default: return false;
-    }
+    return std::find(std::begin(kToolCommands), std::end(kToolCommands), DWORD(nCommand)) != std::end(kToolCommands);
 }
 
 CTerrainEditor::CTerrainEditor(HWND hParent) : CGameObject(0xFFFFFFFF), m_hWndParent(hParent)

@@ -46,6 +46,8 @@ public:
     static constexpr int kToolRamp = 393;
     static constexpr int kToolZoomIn = 40031;
     static constexpr int kToolZoomOut = 40032;
+    static constexpr DWORD kToolCommands[] = {kToolPoint, kToolLine,  kToolRectangle, kToolEllipse, kToolSpray,
+                                              kToolBrush, kToolRamp, kToolZoomIn,    kToolZoomOut};
     // Other commands.
     static constexpr int kCmdEditMissions = 315;
     static constexpr int kCmdMaxContrast = 317;

@@ -54,17 +54,15 @@ void CTerrainEditor::SaveToolSettings()
 
 void CTerrainEditor::LoadToolSettings()
 {
-    const int shape = int(ReadRegistryDword(kSection, "Shape", 0));
+    const int shape = int(ReadRegistryChoice(kSection, "Shape", 0, 0, CTerrainToolPanel::kShapeCount - 1));
     m_pPanel->SetShape(shape);
     SendMessage(m_hWnd, WM_APP_TOOL_VALUE, 0, LPARAM(shape));
-    m_pPanel->SetMode(int(ReadRegistryDword(kSection, "Mode", 0)));
+    m_pPanel->SetMode(int(ReadRegistryChoice(kSection, "Mode", 0, 0, CTerrainToolPanel::kModeCount - 1)));
     char text[32];
     std::snprintf(text, sizeof text, "%f", double(ReadRegistryFloat(kSection, "Height", kDefaultValue)));
     m_pPanel->SetHeightText(text);
     std::snprintf(text, sizeof text, "%f", double(ReadRegistryFloat(kSection, "Range", kDefaultValue)));
     m_pPanel->SetRangeText(text);
-    m_pPanel->SetAutoSmooth(ReadRegistryDword(kSection, "Auto Smooth", 1) != 0);
-    // A stored number that names no tool keeps the Point tool.
-    const int tool = int(ReadRegistryDword(kSection, "Current Tool", DWORD(kToolPoint)));
-    SelectTool(IsToolCommand(tool) ? tool : kToolPoint);
+    m_pPanel->SetAutoSmooth(ReadRegistryFlag(kSection, "Auto Smooth", true));
+    SelectTool(int(ReadRegistryChoice(kSection, "Current Tool", DWORD(kToolPoint), kToolCommands)));
 }

@@ -22,8 +22,8 @@
 
 namespace {
 
-const char* const kShapes[] = {"Box", "Sphere", "Rubber stamp", "Profile", "Smooth"};
-const char* const kModes[] = {"Arithmetic", "Absolute", "Bool -", "Bool +"};
+const char* const kShapes[CTerrainToolPanel::kShapeCount] = {"Box", "Sphere", "Rubber stamp", "Profile", "Smooth"};
+const char* const kModes[CTerrainToolPanel::kModeCount] = {"Arithmetic", "Absolute", "Bool -", "Bool +"};
 const char kPanelProperty[] = "CTerrainToolPanel";
 // The edits are read as the dialog reads them: nine characters at most.
 constexpr int kReadLength = 9;

@@ -36,6 +36,9 @@ public:
     // The slider buttons' icons: closed and open.
     static constexpr int kIconClosed = 326;
     static constexpr int kIconOpen = 327;
+    // How many entries the Shape and Mode lists hold.
+    static constexpr int kShapeCount = 5;
+    static constexpr int kModeCount = 4;
     // What an edit that does not read as a number gives.
     static constexpr float kNoValue = FLT_MIN;
     // Whether a read value is that marker, bit for bit.

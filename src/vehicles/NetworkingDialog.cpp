@@ -155,8 +155,8 @@ QWidget* CNetworkingDialog::CreateNetworkingForm(QWidget* pParent)
 
     server->setChecked(true);
     EnableServerControls(d, true);
-    SetMaxPlayers(int(ReadRegistryDword(kNetworkingSection, "Max players", 4)));
-    SetFillWithBots(int(ReadRegistryDword(kNetworkingSection, "Fill with bots", 0)));
+    SetMaxPlayers(int(ReadRegistryChoice(kNetworkingSection, "Max players", 4, kMinPlayers, kMaxPlayers)));
+    SetFillWithBots(ReadRegistryFlag(kNetworkingSection, "Fill with bots", false) ? 1 : 0);
     stepper->setRange(kMinPlayers, kMaxPlayers);
     stepper->setValue(GetMaxPlayers());
     fill->setChecked(GetFillWithBots() != 0);

@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kCaptureSection = "VideoCapture";
 constexpr DWORD kDefaultFlags = CCaptureModule::kFlagWindow | CCaptureModule::kFlagAntialias;
 constexpr int kNoLimit = 0x7FFFFFFF;
+constexpr int kDefaultLengthSeconds = 30;
 constexpr const char* kDefaultVideoName = "default.avi";
 
 // Room for any path this system takes, and for the default, which is copied
@@ -56,10 +57,12 @@ QWidget* CCaptureModule::s_pDialog = nullptr;
 
 void CCaptureModule::LoadSettings()
 {
-    m_dwFlags = ReadRegistryDword(kCaptureSection, "Flags", kDefaultFlags);
-    m_nWidth = int(ReadRegistryDword(kCaptureSection, "Width", kSnapshotWidth));
-    m_nHeight = int(ReadRegistryDword(kCaptureSection, "Height", kSnapshotHeight));
-    m_nLengthSeconds = int(ReadRegistryDword(kCaptureSection, "LengthSeconds", 30));
+    m_dwFlags = ReadRegistryChoice(kCaptureSection, "Flags", kDefaultFlags, 0, kAllFlags);
+    m_nWidth = int(ReadRegistryChoice(kCaptureSection, "Width", kSnapshotWidth, kMinWidth, kMaxWidth));
+    m_nHeight = int(ReadRegistryChoice(kCaptureSection, "Height", kSnapshotHeight, kMinHeight, kMaxHeight));
+    m_nLengthSeconds =
+        int(ReadRegistryChoice(kCaptureSection, "LengthSeconds", kDefaultLengthSeconds, kMinLengthSeconds,
+                               kMaxLengthSeconds));
     std::error_code error;
     // The default is written back to the settings as it stands: in this
     // platform's own form, so that it names the same file when read again.

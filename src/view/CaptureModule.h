@@ -30,6 +30,11 @@ public:
     static constexpr DWORD kFlagAntialias = 0x4;
     static constexpr DWORD kFlagPointer = 0x8;
     static constexpr DWORD kFlagEvents = 0x10;
+    static constexpr DWORD kAllFlags = 0x1F;
+    // What the dialog offers: the video's size and its longest clip.
+    static constexpr int kMinWidth = 256, kMaxWidth = 1280;
+    static constexpr int kMinHeight = 192, kMaxHeight = 960;
+    static constexpr int kMinLengthSeconds = 10, kMaxLengthSeconds = 600;
 
     static constexpr int kFramesPerSecond = 30;
     static constexpr float kFrameStep = 0.03333f;

@@ -168,9 +168,12 @@ void Build(QWidget* dialog)
     auto* browse = Make(kBrowseOutput, new QPushButton("...", dialog));
     grid->addWidget(browse, 0, 4);
     grid->addWidget(new QLabel("Dimensions:", dialog), 1, 0);
-    grid->addWidget(MakeSpin(dialog, kWidth, 256, 1280, CCaptureModule::m_nWidth), 1, 1);
+    grid->addWidget(
+        MakeSpin(dialog, kWidth, CCaptureModule::kMinWidth, CCaptureModule::kMaxWidth, CCaptureModule::m_nWidth), 1, 1);
     grid->addWidget(new QLabel("by", dialog), 1, 2);
-    grid->addWidget(MakeSpin(dialog, kHeight, 192, 960, CCaptureModule::m_nHeight), 1, 3);
+    grid->addWidget(
+        MakeSpin(dialog, kHeight, CCaptureModule::kMinHeight, CCaptureModule::kMaxHeight, CCaptureModule::m_nHeight),
+        1, 3);
     auto* window = Make(kWindow, new QRadioButton("Capture 3D window", dialog));
     auto* desktop = Make(kDesktop, new QRadioButton("Capture desktop", dialog));
     window->setChecked(flags & CCaptureModule::kFlagWindow);
@@ -178,7 +181,8 @@ void Build(QWidget* dialog)
     grid->addWidget(window, 2, 0, 1, 2);
     grid->addWidget(desktop, 2, 2, 1, 2);
     auto* limit = Make(kLimit, new QCheckBox("Maximum clip length of", dialog));
-    auto* seconds = MakeSpin(dialog, kSeconds, 10, 600, CCaptureModule::m_nLengthSeconds);
+    auto* seconds = MakeSpin(dialog, kSeconds, CCaptureModule::kMinLengthSeconds,
+                             CCaptureModule::kMaxLengthSeconds, CCaptureModule::m_nLengthSeconds);
     limit->setChecked(!(flags & CCaptureModule::kFlagNoLimit));
     seconds->setEnabled(limit->isChecked());
     grid->addWidget(limit, 3, 0, 1, 2);

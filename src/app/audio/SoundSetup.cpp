@@ -54,7 +54,7 @@ HRESULT CSound::InitDirectSound(HWND hWnd)
     if (FAILED(hr))
         return hr;
     SetMasterVolume(ReadRegistryFloat(kSection, kMasterVolume, 1.0f));
-    s_bMuted = static_cast<int>(ReadRegistryDword(kSection, kMute, 0));
+    s_bMuted = ReadRegistryFlag(kSection, kMute, false) ? 1 : 0;
     s_bSettingsRead = true;
     return S_OK;
 }
@@ -65,7 +65,7 @@ void CSound::ShutdownDirectSound()
     // replace the stored ones with a missing device's -1 and a default mute.
     if (s_bSettingsRead) {
         WriteRegistryFloat(kSection, kMasterVolume, GetMasterVolume());
-        WriteRegistryDword(kSection, kMute, static_cast<DWORD>(s_bMuted));
+        WriteRegistryDword(kSection, kMute, s_bMuted ? 1 : 0);
     }
     s_bSettingsRead = false;
     if (s_pPrimaryBuffer)

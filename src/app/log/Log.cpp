@@ -17,6 +17,8 @@
 #include <atomic>
 #include <cstdio>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,12 @@ std::string g_strFailureReason;
 // Under the log mutex: the keys of the lines LogPrintOnce has logged since
 // the log began.
 std::set<std::string> g_said;
+// Under the log mutex: what LogPrintOnce was given before the first log
+// began, said when it begins. The program reads its scenario (its script's
+// times and numbers) and its first settings before the log can exist, since
+// the scenario names the log's file; a refused value there must still be
+// told.
+std::vector<std::pair<std::string, std::string>> g_saidBeforeLog;
 
 // Under the log mutex: the file the console's save dialog proposes, the
 // one chosen last. A save there that works makes it the log file, which
@@ -135,6 +143,8 @@ void CLog::Init()
     platform::SetLeftoverTemporarySink([](const std::string& line) {
         platform::PostToMainThread([line] { LogPrint(line.c_str(), false); });
     });
+    for (const auto& [key, text] : std::exchange(g_saidBeforeLog, {}))
+        PrintOnce(key, text.c_str());
 }
 
 void CLog::Append(CLogLine* pLine)
@@ -168,13 +178,16 @@ void CLog::Print(const char* pszText, bool bShowOnScreen)
 
 bool CLog::PrintOnce(const std::string& key, const char* pszText)
 {
-    // Before the log begins nothing is said, and so nothing is remembered.
-    if (!IsInitialized())
-        return false;
     {
         std::lock_guard lock(GetMutex());
         if (!g_said.insert(key).second)
             return false;
+        // Kept for the log's beginning: these are the lines of values
+        // refused, which a reader replaced without a word otherwise.
+        if (!IsInitialized()) {
+            g_saidBeforeLog.emplace_back(key, pszText);
+            return true;
+        }
     }
     Print(pszText, false);
     return true;

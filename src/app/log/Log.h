@@ -20,7 +20,8 @@
 #include <string>
 
 // Starts a new, empty log and, when the scenario has a Logfile, file logging
-// to it. Lines logged before are lost.
+// to it. Lines logged before are lost, but for LogPrintOnce's before the
+// first log: they open it.
 void InitLog();
 void LogPrint(const char* pszText, bool bShowOnScreen = false);
 // A line logged once per log for its key (a file, a field and the text read

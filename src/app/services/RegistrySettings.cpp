@@ -46,13 +46,19 @@ void ReportOversizedValues()
 // A number's text is at most this long; a longer text reads as the default.
 constexpr DWORD kNumberTextRoom = 50;
 
-// A stored value that is not the number it should be: said with the store's
-// file and the value's section and name; the default stands in for it.
+// A stored value that is refused: said with the store's file and the
+// value's section and name; the default stands in for it.
+void SayRefusedSetting(const char* section, const char* valueName, const std::string& text,
+                       const std::string& fault, const std::string& defaultText)
+{
+    SayRefusedFileNumber(platform::RegistryFilePath(), std::string(section) + "\\" + valueName, text, fault,
+                         defaultText + " is used");
+}
+
 void SayNotANumber(const char* section, const char* valueName, const std::string& text,
                    const std::string& defaultText, platform::WholeDecimal why)
 {
-    SayRefusedFileNumber(platform::RegistryFilePath(), std::string(section) + "\\" + valueName, text,
-                         FileNumberFault(why), defaultText + " is used");
+    SayRefusedSetting(section, valueName, text, FileNumberFault(why), defaultText);
 }
 
 std::string SectionKey(const char* section)
@@ -109,6 +115,46 @@ DWORD ReadRegistryDword(const char* section, const char* valueName, DWORD defaul
     if (result == ERROR_SUCCESS && type == REG_DWORD && size == sizeof value)
         std::memcpy(&value, data, sizeof value);
     return value;
+}
+
+namespace {
+
+// A stored number that picks nothing.
+DWORD RefuseChoice(const char* section, const char* valueName, DWORD value, const std::string& fault,
+                   DWORD defaultValue)
+{
+    SayRefusedSetting(section, valueName, std::to_string(value), fault, std::to_string(defaultValue));
+    return defaultValue;
+}
+
+} // namespace
+
+DWORD ReadRegistryChoice(const char* section, const char* valueName, DWORD defaultValue, DWORD lowest,
+                         DWORD highest)
+{
+    const DWORD value = ReadRegistryDword(section, valueName, defaultValue);
+    if (value >= lowest && value <= highest)
+        return value;
+    return RefuseChoice(section, valueName, value,
+                        "lies outside " + std::to_string(lowest) + ".." + std::to_string(highest), defaultValue);
+}
+
+bool ReadRegistryFlag(const char* section, const char* valueName, bool bDefault)
+{
+    return ReadRegistryChoice(section, valueName, bDefault ? 1 : 0, 0, 1) != 0;
+}
+
+DWORD ReadRegistryChoice(const char* section, const char* valueName, DWORD defaultValue,
+                         std::span<const DWORD> choices)
+{
+    const DWORD value = ReadRegistryDword(section, valueName, defaultValue);
+    std::string listed;
+    for (DWORD choice : choices) {
+        if (value == choice)
+            return value;
+        listed += (listed.empty() ? "" : ", ") + std::to_string(choice);
+    }
+    return RefuseChoice(section, valueName, value, "is none of " + listed, defaultValue);
 }
 
 int WriteRegistryString(const char* section, const char* valueName, const char* text)

@@ -6,6 +6,8 @@
 #include "app/xml/FileNumber.h"
 #include "platform/win/WinTypes.h"
 
+#include <span>
+
 // Writers return 1 on success and 0 on failure (the first failure after a
 // success is logged, naming the file); readers return the default
 // when the section or value is missing or of another type, and create nothing.
@@ -13,6 +15,21 @@
 // also reads as the default, said in the log with the file and the value.
 int WriteRegistryDword(const char* section, const char* valueName, DWORD value);
 DWORD ReadRegistryDword(const char* section, const char* valueName, DWORD defaultValue);
+
+// A whole number that picks something: an entry of a list, a tool, a
+// device's setting, a flag. Taken only when it lies in lowest..highest (a
+// list of n entries: 0..n - 1; a flag: 0..1); any other stored number, like
+// text that is no number, reads as the default, said once in the log with
+// the file, the setting, the value as stored and the value used. An entry
+// that is no entry would leave its list with nothing chosen, and be written
+// back so at exit.
+DWORD ReadRegistryChoice(const char* section, const char* valueName, DWORD defaultValue, DWORD lowest,
+                         DWORD highest);
+bool ReadRegistryFlag(const char* section, const char* valueName, bool bDefault);
+// The same for picks that are not a run of numbers (a tool's command); the
+// default is one of them.
+DWORD ReadRegistryChoice(const char* section, const char* valueName, DWORD defaultValue,
+                         std::span<const DWORD> choices);
 
 // Floats are kept as their "%g" text: six significant digits.
 int WriteRegistryFloat(const char* section, const char* valueName, float value);

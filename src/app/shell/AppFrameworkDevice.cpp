@@ -8,6 +8,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -44,10 +45,18 @@ void CAppFramework::FillPresentParameters()
     m_d3dpp.EnableAutoDepthStencil = TRUE;
     m_d3dpp.AutoDepthStencilFormat = D3DFMT_D24S8;
     m_d3dpp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    if (ReadRegistryDword(kDeviceSettingsSection, "Always use", 0)) {
-        m_d3dpp.MultiSampleType =
-            static_cast<D3DMULTISAMPLE_TYPE>(ReadRegistryDword(kDeviceSettingsSection, "Multi-sample type", 0));
-        m_d3dpp.MultiSampleQuality = ReadRegistryDword(kDeviceSettingsSection, "Multi-sample quality", 0);
+    if (ReadRegistryFlag(kDeviceSettingsSection, "Always use", false)) {
+        // The multisample dialog stores none or the non-maskable type, and
+        // a quality level the device offers.
+        m_d3dpp.MultiSampleType = static_cast<D3DMULTISAMPLE_TYPE>(ReadRegistryChoice(
+            kDeviceSettingsSection, "Multi-sample type", D3DMULTISAMPLE_NONE, D3DMULTISAMPLE_NONE,
+            D3DMULTISAMPLE_NONMASKABLE));
+        DWORD levels = 0;
+        if (m_pD3D)
+            m_pD3D->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_d3dpp.BackBufferFormat, TRUE,
+                                               D3DMULTISAMPLE_NONMASKABLE, &levels);
+        m_d3dpp.MultiSampleQuality =
+            ReadRegistryChoice(kDeviceSettingsSection, "Multi-sample quality", 0, 0, std::max<DWORD>(levels, 1) - 1);
     }
 }
 

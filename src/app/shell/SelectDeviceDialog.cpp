@@ -57,7 +57,7 @@ void CSelectDeviceDialog::OnInit()
         m_entries.push_back(text);
     }
     m_nSelected = int(std::min<DWORD>(m_dwOpeningQuality, DWORD(m_entries.size() - 1)));
-    m_bAlwaysUse = ReadRegistryDword(kDialogDeviceSection, "Always use", 0) != 0;
+    m_bAlwaysUse = ReadRegistryFlag(kDialogDeviceSection, "Always use", false);
 }
 
 void CSelectDeviceDialog::OnSelectionChange(int nEntry)

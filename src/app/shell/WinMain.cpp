@@ -40,20 +40,6 @@ int SplashMilliseconds()
     return ms > 0 ? int(std::min<long>(ms, INT_MAX)) : kSplashMilliseconds;
 }
 
-void AskForSafeMode()
-{
-    if (ReadRegistryDword("SafeMode", "SuccessfulCompletion", 1)) {
-        // Marks a run in progress; a clean exit writes 1 again.
-        WriteRegistryDword("SafeMode", "SuccessfulCompletion", 0);
-        CGameObject::SetSafeMode(0);
-        return;
-    }
-    int answer = MessageBox(nullptr,
-        "An error occurred during the\nprevious execution of the program.\nStart in Safe Mode?", "Safe Mode",
-        MB_ICONQUESTION | MB_YESNO);
-    CGameObject::SetSafeMode(answer == IDYES ? 1 : 0);
-}
-
 // The box of a start that cannot run: the program's own words, then what
 // exactly is wrong.
 int ShowRefusal(const char* pszText, const std::string& detail)
@@ -83,6 +69,20 @@ std::string Listed(const std::vector<std::string>& words)
 }
 
 } // namespace
+
+void AskForSafeMode()
+{
+    if (ReadRegistryFlag("SafeMode", "SuccessfulCompletion", true)) {
+        // Marks a run in progress; a clean exit writes 1 again.
+        WriteRegistryDword("SafeMode", "SuccessfulCompletion", 0);
+        CGameObject::SetSafeMode(0);
+        return;
+    }
+    int answer = MessageBox(nullptr,
+        "An error occurred during the\nprevious execution of the program.\nStart in Safe Mode?", "Safe Mode",
+        MB_ICONQUESTION | MB_YESNO);
+    CGameObject::SetSafeMode(answer == IDYES ? 1 : 0);
+}
 
 std::string GetScenarioPathFromCommandLine(const char* pszCmdLine)
 {

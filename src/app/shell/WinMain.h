@@ -12,6 +12,11 @@
 // be run, and 0 when the window cannot be made.
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* pszCmdLine, int nShowCmd);
 
+// Safe mode after an unclean end: a start whose last run did not end
+// cleanly asks whether to start in safe mode; any other start marks a run in
+// progress, which a clean exit ends.
+void AskForSafeMode();
+
 // What a start ends with that did not run the scenario it was given: a
 // script that starts the program must see that nothing ran.
 constexpr int kRefusedScenario = 1;

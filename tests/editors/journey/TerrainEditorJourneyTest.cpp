@@ -1,12 +1,15 @@
 // A new user opens the terrain editor (Ctrl+T in the planner) on the terrain
 // demo and looks at its toolbar: every tool shows its picture on the bar's
 // own ground, in a window the main window does not cover.
+#include "support/FileBytes.h"
 #include "support/Journey.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -71,6 +74,45 @@ TEST(TerrainEditorJourney, ctrlTOpensTheEditorWithAPictureOnEveryToolAndTheBarsO
 
     program.Close(program.MainWindow());
     EXPECT_TRUE(program.WaitForExit()) << program.Log();
+}
+
+// A user's hand edits: a Shape and a Mode the panel's lists do not hold, and
+// a script whose threat clouds start at "12abc" and move at "0x10". Each is
+// said in the log, the editor opens on the Box shape and the Arithmetic mode,
+// and the exit writes back what the lists showed.
+TEST(TerrainEditorJourney, handEditedPicksAndScriptNumbersAreSaidAndNeverWrittenBackBroken)
+{
+    JourneyProgram program;
+    const std::string store = program.ConfigFile("registry.txt");
+    std::ofstream(store, std::ios::trunc) << "[Software\\\\Fenzik\\\\Brelmora\\\\Terrain Editor]\n"
+                                          << "dword\tShape\t7\ndword\tMode\t5\n";
+    std::string scenario = testsupport::ReadFileBytes(program.DemoFile("terrainedit.scn"));
+    scenario.insert(scenario.rfind("</Brelmora>"), "  <Script>\n"
+                                                   "    <ThreatCloud Time=\"12abc\" Coords=\"10,10,0\" Speed=\"1\"/>\n"
+                                                   "    <ThreatCloud Time=\"5\" Coords=\"20,20,0\" Speed=\"0x10\"/>\n"
+                                                   "  </Script>\n");
+    std::ofstream(program.DemoFile("terrainedit.scn"), std::ios::binary | std::ios::trunc) << scenario;
+
+    ASSERT_TRUE(program.Start("terrainedit.scn")) << program.Failure();
+    // Read before the log began, said as it begins.
+    EXPECT_TRUE(program.WaitForLog("Time \"12abc\" is not a number; 0 is used")) << program.Log();
+    EXPECT_TRUE(program.WaitForLog("Speed \"0x10\" is not a number; 0.5 is used")) << program.Log();
+
+    const unsigned long planner = program.WaitForWindow("^Mission Planner");
+    ASSERT_NE(0u, planner) << program.Log();
+    program.Focus(planner);
+    program.Key("ctrl+t");
+    ASSERT_NE(0u, program.WaitForWindow("^Terrain Editor")) << program.Log();
+    EXPECT_TRUE(program.WaitForLog("registry.txt: Terrain Editor\\Shape \"7\" lies outside 0..4; 0 is used"))
+        << program.Log();
+    EXPECT_TRUE(program.WaitForLog("registry.txt: Terrain Editor\\Mode \"5\" lies outside 0..3; 0 is used"))
+        << program.Log();
+
+    program.Close(program.MainWindow());
+    ASSERT_TRUE(program.WaitForExit()) << program.Log();
+    const std::string stored = testsupport::ReadFileBytes(store);
+    EXPECT_NE(std::string::npos, stored.find("dword\tShape\t0\n")) << stored;
+    EXPECT_NE(std::string::npos, stored.find("dword\tMode\t0\n")) << stored;
 }
 
 } // namespace
