@@ -201,6 +201,13 @@ void CRaceRosterDialog::OnAdd()
     QListWidgetItem* item = m_pVehicles->currentItem();
     if (!item)
         return;
+    // No more than the roster file gives back when the dialog next opens.
+    if (m_pOpponents->count() >= kMaxOpponents) {
+        const std::string text = "A race takes at most " + std::to_string(kMaxOpponents) +
+                                 " opponents: remove one to add another.";
+        MessageBox(platform::HandleFromWidget(m_pWindow), text.c_str(), "Configure race", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     AddOpponent(item->text().toLatin1().constData(), RecordOf(item->data(Qt::UserRole)));
     m_pRemove->setEnabled(true);
 }
