@@ -127,8 +127,10 @@ void CCASLaunchDialog::Open(HWND hParent)
 
 void CCASLaunchDialog::Launch()
 {
+    // A click on the list's empty part takes the selection away but leaves
+    // the last line current: only a selected line is launched.
     QListWidgetItem* item = s_pDialog ? List()->currentItem() : nullptr;
-    if (!item)
+    if (!item || !item->isSelected())
         return;
     const float fSpeed = SpeedFor(Trackbar()->value());
     if (CMission* pMission = CMission::GetCurrentMission()) {

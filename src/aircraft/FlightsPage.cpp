@@ -1,6 +1,7 @@
 #include "aircraft/FlightsPage.h"
 
 #include "aircraft/Flight.h"
+#include "app/controls/SortedListItem.h"
 #include "mission/Mission.h"
 #include "view/Camera.h"
 
@@ -45,7 +46,7 @@ void CFlightsPage::Refresh()
     CFlight* pSelected = GetSelectedFlight();
     m_pList->clear();
     for (CFlight* p = CFlight::GetFlightList(); p; p = p->GetNext()) {
-        auto* item = new QListWidgetItem(p->GetMission()->GetFileName(), m_pList);
+        auto* item = new CSortedListItem(p->GetMission()->GetFileName(), m_pList);
         item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(p)));
         if (p == pSelected)
             m_pList->setCurrentItem(item);

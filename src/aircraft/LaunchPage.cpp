@@ -1,6 +1,7 @@
 #include "aircraft/LaunchPage.h"
 
 #include "aircraft/Flight.h"
+#include "app/controls/SortedListItem.h"
 #include "app/script/Scenario.h"
 #include "app/services/RegistrySettings.h"
 #include "mission/Mission.h"
@@ -204,7 +205,7 @@ void CLaunchPage::FillMissions(CMission* pSelected)
     for (CMission* p = CMission::GetFirstMission(); p; p = p->GetNext()) {
         if (p->GetMissionType() != CMission::kTypeUav || p->GetLength() <= 1.0f)
             continue;
-        auto* item = new QListWidgetItem(p->GetFileName(), m_pMissions);
+        auto* item = new CSortedListItem(p->GetFileName(), m_pMissions);
         item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(p)));
         if (p == pSelected)
             m_pMissions->setCurrentItem(item);

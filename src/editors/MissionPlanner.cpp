@@ -45,7 +45,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QScreen>
 #include <QWindow>
 
@@ -139,6 +138,7 @@ CMissionPlanner::CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool b
         Fail("Argument path is not a valid terrain file name");
     LoadMissions(pszTerrainPath);
     LoadMap(pszTerrainPath);
+    CreateMapOverlay();
 
     m_pWindow = new CPlannerWindow(this);
     m_pWindow->setWindowTitle("Mission Planner");
@@ -214,11 +214,27 @@ void CMissionPlanner::LoadMap(const char* pszTerrainPath)
     m_bShowRoads = !m_Roads.isNull();
 }
 
+// The view's map overlay shows this map image, its arrows placed by the
+// terrain open now; the overlay goes with the planner, so another terrain's
+// planner makes its own.
+void CMissionPlanner::CreateMapOverlay()
+{
+    delete CMapOverlay::GetMapOverlay();
+    BITMAP bitmap{};
+    bitmap.bmWidth = m_Map.width();
+    bitmap.bmHeight = m_Map.height();
+    bitmap.bmPlanes = 1;
+    bitmap.bmBitsPixel = 24;
+    bitmap.bmWidthBytes = (m_Map.width() * 3 + 3) & ~3;
+    new CMapOverlay(&bitmap, m_strMapPath.c_str());
+}
+
 CMissionPlanner::~CMissionPlanner()
 {
     delete m_pRollover;
     delete m_pTerrainEditor;
     m_pTerrainEditor = nullptr;
+    delete CMapOverlay::GetMapOverlay();
     // No longer the current planner: its own window's handle.
     platform::SetDialogProc(platform::HandleFromWidget(m_pWindow), nullptr);
     delete m_pWindow;
@@ -293,30 +309,6 @@ void CMissionPlanner::Show(bool bShow)
         PlaceBesideOwner(s_pPlanner->m_pWindow, platform::WidgetFromHandle(s_pPlanner->m_hOwner));
         s_pPlanner->m_pWindow->raise();
     }
-}
-
-void CMissionPlanner::CreateMapOverlay()
-{
-    char terrain[MAX_PATH] = "";
-    int cache = 1;
-    CScenario::GetTerrainName(terrain, &cache);
-    std::string image = terrain;
-    const std::size_t dot = image.find_last_of('.');
-    const std::size_t folder = image.find_last_of("\\/");
-    if (dot != std::string::npos && (folder == std::string::npos || dot > folder))
-        image.erase(dot);
-    image += ".bmp";
-    QImageReader reader(QString::fromStdString(platform::fs::ToNativePath(image)));
-    const QSize size = reader.size();
-    if (!size.isValid() || CMapOverlay::GetMapOverlay())
-        return;
-    BITMAP bitmap{};
-    bitmap.bmWidth = size.width();
-    bitmap.bmHeight = size.height();
-    bitmap.bmPlanes = 1;
-    bitmap.bmBitsPixel = 24;
-    bitmap.bmWidthBytes = (size.width() * 3 + 3) & ~3;
-    new CMapOverlay(&bitmap, image.c_str());
 }
 
 void CMissionPlanner::Refresh()

@@ -79,9 +79,6 @@ public:
     static void Enable(bool bEnable);
     static void Show(bool bShow);
     static void RefreshIfDue();
-    // The map overlay of the scene's terrain, from the map image beside it
-    // (the terrain's name with ".bmp"); nothing when there is no image.
-    static void CreateMapOverlay();
     static void Refresh();
     static void RefreshFor(int nWhat);
     static void MarkMissionModified();
@@ -169,6 +166,7 @@ private:
 
     static void LoadMissions(const char* pszTerrainPath);
     void LoadMap(const char* pszTerrainPath);
+    void CreateMapOverlay();
     static void DeleteEditableObjects();
 
     void Repaint();

@@ -1,6 +1,7 @@
 #include "routing/LaunchConvoyDialog.h"
 
 #include "app/controls/ListEnterKey.h"
+#include "app/controls/SortedListItem.h"
 #include "app/script/Scenario.h"
 #include "app/services/AppMessages.h"
 #include "mission/Mission.h"
@@ -22,7 +23,7 @@ constexpr float kShortestRoute = 1.0f;
 
 void AddItem(QListWidget* pList, const char* pszText, void* pData, bool bSelect)
 {
-    auto* item = new QListWidgetItem(QString::fromLatin1(pszText));
+    auto* item = new CSortedListItem(QString::fromLatin1(pszText));
     item->setData(Qt::UserRole, QVariant::fromValue(pData));
     pList->addItem(item);
     if (bSelect)

@@ -1,5 +1,6 @@
 #include "routing/ManifestEditor.h"
 
+#include "app/controls/SortedListItem.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "platform/win/TrackbarPosition.h"
@@ -169,7 +170,7 @@ QPushButton* CManifestEditor::GetButton(int nId) const { return findChild<QPushB
 
 void CManifestEditor::AddRecord(QListWidget* pList, int nRow, CProperties* pRecord)
 {
-    auto* item = new QListWidgetItem(RecordName(pRecord));
+    auto* item = new CSortedListItem(RecordName(pRecord));
     item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(pRecord)));
     if (nRow < 0)
         pList->addItem(item);

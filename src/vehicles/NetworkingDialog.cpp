@@ -1,5 +1,6 @@
 #include "vehicles/NetworkingDialog.h"
 
+#include "app/controls/SortedListItem.h"
 #include "app/controls/StepOnlySpinBox.h"
 #include "app/input/UserControls.h"
 #include "app/log/Log.h"
@@ -287,7 +288,7 @@ QWidget* CNetworkingDialog::CreateServerForm(QWidget* pParent)
     list->setSortingEnabled(true);
     for (CPlayer* p = CPlayer::GetFirst(); p; p = p->GetNext())
         if (!(p->GetFlags() & CPlayer::kFlagLocal) && p->GetVehicle())
-            list->addItem(QString::fromLatin1(p->GetName()));
+            list->addItem(new CSortedListItem(QString::fromLatin1(p->GetName())));
     list->setCurrentRow(0);
     list->setEnabled(false);
 

@@ -1,5 +1,6 @@
 #include "vehicles/RaceRosterDialog.h"
 
+#include "app/controls/SortedListItem.h"
 #include "app/input/UserControls.h"
 #include "app/log/Log.h"
 #include "app/services/FileLimit.h"
@@ -31,15 +32,6 @@ CMeshProperties* RecordOf(const QVariant& data) { return reinterpret_cast<CMeshP
 
 QVariant DataOf(CMeshProperties* pRecord) { return QVariant::fromValue(reinterpret_cast<quintptr>(pRecord)); }
 
-// Sorted lists order their lines without regard to case.
-int SortedRow(const QStringList& texts, const QString& text)
-{
-    int row = 0;
-    while (row < texts.size() && QString::compare(texts[row], text, Qt::CaseInsensitive) <= 0)
-        ++row;
-    return row;
-}
-
 QStringList Texts(const QListWidget* pList)
 {
     QStringList texts;
@@ -50,7 +42,7 @@ QStringList Texts(const QListWidget* pList)
 
 int InsertSorted(QListWidget* pList, const QString& text, CMeshProperties* pRecord)
 {
-    const int row = SortedRow(Texts(pList), text);
+    const int row = CSortedListItem::RowFor(Texts(pList), text);
     auto* item = new QListWidgetItem(text);
     item->setData(Qt::UserRole, DataOf(pRecord));
     pList->insertItem(row, item);
@@ -157,7 +149,7 @@ void CRaceRosterDialog::FillVehicles()
     QStringList players;
     for (CMeshProperties* p = CMeshProperties::GetFirstVehicle(); p; p = p->GetNextVehicle()) {
         const QString text = QString::fromLatin1(p->GetMeshName());
-        const int row = SortedRow(players, text);
+        const int row = CSortedListItem::RowFor(players, text);
         players.insert(row, text);
         m_pPlayer->insertItem(row, text, DataOf(p));
         InsertSorted(m_pVehicles, text, p);
@@ -209,6 +201,13 @@ void CRaceRosterDialog::OnAdd()
     QListWidgetItem* item = m_pVehicles->currentItem();
     if (!item)
         return;
+    // No more than the roster file gives back when the dialog next opens.
+    if (m_pOpponents->count() >= kMaxOpponents) {
+        const std::string text = "A race takes at most " + std::to_string(kMaxOpponents) +
+                                 " opponents: remove one to add another.";
+        MessageBox(platform::HandleFromWidget(m_pWindow), text.c_str(), "Configure race", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     AddOpponent(item->text().toLatin1().constData(), RecordOf(item->data(Qt::UserRole)));
     m_pRemove->setEnabled(true);
 }

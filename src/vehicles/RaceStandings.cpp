@@ -13,9 +13,9 @@
 
 namespace {
 
-// Each row's colour is its vehicle's marker colour, chosen by the vehicle's
-// id, the lowest one free: up to the most players of a network game, no two
-// rows share a colour.
+// Each row's colour is its vehicle's marker colour, chosen by its player's
+// id: the server's own player is 0 and each joining one takes the next, so
+// up to the most players of a network game no two rows share a colour.
 static_assert(CMapOverlay::kMarkerColors >= kMaxPlayers);
 
 struct Standing {
@@ -52,9 +52,9 @@ void UpdateRaceStandings()
         const CPlayer* p = standings[i].pPlayer;
         char label[300];
         std::snprintf(label, sizeof label, "(%d) %s", int(i) + 1, p->GetName());
-        const int nId = p->GetVehicle() ? p->GetVehicle()->GetId() : p->GetId();
+        const int nNumber = p->GetVehicle() ? p->GetVehicle()->GetNumber() : p->GetId();
         // Centred under the map, the leader on its bottom edge.
         const float x = fCentre - CText::GetTextWidth(label) / 2.0f;
-        CText::Print(x, float(rect.bottom) + kStandingsRowHeight * float(i), CMapOverlay::GetMarkerColor(nId), label);
+        CText::Print(x, float(rect.bottom) + kStandingsRowHeight * float(i), CMapOverlay::GetMarkerColor(nNumber), label);
     }
 }

@@ -206,6 +206,8 @@ CVehicle* CVehicle::GetPlayerVehicle(bool bIncludeClient)
     return nullptr;
 }
 
+int CVehicle::GetNumber() const { return m_pOwner ? m_pOwner->GetId() : m_nId; }
+
 void CVehicle::CreateWheels()
 {
     // The rear wheels are driven.

@@ -67,6 +67,11 @@ public:
 
     // Accessors.
     int GetId() const { return m_nId; }
+    // What chooses the vehicle's colour on the map and in the standings:
+    // its player's id, which a server hands to every machine of the game,
+    // so that each screen shows a driver in the same colour; the vehicle's
+    // own id (numbered on this machine alone) when it has no player.
+    int GetNumber() const;
     CMission* GetRaceCourse() const { return m_pRaceCourse; }
     CWaypoint* GetNextGate() const { return m_pNextGate; }
     void SetNextGate(CWaypoint* pGate);

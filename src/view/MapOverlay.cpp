@@ -256,7 +256,7 @@ void CMapOverlay::DrawMarkers(IDirect3DDevice9* pDevice, float fBackBufferWidth)
     switch (GetGameMode()) {
     case 0:
         for (CVehicle* p = CVehicle::GetFirst(); p; p = p->GetNext())
-            if (!DrawMarker(pDevice, p->GetId() % kMarkerColors, *p->GetWorldMatrix(), fBackBufferWidth))
+            if (!DrawMarker(pDevice, p->GetNumber() % kMarkerColors, *p->GetWorldMatrix(), fBackBufferWidth))
                 break;
         break;
     case 1:

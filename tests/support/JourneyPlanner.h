@@ -6,6 +6,7 @@
 
 #include "support/Journey.h"
 
+#include <string>
 #include <utility>
 
 namespace testsupport {
@@ -42,6 +43,26 @@ inline void ClickPlannerMap(JourneyProgram& program, const JourneyRect& planner,
 {
     const auto [px, py] = PlannerMapPoint(planner, x, y);
     program.Click(px, py, button);
+}
+
+// Opens a file of the current terrain's folder as a user does: "Open..."
+// (Ctrl+O) in the main window, its name typed into the file dialog. The main
+// window once its title ends with the file's name; 0 when it did not open.
+inline unsigned long OpenFromMainWindow(JourneyProgram& program, const std::string& file)
+{
+    program.Focus(program.MainWindow());
+    program.Key("ctrl+o");
+    const unsigned long dialog = program.WaitForWindow("^Open file");
+    if (!dialog)
+        return 0;
+    program.Focus(dialog);
+    // The file name field opens on the current terrain's name, selected.
+    program.Type(file);
+    program.Key("Return");
+    std::string title;
+    for (char c : file)
+        title += c == '.' ? std::string("\\.") : std::string(1, c);
+    return program.WaitForWindow(title + "$");
 }
 
 } // namespace testsupport

@@ -5,8 +5,10 @@
 #include "scene/text/Text.h"
 #include "vehicles/NetworkRole.h"
 #include "vehicles/Player.h"
+#include "view/CaptureModule.h"
 #include "view/MapOverlay.h"
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -143,6 +145,70 @@ TEST_F(PlayerTest, standingsListTheLeaderFirstUnderTheMapInEachVehiclesMarkerCol
         CPlayer::Delete(CPlayer::FindById(i));
     UpdateRaceStandings();
     EXPECT_EQ(nullptr, CText::GetFirstLabel());
+}
+
+// A server numbers the players and tells every client their numbers, while
+// each machine numbers its vehicles itself in the order they arrive there:
+// the host makes its own first, a client its own on joining and the others
+// as they are announced. The map's arrows and the standings' rows must show
+// a driver in the same colour on every screen.
+TEST_F(PlayerTest, everyScreenShowsADriverInItsPlayersColourWhateverOrderItsVehiclesCameIn)
+{
+    CMission* course = Course({{30, 50}, {70, 50}, {70, 80}, {30, 80}});
+    CGameObject::SetGameMode(0);
+    const std::string mapFile = m_models.Models().parent_path().string() + "/map.bmp";
+    const std::vector<std::uint8_t> grey(8 * 8 * 4, 0x80);
+    const std::vector<std::uint8_t> bmp = CCaptureModule::MakeFrameImage(grey.data(), 8, 8, 8, 8, false);
+    std::ofstream(mapFile, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
+    D3DSURFACE_DESC desc{};
+    desc.Width = desc.Height = 1000;
+    CGameObject::SetBackBufferDesc(&desc);
+    BITMAP image{};
+    image.bmWidth = image.bmHeight = 8;
+    auto* overlay = new CMapOverlay(&image, mapFile.c_str());
+    RECT map;
+    ASSERT_TRUE(CMapOverlay::GetScreenRect(&map));
+
+    const char* names[4] = {"Host", "Bot 1", "Client 2", "Client 3"};
+    const struct View {
+        const char* machine;
+        int arrival[4];  // player ids in the order this machine made their vehicles
+    } views[] = {{"the host", {0, 1, 2, 3}}, {"client 2", {2, 0, 1, 3}}, {"client 3", {3, 0, 1, 2}}};
+    for (int v = 0; v < 3; ++v) {
+        const View& view = views[v];
+        // Other places on each screen, so no arrow left from the last one passes.
+        auto place = [v](int id) { return D3DXVECTOR2(15.0f + 20.0f * float(id), 20.0f + 8.0f * float(v)); };
+        for (int id : view.arrival) {
+            CVehicle* vehicle = Place(VehicleRecord(), place(id).x, place(id).y);
+            vehicle->SetNextGate(Waypoint(course, 1));
+            vehicle->SetLapCount(id);
+            new CPlayer(names[id], vehicle, id, id == view.arrival[0] ? CPlayer::kFlagLocal : 0);
+        }
+        CText::DeleteAll();
+        UpdateRaceStandings();
+        overlay->RenderTransparent(m_device.Get());
+        for (int id = 0; id < 4; ++id) {
+            const CPlayer* player = CPlayer::FindById(id);
+            EXPECT_EQ(id, player->GetVehicle()->GetNumber()) << names[id] << " on " << view.machine;
+            const CText* row = nullptr;
+            for (CText* t = CText::GetFirstLabel(); t; t = t->GetNextLabel())
+                if (std::string(t->GetText()).find(names[id]) == 4)
+                    row = t;
+            ASSERT_NE(nullptr, row) << names[id] << " on " << view.machine;
+            EXPECT_EQ(CMapOverlay::GetMarkerColor(id), row->GetColor()) << names[id] << " on " << view.machine;
+            // The arrow of that colour stands where the driver is.
+            D3DXVECTOR2 arrow[3];
+            ASSERT_TRUE(overlay->GetMarkerTriangle(id, arrow));
+            const D3DXVECTOR2 centre = (arrow[0] + arrow[1] + arrow[2]) / 3.0f;
+            const float columns = float(CTerrain::GetDEMcolumns()), rows = float(CTerrain::GetDEMrows());
+            EXPECT_NEAR(float(map.left) + float(map.right - map.left) * place(id).x / columns, centre.x, 3.0f)
+                << names[id] << " on " << view.machine;
+            EXPECT_NEAR(float(map.top) + float(map.bottom - map.top) * place(id).y / rows, centre.y, 3.0f)
+                << names[id] << " on " << view.machine;
+        }
+        CPlayer::DeleteAll();
+    }
+    CGameObject::SetBackBufferDesc(nullptr);
 }
 
 } // namespace

@@ -149,7 +149,6 @@ void CTalvex::StartScene()
     DragAcceptFiles(m_hWnd, m_bEditAllowed);
 
     CMissionPlanner::Create(m_hWnd, nullptr, m_bEditAllowed);
-    CMissionPlanner::CreateMapOverlay();
     char scene[MAX_PATH];
     for (int i = 0; CScenario::GetSceneName(i, scene); ++i)
         LoadScene(scene);

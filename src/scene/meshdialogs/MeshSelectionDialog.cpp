@@ -1,6 +1,7 @@
 #include "scene/meshdialogs/MeshSelectionDialog.h"
 
 #include "app/controls/ListEnterKey.h"
+#include "app/controls/SortedListItem.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/services/Timer.h"
@@ -52,7 +53,7 @@ void FillList(QListWidget* pList)
 {
     pList->setSortingEnabled(true);
     for (CMeshProperties* p = CMeshProperties::GetFirst(); p; p = p->GetNext()) {
-        auto* item = new QListWidgetItem(QString::fromLocal8Bit(p->GetMeshName()), pList);
+        auto* item = new CSortedListItem(QString::fromLocal8Bit(p->GetMeshName()), pList);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(p)));
     }
     if (pList->count() > 0)

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 
@@ -145,6 +146,37 @@ TEST_F(StrikeDialogsTest, withoutACurrentMissionOrAnAircraftTypeNothingIsLaunche
     CCASAircraft::OpenLaunchDialog(CGameObject::GetMainWindow());
     EXPECT_FALSE(Control<QPushButton>(Dialog(), "1")->isEnabled());
     EXPECT_EQ(0, Control<QListWidget>(Dialog(), "1549")->count());
+}
+
+// A click on the list below its last line takes the selection away: the
+// launch then does nothing and the dialog stays for another choice.
+TEST_F(StrikeDialogsTest, aClickOnTheListsEmptyPartLeavesNothingToLaunchAndTheDialogOpen)
+{
+    CMission::MakeCurrent(Load({{50, 200}, {350, 200}}));
+    CCASAircraft::OpenLaunchDialog(CGameObject::GetMainWindow());
+    QListWidget* list = Control<QListWidget>(Dialog(), "1549");
+    ASSERT_EQ(1, list->count());
+    QWidget* area = list->viewport();
+    const QPoint below(area->width() / 2, area->height() - 3);
+    ASSERT_EQ(nullptr, list->itemAt(below)) << "the list has room below its line";
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(below), QPointF(area->mapToGlobal(below)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &event);
+    }
+    ASSERT_TRUE(list->selectedItems().isEmpty());
+    Control<QPushButton>(Dialog(), "1")->click();
+    ASSERT_NE(nullptr, Dialog()) << "nothing chosen: the dialog stays";
+    EXPECT_EQ(nullptr, Aircraft());
+    char type[64] = "";
+    ReadRegistryString(kCasSection, "Aircraft type", "", type, sizeof type);
+    EXPECT_STREQ("", type);
+
+    // Choosing the line again launches it.
+    list->item(0)->setSelected(true);
+    Control<QPushButton>(Dialog(), "1")->click();
+    EXPECT_EQ(nullptr, Dialog());
+    EXPECT_NE(nullptr, Aircraft());
 }
 
 TEST_F(StrikeDialogsTest, thePhysicsDialogShowsAndTunesTheDefaultRecord)

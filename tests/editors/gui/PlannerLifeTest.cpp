@@ -6,6 +6,9 @@
 #include "editors/PlannerWindow.h"
 #include "environment/Tree.h"
 #include "routing/Street.h"
+#include "view/Camera.h"
+#include "view/MapOverlay.h"
+#include "view/ScreenQuad.h"
 
 #include <QMargins>
 #include <QRect>
@@ -98,6 +101,63 @@ TEST_F(PlannerLifeTest, withoutAMissionFileTheTerrainGetsAnEmptyMission)
     CMissionPlanner::Destroy();
     EXPECT_EQ(0, CMission::GetMissionCount()) << "the planner's end deletes the missions";
     EXPECT_EQ("", CMissionPlanner::GetMapPath());
+}
+
+// The view's map overlay is the planner's map image, and a terrain opened
+// later brings its own: its picture's shape, and its arrows placed by the
+// new terrain's size.
+TEST_F(PlannerLifeTest, eachTerrainsPlannerMakesTheMapOverlayFromItsOwnMapImage)
+{
+    semgen::ElevationGrid wide = semgen::MakeGrid(257, 65, 10.0f, [](int, int) { return 100.0f; });
+    const std::string wideTerrain = m_folder.File("wide.sem");
+    ASSERT_TRUE(semgen::WriteSemFile(wideTerrain, wide));
+    QImage wideMap(256, 64, QImage::Format_RGB32);
+    wideMap.fill(Qt::gray);
+    ASSERT_TRUE(wideMap.save(QString::fromStdString(m_folder.File("wide.bmp")), "BMP"));
+    D3DSURFACE_DESC desc{};
+    desc.Width = desc.Height = 1000;
+    CGameObject::SetBackBufferDesc(&desc);
+    CGameObject::SetGameMode(3);
+    auto* camera = new CCamera;
+
+    const struct Terrain {
+        std::string path;
+        float aspect;  // of the map image, width to height
+    } terrains[] = {{m_strTerrain, 1.0f}, {wideTerrain, 4.0f}, {m_strTerrain, 1.0f}};
+    WriteMap(64, 64);
+    CMapOverlay* previous = nullptr;
+    for (const Terrain& t : terrains) {
+        ASSERT_TRUE(CTerrain::OpenDEMfile(t.path.c_str()));
+        CMissionPlanner::Create(nullptr, t.path.c_str(), false);
+        CMapOverlay* overlay = CMapOverlay::GetMapOverlay();
+        ASSERT_NE(nullptr, overlay) << t.path;
+        EXPECT_NE(previous, overlay) << t.path;
+        previous = overlay;
+        QUADLAYOUT map{};
+        ASSERT_TRUE(CMapOverlay::GetLayoutFor(1000, 1000, &map));
+        EXPECT_NEAR(t.aspect, (map.right - map.left) / (map.bottom - map.top), 0.05f) << t.path;
+        // The camera over three quarters of the terrain's width, halfway
+        // down, looking level along +x (its view axis is its third row).
+        D3DXMATRIX at;
+        D3DXMatrixIdentity(&at);
+        at._11 = 0, at._12 = -1;
+        at._21 = 0, at._22 = 0, at._23 = 1;
+        at._31 = 1, at._32 = 0, at._33 = 0;
+        at._41 = 0.75f * float(CTerrain::GetDEMcolumns());
+        at._42 = 0.5f * float(CTerrain::GetDEMrows());
+        at._43 = 500;
+        camera->SetMatrix(&at);
+        overlay->RenderTransparent(m_device.Get());
+        D3DXVECTOR2 arrow[3];
+        ASSERT_TRUE(overlay->GetMarkerTriangle(0, arrow)) << t.path;
+        const float x = (arrow[0].x + arrow[1].x + arrow[2].x) / 3, y = (arrow[0].y + arrow[1].y + arrow[2].y) / 3;
+        EXPECT_NEAR(map.left + 0.75f * (map.right - map.left), x, 4.0f) << t.path;
+        EXPECT_NEAR(map.top + 0.5f * (map.bottom - map.top), y, 4.0f) << t.path;
+    }
+    CMissionPlanner::Destroy();
+    EXPECT_EQ(nullptr, CMapOverlay::GetMapOverlay()) << "the overlay goes with its planner";
+    CGameObject::SetBackBufferDesc(nullptr);
+    CGameObject::SetGameMode(1);
 }
 
 // The planner has no close box: a close request, such as a window manager

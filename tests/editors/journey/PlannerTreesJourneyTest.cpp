@@ -58,16 +58,8 @@ TEST(PlannerTreesJourney, openingAnotherTerrainLeavesNoneOfTheOldTerrainsTrees)
     const QImage planted = program.WaitForPicture(ground, [](const QImage& p) { return WhitePixels(p) >= kTreeShown; });
     ASSERT_GE(WhitePixels(planted), kTreeShown) << "the planted tree is not in view";
 
-    program.Focus(program.MainWindow());
-    program.Key("ctrl+o");
-    const unsigned long dialog = program.WaitForWindow("^Open file");
-    ASSERT_NE(0u, dialog) << program.Log();
-    program.Focus(dialog);
-    // The file name field opens on the current terrain's name, selected.
-    program.Type("terrainedit.sem");
-    program.Key("Return");
-    ASSERT_NE(0u, program.WaitForWindow("terrainedit\\.sem$")) << "the other terrain did not open\n"
-                                                                    << program.Log();
+    ASSERT_NE(0u, testsupport::OpenFromMainWindow(program, "terrainedit.sem")) << "the other terrain did not open\n"
+                                                                                 << program.Log();
 
     const QImage opened =
         program.WaitForPicture(ground, [](const QImage& p) { return WhitePixels(p) < kTreeShown / 4; });

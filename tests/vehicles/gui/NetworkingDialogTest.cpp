@@ -9,6 +9,7 @@
 #include "platform/win/Window.h"
 #include "support/DialogFit.h"
 #include "vehicles/NetworkingDialog.h"
+#include "view/Camera.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -185,6 +186,38 @@ TEST_F(NetworkingDialogTest, rejoinIsDisabledWhenClientsFillTheRaceWithoutABot)
     QWidget* before = GetNetworkingDialog();
     Open();
     EXPECT_NE(before, GetNetworkingDialog());
+}
+
+// The server's list of players is a sorted list box: "alice" before "Bob"
+// before "carl", and "Spectate" watches the first line of that order.
+TEST_F(NetworkingDialogTest, theServerFormListsPlayersWithoutRegardToCaseAndSpectatesTheFirstLine)
+{
+    Track();
+    SetMaxPlayers(4);
+    SetFillWithBots(0);
+    ASSERT_EQ(1, StartNetworkServer());
+    auto* camera = new CCamera;
+    const char* joining[3] = {"Bob", "carl", "alice"};
+    std::vector<std::unique_ptr<RawPeer>> clients;
+    NETMESSAGE join = Message(NETMSG_JOIN_REQUEST);
+    join.strVehicle = "Quad";
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(std::make_unique<RawPeer>(TestAddress(2 + i)));
+        join.strName = joining[i];
+        clients.back()->Send(join, TestAddress(1));
+        const char* name = joining[i];
+        ASSERT_TRUE(Until([name] { return CPlayer::FindByName(name) != nullptr; })) << name;
+    }
+    Open();
+    auto* list = Get<QListWidget>(CNetworkingDialog::kPlayerList);
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    EXPECT_EQ(QStringList({"alice", "Bob", "carl"}), lines);
+    Get<QRadioButton>(CNetworkingDialog::kSpectate)->click();
+    Ok();
+    EXPECT_EQ(nullptr, CPlayer::FindLocal()) << "the host steps out to watch";
+    EXPECT_EQ(CPlayer::FindByName("alice")->GetVehicle(), camera->GetTarget());
 }
 
 TEST_F(NetworkingDialogTest, theClientFormDisconnectsWithALeave)

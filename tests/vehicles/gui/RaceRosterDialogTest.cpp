@@ -167,6 +167,44 @@ TEST_F(RaceRosterDialogTest, startingARaceSavesTheRosterBuildsTheFieldAndClosesO
     EXPECT_EQ(nullptr, GetRaceRosterDialog());
 }
 
+// The dialog added opponents without end while the file is read back to its
+// limit: one more than that was saved, then told as a file too large at the
+// next opening and copied aside at the next race start.
+TEST_F(RaceRosterDialogTest, addingStopsAtWhatTheRosterFileGivesBackAndSaysSo)
+{
+    Vehicles();
+    CRaceRosterDialog* d = Open();
+    ASSERT_NE(nullptr, d);
+    d->GetVehicleList()->setCurrentRow(2);
+    QPushButton* add = d->GetButton(CRaceRosterDialog::kAddOpponent);
+    platform::MessageBoxService::ClearHistory();
+    for (int i = 0; i < CRaceRosterDialog::kMaxOpponents; ++i)
+        add->click();
+    EXPECT_TRUE(platform::MessageBoxService::History().empty());
+    add->click();
+    EXPECT_EQ(CRaceRosterDialog::kMaxOpponents, d->GetOpponentList()->count());
+    ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+    const std::string box = platform::MessageBoxService::History()[0].text;
+    EXPECT_NE(std::string::npos, box.find("at most " + std::to_string(CRaceRosterDialog::kMaxOpponents))) << box;
+    EXPECT_EQ("Configure race", platform::MessageBoxService::History()[0].caption);
+
+    // Saved, opened again and saved again: all of it comes back, nothing is
+    // told and nothing is copied aside.
+    d->GetButton(CRaceRosterDialog::kStartRace)->click();
+    CloseRaceRosterDialog();
+    QApplication::processEvents();
+    platform::MessageBoxService::ClearHistory();
+    d = Open();
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ(CRaceRosterDialog::kMaxOpponents, d->GetOpponentList()->count());
+    d->GetButton(CRaceRosterDialog::kStartRace)->click();
+    EXPECT_TRUE(platform::MessageBoxService::History().empty()) << platform::MessageBoxService::History()[0].text;
+    int rosters = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        rosters += entry.path().filename().string().rfind("RaceRoster", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(1, rosters) << "no copy kept beside";
+}
+
 // A roster of a hundred thousand opponents kept the program busy for
 // minutes; a roster that cannot be saved lost the user's choice silently.
 TEST_F(RaceRosterDialogTest, aHugeRosterIsHeldToTheLimitAndAFailedSaveIsShown)

@@ -1,7 +1,8 @@
 // Two real programs race each other over the loopback, each on a host of
 // its own: A starts a server from the Networking dialog, B joins it by A's
 // address, both maps show both vehicles, B's vehicle moves on A's map when
-// B drives, the standings agree, and when B quits A races on alone. With no
+// B drives, each player has one colour on both screens, the standings
+// agree, and when B quits A races on alone. With no
 // name server within reach, B says it is joining at once, answers keys while
 // A keeps it waiting, and joins as soon as A answers; when A ends the
 // server, B's Course Editor comes back under B's console.
@@ -40,8 +41,9 @@ constexpr int kRowEdge = 3;
 
 enum class Hue { kYellow, kMagenta };
 
-// The map markers and the standings use one hue per vehicle id: yellow for
-// 0 and magenta for 1. On A the server's own vehicle is 0; on B its own is.
+// The map markers and the standings use one hue per player number, which
+// the server gives out: yellow for 0, its own player, and magenta for 1, the
+// first to join; so on both screens A is yellow and B magenta.
 // The markers are drawn half transparent over the map; the standings more
 // opaque over the scene, where the olive vehicles must not pass for yellow.
 struct HueLevels {
@@ -70,9 +72,9 @@ public:
     // The centre of the marker of that hue on the map, when one is drawn.
     std::optional<QPointF> Marker(Hue hue) const { return Centre(m_map, hue); }
 
-    // The width of the standings row (0 for the leader) in either hue; 0
-    // when the row is empty.
-    int RowWidth(int nRow) const
+    // The width of the standings row (0 for the leader) in that hue, or in
+    // either; 0 when the row has none.
+    int RowWidth(int nRow, std::optional<Hue> hue = std::nullopt) const
     {
         // The row's middle only: a glyph's lowest pixel (the parenthesis
         // of "(1)") reaches a pixel into the next row, and whether it reads
@@ -82,8 +84,8 @@ public:
         int left = row.right(), right = row.left() - 1;
         for (int y = row.top(); y <= row.bottom(); ++y)
             for (int x = std::max(row.left(), 0); x <= row.right() && x < m_image.width(); ++x)
-                if (IsHue(m_image.pixel(x, y), Hue::kYellow, kText)
-                    || IsHue(m_image.pixel(x, y), Hue::kMagenta, kText))
+                if ((hue != Hue::kMagenta && IsHue(m_image.pixel(x, y), Hue::kYellow, kText))
+                    || (hue != Hue::kYellow && IsHue(m_image.pixel(x, y), Hue::kMagenta, kText)))
                     left = std::min(left, x), right = std::max(right, x);
         return std::max(0, right - left + 1);
     }
@@ -251,38 +253,48 @@ TEST_F(NetworkRaceJourney, aServerAndAClientRaceEachOtherAndTheServerRacesOnWhen
         EXPECT_TRUE(joinedB.Marker(hue).has_value()) << "B's map, hue " << int(hue);
     }
     const std::optional<QPointF> parkedB = joinedA.Marker(Hue::kMagenta);
+    const std::optional<QPointF> parkedBOnB = joinedB.Marker(Hue::kMagenta);
     ASSERT_TRUE(parkedB.has_value());
+    ASSERT_TRUE(parkedBOnB.has_value());
 
-    // B drives until its vehicle has moved well on A's map, or has moved and
-    // five seconds of driving have passed. Watched while it drives, as a
-    // vehicle may end against a gate post.
+    // B drives until its vehicle has moved well on both maps, or has moved
+    // and five seconds of driving have passed. Watched while it drives, as a
+    // vehicle may end against a gate post. The magenta arrow is B's on both
+    // screens: B's own screen does not number its own vehicle first.
     FocusMain(b);
-    double farthest = 0;
+    double farthest = 0, farthestOnB = 0;
     const auto driveStart = std::chrono::steady_clock::now();
     const long framesAtStart = b.FramesShown();
     b.HoldKeyUntil("KP_8", [&] {
         if (const std::optional<QPointF> at = Look(a).Marker(Hue::kMagenta))
             farthest = std::max(farthest, Distance(*parkedB, *at));
+        if (const std::optional<QPointF> at = Look(b).Marker(Hue::kMagenta))
+            farthestOnB = std::max(farthestOnB, Distance(*parkedBOnB, *at));
+        const double least = std::min(farthest, farthestOnB);
         const bool drove = std::chrono::steady_clock::now() > driveStart + 5s && b.FramesShown() > framesAtStart + 10;
-        return farthest > 6.0 || (drove && farthest > 4.0);
+        return least > 6.0 || (drove && least > 4.0);
     });
     EXPECT_GT(farthest, 4.0) << "B's vehicle did not move on A's map";
+    EXPECT_GT(farthestOnB, 4.0) << "B's vehicle is not magenta on B's map as it is on A's";
 
     // The standings agree, once they have crossed: each row holds the same
-    // name on both screens (the hues differ, each program numbering its own
-    // vehicle first).
+    // name in the same hue on both screens.
     Screen drivenA = Look(a), drivenB = Look(b);
+    const auto agree = [&](int row, Hue hue) {
+        return std::abs(drivenA.RowWidth(row, hue) - drivenB.RowWidth(row, hue)) <= 3;
+    };
     testsupport::WaitUntil([&] {
         drivenA = Look(a);
         drivenB = Look(b);
         for (int row = 0; row < 2; ++row)
-            if (drivenA.RowWidth(row) == 0 || std::abs(drivenA.RowWidth(row) - drivenB.RowWidth(row)) > 3)
+            if (drivenA.RowWidth(row) == 0 || !agree(row, Hue::kYellow) || !agree(row, Hue::kMagenta))
                 return false;
         return true;
     });
     for (int row = 0; row < 2; ++row) {
         EXPECT_GT(drivenA.RowWidth(row), 0) << row;
-        EXPECT_NEAR(drivenA.RowWidth(row), drivenB.RowWidth(row), 3) << row;
+        for (Hue hue : {Hue::kYellow, Hue::kMagenta})
+            EXPECT_NEAR(drivenA.RowWidth(row, hue), drivenB.RowWidth(row, hue), 3) << row << ", hue " << int(hue);
     }
     EXPECT_GT(std::abs(drivenA.RowWidth(0) - drivenA.RowWidth(1)), 40) << "two names, two rows";
 
