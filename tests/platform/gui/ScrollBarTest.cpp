@@ -7,8 +7,12 @@
 #include "support/ScrollBarHand.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -126,6 +130,41 @@ TEST_F(ScrollBarTest, everyMoveOfTheHandEndsAndOnlyAHeldThumbTracks)
         c.act(m_bar);
         EXPECT_EQ(c.told, Told()) << c.input;
         EXPECT_FALSE(m_bar->isSliderDown()) << c.input;
+    }
+}
+
+// The bar's context menu: "Scroll here" moves the thumb without an action of
+// Qt's own, and is told as the thumb's position all the same.
+TEST_F(ScrollBarTest, aChoiceFromTheBarsMenuIsToldWithItsEnd)
+{
+    struct Case {
+        int nItem;
+        const char* told;
+        int value;
+    } cases[] = {{0, "Te", -1}, {1, "he", 0}, {2, "He", 1000}};
+    for (const Case& c : cases) {
+        m_bar->setValue(500);
+        Told();
+        // The menu runs its own loop: the choice is made from inside it.
+        QTimer::singleShot(0, [&c] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(nullptr, menu);
+            QList<QAction*> items;
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    items << action;
+            menu->setActiveAction(items.value(c.nItem));
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(menu, &enter);
+        });
+        const QPoint at = testsupport::PartOfBar(m_bar, QStyle::SC_ScrollBarAddPage) + QPoint(0, 40);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_bar->mapToGlobal(at));
+        QApplication::sendEvent(m_bar, &event);
+        EXPECT_EQ(c.told, Told()) << "item " << c.nItem;
+        if (c.value >= 0)
+            EXPECT_EQ(c.value, m_bar->value()) << "item " << c.nItem;
+        else
+            EXPECT_GT(m_bar->value(), 500) << "scrolled to below the thumb";
     }
 }
 
