@@ -13,7 +13,8 @@
 //   - a modal dialog opened by a command, for as long as it is open.
 // Each window's bars get every input a hand gives them: the wheel, the keys,
 // a click on an arrow, a click in the trough, a drag of the thumb and its
-// release, a drag cut short by the bar's window going. After each the
+// release, a drag cut short by the bar's window going; the editors' windows
+// also their context menus. After each the
 // simulation runs, and during a drag it is held exactly where the thumb's
 // owner asks for it.
 #include "app/archive/MessageArchive.h"
@@ -33,6 +34,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -84,6 +86,12 @@ public:
             const RECT area = p->GetMapArea();
             Click(p, QPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2));
         }
+        m_openMenu = [p] {
+            // The map's menu comes with the selection tool.
+            p->OnCommand(CMissionPlanner::kToolSelect, false);
+            const RECT area = p->GetMapArea();
+            p->OnRButtonDown((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        };
         return p;
     }
     QWidget* TerrainEditorWindow()
@@ -91,7 +99,9 @@ public:
         CMissionPlanner* p = ZoomedPlanner();
         CTerrain::FreeMeshCache();
         p->OnCommand(CMissionPlanner::kCmdEditTerrain, true);
-        return p->GetTerrainEditor()->GetWindow();
+        CTerrainEditor* editor = p->GetTerrainEditor();
+        m_openMenu = [editor] { editor->OnRButtonDown(50, 100); };
+        return editor->GetWindow();
     }
     static QWidget* Console()
     {
@@ -129,8 +139,9 @@ protected:
         PlannerTest::TearDown();
         m_master.reset();
     }
-    static void CloseAll()
+    void CloseAll()
     {
+        m_openMenu = nullptr;
         CMissionPlanner::Destroy();
         CPlayControls::Close();
         CMessageArchive::Close();
@@ -140,6 +151,8 @@ protected:
 
     std::unique_ptr<CTimer> m_master;
     QWidget m_main;
+    // Opens the context menu of the window last opened, when it has one.
+    std::function<void()> m_openMenu;
 };
 
 TEST_F(SimulationHoldTest, noInputOnAnyWindowsBarsLeavesTheSimulationHeld)
@@ -217,6 +230,20 @@ TEST_F(SimulationHoldTest, noInputOnAnyWindowsBarsLeavesTheSimulationHeld)
         EXPECT_EQ(bar.bDragHolds, Held()) << bar.window << ", while its thumb is dragged";
         ReleaseThumb(b);
         EXPECT_FALSE(Held()) << bar.window << ", its thumb released";
+
+        // The window's context menu holds the simulation while it is open,
+        // and lets go as it closes without a choice.
+        if (m_openMenu) {
+            bool heldInMenu = false;
+            QTimer::singleShot(0, [&heldInMenu] {
+                heldInMenu = Held();
+                if (QWidget* menu = QApplication::activePopupWidget())
+                    menu->close();
+            });
+            m_openMenu();
+            EXPECT_TRUE(heldInMenu) << bar.window << ", its context menu open";
+            EXPECT_FALSE(Held()) << bar.window << ", its context menu closed";
+        }
 
         // A drag its window cuts short: the bar hidden with its window.
         GrabAndDragThumb(b, -30);
