@@ -3,9 +3,20 @@
 // terrain editor's stamp arming reads it.
 #pragma once
 
+#include "platform/win/ScrollBarCodes.h"
 #include "platform/win/WinTypes.h"
 
-enum ScrollRequest { kLineUp, kLineDown, kPageUp, kPageDown, kThumbPosition, kThumbTrack, kTop, kBottom, kEndScroll };
+enum ScrollRequest {
+    kLineUp = SB_LINEUP,
+    kLineDown = SB_LINEDOWN,
+    kPageUp = SB_PAGEUP,
+    kPageDown = SB_PAGEDOWN,
+    kThumbPosition = SB_THUMBPOSITION,
+    kThumbTrack = SB_THUMBTRACK,
+    kTop = SB_TOP,
+    kBottom = SB_BOTTOM,
+    kEndScroll = SB_ENDSCROLL
+};
 
 // Mouse flags: Alt held.
 constexpr WPARAM kAltFlag = 0x20;

@@ -5,29 +5,15 @@
 #include "editors/EditorStatusBar.h"
 #include "editors/EditorToolbar.h"
 #include "editors/PlannerMenus.h"
+#include "platform/win/ScrollBar.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QScrollBar>
 #include <QStyle>
 
 namespace {
 
 constexpr int kImageSize = 16;
-
-int ToScrollRequest(int action)
-{
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return kLineUp;
-    case QAbstractSlider::SliderSingleStepAdd: return kLineDown;
-    case QAbstractSlider::SliderPageStepSub: return kPageUp;
-    case QAbstractSlider::SliderPageStepAdd: return kPageDown;
-    case QAbstractSlider::SliderToMinimum: return kTop;
-    case QAbstractSlider::SliderToMaximum: return kBottom;
-    case QAbstractSlider::SliderMove: return kThumbTrack;
-    default: return -1;
-    }
-}
 
 // No icon where the strip is missing or too short for the picture, so that
 // the button shows its text instead.
@@ -45,6 +31,15 @@ CEditorWindow::CEditorWindow(QWidget* pParent, Qt::WindowFlags flags) : QWidget(
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+CEditorWindow::~CEditorWindow()
+{
+    // The bars outlive the editor's part of the window: a drag they end as
+    // they go tells nobody.
+    for (QScrollBar* bar : m_pBars)
+        if (bar)
+            static_cast<platform::ScrollBar*>(bar)->SetNotify(nullptr);
 }
 
 void CEditorWindow::BuildToolbar(const ToolbarSource& source)
@@ -69,25 +64,14 @@ void CEditorWindow::BuildToolbar(const ToolbarSource& source)
     }
 }
 
-void CEditorWindow::BuildScrollBars(bool bReportThumbRelease)
+void CEditorWindow::BuildScrollBars()
 {
     for (int i = 0; i < 2; ++i) {
-        m_pBars[i] = new QScrollBar(i ? Qt::Vertical : Qt::Horizontal, this);
-        ConnectScrollBar(m_pBars[i], i == 1, bReportThumbRelease);
+        const bool vertical = i == 1;
+        auto* bar = new platform::ScrollBar(vertical ? Qt::Vertical : Qt::Horizontal, this);
+        bar->SetNotify([this, vertical](int request, int position) { ScrollEditor(vertical, request, position); });
+        m_pBars[i] = bar;
     }
-}
-
-void CEditorWindow::ConnectScrollBar(QScrollBar* pBar, bool bVertical, bool bReportThumbRelease)
-{
-    QObject::connect(pBar, &QAbstractSlider::actionTriggered, this, [this, pBar, bVertical](int action) {
-        const int request = ToScrollRequest(action);
-        if (request >= 0)
-            ScrollEditor(bVertical, request, pBar->sliderPosition());
-    });
-    if (bReportThumbRelease)
-        QObject::connect(pBar, &QAbstractSlider::sliderReleased, this, [this, pBar, bVertical] {
-            ScrollEditor(bVertical, kThumbPosition, pBar->sliderPosition());
-        });
 }
 
 void CEditorWindow::BuildStatusBar(const char* pszFirstText) { m_pStatusBar = new CEditorStatusBar(this, pszFirstText); }

@@ -55,12 +55,12 @@ protected:
     };
 
     CEditorWindow(QWidget* pParent, Qt::WindowFlags flags);
+    ~CEditorWindow() override;
 
     // The children, built in the order they stack.
     void BuildToolbar(const ToolbarSource& source);
-    // Requests go to ScrollEditor; where bReportThumbRelease, a released
-    // thumb is reported as its final position too.
-    void BuildScrollBars(bool bReportThumbRelease);
+    // The platform's scroll bars, whose requests go to ScrollEditor.
+    void BuildScrollBars();
     void BuildStatusBar(const char* pszFirstText);
 
     CEditorToolbar* Toolbar() const { return m_pToolbar; }
@@ -75,8 +75,6 @@ protected:
     virtual void ScrollEditor(bool bVertical, int nRequest, int nThumb) = 0;
 
 private:
-    void ConnectScrollBar(QScrollBar* pBar, bool bVertical, bool bReportThumbRelease);
-
     CEditorToolbar* m_pToolbar = nullptr;
     CEditorCommandActions m_actions;
     QScrollBar* m_pBars[2] = {nullptr, nullptr};

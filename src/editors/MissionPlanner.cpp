@@ -239,6 +239,11 @@ CMissionPlanner::~CMissionPlanner()
     platform::SetDialogProc(platform::HandleFromWidget(m_pWindow), nullptr);
     delete m_pWindow;
     m_pWindow = nullptr;
+    // A thumb held as the planner goes is let go with it.
+    if (m_bThumbPaused) {
+        m_bThumbPaused = false;
+        CTimer::StartMaster();
+    }
     DeleteEditableObjects();
 }
 

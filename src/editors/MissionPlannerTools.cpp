@@ -21,6 +21,7 @@
 #include "mission/Waypoint.h"
 #include "platform/math/Pi.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Window.h"
 #include "routing/RoadsideBomb.h"
 #include "routing/Street.h"
 #include "scene/animated/AnimatedMeshObject.h"
@@ -327,7 +328,11 @@ void CMissionPlanner::OnRButtonDown(int x, int y)
     m_pRollover->SetText("", 0, 0);
     SelectAt(x, y, false);
     UpdateToolbar();
+    // The simulation waits while the menu is open.
+    const HWND hWnd = platform::HandleFromWidget(m_pWindow);
+    SendMessage(hWnd, WM_ENTERMENULOOP, 0, 0);
     const int command = m_pWindow->TrackMenu(m_nLastContextMenu, x, y);
+    SendMessage(hWnd, WM_EXITMENULOOP, 0, 0);
     if (command)
         OnCommand(command, false);
 }

@@ -29,7 +29,7 @@ CPlannerWindow::CPlannerWindow(CMissionPlanner* pPlanner)
     int count = 0;
     const planner::ToolbarButton* buttons = planner::ToolbarButtons(&count);
     BuildToolbar({kStripBitmap, buttons, count, planner::ToolTip});
-    BuildScrollBars(true);
+    BuildScrollBars();
     ScrollBar(false)->hide();
     ScrollBar(true)->hide();
     m_pCorner = new QWidget(this);

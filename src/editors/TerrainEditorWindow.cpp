@@ -22,7 +22,7 @@ CTerrainEditorWindow::CTerrainEditorWindow(CTerrainEditor* pEditor, QWidget* pPa
     int count = 0;
     const planner::ToolbarButton* buttons = terraineditor::ToolbarButtons(&count);
     BuildToolbar({terraineditor::kToolbarStrip, buttons, count, terraineditor::ToolTip});
-    BuildScrollBars(false);
+    BuildScrollBars();
     m_pCorner = new QPushButton(this);
     m_pCorner->setFocusPolicy(Qt::NoFocus);
     BuildStatusBar("Terrain Editor");

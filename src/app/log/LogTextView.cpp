@@ -2,13 +2,13 @@
 
 #include "app/log/Log.h"
 #include "app/log/LogWindow.h"
+#include "platform/win/ScrollBar.h"
 #include "platform/xml/Windows1252.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -19,8 +19,8 @@ constexpr int kTextLeft = 5;
 }
 
 CLogTextView::CLogTextView(QWidget* parent)
-    : QWidget(parent), m_pScrollBar(new QScrollBar(Qt::Vertical, this)),
-      m_pSideways(new QScrollBar(Qt::Horizontal, this))
+    : QWidget(parent), m_pScrollBar(new platform::ScrollBar(Qt::Vertical, this)),
+      m_pSideways(new platform::ScrollBar(Qt::Horizontal, this))
 {
     setObjectName("TextWindow");
     setAutoFillBackground(true);
@@ -28,8 +28,13 @@ CLogTextView::CLogTextView(QWidget* parent)
     m_pScrollBar->setObjectName("4");
     m_pScrollBar->setSingleStep(kLineHeight);
     connect(m_pScrollBar, &QScrollBar::valueChanged, this, [this](int position) { OnScrolled(position); });
-    connect(m_pScrollBar, &QScrollBar::sliderPressed, this, [] { CLogWindow::PauseForScrolling(true); });
-    connect(m_pScrollBar, &QScrollBar::sliderReleased, this, [] { CLogWindow::PauseForScrolling(false); });
+    // The simulation waits from a drag's first step to the thumb's release.
+    m_pScrollBar->SetNotify([](int request, int) {
+        if (request == SB_THUMBTRACK)
+            CLogWindow::PauseForScrolling(true);
+        else if (request == SB_THUMBPOSITION)
+            CLogWindow::PauseForScrolling(false);
+    });
     m_pSideways->setObjectName("Sideways");
     m_pSideways->setSingleStep(kLineHeight);
     connect(m_pSideways, &QScrollBar::valueChanged, this, [this] { update(); });

@@ -9,7 +9,9 @@
 #include <QWidget>
 
 class CLogLine;
-class QScrollBar;
+namespace platform {
+class ScrollBar;
+}
 
 class CLogTextView : public QWidget {
 public:
@@ -35,8 +37,8 @@ private:
     // The widest row so far, measured once per line. Called under the log mutex.
     int WidestRow();
 
-    QScrollBar* m_pScrollBar;
-    QScrollBar* m_pSideways;
+    platform::ScrollBar* m_pScrollBar;
+    platform::ScrollBar* m_pSideways;
     // The lines measured so far and the oldest of them: lines only join at
     // the newest end, and a cleared log starts the measuring again.
     int m_nMeasured = 0;
