@@ -5,6 +5,7 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/Windows.h"
+#include "platform/win/PictureFile.h"
 
 #include <QEvent>
 #include <QImage>
@@ -118,7 +119,9 @@ void CRolloverButton::LoadBitmap(int nLook, int nResourceId)
 {
     char path[MAX_PATH];
     QImage image;
-    if (!*platform::ResourceBitmapPath(nResourceId, path, MAX_PATH) || !image.load(path)) {
+    if (*platform::ResourceBitmapPath(nResourceId, path, MAX_PATH))
+        image = platform::ReadPictureFile(path);
+    if (image.isNull()) {
         char line[96];
         std::snprintf(line, sizeof line, "SRolloverBitmap failed to load bitmap for resource id %d",
                       nResourceId);
