@@ -5,7 +5,6 @@
 #include "platform/fs/ReadFile.h"
 #include "platform/res/ResourceTable.h"
 
-#include <fstream>
 #include <iterator>
 #include <vector>
 

@@ -4,7 +4,6 @@
 #include "platform/fs/ReadFile.h"
 #include "platform/gfx/effects/EffectLibrary.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace {

@@ -5,7 +5,6 @@
 #include "platform/gfx/D3D9Types.h"
 #include "platform/gfx/effects/EffectSource.h"
 
-#include <fstream>
 #include <regex>
 #include <sstream>
 
