@@ -3,8 +3,8 @@
 #include "aircraft/AutonomyEvent.h"
 #include "aircraft/AutonomyProfile.h"
 #include "aircraft/EventOptionsDialog.h"
-#include "platform/win/Windows.h"
 #include "platform/win/PictureFile.h"
+#include "platform/win/Windows.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,8 +2,8 @@
 
 #include "aircraft/AutonomyProfile.h"
 #include "aircraft/AutonomyWizard.h"
-#include "platform/win/Windows.h"
 #include "platform/win/PictureFile.h"
+#include "platform/win/Windows.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,10 +2,10 @@
 
 #include "app/log/Log.h"
 #include "app/services/MessageService.h"
+#include "platform/win/PictureFile.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/Windows.h"
-#include "platform/win/PictureFile.h"
 
 #include <QEvent>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "app/shell/SplashScreen.h"
 
 #include "platform/win/MessageBox.h"
-#include "platform/win/Window.h"
 #include "platform/win/PictureFile.h"
+#include "platform/win/Window.h"
 
 #include <QApplication>
 #include <QGuiApplication>
