@@ -3,6 +3,7 @@
 #include "aircraft/AutonomyEvent.h"
 #include "aircraft/AutonomyProfile.h"
 #include "aircraft/EventOptionsDialog.h"
+#include "platform/win/PictureFile.h"
 #include "platform/win/Windows.h"
 
 #include <QMouseEvent>
@@ -36,7 +37,7 @@ CAdaptiveGraph::CAdaptiveGraph(QWidget* pParent) : QWidget(pParent)
     setMouseTracking(true);
     char path[MAX_PATH];
     if (*platform::ResourceBitmapPath(kBackgroundId, path, MAX_PATH))
-        m_background.load(QString::fromLocal8Bit(path));
+        m_background = platform::ReadPictureFile(path);
 }
 
 AUTONOMYEVENT** CAdaptiveGraph::TaskEvents() const

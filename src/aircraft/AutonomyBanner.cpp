@@ -2,6 +2,7 @@
 
 #include "aircraft/AutonomyProfile.h"
 #include "aircraft/AutonomyWizard.h"
+#include "platform/win/PictureFile.h"
 #include "platform/win/Windows.h"
 
 #include <QMouseEvent>
@@ -25,7 +26,7 @@ CAutonomyBanner::CAutonomyBanner(QWidget* pParent) : QWidget(pParent)
     for (size_t i = 0; i < m_pictures.size(); ++i) {
         char path[MAX_PATH];
         if (*platform::ResourceBitmapPath(kBannerIds[i], path, MAX_PATH))
-            m_pictures[i].load(QString::fromLocal8Bit(path));
+            m_pictures[i] = platform::ReadPictureFile(path);
     }
 }
 

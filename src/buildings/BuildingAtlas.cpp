@@ -6,6 +6,7 @@
 #include "app/services/CleanEnd.h"
 #include "platform/d3dx/ImageDecoder.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
 
@@ -29,19 +30,6 @@ constexpr const char* kSpecsCaption = "CBuilding::LoadTextureSpecs()";
 constexpr size_t kMaxOutlinePoints = 200;
 constexpr DWORD kMarkThreshold = 200;
 
-bool ReadFile(const char* pszName, std::vector<unsigned char>* pBytes)
-{
-    std::FILE* f = platform::fs::OpenFile(pszName, "rb");
-    if (!f)
-        return false;
-    unsigned char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        pBytes->insert(pBytes->end(), buf, buf + n);
-    std::fclose(f);
-    return true;
-}
-
 DWORD Red(DWORD argb) { return (argb >> 16) & 0xFF; }
 DWORD Green(DWORD argb) { return (argb >> 8) & 0xFF; }
 
@@ -54,11 +42,12 @@ void CBuilding::LoadTextureSpecs()
     CXmlDocument doc;
     if (doc.Load("BuildingTextures.xml") != S_OK) {
         // A damaged file is there all the same: saying it is missing would
-        // send the user looking for it.
-        MessageBox(nullptr,
-                   platform::fs::FileExists("BuildingTextures.xml") ? "Can't read BuildingTextures.xml file: it is damaged"
-                                                                     : "Can't find BuildingTextures.xml file",
-                   kSpecsCaption, MB_OK | MB_ICONERROR);
+        // send the user looking for it; one that is no file (a folder) is
+        // neither missing nor damaged.
+        const std::string text = platform::fs::FileExists("BuildingTextures.xml")
+                                     ? "Can't read BuildingTextures.xml file: " + doc.GetLoadFailure()
+                                     : std::string("Can't find BuildingTextures.xml file");
+        MessageBox(nullptr, text.c_str(), kSpecsCaption, MB_OK | MB_ICONERROR);
         MarkCleanEnd();
         ExitProcess(1);
     }
@@ -102,9 +91,10 @@ int CBuilding::ReadTextureGroup(CXmlDocument* pDoc, XMLNODE root, const char* ps
 
 void CBuilding::InitializeOpenings(HINSTANCE)
 {
-    std::vector<unsigned char> bytes;
+    std::string bytes;
     platform::d3dx::Image image;
-    if (!ReadFile("DoorwayTemplate.bmp", &bytes) || !platform::d3dx::DecodeImage(bytes.data(), UINT(bytes.size()), image)) {
+    if (!platform::fs::ReadWholeFile("DoorwayTemplate.bmp", &bytes, platform::fs::FileKind::kPicture) ||
+        !platform::d3dx::DecodeImage(bytes.data(), UINT(bytes.size()), image)) {
         const std::string text = "Required file DoorwayTemplate.bmp\ncannot be loaded.\nProgram will now terminate.\n\n"
                                  "DoorwayTemplate.bmp: " + WhyPictureNotLoaded("DoorwayTemplate.bmp");
         MessageBox(nullptr, text.c_str(), "Quenlow", MB_OK | MB_ICONERROR);

@@ -31,6 +31,7 @@
 #include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/OwnerAbove.h"
+#include "platform/win/PictureFile.h"
 #include "platform/win/Process.h"
 #include "platform/win/WinTypes.h"
 #include "platform/win/Window.h"
@@ -63,10 +64,7 @@ std::string ReplaceExtension(const std::string& path, const char* pszWith)
     return path.substr(0, path.rfind('.')) + pszWith;
 }
 
-QImage LoadBitmap(const std::string& path)
-{
-    return QImage(QString::fromStdString(platform::fs::ToNativePath(path)));
-}
+QImage LoadBitmap(const std::string& path) { return platform::ReadPictureFile(path); }
 
 // A mission that does not load is dropped without a message.
 void LoadOrDiscard(const std::string& path)
@@ -199,9 +197,10 @@ void CMissionPlanner::LoadMap(const char* pszTerrainPath)
         m_strMapPath = ReplaceExtension(pszTerrainPath, ".bmp");
     else
         m_strMapPath = CScenario::GetMapName(name) ? name : "Map file missing";
-    m_Map = LoadBitmap(m_strMapPath);
+    std::string reason;
+    m_Map = platform::ReadPictureFile(m_strMapPath, &reason);
     if (m_Map.isNull())
-        Fail("Error loading map image:\n" + m_strMapPath + ": " + WhyPictureNotLoaded(m_strMapPath));
+        Fail("Error loading map image:\n" + m_strMapPath + ": " + reason);
     m_Map = m_Map.convertToFormat(QImage::Format_RGB32);
 
     std::string roads;

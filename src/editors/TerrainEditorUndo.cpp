@@ -5,12 +5,12 @@
 #include "editors/TerrainEditorWindow.h"
 #include "editors/TerrainUndoRecord.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 
-#include <QFile>
 #include <QImage>
 
 #include <algorithm>
@@ -33,16 +33,12 @@ void RebuildTerrain()
 
 // The width and height a Windows bitmap file's header declares, when the
 // file is one.
-bool ReadBitmapSize(const std::string& path, int* pnWidth, int* pnHeight)
+bool ReadBitmapSize(const std::string& bytes, int* pnWidth, int* pnHeight)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(kBitmapHeaderSize);
-    if (head.size() < kBitmapHeaderSize || head[0] != 'B' || head[1] != 'M')
+    if (bytes.size() < std::size_t(kBitmapHeaderSize) || bytes[0] != 'B' || bytes[1] != 'M')
         return false;
     std::int32_t size[2];
-    std::memcpy(size, head.constData() + 18, sizeof size);
+    std::memcpy(size, bytes.data() + 18, sizeof size);
     *pnWidth = size[0];
     *pnHeight = size[1] < 0 ? -size[1] : size[1];
     return true;
@@ -171,12 +167,19 @@ void CTerrainEditor::OpenBitmap()
         return;
     const char* caption = "CTerrainEditor::OpenBitmap()";
     const std::string path = platform::fs::ToNativePath(file);
+    std::string bytes;
+    std::string reason;
+    if (!platform::fs::ReadNativeFile(path, &bytes, platform::fs::FileKind::kPicture, &reason)) {
+        const std::string text = "Failed to open bitmap\n\n" + path + ": " + reason;
+        MessageBox(m_hWnd, text.c_str(), caption, MB_OK | MB_ICONWARNING);
+        return;
+    }
     int width = 0, height = 0;
-    if (ReadBitmapSize(path, &width, &height) && (width <= 0 || height <= 0)) {
+    if (ReadBitmapSize(bytes, &width, &height) && (width <= 0 || height <= 0)) {
         MessageBox(m_hWnd, "Inconsistent bitmap dimensions", caption, MB_OK | MB_ICONWARNING);
         return;
     }
-    QImage image(QString::fromStdString(path), "BMP");
+    QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()), "BMP");
     if (image.isNull()) {
         MessageBox(m_hWnd, "Failed to open bitmap", caption, MB_OK | MB_ICONWARNING);
         return;

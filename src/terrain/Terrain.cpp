@@ -85,18 +85,24 @@ std::string HeaderFault(const DEMHEADER& header, std::size_t fileSize)
 }
 
 // A file that may not be written opens for reading: the terrain shows, and
-// only its editing is refused, for the reason kept in *pReason.
-bool OpenEitherWay(const std::string& nativePath, platform::MappedFile* file, DWORD* access, std::string* pReason)
+// only its editing is refused, for the reason kept in *pReadOnlyReason. A
+// file that is no file to read (a folder, a pipe) is refused once, with
+// *pFailure saying what it is.
+bool OpenEitherWay(const std::string& nativePath, platform::MappedFile* file, DWORD* access,
+                   std::string* pReadOnlyReason, std::string* pFailure)
 {
-    pReason->clear();
-    if (file->Open(nativePath, platform::MappedFile::Access::ReadWrite)) {
-        *access = GENERIC_READ | GENERIC_WRITE;
-        return true;
+    pReadOnlyReason->clear();
+    constexpr platform::fs::FileKind kKind = platform::fs::FileKind::kTerrain;
+    if (platform::fs::RefusalReason(nativePath, kKind).empty()) {
+        if (file->Open(nativePath, platform::MappedFile::Access::ReadWrite, kKind, pReadOnlyReason)) {
+            *access = GENERIC_READ | GENERIC_WRITE;
+            return true;
+        }
+        if (!platform::MayReplaceFile(nativePath))
+            *pReadOnlyReason = "the file is write-protected";
     }
-    const int nError = errno ? errno : EACCES;
-    *pReason = platform::MayReplaceFile(nativePath) ? std::strerror(nError) : "the file is write-protected";
     *access = GENERIC_READ;
-    return file->Open(nativePath, platform::MappedFile::Access::ReadOnly);
+    return file->Open(nativePath, platform::MappedFile::Access::ReadOnly, kKind, pFailure);
 }
 
 } // namespace
@@ -116,9 +122,9 @@ bool CTerrain::OpenDEMfile(const char* szPath, std::string* pFailure)
     platform::MappedFile file;
     DWORD access = 0;
     std::string readOnlyReason;
-    errno = 0;
-    if (!OpenEitherWay(nativePath, &file, &access, &readOnlyReason))
-        return refuse(std::string("Failed to open DEM file ") + szPath, std::strerror(errno ? errno : EIO));
+    std::string failure;
+    if (!OpenEitherWay(nativePath, &file, &access, &readOnlyReason, &failure))
+        return refuse(std::string("Failed to open DEM file ") + szPath, failure);
     if (file.Size() < sizeof(DEMHEADER))
         return refuse("Error reading DEM file header", "the file is shorter than its 128-byte header");
     DEMHEADER header;

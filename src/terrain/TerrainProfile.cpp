@@ -46,7 +46,9 @@ bool CTerrain::LoadLayerProfile(const char* szPath, std::string* pFailure)
     auto doc = std::make_unique<CXmlDocument>();
     if (doc->Load(szPath) != S_OK) {
         LogPrint("Cannot open Terrain Layer Profile file: CTerrain::LoadGradientTextures().", false);
-        return refuse("it cannot be read as XML");
+        // What the document says: a folder in the file's place is no XML
+        // that cannot be read.
+        return refuse(doc->GetLoadFailure());
     }
     XMLNODE root = doc->GetRootElement();
     if (!root || root == INVALID_XMLNODE) {

@@ -10,6 +10,7 @@
 #include "app/services/MessageService.h"
 #include "app/services/Timer.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
@@ -30,6 +31,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <filesystem>
 
 namespace {
@@ -250,12 +252,14 @@ void CDrivingDynamicsDialog::LoadFile(int nSound, const char* pszTitle, const ch
     ofn.Flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
     if (!GetOpenFileName(&ofn))
         return;
-    std::FILE* file = platform::fs::OpenFile(path, "rb");
-    if (!file) {
-        MessageBox(ofn.hwndOwner, path, "Failed to load file in CDrivingDynamicsDialog::LoadFile().", MB_OK);
+    std::string reason;
+    const int fd = platform::fs::OpenForReading(platform::fs::ToNativePath(path), platform::fs::FileKind::kSound, &reason);
+    if (fd < 0) {
+        const std::string text = std::string(path) + ": " + reason;
+        MessageBox(ofn.hwndOwner, text.c_str(), "Failed to load file in CDrivingDynamicsDialog::LoadFile().", MB_OK);
         return;
     }
-    std::fclose(file);
+    ::close(fd);
     ReloadVehicleSounds(nSound, name);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
@@ -62,9 +63,10 @@ TEST_F(PathTest, existenceAndOpeningGoThroughResolution)
 {
     EXPECT_TRUE(platform::fs::FileExists("models\\jeep.smp"));
     EXPECT_FALSE(platform::fs::FileExists("models\\truck.smp"));
-    std::FILE* file = platform::fs::OpenFile("SOUNDS\\ENGINES\\IDLE.wav", "rb");
-    ASSERT_NE(nullptr, file);
-    std::fclose(file);
+    std::string bytes;
+    std::string reason;
+    EXPECT_TRUE(platform::fs::ReadWholeFile("SOUNDS\\ENGINES\\IDLE.wav", &bytes, platform::fs::FileKind::kSound, &reason))
+        << reason;
 }
 
 TEST_F(PathTest, atomicWriteReplacesWholeOrLeavesTheOldFile)

@@ -83,9 +83,6 @@ int FailOpen(const char* pszFormat, const std::string& reason)
     return 0;
 }
 
-// errno of a failed open; none is left for what is there but no plain file.
-std::string OpenErrorText() { return errno ? std::strerror(errno) : "it is not a plain file"; }
-
 void PutWord(BYTE* p, WORD value)
 {
     p[0] = static_cast<BYTE>(value);
@@ -124,9 +121,10 @@ int CMessageArchive::OpenUnlogged(int nMode, const char* pszPath)
 
 int CMessageArchive::OpenPlayback(const char*)
 {
-    errno = 0;
-    if (!g_mapping.Open(g_nativePath, platform::MappedFile::Access::ReadOnly))
-        return FailOpen("ERROR opening archive file %s", OpenErrorText());
+    std::string reason;
+    if (!g_mapping.Open(g_nativePath, platform::MappedFile::Access::ReadOnly, platform::fs::FileKind::kRecording,
+                        &reason))
+        return FailOpen("ERROR opening archive file %s", reason);
     if (g_mapping.Size() == 0) {
         g_mapping.Close();
         return FailOpen("ERROR: File mapping failed for %s", "the file is empty");

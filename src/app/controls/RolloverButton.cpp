@@ -2,6 +2,7 @@
 
 #include "app/log/Log.h"
 #include "app/services/MessageService.h"
+#include "platform/win/PictureFile.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/Windows.h"
@@ -118,7 +119,9 @@ void CRolloverButton::LoadBitmap(int nLook, int nResourceId)
 {
     char path[MAX_PATH];
     QImage image;
-    if (!*platform::ResourceBitmapPath(nResourceId, path, MAX_PATH) || !image.load(path)) {
+    if (*platform::ResourceBitmapPath(nResourceId, path, MAX_PATH))
+        image = platform::ReadPictureFile(path);
+    if (image.isNull()) {
         char line[96];
         std::snprintf(line, sizeof line, "SRolloverBitmap failed to load bitmap for resource id %d",
                       nResourceId);

@@ -5,6 +5,7 @@
 #include "app/services/SaveFailures.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/math/NumberText.h"
 #include "platform/time/Clock.h"
 #include "platform/win/ErrorText.h"
@@ -142,6 +143,16 @@ void CLog::Init()
     // once that save is done.
     platform::SetLeftoverTemporarySink([](const std::string& line) {
         platform::PostToMainThread([line] { LogPrint(line.c_str(), false); });
+    });
+    // A file refused for what it is is said once a run, however often it is
+    // asked for (the settings store is read again for every setting).
+    platform::fs::SetRefusedFileSink([](const std::string& file, const std::string& reason) {
+        const std::string line = "ERROR: " + file + " is not read: " + reason + ".";
+        auto say = [file, reason, line] { LogPrintOnce("refused\n" + file + "\n" + reason, line.c_str()); };
+        if (platform::IsMainThread())
+            say();
+        else
+            platform::PostToMainThread(say);
     });
     for (const auto& [key, text] : std::exchange(g_saidBeforeLog, {}))
         PrintOnce(key, text.c_str());

@@ -2,12 +2,14 @@
 
 #include "app/services/RegistrySettings.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -32,11 +34,14 @@ void RefuseStart(HWND hOwner, const char* pszText, const std::string& detail, co
 
 std::string WhyPictureNotLoaded(const std::string& programPath)
 {
-    errno = 0;
-    std::FILE* file = platform::fs::OpenFile(programPath, "rb");
-    if (!file)
+    // Asked again without reading: what the file is has been said when it
+    // was refused, and a named pipe must not be opened to find a reason.
+    const std::string nativePath = platform::fs::ToNativePath(programPath);
+    const std::string refusal = platform::fs::RefusalReason(nativePath, platform::fs::FileKind::kPicture);
+    if (!refusal.empty())
+        return refusal;
+    if (::access(nativePath.c_str(), R_OK) != 0)
         return std::strerror(errno ? errno : ENOENT);
-    std::fclose(file);
     return "it holds no picture the program can read";
 }
 

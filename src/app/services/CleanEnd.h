@@ -16,8 +16,9 @@ void MarkCleanEnd();
 void RefuseStart(HWND hOwner, const char* pszText, const std::string& detail, const char* pszCaption,
                  UINT nExitCode = 1);
 
-// Why a picture the start needs did not load: the system's reason when the
-// file cannot be opened, else that it holds no picture the program reads.
+// Why a picture the start needs did not load: what the file is when it is no
+// file to read (a folder, a pipe, too large), the system's reason when it
+// cannot be opened, else that it holds no picture the program reads.
 std::string WhyPictureNotLoaded(const std::string& programPath);
 
 // Marks a clean end and ends the process with the code; tests put a recorder

@@ -20,7 +20,7 @@ std::string FreeNameBeside(const std::string& nativePath)
 bool KeepCopyBeside(const std::string& nativePath, std::string* pKeptAs, std::string* pReason)
 {
     std::string bytes;
-    if (!platform::fs::ReadWholeFile(nativePath, &bytes)) {
+    if (!platform::fs::ReadNativeFile(nativePath, &bytes, platform::fs::FileKind::kOther)) {
         *pReason = "it cannot be read to keep a copy of it";
         return false;
     }

@@ -43,6 +43,20 @@ void ReportOversizedValues()
     MessageBox(nullptr, text.c_str(), "Settings", MB_OK | MB_ICONWARNING);
 }
 
+// A line of the store that is no setting is said once a run: it is left
+// out, and the next save of the store drops it.
+void ReportUnreadLines()
+{
+    // Its start tells enough.
+    constexpr std::size_t kShownLength = 80;
+    for (const std::string& line : platform::TakeUnreadRegistryLines()) {
+        const std::string shown = ShownFileText(line.substr(0, kShownLength)) + (line.size() > kShownLength ? "..." : "");
+        const std::string text = "ERROR: " + platform::RegistryFilePath() + ": the line \"" + shown +
+                                 "\" holds no setting; it is left out.";
+        LogPrintOnce("unread setting\n" + line, text.c_str());
+    }
+}
+
 // A number's text is at most this long; a longer text reads as the default.
 constexpr DWORD kNumberTextRoom = 50;
 
@@ -70,6 +84,7 @@ LONG OpenSection(const char* section, HKEY* key)
 {
     const LONG result = RegOpenKeyEx(HKEY_CURRENT_USER, SectionKey(section).c_str(), key);
     ReportOversizedValues();
+    ReportUnreadLines();
     return result;
 }
 

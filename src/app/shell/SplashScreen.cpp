@@ -1,6 +1,7 @@
 #include "app/shell/SplashScreen.h"
 
 #include "platform/win/MessageBox.h"
+#include "platform/win/PictureFile.h"
 #include "platform/win/Window.h"
 
 #include <QApplication>
@@ -59,7 +60,7 @@ bool CSplashScreen::LoadBitmap(int nBitmapId)
 {
     char path[MAX_PATH];
     if (*platform::ResourceBitmapPath(nBitmapId, path, MAX_PATH))
-        m_pBitmap = new QPixmap(QString::fromLocal8Bit(path));
+        m_pBitmap = new QPixmap(QPixmap::fromImage(platform::ReadPictureFile(path)));
     // A missing file and one that does not decode are alike: no bitmap loaded.
     if (!m_pBitmap || m_pBitmap->isNull())
         return Refuse(&m_pBitmap, "Failed to load splash screen bitmap");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -16,12 +17,36 @@ std::string Text(float value) { return platform::FormatG(value); }
 
 } // namespace
 
+// A line break or a tab in a quoted value would otherwise break one refusal
+// into several lines of the log, or hide itself.
+std::string ShownFileText(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", unsigned(byte));
+            out += escaped;
+        } else
+            out += c;
+    }
+    return out;
+}
+
 void SayRefusedFileNumber(const std::string& file, const std::string& field, const std::string& text,
                           const std::string& fault, const std::string& instead)
 {
     // A damaged file may hold a field of any length: its start tells enough.
     constexpr size_t kShownLength = 60;
-    const std::string shown = text.size() > kShownLength ? text.substr(0, kShownLength) + "..." : text;
+    const std::string escaped = ShownFileText(text);
+    const std::string shown = escaped.size() > kShownLength ? escaped.substr(0, kShownLength) + "..." : escaped;
     const std::string line = "ERROR: " + file + ": " + field + " \"" + shown + "\" " + fault + "; " + instead;
     LogPrintOnce(file + '\n' + field + '\n' + text, line.c_str());
 }

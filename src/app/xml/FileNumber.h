@@ -49,6 +49,9 @@ bool IsFileNumberInRange(const std::string& file, const char* pszField, float va
 // what the reader takes ("5 is used").
 void SayRefusedFileNumber(const std::string& file, const std::string& field, const std::string& text,
                           const std::string& fault, const std::string& instead);
+// A field's text as a refusal shows it: control characters escaped as a C
+// string spells them ("\n", "\t", "\x01"), so one refusal is one line.
+std::string ShownFileText(const std::string& text);
 // The fault of a text ParseWholeDecimal refused.
 const char* FileNumberFault(platform::WholeDecimal why);
 // A field whose text is not a number.

@@ -88,9 +88,10 @@ Field Named(const std::string& file, const char* pszName) { return {file, pszNam
 Field Named(const std::string& file, XMLNODE node) { return {file, Valid(node) ? FromDom(xml::GetName(node)) : ""}; }
 
 // A field's text as a log line shows it: in the program's own code page,
-// with "?" for a character it lacks (a minus sign other than "-", say),
-// where the readers' blank would hide it.
-std::string Shown(const std::string& text) { return xml::Utf8ToWindows1252(text, '?'); }
+// a character it lacks (a minus sign other than "-", say) written as its
+// code point, where the readers' blank would hide it and a "?" would not say
+// which it was.
+std::string Shown(const std::string& text) { return xml::Utf8ToShownWindows1252(text); }
 
 void SayRefused(const Field& field, const std::string& text, const std::string& fault, const std::string& instead)
 {

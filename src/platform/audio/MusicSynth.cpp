@@ -1,6 +1,7 @@
 #include "platform/audio/MusicSynth.h"
 
 #include "platform/audio/SoundDevice.h"
+#include "platform/fs/ReadFile.h"
 
 #include <AL/al.h>
 #include <fluidsynth.h>
@@ -9,10 +10,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace platform::audio {
 namespace {
@@ -90,10 +91,10 @@ const char* MusicSynth::GetSoundFontPath() { return SoundFontPath().c_str(); }
 
 bool MusicSynth::LoadMidiFile(const char* pszPath, std::vector<unsigned char>* pSong)
 {
-    std::ifstream file(pszPath ? pszPath : "", std::ios::binary);
-    if (!file)
+    std::string text;
+    if (!platform::fs::ReadNativeFile(pszPath ? pszPath : "", &text, platform::fs::FileKind::kMusic))
         return false;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes(text.begin(), text.end());
     // "MThd", a header of at least 6 bytes with one track or more, then a
     // whole "MTrk" chunk.
     if (bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0)
@@ -123,7 +124,14 @@ std::unique_ptr<MusicSynth> MusicSynth::Create(IDirectSound8* pDevice, Failure* 
     fluid_settings_setnum(pState->pSettings, "synth.sample-rate", kSampleRate);
     fluid_settings_setnum(pState->pSettings, "synth.gain", kNormalGain);
     pState->pSynth = new_fluid_synth(pState->pSettings);
-    if (!pState->pSynth || fluid_synth_sfload(pState->pSynth, SoundFontPath().c_str(), 1) == FLUID_FAILED) {
+    // The synthesiser opens the sound font itself (it reads it in pieces, as
+    // it needs them), so it is only looked at here: a folder or a pipe in its
+    // place is refused, and said, before the synthesiser could wait on it.
+    std::string refusal;
+    const int fd = fs::OpenForReading(SoundFontPath(), fs::FileKind::kOther, &refusal);
+    if (fd >= 0)
+        ::close(fd);
+    if (!pState->pSynth || fd < 0 || fluid_synth_sfload(pState->pSynth, SoundFontPath().c_str(), 1) == FLUID_FAILED) {
         *pFailure = Failure::NoSoundFont;
         return nullptr;
     }

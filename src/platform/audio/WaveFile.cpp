@@ -1,11 +1,12 @@
 #include "platform/audio/WaveFile.h"
 
+#include "platform/fs/ReadFile.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 namespace platform::audio {
 namespace {
@@ -16,17 +17,47 @@ constexpr DWORD kPcmRecordSize = 16;
 DWORD ReadDword(const BYTE* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24; }
 WORD ReadWord(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
 
+// The file's bytes, as libsndfile reads a file.
+struct MemoryStream {
+    const std::string& bytes;
+    sf_count_t at;
+};
+
+MemoryStream& StreamOf(void* user) { return *static_cast<MemoryStream*>(user); }
+
+SF_VIRTUAL_IO MemoryIo()
+{
+    SF_VIRTUAL_IO io{};
+    io.get_filelen = [](void* user) { return sf_count_t(StreamOf(user).bytes.size()); };
+    io.seek = [](sf_count_t offset, int whence, void* user) {
+        MemoryStream& s = StreamOf(user);
+        const sf_count_t size = sf_count_t(s.bytes.size());
+        const sf_count_t from = whence == SEEK_CUR ? s.at : whence == SEEK_END ? size : 0;
+        s.at = std::clamp<sf_count_t>(from + offset, 0, size);
+        return s.at;
+    };
+    io.read = [](void* into, sf_count_t count, void* user) {
+        MemoryStream& s = StreamOf(user);
+        const sf_count_t n = std::min<sf_count_t>(count, sf_count_t(s.bytes.size()) - s.at);
+        std::memcpy(into, s.bytes.data() + s.at, std::size_t(n));
+        s.at += n;
+        return n;
+    };
+    io.write = [](const void*, sf_count_t, void*) { return sf_count_t(0); };
+    io.tell = [](void* user) { return StreamOf(user).at; };
+    return io;
+}
+
 } // namespace
 
 bool WaveFile::Open(const std::string& nativePath)
 {
-    m_path = nativePath;
     m_format.clear();
     m_dwDataSize = 0;
-    std::ifstream in(nativePath, std::ios::binary);
-    if (!in)
+    m_strReadFailure.clear();
+    if (!fs::ReadNativeFile(nativePath, &m_bytes, fs::FileKind::kSound, &m_strReadFailure))
         return false;
-    std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<BYTE> bytes(m_bytes.begin(), m_bytes.end());
     if (!ReadChunks(bytes)) {
         m_format.clear();
         return false;
@@ -86,7 +117,9 @@ bool WaveFile::ReadFormat(const BYTE* pChunk, DWORD dwSize)
 bool WaveFile::ReadPcm16(std::vector<BYTE>* pSamples, WAVEFORMATEX* pFormat) const
 {
     SF_INFO info{};
-    SNDFILE* file = sf_open(m_path.c_str(), SFM_READ, &info);
+    MemoryStream stream{m_bytes, 0};
+    SF_VIRTUAL_IO io = MemoryIo();
+    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &stream);
     if (!file)
         return false;
     bool ok = (info.channels == 1 || info.channels == 2) && info.frames > 0

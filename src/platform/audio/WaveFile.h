@@ -18,22 +18,27 @@ namespace platform::audio {
 
 class WaveFile {
 public:
-    // false when the file is missing or its chunks are not as above.
+    // false when the file is missing, no file to read (a folder, a pipe,
+    // one too large: said, see ReadFile.h) or its chunks are not as above.
     bool Open(const std::string& nativePath);
+    // Why the last Open could not read the file; empty when it read it.
+    const std::string& GetReadFailure() const { return m_strReadFailure; }
 
     // 18 bytes plus cbSize extra bytes; cbSize is 0 for PCM.
     const std::vector<BYTE>& GetFormatRecord() const { return m_format; }
     const WAVEFORMATEX* GetFormat() const;
     DWORD GetDataSize() const { return m_dwDataSize; }
 
-    // Every sample as 16-bit PCM, and the format that describes it.
+    // Every sample as 16-bit PCM, and the format that describes it, decoded
+    // from the bytes Open read: the file is read once.
     bool ReadPcm16(std::vector<BYTE>* pSamples, WAVEFORMATEX* pFormat) const;
 
 private:
     bool ReadChunks(const std::vector<BYTE>& bytes);
     bool ReadFormat(const BYTE* pChunk, DWORD dwSize);
 
-    std::string m_path;
+    std::string m_bytes;
+    std::string m_strReadFailure;
     std::vector<BYTE> m_format;
     DWORD m_dwDataSize = 0;
 };

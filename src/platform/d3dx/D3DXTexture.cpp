@@ -5,7 +5,6 @@
 #include "platform/fs/ReadFile.h"
 #include "platform/res/ResourceTable.h"
 
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -81,7 +80,7 @@ HRESULT D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE9 device, const char* file,
     if (!file || !texture)
         return D3DERR_INVALIDCALL;
     std::string bytes;
-    if (!platform::fs::ReadWholeFile(file, &bytes))
+    if (!platform::fs::ReadWholeFile(file, &bytes, platform::fs::FileKind::kPicture))
         return D3DERR_NOTFOUND;
     return D3DXCreateTextureFromFileInMemoryEx(device, bytes.data(), UINT(bytes.size()), width, height, mipLevels,
         usage, format, pool, filter, mipFilter, colorKey, sourceInfo, palette, texture);

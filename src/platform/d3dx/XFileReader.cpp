@@ -3,11 +3,9 @@
 #include "platform/d3dx/XFileCompressed.h"
 #include "platform/d3dx/XFileLexer.h"
 #include "platform/d3dx/XFileParser.h"
-#include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace platform::d3dx {
@@ -65,14 +63,13 @@ bool ReadXFileFromMemory(const void* data, std::size_t size, XFileScene* scene, 
 
 bool ReadXFile(const std::string& programPath, XFileScene* scene, XFileRefusal* why)
 {
-    std::ifstream in(platform::fs::ToNativePath(programPath), std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!platform::fs::ReadWholeFile(programPath, &bytes, platform::fs::FileKind::kMesh)) {
         *scene = XFileScene();
         if (why)
             *why = XFileRefusal::kUnreadable;
         return false;
     }
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return ReadXFileFromMemory(bytes.data(), bytes.size(), scene, why);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/fs/AtomicFile.h"
 
+#include "platform/fs/ReadFile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -73,13 +75,11 @@ std::string SpecialFileReason(const std::string& path)
     struct stat file {};
     if (::lstat(path.c_str(), &file) != 0)
         return "";
-    if (S_ISFIFO(file.st_mode))
-        return "it is a named pipe (fifo), not a regular file";
-    if (S_ISCHR(file.st_mode) || S_ISBLK(file.st_mode))
-        return "it is a device, not a regular file";
-    if (S_ISSOCK(file.st_mode))
-        return "it is a socket, not a regular file";
-    return "";
+    // A link and a folder are no special files here: a save writes through
+    // the one and fails in the rename over the other, which says so itself.
+    if (S_ISLNK(file.st_mode) || S_ISDIR(file.st_mode))
+        return "";
+    return fs::NotRegularReason(unsigned(file.st_mode));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/fs/MappedFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -34,16 +36,22 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept
     return *this;
 }
 
-bool MappedFile::Open(const std::string& nativePath, Access access)
+bool MappedFile::Open(const std::string& nativePath, Access access, fs::FileKind kind, std::string* pReason)
 {
     Close();
-    if (access == Access::ReadWrite && g_denyWriteAccess)
+    if (access == Access::ReadWrite && g_denyWriteAccess) {
+        errno = EACCES;
+        if (pReason)
+            *pReason = std::strerror(errno);
         return false;
-    int fd = ::open(nativePath.c_str(), access == Access::ReadWrite ? O_RDWR : O_RDONLY);
+    }
+    int fd = fs::OpenForReading(nativePath, kind, pReason, access == Access::ReadWrite);
     if (fd < 0)
         return false;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        if (pReason)
+            *pReason = std::strerror(errno);
         ::close(fd);
         return false;
     }
@@ -52,6 +60,8 @@ bool MappedFile::Open(const std::string& nativePath, Access access)
     if (size > 0) {
         void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
         if (mapped == MAP_FAILED) {
+            if (pReason)
+                *pReason = std::strerror(errno);
             ::close(fd);
             return false;
         }

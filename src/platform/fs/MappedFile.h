@@ -7,6 +7,8 @@
 // Does not offer: growing the file, exclusive locking.
 #pragma once
 
+#include "platform/fs/ReadFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,7 +26,10 @@ public:
     MappedFile(MappedFile&& other) noexcept;
     MappedFile& operator=(MappedFile&& other) noexcept;
 
-    bool Open(const std::string& nativePath, Access access);
+    // Only a regular file within the kind's size opens (see ReadFile.h); a
+    // file refused for what it is has been said. False with the reason in
+    // *pReason when given.
+    bool Open(const std::string& nativePath, Access access, fs::FileKind kind, std::string* pReason = nullptr);
     void Close();
 
     bool IsOpen() const { return m_fd >= 0; }

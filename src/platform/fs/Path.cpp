@@ -72,11 +72,6 @@ bool SameFile(const std::string& programPathA, const std::string& programPathB)
     return stdfs::equivalent(ToNativePath(programPathA), ToNativePath(programPathB), error) && !error;
 }
 
-std::FILE* OpenFile(const std::string& programPath, const char* mode)
-{
-    return std::fopen(ToNativePath(programPath).c_str(), mode);
-}
-
 std::string ToProgramPath(const std::string& nativePath)
 {
     std::string path = nativePath;

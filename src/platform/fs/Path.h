@@ -24,9 +24,6 @@ bool FileExists(const std::string& programPath);
 // case, other slashes), name one existing file.
 bool SameFile(const std::string& programPathA, const std::string& programPathB);
 
-// fopen through ToNativePath.
-std::FILE* OpenFile(const std::string& programPath, const char* mode);
-
 // The program's own form of a native path: slashes become backslashes.
 std::string ToProgramPath(const std::string& nativePath);
 

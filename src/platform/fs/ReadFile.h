@@ -1,15 +1,72 @@
-// Reading a whole file named as the program names files.
-//
-// Offers: the bytes of a regular file, or false; a folder, a missing file
-// and a read error are all false, never an exception (the standard streams
-// throw on reading a folder).
-// Does not offer: partial reads, mapping (see MappedFile.h).
+// The one way the program reads a file. Every read keeps these rules:
+// - only a regular file is read: a folder, a named pipe (fifo), a device or
+//   a socket is refused before it is opened for reading, so nothing waits on
+//   a pipe that no one writes, nor reads a device that never ends;
+// - each kind of file has a size no file of that kind comes near; a larger
+//   one is damage (or not the file it is named as) and is refused unread;
+// - a refused file is said, with the file and what it is, to the sink set
+//   with SetRefusedFileSink, and its reason is given to the caller, who goes
+//   on without the file as it goes on without a missing one;
+// - a missing file or an error of the system is no refusal: the caller is
+//   given the system's reason and says it in its own words, if at all.
+// Offers: the whole bytes of a file; an open descriptor of a regular file,
+// for readers that map a file or read it as a stream.
+// Does not offer: partial reads, writing (see AtomicFile.h).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform::fs {
 
-bool ReadWholeFile(const std::string& programPath, std::string* pBytes);
+// What a file is read as; its size limit goes with it (MaxFileBytes).
+enum class FileKind {
+    kSettings,  // the settings store
+    kXml,       // every XML file: scenario, scenes, missions, controls, ...
+    kMesh,      // X files
+    kPicture,   // textures, bitmaps, every picture
+    kSound,     // wave files
+    kMusic,     // MIDI songs
+    kShader,    // effect and shader text
+    kTerrain,   // terrain height and data files, mapped
+    kRecording, // the message archive, mapped
+    kOther,     // any file kept or copied as it is
+};
+
+// Past this a file of the kind is refused unread.
+std::uint64_t MaxFileBytes(FileKind kind);
+// "an XML file", "a picture": what the refusal of a too large file calls it.
+const char* KindName(FileKind kind);
+
+// What a file of this type is when it is not a regular file: "it is a
+// folder, not a regular file", "it is a named pipe (fifo), not a regular
+// file", ...; "" for a regular file. mode as stat gives it.
+std::string NotRegularReason(unsigned mode);
+
+// Why the file may not be read as kind (what it is, or its size), "" when it
+// may be or is not there at all. Nothing is opened and nothing said.
+std::string RefusalReason(const std::string& nativePath, FileKind kind);
+
+// The file opened for reading (close it with ::close), or -1: *pReason then
+// says why (what the file is, its size, or the system's reason), and a
+// refusal of what the file is has been said. Never waits: a named pipe is
+// refused before it is opened, and a file that became one meanwhile is
+// opened without waiting for a writer and refused.
+// bAlsoWrite opens it for writing too (a file mapped and edited in place).
+int OpenForReading(const std::string& nativePath, FileKind kind, std::string* pReason, bool bAlsoWrite = false);
+
+// The whole file named as the program names files (backslashes, any case).
+// False, with the reason in *pReason when given, for a file that is refused
+// (said, as OpenForReading says it), missing or unreadable.
+bool ReadWholeFile(const std::string& programPath, std::string* pBytes, FileKind kind,
+                   std::string* pReason = nullptr);
+// The same for a path of this system, taken as it is.
+bool ReadNativeFile(const std::string& nativePath, std::string* pBytes, FileKind kind,
+                    std::string* pReason = nullptr);
+
+// Where refusals are said: the file as the system names it and the reason.
+// Null says them nowhere. Any thread may refuse a file.
+void SetRefusedFileSink(std::function<void(const std::string& file, const std::string& reason)> sink);
 
 } // namespace platform::fs

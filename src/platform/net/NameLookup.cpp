@@ -2,13 +2,13 @@
 // by the resolver, on a thread of their own when the main thread asks.
 #include "platform/net/NameLookup.h"
 
+#include "platform/fs/ReadFile.h"
 #include "platform/net/SocketErrors.h"
 #include "platform/net/UdpSocket.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <netdb.h>
@@ -66,7 +66,9 @@ bool ReadDottedQuad(const char* pszHost, uint32_t* pAddress)
 // system's own resolver reads it: "address name alias..." with "#" comments.
 bool ReadHostsFile(const std::string& path, const char* pszHost, uint32_t* pAddress)
 {
-    std::ifstream file(path);
+    std::string text;
+    fs::ReadNativeFile(path, &text, fs::FileKind::kOther);
+    std::istringstream file(text);
     for (std::string line; std::getline(file, line);) {
         line = line.substr(0, line.find('#'));
         std::istringstream words(line);

@@ -168,6 +168,8 @@ bool TakeOversizedRegistryLines() { return platform::RegistryFile::TakeOversized
 
 std::size_t MaxRegistryLineBytes() { return platform::RegistryFile::kMaxLineBytes; }
 
+std::vector<std::string> TakeUnreadRegistryLines() { return platform::RegistryFile::TakeUnreadLines(); }
+
 void DeferRegistryWrites(bool bDefer)
 {
     std::lock_guard lock(g_registryMutex);

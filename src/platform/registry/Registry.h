@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 struct HKEY__;
 using HKEY = HKEY__*;
@@ -50,6 +51,9 @@ std::string RegistryFilePath();
 // any value the program writes (see RegistryFile).
 bool TakeOversizedRegistryLines();
 std::size_t MaxRegistryLineBytes();
+// The lines that reads of the file since the last call left out as no
+// setting (see RegistryFile).
+std::vector<std::string> TakeUnreadRegistryLines();
 
 // Deferred, changes are gathered in memory (and read back from there) until
 // FlushRegistryWrites, so a burst of settings costs one write of the file.

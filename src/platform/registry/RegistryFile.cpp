@@ -1,13 +1,14 @@
 #include "platform/registry/RegistryFile.h"
 
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/math/NumberText.h"
 #include "platform/registry/Registry.h"
 
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <mutex>
 #include <strings.h>
 
 namespace platform {
@@ -64,6 +65,41 @@ std::vector<std::string> SplitTabs(const std::string& line)
     }
 }
 
+// A tab in a name or a text is stored escaped, so every raw tab separates
+// fields; a run of them after the name is one separator typed by hand to
+// line values up ("sz<TAB>Gravity<TAB><TAB>5" holds 5).
+std::vector<std::string> WithoutExtraTabs(std::vector<std::string> fields)
+{
+    for (std::size_t i = 2; fields.size() > 3 && i < fields.size();) {
+        if (fields[i].empty())
+            fields.erase(fields.begin() + std::ptrdiff_t(i));
+        else
+            ++i;
+    }
+    return fields;
+}
+
+std::mutex g_unreadLock;
+std::vector<std::string> g_unreadLines;
+// Enough to tell the user what went wrong; a store of garbage is not
+// repeated line by line.
+constexpr std::size_t kMaxUnreadLines = 8;
+
+// The unread lines are those of the store read last: each read finds them
+// again, and a store read since (another folder's) has its own.
+void ForgetUnreadLines()
+{
+    std::lock_guard lock(g_unreadLock);
+    g_unreadLines.clear();
+}
+
+void NoteUnreadLine(const std::string& line)
+{
+    std::lock_guard lock(g_unreadLock);
+    if (g_unreadLines.size() < kMaxUnreadLines)
+        g_unreadLines.push_back(line);
+}
+
 // A dword as the file holds it: a whole decimal number as every number of
 // the program is spelt, a minus sign allowed (what a signed value stored by
 // hand would be), within 32 bits.
@@ -107,22 +143,23 @@ std::atomic<bool> g_bOversizedLines{false};
 
 bool RegistryFile::TakeOversizedLines() { return g_bOversizedLines.exchange(false); }
 
+std::vector<std::string> RegistryFile::TakeUnreadLines()
+{
+    std::lock_guard lock(g_unreadLock);
+    return std::move(g_unreadLines);
+}
+
 RegistryFile::RegistryFile(std::string path) : m_path(std::move(path))
 {
     // Every read and write of a setting opens the store again, so it is read
     // in one piece and its lines taken from it in place: a store holding an
     // oversized line was otherwise copied whole several times each time.
-    std::ifstream in(m_path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return;
-    const std::streamoff size = in.tellg();
-    if (size <= 0)
-        return;
-    std::string text(std::size_t(size), '\0');
-    in.seekg(0);
-    in.read(text.data(), size);
-    text.resize(std::size_t(in.gcount()));
-    Parse(text);
+    // A store that is no file to read (a folder, a pipe) is said by the
+    // reader and reads as an empty one: every setting has its default.
+    ForgetUnreadLines();
+    std::string text;
+    if (fs::ReadNativeFile(m_path, &text, fs::FileKind::kSettings))
+        Parse(text);
 }
 
 void RegistryFile::Parse(const std::string& text)
@@ -147,11 +184,14 @@ void RegistryFile::Parse(const std::string& text)
             continue;
         }
         // Lines that do not parse are dropped rather than failing the whole
-        // store: one damaged value must not lose every other setting.
-        std::vector<std::string> fields = SplitTabs(line);
+        // store: one damaged value must not lose every other setting. They
+        // are kept for the reader to say, as the next save drops them.
+        std::vector<std::string> fields = WithoutExtraTabs(SplitTabs(line));
         RegistryValue value;
         if (current && ParseValue(fields, &value))
             SetValue(current->path, Unescape(fields[1]), value);
+        else if (!line.empty() && line != "\r")
+            NoteUnreadLine(line);
     }
 }
 

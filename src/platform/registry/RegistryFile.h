@@ -47,6 +47,9 @@ public:
     const std::string& GetPath() const { return m_path; }
     // Whether any file read since the last call left out an oversized line.
     static bool TakeOversizedLines();
+    // The lines of the file read last that hold no key and no value (a few
+    // at most), unless taken since: left out, and so dropped at the next save.
+    static std::vector<std::string> TakeUnreadLines();
 
 private:
     struct NamedValue {

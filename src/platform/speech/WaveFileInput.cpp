@@ -53,7 +53,8 @@ bool WaveFileInput::Load(const std::string& nativePath, std::vector<int16_t>* pS
     WAVEFORMATEX format{};
     if (!file.Open(nativePath) || !file.ReadPcm16(&bytes, &format) || format.nChannels == 0
         || format.nSamplesPerSec == 0) {
-        *pError = "the WAV file " + nativePath + " cannot be read";
+        const std::string& reason = file.GetReadFailure();
+        *pError = "the WAV file " + nativePath + " cannot be read" + (reason.empty() ? "" : ": " + reason);
         return false;
     }
     *pSamples = Resample(MixToMono(bytes, format.nChannels), format.nSamplesPerSec);

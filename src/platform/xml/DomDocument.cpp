@@ -1,6 +1,7 @@
 #include "platform/xml/DomDocument.h"
 
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/xml/NodeWrap.h"
 #include "platform/xml/Windows1252.h"
 #include "platform/xml/Windows1252Encoding.h"
@@ -10,11 +11,9 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
-#include <sys/stat.h>
 #include <vector>
 
 namespace platform::xml {
@@ -208,32 +207,6 @@ std::string ToXmlText(std::string_view text)
     return clean;
 }
 
-// In one read of the size the file has: a scene file is megabytes. On
-// failure *pFailure says why, in words for the user.
-bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* pFailure)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        *pFailure = std::strerror(errno);
-        return false;
-    }
-    struct stat info {};
-    bool good = ::fstat(::fileno(file), &info) == 0;
-    if (!good)
-        *pFailure = std::strerror(errno);
-    else if (!S_ISREG(info.st_mode))
-        *pFailure = S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a plain file";
-    good = good && S_ISREG(info.st_mode);
-    if (good) {
-        bytes->resize(size_t(info.st_size));
-        good = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
-        if (!good)
-            *pFailure = std::ferror(file) ? std::strerror(errno) : "it changed while it was read";
-    }
-    std::fclose(file);
-    return good;
-}
-
 // The parser's own words for the first fault, with its line.
 std::string ParseFailure(std::string_view bytes)
 {
@@ -310,7 +283,7 @@ DomDocument::~DomDocument() = default;
 bool DomDocument::LoadFile(const std::string& nativePath)
 {
     std::string bytes;
-    if (ReadWholeFile(nativePath, &bytes, &m_strLoadFailure))
+    if (fs::ReadNativeFile(nativePath, &bytes, fs::FileKind::kXml, &m_strLoadFailure))
         return LoadBytes(bytes);
     m_pTrees->Add(xmlNewDoc(Chars("1.0")));
     return false;

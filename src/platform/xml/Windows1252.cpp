@@ -1,6 +1,7 @@
 #include "platform/xml/Windows1252.h"
 
 #include <array>
+#include <cstdio>
 
 namespace platform::xml {
 namespace {
@@ -87,6 +88,28 @@ std::string Utf8ToWindows1252(std::string_view text, char replacement)
         int length = DecodeUtf8(text, i, &c);
         int byte = length ? CodePointToWindows1252(c) : -1;
         out += byte < 0 ? replacement : char(byte);
+        i += length ? length : 1;
+    }
+    return out;
+}
+
+std::string Utf8ToShownWindows1252(std::string_view text)
+{
+    if (IsAscii(text))
+        return std::string(text);
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const int length = DecodeUtf8(text, i, &c);
+        const int byte = length ? CodePointToWindows1252(c) : -1;
+        char escaped[16];
+        if (byte >= 0)
+            out += char(byte);
+        else if (length)
+            out.append(escaped, size_t(std::snprintf(escaped, sizeof escaped, "<U+%04X>", unsigned(c))));
+        else
+            out.append(escaped, size_t(std::snprintf(escaped, sizeof escaped, "\\x%02X",
+                                                     unsigned(static_cast<unsigned char>(text[i])))));
         i += length ? length : 1;
     }
     return out;

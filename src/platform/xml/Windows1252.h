@@ -20,6 +20,12 @@ std::string Windows1252ToUtf8(std::string_view text);
 // a malformed UTF-8 sequence.
 std::string Utf8ToWindows1252(std::string_view text, char replacement = ' ');
 
+// For a line that shows the text to the user: a character without an 8-bit
+// form is written as its code point ("<U+2212>" for the minus sign), a
+// byte of a malformed sequence as "\xNN", so nothing the text held is lost
+// to a replacement that hides it.
+std::string Utf8ToShownWindows1252(std::string_view text);
+
 bool IsAscii(std::string_view text);
 
 } // namespace platform::xml

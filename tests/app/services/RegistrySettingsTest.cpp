@@ -235,8 +235,11 @@ TEST_F(RegistrySettingsTest, aDamagedLineLosesOnlyItself)
     EXPECT_FLOAT_EQ(0.25f, ReadRegistryFloat("Sound", "Master volume", 1));
     testsupport::StartEmptyLog();
     EXPECT_EQ(3u, ReadRegistryDword("Sound", "Broken", 3));
-    EXPECT_EQ(std::vector<std::string>{"ERROR: " + platform::RegistryFilePath() +
-                                       ": Sound\\Broken \"not-a-number\" is not a number; 3 is used"},
+    // The line that is no setting is said too: the next save drops it.
+    EXPECT_EQ((std::vector<std::string>{"ERROR: " + platform::RegistryFilePath() +
+                                            ": the line \"garbage line\" holds no setting; it is left out.",
+                                        "ERROR: " + platform::RegistryFilePath() +
+                                            ": Sound\\Broken \"not-a-number\" is not a number; 3 is used"}),
               testsupport::LogLines());
     // The damaged value is the user's to mend: another write keeps it as it
     // stands.
@@ -276,7 +279,7 @@ TEST_F(RegistrySettingsTest, gatheredWritesReachTheFileOnlyWhenFlushedAndReadBac
     WriteRegistryDword("Main Window", "Top", 8);
     FlushGatheredSettings();
     const std::vector<std::string> lines = testsupport::LogLines();
-    ASSERT_EQ(1u, lines.size()) << "one line, the box's";
+    ASSERT_EQ(1u, lines.size()) << "one line, the box's" << testing::PrintToString(lines);
     EXPECT_NE(std::string::npos, lines[0].find(path + ": Is a directory")) << lines[0];
     ASSERT_EQ(1u, platform::MessageBoxService::History().size()) << "and shows it, once";
     EXPECT_NE(std::string::npos, platform::MessageBoxService::History()[0].text.find(path + ": Is a directory"));

@@ -69,6 +69,15 @@ protected:
         return path;
     }
 
+    // A folder where the file goes, as a tool that makes a whole path as
+    // folders leaves it.
+    std::string Folder(const std::string& name)
+    {
+        const std::string path = m_folder.File(name);
+        std::filesystem::create_directories(path + "/made");
+        return path;
+    }
+
     testsupport::TempFolder m_folder;
 };
 
@@ -89,7 +98,9 @@ TEST_F(StartRefusalTest, aTerrainThatCannotBeUsedEndsTheStartCleanlyInOneBoxWith
         {Write("magic.sem", ElevationFile(1, "NOTADEM!")), "magic.sem", "does not begin with \"BRELMDEM\""},
         {m_folder.File("missing.sem"), "missing.sem", "No such file or directory"},
         {m_folder.File("missing.tlp"), "missing.tlp", "No such file or directory"},
-        {Write("text.tlp", "not a profile"), "text.tlp", "it cannot be read as XML"},
+        {Write("text.tlp", "not a profile"), "text.tlp", "it is not well-formed XML"},
+        {Folder("folder.tlp"), "folder.tlp", "it is a folder, not a regular file"},
+        {Folder("folder.sem"), "folder.sem", "it is a folder, not a regular file"},
         {Write("cells.tlp", LayerProfile(badCells)), "cells.tlp",
          "the elevation file it names, " + badCells + ": its cell size (the float at byte 28) is nan"},
         {Write("ground.dem", ElevationFile(1)), "ground.dem", "neither a \".tlp\" layer profile nor a \".sem\""},

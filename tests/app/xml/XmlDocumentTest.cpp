@@ -229,7 +229,7 @@ TEST_F(XmlDocumentTest, attributeReadsFallBackToTheirDefaults)
 // A refusal says what is wrong: a number beyond its type is out of range,
 // one number where two are read is not two numbers, a range's breach is
 // said with the text as written, and a minus sign the code page lacks
-// shows as "?", not as a blank that reads as no sign at all.
+// shows as its code point, not as a blank that reads as no sign at all.
 TEST_F(XmlDocumentTest, aRefusedNumberIsSaidForWhatIsWrongWithIt)
 {
     WriteBytes(File("bad.mob"), "<R Start=\"7\" Distance=\"-1e39\" Count=\"3000000000\" Hex=\"0x10\" "
@@ -250,7 +250,7 @@ TEST_F(XmlDocumentTest, aRefusedNumberIsSaidForWhatIsWrongWithIt)
                   "ERROR: " + file + "Distance \"-1e39\" is out of range; 0 is used",
                   "ERROR: " + file + "Count \"3000000000\" is out of range; 4 is used",
                   "ERROR: " + file + "Hex \"0x10\" is not a number; 1 is used",
-                  "ERROR: " + file + "Minus \"?5\" is not a number; 2 is used",
+                  "ERROR: " + file + "Minus \"<U+2212>5\" is not a number; 2 is used",
                   "ERROR: " + file + "Far \"2e6\" lies outside 0..1e+06; 1e+06 is used",
               }),
               testsupport::LogLines());

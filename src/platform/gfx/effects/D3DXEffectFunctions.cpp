@@ -4,7 +4,6 @@
 #include "platform/fs/ReadFile.h"
 #include "platform/gfx/effects/EffectLibrary.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -62,7 +61,7 @@ HRESULT D3DXCreateEffectFromFileA(LPDIRECT3DDEVICE9 device, const char* file, co
     if (!file)
         return D3DERR_INVALIDCALL;
     std::string data;
-    if (!platform::fs::ReadWholeFile(file, &data)) {
+    if (!platform::fs::ReadWholeFile(file, &data, platform::fs::FileKind::kShader)) {
         if (effect)
             *effect = nullptr;
         return D3DERR_NOTFOUND;

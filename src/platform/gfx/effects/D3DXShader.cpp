@@ -5,7 +5,6 @@
 #include "platform/gfx/D3D9Types.h"
 #include "platform/gfx/effects/EffectSource.h"
 
-#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -93,8 +92,9 @@ HRESULT D3DXCompileShaderFromFileA(const char* file, const void* defines, void* 
     if (!file)
         return D3DERR_INVALIDCALL;
     std::string source;
-    if (!platform::fs::ReadWholeFile(file, &source))
-        return Fail(std::string("cannot open ") + file, errors);
+    std::string reason;
+    if (!platform::fs::ReadWholeFile(file, &source, platform::fs::FileKind::kShader, &reason))
+        return Fail(std::string("cannot open ") + file + ": " + reason, errors);
     return D3DXCompileShader(source.data(), UINT(source.size()), defines, include, entry, profile, flags, code,
         errors, table);
 }

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -81,6 +83,65 @@ TEST(DamagedFilesJourney, anOversizedSettingIsToldAndLeftOutAndTheOtherSettingsA
     EXPECT_NE(std::string::npos, after.find("dword\tMute sound effects\t1\n")) << "the user's setting was lost";
     EXPECT_EQ(std::string::npos, after.find("xxxxxxxx")) << "the oversized value is dropped";
     EXPECT_LT(after.size(), 100000u);
+}
+
+// How many times text stands in told.
+std::size_t Count(const std::string& told, const std::string& text)
+{
+    std::size_t n = 0;
+    for (std::size_t at = told.find(text); at != std::string::npos; at = told.find(text, at + 1))
+        ++n;
+    return n;
+}
+
+// What may stand where the settings file goes: a folder (as a tool that
+// makes a whole path as folders leaves it) or a named pipe no one writes.
+struct SettingsPlace {
+    const char* what;
+    void (*make)(const std::string& path);
+    const char* said;
+};
+
+const SettingsPlace kSettingsPlaces[] = {
+    {"folder", [](const std::string& p) { std::filesystem::create_directories(p + "/made"); },
+     "registry.txt is not read: it is a folder, not a regular file."},
+    {"named pipe", [](const std::string& p) { ASSERT_EQ(0, ::mkfifo(p.c_str(), 0600)); },
+     "registry.txt is not read: it is a named pipe (fifo), not a regular file."},
+};
+
+TEST(DamagedFilesJourney, aSettingsFileThatIsNoFileIsSaidOnceAndTheProgramRunsOnItsDefaults)
+{
+    for (const SettingsPlace& place : kSettingsPlaces) {
+        SCOPED_TRACE(place.what);
+        JourneyProgram program;
+        const std::string store = program.ConfigFile("registry.txt");
+        place.make(store);
+
+        RunAndClose(program);
+
+        const std::string told = program.Log() + program.ErrorOutput();
+        EXPECT_EQ(1u, Count(told, place.said)) << told.substr(0, 4000);
+        // The settings cannot be kept either: said in the box every failed
+        // save shows.
+        EXPECT_NE(std::string::npos, told.find("Save failed")) << told.substr(0, 4000);
+    }
+}
+
+TEST(DamagedFilesJourney, aSettingsFileMadeAFolderWhileTheProgramRunsIsToldInTheSaveFailedBoxAtExit)
+{
+    JourneyProgram program;
+    ASSERT_TRUE(program.Start("demo.scn")) << program.Failure();
+    const std::string store = program.ConfigFile("registry.txt");
+    std::filesystem::remove(store);
+    std::filesystem::create_directories(store + "/made");
+    program.Close(program.MainWindow());
+    const std::optional<int> status = program.WaitForExit();
+    ASSERT_TRUE(status) << "still running after its window was closed\n" << program.Log();
+    EXPECT_EQ(0, *status) << program.ErrorOutput();
+
+    const std::string told = program.Log() + program.ErrorOutput();
+    EXPECT_NE(std::string::npos, told.find("Save failed")) << told.substr(0, 4000);
+    EXPECT_NE(std::string::npos, told.find("registry.txt")) << told.substr(0, 4000);
 }
 
 } // namespace
