@@ -2,6 +2,7 @@
 
 #include "app/windows/DialogPlacement.h"
 #include "platform/win/OpeningWindows.h"
+#include "platform/win/PlaceKeepingWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,8 +29,9 @@ void PlaceInCorner(QWidget* pDialog, const QWidget* pOwner)
     pDialog->resize(std::max(pDialog->width(), platform::TitleFitWidth(pDialog)), pDialog->height());
     if (!pOwner)
         return;
-    const POINT at = BottomRightPlacement(pOwner, pDialog);
-    pDialog->move(at.x, at.y);
+    // By the frame the window manager puts round the shown dialog, which
+    // a move would take for the client area until the manager has framed it.
+    platform::MoveToPlace(pDialog, BottomRightPlacement(pOwner, pDialog));
 }
 
 QCheckBox* CheckBox(const char* pszText, const char* pszId, QWidget* pParent)

@@ -1,7 +1,10 @@
 // Whether a shown widget was drawn again: a picture that is not repainted
 // after what it shows changed stays stale on the screen, although a fresh
-// screenshot would paint it anew.
+// screenshot would paint it anew. A window is painted once it is on the
+// screen: the count starts there.
 #pragma once
+
+#include "support/OnScreen.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -15,6 +18,7 @@ class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QWidget* pWidget) : m_pWidget(pWidget)
     {
+        WaitUntilOnScreen(pWidget);
         if (pWidget)
             pWidget->installEventFilter(this);
     }

@@ -1,6 +1,7 @@
 #include "support/TabSwitchFit.h"
 
 #include "platform/win/FramePlace.h"
+#include "support/OnScreen.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -30,7 +31,8 @@ std::string Text(const QRect& rect)
 void Choose(QTabBar* pTabs, int nTab)
 {
     pTabs->setCurrentIndex(nTab);
-    QApplication::processEvents();
+    // A size the page asks of the window is the window manager's to give.
+    WaitUntilOnScreen(pTabs);
 }
 
 // What the page shown asks of the window at the least.
@@ -63,7 +65,7 @@ void JudgeSwitch(QWidget* pWindow, QTabBar* pTabs, int nFrom, int nTo, std::vect
 {
     Choose(pTabs, nFrom);
     pWindow->resize(1, 1);
-    QApplication::processEvents();
+    WaitUntilOnScreen(pWindow);
     const QSize shrunk = pWindow->size();
     const int overshootBefore = Overshoot(Frame(pWindow));
     Choose(pTabs, nTo);
@@ -92,7 +94,7 @@ std::vector<std::string> TabSwitchFaults(QWidget* pWindow, QTabBar* pTabs)
                 JudgeSwitch(pWindow, pTabs, nFrom, nTo, &faults);
     Choose(pTabs, nOpened);
     pWindow->resize(opened);
-    QApplication::processEvents();
+    WaitUntilOnScreen(pWindow);
     return faults;
 }
 

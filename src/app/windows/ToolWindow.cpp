@@ -1,6 +1,7 @@
 #include "app/windows/ToolWindow.h"
 
 #include "platform/win/DialogKeys.h"
+#include "platform/win/FramePlace.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/windows/ClearOfReadouts.h"
@@ -22,7 +23,11 @@ void CToolWindow::ShowInParentCorner()
     QWidget* pParent = parentWidget();
     if (!pParent)
         return;
-    move(readouts::InCornerClearOfMainView(pParent->frameGeometry(), frameGeometry().size()));
+    // By the frame the window manager puts round the window: until it has,
+    // the window's own frame geometry is its client area, and a move puts
+    // the client area where the frame's corner was meant to go.
+    platform::PlaceFrameTopLeft(this,
+                                readouts::InCornerClearOfMainView(pParent->frameGeometry(), platform::FrameSize(this)));
 }
 
 void CToolWindow::moveEvent(QMoveEvent* event)

@@ -138,6 +138,10 @@ HWND CreateWindow(const char* className, const char* title, DWORD style, int x, 
     if (windowClass.hIcon)
         window->setWindowIcon(windowClass.hIcon->Get());
     window->ApplyMinimumSize();
+    // A window without a caption is made without a frame: framed, a window
+    // manager would move its client area down by the title bar when it
+    // shows it, a move the procedure hears as a user's drag.
+    window->SetStyles(style, 0);
     window->PlaceAt(QRect(x, y, width, height), true, true);
     if (style & WS_VISIBLE)
         window->show();

@@ -89,8 +89,7 @@ void CAnimatedMeshPropertiesDialog::Place()
         return;
     }
     if (QWidget* parent = s_pDialog->parentWidget()) {
-        const POINT at = BottomRightPlacement(parent, s_pDialog);
-        s_pDialog->move(at.x, at.y);
+        platform::MoveToPlace(s_pDialog, BottomRightPlacement(parent, s_pDialog));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/windows/ClearOfReadouts.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/Window.h"
 #include "scene/markers/Ellipsoid.h"
 
@@ -61,16 +62,20 @@ public:
     // A move of ours, which is no user's drag.
     void PlaceAt(QPoint position)
     {
+        // Its move comes with the frame's place or, from a window system
+        // that reports the client area's, with that one.
+        const QMargins frame = platform::FrameAround(this);
         m_requested = position;
-        move(position);
+        m_requestedClient = position + QPoint(frame.left(), frame.top());
+        platform::PlaceFrameTopLeft(this, position);
     }
 
 protected:
     void moveEvent(QMoveEvent* event) override
     {
         QWidget::moveEvent(event);
-        const bool asked = event->pos() == m_requested;
-        m_requested = QPoint(-100000, -100000);
+        const bool asked = event->pos() == m_requested || event->pos() == m_requestedClient;
+        m_requested = m_requestedClient = QPoint(-100000, -100000);
         if (asked || !isVisible() || event->oldPos() == event->pos())
             return;
         // The scene behind follows the dialog at once.
@@ -81,6 +86,7 @@ protected:
 private:
     ShaderDialogWidget** m_ppSelf;
     QPoint m_requested{-100000, -100000};
+    QPoint m_requestedClient{-100000, -100000};
 };
 
 ShaderDialogWidget* s_pDialog = nullptr;
@@ -97,7 +103,7 @@ void CEllipsoidShaderDialog::Show(HWND hMainWindow)
     s_pDialog->show();
     if (mainWindow)
         s_pDialog->PlaceAt(
-            readouts::InCornerClearOfMainView(mainWindow->frameGeometry(), s_pDialog->frameGeometry().size()));
+            readouts::InCornerClearOfMainView(mainWindow->frameGeometry(), platform::FrameSize(s_pDialog)));
 }
 
 HWND CEllipsoidShaderDialog::GetDialog()

@@ -8,6 +8,7 @@
 #include "aircraft/TurbulencePage.h"
 #include "platform/win/Window.h"
 #include "support/DialogFit.h"
+#include "support/OnScreen.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -31,6 +32,7 @@ protected:
         m_main = std::make_unique<QWidget>();
         m_main->setGeometry(100, 100, 900, 700);
         m_main->show();
+        testsupport::WaitUntilOnScreen(m_main.get());
         CGameObject::SetMainWindow(platform::HandleFromWidget(m_main.get()));
         CGameObject::FrameMoveAll(0, 0, 1);
     }
@@ -89,6 +91,7 @@ TEST_F(AircraftInfoDialogTest, opensAtTheMainWindowsCornerShowsTheAircraftAndLat
     EXPECT_EQ(Page(), CDroneAircraft::GetAircraftPage());
     QWidget* frame = CAircraftInfoDialog::GetFrame();
     EXPECT_EQ("Aircraft information", frame->windowTitle());
+    testsupport::WaitUntilOnScreen(frame);
     const QPoint corner = m_main->mapToGlobal(m_main->rect().bottomRight());
     EXPECT_EQ(corner.x() + 1, frame->frameGeometry().right() + 1);
     EXPECT_EQ(corner.y() + 1, frame->frameGeometry().bottom() + 1);
@@ -111,6 +114,7 @@ TEST_F(AircraftInfoDialogTest, opensAtTheMainWindowsCornerShowsTheAircraftAndLat
     EXPECT_EQ(nullptr, CDroneAircraft::GetSelectedAircraft());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CDroneAircraft::OpenAircraftDialog(aircraft[2]);
+    testsupport::WaitUntilOnScreen(CAircraftInfoDialog::GetFrame());
     EXPECT_EQ(left, CAircraftInfoDialog::GetFrame()->pos());
 }
 

@@ -10,6 +10,7 @@
 #include "app/services/RegistrySettings.h"
 #include "mission/Waypoint.h"
 #include "platform/win/Window.h"
+#include "support/OnScreen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,6 +42,7 @@ protected:
         m_main = std::make_unique<QWidget>();
         m_main->setGeometry(100, 100, 800, 600);
         m_main->show();
+        testsupport::WaitUntilOnScreen(m_main.get());
         CGameObject::SetMainWindow(platform::HandleFromWidget(m_main.get()));
         m_camera = new CCamera;
         for (const char* value : kValues)
@@ -396,6 +398,7 @@ TEST_F(FlightManagerTest, itOpensOnceInTheMainWindowsCornerAndLaterWhereItWasLef
     CFlight::OpenFlightManager(mission->GetWaypoint(2));
     EXPECT_EQ(dialog, CFlightManagerDialog::GetDialog());
     EXPECT_EQ(mission->GetFirstWaypoint(), Page()->GetStartingWaypoint());
+    testsupport::WaitUntilOnScreen(dialog);
     const QPoint corner = m_main->mapToGlobal(m_main->rect().bottomRight());
     EXPECT_EQ(corner.x() + 1, dialog->frameGeometry().right() + 1);
     EXPECT_EQ(corner.y() + 1, dialog->frameGeometry().bottom() + 1);
@@ -405,6 +408,7 @@ TEST_F(FlightManagerTest, itOpensOnceInTheMainWindowsCornerAndLaterWhereItWasLef
     EXPECT_FALSE(CFlightManagerDialog::IsOpen());
     EXPECT_EQ(nullptr, CFlight::GetFlightManagerPage());
     CFlight::OpenFlightManager(mission->GetFirstWaypoint());
+    testsupport::WaitUntilOnScreen(CFlightManagerDialog::GetDialog());
     EXPECT_EQ(QPoint(150, 160), CFlightManagerDialog::GetDialog()->pos());
 }
 

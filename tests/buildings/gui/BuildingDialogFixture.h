@@ -9,6 +9,7 @@
 #include "buildings/BuildingPropertiesDialog.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/Window.h"
+#include "support/OnScreen.h"
 
 #include <QWidget>
 
@@ -22,6 +23,7 @@ protected:
         m_main.resize(900, 700);
         m_main.move(40, 30);
         m_main.show();
+        testsupport::WaitUntilOnScreen(&m_main);
         CGameObject::SetMainWindow(Main());
         platform::SetDialogProc(Main(), CountFrames);
         s_nFrames = 0;

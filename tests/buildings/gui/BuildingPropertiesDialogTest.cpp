@@ -7,6 +7,7 @@
 #include "app/xml/XmlDocument.h"
 #include "mission/PhotoOp.h"
 #include "support/DialogFit.h"
+#include "support/OnScreen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -426,12 +427,14 @@ TEST_F(BuildingPropertiesDialogTest, TheDialogFirstSitsInTheMainWindowsCornerLat
     D::ForgetPlace();
     Open();
     QWidget* dialog = D::GetDialog();
+    testsupport::WaitUntilOnScreen(dialog);
     const QRect client(m_main.mapToGlobal(QPoint(0, 0)), m_main.size());
     EXPECT_EQ(client.bottomRight(), dialog->frameGeometry().bottomRight());
     dialog->move(60, 70);
     const QPoint moved = dialog->pos();
     CBuilding::ClosePropertiesDialog();
     Open(TwoStoreys(), 20, 20);
+    testsupport::WaitUntilOnScreen(D::GetDialog());
     EXPECT_EQ(moved, D::GetDialog()->pos());
 }
 

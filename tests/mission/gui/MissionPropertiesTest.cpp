@@ -19,6 +19,7 @@
 #include "support/PaintCounter.h"
 #include "support/WidgetPictures.h"
 #include "view/Camera.h"
+#include "support/OnScreen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -203,6 +204,7 @@ TEST_F(MissionPropertiesTest, opensOnItsParentsBottomLeftCornerWithItsWholeFrame
         Open(mission->GetFirstWaypoint());
         QApplication::processEvents();
         QWidget* dialog = CMissionPropertiesDialog::GetDialog();
+        testsupport::WaitUntilOnScreen(dialog, &m_main);
         const QRect frame(platform::FrameTopLeft(dialog), platform::FrameSize(dialog));
         EXPECT_TRUE(area.contains(frame)) << c.parent;
         if (c.fits) {

@@ -2,6 +2,7 @@
 // title bar on the screen: over a parent at the screen's top less tall than
 // the dialog it is moved down onto the screen, and nowhere else.
 #include "platform/win/PlaceKeepingWindow.h"
+#include "support/OnScreen.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -26,11 +27,13 @@ TEST(CornerPlaceTest, aDialogTallerThanItsParentAtTheScreensTopOpensWithItsTitle
         QWidget parent;
         parent.setGeometry(screen.left() + 100, c.top, 500, c.height);
         parent.show();
+        testsupport::WaitUntilOnScreen(&parent);
         POINT place = platform::kNotPlaced;
         auto* dialog = new platform::PlaceKeepingWindow(&parent, Qt::Tool, &place);
         dialog->setMinimumSize(200, 250);
         dialog->show();
         dialog->MoveToPlace(&parent);
+        testsupport::WaitUntilOnScreen(dialog);
         const QRect frame = dialog->frameGeometry();
         EXPECT_GE(frame.top(), screen.top()) << c.parent;
         EXPECT_EQ(parent.geometry().right(), frame.right()) << c.parent;

@@ -3,6 +3,7 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowManagerMoves.h"
 #include "platform/win/Windows.h"
+#include "support/OnScreen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -89,7 +90,7 @@ protected:
         m_hWnd = CreateWindow("Test Window", "Test", WS_POPUP | WS_VISIBLE, 20, 30, 300, 200, nullptr, nullptr,
             nullptr, nullptr);
         ASSERT_NE(nullptr, m_hWnd);
-        QApplication::processEvents();
+        testsupport::WaitUntilOnScreen(Widget());
         g_seen.clear();
     }
     void TearDown() override
@@ -108,9 +109,13 @@ TEST_F(WindowMessagesTest, aUsersResizesAreBracketedAsOneDragThatEndsWhenTheySto
 {
     Widget()->resize(320, 220);
     Widget()->resize(340, 240);
-    QApplication::processEvents();
-    EXPECT_EQ((std::vector<UINT>{WM_ENTERSIZEMOVE, WM_SIZE, WM_SIZE}),
-        Messages({WM_ENTERSIZEMOVE, WM_SIZE, WM_EXITSIZEMOVE}));
+    testsupport::WaitUntilOnScreen(Widget());
+    // Under a window manager the server may report a size again that Qt
+    // has already passed; the sizes stay inside the one drag all the same.
+    const std::vector<UINT> during = Messages({WM_ENTERSIZEMOVE, WM_SIZE, WM_EXITSIZEMOVE});
+    ASSERT_GE(during.size(), 3u);
+    EXPECT_EQ(WM_ENTERSIZEMOVE, during.front());
+    EXPECT_EQ(during.size() - 1, size_t(std::count(during.begin(), during.end(), UINT(WM_SIZE))));
     QElapsedTimer waited;
     waited.start();
     while (Messages({WM_EXITSIZEMOVE}).empty() && waited.elapsed() < 3000)
@@ -123,6 +128,9 @@ TEST_F(WindowMessagesTest, aUsersResizesAreBracketedAsOneDragThatEndsWhenTheySto
     EXPECT_EQ(SIZE_RESTORED, size.wParam);
     EXPECT_EQ(320, LOWORD(size.lParam));
     EXPECT_EQ(220, HIWORD(size.lParam));
+    const auto last = std::find_if(g_seen.rbegin(), g_seen.rend(), [](const SeenMessage& s) { return s.message == WM_SIZE; });
+    EXPECT_EQ(340, LOWORD(last->lParam));
+    EXPECT_EQ(240, HIWORD(last->lParam));
 }
 
 // A window manager that drags the window for the user tells only when the
@@ -147,7 +155,7 @@ TEST_F(WindowMessagesTest, aWindowManagersDragIsOneMoveUntilTheUserLetsGo)
 TEST_F(WindowMessagesTest, aSizeTheProgramAsksForIsNoDrag)
 {
     SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
-    QApplication::processEvents();
+    testsupport::WaitUntilOnScreen(Widget());
     EXPECT_EQ((std::vector<UINT>{WM_SIZE}), Messages({WM_ENTERSIZEMOVE, WM_SIZE}));
     RECT client{};
     GetClientRect(m_hWnd, &client);
@@ -158,7 +166,7 @@ TEST_F(WindowMessagesTest, aSizeTheProgramAsksForIsNoDrag)
 TEST_F(WindowMessagesTest, theMinimumSizeComesFromTheProcedure)
 {
     SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER);
-    QApplication::processEvents();
+    testsupport::WaitUntilOnScreen(Widget());
     RECT client{};
     GetClientRect(m_hWnd, &client);
     EXPECT_EQ(120, client.right);

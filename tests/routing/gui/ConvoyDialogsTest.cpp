@@ -9,6 +9,7 @@
 #include "routing/LaunchConvoyDialog.h"
 #include "routing/ManifestEditor.h"
 #include "routing/NewManifestDialog.h"
+#include "support/OnScreen.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -389,6 +390,7 @@ TEST_F(ConvoyDialogsTest, theLaunchDialogAndTheEditorShareTheirRememberedPlace)
     OpenLaunchConvoyDialog(MainHwnd());
     QWidget* dialog = CLaunchConvoyDialog::Get();
     // The first time in the bottom-right corner of the owner's client area.
+    testsupport::WaitUntilOnScreen(dialog);
     const QRect client = m_main->geometry();
     EXPECT_EQ(client.right(), dialog->frameGeometry().right());
     EXPECT_EQ(client.bottom(), dialog->frameGeometry().bottom());
@@ -397,6 +399,7 @@ TEST_F(ConvoyDialogsTest, theLaunchDialogAndTheEditorShareTheirRememberedPlace)
     QApplication::processEvents();
     EXPECT_EQ(nullptr, CLaunchConvoyDialog::Get());
     OpenManifestEditor(column, MainHwnd());
+    testsupport::WaitUntilOnScreen(Editor());
     EXPECT_EQ(QPoint(130, 140), Editor()->pos());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/win/DialogProc.h"
 #include "platform/win/Window.h"
 #include "routing/StreetPropertiesDialog.h"
+#include "support/OnScreen.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -37,6 +38,7 @@ protected:
         m_main.resize(900, 700);
         m_main.move(40, 30);
         m_main.show();
+        testsupport::WaitUntilOnScreen(&m_main);
         CGameObject::SetMainWindow(Main());
         platform::SetDialogProc(Main(), CountFrames);
         s_nFrames = 0;
@@ -221,6 +223,7 @@ TEST_F(StreetPropertiesDialogTest, theDialogFirstSitsInTheMainWindowsCornerLater
     D::ForgetPlace();
     CStreet* street = MakeStreet(0, 10, 40, 10, 2);
     street->ShowPropertiesDialog();
+    testsupport::WaitUntilOnScreen(D::GetDialog());
     const QRect client(m_main.mapToGlobal(QPoint(0, 0)), m_main.size());
     EXPECT_EQ(client.bottomRight(), D::GetDialog()->frameGeometry().bottomRight());
     D::GetDialog()->move(60, 70);
@@ -229,6 +232,7 @@ TEST_F(StreetPropertiesDialogTest, theDialogFirstSitsInTheMainWindowsCornerLater
     QApplication::processEvents();
     EXPECT_EQ(nullptr, D::GetDialog());
     MakeStreet(0, 30, 40, 30, 2)->ShowPropertiesDialog();
+    testsupport::WaitUntilOnScreen(D::GetDialog());
     EXPECT_EQ(moved, D::GetDialog()->pos());
 }
 

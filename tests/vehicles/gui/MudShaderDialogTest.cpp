@@ -7,6 +7,7 @@
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "vehicles/MudShaderDialog.h"
+#include "support/OnScreen.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -31,6 +32,7 @@ protected:
         m_parent = std::make_unique<QWidget>();
         m_parent->setGeometry(100, 100, 600, 400);
         m_parent->show();
+        testsupport::WaitUntilOnScreen(m_parent.get());
         ShowMudShaderDialog(platform::HandleFromWidget(m_parent.get()));
         QApplication::processEvents();
     }
@@ -104,6 +106,7 @@ TEST_F(MudShaderDialogTest, itSitsAtTheParentsBottomRightOnceAndRedrawsTheViewWh
     QWidget* dialog = CMudShaderDialog::GetDialog();
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ("Mud Shader Dialog", dialog->windowTitle());
+    testsupport::WaitUntilOnScreen(dialog, m_parent.get());
     EXPECT_EQ(m_parent->frameGeometry().right(), dialog->frameGeometry().right());
     EXPECT_EQ(m_parent->frameGeometry().bottom(), dialog->frameGeometry().bottom());
     ShowMudShaderDialog(platform::HandleFromWidget(m_parent.get()));

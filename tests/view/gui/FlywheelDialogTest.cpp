@@ -8,6 +8,7 @@
 #include "support/TempFolder.h"
 #include "view/Camera.h"
 #include "view/FlywheelDialog.h"
+#include "support/OnScreen.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -46,6 +47,7 @@ protected:
         m_parent = std::make_unique<QWidget>();
         m_parent->setGeometry(100, 100, 700, 500);
         m_parent->show();
+        testsupport::WaitUntilOnScreen(m_parent.get());
         CCamera::ShowFlywheelSettingsDialog(platform::HandleFromWidget(m_parent.get()));
         QApplication::processEvents();
     }
@@ -133,6 +135,7 @@ TEST_F(FlywheelDialogTest, itOpensOnceAtTheParentsBottomRightAndRedrawsTheViewWh
     QWidget* dialog = CFlywheelDialog::GetDialog();
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ("Flywheel Settings", dialog->windowTitle());
+    testsupport::WaitUntilOnScreen(dialog, m_parent.get());
     EXPECT_EQ(m_parent->frameGeometry().right(), dialog->frameGeometry().right());
     EXPECT_EQ(m_parent->frameGeometry().bottom(), dialog->frameGeometry().bottom());
     CFlywheelDialog::GetTrackbar(0)->setValue(5);

@@ -7,6 +7,7 @@
 #include "support/TempFolder.h"
 #include "wheelchair/WheelchairPhysics.h"
 #include "wheelchair/WheelchairPhysicsDialog.h"
+#include "support/OnScreen.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -26,6 +27,7 @@ protected:
         CWheelchairPhysics::RestoreDefaults();
         m_main.resize(800, 600);
         m_main.show();
+        testsupport::WaitUntilOnScreen(&m_main);
         CGameObject::SetMainWindow(platform::HandleFromWidget(&m_main));
     }
     void TearDown() override
@@ -64,6 +66,7 @@ TEST_F(PhysicsDialogTest, theFirstOpeningSitsInTheBottomRightCornerOfTheMainWind
     CWheelchairPhysicsDialog::Show();
     QWidget* dialog = CWheelchairPhysicsDialog::GetDialog();
     ASSERT_NE(nullptr, dialog);
+    testsupport::WaitUntilOnScreen(dialog);
     const QRect client(m_main.mapToGlobal(QPoint(0, 0)), m_main.size());
     EXPECT_EQ(client.bottomRight(), dialog->frameGeometry().bottomRight());
     EXPECT_LT(dialog->frameGeometry().width(), client.width());
@@ -94,12 +97,15 @@ TEST_F(PhysicsDialogTest, aSecondOpeningDoesNothingAndItReopensWhereItWasClosed)
     ASSERT_NE(nullptr, first);
     CWheelchairPhysicsDialog::Show();
     EXPECT_EQ(first, CWheelchairPhysicsDialog::GetDialog());
+    // A user moves a window the window manager has framed.
+    testsupport::WaitUntilOnScreen(first);
     first->move(40, 60);
     const QPoint left = first->pos();
     CloseDialog();
     EXPECT_EQ(nullptr, CWheelchairPhysicsDialog::GetDialog());
     CWheelchairPhysicsDialog::Show();
     ASSERT_NE(nullptr, CWheelchairPhysicsDialog::GetDialog());
+    testsupport::WaitUntilOnScreen(CWheelchairPhysicsDialog::GetDialog());
     EXPECT_EQ(left, CWheelchairPhysicsDialog::GetDialog()->pos());
 }
 

@@ -3,6 +3,7 @@
 #include "platform/audio/DirectSound.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
+#include "support/OnScreen.h"
 
 #include <QAbstractSlider>
 #include <QApplication>
@@ -27,6 +28,7 @@ protected:
         m_parent = std::make_unique<QWidget>();
         m_parent->setGeometry(100, 100, 600, 400);
         m_parent->show();
+        testsupport::WaitUntilOnScreen(m_parent.get());
     }
     void TearDown() override
     {
@@ -73,6 +75,7 @@ TEST_F(SoundDialogTest, theFirstOpeningSitsOnTheParentsBottomLeftAndLaterOnesWhe
 {
     Open();
     QWidget* dialog = platform::WidgetFromHandle(CSoundDialog::GetDialog());
+    testsupport::WaitUntilOnScreen(dialog, m_parent.get());
     EXPECT_EQ(m_parent->frameGeometry().left(), dialog->frameGeometry().left());
     EXPECT_EQ(m_parent->frameGeometry().bottom(), dialog->frameGeometry().bottom());
     dialog->move(150, 160);
@@ -80,6 +83,7 @@ TEST_F(SoundDialogTest, theFirstOpeningSitsOnTheParentsBottomLeftAndLaterOnesWhe
     QApplication::processEvents();
     EXPECT_EQ(nullptr, CSoundDialog::GetDialog());
     Open();
+    testsupport::WaitUntilOnScreen(platform::WidgetFromHandle(CSoundDialog::GetDialog()));
     EXPECT_EQ(QPoint(150, 160), platform::WidgetFromHandle(CSoundDialog::GetDialog())->pos());
 }
 

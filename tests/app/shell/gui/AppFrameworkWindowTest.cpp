@@ -7,7 +7,9 @@
 #include "platform/time/Clock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
+#include "support/OnScreen.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -73,7 +75,7 @@ TEST_F(AppFrameworkWindowTest, createMakesTheWindowAtTheRectangleAndADeviceOfIts
     // from the client area before the window shows, so that the device,
     // made for the hidden window, keeps its size when the window appears.
     ShowWindow(frame.GetHwnd(), SW_SHOW);
-    QApplication::processEvents();
+    testsupport::WaitUntilOnScreen(platform::WidgetFromHandle(frame.GetHwnd()));
     RECT outer{};
     GetWindowRect(frame.GetHwnd(), &outer);
     EXPECT_EQ(50, outer.left);

@@ -17,6 +17,7 @@
 #include "support/RacingReadouts.h"
 #include "view/MapOverlay.h"
 #include "view/ViewReadouts.h"
+#include "support/OnScreen.h"
 
 #include <QApplication>
 #include <QColor>
@@ -282,7 +283,7 @@ TEST_P(RacingDialogPlaceTest, opensClearOfTheSpeedometerAndTheStandings)
         const QRect screen = main->screen()->availableGeometry();
         main->setGeometry(screen.left() - kPastTheLeftEdge, main->y(), main->width() + kPastTheLeftEdge,
                           main->height());
-        QApplication::processEvents();
+        testsupport::WaitUntilOnScreen(main);
     }
     // Guarded: a window made again (the Course Editor) may take the place
     // in memory of the one it replaces.
@@ -298,6 +299,7 @@ TEST_P(RacingDialogPlaceTest, opensClearOfTheSpeedometerAndTheStandings)
             stillShown.push_back(shown);
     const std::vector<QWidget*> opened = OpenedSince(stillShown, main);
     ASSERT_EQ(1u, opened.size());
+    testsupport::WaitUntilOnScreen(opened[0], main);
     // Where the fixture's small screen has no room clear of them (the
     // roster's two lists, the Course Editor's map, the building's
     // properties, the routing window, the console), the window stays where

@@ -18,6 +18,8 @@
 #include "scene/animateddialogs/NewAnimatedMeshDialog.h"
 #include "scene/markers/Ellipsoid.h"
 #include "support/DialogFit.h"
+#include "support/OnScreen.h"
+#include "support/PaintCounter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,6 +50,7 @@ protected:
         m_main = std::make_unique<QWidget>();
         m_main->setGeometry(100, 100, 900, 700);
         m_main->show();
+        testsupport::WaitUntilOnScreen(m_main.get());
         CGameObject::SetMainWindow(Main());
         CMessageService::SetRecording(true);
         CMessageService::ClearRecorded();
@@ -323,6 +326,7 @@ TEST_F(AnimatedMeshDialogsTest, thePropertiesOpenBottomRightThenWhereClosedAndFo
     ShowAnimatedMeshPropertiesDialog(first);
     QWidget* dialog = CAnimatedMeshPropertiesDialog::GetWidget();
     ASSERT_NE(nullptr, dialog);
+    testsupport::WaitUntilOnScreen(dialog);
     EXPECT_EQ(first, GetAnimatedMeshPropertiesObject());
     EXPECT_EQ(m_main->mapToGlobal(m_main->rect().bottomRight()), dialog->frameGeometry().bottomRight());
     EXPECT_TRUE(CAnimatedMeshPropertiesDialog::GetMeshPage()->isVisibleTo(dialog));
@@ -340,6 +344,7 @@ TEST_F(AnimatedMeshDialogsTest, thePropertiesOpenBottomRightThenWhereClosedAndFo
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(nullptr, GetAnimatedMeshPropertiesObject());
     ShowAnimatedMeshPropertiesDialog(first);
+    testsupport::WaitUntilOnScreen(CAnimatedMeshPropertiesDialog::GetWidget());
     EXPECT_EQ(moved, CAnimatedMeshPropertiesDialog::GetWidget()->pos());
 
     ShowAnimatedMeshPropertiesDialog(second);
@@ -558,20 +563,10 @@ TEST_F(AnimatedMeshDialogsTest, theInstancePagesOrientationRepaintsWhenTheFigure
     auto* page = static_cast<CGenericAnimatedMeshInstancePage*>(CAnimatedMeshPropertiesDialog::GetInstancePage());
     QWidget* axes = platform::WidgetFromHandle(page->GetOrientationControl()->GetHwnd());
     ASSERT_NE(nullptr, axes);
-    QApplication::processEvents();
-    struct PaintCounter : QObject {
-        int n = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            n += e->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-    } paints;
-    axes->installEventFilter(&paints);
+    testsupport::PaintCounter paints(axes);
+    paints.Take();
     figure->RotateAndRaise(0.5f, 0);
-    QApplication::processEvents();
-    axes->removeEventFilter(&paints);
-    EXPECT_GE(paints.n, 1);
+    EXPECT_GE(paints.Take(), 1);
 }
 
 // The properties of a figure and the dialog for a new record open whole

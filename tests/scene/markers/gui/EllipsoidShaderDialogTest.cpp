@@ -7,6 +7,7 @@
 #include "platform/win/Window.h"
 #include "scene/markers/Ellipsoid.h"
 #include "scene/markers/EllipsoidShaderDialog.h"
+#include "support/OnScreen.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -26,6 +27,7 @@ protected:
         m_main = std::make_unique<QWidget>();
         m_main->setGeometry(100, 100, 800, 600);
         m_main->show();
+        testsupport::WaitUntilOnScreen(m_main.get());
         CGameObject::SetMainWindow(platform::HandleFromWidget(m_main.get()));
         CMessageService::SetRecording(true);
         CMessageService::ClearRecorded();
@@ -58,6 +60,7 @@ TEST_F(EllipsoidShaderDialogTest, opensOnceInTheMainWindowsBottomRightCorner)
     CEllipsoid::ShowShaderDialog();
     EXPECT_EQ(first, Dialog());
     EXPECT_EQ("Shader Dialog", first->windowTitle().toStdString());
+    testsupport::WaitUntilOnScreen(first, m_main.get());
     EXPECT_EQ(m_main->frameGeometry().bottomRight(), first->frameGeometry().bottomRight());
     QApplication::processEvents();
     EXPECT_EQ(0, RenderRequests()) << "placing it is no move";

@@ -12,6 +12,7 @@
 #include "support/PaintCounter.h"
 #include "support/WidgetPictures.h"
 #include "view/Camera.h"
+#include "support/OnScreen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -133,6 +134,7 @@ TEST_F(MeshPropertiesDialogTest, firstOpensInTheParentsBottomRightCornerLaterWhe
     CMeshPropertiesDialog* dialog = OpenFor(Place(Cube("A.x")));
     ASSERT_NE(nullptr, dialog);
     QWidget* window = platform::WidgetFromHandle(dialog->GetWindow());
+    testsupport::WaitUntilOnScreen(window);
     RECT client;
     ASSERT_TRUE(platform::GetClientScreenRect(Main(), &client));
     EXPECT_EQ(client.right, window->frameGeometry().right() + 1);
@@ -149,6 +151,7 @@ TEST_F(MeshPropertiesDialogTest, firstOpensInTheParentsBottomRightCornerLaterWhe
 
     dialog = OpenFor(Place(Cube("B.x")));
     ASSERT_NE(nullptr, dialog);
+    testsupport::WaitUntilOnScreen(platform::WidgetFromHandle(dialog->GetWindow()));
     EXPECT_EQ(closedAt, platform::WidgetFromHandle(dialog->GetWindow())->pos());
 }
 
@@ -162,6 +165,7 @@ TEST_F(MeshPropertiesDialogTest, firstOpensWithItsTitleOnTheScreenOverAParentSho
     CMeshPropertiesDialog::ForgetPosition();
     CMeshPropertiesDialog* dialog = CMeshPropertiesDialog::Open(platform::HandleFromWidget(&planner), Place(Cube("A.x")));
     ASSERT_NE(nullptr, dialog);
+    testsupport::WaitUntilOnScreen(platform::WidgetFromHandle(dialog->GetWindow()), &planner);
     const QRect frame = platform::WidgetFromHandle(dialog->GetWindow())->frameGeometry();
     ASSERT_GT(frame.height(), planner.frameGeometry().height());
     EXPECT_EQ(screen.top(), frame.top()) << "its title bar, as high as the screen lets it";
