@@ -188,6 +188,46 @@ const BoxRow kTerrainEditorRows[] = {
      "^Save Profile Curve$", Press("Escape"), AfterEscape::kCloses, "^Profile Curve$"},
 };
 
+// A tool window the main window's key opens, with the keys.
+std::function<unsigned long(JourneyProgram&)> ToolWindowByKey(const char* key, const char* title)
+{
+    return [key, title](JourneyProgram& program) -> unsigned long {
+        if (program.FindWindows(title).empty()) {
+            if (FocusedWindow(program, "^Brelmora - ") == 0)
+                return 0;
+            program.Key(key);
+        }
+        return FocusedWindow(program, title);
+    };
+}
+
+// A click at a point of the window, from its top-left corner (x, y) or, for
+// a negative y, from its bottom-left corner; x as a share of its width.
+std::function<void(JourneyProgram&, unsigned long)> ClickAt(double x, int y)
+{
+    return [x, y](JourneyProgram& program, unsigned long window) {
+        const std::optional<JourneyRect> area = program.SettledWindowRect(window);
+        if (area)
+            program.Click(area->x + int(area->width * x), y >= 0 ? area->y + y : area->y + area->height + y);
+    };
+}
+
+// The demo's tool windows and the dialogs their buttons open: the routing
+// window's "Edit..." (third on its panel), the lighting manager's "Generate
+// texture..." (its first page's last button, bottom left), the particle
+// editor's "Load" and "Save" (its bottom row of three). The particle editor
+// comes last: closing it asks where to save what it edits.
+const BoxRow kToolWindowRows[] = {
+    {"RoutingWindowManifestEditor", ToolWindowByKey("c", "^Routing window$"), ClickAt(0.39, 17),
+     "^Convoy manifest$", Press("Escape"), AfterEscape::kCloses, "^Routing window$"},
+    {"LightingManagerTextureCancelled", ToolWindowByKey("ctrl+d", "^Lighting manager$"), ClickAt(0.17, -115),
+     "^Generate custom terrain texture$", Press("Escape"), AfterEscape::kCloses, "^Lighting manager$"},
+    {"ParticleEditorLoadCancelled", ToolWindowByKey("alt+p", "^Particle System Dialog$"), ClickAt(0.5, -22),
+     "^Load Particle System$", Press("Escape"), AfterEscape::kNotPressed, nullptr},
+    {"ParticleEditorSaveCancelled", ToolWindowByKey("alt+p", "^Particle System Dialog$"), ClickAt(0.82, -22),
+     "^Save Particle System$", Press("Escape"), AfterEscape::kNotPressed, nullptr},
+};
+
 // The keys that answered the box reach the window they come back to (the
 // release of Escape, say) once the box has gone: enough of the program's
 // frames for it to have read them, and for a window manager's late choice
@@ -246,6 +286,11 @@ TEST(KeysAfterBoxesJourney, theWindowThatHadTheKeysBeforeABoxOrAModalDialogHasTh
 TEST(KeysAfterBoxesJourney, theTerrainEditorHasTheKeysAgainOnceItsProfileCurveOrAnyOfItsDialogsCloses)
 {
     WalkRowsIn("terrainedit.scn", kTerrainEditorRows);
+}
+
+TEST(KeysAfterBoxesJourney, aToolWindowOfTheDemoHasTheKeysAgainOnceADialogItOpenedCloses)
+{
+    WalkRowsIn("demo.scn", kToolWindowRows);
 }
 
 } // namespace keysafterboxes
