@@ -243,6 +243,8 @@ void WalkRows(JourneyProgram& program, const std::vector<BoxRow>& rows)
         row.askForBox(program, window);
         const unsigned long box = program.WaitForWindow(row.boxTitle);
         ASSERT_NE(0u, box) << "no box or dialog showed\n" << program.Log();
+        // A busy program gives the box the keys a while after it shows.
+        EXPECT_TRUE(program.WaitUntilActive(box)) << "the box did not take the keys";
         row.answer(program, box);
         ASSERT_TRUE(program.WaitUntilNoWindow(row.boxTitle)) << "the answer left the box open";
         EXPECT_TRUE(program.WaitUntilActive(window)) << "the keys went elsewhere, to window " << program.ActiveWindow()
