@@ -5,7 +5,10 @@
 #include "platform/win/Window.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstring>
@@ -36,6 +39,33 @@ std::string ToDialogName(const char* programName)
 
 enum class DialogKind { kOpen, kSave };
 
+// The list of files shows each file's size, type and date whole ("974
+// bytes", "XML Document" were cut to "974...tes", "XML...ent"); the name
+// takes the width left. Only Qt's own dialog has the list: a desktop's own
+// dialog is left as it is.
+class ColumnFitter : public QObject {
+public:
+    explicit ColumnFitter(QFileDialog* pDialog) : QObject(pDialog) { pDialog->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() != QEvent::Show)
+            return false;
+        auto* list = pWatched->findChild<QTreeView*>("treeView");
+        QHeaderView* header = list ? list->header() : nullptr;
+        if (!header || header->count() < 2)
+            return false;
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        return false;
+    }
+};
+
+void FitColumnsOnShow(QFileDialog* pDialog) { new ColumnFitter(pDialog); }
+
 std::optional<std::string> AskWithQt(const OPENFILENAME& ofn, DialogKind kind, const std::string& proposedName)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -44,16 +74,20 @@ std::optional<std::string> AskWithQt(const OPENFILENAME& ofn, DialogKind kind, c
     QString title = QString::fromLatin1(ofn.lpstrTitle ? ofn.lpstrTitle : "");
     QString proposed = QString::fromStdString(proposedName);
     QString filter = QString::fromStdString(FileDialogFilter(ofn.lpstrFilter));
-    QString chosen;
+    QFileDialog dialog(owner, title, proposed, filter);
     if (kind == DialogKind::kOpen) {
         // Qt's open dialog only ever returns a file that exists.
-        chosen = QFileDialog::getOpenFileName(owner, title, proposed, filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
     } else {
         // The question about a file that exists comes after the answer, for
         // every way of naming it.
-        chosen = QFileDialog::getSaveFileName(owner, title, proposed, filter, nullptr,
-                                              QFileDialog::DontConfirmOverwrite);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     }
+    FitColumnsOnShow(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString chosen = dialog.selectedFiles().constFirst();
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen.toStdString();

@@ -1,5 +1,8 @@
 #include "platform/win/KeysAfterModal.h"
 
+#include "platform/win/XcbConnection.h"
+#include "platform/win/XcbReply.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -7,11 +10,17 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace platform {
 
 namespace {
+
+constexpr char kActiveWindow[] = "_NET_ACTIVE_WINDOW";
+// The source indication of a request made for the user (a pager's).
+constexpr std::uint32_t kSourceUser = 2;
 
 // A modal window on the screen and where the keyboard was when it opened.
 struct OpenModal {
@@ -23,9 +32,41 @@ struct OpenModal {
 
 bool CanTakeKeys(const QWidget* pWindow) { return pWindow && pWindow->isVisible() && pWindow->isEnabled(); }
 
+// Asks the window manager itself for the window, as a click on it does. Qt
+// asks for nothing when the window counts as active already, which it does
+// while its owner has the keyboard (the main window, owner of the planner,
+// which openbox chose when the planner's dialog closed); false without a
+// window manager on X.
+bool AskWindowManagerFor(QWidget* pWindow)
+{
+    xcb_connection_t* connection = XcbConnection();
+    if (!connection || !pWindow->windowHandle())
+        return false;
+    const auto atom = Owned(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(kActiveWindow)), kActiveWindow), nullptr));
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!atom || !screen)
+        return false;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(pWindow->winId());
+    message.type = atom->atom;
+    // As the user's own choice: a window manager weighs a program's request
+    // against the window the user works in, which is this one.
+    message.data.data32[0] = kSourceUser;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    return true;
+}
+
 void GiveKeysTo(QWidget* pWindow, QWidget* pFocus)
 {
-    pWindow->activateWindow();
+    if (QApplication::activeWindow() == pWindow || !AskWindowManagerFor(pWindow))
+        pWindow->activateWindow();
     if (pFocus && pFocus->window() == pWindow && pFocus->isVisible())
         pFocus->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "support/GuiWait.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,17 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool WaitUntil(const std::function<bool()>& check)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!check()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QApplication::processEvents();
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
+bool WaitUntil(const std::function<bool()>& check) { return testsupport::WaitForEvents(check); }
 
 class KeysAfterModalTest : public ::testing::Test {
 protected:
