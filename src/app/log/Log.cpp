@@ -123,6 +123,21 @@ std::recursive_mutex& CLog::GetMutex()
 
 bool CLog::IsInitialized() { return g_bInitialized; }
 
+void CLog::SayRefusedFiles()
+{
+    // A file refused for what it is is said once a run, however often it is
+    // asked for (the settings store is read again for every setting); one
+    // refused before the log begins is said as it begins.
+    platform::fs::SetRefusedFileSink([](const std::string& file, const std::string& reason) {
+        const std::string line = "ERROR: " + file + " is not read: " + reason + ".";
+        auto say = [file, reason, line] { LogPrintOnce("refused\n" + file + "\n" + reason, line.c_str()); };
+        if (platform::IsMainThread())
+            say();
+        else
+            platform::PostToMainThread(say);
+    });
+}
+
 void CLog::Init()
 {
     std::lock_guard lock(GetMutex());
@@ -144,16 +159,7 @@ void CLog::Init()
     platform::SetLeftoverTemporarySink([](const std::string& line) {
         platform::PostToMainThread([line] { LogPrint(line.c_str(), false); });
     });
-    // A file refused for what it is is said once a run, however often it is
-    // asked for (the settings store is read again for every setting).
-    platform::fs::SetRefusedFileSink([](const std::string& file, const std::string& reason) {
-        const std::string line = "ERROR: " + file + " is not read: " + reason + ".";
-        auto say = [file, reason, line] { LogPrintOnce("refused\n" + file + "\n" + reason, line.c_str()); };
-        if (platform::IsMainThread())
-            say();
-        else
-            platform::PostToMainThread(say);
-    });
+    SayRefusedFiles();
     for (const auto& [key, text] : std::exchange(g_saidBeforeLog, {}))
         PrintOnce(key, text.c_str());
 }

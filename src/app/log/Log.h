@@ -62,6 +62,9 @@ public:
     static constexpr float kRecentRowHeight = 20.0f;
 
     static void Init();
+    // From now on a file the reader refuses for what it is is said in the
+    // log (Init starts this too).
+    static void SayRefusedFiles();
     static void Print(const char* pszText, bool bShowOnScreen);
     static bool PrintOnce(const std::string& key, const char* pszText);
     static void PrintRecent(float* pfY);

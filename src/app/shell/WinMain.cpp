@@ -1,5 +1,6 @@
 #include "app/shell/WinMain.h"
 
+#include "app/log/Log.h"
 #include "app/script/Scenario.h"
 #include "app/services/CleanEnd.h"
 #include "app/services/RegistrySettings.h"
@@ -123,6 +124,8 @@ int RefuseCommandLine(const std::string& fault) { return ShowRefusal(kOpenFailur
 
 int WinMain(HINSTANCE hInstance, HINSTANCE, const char* pszCmdLine, int)
 {
+    // The settings file is read first of all, before the log begins.
+    CLog::SayRefusedFiles();
     AskForSafeMode();
 
     const std::string path = GetScenarioPathFromCommandLine(pszCmdLine);

@@ -26,7 +26,8 @@ struct ScriptNumber {
     const char* element;
     const char* field;
     const char* text;
-    // The text as the log shows it, in the program's code page.
+    // The text as the log shows it, in the program's code page (a
+    // character it lacks by its code point).
     const char* shown;
     const char* fault;
     float used;
@@ -39,7 +40,7 @@ const ScriptNumber kNumbers[] = {
     {"LaunchMission", "Time", "12abc", "12abc", "is not a number", 0},
     {"LaunchMission", "Time", "0x10", "0x10", "is not a number", 0},
     {"LaunchConvoy", "Time", "nan", "nan", "is not a number", 0},
-    {"LaunchMission", "Time", kForeignMinus, "?16", "is not a number", 0},
+    {"LaunchMission", "Time", kForeignMinus, "<U+2212>16", "is not a number", 0},
     {"LaunchMission", "Time", "-5", "-5", "lies outside 0..1e+06", 0},
     {"ThreatCloud", "Time", "1e999", "1e999", "is out of range", 0},
     {"ThreatCloud", "Speed", "0x10", "0x10", "is not a number", 0.5f},

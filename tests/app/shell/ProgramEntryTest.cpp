@@ -95,7 +95,7 @@ TEST_F(ProgramEntryTest, aScenarioThatCannotRunIsRefusedWithItsFileAndReasonAndA
     } cases[] = {
         {"", nullptr, open, "No scenario file is named on the command line."},
         {m_folder.File("empty.scn"), "", open, "the file is empty"},
-        {m_folder.File("folder.scn"), nullptr, open, "it is a folder, not a file"},
+        {m_folder.File("folder.scn"), nullptr, open, "it is a folder, not a regular file"},
         {m_folder.File("missing.scn"), nullptr, open, "No such file or directory"},
         {m_folder.File("unreadable.scn"), scenario.c_str(), open, "Permission denied"},
         {m_folder.File("text.scn"), "Brelmora", open, "it is not well-formed XML (line 1: "},
