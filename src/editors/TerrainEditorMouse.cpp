@@ -58,6 +58,9 @@ void CTerrainEditor::OnLButtonDown(WPARAM flags, int x, int y)
 {
     UpdateCursor();
     m_pWindow->setFocus();
+    // The tools read the pointer from m_ptMouse; a press need not follow a
+    // move to the same place (the window may open under a resting pointer).
+    m_ptMouse = {x, y};
     float gx = 0, gy = 0;
     switch (m_nTool) {
     case kToolPoint:

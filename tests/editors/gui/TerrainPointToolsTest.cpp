@@ -119,6 +119,30 @@ TEST_F(TerrainPointToolsTest, theRubberStampIsTakenByAnAltPressAndLaidByTheNext)
         EXPECT_EQ(g.metres, Sample(g.x, g.y)) << g.x << ", " << g.y;
 }
 
+// A press that no move over the window came before (the window opened under
+// a resting pointer, or the pointer's last move was elsewhere) acts where it
+// is pressed, not where the pointer was last seen.
+TEST_F(TerrainPointToolsTest, aPressActsWhereItIsWithoutAMoveBeforeIt)
+{
+    for (const int tool : {E::kToolPoint, E::kToolSpray, E::kToolBrush}) {
+        for (const bool movedElsewhere : {false, true}) {
+            OpenCells([](int, int) { return float(kFlatMetres); });
+            CTerrainEditor* e = MakeTool(tool, E::kShapeBox, "5", "2");
+            if (movedElsewhere)
+                MoveTo(22, 30);
+            const QPoint at = PixelAt(30, 30);
+            e->OnLButtonDown(MK_LBUTTON, at.x(), at.y());
+            e->OnTimer();
+            e->OnMouseMove(MK_LBUTTON, at.x() + 1, at.y());
+            e->OnLButtonUp();
+            EXPECT_LT(kFlatMetres, Sample(30, 30)) << tool << " raised where pressed, moved elsewhere " << movedElsewhere;
+            EXPECT_EQ(kFlatMetres, Sample(22, 30)) << tool << " not where the pointer was before";
+            delete m_editor;
+            m_editor = nullptr;
+        }
+    }
+}
+
 TEST_F(TerrainPointToolsTest, theSprayAddsAFifthPerTickWhileHeld)
 {
     const struct {
