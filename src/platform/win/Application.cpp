@@ -3,6 +3,7 @@
 #include "platform/win/DialogKeys.h"
 #include "platform/win/KeysAfterModal.h"
 #include "platform/win/OpeningWindows.h"
+#include "platform/win/OwnedWindows.h"
 #include "platform/win/WholeSliders.h"
 #include "platform/win/WindowManagerMoves.h"
 
@@ -25,6 +26,7 @@ void StartApplication(int& argc, char** argv, const char* platformName)
     KeepNumbersInCLocale();
     WatchWindowManagerMoves();
     WatchOpeningWindows();
+    WatchOwnedWindows();
     ReturnKeysAfterModalWindows();
     KeepSlidersWhole();
     WatchDialogKeys();
