@@ -179,7 +179,9 @@ const char* NameOf(End end)
     return "";
 }
 
-constexpr End kEnds[] = {End::kExit, End::kTerrainOpened, End::kTerrainEditorClosed, End::kSceneReloaded};
+// In two halves, so that each table's rows run in two processes side by side.
+const std::vector<End> kExitAndTerrain = {End::kExit, End::kTerrainOpened};
+const std::vector<End> kEditorAndScene = {End::kTerrainEditorClosed, End::kSceneReloaded};
 
 struct EndCase {
     DialogCase window;
@@ -193,12 +195,12 @@ std::string RowName(const testing::TestParamInfo<EndCase>& info)
     return std::string(info.param.window.name) + "_" + NameOf(info.param.end);
 }
 
-std::vector<EndCase> Rows(const std::vector<const std::vector<DialogCase>*>& tables)
+std::vector<EndCase> Rows(const std::vector<const std::vector<DialogCase>*>& tables, const std::vector<End>& ends)
 {
     std::vector<EndCase> rows;
     for (const auto* table : tables)
         for (const DialogCase& window : *table)
-            for (End end : kEnds)
+            for (End end : ends)
                 rows.push_back({window, end});
     return rows;
 }
@@ -330,12 +332,23 @@ TEST_P(OpenerEndTest, windowClosesWithItsOpenerOrStaysUsableAndTheExitWritesTheS
     EXPECT_NE(settings.find("SuccessfulCompletion"), std::string::npos) << settings;
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowsOfCommands, OpenerEndTest,
-                         testing::ValuesIn(Rows({&dialogopening::DialogsOfCommands()})), RowName);
-INSTANTIATE_TEST_SUITE_P(WindowsOfObjects, OpenerEndTest,
-                         testing::ValuesIn(Rows({&dialogopening::DialogsOfSceneObjects()})), RowName);
-INSTANTIATE_TEST_SUITE_P(WindowsOfDialogsAndEditors, OpenerEndTest,
-                         testing::ValuesIn(Rows({&dialogopening::DialogsOfDialogs(), &DialogsOfEditors()})),
+INSTANTIATE_TEST_SUITE_P(WindowsOfCommandsExitAndTerrain, OpenerEndTest,
+                         testing::ValuesIn(Rows({&dialogopening::DialogsOfCommands()}, kExitAndTerrain)), RowName);
+INSTANTIATE_TEST_SUITE_P(WindowsOfCommandsEditorAndScene, OpenerEndTest,
+                         testing::ValuesIn(Rows({&dialogopening::DialogsOfCommands()}, kEditorAndScene)), RowName);
+INSTANTIATE_TEST_SUITE_P(WindowsOfObjectsExitAndTerrain, OpenerEndTest,
+                         testing::ValuesIn(Rows({&dialogopening::DialogsOfSceneObjects()}, kExitAndTerrain)),
+                         RowName);
+INSTANTIATE_TEST_SUITE_P(WindowsOfObjectsEditorAndScene, OpenerEndTest,
+                         testing::ValuesIn(Rows({&dialogopening::DialogsOfSceneObjects()}, kEditorAndScene)),
+                         RowName);
+INSTANTIATE_TEST_SUITE_P(WindowsOfDialogsAndEditorsExitAndTerrain, OpenerEndTest,
+                         testing::ValuesIn(Rows({&dialogopening::DialogsOfDialogs(), &DialogsOfEditors()},
+                                                kExitAndTerrain)),
+                         RowName);
+INSTANTIATE_TEST_SUITE_P(WindowsOfDialogsAndEditorsEditorAndScene, OpenerEndTest,
+                         testing::ValuesIn(Rows({&dialogopening::DialogsOfDialogs(), &DialogsOfEditors()},
+                                                kEditorAndScene)),
                          RowName);
 
 } // namespace openerend
