@@ -3,7 +3,6 @@
 #include "platform/win/DialogKeys.h"
 #include "platform/win/KeysAfterModal.h"
 #include "platform/win/OpeningWindows.h"
-#include "platform/win/OwnedWindows.h"
 #include "platform/win/WholeSliders.h"
 #include "platform/win/WindowManagerMoves.h"
 
@@ -26,7 +25,6 @@ void StartApplication(int& argc, char** argv, const char* platformName)
     KeepNumbersInCLocale();
     WatchWindowManagerMoves();
     WatchOpeningWindows();
-    WatchOwnedWindows();
     ReturnKeysAfterModalWindows();
     KeepSlidersWhole();
     WatchDialogKeys();

@@ -1,7 +1,5 @@
 #include "platform/win/OwnedWindows.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -53,19 +51,6 @@ bool IsOwnedBy(const QWidget* pWidget, const QWidget* pOwner)
     return false;
 }
 
-class OwnedWindowsWatcher : public QObject {
-public:
-    OwnedWindowsWatcher() : QObject(qApp) { qApp->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* pObject, QEvent* pEvent) override
-    {
-        if (pEvent->type() == QEvent::DeferredDelete && pObject->isWidgetType())
-            CloseOwnedWindows(static_cast<QWidget*>(pObject));
-        return false;
-    }
-};
-
 } // namespace
 
 void CloseOwnedWindows(QWidget* pOwner)
@@ -111,13 +96,6 @@ void SetOwner(QWidget* pWindow, QWidget* pOwner)
     owned.erase(std::remove_if(owned.begin(), owned.end(), [](const auto& entry) { return !entry.first; }),
                 owned.end());
     owned.emplace_back(pWindow, pOwner);
-}
-
-void WatchOwnedWindows()
-{
-    static OwnedWindowsWatcher* s_pWatcher = nullptr;
-    if (!s_pWatcher)
-        s_pWatcher = new OwnedWindowsWatcher;
 }
 
 } // namespace platform

@@ -4,20 +4,20 @@
 // window it was opened from, its owner: it stays above the owner and goes
 // with it, since Qt deletes a widget's children with it. The program's
 // dialog objects hold their windows by pointer, though, and learn of their
-// end only through their own close paths. So whenever an owner ends (a
-// window destroyed, a window deleted later, the planner's window deleted),
+// end only through their own close paths. So whenever an owner ends (the
+// main window's close path, a window destroyed, the planner's window deleted),
 // each window it owns is first closed through its own close, the windows
 // those own before them: its dialog lets go of it there. A window its dialog
 // keeps after that (one that refused to close, or one kept hidden to be
 // shown again) is let go of by the owner instead, so that nothing deletes it
 // under its dialog; it stays usable, owned by none.
 //
-// Offers: closing the windows a window owns, at any depth, before it goes:
-// done by DestroyWindow, and by itself for every widget deleted later; a
-// window without a parent can be given an owner to go with.
+// Offers: closing the windows a window owns, at any depth, before it goes
+// (DestroyWindow does it); a window without a parent can be given an owner
+// to go with.
 // Does not offer: pop-up menus and tool tips, which no dialog object holds;
-// a widget deleted at once (the planner's window) must have its owned
-// windows closed by whoever deletes it.
+// a widget deleted otherwise (the planner's window) has its owned windows
+// closed by whoever ends it.
 #pragma once
 
 class QWidget;
@@ -31,10 +31,5 @@ void CloseOwnedWindows(QWidget* pOwner);
 // must stay enabled while its owner is disabled): it is closed with the
 // windows pOwner owns.
 void SetOwner(QWidget* pWindow, QWidget* pOwner);
-
-// Every widget deleted later (deleteLater, a window closed with
-// delete-on-close) closes the windows it owns first; once, after the
-// application exists.
-void WatchOwnedWindows();
 
 } // namespace platform
