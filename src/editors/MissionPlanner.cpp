@@ -30,6 +30,7 @@
 #include "platform/win/DropFiles.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/OwnedWindows.h"
 #include "platform/win/OwnerAbove.h"
 #include "platform/win/PictureFile.h"
 #include "platform/win/Process.h"
@@ -230,6 +231,9 @@ void CMissionPlanner::CreateMapOverlay()
 
 CMissionPlanner::~CMissionPlanner()
 {
+    // The dialogs opened from the planner or its terrain editor end through
+    // their own close paths while both still stand.
+    platform::CloseOwnedWindows(m_pWindow);
     delete m_pRollover;
     delete m_pTerrainEditor;
     m_pTerrainEditor = nullptr;

@@ -59,8 +59,8 @@ void ClickADemoStreet(JourneyProgram& program) { ClickInMainView(program, 0.683,
 // on the object chosen with the select tool.
 constexpr int kPropertiesItem = 2;
 
-// The properties of what stands at a terrain point (grid units) on the map
-// of the planner window titled so, as a user opens them there.
+} // namespace
+
 void OpenPropertiesOnPlannerMap(JourneyProgram& program, const char* plannerTitle, float x, float y)
 {
     const unsigned long planner = program.WaitForWindow(plannerTitle);
@@ -77,6 +77,8 @@ void OpenPropertiesOnPlannerMap(JourneyProgram& program, const char* plannerTitl
     words.push_back("Return");
     program.Xdotool(words);
 }
+
+namespace {
 
 // The course's first waypoint, at the top of its loop on the course
 // editor's map.

@@ -43,6 +43,11 @@ const std::vector<ToolWindow>& ToolWindows();
 // The ones opened in one scenario.
 std::vector<ToolWindow> ToolWindowsOf(const std::string& scenario);
 
+// The properties of what stands at a terrain point (grid units) on the map
+// of the planner window titled so, as a user opens them there: the select
+// tool, a click on the object, a right click and "Properties...".
+void OpenPropertiesOnPlannerMap(JourneyProgram& program, const char* plannerTitle, float x, float y);
+
 // Whether a user can open it again once it is closed.
 bool CanReopen(const ToolWindow& window);
 

@@ -5,6 +5,7 @@
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "platform/input/KeyState.h"
+#include "platform/win/OwnedWindows.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
@@ -116,6 +117,8 @@ void CControlsDialog::Open(HWND hOwner)
     // a disabled parent would disable the dialog too.
     auto* pWindow = new Window();
     pWindow->setAttribute(Qt::WA_DeleteOnClose);
+    // It goes with the owner all the same.
+    platform::SetOwner(pWindow, platform::WidgetFromHandle(hOwner));
     pWindow->m_pControls = new CControlsDialog(pWindow, hOwner);
     pWindow->show();
 }

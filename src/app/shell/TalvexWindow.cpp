@@ -14,6 +14,8 @@
 #include "mission/RFSource.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/OwnedWindows.h"
+#include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
 #include "scene/meshdialogs/MeshPropertiesDialog.h"
 #include "routing/PathFollower.h"
@@ -132,6 +134,10 @@ LRESULT CTalvex::OnClose(HWND hWnd)
     if (m_bSystemClose)
         MarkCleanEnd();
     m_bClosing = true;
+    // The dialogs opened over the main window go first, through their own
+    // close paths, while what they edit (the records the clean-up writes
+    // and frees) is still there.
+    platform::CloseOwnedWindows(platform::WidgetFromHandle(hWnd));
     // The trial results are written when the dialogue goes, after the
     // clean-up: their failure belongs in the same box as the others.
     BeginGatheringFailedSaves();

@@ -1,6 +1,7 @@
 #include "platform/win/Windows.h"
 
 #include "platform/win/FrameWindow.h"
+#include "platform/win/OwnedWindows.h"
 #include "platform/win/Window.h"
 
 #include <QApplication>
@@ -153,6 +154,8 @@ BOOL DestroyWindow(HWND hWnd)
     FrameWindow* window = Find(hWnd);
     if (!window)
         return FALSE;
+    // Its dialogs end through their own close paths while it still stands.
+    platform::CloseOwnedWindows(window);
     window->Proc()(hWnd, WM_DESTROY, 0, 0);
     {
         std::lock_guard lock(platform::Tables().mutex);

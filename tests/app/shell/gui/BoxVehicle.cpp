@@ -21,14 +21,37 @@ std::string BoxModelText()
     return meshgen::WriteXText({frame});
 }
 
-CVehicle* BoxVehicle()
+namespace {
+
+CMeshProperties* BoxRecord(int nClass)
 {
     std::ofstream("Models/Box.x") << BoxModelText();
     auto* record = new CMeshProperties("Box.x");
-    record->SetClass(OBJTYPE_VEHICLE);
+    record->SetClass(nClass);
+    return record;
+}
+
+D3DXMATRIX BoxPlace()
+{
     D3DXMATRIX world;
     D3DXMatrixTranslation(&world, 300, 300, CTerrain::GetElevation(300, 300));
+    return world;
+}
+
+} // namespace
+
+CVehicle* BoxVehicle()
+{
+    CMeshProperties* record = BoxRecord(OBJTYPE_VEHICLE);
+    const D3DXMATRIX world = BoxPlace();
     return new CVehicle(&world, record, nullptr);
+}
+
+CMeshObject* BoxMeshObject()
+{
+    CMeshProperties* record = BoxRecord(OBJTYPE_MESHOBJECT);
+    const D3DXMATRIX world = BoxPlace();
+    return new CMeshObject(&world, record);
 }
 
 } // namespace shelltest

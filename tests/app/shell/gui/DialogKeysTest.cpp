@@ -49,6 +49,7 @@ namespace dialogkeys {
 
 using dialogopening::DialogCase;
 using dialogopening::DialogsOfCommands;
+using dialogopening::DialogsOfDialogs;
 using dialogopening::DialogsOfSceneObjects;
 using dialogopening::InRacingGame;
 
@@ -64,97 +65,6 @@ struct KeysCase {
 
 void PrintTo(const KeysCase& row, std::ostream* out) { *out << row.opener; }
 
-void Command(CTalvex& app, int nCommand) { SendMessage(app.GetHwnd(), WM_COMMAND, WPARAM(nCommand), 0); }
-
-// Its selection dialog's "New..." button opens it.
-void NewAnimatedMesh(CTalvex& app)
-{
-    Command(app, cmd::kCreateAnimatedMesh);
-    if (QWidget* selection = CAnimatedMeshSelectionDialog::GetWidget())
-        if (auto* button = selection->findChild<QPushButton*>(QString::number(CAnimatedMeshSelectionDialog::kNew)))
-            button->click();
-}
-
-// The script window's "Edit" on its first event.
-void EventTime(CTalvex& app)
-{
-    Command(app, cmd::kRunScript);
-    if (CScriptWindow* window = CScenario::GetScriptWindow()) {
-        window->FillList(CScenario::GetEvent(0)->nSerial);
-        window->EditSelectedEvent();
-    }
-}
-
-// The vehicle's files, while its dialogs are open.
-std::unique_ptr<scenetest::ModelsFolder> g_pModels;
-
-// "Driving Dynamics..." on the position page of a vehicle's properties.
-void DrivingDynamics(CTalvex& app)
-{
-    g_pModels = std::make_unique<scenetest::ModelsFolder>();
-    CMeshPropertiesDialog* properties = CMeshPropertiesDialog::Open(app.GetHwnd(), shelltest::BoxVehicle());
-    if (!properties)
-        return;
-    constexpr int kDrivingDynamicsButton = 1235;
-    if (auto* button = properties->GetPage(CMeshPropertiesDialog::kPagePosition)
-                           ->findChild<QAbstractButton*>(QString::number(kDrivingDynamicsButton)))
-        button->click();
-}
-
-void CloseDrivingDynamics()
-{
-    CMeshPropertiesDialog::Close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    CMeshProperties::DeleteAll();
-    g_pModels.reset();
-}
-
-// A vehicle's properties, as a click on it opens them.
-void MeshProperties(CTalvex& app)
-{
-    g_pModels = std::make_unique<scenetest::ModelsFolder>();
-    CMeshPropertiesDialog::Open(app.GetHwnd(), shelltest::BoxVehicle());
-}
-
-// The records of a figure, while its dialog is open.
-std::unique_ptr<scenetest::AnimatedMeshFolder> g_pAnimatedMeshes;
-CGenericAnimatedMesh* g_pFigure = nullptr;
-
-// A placed figure's properties.
-void AnimatedMeshProperties(CTalvex&)
-{
-    g_pAnimatedMeshes = std::make_unique<scenetest::AnimatedMeshFolder>();
-    g_pAnimatedMeshes->WriteBarRecord("Bar");
-    const D3DXVECTOR3 at(300, 300, 0);
-    g_pFigure = CGenericAnimatedMesh::Create(&at, new CAnimatedMeshProperties("Bar"));
-    ShowAnimatedMeshPropertiesDialog(g_pFigure);
-}
-
-void CloseAnimatedMeshProperties()
-{
-    CAnimatedMeshPropertiesDialog::Close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete g_pFigure;
-    g_pFigure = nullptr;
-    g_pAnimatedMeshes.reset();
-}
-
-// The windows the table of openers leaves out: the dialogs that open from
-// another dialog, the properties of a mesh or a figure, the script window
-// and the racing game's building properties.
-const std::vector<DialogCase>& DialogsOfDialogs()
-{
-    static const std::vector<DialogCase> kDialogs = {
-        {"NewAnimatedMesh", 1, NewAnimatedMesh, CNewAnimatedMeshDialog::Close},
-        {"EventTime", 1, EventTime, CScenario::CloseScriptWindow},
-        {"DrivingDynamics", 0, DrivingDynamics, CloseDrivingDynamics},
-        {"MeshProperties", 1, MeshProperties, CloseDrivingDynamics},
-        {"AnimatedMeshProperties", 1, AnimatedMeshProperties, CloseAnimatedMeshProperties},
-        {"ScriptWindow", 1, [](CTalvex& app) { Command(app, cmd::kRunScript); }, CScenario::CloseScriptWindow},
-        InRacingGame("BuildingProperties"),
-    };
-    return kDialogs;
-}
 
 const DialogCase& Opener(const std::string& name)
 {

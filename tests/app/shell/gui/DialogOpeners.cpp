@@ -5,6 +5,21 @@
 #include "aircraft/FlightManagerDialog.h"
 #include "aircraft/MissilePhysicsDialog.h"
 #include "app/services/MessageService.h"
+#include "app/script/Scenario.h"
+#include "app/script/ScriptWindow.h"
+#include "app/shell/gui/BoxVehicle.h"
+#include "scene/animated/AnimatedMeshFolder.h"
+#include "scene/animated/GenericAnimatedMesh.h"
+#include "scene/animateddialogs/AnimatedMeshPropertiesDialog.h"
+#include "scene/animateddialogs/AnimatedMeshSelectionDialog.h"
+#include "scene/animateddialogs/NewAnimatedMeshDialog.h"
+#include "scene/meshdialogs/MeshPropertiesDialog.h"
+#include "scene/objects/GameObject.h"
+#include "terrain/QuadtreeDialog.h"
+#include "terrain/Terrain.h"
+#include "scene/meshes/MeshProperties.h"
+#include "scene/meshes/ModelsFolder.h"
+#include "vehicles/Vehicle.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/Talvex.h"
 #include "app/windows/ProgressDialog.h"
@@ -42,6 +57,10 @@
 #include "vehicles/RaceRosterDialog.h"
 #include "view/CaptureModule.h"
 #include "wheelchair/WheelchairPhysicsDialog.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QPushButton>
 
 #include <memory>
 #include <string>
@@ -241,6 +260,88 @@ void CloseRoutingDialogs()
     CloseConvoyDialogs();
 }
 
+// Its selection dialog's "New..." button opens it.
+void NewAnimatedMesh(CTalvex& app)
+{
+    Command(app, cmd::kCreateAnimatedMesh);
+    if (QWidget* selection = CAnimatedMeshSelectionDialog::GetWidget())
+        if (auto* button = selection->findChild<QPushButton*>(QString::number(CAnimatedMeshSelectionDialog::kNew)))
+            button->click();
+}
+
+// The script window's "Edit" on its first event.
+void EventTime(CTalvex& app)
+{
+    Command(app, cmd::kRunScript);
+    if (CScriptWindow* window = CScenario::GetScriptWindow()) {
+        window->FillList(CScenario::GetEvent(0)->nSerial);
+        window->EditSelectedEvent();
+    }
+}
+
+// The vehicle's files, while its dialogs are open.
+std::unique_ptr<scenetest::ModelsFolder> g_pModels;
+
+// "Driving Dynamics..." on the position page of a vehicle's properties.
+void DrivingDynamics(CTalvex& app)
+{
+    g_pModels = std::make_unique<scenetest::ModelsFolder>();
+    PressDrivingDynamics(CMeshPropertiesDialog::Open(app.GetHwnd(), shelltest::BoxVehicle()));
+}
+
+void CloseDrivingDynamics()
+{
+    CMeshPropertiesDialog::Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CMeshProperties::DeleteAll();
+    g_pModels.reset();
+}
+
+// A vehicle's properties, as a click on it opens them.
+void MeshProperties(CTalvex& app)
+{
+    g_pModels = std::make_unique<scenetest::ModelsFolder>();
+    CMeshPropertiesDialog::Open(app.GetHwnd(), shelltest::BoxVehicle());
+}
+
+// The records of a figure, while its dialog is open.
+std::unique_ptr<scenetest::AnimatedMeshFolder> g_pAnimatedMeshes;
+CGenericAnimatedMesh* g_pFigure = nullptr;
+
+// A placed figure's properties.
+void AnimatedMeshProperties(CTalvex&)
+{
+    g_pAnimatedMeshes = std::make_unique<scenetest::AnimatedMeshFolder>();
+    g_pAnimatedMeshes->WriteBarRecord("Bar");
+    const D3DXVECTOR3 at(300, 300, 0);
+    g_pFigure = CGenericAnimatedMesh::Create(&at, new CAnimatedMeshProperties("Bar"));
+    ShowAnimatedMeshPropertiesDialog(g_pFigure);
+}
+
+void CloseAnimatedMeshProperties()
+{
+    CAnimatedMeshPropertiesDialog::Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Unless the scene went with the program's exit.
+    for (CGameObject* object = CGameObject::GetFirst(); object; object = object->GetNext()) {
+        if (object == g_pFigure) {
+            delete g_pFigure;
+            break;
+        }
+    }
+    g_pFigure = nullptr;
+    g_pAnimatedMeshes.reset();
+}
+
+// Its command switches the view and the dialog together; the view is off
+// again for the next test.
+void QuadtreeViewOff()
+{
+    CQuadtreeDialog::Close();
+    if (CTerrain::IsQuadtreeEnabled())
+        CTerrain::ToggleQuadtree();
+}
+
 constexpr int kPlemwick = 0, kBrelmora = 1, kWheelchairMode = 4;
 
 } // namespace
@@ -249,7 +350,7 @@ const std::vector<DialogCase>& DialogsOfCommands()
 {
     static const std::vector<DialogCase> kDialogs = {
         {"ComJamming", kBrelmora, ByCommand<cmd::kComJamming>},
-        {"QuadtreeParameters", kBrelmora, ByCommand<cmd::kQuadtree>},
+        {"QuadtreeParameters", kBrelmora, ByCommand<cmd::kQuadtree>, QuadtreeViewOff},
         {"LightingManager", kBrelmora, ByCommand<cmd::kLightingControls>},
         {"AnalyzeMission", kBrelmora, ByCommand<cmd::kAnalyzeMission>},
         {"FlightResults", kBrelmora, ByCommand<cmd::kFlightResults>},
@@ -320,5 +421,33 @@ DialogCase InRacingGame(const char* name)
     found.mode = kPlemwick;
     return found;
 }
+
+// The windows the table of openers leaves out: the dialogs that open from
+// another dialog, the properties of a mesh or a figure, the script window
+// and the racing game's building properties.
+void PressDrivingDynamics(CMeshPropertiesDialog* pProperties)
+{
+    if (!pProperties)
+        return;
+    constexpr int kDrivingDynamicsButton = 1235;
+    if (auto* button = pProperties->GetPage(CMeshPropertiesDialog::kPagePosition)
+                           ->findChild<QAbstractButton*>(QString::number(kDrivingDynamicsButton)))
+        button->click();
+}
+
+const std::vector<DialogCase>& DialogsOfDialogs()
+{
+    static const std::vector<DialogCase> kDialogs = {
+        {"NewAnimatedMesh", 1, NewAnimatedMesh, CNewAnimatedMeshDialog::Close},
+        {"EventTime", 1, EventTime, CScenario::CloseScriptWindow},
+        {"DrivingDynamics", 0, DrivingDynamics, CloseDrivingDynamics},
+        {"MeshProperties", 1, MeshProperties, CloseDrivingDynamics},
+        {"AnimatedMeshProperties", 1, AnimatedMeshProperties, CloseAnimatedMeshProperties},
+        {"ScriptWindow", 1, [](CTalvex& app) { Command(app, cmd::kRunScript); }, CScenario::CloseScriptWindow},
+        InRacingGame("BuildingProperties"),
+    };
+    return kDialogs;
+}
+
 
 } // namespace dialogopening

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class CMeshPropertiesDialog;
 class CTalvex;
 
 namespace dialogopening {
@@ -23,6 +24,14 @@ struct DialogCase {
 // mission, which need them made first.
 const std::vector<DialogCase>& DialogsOfCommands();
 const std::vector<DialogCase>& DialogsOfSceneObjects();
+
+// The windows the two halves leave out: the dialogs that open from another
+// dialog, the properties of a mesh or a figure, the script window and the
+// racing game's building properties.
+const std::vector<DialogCase>& DialogsOfDialogs();
+
+// "Driving Dynamics..." on the Position page of a vehicle's properties.
+void PressDrivingDynamics(CMeshPropertiesDialog* pProperties);
 
 // The window of that name as the racing game opens it: one of the above, or
 // the building's properties that its Course Editor opens too.
