@@ -6,6 +6,7 @@
 #include "support/XConnection.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <thread>
 #include <vector>
@@ -190,6 +191,15 @@ std::vector<ToolWindow> ToolWindowsOf(const std::string& scenario)
         if (scenario == window.scenario)
             chosen.push_back(window);
     return chosen;
+}
+
+std::vector<ToolWindow> ToolWindowsOf(const std::string& scenario, ToolWindowPart part)
+{
+    const std::vector<ToolWindow> all = ToolWindowsOf(scenario);
+    const auto at = [&](int index) {
+        return all.begin() + std::ptrdiff_t(all.size() * std::size_t(index) / std::size_t(part.count));
+    };
+    return {at(part.index), at(part.index + 1)};
 }
 
 bool CanReopen(const ToolWindow& window) { return !window.plannersMode && (*window.keys || window.open); }

@@ -42,6 +42,13 @@ const std::vector<ToolWindow>& ToolWindows();
 
 // The ones opened in one scenario.
 std::vector<ToolWindow> ToolWindowsOf(const std::string& scenario);
+// One of `count` nearly equal runs of a scenario's windows, in their order:
+// a journey that goes round the operator's demo's many windows in one start
+// takes more than a third of its time on a loaded two-core machine.
+struct ToolWindowPart {
+    int index = 0, count = 1;
+};
+std::vector<ToolWindow> ToolWindowsOf(const std::string& scenario, ToolWindowPart part);
 
 // The properties of what stands at a terrain point (grid units) on the map
 // of the planner window titled so, as a user opens them there: the select

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -143,25 +142,10 @@ unsigned long CloseAndReopen(JourneyProgram& program, const ToolWindow& tool, un
     return window;
 }
 
-// The windows of a scenario, or of one part of its list: the operator's
-// demo has so many that going round all of them in one start took more
-// than a third of a journey's time on a loaded two-core machine.
-struct Part {
-    int index = 0, count = 1;
-};
-
-std::vector<ToolWindow> WindowsOfPart(const std::string& scenario, Part part)
-{
-    const std::vector<ToolWindow> all = testsupport::ToolWindowsOf(scenario);
-    const std::size_t begin = all.size() * std::size_t(part.index) / std::size_t(part.count);
-    const std::size_t end = all.size() * std::size_t(part.index + 1) / std::size_t(part.count);
-    return {all.begin() + std::ptrdiff_t(begin), all.begin() + std::ptrdiff_t(end)};
-}
-
-void GoRoundTheWindowsOf(const std::string& scenario, Part part = {})
+void GoRoundTheWindowsOf(const std::string& scenario, testsupport::ToolWindowPart part = {})
 {
     JourneyProgram program;
-    const std::vector<ToolWindow> tools = WindowsOfPart(scenario, part);
+    const std::vector<ToolWindow> tools = testsupport::ToolWindowsOf(scenario, part);
     for (const ToolWindow& tool : tools)
         if (tool.prepare)
             tool.prepare(program);

@@ -4,7 +4,8 @@
 // window draws no new frame meanwhile. Its close box closes it, unless
 // nothing in the program could open it again: then the window stays; the
 // quadtree's dialog closed so leaves its view on, for the next Q to end. One
-// start of the program per scenario, the windows gone round inside it.
+// start of the program per scenario (two for the operator's demo), the
+// windows gone round inside it.
 #include "support/ToolWindows.h"
 
 #include <gtest/gtest.h>
@@ -149,9 +150,10 @@ void ExpectTheCloseToBeTakenOrRefused(JourneyProgram& program, const ToolWindow&
         << "the window manager closed the " << tool.name << ", which nothing opens again";
 }
 
-void GoRoundTheWindowsOf(JourneyProgram& program, const std::string& scenario)
+void GoRoundTheWindowsOf(JourneyProgram& program, const std::string& scenario,
+                         testsupport::ToolWindowPart part = {})
 {
-    const std::vector<ToolWindow> tools = testsupport::ToolWindowsOf(scenario);
+    const std::vector<ToolWindow> tools = testsupport::ToolWindowsOf(scenario, part);
     for (const ToolWindow& tool : tools)
         if (tool.prepare)
             tool.prepare(program);
@@ -188,10 +190,18 @@ void ExpectQToEndTheQuadtreeViewItsDialogLeft(JourneyProgram& program)
     EXPECT_NE(0u, program.WaitForWindow(kQuadtreeTitle)) << "Q after the view's end did not start it again";
 }
 
-TEST(WindowManagerHoldJourney, everyWindowOfTheOperatorsDemoHoldsTheScriptWhileItsTitleBarIsHeld)
+// The operator's demo in two starts: its windows are many. The quadtree's
+// dialog is gone round in the second.
+TEST(WindowManagerHoldJourney, theOperatorsDemosFirstWindowsHoldTheScriptWhileTheirTitleBarIsHeld)
 {
     JourneyProgram program;
-    GoRoundTheWindowsOf(program, "demo.scn");
+    GoRoundTheWindowsOf(program, "demo.scn", {0, 2});
+}
+
+TEST(WindowManagerHoldJourney, theOperatorsDemosOtherWindowsHoldTheScriptWhileTheirTitleBarIsHeld)
+{
+    JourneyProgram program;
+    GoRoundTheWindowsOf(program, "demo.scn", {1, 2});
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ExpectQToEndTheQuadtreeViewItsDialogLeft(program);
 }
