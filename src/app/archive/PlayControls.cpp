@@ -8,7 +8,6 @@
 #include "app/windows/UserMovePause.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/FileDialog.h"
-#include "platform/win/FramePlace.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
@@ -137,12 +136,8 @@ public:
     // A move of ours, which is no user's drag.
     void PlaceAt(QPoint position)
     {
-        // Its move comes with the frame's place or, from a window system
-        // that reports the client area's, with that one.
-        const QMargins frame = platform::FrameAround(this);
         m_requested = position;
-        m_requestedClient = position + QPoint(frame.left(), frame.top());
-        platform::PlaceFrameTopLeft(this, position);
+        move(position);
     }
 
 protected:
@@ -154,8 +149,8 @@ protected:
     void moveEvent(QMoveEvent* event) override
     {
         QWidget::moveEvent(event);
-        const bool asked = event->pos() == m_requested || event->pos() == m_requestedClient;
-        m_requested = m_requestedClient = QPoint(-100000, -100000);
+        const bool asked = event->pos() == m_requested;
+        m_requested = QPoint(-100000, -100000);
         if (asked || !isVisible() || event->oldPos() == event->pos())
             return;
         // The simulation waits while the user moves the dialog.
@@ -166,7 +161,6 @@ private:
     QTimer m_timeText;
     CUserMovePause m_movePause;
     QPoint m_requested{-100000, -100000};
-    QPoint m_requestedClient{-100000, -100000};
 };
 
 QWidget* CPlayControls::s_pDialog = nullptr;
@@ -265,7 +259,7 @@ void CPlayControls::Place(QWidget* pMainWindow)
     if (!pMainWindow)
         return;
     static_cast<PlayControlsWidget*>(s_pDialog)
-        ->PlaceAt(readouts::InCornerClearOfMainView(platform::FrameRect(pMainWindow), platform::FrameSize(s_pDialog)));
+        ->PlaceAt(readouts::InCornerClearOfMainView(pMainWindow->frameGeometry(), s_pDialog->frameGeometry().size()));
 }
 
 void CPlayControls::Close()
