@@ -7,6 +7,7 @@
 #include "environment/LightingLightPage.h"
 #include "environment/LightingUniversalPage.h"
 #include "platform/win/DialogProc.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/Window.h"
 
 #include <QCloseEvent>
@@ -57,9 +58,6 @@ CLightingManager::CLightingManager(HWND hParent) : m_hParent(hParent)
     }
     layout->addWidget(area);
     QObject::connect(m_pTabs, &QTabBar::currentChanged, m_pDialog, [this](int tab) { OnTabChanged(tab); });
-    // At the top-left corner of the parent's client area.
-    if (parent)
-        m_pDialog->move(parent->mapToGlobal(QPoint(0, 0)));
 }
 
 CLightingManager::~CLightingManager()
@@ -130,6 +128,7 @@ int IsLightingManagerOpen() { return CLightingManager::Get() ? 1 : 0; }
 void OpenLightingManager(HWND hParent, CLight* pLight)
 {
     CLightingManager* manager = CLightingManager::s_pOpen;
+    const bool opened = !manager;
     if (!manager) {
         manager = CLightingManager::s_pOpen = new CLightingManager(hParent);
         manager->m_pLightPage->SetLight(pLight);
@@ -140,6 +139,11 @@ void OpenLightingManager(HWND hParent, CLight* pLight)
     manager->SelectTab(tab);
     manager->Show(tab);
     manager->m_pDialog->show();
+    // Its frame at the top-left corner of the parent's client area, placed
+    // once shown: the frame it is placed by is known from then on.
+    QWidget* parent = hParent ? platform::WidgetFromHandle(hParent) : nullptr;
+    if (opened && parent)
+        platform::PlaceFrameTopLeft(manager->m_pDialog, parent->mapToGlobal(QPoint(0, 0)));
 }
 
 void CloseLightingManager()

@@ -4,6 +4,7 @@
 #include "app/services/MessageService.h"
 #include "app/windows/ClearOfReadouts.h"
 #include "environment/ParticleSystem.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
@@ -396,7 +397,7 @@ void CParticleSystemDialog::PlaceAtMainWindowCorner()
         return;
     s_pDialog->adjustSize();
     const QRect client(pMain->mapToGlobal(QPoint(0, 0)), pMain->size());
-    s_pDialog->move(readouts::InCornerClearOfMainView(client, s_pDialog->frameGeometry().size()));
+    platform::PlaceFrameTopLeft(s_pDialog, readouts::InCornerClearOfMainView(client, platform::FrameSize(s_pDialog)));
 }
 
 void CParticleSystemDialog::Destroy()

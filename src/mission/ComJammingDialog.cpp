@@ -3,6 +3,7 @@
 #include "aircraft/DroneAircraft.h"
 #include "mission/PropertiesWindow.h"
 #include "mission/TrackbarScroll.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
@@ -68,9 +69,10 @@ void CComJammingDialog::Open(HWND hParent)
     s_pDialog->show();
     s_pDialog->adjustSize();
     if (parent) {
-        const QRect frame = parent->frameGeometry();
-        const QRect own = s_pDialog->frameGeometry();
-        s_pDialog->move(frame.right() + 1 - own.width(), frame.bottom() + 1 - own.height());
+        const QRect frame = platform::FrameRect(parent);
+        const QSize own = platform::FrameSize(s_pDialog);
+        platform::PlaceFrameTopLeft(s_pDialog,
+                                    QPoint(frame.right() + 1 - own.width(), frame.bottom() + 1 - own.height()));
     }
 }
 

@@ -39,8 +39,9 @@ void CConvoyDialogWindow::ShowOpened()
     QWidget* owner = platform::WidgetFromHandle(m_hOwner);
     if (m_placement == Placement::kCentred) {
         if (owner) {
-            const QRect area = owner->frameGeometry();
-            move(area.center().x() - frameGeometry().width() / 2, area.center().y() - frameGeometry().height() / 2);
+            const QRect area = platform::FrameRect(owner);
+            const QSize frame = platform::FrameSize(this);
+            platform::PlaceFrameTopLeft(this, area.center() - QPoint(frame.width() / 2, frame.height() / 2));
         }
     } else {
         if (!platform::IsPlaced(s_ptRemembered) && owner) {

@@ -1,5 +1,6 @@
 #include "terrain/QuadtreeDialog.h"
 
+#include "platform/win/FramePlace.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
@@ -56,9 +57,9 @@ void CQuadtreeDialog::Open(HWND hOwner)
     s_pDialog->show();
     // At the owner's bottom right corner.
     if (owner) {
-        const QRect frame = owner->frameGeometry();
-        const QPoint corner(frame.right() - s_pDialog->frameGeometry().width(),
-                            frame.bottom() - s_pDialog->frameGeometry().height());
+        const QRect frame = platform::FrameRect(owner);
+        const QSize own = platform::FrameSize(s_pDialog);
+        const QPoint corner(frame.right() - own.width(), frame.bottom() - own.height());
         static_cast<QuadtreeDialogWidget*>(s_pDialog)->m_pause.Place(corner);
     }
 }

@@ -1,5 +1,6 @@
 #include "terrain/TerrainManagerWindow.h"
 
+#include "platform/win/FramePlace.h"
 #include "platform/win/Window.h"
 #include "platform/win/Windows.h"
 #include "terrain/Terrain.h"
@@ -170,11 +171,10 @@ void CTerrainManagerWindow::Toggle(HWND hParent)
     const int side = parent ? std::max(parent->width() / 5, 1) : 200;
     window->resize(side, side);
     window->show();
-    // Its frame at the top right corner of the parent's client area (a
-    // move places a window's frame).
+    // Its frame at the top right corner of the parent's client area.
     if (parent) {
         const QPoint clientTopRight = parent->mapToGlobal(QPoint(parent->width(), 0));
-        window->m_pause.Place(QPoint(clientTopRight.x() - window->frameGeometry().width(), clientTopRight.y()));
+        window->m_pause.Place(QPoint(clientTopRight.x() - platform::FrameSize(window).width(), clientTopRight.y()));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "terrain/WindowDragPause.h"
 
+#include "platform/win/FramePlace.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -11,7 +13,7 @@ CWindowDragPause::CWindowDragPause(QWidget* pWindow) : QObject(pWindow), m_pWind
 void CWindowDragPause::Place(const QPoint& position)
 {
     m_bPlacing = true;
-    m_pWindow->move(position);
+    platform::PlaceFrameTopLeft(m_pWindow, position);
     m_bPlacing = false;
 }
 

@@ -27,7 +27,7 @@ void CToolWindow::ShowInParentCorner()
     // the window's own frame geometry is its client area, and a move puts
     // the client area where the frame's corner was meant to go.
     platform::PlaceFrameTopLeft(this,
-                                readouts::InCornerClearOfMainView(pParent->frameGeometry(), platform::FrameSize(this)));
+                                readouts::InCornerClearOfMainView(platform::FrameRect(pParent), platform::FrameSize(this)));
 }
 
 void CToolWindow::moveEvent(QMoveEvent* event)

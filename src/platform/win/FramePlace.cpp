@@ -76,6 +76,8 @@ QPoint FrameTopLeft(const QWidget* pWindow)
 
 QSize FrameSize(const QWidget* pWindow) { return pWindow->size().grownBy(FrameAround(pWindow)); }
 
+QRect FrameRect(const QWidget* pWindow) { return QRect(FrameTopLeft(pWindow), FrameSize(pWindow)); }
+
 void PlaceFrameTopLeft(QWidget* pWindow, QPoint frameTopLeft)
 {
     const QMargins frame = FrameAround(pWindow);

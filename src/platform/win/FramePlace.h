@@ -30,6 +30,11 @@ QPoint FrameTopLeft(const QWidget* pWindow);
 // The window's size with its frame.
 QSize FrameSize(const QWidget* pWindow);
 
+// The window's frame on the screen: the one it has once the window manager
+// has framed it, otherwise the one it promises, so that a window placed by
+// another one just shown goes by the frame the other will stand in.
+QRect FrameRect(const QWidget* pWindow);
+
 // Moves the window so that its frame's top-left corner stands at the point.
 void PlaceFrameTopLeft(QWidget* pWindow, QPoint frameTopLeft);
 

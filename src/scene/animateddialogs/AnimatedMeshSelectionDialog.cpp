@@ -5,6 +5,7 @@
 #include "app/services/MessageService.h"
 #include "app/services/Timer.h"
 #include "app/windows/MovePausingDialog.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/Window.h"
 #include "routing/Tiny.h"
 #include "scene/animated/AnimatedMeshProperties.h"
@@ -105,8 +106,7 @@ void CAnimatedMeshSelectionDialog::PlaceAtNotifyWindow()
     if (!notify)
         return;
     const QPoint corner = notify->mapToGlobal(notify->rect().topRight());
-    const QRect frame = s_pDialog->frameGeometry();
-    s_pDialog->move(s_pDialog->pos() + QPoint(corner.x() - frame.right(), corner.y() - frame.top()));
+    platform::PlaceFrameTopLeft(s_pDialog, QPoint(corner.x() + 1 - platform::FrameSize(s_pDialog).width(), corner.y()));
 }
 
 void CAnimatedMeshSelectionDialog::Close()

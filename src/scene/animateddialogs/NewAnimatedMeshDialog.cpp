@@ -3,6 +3,7 @@
 #include "app/services/Timer.h"
 #include "app/windows/MovePausingDialog.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "scene/animated/AnimatedMeshClasses.h"
@@ -107,8 +108,7 @@ void CNewAnimatedMeshDialog::Open(QWidget* pSelection)
     s_pDialog = new NewWidget(pSelection->parentWidget());
     pSelection->setEnabled(false);
     s_pDialog->show();
-    const QPoint corner = pSelection->frameGeometry().topLeft();
-    s_pDialog->move(s_pDialog->pos() + corner - s_pDialog->frameGeometry().topLeft());
+    platform::PlaceFrameTopLeft(s_pDialog, platform::FrameTopLeft(pSelection));
 }
 
 void CNewAnimatedMeshDialog::Destroy()

@@ -103,7 +103,7 @@ void CEllipsoidShaderDialog::Show(HWND hMainWindow)
     s_pDialog->show();
     if (mainWindow)
         s_pDialog->PlaceAt(
-            readouts::InCornerClearOfMainView(mainWindow->frameGeometry(), platform::FrameSize(s_pDialog)));
+            readouts::InCornerClearOfMainView(platform::FrameRect(mainWindow), platform::FrameSize(s_pDialog)));
 }
 
 HWND CEllipsoidShaderDialog::GetDialog()

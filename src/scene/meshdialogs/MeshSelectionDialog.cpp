@@ -7,6 +7,7 @@
 #include "app/services/Timer.h"
 #include "app/windows/MovePausingDialog.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "scene/meshes/MeshProperties.h"
@@ -133,7 +134,7 @@ void ShowMeshSelectionDialog(HWND hParent)
     s_pDialog->show();
     RECT client;
     if (platform::GetClientScreenRect(hParent, &client))
-        s_pDialog->move(client.right - s_pDialog->frameGeometry().width(), client.top);
+        platform::PlaceFrameTopLeft(s_pDialog, QPoint(client.right - platform::FrameSize(s_pDialog).width(), client.top));
 }
 
 void CloseMeshSelectionDialog()

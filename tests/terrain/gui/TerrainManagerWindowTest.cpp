@@ -6,6 +6,7 @@
 #include "app/services/Timer.h"
 #include "platform/win/OpeningWindows.h"
 #include "platform/win/Window.h"
+#include "support/OnScreen.h"
 #include "terrain/TerrainManagerWindow.h"
 
 #include <QApplication>
@@ -234,6 +235,7 @@ TEST_F(TerrainManagerWindowTest, theWindowOpensAtTheTopRightAFifthAsWide)
         QWidget main;
         main.resize(mainWidth, 600);
         main.show();
+        testsupport::WaitUntilOnScreen(&main);
         CTerrain::ToggleTerrainManager(platform::HandleFromWidget(&main));
         ASSERT_EQ(1, CTerrain::IsTerrainManagerOpen());
         QWidget* window = CTerrainManagerWindow::GetWidget();
@@ -241,6 +243,7 @@ TEST_F(TerrainManagerWindowTest, theWindowOpensAtTheTopRightAFifthAsWide)
         const int fifth = mainWidth / 5;
         EXPECT_EQ(QSize(std::max(fifth, platform::TitleFitWidth(window)), fifth), window->size());
         EXPECT_FALSE(window->windowIcon().isNull()) << "the game mode's icon";
+        testsupport::WaitUntilOnScreen(window, &main);
         EXPECT_EQ(main.mapToGlobal(QPoint(mainWidth, 0)).x(), window->frameGeometry().right() + 1);
         CTerrain::ToggleTerrainManager(platform::HandleFromWidget(&main));
         EXPECT_EQ(0, CTerrain::IsTerrainManagerOpen());

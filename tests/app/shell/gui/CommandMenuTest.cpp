@@ -23,6 +23,7 @@
 #include "scene/meshes/MeshProperties.h"
 #include "scene/meshes/ModelsFolder.h"
 #include "scene/text/Text.h"
+#include "support/OnScreen.h"
 #include "vehicles/NetworkRole.h"
 #include "vehicles/NetworkingDialog.h"
 #include "vehicles/PlayerVehicle.h"
@@ -244,8 +245,12 @@ TEST_F(CommandMenuTest, f6FitsTheWindowToFourByThreeAndAltEnterTogglesFullScreen
     HWND hWnd = app.GetHwnd();
     SetWindowPos(hWnd, HWND_TOP, 0, 0, 1000, 600, SWP_NOMOVE | SWP_NOZORDER);
     QApplication::processEvents();
+    // A window manager takes each size asked of a shown window a moment
+    // later; the fit reads the size the window has.
+    testsupport::WaitUntilOnScreen(platform::WidgetFromHandle(hWnd));
     Type(Qt::Key_F6);
     QApplication::processEvents();
+    testsupport::WaitUntilOnScreen(platform::WidgetFromHandle(hWnd));
     RECT client{};
     GetClientRect(hWnd, &client);
     EXPECT_EQ(799, client.right);

@@ -41,6 +41,7 @@
 #include "scene/meshes/ModelsFolder.h"
 #include "app/services/RegistrySettings.h"
 #include "semgen/SemWriter.h"
+#include "support/OnScreen.h"
 #include "support/TempFolder.h"
 #include "view/CaptureModule.h"
 #include "view/Camera.h"
@@ -252,6 +253,14 @@ protected:
         POINT centre{int(Width() / 2), int(Height() / 2)};
         ClientToScreen(m_app->GetHwnd(), &centre);
         SetCursorPos(centre.x, centre.y);
+    }
+
+    // The cursor's shape goes by the window really under the pointer: put
+    // over the view again where the window manager has put the window.
+    void PointerOverTheFramedView()
+    {
+        testsupport::WaitUntilOnScreen(platform::WidgetFromHandle(m_app->GetHwnd()));
+        PutCursorOverView();
     }
 
     UINT Width() const { return m_app->GetBackBufferDesc()->Width; }
@@ -1089,6 +1098,7 @@ TEST_F(MouseEditingTest, aDoubleClickOnAStreetAPhotoOrACameraDoesNothingNotEvenT
 TEST_F(MouseEditingTest, theCursorShowsWhatTheMouseDoes)
 {
     Make();
+    PointerOverTheFramedView();
     const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
     const POINT c = Centre();
     Send(WM_MOUSEMOVE, 0, c);
@@ -1118,6 +1128,7 @@ TEST_F(MouseEditingTest, theCursorShowsWhatTheMouseDoes)
 TEST_F(MouseEditingTest, theHandShowsWhileACameraWindowIsDraggedByItsEdge)
 {
     Make();
+    PointerOverTheFramedView();
     auto* window = new CCamera(CCamera::kKindWindow, kModeFlywheel);
     const FRECT& rc = *window->GetViewport();
     ASSERT_LT(rc.left, rc.right);

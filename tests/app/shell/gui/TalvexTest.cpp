@@ -25,6 +25,7 @@
 #include "scene/text/Text.h"
 #include "semgen/SemWriter.h"
 #include "support/LogLines.h"
+#include "support/OnScreen.h"
 #include "support/TempFolder.h"
 #include "view/CaptureModule.h"
 #include "view/Camera.h"
@@ -530,9 +531,13 @@ TEST_F(TalvexTest, theFourToThreeFitNarrowsOrLowersOnceAndLeavesAnExactAreaAlone
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         SetWindowPos(hWnd, HWND_TOP, 0, 0, c.width, c.height, SWP_NOMOVE | SWP_NOZORDER);
         QApplication::processEvents();
+        // A window manager takes each size asked of a shown window a moment
+        // later; the fit reads the size the window has.
+        testsupport::WaitUntilOnScreen(platform::WidgetFromHandle(hWnd));
         for (int use = 0; use < 2; ++use) {
             app.SnapToAspectRatio(CTalvex::kSnapAspect);
             QApplication::processEvents();
+            testsupport::WaitUntilOnScreen(platform::WidgetFromHandle(hWnd));
             RECT client{};
             GetClientRect(hWnd, &client);
             EXPECT_EQ(c.fitWidth, client.right);

@@ -143,6 +143,7 @@ TEST_F(AnimatedMeshDialogsTest, theTinyFilterListsOnlyWalkingCharactersAndCreate
     EXPECT_EQ("Animated mesh selection", dialog->windowTitle().toStdString());
     EXPECT_TRUE(In<QRadioButton>(dialog, CAnimatedMeshSelectionDialog::kAll)->isChecked());
     EXPECT_EQ(QStringList{"Bar"}, Listed());
+    testsupport::WaitUntilOnScreen(dialog);
     EXPECT_EQ(m_main->mapToGlobal(m_main->rect().topRight()), dialog->frameGeometry().topRight());
 
     In<QRadioButton>(dialog, CAnimatedMeshSelectionDialog::kTiny)->click();

@@ -4,6 +4,7 @@
 
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "support/OnScreen.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -43,6 +44,7 @@ TEST_F(MeshSelectionDialogTest, listsTheRecordsSortedAndSendsTheChosenOne)
     ShowMeshSelectionDialog(Main());
     EXPECT_EQ(dialog, Dialog()) << "one dialog";
     EXPECT_EQ("Mesh selection", dialog->windowTitle().toStdString());
+    testsupport::WaitUntilOnScreen(dialog, platform::WidgetFromHandle(Main()));
     RECT client;
     ASSERT_TRUE(platform::GetClientScreenRect(Main(), &client));
     EXPECT_EQ(client.right, dialog->frameGeometry().right() + 1);
