@@ -1,12 +1,13 @@
 #include "support/OnScreen.h"
 
-#include "support/XConnection.h"
-
 #include <QApplication>
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+
+// Xlib's macros (Status, Bool, None) break Qt's headers included after it.
+#include "support/XConnection.h"
 
 #include <chrono>
 #include <cstdlib>
