@@ -18,6 +18,7 @@
 
 #include "app/services/AppMessages.h"
 #include "app/services/EditOptionsDialog.h"
+#include "app/services/MessageService.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/gui/BoxVehicle.h"
 #include "app/shell/gui/DialogOpeners.h"
@@ -40,6 +41,7 @@
 #include "semgen/SemWriter.h"
 #include "support/DialogFit.h"
 #include "support/MapImage.h"
+#include "vehicles/Vehicle.h"
 
 #include <QApplication>
 #include <QDialog>
