@@ -8,6 +8,7 @@
 #include "app/windows/UserMovePause.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
@@ -133,11 +134,12 @@ public:
         else
             m_timeText.stop();
     }
-    // A move of ours, which is no user's drag.
-    void PlaceAt(QPoint position)
+    // A move of ours, which is no user's drag: nor is the window manager's
+    // framing after it, which leaves the frame where it was put.
+    void PlaceAt(QPoint frameTopLeft)
     {
-        m_requested = position;
-        move(position);
+        m_requested = frameTopLeft;
+        platform::PlaceFrameTopLeft(this, frameTopLeft);
     }
 
 protected:
@@ -149,10 +151,9 @@ protected:
     void moveEvent(QMoveEvent* event) override
     {
         QWidget::moveEvent(event);
-        const bool asked = event->pos() == m_requested;
-        m_requested = QPoint(-100000, -100000);
-        if (asked || !isVisible() || event->oldPos() == event->pos())
+        if (platform::FrameTopLeft(this) == m_requested || !isVisible() || event->oldPos() == event->pos())
             return;
+        m_requested = QPoint(-100000, -100000);
         // The simulation waits while the user moves the dialog.
         m_movePause.OnUserMove();
     }
@@ -177,10 +178,12 @@ HWND CPlayControls::Open(HWND hMainWindow)
     QWidget* mainWindow = platform::WidgetFromHandle(hMainWindow);
     Build(mainWindow);
     CMessageArchive::SetPlayState(CMessageArchive::kStateClosed);
-    // Shown first: the frame to place by is known only once it exists.
+    // Placed before it shows: a window manager places a window shown
+    // without a place of its own where it likes (over its owner's centre),
+    // and a move just after the showing may reach it too late.
     s_pDialog->adjustSize();
-    s_pDialog->show();
     Place(mainWindow);
+    s_pDialog->show();
     return GetDialog();
 }
 
@@ -259,7 +262,7 @@ void CPlayControls::Place(QWidget* pMainWindow)
     if (!pMainWindow)
         return;
     static_cast<PlayControlsWidget*>(s_pDialog)
-        ->PlaceAt(readouts::InCornerClearOfMainView(pMainWindow->frameGeometry(), s_pDialog->frameGeometry().size()));
+        ->PlaceAt(readouts::InCornerClearOfMainView(platform::FrameRect(pMainWindow), platform::FrameSize(s_pDialog)));
 }
 
 void CPlayControls::Close()

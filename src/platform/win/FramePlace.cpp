@@ -2,6 +2,7 @@
 
 #include "platform/win/FrameExtents.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -45,6 +46,20 @@ std::optional<QRect> WorkAreaAround(const QRect& frame)
     return screen->availableGeometry();
 }
 
+// Without a window manager to ask (the offscreen platform frames windows
+// too), the frame of a window of ours on the screen now: all get the same.
+std::optional<QMargins> FrameOfAShownWindow()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return std::nullopt;
+    for (const QWidget* shown : QApplication::topLevelWidgets()) {
+        const QWindow* window = shown->windowHandle();
+        if (IsFramed(shown) && shown->isVisible() && window && !window->frameMargins().isNull())
+            return window->frameMargins();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QMargins FrameAround(const QWidget* pWindow)
@@ -58,13 +73,17 @@ QMargins FrameAround(const QWidget* pWindow)
         return window->frameMargins();
     if (const std::optional<QMargins> promised = PromisedFrame())
         return *promised;
-    // No window manager to ask (the offscreen platform frames windows too):
-    // a window just closed no longer has its frame there, but the widget
-    // remembers the frame it stood in, the one its place is taken by.
+    // No window manager to ask: a window just closed no longer has its
+    // frame there, but the widget remembers the frame it stood in, the one
+    // its place is taken by; one never shown stands in the frame the others
+    // have.
     const QRect outer = pWindow->frameGeometry();
     const QRect inner = pWindow->geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                    outer.bottom() - inner.bottom());
+    const QMargins remembered(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                              outer.bottom() - inner.bottom());
+    if (!remembered.isNull())
+        return remembered;
+    return FrameOfAShownWindow().value_or(remembered);
 }
 
 QPoint FrameTopLeft(const QWidget* pWindow)
