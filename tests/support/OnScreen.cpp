@@ -77,4 +77,17 @@ void WaitUntilOnScreen(QWidget* pWidget, QWidget* pOther)
     }
 }
 
+bool HandleEventsUntil(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + kOnScreenDeadline;
+    for (;;) {
+        QApplication::processEvents();
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        QThread::msleep(5);
+    }
+}
+
 } // namespace testsupport

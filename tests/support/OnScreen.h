@@ -5,6 +5,8 @@
 // or count paints wait for it, so that they hold on a real display as well.
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace testsupport {
@@ -14,5 +16,9 @@ namespace testsupport {
 // title bar, or a deadline passes; the test's own checks then say what is
 // wrong.
 void WaitUntilOnScreen(QWidget* pWidget, QWidget* pOther = nullptr);
+
+// Handles events until the window manager has done what the check looks
+// for, or the same deadline passes; true when it has.
+bool HandleEventsUntil(const std::function<bool()>& done);
 
 } // namespace testsupport

@@ -3,11 +3,15 @@
 // pop-up menus from a script, and, for the gui and gl labels, has a Qt application
 // (offscreen for gui; for gl, on an X server of the program's own). The gui
 // tests run on another platform when BRELMORA_GUI_PLATFORM names it: "xcb"
-// on the display given shows what only the offscreen platform lets pass.
+// shows what only the offscreen platform lets pass, each program on a
+// desktop of its own (a server with openbox), since programs running side
+// by side on one display would move each other's pointer and take each
+// other's focus.
 #include "platform/win/Application.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/Menu.h"
 #include "platform/win/MessageBox.h"
+#include "support/JourneyDisplay.h"
 #include "support/KeptPictures.h"
 #include "support/TempFolder.h"
 #include "support/Xvfb.h"
@@ -74,6 +78,18 @@ void UseTemporaryRuntimeFolder()
     setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
 }
 
+// Never ended here: the desktop's guard ends it with the program, after
+// the application's last window is gone.
+void UseDesktopOfOurOwn()
+{
+    static auto* desktop = new testsupport::JourneyDisplay();
+    if (desktop->Name().empty()) {
+        std::fprintf(stderr, "No desktop of our own: %s\n", desktop->Failure().c_str());
+        std::exit(1);
+    }
+    setenv("DISPLAY", desktop->Name().c_str(), 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -92,7 +108,12 @@ int main(int argc, char** argv)
     const std::string label = BRELMORA_TEST_LABEL;
     if (label == "gui") {
         const char* pszPlatform = std::getenv("BRELMORA_GUI_PLATFORM");
-        platform::StartApplication(argc, argv, pszPlatform && *pszPlatform ? pszPlatform : "offscreen");
+        // A listing of the tests needs no desktop.
+        const bool listing = testing::GTEST_FLAG(list_tests);
+        const std::string platformName = pszPlatform && *pszPlatform && !listing ? pszPlatform : "offscreen";
+        if (platformName == "xcb")
+            UseDesktopOfOurOwn();
+        platform::StartApplication(argc, argv, platformName.c_str());
     }
     else if (label == "gl" && !testing::GTEST_FLAG(list_tests)) {
         testsupport::UseDisplayOfOurOwn();

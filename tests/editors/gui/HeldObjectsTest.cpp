@@ -205,11 +205,16 @@ protected:
             kept.push_back(segment.pStreet);
         return std::all_of(kept.begin(), kept.end(), IsStreet);
     }
-    // Clicks the crossings at the world points on the routing window's map.
+    // Clicks the crossings at the world points on the routing window's map,
+    // as painted at its size now: a click finds a crossing where it was last
+    // drawn, and a window manager may still be sizing the window.
     static void ClickCrossings(const std::vector<D3DXVECTOR2>& points)
     {
         CRoutingWindow* window = CRoutingWindow::Get();
-        window->ComputeView(window->GetMap()->width(), window->GetMap()->height());
+        const QSize size = window->GetMap()->size();
+        QImage picture(size, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        window->PaintMap(&painter, size.width(), size.height());
         for (const D3DXVECTOR2& p : points)
             window->OnClick(int((p.x - window->GetView().left) / window->GetScale()),
                             int((p.y - window->GetView().top) / window->GetScale()));

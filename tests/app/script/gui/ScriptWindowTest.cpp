@@ -22,6 +22,7 @@
 #include "support/FileBytes.h"
 #include "support/DemoCopy.h"
 #include "support/LogLines.h"
+#include "support/OnScreen.h"
 #include "terrain/Terrain.h"
 
 #include <QApplication>
@@ -447,6 +448,7 @@ TEST_F(ScriptWindowTest, expandedItStaysOnItsScreenAndCollapsedItShowsNoSliverOf
     // Collapsed at the screen's bottom, where it opens under a main window
     // that fills the screen.
     Window()->move(screen.left() + 10, screen.bottom() + 1 - Window()->frameGeometry().height());
+    testsupport::WaitUntilOnScreen(Window());
     for (QWidget* row : std::initializer_list<QWidget*>{Window()->GetEditButton(), Window()->GetDeleteButton(),
                                                         Window()->GetSaveButton(), Window()->GetList()})
         EXPECT_FALSE(row->isVisible()) << "collapsed";
@@ -456,7 +458,7 @@ TEST_F(ScriptWindowTest, expandedItStaysOnItsScreenAndCollapsedItShowsNoSliverOf
     EXPECT_EQ(Window()->size(), Window()->minimumSize()) << "collapsed";
     EXPECT_EQ(Window()->size(), Window()->maximumSize()) << "collapsed";
     Window()->GetExpandButton()->click();
-    QApplication::processEvents();
+    testsupport::WaitUntilOnScreen(Window());
     EXPECT_TRUE(screen.contains(Window()->frameGeometry())) << "expanded, every event stays in sight";
     EXPECT_TRUE(Window()->GetList()->isVisible());
     EXPECT_EQ(Window()->size(), Window()->minimumSize()) << "expanded";

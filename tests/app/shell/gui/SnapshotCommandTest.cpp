@@ -6,6 +6,7 @@
 #include "app/shell/CommandIds.h"
 #include "mission/PhotoOp.h"
 #include "platform/win/Window.h"
+#include "support/OnScreen.h"
 #include "view/Camera.h"
 
 #include <QApplication>
@@ -142,10 +143,12 @@ TEST_F(SnapshotCommandTest, ctrlQBringsBackABarTheUserMinimised)
     showFirstPhoto();
     QWidget* bar = platform::WidgetFromHandle(CSnapshot::GetPhotoDialog());
     ASSERT_NE(nullptr, bar);
-    // Minimised through the window manager, the main window staying up.
+    // Minimised through the window manager, the main window staying up:
+    // once the bar stands on the screen, or the manager's mapping of it
+    // would bring it back.
+    testsupport::WaitUntilOnScreen(bar);
     bar->showMinimized();
-    QApplication::processEvents();
-    ASSERT_TRUE(bar->isMinimized());
+    ASSERT_TRUE(testsupport::HandleEventsUntil([bar] { return bar->isMinimized(); }));
     showFirstPhoto();
     EXPECT_EQ(CCamera::kModePhotoView, camera->GetMode());
     ASSERT_EQ(bar, platform::WidgetFromHandle(CSnapshot::GetPhotoDialog()));
