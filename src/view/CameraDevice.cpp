@@ -112,8 +112,10 @@ void CCamera::ReadSensorSettings()
 {
     s_nGridComplexity = static_cast<int>(ReadRegistryDword(kRangeFinderSection, "Grid Complexity", 10));
     s_nSaturationSpecs = static_cast<int>(ReadRegistryDword(kRangeFinderSection, "Saturation Specs", 100));
-    s_nNightVisionStaticTransparency = ReadRegistryDword(kRangeFinderSection, "Night Vision Static Transparency", 64);
-    s_nInfraredStaticTransparency = ReadRegistryDword(kRangeFinderSection, "Infrared Static Transparency", 64);
+    // An alpha byte: a larger number would be cut to its low byte unsaid.
+    s_nNightVisionStaticTransparency =
+        ReadRegistryChoice(kRangeFinderSection, "Night Vision Static Transparency", 64, 0, 255);
+    s_nInfraredStaticTransparency = ReadRegistryChoice(kRangeFinderSection, "Infrared Static Transparency", 64, 0, 255);
     s_fRefreshRate = ReadRegistryFloat(kRangeFinderSection, "Refresh Rate", 0.04f);
     s_nFlirTargetSizeX =
         static_cast<int>(ReadRegistryDword(kRangeFinderSection, "Night Vision FLIR target size X", 640));
@@ -206,8 +208,8 @@ void CCamera::RebuildStaticEffectMesh()
         pWhite = nullptr;
         MessageBox(nullptr, "Failed to lock vertex buffer for static screen", kStaticEffectRebuildCaption, MB_OK);
     }
-    const D3DCOLOR green = (s_nNightVisionStaticTransparency & 0xFF) << 24 | 0x00FF00;
-    const D3DCOLOR white = (s_nInfraredStaticTransparency & 0xFF) << 24 | 0xFFFFFF;
+    const D3DCOLOR green = s_nNightVisionStaticTransparency << 24 | 0x00FF00;
+    const D3DCOLOR white = s_nInfraredStaticTransparency << 24 | 0xFFFFFF;
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
             // Both grids show the same window of the speckle in a cell; a

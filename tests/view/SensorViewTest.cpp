@@ -2,6 +2,7 @@
 #include "platform/NullDevice.h"
 #include "platform/math/Random.h"
 #include "platform/win/MessageBox.h"
+#include "support/LogLines.h"
 #include "view/Camera.h"
 #include "view/Romad.h"
 
@@ -326,6 +327,26 @@ TEST_F(SensorViewTest, theNoiseRenewsOnlyWhenSimulationTimeMovesOnByMoreThanTheR
                  {0.1f, true}};
     for (const auto& step : steps)
         EXPECT_EQ(step.renews, renewed(step.time)) << "at " << step.time << " s";
+}
+
+// The static's transparency is an alpha byte: a number past it is said and
+// the default taken, where it used to be cut to its low byte unsaid.
+TEST_F(SensorViewTest, aStaticTransparencyPastAByteIsSaidAndTheDefaultTaken)
+{
+    for (const char* name : {"Night Vision Static Transparency", "Infrared Static Transparency"}) {
+        for (const DWORD stored : {DWORD(255), DWORD(300)}) {
+            SCOPED_TRACE(std::string(name) + " = " + std::to_string(stored));
+            WriteRegistryDword("RangeFinder", name, stored);
+            testsupport::StartEmptyLog();
+            new CCamera; // reads the settings
+            int said = 0;
+            for (const std::string& line : testsupport::LogLines())
+                said += line.find(name) != std::string::npos && line.find("lies outside 0..255") != std::string::npos;
+            EXPECT_EQ(stored > 255 ? 1 : 0, said);
+            CGameObject::DeleteAll();
+        }
+        WriteRegistryDword("RangeFinder", name, 64);
+    }
 }
 
 TEST_F(SensorViewTest, unusableSensorSettingsFailWithTheirMessage)
