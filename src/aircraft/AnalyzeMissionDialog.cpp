@@ -66,7 +66,8 @@ void CAnalyzeMissionDialog::Open()
     QObject::connect(cancel, &QPushButton::clicked, s_pDialog, [] { Cancel(); });
     s_pDialog->adjustSize();
     if (parent)
-        platform::PlaceFrameTopLeft(s_pDialog, parent->mapToGlobal(parent->rect().center()) - s_pDialog->rect().center());
+        platform::PlaceFrameTopLeft(s_pDialog,
+                                    parent->mapToGlobal(parent->rect().center()) - s_pDialog->rect().center());
     s_pDialog->show();
 }
 

@@ -180,7 +180,8 @@ void CreateAutonomyWizard(HWND hParent)
     s_pWizard->adjustSize();
     if (pParent) {
         const QRect frame = s_pWizard->frameGeometry();
-        platform::PlaceFrameTopLeft(s_pWizard, pParent->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+        platform::PlaceFrameTopLeft(s_pWizard,
+                                    pParent->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
     }
     s_pWizard->Update();
     s_pWizard->show();

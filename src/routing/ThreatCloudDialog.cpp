@@ -70,7 +70,8 @@ void CThreatCloudDialog::Open(CStreet* pStreet, int nIndex)
     QObject::connect(cancel, &QPushButton::clicked, s_pDialog, [] { Close(); });
     s_pDialog->adjustSize();
     const QPoint pointer = QCursor::pos();
-    platform::PlaceFrameTopLeft(s_pDialog, QPoint(pointer.x() - s_pDialog->width() / 2, pointer.y() - s_pDialog->height() / 2));
+    platform::PlaceFrameTopLeft(s_pDialog,
+                                QPoint(pointer.x() - s_pDialog->width() / 2, pointer.y() - s_pDialog->height() / 2));
     s_pDialog->show();
 }
 

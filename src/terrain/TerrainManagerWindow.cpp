@@ -176,8 +176,8 @@ void CTerrainManagerWindow::Toggle(HWND hParent)
     // before it shows.
     if (parent) {
         const QPoint clientTopRight = parent->mapToGlobal(QPoint(parent->width(), 0));
-        platform::PlaceFrameTopLeft(window,
-                                    QPoint(clientTopRight.x() - platform::FrameSize(window).width(), clientTopRight.y()));
+        const int width = platform::FrameSize(window).width();
+        platform::PlaceFrameTopLeft(window, QPoint(clientTopRight.x() - width, clientTopRight.y()));
     }
     window->show();
 }

@@ -83,7 +83,8 @@ void CProgressDialog::PlaceBelow(HWND hWnd)
     RECT window{};
     if (!m_pDialog || !GetWindowRect(hWnd, &window))
         return;
-    platform::PlaceFrameTopLeft(m_pDialog, QPoint((window.left + window.right - m_pDialog->width()) / 2, window.bottom));
+    platform::PlaceFrameTopLeft(m_pDialog,
+                                QPoint((window.left + window.right - m_pDialog->width()) / 2, window.bottom));
     m_pDialog->show();
     QCoreApplication::processEvents();
 }

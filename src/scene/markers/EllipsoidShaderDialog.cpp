@@ -92,8 +92,8 @@ void CEllipsoidShaderDialog::Show(HWND hMainWindow)
     // Placed before it shows: a window manager places a window shown
     // without a place of its own itself.
     if (mainWindow)
-        platform::PlaceFrameTopLeft(
-            s_pDialog, readouts::InCornerClearOfMainView(platform::FrameRect(mainWindow), platform::FrameSize(s_pDialog)));
+        platform::PlaceFrameTopLeft(s_pDialog, readouts::InCornerClearOfMainView(platform::FrameRect(mainWindow),
+                                                                             platform::FrameSize(s_pDialog)));
     s_pDialog->show();
 }
 

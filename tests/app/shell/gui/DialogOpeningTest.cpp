@@ -440,7 +440,8 @@ std::vector<DialogCase> DialogsOfDialogsAndEditors()
 {
     std::vector<DialogCase> rows = DialogsOfDialogs();
     rows.push_back({"CourseEditor", 0, CourseEditor});
-    rows.push_back({"AircraftInformation", 1, [](CTalvex&) { CDroneAircraft::OpenAircraftDialog(new CDroneAircraft(3)); },
+    rows.push_back({"AircraftInformation", 1,
+                    [](CTalvex&) { CDroneAircraft::OpenAircraftDialog(new CDroneAircraft(3)); },
                     [] { CDroneAircraft::CloseAircraftDialog(); }});
     return rows;
 }
