@@ -74,6 +74,9 @@ struct Opening {
 
 Opening Judge(QWidget* pWindow)
 {
+    // Framed first: a window manager's answer to the showing, handled while
+    // the window is squeezed to its smallest size, would size it anew.
+    testsupport::WaitUntilOnScreen(pWindow);
     return {pWindow->windowTitle().toStdString(), pWindow->size(), testsupport::WholeWindowFaults(pWindow)};
 }
 
