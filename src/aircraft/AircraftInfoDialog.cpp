@@ -5,6 +5,7 @@
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/TurbulencePage.h"
 #include "app/windows/UserMovePause.h"
+#include "platform/win/OpeningWindows.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
@@ -64,16 +65,17 @@ CAircraftPage* CAircraftInfoDialog::Create(CDroneAircraft* pAircraft)
     s_pTabs->addTab(s_pTurbulencePage, "Turbulence");
     s_pTabs->setCurrentIndex(0);
     layout->addWidget(s_pTabs);
-    // Shown first: the frame, and with it the size to place by, is known
-    // only once the window exists.
-    s_pFrame->show();
+    // Placed before it shows, by the frame it will stand in: a window
+    // manager places a window shown without a place of its own itself.
     Place(parent);
+    s_pFrame->show();
     return s_pPage;
 }
 
 void CAircraftInfoDialog::Place(QWidget* pParent)
 {
     s_pFrame->adjustSize();
+    platform::FitForOpening(s_pFrame);
     if (s_ptLast.x == INT_MAX && pParent)
         s_ptLast = BottomRightPlacement(pParent, s_pFrame);
     if (s_ptLast.x != INT_MAX)

@@ -1,6 +1,7 @@
 #include "aircraft/AnalyzeMissionDialog.h"
 
 #include "aircraft/Flight.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
 
@@ -65,7 +66,8 @@ void CAnalyzeMissionDialog::Open()
     QObject::connect(cancel, &QPushButton::clicked, s_pDialog, [] { Cancel(); });
     s_pDialog->adjustSize();
     if (parent)
-        s_pDialog->move(parent->mapToGlobal(parent->rect().center()) - s_pDialog->rect().center());
+        platform::PlaceFrameTopLeft(s_pDialog,
+                                    parent->mapToGlobal(parent->rect().center()) - s_pDialog->rect().center());
     s_pDialog->show();
 }
 

@@ -3,6 +3,7 @@
 #include "aircraft/AutonomyProfile.h"
 #include "aircraft/AutonomyWizard.h"
 #include "mission/TrackbarScroll.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/TrackbarPosition.h"
 
@@ -209,7 +210,7 @@ void OpenAutonomyOptionsDialog(int nTask, QWidget* pOptionsButton)
     if (pOptionsButton) {
         // Centred under the button, 2 pixels below it.
         const QPoint below = pOptionsButton->mapToGlobal(QPoint(pOptionsButton->width() / 2, pOptionsButton->height() + 2));
-        pDialog->move(below.x() - pDialog->frameGeometry().width() / 2, below.y());
+        platform::PlaceFrameTopLeft(pDialog, QPoint(below.x() - pDialog->frameGeometry().width() / 2, below.y()));
     }
     pDialog->show();
 }

@@ -8,6 +8,7 @@
 #include "aircraft/AutonomyProfile.h"
 #include "aircraft/AutonomySummaryPage.h"
 #include "aircraft/EventOptionsDialog.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/Window.h"
 
 #include <QComboBox>
@@ -179,7 +180,8 @@ void CreateAutonomyWizard(HWND hParent)
     s_pWizard->adjustSize();
     if (pParent) {
         const QRect frame = s_pWizard->frameGeometry();
-        s_pWizard->move(pParent->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+        platform::PlaceFrameTopLeft(s_pWizard,
+                                    pParent->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
     }
     s_pWizard->Update();
     s_pWizard->show();

@@ -6,6 +6,7 @@
 #include "app/services/Timer.h"
 #include "app/windows/SingleDialogWindow.h"
 #include "mission/Mission.h"
+#include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
@@ -120,7 +121,7 @@ void CCASLaunchDialog::Open(HWND hParent)
     s_pDialog->adjustSize();
     if (pParent) {
         const POINT at = BottomRightPlacement(pParent, s_pDialog);
-        s_pDialog->move(at.x, at.y);
+        platform::MoveToPlace(s_pDialog, at);
     }
     s_pDialog->show();
 }

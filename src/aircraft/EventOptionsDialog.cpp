@@ -5,6 +5,7 @@
 #include "aircraft/AutonomyProfile.h"
 #include "aircraft/AutonomyWizard.h"
 #include "app/controls/StepOnlySpinBox.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/Window.h"
 
 #include <QCheckBox>
@@ -163,7 +164,7 @@ void OpenEventOptionsDialog(AUTONOMYEVENT* pEvent, CAdaptiveGraph* pGraph)
     if (pGraph) {
         // Centred on the event's label, its top 15 pixels below it.
         const QPoint anchor = pGraph->mapToGlobal(QPoint(pEvent->ptAnchor.x, pEvent->ptAnchor.y + 15));
-        pDialog->move(anchor.x() - pDialog->frameGeometry().width() / 2, anchor.y());
+        platform::PlaceFrameTopLeft(pDialog, QPoint(anchor.x() - pDialog->frameGeometry().width() / 2, anchor.y()));
     }
     pDialog->show();
 }

@@ -5,6 +5,7 @@
 #include "aircraft/FlightsPage.h"
 #include "aircraft/LaunchPage.h"
 #include "mission/Mission.h"
+#include "platform/win/OpeningWindows.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
@@ -44,10 +45,10 @@ void CFlightManagerDialog::Open(CWaypoint* pStart)
         s_pLaunchPage = nullptr;
         s_pFlightsPage = nullptr;
     });
-    // Shown first: the frame, and with it the size to place by, is known
-    // only once the window exists.
-    s_pDialog->show();
+    // Placed before it shows, by the frame it will stand in: a window
+    // manager places a window shown without a place of its own itself.
     Place(parent);
+    s_pDialog->show();
     s_pLaunchPage->GetLaunchButton()->setFocus();
 }
 
@@ -62,6 +63,7 @@ void CFlightManagerDialog::OnTabChanged(int nTab)
 void CFlightManagerDialog::Place(QWidget* pParent)
 {
     s_pDialog->adjustSize();
+    platform::FitForOpening(s_pDialog);
     if (!platform::IsPlaced(s_ptLast) && pParent) {
         s_ptLast = BottomRightPlacement(pParent, s_pDialog);
     }

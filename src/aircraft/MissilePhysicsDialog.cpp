@@ -4,6 +4,7 @@
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/windows/SingleDialogWindow.h"
+#include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
@@ -98,7 +99,7 @@ void CMissilePhysicsDialog::Open()
     s_pDialog->adjustSize();
     if (pMain) {
         const POINT at = BottomRightPlacement(pMain, s_pDialog);
-        s_pDialog->move(at.x, at.y);
+        platform::MoveToPlace(s_pDialog, at);
     }
     s_pDialog->show();
 }

@@ -160,8 +160,8 @@ void CBuildingPropertiesDialog::Build(QWidget* pParent)
     ShowPageOfTab(0);
     ShowTriangleCount(s_pBuilding);
     ApplyEnablingRules();
-    s_pDialog->show();
     static_cast<platform::PlaceKeepingWindow*>(s_pDialog)->MoveToPlace(pParent, readouts::ClearOfMainView);
+    s_pDialog->show();
 }
 
 void CBuildingPropertiesDialog::ShowPageOfTab(int nTab)

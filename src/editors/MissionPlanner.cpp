@@ -90,8 +90,8 @@ int IconForGameMode(int nMode)
 }
 
 // Beside the main window where the screen has room, else over the view clear
-// of its read-outs; measured once shown: only then does
-// the window have its final size (its toolbar's rows) and frame.
+// of its read-outs; placed before it shows, by the frame it will stand in: a
+// window manager places a window shown without a place of its own itself.
 void PlaceBesideOwner(QWidget* pWindow, const QWidget* pOwner)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -173,10 +173,8 @@ CMissionPlanner::CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool b
         // above it from then on whatever the timing; the scene's start shows
         // it once the main window is shown (Show).
         const QWidget* owner = platform::WidgetFromHandle(m_hOwner);
-        if (!owner || owner->isVisible()) {
+        if (!owner || owner->isVisible())
             m_pWindow->show();
-            PlaceBesideOwner(m_pWindow, owner);
-        }
     }
     UpdateTitle();
 }
@@ -312,11 +310,12 @@ void CMissionPlanner::Show(bool bShow)
 {
     if (!s_pPlanner)
         return;
-    s_pPlanner->m_pWindow->setVisible(bShow);
-    if (bShow) {
+    // Placed again before it shows: the main window may have moved since.
+    if (bShow)
         PlaceBesideOwner(s_pPlanner->m_pWindow, platform::WidgetFromHandle(s_pPlanner->m_hOwner));
+    s_pPlanner->m_pWindow->setVisible(bShow);
+    if (bShow)
         s_pPlanner->m_pWindow->raise();
-    }
 }
 
 void CMissionPlanner::Refresh()

@@ -10,6 +10,7 @@
 #include "editors/TerrainEditor.h"
 #include "platform/fs/Path.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
@@ -115,7 +116,7 @@ CProfileCurveDialog::CProfileCurveDialog(HWND hOwner) : m_hWndOwner(hOwner)
     m_pDialog->adjustSize();
     if (owner) {
         const QPoint top = owner->mapToGlobal(QPoint(0, 0));
-        m_pDialog->move(top.x() + (owner->width() - m_pDialog->width()) / 2, top.y());
+        platform::PlaceFrameTopLeft(m_pDialog, QPoint(top.x() + (owner->width() - m_pDialog->width()) / 2, top.y()));
     }
     m_pDialog->show();
 }

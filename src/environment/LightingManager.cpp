@@ -138,12 +138,13 @@ void OpenLightingManager(HWND hParent, CLight* pLight)
     const int tab = pLight ? CLightingManager::kTabLight : CLightingManager::kTabUniversal;
     manager->SelectTab(tab);
     manager->Show(tab);
-    manager->m_pDialog->show();
     // Its frame at the top-left corner of the parent's client area, placed
-    // once shown: the frame it is placed by is known from then on.
+    // before it shows: a window manager places a window shown without a
+    // place of its own itself.
     QWidget* parent = hParent ? platform::WidgetFromHandle(hParent) : nullptr;
     if (opened && parent)
         platform::PlaceFrameTopLeft(manager->m_pDialog, parent->mapToGlobal(QPoint(0, 0)));
+    manager->m_pDialog->show();
 }
 
 void CloseLightingManager()

@@ -5,6 +5,7 @@
 #include "app/windows/ClearOfReadouts.h"
 #include "environment/ParticleSystem.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/OpeningWindows.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
@@ -216,8 +217,8 @@ void CParticleSystemDialog::Open()
     QObject::connect(Find<QPushButton>(1561), &QPushButton::clicked,
                      [] { CParticleSystem::CreateFromFile(nullptr, nullptr); });
     ConnectTrackbars();
-    pDialog->show();
     PlaceAtMainWindowCorner();
+    pDialog->show();
 }
 
 QWidget* CParticleSystemDialog::BuildMovementPage(QWidget* pParent)
@@ -396,6 +397,7 @@ void CParticleSystemDialog::PlaceAtMainWindowCorner()
     if (!pMain)
         return;
     s_pDialog->adjustSize();
+    platform::FitForOpening(s_pDialog);
     const QRect client(pMain->mapToGlobal(QPoint(0, 0)), pMain->size());
     platform::PlaceFrameTopLeft(s_pDialog, readouts::InCornerClearOfMainView(client, platform::FrameSize(s_pDialog)));
 }

@@ -137,8 +137,8 @@ void CTreeDialog::Build(QWidget* pParent)
     });
     UpdateCounts();
     UpdateValues();
-    s_pDialog->show();
     Place(pParent);
+    s_pDialog->show();
 }
 
 void CTreeDialog::OnSpin(int nRow, int nStep)

@@ -4,6 +4,7 @@
 #include "mission/PropertiesWindow.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/OpeningWindows.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
@@ -66,14 +67,15 @@ void CComJammingDialog::Open(HWND hParent)
         s_pSlider = nullptr;
         s_pText = nullptr;
     });
-    s_pDialog->show();
     s_pDialog->adjustSize();
+    platform::FitForOpening(s_pDialog);
     if (parent) {
         const QRect frame = platform::FrameRect(parent);
         const QSize own = platform::FrameSize(s_pDialog);
         platform::PlaceFrameTopLeft(s_pDialog,
                                     QPoint(frame.right() + 1 - own.width(), frame.bottom() + 1 - own.height()));
     }
+    s_pDialog->show();
 }
 
 void CComJammingDialog::Close() { delete s_pDialog; }

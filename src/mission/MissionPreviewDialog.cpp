@@ -90,8 +90,8 @@ void CMissionPreviewDialog::Open(CMission* pMission, HWND hParent)
         s_pAngle = nullptr;
         s_pMission = nullptr;
     });
-    s_pDialog->show();
     Place(parent);
+    s_pDialog->show();
 }
 
 void CMissionPreviewDialog::OnScroll(bool bSpeed, int nCode, int nPosition)

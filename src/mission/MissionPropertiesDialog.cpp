@@ -77,8 +77,8 @@ void CMissionPropertiesDialog::Open(CWaypoint* pWaypoint, HWND hParent)
     QObject::connect(s_pTabs, &QTabBar::currentChanged, s_pDialog, [](int tab) { ShowPageOfTab(tab); });
     QObject::connect(s_pDialog, &QObject::destroyed, [] { Forget(); });
     ShowPageOfTab(kTabWaypoint);
-    s_pDialog->show();
     Place(parent);
+    s_pDialog->show();
 }
 
 void CMissionPropertiesDialog::ShowPageOfTab(int nTab)

@@ -93,8 +93,8 @@ void CPhotoOpDialog::Show(CPhotoOp* pPhotoOp)
     ConnectControls();
     if (!(pPhotoOp->GetFlags() & CPhotoOp::kUnlimitedDistance))
         pPhotoOp->UpdateFootprint();
-    s_pDialog->show();
     propertieswindow::PlaceInCorner(s_pDialog, platform::WidgetFromHandle(CGameObject::GetMainWindow()));
+    s_pDialog->show();
 }
 
 void CPhotoOpDialog::Build(CPhotoOp* pPhotoOp)

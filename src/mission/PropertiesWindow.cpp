@@ -8,8 +8,6 @@
 #include <QCheckBox>
 #include <QWidget>
 
-#include <algorithm>
-
 namespace propertieswindow {
 
 bool CanShow() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
@@ -26,11 +24,10 @@ QWidget* Create(QWidget* pOwner, const char* pszTitle, const char* pszId)
 void PlaceInCorner(QWidget* pDialog, const QWidget* pOwner)
 {
     pDialog->adjustSize();
-    pDialog->resize(std::max(pDialog->width(), platform::TitleFitWidth(pDialog)), pDialog->height());
+    platform::FitForOpening(pDialog);
     if (!pOwner)
         return;
-    // By the frame the window manager puts round the shown dialog, which
-    // a move would take for the client area until the manager has framed it.
+    // By the frame the window manager will put round the dialog.
     platform::MoveToPlace(pDialog, BottomRightPlacement(pOwner, pDialog));
 }
 

@@ -15,9 +15,10 @@ bool CanShow();
 
 QWidget* Create(QWidget* pOwner, const char* pszTitle, const char* pszId);
 
-// Sizes the shown dialog to its contents, at least wide enough for the
-// window manager to show its whole title, and puts its frame's bottom-right
-// corner on that of the owner's client area; without an owner it stays put.
+// Sizes the dialog to its contents, at least wide enough for the window
+// manager to show its whole title, and puts its frame's bottom-right corner
+// on that of the owner's client area; without an owner it stays put. Called
+// before the dialog shows, so that the window manager keeps the place.
 void PlaceInCorner(QWidget* pDialog, const QWidget* pOwner);
 
 QCheckBox* CheckBox(const char* pszText, const char* pszId, QWidget* pParent);

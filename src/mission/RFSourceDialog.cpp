@@ -69,8 +69,8 @@ void CRFSourceDialog::Show(CRFSource* pSource)
     Close();
     Build(pSource);
     Refresh();
-    s_pDialog->show();
     propertieswindow::PlaceInCorner(s_pDialog, platform::WidgetFromHandle(CGameObject::GetMainWindow()));
+    s_pDialog->show();
 }
 
 void CRFSourceDialog::Build(CRFSource* pSource)

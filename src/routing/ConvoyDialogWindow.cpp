@@ -3,6 +3,7 @@
 #include "platform/win/DialogKeys.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/OpeningWindows.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
 
@@ -34,8 +35,9 @@ void CConvoyDialogWindow::ForgetPosition() { s_ptRemembered = platform::kNotPlac
 void CConvoyDialogWindow::ShowOpened()
 {
     adjustSize();
-    // Shown first: the frame to place by is known only once it exists.
-    show();
+    platform::FitForOpening(this);
+    // Placed before it shows, by the frame it will stand in: a window
+    // manager places a window shown without a place of its own itself.
     QWidget* owner = platform::WidgetFromHandle(m_hOwner);
     if (m_placement == Placement::kCentred) {
         if (owner) {
@@ -52,6 +54,7 @@ void CConvoyDialogWindow::ShowOpened()
         if (platform::IsPlaced(s_ptRemembered))
             platform::MoveToPlace(this, s_ptRemembered);
     }
+    show();
     if (owner) {
         owner->setEnabled(false);
         // A disabled owner disables its child windows too; this one stays

@@ -50,8 +50,8 @@ void CRoadsideBombDialog::Show(HWND hOwner, CRoadsideBomb* pBomb)
     Close();
     Build(hOwner, pBomb);
     ConnectControls();
-    s_pDialog->show();
     propertieswindow::PlaceInCorner(s_pDialog, platform::WidgetFromHandle(hOwner));
+    s_pDialog->show();
 }
 
 void CRoadsideBombDialog::Build(HWND hOwner, CRoadsideBomb* pBomb)

@@ -333,7 +333,7 @@ void CRoutingWindow::Place()
         // Centred on the view, in the racing game moved left of its standings.
         const QRect area(owner->mapToGlobal(QPoint(0, 0)), owner->size());
         const QPoint centred(area.center().x() - openingWidth / 2, area.center().y() - kDefaultHeight / 2);
-        m_pFrame->move(readouts::ClearOfMainView(centred, platform::FrameSize(m_pFrame)));
+        platform::PlaceFrameTopLeft(m_pFrame, readouts::ClearOfMainView(centred, platform::FrameSize(m_pFrame)));
     }
 }
 

@@ -93,8 +93,8 @@ void CStreetPropertiesDialog::Open(CStreet* pStreet)
         if (s_pDialog == dialog)
             Forget();
     });
-    s_pDialog->show();
     window->MoveToPlace(parent, readouts::ClearOfMainView);
+    s_pDialog->show();
 }
 
 void CStreetPropertiesDialog::Build(QWidget*)

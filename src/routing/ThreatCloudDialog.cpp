@@ -2,6 +2,7 @@
 
 #include "app/script/Scenario.h"
 #include "app/windows/SingleDialogWindow.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/Window.h"
 #include "routing/DijkstraNetwork.h"
 #include "routing/Street.h"
@@ -69,7 +70,8 @@ void CThreatCloudDialog::Open(CStreet* pStreet, int nIndex)
     QObject::connect(cancel, &QPushButton::clicked, s_pDialog, [] { Close(); });
     s_pDialog->adjustSize();
     const QPoint pointer = QCursor::pos();
-    s_pDialog->move(pointer.x() - s_pDialog->width() / 2, pointer.y() - s_pDialog->height() / 2);
+    platform::PlaceFrameTopLeft(s_pDialog,
+                                QPoint(pointer.x() - s_pDialog->width() / 2, pointer.y() - s_pDialog->height() / 2));
     s_pDialog->show();
 }
 

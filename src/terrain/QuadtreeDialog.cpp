@@ -1,6 +1,7 @@
 #include "terrain/QuadtreeDialog.h"
 
 #include "platform/win/FramePlace.h"
+#include "platform/win/OpeningWindows.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
@@ -54,14 +55,15 @@ void CQuadtreeDialog::Open(HWND hOwner)
     ShowLabels();
     RefreshStatistics();
     s_pDialog->adjustSize();
-    s_pDialog->show();
-    // At the owner's bottom right corner.
+    platform::FitForOpening(s_pDialog);
+    // At the owner's bottom right corner, placed before it shows.
     if (owner) {
         const QRect frame = platform::FrameRect(owner);
         const QSize own = platform::FrameSize(s_pDialog);
         const QPoint corner(frame.right() - own.width(), frame.bottom() - own.height());
-        static_cast<QuadtreeDialogWidget*>(s_pDialog)->m_pause.Place(corner);
+        platform::PlaceFrameTopLeft(s_pDialog, corner);
     }
+    s_pDialog->show();
 }
 
 void CQuadtreeDialog::Close()

@@ -1,6 +1,7 @@
 #include "terrain/TerrainManagerWindow.h"
 
 #include "platform/win/FramePlace.h"
+#include "platform/win/OpeningWindows.h"
 #include "platform/win/Window.h"
 #include "platform/win/Windows.h"
 #include "terrain/Terrain.h"
@@ -170,12 +171,15 @@ void CTerrainManagerWindow::Toggle(HWND hParent)
     s_pWindow = window;
     const int side = parent ? std::max(parent->width() / 5, 1) : 200;
     window->resize(side, side);
-    window->show();
-    // Its frame at the top right corner of the parent's client area.
+    platform::FitForOpening(window);
+    // Its frame at the top right corner of the parent's client area, placed
+    // before it shows.
     if (parent) {
         const QPoint clientTopRight = parent->mapToGlobal(QPoint(parent->width(), 0));
-        window->m_pause.Place(QPoint(clientTopRight.x() - platform::FrameSize(window).width(), clientTopRight.y()));
+        const int width = platform::FrameSize(window).width();
+        platform::PlaceFrameTopLeft(window, QPoint(clientTopRight.x() - width, clientTopRight.y()));
     }
+    window->show();
 }
 
 void CTerrainManagerWindow::Close()

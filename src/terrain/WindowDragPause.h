@@ -1,12 +1,12 @@
 // Stops the simulation's master timer while the user moves or sizes a tool
 // window, and starts it again once the window has settled or the user has
-// let go of it. Moves made by the program itself (Place) do not count.
+// let go of it. The place the program gives the window before it shows does
+// not count.
 #pragma once
 
 #include "app/windows/UserMovePause.h"
 
 #include <QObject>
-#include <QPoint>
 
 class QWidget;
 
@@ -14,7 +14,6 @@ class CWindowDragPause : public QObject {
 public:
     explicit CWindowDragPause(QWidget* pWindow);
 
-    void Place(const QPoint& position);
     bool IsPaused() const { return m_pause.IsPaused(); }
 
 protected:
@@ -23,6 +22,5 @@ protected:
 private:
     QWidget* m_pWindow;
     CUserMovePause m_pause;
-    bool m_bPlacing = false;
     bool m_bShown = false;
 };

@@ -9,6 +9,7 @@
 #include "app/windows/ClearOfReadouts.h"
 #include "app/windows/UserMovedWindow.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/OpeningWindows.h"
 #include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
 #include "scene/meshes/Mesh.h"
@@ -98,8 +99,8 @@ CDrivingDynamicsDialog::CDrivingDynamicsDialog(HWND hParent, DRIVINGDYNAMICS* pD
     CreateWindowAndTabs();
     CreatePages();
     ShowTab(0);
-    m_pWindow->show();
     Place();
+    m_pWindow->show();
 }
 
 CDrivingDynamicsDialog::~CDrivingDynamicsDialog()
@@ -201,6 +202,7 @@ void CDrivingDynamicsDialog::ShowTab(int nTab)
 void CDrivingDynamicsDialog::Place()
 {
     m_pWindow->adjustSize();
+    platform::FitForOpening(m_pWindow);
     const QRect frame(platform::FrameTopLeft(m_pWindow), platform::FrameSize(m_pWindow));
     QRect around = frame;
     if (m_pParent)
@@ -209,7 +211,7 @@ void CDrivingDynamicsDialog::Place()
     const int top = std::max(0, around.center().y() - frame.height() / 2);
     // Centred on the mesh properties it comes from, and then, in the racing
     // game, moved left of the speedometer and the standings it would cover.
-    static_cast<DrivingDynamicsWindow*>(m_pWindow)->PlaceAt(readouts::ClearOfMainView(QPoint(left, top), frame.size()));
+    platform::PlaceFrameTopLeft(m_pWindow, readouts::ClearOfMainView(QPoint(left, top), frame.size()));
 }
 
 void CDrivingDynamicsDialog::OnMoved()

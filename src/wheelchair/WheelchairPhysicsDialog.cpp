@@ -73,8 +73,8 @@ void CWheelchairPhysicsDialog::Show()
     s_pDialog->setObjectName("595");
     s_pDialog->setWindowTitle("Wheelchair physics");
     Build();
-    s_pDialog->show();
     static_cast<platform::PlaceKeepingWindow*>(s_pDialog)->MoveToPlace(parent, readouts::ClearOfMainView);
+    s_pDialog->show();
 }
 
 void CWheelchairPhysicsDialog::Build()

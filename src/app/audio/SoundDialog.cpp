@@ -56,10 +56,10 @@ void CSoundDialog::Open(HWND hParent)
         s_pSlider = nullptr;
         s_pMute = nullptr;
     });
-    // Shown first: the frame, and with it the height to place by, is known
-    // only once the window exists.
-    s_pDialog->show();
+    // Placed before it shows, by the frame it will stand in: a window
+    // manager places a window shown without a place of its own itself.
     Place(parent);
+    s_pDialog->show();
 }
 
 void CSoundDialog::OnScroll(int nCode, int nPosition)

@@ -6,6 +6,7 @@
 #include "app/script/Scenario.h"
 #include "app/script/ScriptWindow.h"
 #include "mission/Mission.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/Window.h"
 #include "routing/ConvoyManifest.h"
 #include "routing/DijkstraNetwork.h"
@@ -223,15 +224,17 @@ void CScenario::OpenScriptWindow()
     g_pScriptWindow->SetRunning(true);
     g_pScriptWindow->FillList(0);
     g_pScriptWindow->SetExpanded(s.m_bExpanded);
+    // Placed by its frame before it shows, where the window manager keeps
+    // it; the remembered place is its frame's corner.
     if (g_ptRemembered.x != kNoPosition) {
-        g_pScriptWindow->move(g_ptRemembered.x, g_ptRemembered.y);
+        platform::PlaceFrameTopLeft(g_pScriptWindow, QPoint(g_ptRemembered.x, g_ptRemembered.y));
     } else {
         RECT client{};
         platform::GetClientScreenRect(CGameObject::GetMainWindow(), &client);
-        g_pScriptWindow->move(client.left, client.bottom - g_pScriptWindow->height());
+        platform::PlaceFrameTopLeft(g_pScriptWindow, QPoint(client.left, client.bottom - g_pScriptWindow->height()));
     }
-    g_pScriptWindow->show();
     platform::KeepOnScreen(g_pScriptWindow);
+    g_pScriptWindow->show();
 }
 
 void CScenario::CloseScriptWindow() { delete g_pScriptWindow; }

@@ -2,6 +2,7 @@
 
 #include "app/script/EventTimeDialog.h"
 #include "app/script/Scenario.h"
+#include "platform/win/FramePlace.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
@@ -230,6 +231,6 @@ void CScriptWindow::EditSelectedEvent()
     auto* pDialog = new CEventTimeDialog(this, CScenario::GetEvent(index)->nSerial,
                                          CScenario::GetEvent(index)->fStartTime);
     const QPoint centre = m_pList->mapToGlobal(m_pList->rect().center());
-    pDialog->move(centre - QPoint(pDialog->width() / 2, pDialog->height() / 2));
+    platform::PlaceFrameTopLeft(pDialog, centre - QPoint(pDialog->width() / 2, pDialog->height() / 2));
     pDialog->show();
 }

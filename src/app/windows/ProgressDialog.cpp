@@ -1,5 +1,6 @@
 #include "app/windows/ProgressDialog.h"
 
+#include "platform/win/FramePlace.h"
 #include "platform/win/Window.h"
 
 #include <QApplication>
@@ -72,7 +73,7 @@ void CProgressDialog::PlaceAt(float fx, float fy)
     const float width = float(owner.right - owner.left), height = float(owner.bottom - owner.top);
     const int left = int(float(owner.left) + width * fx - float(m_pDialog->width()) / 2.0f);
     const int top = int(float(owner.top) + height * fy - float(m_pDialog->height()) / 2.0f);
-    m_pDialog->move(left, top);
+    platform::PlaceFrameTopLeft(m_pDialog, QPoint(left, top));
     m_pDialog->show();
     QCoreApplication::processEvents();
 }
@@ -82,7 +83,8 @@ void CProgressDialog::PlaceBelow(HWND hWnd)
     RECT window{};
     if (!m_pDialog || !GetWindowRect(hWnd, &window))
         return;
-    m_pDialog->move((window.left + window.right - m_pDialog->width()) / 2, window.bottom);
+    platform::PlaceFrameTopLeft(m_pDialog,
+                                QPoint((window.left + window.right - m_pDialog->width()) / 2, window.bottom));
     m_pDialog->show();
     QCoreApplication::processEvents();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/win/DialogKeys.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/OpeningWindows.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/windows/ClearOfReadouts.h"
@@ -19,15 +20,15 @@ CToolWindow::CToolWindow(QWidget* pParent) : QWidget(pParent, Qt::Dialog)
 
 void CToolWindow::ShowInParentCorner()
 {
+    // Placed before it shows, by the frame it will stand in: a window shown
+    // without a place of its own is placed by the window manager, whose
+    // placement may reach the program after a move of its own.
+    if (QWidget* pParent = parentWidget()) {
+        platform::FitForOpening(this);
+        platform::PlaceFrameTopLeft(
+            this, readouts::InCornerClearOfMainView(platform::FrameRect(pParent), platform::FrameSize(this)));
+    }
     show();
-    QWidget* pParent = parentWidget();
-    if (!pParent)
-        return;
-    // By the frame the window manager puts round the window: until it has,
-    // the window's own frame geometry is its client area, and a move puts
-    // the client area where the frame's corner was meant to go.
-    platform::PlaceFrameTopLeft(this,
-                                readouts::InCornerClearOfMainView(platform::FrameRect(pParent), platform::FrameSize(this)));
 }
 
 void CToolWindow::moveEvent(QMoveEvent* event)

@@ -13,7 +13,7 @@ class CToolWindow : public QWidget {
 public:
     explicit CToolWindow(QWidget* pParent);
 
-    // Shown first: the frame to place by is known only once the window exists.
+    // Placed in the corner, then shown.
     void ShowInParentCorner();
 
 protected:

@@ -131,6 +131,15 @@ int TitleFitWidth(const QWidget* pWindow)
     return metrics.horizontalAdvance(pWindow->windowTitle()) + kTitleBarExtraLines * metrics.height();
 }
 
+void FitForOpening(QWidget* pWindow)
+{
+    // A window never sized takes its contents' size as it shows.
+    if (!pWindow->testAttribute(Qt::WA_Resized))
+        pWindow->adjustSize();
+    if (HasTitleBar(pWindow) && !IsClassWindow(pWindow))
+        Fit(pWindow);
+}
+
 void WatchOpeningWindows()
 {
     static OpeningWatcher* s_pWatcher = nullptr;

@@ -20,6 +20,11 @@ namespace platform {
 // title in a bold face and room for the icon and buttons of the title bar.
 int TitleFitWidth(const QWidget* pWindow);
 
+// Sizes a window about to be shown as its showing will (its contents' size
+// when never sized, its title whole, its layout's wish), so that it can be
+// placed by the size it opens at.
+void FitForOpening(QWidget* pWindow);
+
 // Watches the application's windows as they open; once, after the
 // application exists.
 void WatchOpeningWindows();

@@ -1,6 +1,7 @@
 #include "platform/win/PlaceKeepingWindow.h"
 
 #include "platform/win/FramePlace.h"
+#include "platform/win/OpeningWindows.h"
 
 namespace platform {
 
@@ -20,6 +21,7 @@ void MoveToPlace(QWidget* pWindow, const POINT& place) { PlaceFrameTopLeft(pWind
 void MoveToPlaceOrBottomLeftOf(QWidget* pWindow, const POINT& place, const QWidget* pParent)
 {
     pWindow->adjustSize();
+    FitForOpening(pWindow);
     if (IsPlaced(place))
         MoveToPlace(pWindow, place);
     else if (pParent)
@@ -35,6 +37,7 @@ void PlaceKeepingWindow::closeEvent(QCloseEvent* pEvent)
 void PlaceKeepingWindow::MoveToPlace(QWidget* pParent, ClearOf clear)
 {
     adjustSize();
+    FitForOpening(this);
     if (!IsPlaced(*m_pPlace) && pParent) {
         const QRect client(pParent->mapToGlobal(QPoint(0, 0)), pParent->size());
         const QSize frame = FrameSize(this);

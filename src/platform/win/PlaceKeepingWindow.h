@@ -20,7 +20,8 @@ void MoveToPlace(QWidget* pWindow, const POINT& place);
 
 // Sizes the window to its contents and moves it to the remembered place;
 // before it has one, onto the parent's bottom-left corner (inside the
-// screen); without either it stays put.
+// screen); without either it stays put. Called before the window shows, so
+// that the window manager keeps the place rather than choosing its own.
 void MoveToPlaceOrBottomLeftOf(QWidget* pWindow, const POINT& place, const QWidget* pParent);
 
 // A dialog's window that, however it closes, leaves where it stood in the
@@ -36,7 +37,8 @@ public:
     // Sizes the window to its contents and moves it to the remembered place;
     // the first time, to where its bottom-right corner meets that of the
     // parent's client area, moved by clear when given, and down onto the
-    // screen where the parent is less tall than the window.
+    // screen where the parent is less tall than the window. Called before
+    // the window shows, as above.
     void MoveToPlace(QWidget* pParent, ClearOf clear = nullptr);
 
 protected:

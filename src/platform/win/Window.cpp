@@ -37,10 +37,12 @@ void KeepOnScreen(QWidget* window)
 {
     if (!window || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
-    const QRect frame = window->frameGeometry();
+    // By the frame it stands in, or will once shown: a window not shown yet
+    // is kept on the screen before the window manager sees it.
+    const QRect frame = FrameRect(window);
     const QPoint topLeft = InsideWorkArea(frame);
     if (topLeft != frame.topLeft())
-        window->move(topLeft);
+        PlaceFrameTopLeft(window, topLeft);
 }
 
 void KeepWholeAcrossTabs(QTabBar* tabs)

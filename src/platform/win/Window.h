@@ -24,7 +24,8 @@ BOOL GetClientScreenRect(HWND hWnd, RECT* rect);
 
 // Moves a top-level window, frame included, inside the available area of
 // the screen that holds its centre (or the nearest one); a window larger
-// than that area keeps its top-left corner on it.
+// than that area keeps its top-left corner on it. Shown or not yet: before
+// it shows, by the frame the window manager will put round it.
 void KeepOnScreen(QWidget* window);
 
 // Once the tabs have shown another page, their window grows no further than

@@ -1,6 +1,7 @@
 #include "scene/animateddialogs/AnimatedMeshPropertiesDialog.h"
 
 #include "app/windows/DialogPlacement.h"
+#include "platform/win/OpeningWindows.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
 #include "scene/animated/AnimatedMeshObject.h"
@@ -78,12 +79,14 @@ void CAnimatedMeshPropertiesDialog::Open(CAnimatedMeshObject* pObject)
     ShowTab(kTabMesh);
     platform::KeepWholeAcrossTabs(s_pTabs);
     QObject::connect(s_pTabs, &QTabBar::currentChanged, s_pDialog, [](int tab) { ShowTab(tab); });
-    s_pDialog->show();
     Place();
+    s_pDialog->show();
 }
 
 void CAnimatedMeshPropertiesDialog::Place()
 {
+    // Before it shows, at the size it will open at.
+    platform::FitForOpening(s_pDialog);
     if (platform::IsPlaced(s_ptLast)) {
         platform::MoveToPlace(s_pDialog, s_ptLast);
         return;

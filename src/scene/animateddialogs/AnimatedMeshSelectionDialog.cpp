@@ -6,6 +6,7 @@
 #include "app/services/Timer.h"
 #include "app/windows/MovePausingDialog.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/OpeningWindows.h"
 #include "platform/win/Window.h"
 #include "routing/Tiny.h"
 #include "scene/animated/AnimatedMeshProperties.h"
@@ -95,8 +96,8 @@ void CAnimatedMeshSelectionDialog::Show(HWND hNotify)
     s_pDialog = new SelectionWidget(hNotify ? platform::WidgetFromHandle(hNotify) : nullptr);
     Control<QRadioButton>(kAll)->setChecked(true);
     FillAnimatedMeshList();
-    s_pDialog->show();
     PlaceAtNotifyWindow();
+    s_pDialog->show();
 }
 
 void CAnimatedMeshSelectionDialog::PlaceAtNotifyWindow()
@@ -105,6 +106,7 @@ void CAnimatedMeshSelectionDialog::PlaceAtNotifyWindow()
     QWidget* notify = s_hNotify ? platform::WidgetFromHandle(s_hNotify) : nullptr;
     if (!notify)
         return;
+    platform::FitForOpening(s_pDialog);
     const QPoint corner = notify->mapToGlobal(notify->rect().topRight());
     platform::PlaceFrameTopLeft(s_pDialog, QPoint(corner.x() + 1 - platform::FrameSize(s_pDialog).width(), corner.y()));
 }

@@ -5,6 +5,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/OpeningWindows.h"
 #include "platform/win/Window.h"
 #include "scene/animated/AnimatedMeshClasses.h"
 #include "scene/animated/AnimatedMeshProperties.h"
@@ -107,8 +108,9 @@ void CNewAnimatedMeshDialog::Open(QWidget* pSelection)
     // selection dialog is disabled while this one is open.
     s_pDialog = new NewWidget(pSelection->parentWidget());
     pSelection->setEnabled(false);
-    s_pDialog->show();
+    platform::FitForOpening(s_pDialog);
     platform::PlaceFrameTopLeft(s_pDialog, platform::FrameTopLeft(pSelection));
+    s_pDialog->show();
 }
 
 void CNewAnimatedMeshDialog::Destroy()

@@ -6,6 +6,7 @@
 #include "platform/win/DialogProc.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/OpeningWindows.h"
 #include "platform/win/Window.h"
 #include "scene/markers/Ellipsoid.h"
 
@@ -59,24 +60,13 @@ public:
         *m_ppSelf = nullptr;
     }
 
-    // A move of ours, which is no user's drag.
-    void PlaceAt(QPoint position)
-    {
-        // Its move comes with the frame's place or, from a window system
-        // that reports the client area's, with that one.
-        const QMargins frame = platform::FrameAround(this);
-        m_requested = position;
-        m_requestedClient = position + QPoint(frame.left(), frame.top());
-        platform::PlaceFrameTopLeft(this, position);
-    }
-
 protected:
     void moveEvent(QMoveEvent* event) override
     {
         QWidget::moveEvent(event);
-        const bool asked = event->pos() == m_requested || event->pos() == m_requestedClient;
-        m_requested = m_requestedClient = QPoint(-100000, -100000);
-        if (asked || !isVisible() || event->oldPos() == event->pos())
+        // Placed before it shows, it hears of its place while hidden: a move
+        // of the shown dialog is the user's.
+        if (!isVisible() || event->oldPos() == event->pos())
             return;
         // The scene behind follows the dialog at once.
         if (HWND main = CGameObject::GetMainWindow())
@@ -85,8 +75,6 @@ protected:
 
 private:
     ShaderDialogWidget** m_ppSelf;
-    QPoint m_requested{-100000, -100000};
-    QPoint m_requestedClient{-100000, -100000};
 };
 
 ShaderDialogWidget* s_pDialog = nullptr;
@@ -100,10 +88,13 @@ void CEllipsoidShaderDialog::Show(HWND hMainWindow)
     QWidget* mainWindow = platform::WidgetFromHandle(hMainWindow);
     s_pDialog = new ShaderDialogWidget(mainWindow, &s_pDialog);
     s_pDialog->adjustSize();
-    s_pDialog->show();
+    platform::FitForOpening(s_pDialog);
+    // Placed before it shows: a window manager places a window shown
+    // without a place of its own itself.
     if (mainWindow)
-        s_pDialog->PlaceAt(
-            readouts::InCornerClearOfMainView(platform::FrameRect(mainWindow), platform::FrameSize(s_pDialog)));
+        platform::PlaceFrameTopLeft(s_pDialog, readouts::InCornerClearOfMainView(platform::FrameRect(mainWindow),
+                                                                             platform::FrameSize(s_pDialog)));
+    s_pDialog->show();
 }
 
 HWND CEllipsoidShaderDialog::GetDialog()

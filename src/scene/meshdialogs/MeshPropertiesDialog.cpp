@@ -8,6 +8,8 @@
 #include "platform/win/DialogProc.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/OpeningWindows.h"
+#include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
 #include "scene/meshdialogs/MeshAppearancePage.h"
 #include "scene/meshdialogs/MeshLodPage.h"
@@ -130,8 +132,8 @@ CMeshPropertiesDialog::CMeshPropertiesDialog(HWND hParent, CMeshObject* pObject)
             s_pOpen->ShowPage(nTab);
     });
     ShowPage(kPageAppearance);
-    window->show();
     Place();
+    window->show();
 }
 
 void CMeshPropertiesDialog::CreatePages()
@@ -151,14 +153,14 @@ void CMeshPropertiesDialog::ShowPage(int nPage)
 void CMeshPropertiesDialog::Place()
 {
     m_pWindow->adjustSize();
-    auto* window = static_cast<MeshPropertiesWindow*>(m_pWindow);
+    platform::FitForOpening(m_pWindow);
     if (s_ptLast.x == INT_MAX) {
         const QWidget* parent = platform::WidgetFromHandle(m_hParent);
         if (!parent)
             return;
         s_ptLast = BottomRightPlacement(parent, m_pWindow);
     }
-    window->PlaceAt(QPoint(s_ptLast.x, s_ptLast.y));
+    platform::MoveToPlace(m_pWindow, s_ptLast);
 }
 
 CMeshPropertiesDialog::~CMeshPropertiesDialog()

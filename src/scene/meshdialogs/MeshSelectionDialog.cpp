@@ -9,6 +9,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/OpeningWindows.h"
 #include "platform/win/Window.h"
 #include "scene/meshes/MeshProperties.h"
 
@@ -131,10 +132,11 @@ void ShowMeshSelectionDialog(HWND hParent)
     s_hParent = hParent;
     s_pDialog = CreateDialog(platform::WidgetFromHandle(hParent));
     s_pDialog->adjustSize();
-    s_pDialog->show();
+    platform::FitForOpening(s_pDialog);
     RECT client;
     if (platform::GetClientScreenRect(hParent, &client))
         platform::PlaceFrameTopLeft(s_pDialog, QPoint(client.right - platform::FrameSize(s_pDialog).width(), client.top));
+    s_pDialog->show();
 }
 
 void CloseMeshSelectionDialog()

@@ -200,7 +200,12 @@ TEST_F(MissionPropertiesTest, opensOnItsParentsBottomLeftCornerWithItsWholeFrame
     for (const auto& c : cases) {
         // Not yet placed in this run.
         CMissionPropertiesDialog::Remember(platform::kNotPlaced.x, platform::kNotPlaced.y);
+        // Shown, as the program's windows are: a dialog placed before it
+        // shows takes its frame from the window manager, or without one
+        // from a window of ours on the screen.
         m_main.setGeometry(c.geometry);
+        m_main.show();
+        testsupport::WaitUntilOnScreen(&m_main);
         Open(mission->GetFirstWaypoint());
         QApplication::processEvents();
         QWidget* dialog = CMissionPropertiesDialog::GetDialog();

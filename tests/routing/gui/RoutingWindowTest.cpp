@@ -9,6 +9,7 @@
 #include "app/services/AppMessages.h"
 #include "routing/ConvoyVehicle.h"
 #include "routing/DijkstraNetwork.h"
+#include "support/OnScreen.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -291,7 +292,11 @@ TEST_F(RoutingWindowTest, itOpensCentredThenWhereTheLastOneWasAndClosesAtTheClos
     QWidget* frame = Window()->GetFrame();
     EXPECT_EQ("Routing window", frame->windowTitle());
     EXPECT_EQ(QSize(CRoutingWindow::kDefaultWidth, CRoutingWindow::kDefaultHeight), frame->size());
-    const QPoint offCentre = frame->geometry().center() - m_main->geometry().center();
+    // Its frame's corner stands where its client area's would, centred on
+    // its owner, once the window manager has framed it.
+    testsupport::WaitUntilOnScreen(frame, m_main.get());
+    const QPoint centred = m_main->geometry().center() - QPoint(frame->width() / 2, frame->height() / 2);
+    const QPoint offCentre = frame->frameGeometry().topLeft() - centred;
     EXPECT_LE(offCentre.manhattanLength(), 2) << "centred on its owner";
     EXPECT_LT(Window()->GetPanel()->height(), Window()->GetMap()->y() + 1);
     EXPECT_EQ(frame->width(), Window()->GetMap()->width());

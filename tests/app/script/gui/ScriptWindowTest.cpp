@@ -396,6 +396,8 @@ TEST_F(ScriptWindowTest, closingDeletesWhatTheScriptLaunchedAndKeepsTheEvents)
     Open();
     RECT client{};
     platform::GetClientScreenRect(m_app->GetHwnd(), &client);
+    // Its place is its frame's, known once the window manager has framed it.
+    testsupport::WaitUntilOnScreen(Window());
     EXPECT_EQ(QPoint(client.left, client.bottom - Window()->height()), Window()->pos());
     Pause();
     DragTrackbar(Position(35));
@@ -408,6 +410,7 @@ TEST_F(ScriptWindowTest, closingDeletesWhatTheScriptLaunchedAndKeepsTheEvents)
     EXPECT_EQ(6, CScenario::GetEventCount());
     EXPECT_EQ(1, CScenario::GetScriptState());
     Open();
+    testsupport::WaitUntilOnScreen(Window());
     EXPECT_EQ(QPoint(300, 200), Window()->pos());
 }
 

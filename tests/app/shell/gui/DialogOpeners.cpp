@@ -422,6 +422,12 @@ DialogCase InRacingGame(const char* name)
     return found;
 }
 
+std::string ScriptOf(const DialogCase& dialog)
+{
+    const std::string name = dialog.name;
+    return name == "EventTime" || name == "ScriptWindow" ? "<LaunchMission Time=\"20\" Name=\"none.mis\"/>" : "";
+}
+
 // The windows the table of openers leaves out: the dialogs that open from
 // another dialog, the properties of a mesh or a figure, the script window
 // and the racing game's building properties.

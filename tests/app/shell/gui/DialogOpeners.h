@@ -3,6 +3,7 @@
 // properties over the small scene it needs.
 #pragma once
 
+#include <string>
 #include <vector>
 
 class CMeshPropertiesDialog;
@@ -29,6 +30,10 @@ const std::vector<DialogCase>& DialogsOfSceneObjects();
 // dialog, the properties of a mesh or a figure, the script window and the
 // racing game's building properties.
 const std::vector<DialogCase>& DialogsOfDialogs();
+
+// The script the application starts with for the window: the script window
+// and its event's dialog need an event to show.
+std::string ScriptOf(const DialogCase& dialog);
 
 // "Driving Dynamics..." on the Position page of a vehicle's properties.
 void PressDrivingDynamics(CMeshPropertiesDialog* pProperties);

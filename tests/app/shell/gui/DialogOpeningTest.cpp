@@ -3,11 +3,13 @@
 // a window manager's title bar, on every page: the title readable, no
 // control smaller or taller than it asks to be, none spread over room it
 // does not need, every value beside its label, every spin box showing the
-// value it changes.
+// value it changes. Each window the program places is placed before it
+// shows, so that it opens where it first shows.
 #include "TalvexFixture.h"
 
 #include "app/shell/gui/DialogOpeners.h"
 #include "app/script/Scenario.h"
+#include "aircraft/DroneAircraft.h"
 #include "app/windows/ClearOfReadouts.h"
 #include "editors/MissionPlanner.h"
 #include "editors/PlannerPlace.h"
@@ -72,6 +74,9 @@ struct Opening {
 
 Opening Judge(QWidget* pWindow)
 {
+    // Framed first: a window manager's answer to the showing, handled while
+    // the window is squeezed to its smallest size, would size it anew.
+    testsupport::WaitUntilOnScreen(pWindow);
     return {pWindow->windowTitle().toStdString(), pWindow->size(), testsupport::WholeWindowFaults(pWindow)};
 }
 
@@ -328,12 +333,132 @@ TEST_P(RacingDialogPlaceTest, opensClearOfTheSpeedometerAndTheStandings)
     }
 }
 
+// Where a window's client area stood as it was first shown, and whether the
+// program had placed it by then.
+struct Showing {
+    QPointer<QWidget> window;
+    QPoint place;
+    bool placed;
+};
+
+// Watches every window's first showing from before a dialog opens.
+class FirstShowings : public QObject {
+public:
+    FirstShowings() { qApp->installEventFilter(this); }
+    ~FirstShowings() override { qApp->removeEventFilter(this); }
+
+    const Showing* Of(const QWidget* pWindow) const
+    {
+        for (const Showing& showing : m_showings)
+            if (showing.window == pWindow)
+                return &showing;
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pEvent->type() != QEvent::Show || !pObject->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(pObject);
+        if (window->isWindow() && !Of(window))
+            m_showings.push_back({window, window->geometry().topLeft(), window->testAttribute(Qt::WA_Moved)});
+        return false;
+    }
+
+private:
+    std::vector<Showing> m_showings;
+};
+
+// What a window's opening did to its place: none when it was placed before
+// it showed, or left to the window manager.
+std::string MoveAfterShowing(const FirstShowings& showings, QWidget* pWindow)
+{
+    const std::string title = '"' + pWindow->windowTitle().toStdString() + '"';
+    const Showing* showing = showings.Of(pWindow);
+    if (!showing)
+        return title + " was never seen showing";
+    const QPoint now = pWindow->geometry().topLeft();
+    auto at = [](QPoint p) { return "(" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ")"; };
+    if (!showing->placed && pWindow->testAttribute(Qt::WA_Moved))
+        return title + " showed unplaced at " + at(showing->place) + " and was then placed at " + at(now);
+    if (showing->placed && now != showing->place)
+        return title + " showed at " + at(showing->place) + " and was then moved to " + at(now);
+    return {};
+}
+
+class PlacedBeforeShownTest : public DialogOpeningTest {};
+
+// A window shown before the program places it is placed by a window manager
+// first (a dialog over its owner's centre), and that placement may reach the
+// program after its own move: the window jumps, and one that tells the
+// user's drags from the program's moves takes the manager's for a drag.
+// Every window the program places is placed, by the frame it will stand in,
+// before it shows: where it first shows is where it stays.
+TEST_P(PlacedBeforeShownTest, everyWindowOpensWhereItWasPlacedBeforeItShowed)
+{
+    const DialogCase& dialog = GetParam();
+    Make(dialog.mode, true, ScriptOf(dialog));
+    QWidget* main = platform::WidgetFromHandle(m_app->GetHwnd());
+    testsupport::WaitUntilOnScreen(main);
+    std::vector<QPointer<QWidget>> before;
+    for (QWidget* shown : testsupport::ShownFramedWindows())
+        before.emplace_back(shown);
+    const FirstShowings showings;
+    // A modal one is judged from inside its own loop, then dismissed.
+    std::vector<std::string> moves;
+    bool opened = false;
+    QTimer modals;
+    QObject::connect(&modals, &QTimer::timeout, [&] {
+        for (QWidget* window : testsupport::ShownFramedWindows()) {
+            if (auto* modal = qobject_cast<QDialog*>(window); modal && modal->isModal()) {
+                opened = true;
+                testsupport::WaitUntilOnScreen(modal);
+                if (std::string move = MoveAfterShowing(showings, modal); !move.empty())
+                    moves.push_back(move);
+                modal->done(QDialog::Rejected);
+            }
+        }
+    });
+    modals.start(10);
+    dialog.open(*m_app);
+    DispatchPosted();
+    QApplication::processEvents();
+    modals.stop();
+    for (QWidget* window : testsupport::ShownFramedWindows()) {
+        if (window == main || std::find(before.begin(), before.end(), window) != before.end())
+            continue;
+        opened = true;
+        testsupport::WaitUntilOnScreen(window);
+        if (std::string move = MoveAfterShowing(showings, window); !move.empty())
+            moves.push_back(move);
+    }
+    ASSERT_TRUE(opened) << "no window opened";
+    EXPECT_THAT(moves, testing::IsEmpty());
+}
+
+// The windows the tables of openers leave out: the Course Editor and a
+// drone's information.
+std::vector<DialogCase> DialogsOfDialogsAndEditors()
+{
+    std::vector<DialogCase> rows = DialogsOfDialogs();
+    rows.push_back({"CourseEditor", 0, CourseEditor});
+    rows.push_back({"AircraftInformation", 1,
+                    [](CTalvex&) { CDroneAircraft::OpenAircraftDialog(new CDroneAircraft(3)); },
+                    [] { CDroneAircraft::CloseAircraftDialog(); }});
+    return rows;
+}
+
 std::string RacingRowName(const testing::TestParamInfo<RacingWindow>& info) { return info.param.opening.name; }
 
 std::string RowName(const testing::TestParamInfo<DialogCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(OpenedByCommand, DialogOpeningTest, testing::ValuesIn(DialogsOfCommands()), RowName);
 INSTANTIATE_TEST_SUITE_P(OfSceneObjects, DialogOpeningTest, testing::ValuesIn(DialogsOfSceneObjects()), RowName);
+INSTANTIATE_TEST_SUITE_P(OfCommands, PlacedBeforeShownTest, testing::ValuesIn(DialogsOfCommands()), RowName);
+INSTANTIATE_TEST_SUITE_P(OfObjects, PlacedBeforeShownTest, testing::ValuesIn(DialogsOfSceneObjects()), RowName);
+INSTANTIATE_TEST_SUITE_P(OfDialogsAndEditors, PlacedBeforeShownTest, testing::ValuesIn(DialogsOfDialogsAndEditors()),
+                         RowName);
 INSTANTIATE_TEST_SUITE_P(OfTheRacingGame, RacingDialogPlaceTest, testing::ValuesIn(RacingWindows()), RacingRowName);
 
 } // namespace dialogopening

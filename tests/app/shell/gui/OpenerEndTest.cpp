@@ -207,13 +207,6 @@ std::vector<EndCase> Rows(const std::vector<const std::vector<DialogCase>*>& tab
     return rows;
 }
 
-// The script window and its event's dialog need an event to show.
-std::string ScriptOf(const DialogCase& window)
-{
-    const std::string name = window.name;
-    return name == "EventTime" || name == "ScriptWindow" ? "<LaunchMission Time=\"20\" Name=\"none.mis\"/>" : "";
-}
-
 std::string FileText(const std::string& path)
 {
     std::ifstream file(path);

@@ -124,6 +124,9 @@ TEST_F(SnapshotCommandTest, ctrlQFliesToTheFirstPhotoAndOpensItsBarAsAClickOnItD
         EXPECT_EQ(c.kept ? photo : nullptr, CSnapshot::GetCurrent()) << c.what;
         if (c.kept) {
             EXPECT_EQ(before + QPoint(30, 20), bar->pos()) << c.what;
+            // The window manager tells of the minimising a while later,
+            // and of the restore after it.
+            testsupport::HandleEventsUntil([&] { return bar->isMinimized() == c.minimised; });
             EXPECT_EQ(c.minimised, bar->isMinimized()) << c.what;
         }
     }
