@@ -475,13 +475,15 @@ TEST_F(ScriptWindowTest, theArrowsLeaveTheKeysToTheViewAndAClickedTrackbarShowsI
     Open();
     EXPECT_EQ(Qt::NoFocus, Window()->GetMinutesArrows()->focusPolicy());
     EXPECT_EQ(Qt::NoFocus, Window()->GetSecondsArrows()->focusPolicy());
+    // Activated once the window manager has it on the screen, which may
+    // otherwise give the keys to another window after this one asked.
+    testsupport::WaitUntilOnScreen(Window());
     Window()->activateWindow();
     QApplication::setActiveWindow(Window());
-    QApplication::processEvents();
+    ASSERT_TRUE(testsupport::HandleEventsUntil([] { return Window()->isActiveWindow(); }));
     QSlider* trackbar = Window()->GetTrackbar();
     trackbar->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    ASSERT_TRUE(trackbar->hasFocus());
+    ASSERT_TRUE(testsupport::HandleEventsUntil([trackbar] { return trackbar->hasFocus(); }));
     // A click that takes the keys shows a focus mark: the trackbar stands on
     // a ground of the selection's colour until it loses the keys.
     EXPECT_TRUE(trackbar->autoFillBackground());
