@@ -8,6 +8,7 @@
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
 #include "support/FileBytes.h"
+#include "support/OnScreen.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -227,10 +228,11 @@ TEST_F(LogWindowTest, opensWithTheKeyboardOutsideItsCommandLine)
     CreateLogWindow(nullptr);
     QWidget* console = Console();
     ASSERT_NE(nullptr, console);
-    // As a window manager gives a new window the keyboard.
+    // As a window manager gives a new window the keyboard, once it has.
+    testsupport::WaitUntilOnScreen(console);
     console->activateWindow();
     QApplication::setActiveWindow(console);
-    QApplication::processEvents();
+    ASSERT_TRUE(testsupport::HandleEventsUntil([console] { return console->isActiveWindow(); }));
     EXPECT_NE(CommandLine(), QApplication::focusWidget()) << "a key typed now would land in the line";
     QWidget* typedInto = QApplication::focusWidget() ? QApplication::focusWidget() : console;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, "f");
