@@ -182,8 +182,11 @@ const char* NameOf(End end)
 }
 
 // In two halves, so that each table's rows run in two processes side by side.
+// The terrain editor's close only hides it, which reaches no window but the
+// planner's and its own: the main window's windows meet the other three.
 const std::vector<End> kExitAndTerrain = {End::kExit, End::kTerrainOpened};
 const std::vector<End> kEditorAndScene = {End::kTerrainEditorClosed, End::kSceneReloaded};
+const std::vector<End> kScene = {End::kSceneReloaded};
 
 struct EndCase {
     DialogCase window;
@@ -204,6 +207,16 @@ std::vector<EndCase> Rows(const std::vector<const std::vector<DialogCase>*>& tab
         for (const DialogCase& window : *table)
             for (End end : ends)
                 rows.push_back({window, end});
+    return rows;
+}
+
+// The main window's dialogs with the scene reloaded, and the planner's and
+// the terrain editor's windows with the editor closed as well.
+std::vector<EndCase> DialogsAndEditorsRows()
+{
+    std::vector<EndCase> rows = Rows({&dialogopening::DialogsOfDialogs()}, kScene);
+    const std::vector<EndCase> editors = Rows({&DialogsOfEditors()}, kEditorAndScene);
+    rows.insert(rows.end(), editors.begin(), editors.end());
     return rows;
 }
 
@@ -329,21 +342,18 @@ TEST_P(OpenerEndTest, windowClosesWithItsOpenerOrStaysUsableAndTheExitWritesTheS
 
 INSTANTIATE_TEST_SUITE_P(WindowsOfCommandsExitAndTerrain, OpenerEndTest,
                          testing::ValuesIn(Rows({&dialogopening::DialogsOfCommands()}, kExitAndTerrain)), RowName);
-INSTANTIATE_TEST_SUITE_P(WindowsOfCommandsEditorAndScene, OpenerEndTest,
-                         testing::ValuesIn(Rows({&dialogopening::DialogsOfCommands()}, kEditorAndScene)), RowName);
+INSTANTIATE_TEST_SUITE_P(WindowsOfCommandsScene, OpenerEndTest,
+                         testing::ValuesIn(Rows({&dialogopening::DialogsOfCommands()}, kScene)), RowName);
 INSTANTIATE_TEST_SUITE_P(WindowsOfObjectsExitAndTerrain, OpenerEndTest,
                          testing::ValuesIn(Rows({&dialogopening::DialogsOfSceneObjects()}, kExitAndTerrain)),
                          RowName);
-INSTANTIATE_TEST_SUITE_P(WindowsOfObjectsEditorAndScene, OpenerEndTest,
-                         testing::ValuesIn(Rows({&dialogopening::DialogsOfSceneObjects()}, kEditorAndScene)),
-                         RowName);
+INSTANTIATE_TEST_SUITE_P(WindowsOfObjectsScene, OpenerEndTest,
+                         testing::ValuesIn(Rows({&dialogopening::DialogsOfSceneObjects()}, kScene)), RowName);
 INSTANTIATE_TEST_SUITE_P(WindowsOfDialogsAndEditorsExitAndTerrain, OpenerEndTest,
                          testing::ValuesIn(Rows({&dialogopening::DialogsOfDialogs(), &DialogsOfEditors()},
                                                 kExitAndTerrain)),
                          RowName);
 INSTANTIATE_TEST_SUITE_P(WindowsOfDialogsAndEditorsEditorAndScene, OpenerEndTest,
-                         testing::ValuesIn(Rows({&dialogopening::DialogsOfDialogs(), &DialogsOfEditors()},
-                                                kEditorAndScene)),
-                         RowName);
+                         testing::ValuesIn(DialogsAndEditorsRows()), RowName);
 
 } // namespace openerend
