@@ -165,13 +165,18 @@ void CHeldMap::Render(IDirect3DDevice9*)
     QueueTransparent(kMapQueueDistance);
 }
 
-// A board is drawn over everything of the scene.
+// A board is drawn over everything of the scene, and leaves its depth: what
+// the transparent pass draws after it (fire, smoke and particles near the
+// eye sort after the board) is hidden where it lies behind the board.
 void CHeldMap::RenderTransparent(IDirect3DDevice9* pDevice)
 {
     Place();
-    pDevice->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-    pDevice->SetRenderState(D3DRS_ZENABLE, FALSE);
-    CMeshObject::Render(pDevice);
-    pDevice->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    DWORD zFunc = D3DCMP_LESSEQUAL;
+    pDevice->GetRenderState(D3DRS_ZFUNC, &zFunc);
     pDevice->SetRenderState(D3DRS_ZENABLE, TRUE);
+    pDevice->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    pDevice->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
+    CMeshObject::Render(pDevice);
+    pDevice->SetRenderState(D3DRS_ZFUNC, zFunc);
+    pDevice->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
 }

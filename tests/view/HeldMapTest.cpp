@@ -138,17 +138,22 @@ TEST_F(HeldMapTest, theBoardIsPlacedBeforeTheCameraAndHiddenWhileTheInstrumentIs
     CRangeFinder::Destroy();
     CHeldMap::Destroy();
     // Every board waits for the transparent pass and is drawn over the
-    // scene: the ground ahead of a low eye would otherwise cut it off.
+    // scene: the ground ahead of a low eye would otherwise cut it off. It
+    // leaves its depth, so what is drawn after it hides behind it.
     for (const char* file : {"grgMap.x", "NineLine.x", "phone.x"}) {
         CHeldMap* board = CHeldMap::Create(file);
         EXPECT_EQ(0u, drawsOf(board)) << file;
         m_device.Recorder().ClearRecords();
         board->RenderTransparent(m_device.Get());
         ASSERT_FALSE(m_device.Recorder().Draws().empty()) << file;
-        EXPECT_EQ(DWORD(FALSE), m_device.Recorder().Draws()[0].renderState[D3DRS_ZENABLE]) << file;
-        DWORD zEnable = FALSE;
+        const auto& drawn = m_device.Recorder().Draws()[0].renderState;
+        EXPECT_EQ(DWORD(D3DCMP_ALWAYS), drawn[D3DRS_ZFUNC]) << file << " is drawn over the scene";
+        EXPECT_TRUE(drawn[D3DRS_ZENABLE] && drawn[D3DRS_ZWRITEENABLE]) << file << " leaves its depth";
+        DWORD zEnable = FALSE, zFunc = D3DCMP_ALWAYS;
         m_device->GetRenderState(D3DRS_ZENABLE, &zEnable);
+        m_device->GetRenderState(D3DRS_ZFUNC, &zFunc);
         EXPECT_EQ(DWORD(TRUE), zEnable) << file << " and set back";
+        EXPECT_EQ(DWORD(D3DCMP_LESSEQUAL), zFunc) << file << " and set back";
         CHeldMap::Destroy();
     }
 }

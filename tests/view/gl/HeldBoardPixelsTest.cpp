@@ -1,12 +1,15 @@
 // The demo's nine-line board held before the eyes on a real device: its page
 // reads as dark type on light paper, laid out from the left, and another page
-// shows other text. Each picture is kept as a PNG for a person to look at.
+// shows other text; fire behind any board stays behind it. Each picture is
+// kept as a PNG for a person to look at.
 #include "platform/gl/GlDemoModels.h"
 #include "scene/meshes/ModelsFolder.h"
 
+#include "environment/ExplosionVoxel.h"
 #include "meshgen/Models.h"
 #include "scene/meshes/Mesh.h"
 #include "scene/meshes/MeshProperties.h"
+#include "view/Camera.h"
 #include "view/HeldMap.h"
 #include "support/KeptPictures.h"
 
@@ -118,4 +121,55 @@ TEST_F(HeldBoardPixelsTest, theNineLineBoardShowsTypedPagesAndAPageChangeShows)
     EXPECT_GT(fifth.ink, first.ink * 5 / 4) << "the fifth page shows no more of the brief than the first";
     CHeldMap::SelectPage(0);
     EXPECT_EQ(first.ink, Picture("page1-again").ink);
+}
+
+// A missile's fire a step behind the held board is drawn after it, as it is
+// sorted near the eye (a flame counts a unit nearer than it is): the board
+// in the hand must still hide it, whichever board it is.
+TEST_F(HeldBoardPixelsTest, fireBehindAHeldBoardStaysHiddenBehindIt)
+{
+    for (const char* file : {"grgMap.x", "NineLine.x", "phone.x"}) {
+        CHeldMap* board = CHeldMap::Create(file);
+        ASSERT_NE(nullptr, board) << file;
+        // Pulled as near as it goes, where the user holds it up close.
+        for (int step = 0; step < 30; ++step)
+            board->RotateAndRaise(0.0f, -0.1f);
+        const std::vector<D3DCOLOR> alone = gltest::DrawAllObjects(m_device, kSky);
+
+        // A little behind the board's centre, on the line from the eye, and
+        // near enough to be sorted after the board.
+        const D3DXMATRIX& eye = *CCamera::GetCurrentCamera()->GetWorldMatrix();
+        D3DXVECTOR3 centre, eyeAt(eye._41, eye._42, eye._43);
+        D3DXVec3TransformCoord(&centre, board->GetOffset(), &eye);
+        D3DXVECTOR3 away = centre - eyeAt;
+        const float distance = D3DXVec3Length(&away);
+        constexpr float kBehind = 0.3f;
+        ASSERT_LT(distance + kBehind - 1.0f, CHeldMap::kMapQueueDistance) << file;
+        const D3DXVECTOR3 behind = eyeAt + away * ((distance + kBehind) / distance);
+        CGameObject::FrameMoveAll(1.0f, 0.0f, 1.0f);
+        const D3DXVECTOR3 still(0, 0, 0);
+        auto* flame = new CExplosionVoxel(&behind, 0.8f, 0.8f, &still, 100.0f, 0.0f, 0.0f);
+        ASSERT_EQ(S_OK, CExplosionVoxel::RestoreStaticDeviceObjects(m_device.Get()));
+        const std::vector<D3DCOLOR> withFire = gltest::DrawAllObjects(m_device, kSky);
+        gltest::WritePng(testsupport::PictureFile(std::string("fire_behind_") + file + ".png"), withFire, kWidth,
+                         kHeight);
+
+        int boardPixels = 0, fireOnBoard = 0, fireBeside = 0;
+        for (std::size_t i = 0; i < alone.size(); ++i) {
+            const bool changed = alone[i] != withFire[i];
+            if (alone[i] != kSky) {
+                ++boardPixels;
+                fireOnBoard += changed;
+            } else {
+                fireBeside += changed;
+            }
+        }
+        ASSERT_GT(boardPixels, int(kWidth * kHeight / 20)) << file << ": no board in the picture";
+        ASSERT_GT(fireBeside, 100) << file << ": the fire was not drawn at all";
+        EXPECT_LT(fireOnBoard, boardPixels / 100) << file << ": the fire shows through the board";
+        delete flame;
+        CHeldMap::Destroy();
+    }
+    // The atlas belongs to this test's device.
+    CExplosionVoxel::InvalidateStaticDeviceObjects();
 }
