@@ -7,6 +7,7 @@
 #include "mission/MissionPage.h"
 #include "mission/UavWaypointPage.h"
 #include "mission/Waypoint.h"
+#include "platform/win/BesideParent.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
@@ -136,7 +137,10 @@ void CMissionPropertiesDialog::RefreshShownPages(CWaypoint* pWaypoint, bool bOnl
     }
 }
 
-void CMissionPropertiesDialog::Place(QWidget* pParent) { platform::MoveToPlaceOrBottomLeftOf(s_pDialog, s_ptLast, pParent); }
+// Beside its parent where the screen has room: opened from the planner, it
+// would otherwise cover the planner's map, where the user clicks the next
+// waypoint to edit.
+void CMissionPropertiesDialog::Place(QWidget* pParent) { platform::MoveToPlaceOrBesideOf(s_pDialog, s_ptLast, pParent); }
 
 void CMissionPropertiesDialog::Close()
 {

@@ -62,6 +62,22 @@ protected:
         w->ShowPropertiesDialog(platform::HandleFromWidget(&m_main));
         return CMissionPropertiesDialog::GetUavPage();
     }
+    // Opened on the waypoint for the first time in this run, its parent
+    // standing at that place; the dialog's frame. Shown, as the program's
+    // windows are: a dialog placed before it shows takes its frame from the
+    // window manager, or without one from a window of ours on the screen.
+    QRect OpenFirstTimeWithParentAt(const QRect& parent, CWaypoint* w)
+    {
+        CMissionPropertiesDialog::Remember(platform::kNotPlaced.x, platform::kNotPlaced.y);
+        m_main.setGeometry(parent);
+        m_main.show();
+        testsupport::WaitUntilOnScreen(&m_main);
+        Open(w);
+        QApplication::processEvents();
+        QWidget* dialog = CMissionPropertiesDialog::GetDialog();
+        testsupport::WaitUntilOnScreen(dialog, &m_main);
+        return QRect(platform::FrameTopLeft(dialog), platform::FrameSize(dialog));
+    }
 
     QWidget m_main;
 };
@@ -198,23 +214,45 @@ TEST_F(MissionPropertiesTest, opensOnItsParentsBottomLeftCornerWithItsWholeFrame
     };
     CMission* mission = Load(CMission::kTypeUav, 0, {{5, 5, 100}, {50, 5, 200}});
     for (const auto& c : cases) {
-        // Not yet placed in this run.
-        CMissionPropertiesDialog::Remember(platform::kNotPlaced.x, platform::kNotPlaced.y);
-        // Shown, as the program's windows are: a dialog placed before it
-        // shows takes its frame from the window manager, or without one
-        // from a window of ours on the screen.
-        m_main.setGeometry(c.geometry);
-        m_main.show();
-        testsupport::WaitUntilOnScreen(&m_main);
-        Open(mission->GetFirstWaypoint());
-        QApplication::processEvents();
-        QWidget* dialog = CMissionPropertiesDialog::GetDialog();
-        testsupport::WaitUntilOnScreen(dialog, &m_main);
-        const QRect frame(platform::FrameTopLeft(dialog), platform::FrameSize(dialog));
+        const QRect frame = OpenFirstTimeWithParentAt(c.geometry, mission->GetFirstWaypoint());
         EXPECT_TRUE(area.contains(frame)) << c.parent;
         if (c.fits) {
             EXPECT_EQ(m_main.frameGeometry().bottomLeft(), frame.bottomLeft()) << c.parent;
         }
+        CWaypoint::ClosePropertiesDialog();
+    }
+}
+
+// Beside its parent where the screen has room for it, their bottoms level:
+// opened from the planner at a side of the screen, it leaves the planner's
+// map clear for the click on the next waypoint to edit.
+TEST_F(MissionPropertiesTest, opensBesideAParentWithRoomOnEitherSide)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    CMission* mission = Load(CMission::kTypeUav, 0, {{5, 5, 100}, {50, 5, 200}});
+    constexpr int kNarrow = 40;
+    const int tall = area.height() - 40;
+    CWaypoint* waypoint = mission->GetFirstWaypoint();
+    const QSize dialog = OpenFirstTimeWithParentAt(area.adjusted(20, 20, -20, -20), waypoint).size();
+    CWaypoint::ClosePropertiesDialog();
+    ASSERT_LE(dialog.width() + kNarrow, area.width()) << "no room beside a parent on this screen";
+    ASSERT_LE(dialog.height(), tall);
+
+    const struct {
+        const char* parent;
+        QRect geometry;
+        bool onItsLeft;
+    } cases[] = {
+        {"at the screen's right", QRect(area.right() + 1 - kNarrow, area.top() + 20, kNarrow, tall), true},
+        {"at the screen's left", QRect(area.left(), area.top() + 20, kNarrow, tall), false},
+    };
+    for (const auto& c : cases) {
+        const QRect frame = OpenFirstTimeWithParentAt(c.geometry, waypoint);
+        const QRect parent = m_main.frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << c.parent;
+        EXPECT_FALSE(frame.intersects(parent)) << c.parent << ": it covers its parent";
+        EXPECT_EQ(parent.bottom(), frame.bottom()) << c.parent;
+        EXPECT_EQ(c.onItsLeft, frame.right() < parent.left()) << c.parent;
         CWaypoint::ClosePropertiesDialog();
     }
 }
