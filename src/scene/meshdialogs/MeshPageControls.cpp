@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace meshpage {
@@ -91,6 +92,19 @@ QBoxLayout* AddTrackbarColumn(QWidget* pPage, QBoxLayout* pRow, const char* pszC
     column->addWidget(new QLabel(pszCaption, pPage), 0, Qt::AlignHCenter);
     column->addWidget(AddTrackbar(pPage, nullptr, nId, Qt::Vertical, nMax, onScroll, steps), 0, Qt::AlignHCenter);
     return column;
+}
+
+QLabel* AddColumnValue(QWidget* pPage, QBoxLayout* pColumn, int nId, int nMax,
+                       const std::function<double(int)>& valueAt)
+{
+    QLabel* value = AddLabel(pPage, nullptr, nId, "");
+    int widest = 0;
+    for (int position = 0; position <= nMax; ++position)
+        widest = std::max(widest, value->fontMetrics().horizontalAdvance(FormatNumber(valueAt(position))));
+    value->setMinimumWidth(widest);
+    value->setAlignment(Qt::AlignHCenter);
+    pColumn->addWidget(value, 0, Qt::AlignHCenter);
+    return value;
 }
 
 QLabel* AddReadOut(QWidget* pPage, QBoxLayout* pRow, const char* pszCaption, int nId)
