@@ -19,7 +19,9 @@ namespace meshpage {
 namespace {
 
 constexpr int kTrackbarLength = 100;
-constexpr const char* kWidestReadOut = "0.000000";
+// As wide as the widest "%g" of a float ("-1.23457e-05", "-0.000123457"):
+// a mesh's size follows its scale down to the smallest.
+constexpr const char* kWidestReadOut = "-0.000000000";
 
 template <class T> T* Named(T* pControl, QBoxLayout* pLayout, int nId)
 {

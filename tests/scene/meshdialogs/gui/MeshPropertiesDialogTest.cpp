@@ -362,9 +362,9 @@ TEST_F(MeshPropertiesDialogTest, everyPageShowsEveryValueBesideItsLabelAndNoCont
     }
 }
 
-// A number under a bar that grows longer as the bar moves ("1" to
-// "4.53999e-05") keeps the bars and buttons of its row where they stood.
-TEST_F(MeshPropertiesDialogTest, aLongerNumberUnderABarMovesNoControlOfItsRow)
+// A number that grows longer as a bar moves ("1" to "4.53999e-05") keeps
+// the bars, buttons and numbers beside it where they stood.
+TEST_F(MeshPropertiesDialogTest, aLongerNumberMovesNoControlBesideIt)
 {
     ASSERT_NE(nullptr, OpenFor(Place(Cube("A.x"))));
     const struct {
@@ -376,7 +376,8 @@ TEST_F(MeshPropertiesDialogTest, aLongerNumberUnderABarMovesNoControlOfItsRow)
         int text;
         std::vector<int> row;
     } bars[] = {
-        {"scale", kAppearance, 1031, 250, 500, 1209, {1031, 1223, 1224, 1225, 1226}},
+        // The scale changes the box's size too, shown in the row above.
+        {"scale", kAppearance, 1031, 250, 500, 1209, {1031, 1223, 1224, 1225, 1226, 1211, 1212}},
         {"alpha", kPhysics, 1031, 0, 37, 1664, {1031}},
     };
     for (const auto& b : bars) {
