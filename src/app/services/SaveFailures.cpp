@@ -26,7 +26,7 @@ std::string FailedSaveText(const std::string& file) { return FailedSaveText(file
 
 std::string LeftInPlaceText(const std::string& file, bool bReplacesAFile)
 {
-    return bReplacesAFile ? file + " is as it was before." : "no file was made.";
+    return bReplacesAFile ? platform::fs::ToNativePath(file) + " is as it was before." : "no file was made.";
 }
 
 void ReportFailedSave(const std::string& file, const std::string& reason)

@@ -40,30 +40,38 @@ TEST(SaveFailures, nestedGatheringsShowOneBoxNamingEveryFileWithItsReasonWhenThe
 TEST(SaveFailures, everyBoxNamesTheFileWithSlashesWhateverFormItCameIn)
 {
     const std::string kept = "/nowhere\\Particle\\Smoke.par";
-    const std::string shown = "/nowhere/Particle/Smoke.par: Permission denied";
+    const std::string told = "/nowhere/Particle/Smoke.par: Permission denied";
+    auto firstBox = [] {
+        return MessageBoxService::History().empty() ? std::string() : MessageBoxService::History()[0].text;
+    };
     const struct {
         const char* way;
         std::function<std::string()> text;
+        std::string shown;
     } ways[] = {
         {"a box of its own",
          [&] {
              MessageBoxService::ClearHistory();
              ReportFailedSave(kept, "Permission denied");
-             return MessageBoxService::History().empty() ? std::string() : MessageBoxService::History()[0].text;
-         }},
+             return firstBox();
+         },
+         told},
         {"the exit's one box",
          [&] {
              MessageBoxService::ClearHistory();
              BeginGatheringFailedSaves();
              ReportFailedSave(kept, "Permission denied");
              EndGatheringFailedSaves();
-             return MessageBoxService::History().empty() ? std::string() : MessageBoxService::History()[0].text;
-         }},
-        {"a command's own box", [&] { return FailedSaveText(kept, "Permission denied"); }},
+             return firstBox();
+         },
+         told},
+        {"a command's own box", [&] { return FailedSaveText(kept, "Permission denied"); }, told},
+        {"what a stopped stream left", [&] { return LeftInPlaceText(kept, true); },
+         "/nowhere/Particle/Smoke.par is as it was before."},
     };
     for (const auto& w : ways) {
         const std::string text = w.text();
-        EXPECT_NE(std::string::npos, text.find(shown)) << w.way << ": " << text;
+        EXPECT_NE(std::string::npos, text.find(w.shown)) << w.way << ": " << text;
         EXPECT_EQ(std::string::npos, text.find('\\')) << w.way << ": " << text;
     }
 }
