@@ -199,6 +199,7 @@ TEST_F(ParticleEditorTest, everyClosingOffersToSaveAndCancellingStillCloses)
 // the box names the file as every other save box does.
 TEST_F(ParticleEditorTest, aSaveThatFailsNamesTheChosenFileWithSlashes)
 {
+    const bool scripted = platform::MessageBoxService::IsScripted();
     platform::MessageBoxService::SetScripted(true);
     platform::MessageBoxService::ClearHistory();
     CParticleSystem::ShowEditorDialog();
@@ -211,6 +212,7 @@ TEST_F(ParticleEditorTest, aSaveThatFailsNamesTheChosenFileWithSlashes)
     EXPECT_NE(std::string::npos, box.text.find(chosen)) << box.text;
     EXPECT_EQ(std::string::npos, box.text.find('\\')) << box.text;
     platform::MessageBoxService::ClearHistory();
+    platform::MessageBoxService::SetScripted(scripted);
 }
 
 TEST_F(ParticleEditorTest, withoutAParticleTypeTheEditorWorksOnADefaultRecord)
