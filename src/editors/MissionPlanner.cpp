@@ -348,6 +348,11 @@ void CMissionPlanner::MarkMissionModified()
 {
     if (CMission* mission = CMission::GetCurrentMission())
         mission->SetModified(true);
+    RefreshTitle();
+}
+
+void CMissionPlanner::RefreshTitle()
+{
     if (s_pPlanner)
         s_pPlanner->UpdateTitle();
 }

@@ -82,6 +82,8 @@ public:
     static void Refresh();
     static void RefreshFor(int nWhat);
     static void MarkMissionModified();
+    // The title again, for a mission marked or saved elsewhere.
+    static void RefreshTitle();
     static HWND GetHwnd();
     static HWND GetTerrainEditorHwnd();
     static bool GetShowCameraLocation() { return s_bShowCameraLocation; }

@@ -174,6 +174,10 @@ void CMission::SetModified(bool bModified)
 {
     m_bModified = bModified;
     CMapOverlay::RefreshMissionSpline();
+    // Many changes mark the mission on their way (a drag, a page of its
+    // properties, a command of the view); the title says so at once, not
+    // at the planner's next full refresh.
+    CMissionPlanner::RefreshTitle();
 }
 
 void CMission::AddUser()

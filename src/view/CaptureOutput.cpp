@@ -27,7 +27,7 @@ platform::capture::AviWriter& AviFile()
 void TellAviFailure(const char* pszWhat)
 {
     const platform::capture::AviWriter& avi = AviFile();
-    const std::string text = std::string(pszWhat) + "\n\n" + avi.GetPath() + ": " + avi.GetError();
+    const std::string text = std::string(pszWhat) + "\n\n" + FailedSaveText(avi.GetPath(), avi.GetError());
     MessageBox(nullptr, text.c_str(), kOutputCaption, MB_OK);
 }
 
@@ -40,8 +40,8 @@ void TellUnfinishedAvi(int nPart)
     std::string left = LeftInPlaceText(avi.GetPath(), avi.ReplacesAFile());
     if (nPart > 1)
         left += " The parts before it are whole.";
-    const std::string text = std::string(kWriteFailure) + "\n\n" + avi.GetPath() + ": " + avi.GetError() +
-                             "\n\nThe capture stopped and this video is not kept: " + left;
+    const std::string text = std::string(kWriteFailure) + "\n\n" + FailedSaveText(avi.GetPath(), avi.GetError())
+        + "\n\nThe capture stopped and this video is not kept: " + left;
     MessageBox(nullptr, text.c_str(), kOutputCaption, MB_OK);
 }
 

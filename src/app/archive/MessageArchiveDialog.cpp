@@ -95,14 +95,14 @@ int CMessageArchive::OpenFromDialog(int nMode)
 
 void CMessageArchive::TellRecordingStopped(const std::string& path, const std::string& reason)
 {
-    const std::string text = "Error writing archive file\n\n" + path + ": " + reason
+    const std::string text = "Error writing archive file\n\n" + FailedSaveText(path, reason)
         + "\n\nThe recording stopped; what was recorded before is kept.";
     MessageBox(CPlayControls::GetDialog(), text.c_str(), kBoxCaption, MB_OK | MB_ICONWARNING);
 }
 
 void CMessageArchive::TellRecordingLost(const std::string& path, const std::string& reason, bool bReplacesAFile)
 {
-    const std::string text = "Error writing archive file\n\n" + path + ": " + reason
+    const std::string text = "Error writing archive file\n\n" + FailedSaveText(path, reason)
         + "\n\nThe recording is not kept: " + LeftInPlaceText(path, bReplacesAFile);
     MessageBox(CPlayControls::GetDialog(), text.c_str(), kBoxCaption, MB_OK | MB_ICONWARNING);
 }

@@ -100,9 +100,7 @@ void ShowWriteFailure(const WriteFailure& failure)
     }
     const bool bNotCreated = failure.result == platform::ReplaceResult::kNotCreated;
     std::string text = bNotCreated ? "Error opening file" : "Error writing to file";
-    text += "\n\n" + failure.file;
-    if (!failure.reason.empty())
-        text += ": " + failure.reason;
+    text += "\n\n" + FailedSaveText(failure.file, failure.reason);
     MessageBox(CLogWindow::GetHandle(), text.c_str(), kSaveCaption, MB_OK | MB_ICONERROR);
 }
 

@@ -1,6 +1,7 @@
 #include "app/services/SaveFailures.h"
 
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/Path.h"
 #include "platform/win/MessageBox.h"
 
 #include <vector>
@@ -11,23 +12,26 @@ namespace {
 int g_nGathering = 0;
 std::vector<std::string> g_gathered;
 
-std::string Describe(const std::string& file, const std::string& reason)
-{
-    return reason.empty() ? file : file + ": " + reason;
-}
-
 } // namespace
 
-std::string FailedSaveText(const std::string& file) { return Describe(file, platform::LastWriteError()); }
+std::string FailedSaveText(const std::string& file, const std::string& reason)
+{
+    // A name chosen in a file dialog or taken from a data file comes in the
+    // program's own form, with backslashes.
+    const std::string shown = platform::fs::ToNativePath(file);
+    return reason.empty() ? shown : shown + ": " + reason;
+}
+
+std::string FailedSaveText(const std::string& file) { return FailedSaveText(file, platform::LastWriteError()); }
 
 std::string LeftInPlaceText(const std::string& file, bool bReplacesAFile)
 {
-    return bReplacesAFile ? file + " is as it was before." : "no file was made.";
+    return bReplacesAFile ? platform::fs::ToNativePath(file) + " is as it was before." : "no file was made.";
 }
 
 void ReportFailedSave(const std::string& file, const std::string& reason)
 {
-    const std::string line = Describe(file, reason);
+    const std::string line = FailedSaveText(file, reason);
     if (IsGatheringFailedSaves()) {
         g_gathered.push_back(line);
         return;

@@ -15,6 +15,9 @@ constexpr const char* kSaveFailedCaption = "Save failed";
 // "file: reason", the reason being that of this thread's last failed file
 // write; the file alone when no reason is known.
 std::string FailedSaveText(const std::string& file);
+// The same with the reason given. Every box names the file in this
+// system's form, with slashes, whatever form the program keeps it in.
+std::string FailedSaveText(const std::string& file, const std::string& reason);
 
 // What a file written as a stream and not finished left where it was to
 // go, which it replaces only once whole: "<file> is as it was before." or

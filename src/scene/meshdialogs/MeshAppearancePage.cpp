@@ -108,7 +108,7 @@ void CMeshAppearancePage::BuildSliders()
     CMeshProperties* record = m_pDialog->GetProperties();
     // Each bar over what it shows or resets.
     QBoxLayout* scale = AddTrackbarColumn(this, row, "Scale", kScale, kScaleMax, [this](int n) { OnScale(n); });
-    scale->addWidget(AddLabel(this, nullptr, kScaleText, ""), 0, Qt::AlignHCenter);
+    AddColumnValue(this, scale, kScaleText, kScaleMax, [](int n) { return double(ScaleFromPosition(n)); });
     // The brightness and contrast bars are given no line or page size.
     QBoxLayout* brightness =
         AddTrackbarColumn(this, row, "Brightness", kBrightness, kBalanceMax,

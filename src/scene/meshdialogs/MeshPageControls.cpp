@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace meshpage {
@@ -18,7 +19,9 @@ namespace meshpage {
 namespace {
 
 constexpr int kTrackbarLength = 100;
-constexpr const char* kWidestReadOut = "0.000000";
+// As wide as the widest "%g" of a float ("-1.23457e-05", "-0.000123457"):
+// a mesh's size follows its scale down to the smallest.
+constexpr const char* kWidestReadOut = "-0.000000000";
 
 template <class T> T* Named(T* pControl, QBoxLayout* pLayout, int nId)
 {
@@ -91,6 +94,19 @@ QBoxLayout* AddTrackbarColumn(QWidget* pPage, QBoxLayout* pRow, const char* pszC
     column->addWidget(new QLabel(pszCaption, pPage), 0, Qt::AlignHCenter);
     column->addWidget(AddTrackbar(pPage, nullptr, nId, Qt::Vertical, nMax, onScroll, steps), 0, Qt::AlignHCenter);
     return column;
+}
+
+QLabel* AddColumnValue(QWidget* pPage, QBoxLayout* pColumn, int nId, int nMax,
+                       const std::function<double(int)>& valueAt)
+{
+    QLabel* value = AddLabel(pPage, nullptr, nId, "");
+    int widest = 0;
+    for (int position = 0; position <= nMax; ++position)
+        widest = std::max(widest, value->fontMetrics().horizontalAdvance(FormatNumber(valueAt(position))));
+    value->setMinimumWidth(widest);
+    value->setAlignment(Qt::AlignHCenter);
+    pColumn->addWidget(value, 0, Qt::AlignHCenter);
+    return value;
 }
 
 QLabel* AddReadOut(QWidget* pPage, QBoxLayout* pRow, const char* pszCaption, int nId)

@@ -44,6 +44,12 @@ platform::Trackbar* AddTrackbar(QWidget* pPage, QBoxLayout* pLayout, int nId, Qt
 QBoxLayout* AddTrackbarColumn(QWidget* pPage, QBoxLayout* pRow, const char* pszCaption, int nId, int nMax,
                               const std::function<void(int)>& onScroll,
                               TrackbarSteps steps = TrackbarSteps::kLine0Page1);
+// The number a track bar's column shows under the bar: the label keeps
+// room for the widest text the bar gives (position to value by valueAt), so
+// that a longer number neither widens the column nor moves the columns
+// beside it.
+QLabel* AddColumnValue(QWidget* pPage, QBoxLayout* pColumn, int nId, int nMax,
+                       const std::function<double(int)>& valueAt);
 // A number shown after its caption in the row.
 QLabel* AddReadOut(QWidget* pPage, QBoxLayout* pRow, const char* pszCaption, int nId);
 

@@ -24,6 +24,12 @@ constexpr int kResetPhysics = 954;
 constexpr int kAlpha = 1031;
 constexpr int kAlphaText = 1664;
 
+// The bar's top is fully opaque.
+float OpacityAt(int nPosition)
+{
+    return float(CMeshPhysicsPage::kAlphaMax - nPosition) / CMeshPhysicsPage::kAlphaMax;
+}
+
 } // namespace
 
 CMeshPhysicsPage::CMeshPhysicsPage(QWidget* pParent, CMeshPropertiesDialog* pDialog)
@@ -47,7 +53,8 @@ CMeshPhysicsPage::CMeshPhysicsPage(QWidget* pParent, CMeshPropertiesDialog* pDia
     auto* row = new QHBoxLayout;
     layout->addLayout(row);
     QBoxLayout* alpha = AddTrackbarColumn(this, row, "Alpha", kAlpha, kAlphaMax, [this](int n) { OnAlpha(n); });
-    alpha->addWidget(AddLabel(this, nullptr, kAlphaText, ""), 0, Qt::AlignHCenter);
+    AddColumnValue(this, alpha, kAlphaText, kAlphaMax,
+                   [](int n) { return double(OpacityAt(n)); });
     row->addStretch(1);
     layout->addStretch(1);
     Refresh();
@@ -103,7 +110,7 @@ void CMeshPhysicsPage::OnResetPhysics()
 
 void CMeshPhysicsPage::OnAlpha(int nPosition)
 {
-    const float opacity = float(kAlphaMax - nPosition) / kAlphaMax;
+    const float opacity = OpacityAt(nPosition);
     if (CMeshObject* object = m_pDialog->GetObject())
         object->SetOpacity(opacity);
     SetText(this, kAlphaText, FormatNumber(double(opacity)));

@@ -2,6 +2,7 @@
 // that land where a click lands, street and building drags, rotate mode,
 // deletion of waypoints and the protection of missions in use.
 #include "editors/PlannerFixture.h"
+#include "editors/PlannerWindow.h"
 #include "environment/Light.h"
 #include "mission/PhotoOp.h"
 #include "mission/RFSource.h"
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -166,6 +168,46 @@ TEST_F(PlannerToolsTest, twoWaypointClicksAddTwoAndMarkTheMissionUntilItIsSaved)
     platform::FileDialogService::QueueAnswer(m_folder.File("saved.mis"));
     p->OnCommand(CMissionPlanner::kCmdSave, false);
     EXPECT_EQ("Mission Planner - saved.mis", p->GetTitle());
+}
+
+// A change made on the way (a drag, a raise, a page of the mission's
+// properties, a command of the view) shows in the window's title at once,
+// not at whatever next refreshes the planner.
+TEST_F(PlannerToolsTest, everyChangeOfTheMissionShowsItsStarInTheWindowsTitleAtOnce)
+{
+    const QPoint at = PixelOf(p, 20, 20);
+    const QPoint away = PixelOf(p, 40, 30);
+    const struct {
+        const char* what;
+        std::function<void(CWaypoint*)> change;
+    } changes[] = {
+        {"a waypoint dragged", [&](CWaypoint*) { Drag(p, at, away); }},
+        {"a waypoint raised in rotate mode",
+         [&](CWaypoint*) {
+             p->OnLButtonDown(at.x(), at.y());
+             p->OnRButtonDown(at.x(), at.y());
+             p->OnMouseMove(MK_LBUTTON | MK_RBUTTON, at.x(), at.y() - 20);
+             p->OnRButtonUp();
+             p->OnLButtonUp();
+         }},
+        {"a change the planner does not make", [](CWaypoint* w) { w->GetMission()->SetModified(true); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        Use(CMissionPlanner::kToolWaypoint);
+        Click(p, at);
+        auto* waypoint = dynamic_cast<CWaypoint*>(CGameObject::GetSelected());
+        ASSERT_NE(nullptr, waypoint);
+        platform::FileDialogService::QueueAnswer(m_folder.File("saved.mis"));
+        p->OnCommand(CMissionPlanner::kCmdSave, false);
+        const QString saved = p->GetWindow()->windowTitle();
+        ASSERT_FALSE(saved.endsWith('*')) << saved.toStdString();
+        Use(CMissionPlanner::kToolSelect);
+
+        c.change(waypoint);
+        EXPECT_TRUE(waypoint->GetMission()->IsModified());
+        EXPECT_EQ((saved + "*").toStdString(), p->GetWindow()->windowTitle().toStdString());
+    }
 }
 
 TEST_F(PlannerToolsTest, noWaypointIsAddedToAMissionInUse)

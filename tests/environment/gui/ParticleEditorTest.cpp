@@ -7,6 +7,7 @@
 #include "environment/ParticleSystemDialog.h"
 #include "platform/NullDevice.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/MessageBox.h"
 #include "scene/objects/GameObject.h"
 #include "view/Camera.h"
 #include "support/KeptPictures.h"
@@ -192,6 +193,26 @@ TEST_F(ParticleEditorTest, everyClosingOffersToSaveAndCancellingStillCloses)
     CParticleSystem::RestoreStaticDeviceObjects(m_device.Get());
     ASSERT_NE(nullptr, CParticleSystemType::FindByName("Mine.par"));
     EXPECT_EQ(77, CParticleSystemType::FindByName("Mine.par")->NumParticles);
+}
+
+// The dialog's answer comes back with backslashes, the program's own form;
+// the box names the file as every other save box does.
+TEST_F(ParticleEditorTest, aSaveThatFailsNamesTheChosenFileWithSlashes)
+{
+    const bool scripted = platform::MessageBoxService::IsScripted();
+    platform::MessageBoxService::SetScripted(true);
+    platform::MessageBoxService::ClearHistory();
+    CParticleSystem::ShowEditorDialog();
+    const std::string chosen = (m_folder.Particle() / "gone" / "Mine.par").string();
+    platform::FileDialogService::QueueAnswer(chosen);
+    Key(CParticleSystemDialog::GetDialog(), Qt::Key_Escape);
+    ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+    const platform::MessageBoxRecord& box = platform::MessageBoxService::History()[0];
+    EXPECT_EQ("Save failed", box.caption);
+    EXPECT_NE(std::string::npos, box.text.find(chosen)) << box.text;
+    EXPECT_EQ(std::string::npos, box.text.find('\\')) << box.text;
+    platform::MessageBoxService::ClearHistory();
+    platform::MessageBoxService::SetScripted(scripted);
 }
 
 TEST_F(ParticleEditorTest, withoutAParticleTypeTheEditorWorksOnADefaultRecord)

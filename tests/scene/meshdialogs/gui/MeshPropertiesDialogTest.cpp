@@ -27,6 +27,8 @@
 #include <cstring>
 #include <functional>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -357,6 +359,48 @@ TEST_F(MeshPropertiesDialogTest, everyPageShowsEveryValueBesideItsLabelAndNoCont
         EXPECT_THAT(testsupport::WholeWindowFaults(window), testing::IsEmpty()) << object->GetType();
         CMeshPropertiesDialog::Close();
         Flush();
+    }
+}
+
+// A number that grows longer as a bar moves ("1" to "4.53999e-05") keeps
+// the bars, buttons and numbers beside it where they stood.
+TEST_F(MeshPropertiesDialogTest, aLongerNumberMovesNoControlBesideIt)
+{
+    ASSERT_NE(nullptr, OpenFor(Place(Cube("A.x"))));
+    const struct {
+        const char* bar;
+        int page;
+        int id;
+        int shortAt;
+        int longAt;
+        int text;
+        std::vector<int> row;
+    } bars[] = {
+        // The scale changes the box's size too, shown in the row above.
+        {"scale", kAppearance, 1031, 250, 500, 1209, {1031, 1223, 1224, 1225, 1226, 1211, 1212}},
+        {"alpha", kPhysics, 1031, 0, 37, 1664, {1031}},
+    };
+    for (const auto& b : bars) {
+        SCOPED_TRACE(b.bar);
+        CMeshPropertiesDialog::GetOpen()->GetTabBar()->setCurrentIndex(b.page);
+        auto placeOfRow = [&] {
+            QApplication::processEvents();
+            std::vector<std::pair<int, int>> places;
+            for (int id : b.row) {
+                QWidget* control = Control<QWidget>(b.page, id);
+                const QPoint at = control ? control->mapTo(control->window(), QPoint(0, 0)) : QPoint(-1, -1);
+                places.emplace_back(at.x(), at.y());
+            }
+            return places;
+        };
+        Drag(b.page, b.id, b.shortAt);
+        const std::string shortText = Text(b.page, b.text);
+        const auto before = placeOfRow();
+        Drag(b.page, b.id, b.longAt);
+        ASSERT_GT(Text(b.page, b.text).size(), shortText.size() + 2) << Text(b.page, b.text);
+        const auto after = placeOfRow();
+        for (size_t i = 0; i < b.row.size(); ++i)
+            EXPECT_EQ(before[i], after[i]) << "control " << b.row[i];
     }
 }
 
