@@ -233,8 +233,7 @@ void CDrivingDynamicsDialog::OnOpenFile(int nRow)
 void CDrivingDynamicsDialog::LoadFile(int nSound, const char* pszTitle, const char* pszCurrent)
 {
     static const char kFilter[] = "Sound Effect (*.wav)\0*.wav\0";
-    std::error_code error;
-    const std::string folder = platform::fs::ToProgramPath(std::filesystem::current_path(error).string());
+    const std::string folder = platform::fs::ToProgramPath(platform::fs::ProgramWorkingFolder());
     char path[MAX_PATH];
     std::snprintf(path, sizeof path, "%s\\Sounds\\%s", folder.c_str(), pszCurrent ? pszCurrent : "");
     char name[MAX_PATH] = "";

@@ -63,10 +63,9 @@ void CCaptureModule::LoadSettings()
     m_nLengthSeconds =
         int(ReadRegistryChoice(kCaptureSection, "LengthSeconds", kDefaultLengthSeconds, kMinLengthSeconds,
                                kMaxLengthSeconds));
-    std::error_code error;
     // The default is written back to the settings as it stands: in this
     // platform's own form, so that it names the same file when read again.
-    const std::string byDefault = (std::filesystem::current_path(error) / kDefaultVideoName).string();
+    const std::string byDefault = platform::fs::ProgramWorkingFolder() + "/" + kDefaultVideoName;
     m_strFileName = ReadPath("FileName", byDefault);
     m_strEventQueue = ReadPath("EventQueue", "");
     if (!s_hCursorIcon)

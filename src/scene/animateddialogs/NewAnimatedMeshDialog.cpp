@@ -2,6 +2,7 @@
 
 #include "app/services/Timer.h"
 #include "app/windows/MovePausingDialog.h"
+#include "platform/fs/Path.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
@@ -185,7 +186,7 @@ void CNewAnimatedMeshDialog::BrowseAnimatedMeshFile(int nEdit)
         return;
     const bool mesh = nEdit == kMeshFile;
     const std::string typed = edit->text().toStdString();
-    std::string initial = std::filesystem::current_path().string() + "\\AnimatedMeshes\\" +
+    std::string initial = platform::fs::ProgramWorkingFolder() + "\\AnimatedMeshes\\" +
                           (typed.empty() ? (mesh ? "xfile.x" : "effect.fx") : typed);
     char file[MAX_PATH] = {};
     char title[MAX_PATH] = {};

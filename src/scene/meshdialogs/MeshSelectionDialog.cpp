@@ -6,6 +6,7 @@
 #include "app/services/MessageService.h"
 #include "app/services/Timer.h"
 #include "app/windows/MovePausingDialog.h"
+#include "platform/fs/Path.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
@@ -154,7 +155,7 @@ HWND GetMeshSelectionDialog() { return s_pDialog ? platform::HandleFromWidget(s_
 void NewMeshFromFile()
 {
     // The dialog starts in the models folder with a name proposed.
-    const std::string proposed = std::filesystem::current_path().string() + "\\Models" + "\\xfile.x";
+    const std::string proposed = platform::fs::ProgramWorkingFolder() + "\\Models" + "\\xfile.x";
     char path[MAX_PATH] = "";
     std::strncpy(path, proposed.c_str(), sizeof path - 1);
     char name[MAX_PATH] = "";
