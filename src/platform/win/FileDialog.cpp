@@ -3,6 +3,7 @@
 #include "platform/fs/NativeName.h"
 #include "platform/fs/Path.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 
 #include <QApplication>
@@ -72,7 +73,7 @@ std::optional<std::string> AskWithQt(const OPENFILENAME& ofn, DialogKind kind, c
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return std::nullopt;
     QWidget* owner = WidgetFromHandle(ofn.hwndOwner);
-    QString title = QString::fromLatin1(ofn.lpstrTitle ? ofn.lpstrTitle : "");
+    QString title = ShownText(ofn.lpstrTitle);
     QString proposed = QString::fromStdString(proposedName);
     QString filter = QString::fromStdString(FileDialogFilter(ofn.lpstrFilter));
     QFileDialog dialog(owner, title, proposed, filter);
