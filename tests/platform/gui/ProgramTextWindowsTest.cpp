@@ -7,6 +7,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "platform/win/Windows.h"
+#include "support/DroppedFiles.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -26,15 +27,8 @@ std::vector<std::string> g_droppedNames;
 
 LRESULT NameDropProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    if (uMsg == WM_DROPFILES) {
-        auto drop = reinterpret_cast<HDROP>(wParam);
-        const UINT count = DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0);
-        for (UINT i = 0; i < count; ++i) {
-            char path[MAX_PATH];
-            DragQueryFile(drop, i, path, sizeof path);
-            g_droppedNames.push_back(path);
-        }
-    }
+    if (uMsg == WM_DROPFILES)
+        g_droppedNames = testsupport::DroppedFiles(wParam);
     return DefWindowProc(hWnd, uMsg, wParam, lParam);
 }
 
