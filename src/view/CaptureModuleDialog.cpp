@@ -5,6 +5,7 @@
 #include "app/controls/AcceleratedSpinBox.h"
 #include "app/services/Timer.h"
 #include "app/windows/ToolWindow.h"
+#include "platform/fs/FolderFiles.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/Window.h"
 
@@ -18,6 +19,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -85,11 +88,8 @@ void ProposeFrom(const std::string& path, char* buffer)
 
 std::string FirstEventQueueHere()
 {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(".", error))
-        if (entry.path().extension() == ".evt")
-            return entry.path().filename().string();
-    return "default.evt";
+    const std::vector<std::string> queues = platform::fs::ListFolderFiles(".", ".evt");
+    return queues.empty() ? "default.evt" : queues.front();
 }
 
 // A file dialog starting from proposed; the choice goes into the edit
