@@ -3,6 +3,7 @@
 #include "app/log/Log.h"
 #include "app/services/RegistrySettings.h"
 #include "app/services/Timer.h"
+#include "platform/fs/NativeName.h"
 #include "platform/fs/Path.h"
 #include "platform/time/FixedFrameStep.h"
 
@@ -79,8 +80,13 @@ void CCaptureModule::SaveSettings()
     WriteRegistryDword(kCaptureSection, "Width", DWORD(m_nWidth));
     WriteRegistryDword(kCaptureSection, "Height", DWORD(m_nHeight));
     WriteRegistryDword(kCaptureSection, "LengthSeconds", DWORD(m_nLengthSeconds));
-    // A name typed or stored in the program's form is kept in this system's.
-    WriteRegistryString(kCaptureSection, "FileName", platform::fs::ToNativePath(m_strFileName).c_str());
+    // A name typed with backslashes is kept with this system's separators and
+    // its files' own case, in the program's text like every setting: read
+    // back, it names the same file.
+    std::string stored;
+    if (!platform::fs::ToProgramName(platform::fs::ToNativePath(m_strFileName), &stored))
+        stored = m_strFileName;
+    WriteRegistryString(kCaptureSection, "FileName", stored.c_str());
     WriteRegistryString(kCaptureSection, "EventQueue", m_strEventQueue.c_str());
 }
 
