@@ -3,7 +3,6 @@
 #include "app/log/Log.h"
 #include "app/services/RegistrySettings.h"
 #include "app/services/Timer.h"
-#include "platform/fs/NativeName.h"
 #include "platform/fs/Path.h"
 #include "platform/time/FixedFrameStep.h"
 
@@ -83,10 +82,7 @@ void CCaptureModule::SaveSettings()
     // A name typed with backslashes is kept with this system's separators and
     // its files' own case, in the program's text like every setting: read
     // back, it names the same file.
-    std::string stored;
-    if (!platform::fs::ToProgramName(platform::fs::ToNativePath(m_strFileName), &stored))
-        stored = m_strFileName;
-    WriteRegistryString(kCaptureSection, "FileName", stored.c_str());
+    WriteRegistryString(kCaptureSection, "FileName", platform::fs::ResolvedProgramPath(m_strFileName).c_str());
     WriteRegistryString(kCaptureSection, "EventQueue", m_strEventQueue.c_str());
 }
 

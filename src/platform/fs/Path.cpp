@@ -80,6 +80,15 @@ bool SameFile(const std::string& programPathA, const std::string& programPathB)
     return stdfs::equivalent(ToNativePath(programPathA), ToNativePath(programPathB), error) && !error;
 }
 
+std::string ResolvedProgramPath(const std::string& programPath)
+{
+    // Every part of the result is a part of programPath or the entry that
+    // matched it, so the program's code page holds it.
+    const std::string native = ToNativePath(programPath);
+    std::string program;
+    return ToProgramName(native, &program) ? program : programPath;
+}
+
 std::string ProgramWorkingFolder()
 {
     std::error_code error;

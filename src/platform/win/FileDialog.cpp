@@ -172,8 +172,8 @@ std::filesystem::path ChosenPath(std::string answer, const OPENFILENAME& ofn)
     return ToDialogName(path.string().c_str());
 }
 
-// The program's form of a name the dialog gave: every part of it is one the
-// program can hold, as HeldByTheProgram or the lookup made sure.
+// The program's form of a name the dialog gave and HeldByTheProgram let
+// through.
 std::string ProgramForm(const std::string& nativeName)
 {
     std::string program;
