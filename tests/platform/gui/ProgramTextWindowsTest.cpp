@@ -5,11 +5,14 @@
 #include "platform/fs/ReadFile.h"
 #include "platform/win/DropFiles.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
 #include "platform/win/Windows.h"
 #include "support/DroppedFiles.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
