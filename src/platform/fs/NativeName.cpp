@@ -37,6 +37,12 @@ std::string ToNativeName(std::string_view programName) { return xml::Windows1252
 
 bool ToProgramName(std::string_view nativeName, std::string* pProgramName, std::string* pReason)
 {
+    // Most names are ASCII, and the case-blind lookup asks for every entry
+    // of a folder.
+    if (xml::IsAscii(nativeName)) {
+        pProgramName->assign(nativeName);
+        return true;
+    }
     char32_t lacking = 0;
     if (xml::Utf8ToWindows1252Exactly(nativeName, pProgramName, &lacking))
         return true;
