@@ -1,4 +1,5 @@
 #include "app/shell/WinMain.h"
+#include "platform/audio/MusicSynth.h"
 #include "platform/fs/FolderFiles.h"
 #include "platform/fs/NativeName.h"
 #include "platform/fs/Path.h"
@@ -35,6 +36,9 @@ const NameCase kNames[] = {
     {"a name that is no UTF-8", "Fa\xE7" "ade.mis", "Fa\xE7" "ade.mis"},
 };
 
+// The smallest song the MIDI reader takes: the files are read as every kind.
+const std::string kContent("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\0", 22);
+
 // What the program writes when it names the file in capitals.
 std::string UpperCase(std::string name)
 {
@@ -56,7 +60,7 @@ protected:
         stdfs::current_path(m_folder.Path());
         stdfs::create_directories("Missions");
         for (const NameCase& name : kNames) {
-            std::ofstream("Missions/" + name.native) << "mission";
+            std::ofstream("Missions/" + name.native, std::ios::binary) << kContent;
             stdfs::create_directories("Folders/" + name.native);
         }
         platform::fs::SetRefusedFileSink([this](const std::string& file, const std::string& reason) {
@@ -104,9 +108,14 @@ const ToNativePlace kToNative[] = {
      [](const std::string& p) {
          std::string bytes;
          return platform::fs::ReadWholeFile("missions\\" + p, &bytes, platform::fs::FileKind::kXml) &&
-                        bytes == "mission"
+                        bytes == kContent
                     ? "read"
                     : "not read";
+     }},
+    {"reading a song",
+     [](const std::string& p) {
+         std::vector<unsigned char> song;
+         return platform::audio::MusicSynth::LoadMidiFile(("Missions\\" + p).c_str(), &song) ? "read" : "not read";
      }},
     {"the file dialog's proposal", [](const std::string& p) { return Proposed("Missions\\" + p); }},
 };
@@ -118,7 +127,7 @@ TEST_F(NativeNameTest, everyPlaceAProgramNameBecomesANativeOneReachesTheFile)
             continue; // the program has no name for it
         const std::string native = "Missions/" + name.native;
         for (const ToNativePlace& place : kToNative) {
-            const std::string expected = place.where == std::string("reading a file") ? "read" : native;
+            const std::string expected = std::string(place.where).rfind("reading", 0) == 0 ? "read" : native;
             EXPECT_EQ(expected, place.reach(*name.program)) << name.what << ", " << place.where;
         }
     }
