@@ -11,6 +11,7 @@
 #include "platform/win/DialogProc.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
@@ -300,7 +301,7 @@ void CPlayControls::ShowTime()
         s_pTime->setText(QString::fromStdString(CMessageArchive::GetTimeText()));
 }
 
-std::string CPlayControls::GetFileName() { return s_pFile ? s_pFile->text().toStdString() : ""; }
+std::string CPlayControls::GetFileName() { return s_pFile ? platform::ProgramText(s_pFile->text()) : ""; }
 
 // Paging and the thumb move the playback time; the arrow keys and the ends
 // do not, and leave the thumb at it.
@@ -382,6 +383,6 @@ void CPlayControls::Browse()
     ofn.lpstrDefExt = "evt";
     // The dialog may have gone while the file dialog was up.
     if (GetOpenFileName(&ofn) && s_pFile)
-        s_pFile->setText(QString::fromLocal8Bit(file.data()));
+        s_pFile->setText(platform::ShownText(file.data()));
     CTimer::StartMaster();
 }

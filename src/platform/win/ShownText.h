@@ -6,8 +6,13 @@
 
 #include <QString>
 
+#include <string>
+
 namespace platform {
 
 QString ShownText(const char* programText);
+// What a user typed or a control holds, as program text: a character the
+// code page lacks is written as its code point ("<U+4E94>"), never dropped.
+std::string ProgramText(const QString& shownText);
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/OpeningWindows.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "scene/animated/AnimatedMeshClasses.h"
 #include "scene/animated/AnimatedMeshProperties.h"
@@ -133,7 +134,7 @@ void CNewAnimatedMeshDialog::Close()
 std::string CNewAnimatedMeshDialog::Text(int nEdit)
 {
     auto* edit = NewDialogControl<QLineEdit>(nEdit);
-    return edit ? edit->text().left(kMaxName).toStdString() : std::string();
+    return edit ? platform::ProgramText(edit->text().left(kMaxName)) : std::string();
 }
 
 std::string CNewAnimatedMeshDialog::RecordName(const std::string& typed)
@@ -185,7 +186,7 @@ void CNewAnimatedMeshDialog::BrowseAnimatedMeshFile(int nEdit)
     if (!edit)
         return;
     const bool mesh = nEdit == kMeshFile;
-    const std::string typed = edit->text().toStdString();
+    const std::string typed = platform::ProgramText(edit->text());
     std::string initial = platform::fs::ProgramWorkingFolder() + "\\AnimatedMeshes\\" +
                           (typed.empty() ? (mesh ? "xfile.x" : "effect.fx") : typed);
     char file[MAX_PATH] = {};

@@ -11,6 +11,7 @@
 #include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/OpeningWindows.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "scene/meshes/MeshProperties.h"
 
@@ -56,7 +57,7 @@ void FillList(QListWidget* pList)
 {
     pList->setSortingEnabled(true);
     for (CMeshProperties* p = CMeshProperties::GetFirst(); p; p = p->GetNext()) {
-        auto* item = new CSortedListItem(QString::fromLocal8Bit(p->GetMeshName()), pList);
+        auto* item = new CSortedListItem(platform::ShownText(p->GetMeshName()), pList);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(p)));
     }
     if (pList->count() > 0)
