@@ -5,6 +5,7 @@
 
 #include "app/log/Log.h"
 #include "app/services/SaveFailures.h"
+#include "platform/fs/FolderFiles.h"
 #include "platform/fs/Path.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
@@ -81,18 +82,7 @@ D3DXVECTOR3 ParticleVelocity(const CParticleSystemType* t, const D3DXVECTOR3& P)
 
 std::vector<std::string> ListParFiles(const std::string& folder)
 {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(platform::fs::ToNativePath(folder), error)) {
-        std::string ext = entry.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        if (entry.is_regular_file(error) && ext == ".par")
-            names.push_back(entry.path().filename().string());
-    }
-    // Name order: which of two names differing only in case wins is then
-    // the same on every machine.
-    std::sort(names.begin(), names.end());
-    return names;
+    return platform::fs::ListFolderFiles(folder, ".par");
 }
 
 } // namespace
@@ -101,8 +91,7 @@ IDirect3DVertexDeclaration9* CParticleSystem::s_pDeclaration = nullptr;
 
 std::string CParticleSystem::GetParticleFolder()
 {
-    std::error_code error;
-    return platform::fs::ToProgramPath(std::filesystem::current_path(error).string()) + "\\Particle";
+    return platform::fs::ToProgramPath(platform::fs::ProgramWorkingFolder()) + "\\Particle";
 }
 
 int CParticleSystem::RestoreStaticDeviceObjects(IDirect3DDevice9* pDevice)

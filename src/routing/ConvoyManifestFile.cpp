@@ -3,6 +3,7 @@
 #include "routing/ConvoyManifest.h"
 
 #include "app/log/Log.h"
+#include "platform/fs/FolderFiles.h"
 #include "platform/fs/Path.h"
 #include "scene/animated/AnimatedMeshProperties.h"
 #include "scene/meshes/MeshProperties.h"
@@ -22,11 +23,6 @@ constexpr const char* kMissingName = "*** Name missing ***";
 // one that ended at once.
 constexpr FileNumberRange kSpeed{0.5f, 5.0f};
 constexpr FileNumberRange kSpacing{1.0f, 50.0f};
-
-bool HasCvyExtension(const std::filesystem::path& path)
-{
-    return strcasecmp(path.extension().string().c_str(), ".cvy") == 0;
-}
 
 void LogWithPath(const char* pszFormat, const char* pszPath)
 {
@@ -49,16 +45,7 @@ std::string NameFromPath(const std::string& path)
 
 CConvoyManifest* CConvoyManifest::LoadAll()
 {
-    std::error_code error;
-    std::vector<std::string> files;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(platform::fs::ToNativePath(kFolder), error)) {
-        if (entry.is_regular_file(error) && HasCvyExtension(entry.path()))
-            files.push_back(entry.path().filename().string());
-    }
-    // A fixed order, so that every run lists and finds the same manifests.
-    std::sort(files.begin(), files.end());
-    for (const std::string& file : files) {
+    for (const std::string& file : platform::fs::ListFolderFiles(kFolder, ".cvy")) {
         auto* pManifest = new CConvoyManifest((std::string(kFolder) + "\\" + file).c_str());
         // Not rewritten at exit: the file stays as it was.
         if (!pManifest->IsValid())

@@ -6,6 +6,7 @@
 #include "app/xml/XmlDocument.h"
 #include "app/xml/XmlFileDamage.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/NativeName.h"
 #include "platform/fs/Path.h"
 
 #include <filesystem>
@@ -38,6 +39,10 @@ void AppendTester(CXmlDocument& xml, XMLNODE root, const CTrialResults::CTesterR
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The documents take the program's names, and its lines show them: a name of
+// this system given to them as it is would name another file.
+std::string ProgramName(const std::string& nativePath) { return platform::fs::ShownNativeName(nativePath); }
 
 std::string Absolute(const std::string& nativePath)
 {
@@ -105,8 +110,9 @@ void CTrialResults::Write(const char* pszFileName) const
     CXmlDocument* pXml = &created;
     std::error_code error;
     if (std::filesystem::exists(path, error)) {
-        const std::string damage = platform::MayReplaceFile(path) ? XmlFileDamage(&existing, path, kRootName)
-                                                                  : "is write-protected";
+        const std::string damage = platform::MayReplaceFile(path)
+                                       ? XmlFileDamage(&existing, ProgramName(path), kRootName)
+                                       : "is write-protected";
         if (damage.empty()) {
             pXml = &existing;
         } else {
@@ -119,10 +125,10 @@ void CTrialResults::Write(const char* pszFileName) const
     for (const CTesterRecord& tester : m_testers)
         AppendTester(*pXml, root, tester);
     pXml->ReleaseNode(root);
-    const std::string where = Quoted(Absolute(path));
+    const std::string where = Quoted(ProgramName(Absolute(path)));
     // The box, logged as every box is, names the file and the reason.
-    if (pXml->Save(path.c_str()) != 0)
-        ReportFailedSave(Absolute(path));
+    if (pXml->Save(ProgramName(path).c_str()) != 0)
+        ReportFailedSave(ProgramName(Absolute(path)));
     else
         LogPrint(("Trial results written to " + where + (bNewFile ? ", a new file" : "")).c_str());
 }

@@ -13,6 +13,7 @@
 #include "platform/fs/ReadFile.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "scene/meshdialogs/MeshPageControls.h"
 #include "scene/meshes/MeshObject.h"
@@ -158,7 +159,7 @@ void CDrivingDynamicsDialog::BuildSoundPages()
         for (const SoundCurve* curve : {&row.volume, &row.frequency})
             CreateCurve(curve->curve, meshpage::Control<QFrame>(page, curve->frame), 1, curve->caption);
     for (const SoundRow& row : kRows)
-        meshpage::SetText(page, row.fileLabel, QString::fromLocal8Bit(m_pDynamics->*row.file));
+        meshpage::SetText(page, row.fileLabel, platform::ShownText(m_pDynamics->*row.file));
     m_pSoundTimer = new QTimer(page);
     QObject::connect(m_pSoundTimer, &QTimer::timeout, m_pReceiver.get(), [this] { OnSoundTimer(); });
     m_pSoundTimer->start(kSoundTimerMs);
@@ -233,8 +234,7 @@ void CDrivingDynamicsDialog::OnOpenFile(int nRow)
 void CDrivingDynamicsDialog::LoadFile(int nSound, const char* pszTitle, const char* pszCurrent)
 {
     static const char kFilter[] = "Sound Effect (*.wav)\0*.wav\0";
-    std::error_code error;
-    const std::string folder = platform::fs::ToProgramPath(std::filesystem::current_path(error).string());
+    const std::string folder = platform::fs::ToProgramPath(platform::fs::ProgramWorkingFolder());
     char path[MAX_PATH];
     std::snprintf(path, sizeof path, "%s\\Sounds\\%s", folder.c_str(), pszCurrent ? pszCurrent : "");
     char name[MAX_PATH] = "";
@@ -281,7 +281,7 @@ void CDrivingDynamicsDialog::ReloadVehicleSounds(int nSound, const char* pszName
     std::snprintf(fields[nSound - 1], DRIVINGDYNAMICS::kSoundNameSize, "%s", name);
     for (const SoundRow& row : kRows)
         if (row.sound == nSound)
-            meshpage::SetText(page, row.fileLabel, QString::fromLocal8Bit(name));
+            meshpage::SetText(page, row.fileLabel, platform::ShownText(name));
 }
 
 CVehicle* CDrivingDynamicsDialog::QueryEditedVehicle() const

@@ -5,6 +5,7 @@
 #include "vehicles/Vehicle.h"
 
 #include "app/audio/Sound.h"
+#include "platform/win/ShownText.h"
 #include "scene/meshes/DrivingDynamics.h"
 #include "view/Camera.h"
 
@@ -212,5 +213,5 @@ void CVehicle::ReloadSound(int nIndex, const char* pszName, QWidget* pPage)
     std::snprintf(apszFields[nIndex - 1], DRIVINGDYNAMICS::kSoundNameSize, "%s", pszName);
     if (pPage && nIndex <= 4)
         if (auto* pLabel = pPage->findChild<QLabel*>(QString::number(kFileLabels[nIndex - 1])))
-            pLabel->setText(QString::fromLocal8Bit(pszName));
+            pLabel->setText(platform::ShownText(pszName));
 }

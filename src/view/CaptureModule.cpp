@@ -63,10 +63,9 @@ void CCaptureModule::LoadSettings()
     m_nLengthSeconds =
         int(ReadRegistryChoice(kCaptureSection, "LengthSeconds", kDefaultLengthSeconds, kMinLengthSeconds,
                                kMaxLengthSeconds));
-    std::error_code error;
     // The default is written back to the settings as it stands: in this
     // platform's own form, so that it names the same file when read again.
-    const std::string byDefault = (std::filesystem::current_path(error) / kDefaultVideoName).string();
+    const std::string byDefault = platform::fs::ProgramWorkingFolder() + "/" + kDefaultVideoName;
     m_strFileName = ReadPath("FileName", byDefault);
     m_strEventQueue = ReadPath("EventQueue", "");
     if (!s_hCursorIcon)
@@ -80,8 +79,10 @@ void CCaptureModule::SaveSettings()
     WriteRegistryDword(kCaptureSection, "Width", DWORD(m_nWidth));
     WriteRegistryDword(kCaptureSection, "Height", DWORD(m_nHeight));
     WriteRegistryDword(kCaptureSection, "LengthSeconds", DWORD(m_nLengthSeconds));
-    // A name typed or stored in the program's form is kept in this system's.
-    WriteRegistryString(kCaptureSection, "FileName", platform::fs::ToNativePath(m_strFileName).c_str());
+    // A name typed with backslashes is kept with this system's separators and
+    // its files' own case, in the program's text like every setting: read
+    // back, it names the same file.
+    WriteRegistryString(kCaptureSection, "FileName", platform::fs::ResolvedProgramPath(m_strFileName).c_str());
     WriteRegistryString(kCaptureSection, "EventQueue", m_strEventQueue.c_str());
 }
 

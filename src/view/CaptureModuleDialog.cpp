@@ -5,7 +5,9 @@
 #include "app/controls/AcceleratedSpinBox.h"
 #include "app/services/Timer.h"
 #include "app/windows/ToolWindow.h"
+#include "platform/fs/FolderFiles.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 
 #include <QCheckBox>
@@ -18,6 +20,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -85,11 +89,8 @@ void ProposeFrom(const std::string& path, char* buffer)
 
 std::string FirstEventQueueHere()
 {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(".", error))
-        if (entry.path().extension() == ".evt")
-            return entry.path().filename().string();
-    return "default.evt";
+    const std::vector<std::string> queues = platform::fs::ListFolderFiles(".", ".evt");
+    return queues.empty() ? "default.evt" : queues.front();
 }
 
 // A file dialog starting from proposed; the choice goes into the edit
@@ -114,13 +115,13 @@ bool ChooseFile(QWidget* dialog, int editId, const std::string& proposed, const 
     if (!(saving ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn)))
         return false;
     *pSetting = file;
-    Find<QLineEdit>(dialog, editId)->setText(QString::fromLocal8Bit(file));
+    Find<QLineEdit>(dialog, editId)->setText(platform::ShownText(file));
     return true;
 }
 
 void BrowseOutputFile(QWidget* dialog)
 {
-    ChooseFile(dialog, kOutputFile, Find<QLineEdit>(dialog, kOutputFile)->text().toStdString(),
+    ChooseFile(dialog, kOutputFile, platform::ProgramText(Find<QLineEdit>(dialog, kOutputFile)->text()),
                "Video (*.avi)\0*.avi\0", "Video output file", OFN_OVERWRITEPROMPT, "avi",
                &CCaptureModule::m_strFileName);
 }
@@ -149,8 +150,8 @@ void Start(QWidget* dialog)
     CCaptureModule::m_nHeight = Find<QSpinBox>(dialog, kHeight)->value();
     CCaptureModule::m_nLengthSeconds = Find<QSpinBox>(dialog, kSeconds)->value();
     // Whole: a name cut to a fixed length would name another file.
-    CCaptureModule::m_strFileName = Find<QLineEdit>(dialog, kOutputFile)->text().toStdString();
-    CCaptureModule::m_strEventQueue = Find<QLineEdit>(dialog, kEventQueue)->text().toStdString();
+    CCaptureModule::m_strFileName = platform::ProgramText(Find<QLineEdit>(dialog, kOutputFile)->text());
+    CCaptureModule::m_strEventQueue = platform::ProgramText(Find<QLineEdit>(dialog, kEventQueue)->text());
     dialog->close();
     // Before the fixed step: a timer on a fixed step ignores a restart.
     RestartTimerOnce();
@@ -163,7 +164,7 @@ void Build(QWidget* dialog)
     auto* grid = new QGridLayout(dialog);
     grid->addWidget(new QLabel("Output file:", dialog), 0, 0);
     grid->addWidget(Make(kOutputFile,
-                         new QLineEdit(QString::fromLocal8Bit(CCaptureModule::m_strFileName.c_str()), dialog)),
+                         new QLineEdit(platform::ShownText(CCaptureModule::m_strFileName.c_str()), dialog)),
                     0, 1, 1, 3);
     auto* browse = Make(kBrowseOutput, new QPushButton("...", dialog));
     grid->addWidget(browse, 0, 4);
@@ -196,7 +197,7 @@ void Build(QWidget* dialog)
     grid->addWidget(pointer, 4, 2, 1, 2);
     auto* events = Make(kEvents, new QCheckBox("Events:", dialog));
     auto* eventQueue = Make(
-        kEventQueue, new QLineEdit(QString::fromLocal8Bit(CCaptureModule::m_strEventQueue.c_str()), dialog));
+        kEventQueue, new QLineEdit(platform::ShownText(CCaptureModule::m_strEventQueue.c_str()), dialog));
     auto* browseEvents = Make(kBrowseEvents, new QPushButton("...", dialog));
     events->setChecked(flags & CCaptureModule::kFlagEvents);
     browseEvents->setEnabled(events->isChecked());

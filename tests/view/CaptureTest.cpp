@@ -175,6 +175,7 @@ TEST_F(CaptureTest, theVideoNameIsStoredInThisSystemsFormWhetherDefaultOrGiven)
     } cases[] = {
         {nullptr, current + "/default.avi"},
         {"clips\\run.avi", "clips/run.avi"},
+        {"clips\\Re\xE7on.avi", "clips/Re\xE7on.avi"},
     };
     for (const auto& c : cases) {
         CCaptureModule::LoadSettings();
@@ -184,6 +185,8 @@ TEST_F(CaptureTest, theVideoNameIsStoredInThisSystemsFormWhetherDefaultOrGiven)
         char stored[512] = "";
         ReadRegistryString("VideoCapture", "FileName", "", stored, sizeof stored);
         EXPECT_EQ(c.stored, stored) << (c.given ? c.given : "default");
+        CCaptureModule::LoadSettings();
+        EXPECT_EQ(c.stored, CCaptureModule::m_strFileName) << "read back, it names the same file";
     }
     if (previous)
         setenv("BRELMORA_CONFIG_DIR", saved.c_str(), 1);

@@ -26,8 +26,9 @@ std::string CompleteName(const std::string& name)
     const std::filesystem::path native(platform::fs::ToNativePath(name));
     if (name.find(':') != std::string::npos || native.is_absolute())
         return name;
-    std::error_code error;
-    return (std::filesystem::current_path(error) / native).string();
+    // The program's own names: the working folder's, which may not be the
+    // bytes this system gives.
+    return platform::fs::ProgramWorkingFolder() + "/" + name;
 }
 
 // A folder of that name is no file to overwrite; opening it fails later.

@@ -6,9 +6,12 @@
 #include "app/services/Timer.h"
 #include "app/windows/ClearOfReadouts.h"
 #include "app/windows/UserMovePause.h"
+#include "platform/fs/FolderFiles.h"
+#include "platform/fs/Path.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
@@ -96,14 +99,6 @@ LRESULT PlayControlsProc(HWND, UINT uMsg, WPARAM wParam, LPARAM)
     else if (uMsg == WM_CLOSE)
         CPlayControls::Close();
     return 0;
-}
-
-bool IsArchiveName(const std::filesystem::path& path)
-{
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".evt";
 }
 
 } // namespace
@@ -246,15 +241,9 @@ std::string CPlayControls::DefaultFileName()
     char name[MAX_PATH] = "";
     if (ReadRegistryString("Message archive", "File", "", name, sizeof name) > 0)
         return name;
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    std::vector<std::filesystem::path> archives;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file(error) && IsArchiveName(entry.path()))
-            archives.push_back(entry.path().filename());
     // The first by name, whatever order the folder lists them in.
-    std::sort(archives.begin(), archives.end());
-    return (folder / (archives.empty() ? "default.evt" : archives.front())).string();
+    const std::vector<std::string> archives = platform::fs::ListFolderFiles(".", ".evt");
+    return platform::fs::ProgramWorkingFolder() + "/" + (archives.empty() ? "default.evt" : archives.front());
 }
 
 void CPlayControls::Place(QWidget* pMainWindow)
@@ -312,7 +301,7 @@ void CPlayControls::ShowTime()
         s_pTime->setText(QString::fromStdString(CMessageArchive::GetTimeText()));
 }
 
-std::string CPlayControls::GetFileName() { return s_pFile ? s_pFile->text().toStdString() : ""; }
+std::string CPlayControls::GetFileName() { return s_pFile ? platform::ProgramText(s_pFile->text()) : ""; }
 
 // Paging and the thumb move the playback time; the arrow keys and the ends
 // do not, and leave the thumb at it.
@@ -394,6 +383,6 @@ void CPlayControls::Browse()
     ofn.lpstrDefExt = "evt";
     // The dialog may have gone while the file dialog was up.
     if (GetOpenFileName(&ofn) && s_pFile)
-        s_pFile->setText(QString::fromLocal8Bit(file.data()));
+        s_pFile->setText(platform::ShownText(file.data()));
     CTimer::StartMaster();
 }

@@ -1,7 +1,7 @@
 #include "app/log/ConsoleEdit.h"
 
 #include "app/log/LogWindow.h"
-#include "platform/xml/Windows1252.h"
+#include "platform/win/ShownText.h"
 
 #include <QKeyEvent>
 
@@ -24,8 +24,9 @@ void CConsoleEdit::keyPressEvent(QKeyEvent* event)
 
 bool CConsoleEdit::Enter()
 {
-    QByteArray typed = text().left(kMaxCommandLength).toUtf8();
-    std::string command = platform::xml::Utf8ToWindows1252(std::string_view(typed.constData(), typed.size()));
+    // A character the program's text cannot hold is kept as its code point,
+    // not turned into a blank that changes what the command names.
+    std::string command = platform::ProgramText(text().left(kMaxCommandLength));
     if (!command.empty())
         CLogWindow::SetLastCommand(command);
     else if (!CLogWindow::HasLastCommand())
@@ -42,7 +43,7 @@ bool CConsoleEdit::RecallLast()
     if (!CLogWindow::HasLastCommand())
         return false;
     const std::string& last = CLogWindow::GetLastCommand();
-    setText(QString::fromUtf8(platform::xml::Windows1252ToUtf8(last).c_str()));
+    setText(platform::ShownText(last.c_str()));
     end(false);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "app/script/Scenario.h"
 #include "app/services/SaveFailures.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/NativeName.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/ReadFile.h"
 #include "platform/math/NumberText.h"
@@ -60,11 +61,13 @@ std::vector<std::pair<std::string, std::string>> g_saidBeforeLog;
 // so that the lines go on to a file that takes them.
 std::string g_strSaveName = kDefaultFileName;
 
+// The file is read by this system's editors and tools: in its encoding,
+// whatever the lines were made from.
 std::string LogBytes()
 {
     std::string bytes;
     for (CLogLine* line = CLog::GetOldest(); line; line = line->m_pNewer) {
-        bytes += line->m_strText;
+        bytes += platform::fs::ToNativeText(line->m_strText);
         bytes += "\r\n";
     }
     return bytes;
@@ -81,7 +84,7 @@ platform::ReplaceResult WriteWholeLog(const std::string& fileName)
 // the file as it was, a whole log without the newest line.
 bool AppendLine(const std::string& fileName, const std::string& text)
 {
-    return platform::AppendToFile(platform::fs::ToNativePath(fileName), text + "\r\n");
+    return platform::AppendToFile(platform::fs::ToNativePath(fileName), platform::fs::ToNativeText(text) + "\r\n");
 }
 
 struct WriteFailure {
@@ -127,7 +130,7 @@ void CLog::SayRefusedFiles()
     // asked for (the settings store is read again for every setting); one
     // refused before the log begins is said as it begins.
     platform::fs::SetRefusedFileSink([](const std::string& file, const std::string& reason) {
-        const std::string line = "ERROR: " + file + " is not read: " + reason + ".";
+        const std::string line = "ERROR: " + platform::fs::ShownNativeName(file) + " is not read: " + reason + ".";
         auto say = [file, reason, line] { LogPrintOnce("refused\n" + file + "\n" + reason, line.c_str()); };
         if (platform::IsMainThread())
             say();

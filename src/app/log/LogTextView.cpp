@@ -3,7 +3,7 @@
 #include "app/log/Log.h"
 #include "app/log/LogWindow.h"
 #include "platform/win/ScrollBar.h"
-#include "platform/xml/Windows1252.h"
+#include "platform/win/ShownText.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -85,7 +85,7 @@ QString CLogTextView::LineText(const CLogLine* pLine)
 {
     // A row shows one line: a text of several (a box's) shows them one after
     // another, or all but its first would be cut off below the row.
-    QString text = QString::fromUtf8(platform::xml::Windows1252ToUtf8(pLine->m_strText).c_str());
+    QString text = platform::ShownText(pLine->m_strText.c_str());
     return text.split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts).join(QStringLiteral("  "));
 }
 

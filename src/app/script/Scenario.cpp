@@ -1,6 +1,7 @@
 #include "app/script/Scenario.h"
 
 #include "app/services/SaveFailures.h"
+#include "platform/fs/Path.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinTypes.h"
@@ -219,7 +220,7 @@ bool CScenario::SaveAs()
 
     char file[MAX_PATH];
     char title[MAX_PATH] = "";
-    std::string proposed = (std::filesystem::current_path() / FilePart(s_pScenario->m_pszPath)).string();
+    std::string proposed = platform::fs::ProgramWorkingFolder() + "/" + FilePart(s_pScenario->m_pszPath);
     std::snprintf(file, sizeof file, "%s", proposed.c_str());
     OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;

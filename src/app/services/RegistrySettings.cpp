@@ -2,6 +2,7 @@
 
 #include "app/log/Log.h"
 #include "app/services/SaveFailures.h"
+#include "platform/fs/NativeName.h"
 #include "platform/win/MessageBox.h"
 #include "platform/math/NumberText.h"
 #include "platform/registry/Registry.h"
@@ -13,6 +14,9 @@
 
 namespace {
 
+// The store's file as the program's lines name it.
+std::string ShownStorePath() { return platform::fs::ShownNativeName(platform::RegistryFilePath()); }
+
 // A store that cannot be written fails every write alike: one box, logged
 // as every box is, says so until a write reaches the file again. A change
 // only gathered in memory has not reached it.
@@ -21,7 +25,7 @@ bool g_bLastWriteFailed = false;
 int NoteWrite(bool bWritten, bool bReachedFile)
 {
     if (!bWritten && !g_bLastWriteFailed)
-        ReportFailedSave(platform::RegistryFilePath());
+        ReportFailedSave(ShownStorePath());
     if (!bWritten || bReachedFile)
         g_bLastWriteFailed = !bWritten;
     return bWritten ? 1 : 0;
@@ -36,7 +40,7 @@ void ReportOversizedValues()
     if (!platform::TakeOversizedRegistryLines() || s_bReported)
         return;
     s_bReported = true;
-    const std::string text = platform::RegistryFilePath() + " holds a value longer than " +
+    const std::string text = ShownStorePath() + " holds a value longer than " +
                              std::to_string(platform::MaxRegistryLineBytes()) +
                              " bytes, more than any setting uses. It is left out.";
     LogPrint(text.c_str(), false);
@@ -50,8 +54,9 @@ void ReportUnreadLines()
     // Its start tells enough.
     constexpr std::size_t kShownLength = 80;
     for (const std::string& line : platform::TakeUnreadRegistryLines()) {
-        const std::string shown = ShownFileText(line.substr(0, kShownLength)) + (line.size() > kShownLength ? "..." : "");
-        const std::string text = "ERROR: " + platform::RegistryFilePath() + ": the line \"" + shown +
+        const std::string shown =
+            ShownFileText(platform::fs::ShownNativeName(line.substr(0, kShownLength))) + (line.size() > kShownLength ? "..." : "");
+        const std::string text = "ERROR: " + ShownStorePath() + ": the line \"" + shown +
                                  "\" holds no setting; it is left out.";
         LogPrintOnce("unread setting\n" + line, text.c_str());
     }
@@ -65,7 +70,9 @@ constexpr DWORD kNumberTextRoom = 50;
 void SayRefusedSetting(const char* section, const char* valueName, const std::string& text,
                        const std::string& fault, const std::string& defaultText)
 {
-    SayRefusedFileNumber(platform::RegistryFilePath(), std::string(section) + "\\" + valueName, text, fault,
+    // The store is a text file of this system: its text is shown as the
+    // program's, the user's own characters and not the bytes of them.
+    SayRefusedFileNumber(ShownStorePath(), std::string(section) + "\\" + valueName, platform::fs::ShownNativeName(text), fault,
                          defaultText + " is used");
 }
 

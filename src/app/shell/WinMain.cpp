@@ -7,6 +7,7 @@
 #include "app/shell/SplashScreen.h"
 #include "app/shell/Talvex.h"
 #include "app/windows/UserMovePause.h"
+#include "platform/fs/NativeName.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
 #include "scene/objects/GameObject.h"
@@ -65,7 +66,7 @@ std::string Listed(const std::vector<std::string>& words)
 {
     std::string list;
     for (const std::string& word : words)
-        list += (list.empty() ? "" : ", ") + word;
+        list += (list.empty() ? "" : ", ") + platform::fs::ShownNativeName(word);
     return list;
 }
 
@@ -101,8 +102,11 @@ std::string JoinCommandLine(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (i > 1)
             line += ' ';
-        const bool quote = std::strchr(argv[i], ' ') != nullptr;
-        line += quote ? "\"" + std::string(argv[i]) + "\"" : std::string(argv[i]);
+        // The program's own form; a name it cannot hold is refused by
+        // CommandLineFault before the line is used.
+        const std::string word = platform::fs::ShownNativeName(argv[i]);
+        const bool quote = word.find(' ') != std::string::npos;
+        line += quote ? "\"" + word + "\"" : word;
     }
     return line;
 }
@@ -117,6 +121,9 @@ std::string CommandLineFault(int argc, char** argv)
     if (scenarios.size() > 1)
         return "The command line names " + std::to_string(scenarios.size()) +
                " scenario files; name one: " + Listed(scenarios);
+    std::string program, reason;
+    if (!scenarios.empty() && !platform::fs::ToProgramName(scenarios.front(), &program, &reason))
+        return platform::fs::ShownNativeName(scenarios.front()) + ": " + reason + ".";
     return "";
 }
 

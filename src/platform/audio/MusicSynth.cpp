@@ -92,7 +92,8 @@ const char* MusicSynth::GetSoundFontPath() { return SoundFontPath().c_str(); }
 bool MusicSynth::LoadMidiFile(const char* pszPath, std::vector<unsigned char>* pSong)
 {
     std::string text;
-    if (!platform::fs::ReadNativeFile(pszPath ? pszPath : "", &text, platform::fs::FileKind::kMusic))
+    // Named as the program names files: backslashes, any case, its code page.
+    if (!platform::fs::ReadWholeFile(pszPath ? pszPath : "", &text, platform::fs::FileKind::kMusic))
         return false;
     std::vector<unsigned char> bytes(text.begin(), text.end());
     // "MThd", a header of at least 6 bytes with one track or more, then a

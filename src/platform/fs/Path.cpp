@@ -1,8 +1,9 @@
 #include "platform/fs/Path.h"
 
+#include "platform/fs/NativeName.h"
+
 #include <cctype>
 #include <filesystem>
-#include <strings.h>
 #include <system_error>
 
 namespace platform::fs {
@@ -10,21 +11,28 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// The entry of folder whose name equals part without case, or part itself.
+// The entry of folder that the program's part names: its UTF-8 name, the
+// part's own bytes (a name written in the code page), or an entry equal to
+// it without case; else the UTF-8 name, for a file to be created.
 std::string MatchInFolder(const stdfs::path& folder, const std::string& part)
 {
+    const std::string native = ToNativeName(part);
     std::error_code error;
-    if (stdfs::exists(folder / part, error))
+    if (stdfs::exists(folder / native, error))
+        return native;
+    if (native != part && stdfs::exists(folder / part, error))
         return part;
     stdfs::directory_iterator entries(folder.empty() ? stdfs::path(".") : folder, error);
     if (error)
-        return part;
+        return native;
     for (const auto& entry : entries) {
         std::string name = entry.path().filename().string();
-        if (strcasecmp(name.c_str(), part.c_str()) == 0)
+        // A name the program cannot hold is never the one it asks for.
+        std::string program;
+        if (ToProgramName(name, &program) && SameNameWithoutCase(program, part))
             return name;
     }
-    return part;
+    return native;
 }
 
 bool StartsWithDriveLetter(const std::string& path)
@@ -41,7 +49,7 @@ std::string ToNativePath(const std::string& programPath)
         if (c == '\\')
             c = '/';
     if (path.empty() || StartsWithDriveLetter(path))
-        return path;
+        return ToNativeName(path);
 
     stdfs::path resolved = path.front() == '/' ? stdfs::path("/") : stdfs::path();
     size_t start = path.front() == '/' ? 1 : 0;
@@ -70,6 +78,23 @@ bool SameFile(const std::string& programPathA, const std::string& programPathB)
 {
     std::error_code error;
     return stdfs::equivalent(ToNativePath(programPathA), ToNativePath(programPathB), error) && !error;
+}
+
+std::string ResolvedProgramPath(const std::string& programPath)
+{
+    // Every part of the result is a part of programPath or the entry that
+    // matched it, so the program's code page holds it.
+    const std::string native = ToNativePath(programPath);
+    std::string program;
+    return ToProgramName(native, &program) ? program : programPath;
+}
+
+std::string ProgramWorkingFolder()
+{
+    std::error_code error;
+    const std::string native = stdfs::current_path(error).string();
+    std::string program;
+    return !error && ToProgramName(native, &program) ? program : ".";
 }
 
 std::string ToProgramPath(const std::string& nativePath)

@@ -24,6 +24,16 @@ bool FileExists(const std::string& programPath);
 // case, other slashes), name one existing file.
 bool SameFile(const std::string& programPathA, const std::string& programPathB);
 
+// The path ToNativePath resolves, in the program's text: this system's
+// separators and its files' own case, and named as the program names files,
+// so that handed back to the program it names the same file.
+std::string ResolvedProgramPath(const std::string& programPath);
+
+// The working folder as the program names it, or "." when its name holds a
+// character the program's code page lacks: the relative name reaches the
+// same folder, where any other would name another.
+std::string ProgramWorkingFolder();
+
 // The program's own form of a native path: slashes become backslashes.
 std::string ToProgramPath(const std::string& nativePath);
 

@@ -204,4 +204,6 @@ void SetRefusedFileSink(std::function<void(const std::string& file, const std::s
     g_sink = std::move(sink);
 }
 
+void SayRefusedFile(const std::string& nativePath, const std::string& reason) { Say(nativePath, reason); }
+
 } // namespace platform::fs

@@ -68,5 +68,8 @@ bool ReadNativeFile(const std::string& nativePath, std::string* pBytes, FileKind
 // Where refusals are said: the file as the system names it and the reason.
 // Null says them nowhere. Any thread may refuse a file.
 void SetRefusedFileSink(std::function<void(const std::string& file, const std::string& reason)> sink);
+// Says a refusal made outside the reader (a file left out of a listing) the
+// same way.
+void SayRefusedFile(const std::string& nativePath, const std::string& reason);
 
 } // namespace platform::fs

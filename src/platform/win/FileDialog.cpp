@@ -1,7 +1,9 @@
 #include "platform/win/FileDialog.h"
 
+#include "platform/fs/NativeName.h"
 #include "platform/fs/Path.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 
 #include <QApplication>
@@ -71,7 +73,7 @@ std::optional<std::string> AskWithQt(const OPENFILENAME& ofn, DialogKind kind, c
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return std::nullopt;
     QWidget* owner = WidgetFromHandle(ofn.hwndOwner);
-    QString title = QString::fromLatin1(ofn.lpstrTitle ? ofn.lpstrTitle : "");
+    QString title = ShownText(ofn.lpstrTitle);
     QString proposed = QString::fromStdString(proposedName);
     QString filter = QString::fromStdString(FileDialogFilter(ofn.lpstrFilter));
     QFileDialog dialog(owner, title, proposed, filter);
@@ -170,23 +172,44 @@ std::filesystem::path ChosenPath(std::string answer, const OPENFILENAME& ofn)
     return ToDialogName(path.string().c_str());
 }
 
+// The program's form of a name the dialog gave and HeldByTheProgram let
+// through.
+std::string ProgramForm(const std::string& nativeName)
+{
+    std::string program;
+    return fs::ToProgramName(nativeName, &program) ? program : nativeName;
+}
+
 bool MayReplace(const std::filesystem::path& path, const OPENFILENAME& ofn)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return true;
-    const std::string text = path.filename().string() + " already exists.\nDo you want to replace it?";
+    const std::string text = ProgramForm(path.filename().string()) + " already exists.\nDo you want to replace it?";
     return MessageBox(ofn.hwndOwner, text.c_str(), "Confirm Save As", MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 // A name longer than the caller's buffer would be cut to the name of
 // another file: it is refused, named, and another asked for.
-bool FitsTheProgram(const std::filesystem::path& path, const OPENFILENAME& ofn)
+bool FitsTheProgram(const std::string& programPath, const OPENFILENAME& ofn)
 {
-    if (path.string().size() < ofn.nMaxFile)
+    if (programPath.size() < ofn.nMaxFile)
         return true;
-    const std::string text = path.string() + "\n\nThis path is longer than the " + std::to_string(ofn.nMaxFile - 1) +
+    const std::string text = programPath + "\n\nThis path is longer than the " + std::to_string(ofn.nMaxFile - 1) +
                              " characters the program takes here.\nChoose a shorter one.";
+    MessageBox(ofn.hwndOwner, text.c_str(), ofn.lpstrTitle ? ofn.lpstrTitle : "", MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+// A name the program's code page cannot hold would name another file once
+// it is the program's: it is refused, with the reason, and another asked for.
+bool HeldByTheProgram(const std::string& answer, const OPENFILENAME& ofn)
+{
+    std::string program, reason;
+    if (fs::ToProgramName(answer, &program, &reason))
+        return true;
+    const std::string text = fs::ShownNativeName(answer) + "\n\nThis name cannot be used: " + reason +
+                             ".\nChoose another.";
     MessageBox(ofn.hwndOwner, text.c_str(), ofn.lpstrTitle ? ofn.lpstrTitle : "", MB_OK | MB_ICONWARNING);
     return false;
 }
@@ -198,15 +221,18 @@ BOOL RunFileDialog(OPENFILENAME* ofn, DialogKind kind)
         const std::optional<std::string> answer = AskOnce(*ofn, kind, proposed);
         if (!answer)
             return FALSE;
-        const std::filesystem::path path = ChosenPath(*answer, *ofn);
+        if (!HeldByTheProgram(*answer, *ofn))
+            continue;
+        const std::filesystem::path path = ChosenPath(ProgramForm(*answer), *ofn);
+        const std::string program = ProgramForm(path.string());
         // No to the question asks for another name, as the dialog would.
-        if (!FitsTheProgram(path, *ofn) ||
+        if (!FitsTheProgram(program, *ofn) ||
             (kind == DialogKind::kSave && (ofn->Flags & OFN_OVERWRITEPROMPT) && !MayReplace(path, *ofn))) {
             proposed = path.string();
             continue;
         }
-        CopyOut(path.string(), ofn->lpstrFile, ofn->nMaxFile);
-        CopyOut(path.filename().string(), ofn->lpstrFileTitle, ofn->nMaxFileTitle);
+        CopyOut(program, ofn->lpstrFile, ofn->nMaxFile);
+        CopyOut(ProgramForm(path.filename().string()), ofn->lpstrFileTitle, ofn->nMaxFileTitle);
         return TRUE;
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/win/FrameWindow.h"
 
+#include "platform/fs/NativeName.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/gfx/gl/GlContext.h"
 #include "platform/input/KeyState.h"
 #include "platform/input/QtKeys.h"
@@ -410,9 +412,17 @@ namespace platform {
 bool FrameWindow::HandleDrop(QDropEvent* e)
 {
     std::vector<std::string> paths;
-    for (const QUrl& url : e->mimeData()->urls())
-        if (url.isLocalFile())
-            paths.push_back(url.toLocalFile().toStdString());
+    for (const QUrl& url : e->mimeData()->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        // Taken under another name, a file would be opened as another.
+        const std::string native = url.toLocalFile().toStdString();
+        std::string program, reason;
+        if (fs::ToProgramName(native, &program, &reason))
+            paths.push_back(program);
+        else
+            fs::SayRefusedFile(native, reason);
+    }
     if (!AcceptsDroppedFiles(Handle()) || paths.empty()) {
         e->ignore();
         return true;

@@ -2,6 +2,7 @@
 
 #include "platform/win/MessageQueue.h"
 #include "platform/win/PopupPlacement.h"
+#include "platform/win/ShownText.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -154,9 +155,9 @@ void BuildQMenu(QMenu* menu, MenuData* data, HWND hOwner, int index, MenuTrackRe
         if (item.flags & MF_SEPARATOR) {
             menu->addSeparator();
         } else if (item.sub) {
-            BuildQMenu(menu->addMenu(QString::fromLatin1(item.text.c_str())), item.sub, hOwner, int(i), record);
+            BuildQMenu(menu->addMenu(ShownText(item.text.c_str())), item.sub, hOwner, int(i), record);
         } else {
-            menu->addAction(QString::fromLatin1(item.text.c_str()))->setData(item.id);
+            menu->addAction(ShownText(item.text.c_str()))->setData(item.id);
         }
     }
     QObject::connect(menu, &QMenu::aboutToShow, menu, [=] {

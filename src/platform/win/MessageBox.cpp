@@ -1,5 +1,6 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageBoxShowing.h"
+#include "platform/win/ShownText.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -64,7 +65,7 @@ int AnswerFromButton(int button)
 int ShowWithQt(const char* text, const char* caption, UINT type)
 {
     const QMessageBox::StandardButtons buttons = ButtonsFor(type);
-    QMessageBox box(IconFor(type), QString::fromLatin1(caption), QString::fromLatin1(text), buttons);
+    QMessageBox box(IconFor(type), ShownText(caption), ShownText(text), buttons);
     // Return answers with the first button, as the platform's boxes do;
     // named, since no button of a dialog becomes its default on its own.
     box.setDefaultButton(buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok);

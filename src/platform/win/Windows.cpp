@@ -2,6 +2,7 @@
 
 #include "platform/win/FrameWindow.h"
 #include "platform/win/OwnedWindows.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 
 #include <QApplication>
@@ -135,7 +136,7 @@ HWND CreateWindow(const char* className, const char* title, DWORD style, int x, 
         std::lock_guard lock(platform::Tables().mutex);
         platform::Tables().windows[hWnd] = window;
     }
-    window->setWindowTitle(QString::fromLatin1(title ? title : ""));
+    window->setWindowTitle(platform::ShownText(title));
     if (windowClass.hIcon)
         window->setWindowIcon(windowClass.hIcon->Get());
     window->ApplyMinimumSize();
@@ -258,7 +259,7 @@ BOOL SetWindowText(HWND hWnd, const char* text)
     FrameWindow* window = Find(hWnd);
     if (!window)
         return FALSE;
-    window->setWindowTitle(QString::fromLatin1(text ? text : ""));
+    window->setWindowTitle(platform::ShownText(text));
     return TRUE;
 }
 

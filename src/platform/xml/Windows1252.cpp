@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 
 namespace platform::xml {
 namespace {
@@ -93,7 +94,7 @@ std::string Utf8ToWindows1252(std::string_view text, char replacement)
     return out;
 }
 
-std::string Utf8ToShownWindows1252(std::string_view text)
+std::string Utf8ToShownWindows1252(std::string_view text, bool bStrayBytesAsCodePage)
 {
     if (IsAscii(text))
         return std::string(text);
@@ -105,6 +106,8 @@ std::string Utf8ToShownWindows1252(std::string_view text)
         char escaped[16];
         if (byte >= 0)
             out += char(byte);
+        else if (!length && bStrayBytesAsCodePage)
+            out += text[i];
         else if (length)
             out.append(escaped, size_t(std::snprintf(escaped, sizeof escaped, "<U+%04X>", unsigned(c))));
         else
@@ -113,6 +116,40 @@ std::string Utf8ToShownWindows1252(std::string_view text)
         i += length ? length : 1;
     }
     return out;
+}
+
+bool IsUtf8(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const int length = DecodeUtf8(text, i, &c);
+        if (!length)
+            return false;
+        i += size_t(length);
+    }
+    return true;
+}
+
+bool Utf8ToWindows1252Exactly(std::string_view text, std::string* pOut, char32_t* pLacking)
+{
+    *pLacking = 0;
+    if (!IsUtf8(text))
+        return false;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const int length = DecodeUtf8(text, i, &c);
+        const int byte = CodePointToWindows1252(c);
+        if (byte < 0) {
+            *pLacking = c;
+            return false;
+        }
+        out += char(byte);
+        i += size_t(length);
+    }
+    *pOut = std::move(out);
+    return true;
 }
 
 bool IsAscii(std::string_view text)

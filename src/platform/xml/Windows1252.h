@@ -23,9 +23,17 @@ std::string Utf8ToWindows1252(std::string_view text, char replacement = ' ');
 // For a line that shows the text to the user: a character without an 8-bit
 // form is written as its code point ("<U+2212>" for the minus sign), a
 // byte of a malformed sequence as "\xNN", so nothing the text held is lost
-// to a replacement that hides it.
-std::string Utf8ToShownWindows1252(std::string_view text);
+// to a replacement that hides it. With bStrayBytesAsCodePage such a byte is
+// taken as the code page's own character instead: text that a tool wrote in
+// the code page.
+std::string Utf8ToShownWindows1252(std::string_view text, bool bStrayBytesAsCodePage = false);
 
 bool IsAscii(std::string_view text);
+// Whether text is well-formed UTF-8 (overlong forms and surrogates are not).
+bool IsUtf8(std::string_view text);
+// Well-formed UTF-8 text whose every character has an 8-bit form, into
+// *pOut. False otherwise; *pLacking is then the first character without one,
+// or 0 when the text is no UTF-8.
+bool Utf8ToWindows1252Exactly(std::string_view text, std::string* pOut, char32_t* pLacking);
 
 } // namespace platform::xml

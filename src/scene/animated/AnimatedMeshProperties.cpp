@@ -3,6 +3,7 @@
 #include "scene/animated/AnimatedMeshProperties.h"
 
 #include "platform/d3dx/D3DXAnimationController.h"
+#include "platform/fs/FolderFiles.h"
 #include "platform/fs/Path.h"
 #include "scene/math/MathUtil.h"
 
@@ -51,15 +52,9 @@ CAnimatedMeshProperties::~CAnimatedMeshProperties()
 
 void CAnimatedMeshProperties::LoadAll()
 {
-    std::error_code error;
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(platform::fs::ToNativePath("AnimatedMeshes"), error))
-        if (entry.is_regular_file(error) && strcasecmp(entry.path().extension().string().c_str(), ".amp") == 0)
-            names.push_back(entry.path().stem().string());
-    // A fixed order, so that lookups by name find the same record every run.
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
-        new CAnimatedMeshProperties(name.c_str());
+    // In name order, so that lookups by name find the same record every run.
+    for (const std::string& file : platform::fs::ListFolderFiles("AnimatedMeshes", ".amp"))
+        new CAnimatedMeshProperties(platform::fs::WithoutExtension(file).c_str());
 }
 
 CAnimatedMeshProperties* CAnimatedMeshProperties::GetByName(const char* pszName, int bCreate)

@@ -2,10 +2,12 @@
 
 #include "app/services/Timer.h"
 #include "app/windows/MovePausingDialog.h"
+#include "platform/fs/Path.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/OpeningWindows.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "scene/animated/AnimatedMeshClasses.h"
 #include "scene/animated/AnimatedMeshProperties.h"
@@ -132,7 +134,7 @@ void CNewAnimatedMeshDialog::Close()
 std::string CNewAnimatedMeshDialog::Text(int nEdit)
 {
     auto* edit = NewDialogControl<QLineEdit>(nEdit);
-    return edit ? edit->text().left(kMaxName).toStdString() : std::string();
+    return edit ? platform::ProgramText(edit->text().left(kMaxName)) : std::string();
 }
 
 std::string CNewAnimatedMeshDialog::RecordName(const std::string& typed)
@@ -184,8 +186,8 @@ void CNewAnimatedMeshDialog::BrowseAnimatedMeshFile(int nEdit)
     if (!edit)
         return;
     const bool mesh = nEdit == kMeshFile;
-    const std::string typed = edit->text().toStdString();
-    std::string initial = std::filesystem::current_path().string() + "\\AnimatedMeshes\\" +
+    const std::string typed = platform::ProgramText(edit->text());
+    std::string initial = platform::fs::ProgramWorkingFolder() + "\\AnimatedMeshes\\" +
                           (typed.empty() ? (mesh ? "xfile.x" : "effect.fx") : typed);
     char file[MAX_PATH] = {};
     char title[MAX_PATH] = {};

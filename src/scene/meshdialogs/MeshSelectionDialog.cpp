@@ -6,10 +6,12 @@
 #include "app/services/MessageService.h"
 #include "app/services/Timer.h"
 #include "app/windows/MovePausingDialog.h"
+#include "platform/fs/Path.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/OpeningWindows.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "scene/meshes/MeshProperties.h"
 
@@ -55,7 +57,7 @@ void FillList(QListWidget* pList)
 {
     pList->setSortingEnabled(true);
     for (CMeshProperties* p = CMeshProperties::GetFirst(); p; p = p->GetNext()) {
-        auto* item = new CSortedListItem(QString::fromLocal8Bit(p->GetMeshName()), pList);
+        auto* item = new CSortedListItem(platform::ShownText(p->GetMeshName()), pList);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(p)));
     }
     if (pList->count() > 0)
@@ -154,7 +156,7 @@ HWND GetMeshSelectionDialog() { return s_pDialog ? platform::HandleFromWidget(s_
 void NewMeshFromFile()
 {
     // The dialog starts in the models folder with a name proposed.
-    const std::string proposed = std::filesystem::current_path().string() + "\\Models" + "\\xfile.x";
+    const std::string proposed = platform::fs::ProgramWorkingFolder() + "\\Models" + "\\xfile.x";
     char path[MAX_PATH] = "";
     std::strncpy(path, proposed.c_str(), sizeof path - 1);
     char name[MAX_PATH] = "";

@@ -3,6 +3,7 @@
 
 #include "app/log/Log.h"
 #include "app/services/RegistrySettings.h"
+#include "platform/fs/FolderFiles.h"
 #include "platform/fs/Path.h"
 #include "platform/math/Random.h"
 #include "scene/objects/ObjectType.h"
@@ -41,11 +42,6 @@ bool EndsWithX(const char* name)
 {
     const std::size_t n = std::strlen(name);
     return n >= 2 && name[n - 2] == '.' && (name[n - 1] == 'x' || name[n - 1] == 'X');
-}
-
-bool HasSmpExtension(const std::filesystem::path& file)
-{
-    return strcasecmp(file.extension().string().c_str(), ".smp") == 0;
 }
 
 } // namespace
@@ -109,17 +105,9 @@ void CMeshProperties::LoadAll()
     CTireTrack::SetLifetime(ReadRegistryFloat(kGlobals, "TireTrackLifetime", 1.95f));
     s_fTireDebrisFactor = ReadRegistryFloat(kGlobals, "TireDebrisFactor", 396.3f);
 
-    std::error_code error;
-    const std::filesystem::path folder = platform::fs::ToNativePath("Models");
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.is_regular_file(error) && HasSmpExtension(entry.path()))
-            names.push_back(entry.path().stem().string());
-    }
-    // A fixed order, so that lookups by name find the same record every run.
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
-        LoadFile(name.c_str());
+    // In name order, so that lookups by name find the same record every run.
+    for (const std::string& file : platform::fs::ListFolderFiles("Models", ".smp"))
+        LoadFile(platform::fs::WithoutExtension(file).c_str());
 }
 
 void CMeshProperties::LoadFile(const char* name)

@@ -1,9 +1,14 @@
 #include "app/log/Log.h"
 #include "app/script/Scenario.h"
+#include "app/services/RegistrySettings.h"
+#include "app/xml/XmlDocument.h"
+#include "platform/registry/Registry.h"
 #include "platform/time/Clock.h"
+#include "platform/win/FileDialog.h"
 #include "platform/win/LastError.h"
 #include "platform/win/MainThread.h"
 #include "platform/win/MessageBox.h"
+#include "platform/xml/Windows1252.h"
 #include "scene/text/Text.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
@@ -12,6 +17,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -78,8 +84,8 @@ TEST_F(LogTest, theFileIsRewrittenAfterEveryLineAndHoldsOneLineAfterClear)
     EXPECT_EQ("first\r\n", ReadFileBytes(LogFile()));
     LogPrint("");
     LogPrint("caf\xE9", true);
-    EXPECT_EQ("first\r\n\r\ncaf\xE9\r\n", ReadFileBytes(LogFile()))
-        << "an empty line is a bare CR LF; bytes stay 8-bit";
+    EXPECT_EQ("first\r\n\r\ncaf\xC3\xA9\r\n", ReadFileBytes(LogFile()))
+        << "an empty line is a bare CR LF; the program's letters in this system's encoding";
 
     ClearLog();
     LogPrint("after clear");
@@ -240,6 +246,45 @@ TEST_F(LogTest, aLogFileNamedByALongAbsolutePathIsWrittenUnderItsWholeName)
         ShutdownLog();
         CScenario::Destroy();
     }
+}
+
+// The log file is read with this system's editors and tools: it is UTF-8,
+// whatever its lines were made from, and the console's Save writes the same.
+TEST_F(LogTest, theLogFileAndTheConsolesSaveAreUtf8WhateverTheLinesCameFrom)
+{
+    const char* configured = std::getenv("BRELMORA_CONFIG_DIR");
+    const std::string previous = configured ? configured : "";
+    setenv("BRELMORA_CONFIG_DIR", m_folder.Path().c_str(), 1);
+    // A settings file edited as a text file of this system, and an XML file
+    // in the code page it declares.
+    std::ofstream(platform::RegistryFilePath()) << "[Software\\Fenzik\\Brelmora\\Sound]\n"
+                                                << "f\xC3\xBCnf \xE4\xBA\x94 \xFC\n";
+    const std::string xml = m_folder.File("count.xml");
+    std::ofstream(xml) << "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<Brelmora Count=\"f\xFCnf &#x2212;1\"/>";
+    StartWithScenario("Logfile=\"" + LogFile() + "\"");
+    CXmlDocument doc;
+    ASSERT_EQ(S_OK, doc.Load(xml.c_str()));
+    EXPECT_EQ(3, doc.GetIntAttribute(doc.GetRootElement(), "Count", 3));
+    EXPECT_EQ(1u, ReadRegistryDword("Sound", "Volume", 1));
+    LogPrint("caf\xE9 \x80");
+    setenv("BRELMORA_CONFIG_DIR", previous.c_str(), 1);
+
+    const std::string log = ReadFileBytes(LogFile());
+    EXPECT_TRUE(platform::xml::IsUtf8(log)) << log;
+    struct Case {
+        const char* from;
+        const char* shown;
+    } cases[] = {
+        {"XML text, a character beyond the code page by its number", "f\xC3\xBCnf <U+2212>1"},
+        {"settings text: UTF-8, beyond the code page, a byte of the code page", "f\xC3\xBCnf <U+4E94> \xC3\xBC"},
+        {"the program's own text", "caf\xC3\xA9 \xE2\x82\xAC"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(std::string::npos, log.find(c.shown)) << c.from << "\n" << log;
+
+    platform::FileDialogService::QueueAnswer(m_folder.File("saved.txt"));
+    ASSERT_EQ(1, SaveLogFile(true));
+    EXPECT_EQ(log, ReadFileBytes(m_folder.File("saved.txt")));
 }
 
 TEST_F(LogTest, withoutALogfileAttributeNothingIsWritten)

@@ -37,7 +37,7 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"a foreign minus", "\xE2\x88\x92" "5", "\xE2\x88\x92" "5", "<U+2212>5", "\xE2\x88\x92" "5"},
+    {"a foreign minus", "\xE2\x88\x92" "5", "\xE2\x88\x92" "5", "<U+2212>5", "<U+2212>5"},
     {"a line break", "5&#10;6", "5\\n6", "5\\n6", "5\\n6"},
     {"a tab", "5&#9;6", "5\\t6", "5\\t6", "5\\t6"},
     {"a letter beyond ASCII", "5\xC3\xA9", "5\xE9", "5\xE9", "5\xE9"},

@@ -1,6 +1,7 @@
 // The pop-up menu, the key filter and file drops on a real window: what the
 // owner is asked as a menu opens and what is posted, keys that become
 // commands, and a drop delivered as WM_DROPFILES.
+#include "support/DroppedFiles.h"
 #include "support/NestedMenuTemplate.h"
 #include "platform/input/KeyState.h"
 #include "platform/win/Accelerators.h"
@@ -39,15 +40,9 @@ LRESULT RecordingProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     g_sent.push_back({uMsg, wParam, lParam});
     if (uMsg == WM_INITMENUPOPUP && g_greyOnOpen)
         EnableMenuItem(reinterpret_cast<HMENU>(wParam), g_greyOnOpen, MF_BYCOMMAND | MF_GRAYED);
-    if (uMsg == WM_DROPFILES) {
-        auto drop = reinterpret_cast<HDROP>(wParam);
-        const UINT count = DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0);
-        for (UINT i = 0; i < count; ++i) {
-            char path[MAX_PATH];
-            DragQueryFile(drop, i, path, sizeof path);
-            g_dropped.push_back(path);
-        }
-    }
+    if (uMsg == WM_DROPFILES)
+        for (const std::string& file : testsupport::DroppedFiles(wParam))
+            g_dropped.push_back(file);
     return DefWindowProc(hWnd, uMsg, wParam, lParam);
 }
 

@@ -206,4 +206,21 @@ TEST_F(CaptureDialogTest, theOutputChooserReplacesTheNameOnlyWhenAFileIsChosen)
     EXPECT_EQ("Video output file", platform::FileDialogService::History()[0].title);
 }
 
+// A file chosen with an accented letter shows that letter in the field and
+// is taken back by the program's name for it, which names the same file.
+TEST_F(CaptureDialogTest, aChosenNameWithAnAccentedLetterIsShownAndTakenAsTheSameFile)
+{
+    CCaptureModule::ShowDialog(nullptr);
+    platform::FileDialogService::QueueAnswer(folder.File("Re\xC3\xA7on.avi"));
+    Control<QPushButton>(1523)->click();
+    EXPECT_EQ(QString::fromUtf8(folder.File("Re\xC3\xA7on.avi").c_str()), Control<QLineEdit>(1123)->text());
+    Control<QPushButton>(1133)->click();
+    CloseAndSettle();
+    CCaptureModule::EndCapture();
+    EXPECT_EQ(folder.File("Re\xE7on.avi"), CCaptureModule::m_strFileName) << "the program's name for it";
+    CCaptureModule::ShowDialog(nullptr);
+    EXPECT_EQ(QString::fromUtf8(folder.File("Re\xC3\xA7on.avi").c_str()), Control<QLineEdit>(1123)->text())
+        << "shown again as chosen";
+}
+
 } // namespace

@@ -263,6 +263,18 @@ TEST_F(LogWindowTest, enterOnAnEmptyLineRepeatsTheLastCommandAndUpRecallsIt)
     EXPECT_EQ(10, CommandLine()->cursorPosition()) << "the caret at the end";
 }
 
+// Typed letters of the code page reach the command as the program's text; a
+// character it lacks is named by its code point rather than made a blank.
+TEST_F(LogWindowTest, aTypedCommandKeepsEveryCharacterAndIsRecalledAsTyped)
+{
+    CreateLogWindow(nullptr);
+    CommandLine()->setText(QString::fromUtf8("sapi user Gr\xC3\xBC\xC3\x9F \xE4\xBA\x94"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(std::vector<std::string>({"sapi user Gr\xFC\xDF <U+4E94>"}), g_commands);
+    Press(Qt::Key_Up);
+    EXPECT_EQ(QString::fromUtf8("sapi user Gr\xC3\xBC\xC3\x9F <U+4E94>"), CommandLine()->text());
+}
+
 TEST_F(LogWindowTest, theButtonsFollowTheLinesAndClearEmptiesTheFile)
 {
     CreateLogWindow(nullptr);
