@@ -2,6 +2,7 @@
 
 #include "app/log/Log.h"
 #include "app/services/SaveFailures.h"
+#include "app/services/UnreadFileKept.h"
 #include "platform/win/MessageBox.h"
 #include "platform/math/NumberText.h"
 #include "platform/registry/Registry.h"
@@ -9,7 +10,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <set>
 #include <string>
 
 namespace {
@@ -327,15 +327,12 @@ void BeginGatheringSettings() { platform::DeferRegistryWrites(true); }
 
 namespace {
 
-// A store that could not be read is never written: told once, with the
-// failed saves of the exit, that this run's changes are not kept.
+// A store that could not be read is never written: told with the failed
+// saves of the exit.
 void TellKeptStore(const std::string& reason)
 {
-    static std::set<std::string> s_told;
-    const std::string path = platform::RegistryFilePath();
-    if (!IsGatheringFailedSaves() || !s_told.insert(path).second)
-        return;
-    ReportFailedSave(path, "it could not be read when the program started (" + reason + "), so it is kept as it is");
+    if (IsGatheringFailedSaves())
+        TellUnreadFileKept(platform::RegistryFilePath(), reason);
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "app/services/SaveFailures.h"
 #include "platform/registry/Registry.h"
 #include "platform/win/MessageBox.h"
+#include "support/FileBytes.h"
 #include "support/LogLines.h"
 #include "support/TempFolder.h"
+#include "support/WhatStands.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,25 +58,6 @@ const StoreCase kCases[] = {
      "Too many levels of symbolic links"},
 };
 
-// What stands at path, to tell that nothing replaced it.
-std::string WhatStands(const std::string& path)
-{
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (fs::is_symlink(status))
-        return "link to " + fs::read_symlink(path, error).string();
-    if (!fs::is_regular_file(status))
-        return "kind " + std::to_string(int(status.type()));
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    // Sized and summed: a file of megabytes is no message.
-    const std::string text = bytes.str();
-    return text.size() < 1000 ? text
-                              : std::to_string(text.size()) + " bytes, sum " +
-                                    std::to_string(std::hash<std::string>{}(text));
-}
-
 int Count(const std::vector<std::string>& lines, const std::string& part)
 {
     int n = 0;
@@ -92,7 +74,7 @@ TEST(KeptSettingsStoreTest, aStoreNotReadWholeIsKeptAndItsRunsChangesToldLostOnc
         setenv("BRELMORA_CONFIG_DIR", folder.Path().c_str(), 1);
         const std::string path = platform::RegistryFilePath();
         c.make(path);
-        const std::string before = WhatStands(path);
+        const std::string before = testsupport::WhatStands(path);
         const bool bReadWhole = *c.reason == '\0';
         testsupport::StartEmptyLog();
         platform::MessageBoxService::ClearHistory();
@@ -117,11 +99,11 @@ TEST(KeptSettingsStoreTest, aStoreNotReadWholeIsKeptAndItsRunsChangesToldLostOnc
         const std::vector<std::string> lines = testsupport::LogLines();
         const auto& boxes = platform::MessageBoxService::History();
         if (bReadWhole) {
-            EXPECT_NE(std::string::npos, WhatStands(path).find("sz\tGravity\t12\n"));
+            EXPECT_NE(std::string::npos, testsupport::ReadFileBytes(path).find("sz\tGravity\t12\n"));
             EXPECT_TRUE(boxes.empty());
             EXPECT_EQ(0, Count(lines, "is not read"));
         } else {
-            EXPECT_EQ(before, WhatStands(path)) << "kept as it is";
+            EXPECT_EQ(before, testsupport::WhatStands(path)) << "kept as it is";
             EXPECT_EQ(1, Count(lines, path + " is not read: " + c.reason + ".")) << testing::PrintToString(lines);
             ASSERT_EQ(1u, boxes.size());
             EXPECT_EQ(kSaveFailedCaption, boxes[0].caption);
