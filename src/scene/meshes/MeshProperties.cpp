@@ -3,6 +3,7 @@
 
 #include "app/log/Log.h"
 #include "app/services/RegistrySettings.h"
+#include "app/services/UnreadFileKept.h"
 #include "platform/fs/Path.h"
 #include "platform/math/Random.h"
 #include "scene/objects/ObjectType.h"
@@ -113,7 +114,9 @@ void CMeshProperties::LoadAll()
     const std::filesystem::path folder = platform::fs::ToNativePath("Models");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.is_regular_file(error) && HasSmpExtension(entry.path()))
+        // Whatever stands under a record's name is tried, so that what
+        // cannot be read (a folder, a pipe) is said and kept.
+        if (HasSmpExtension(entry.path()))
             names.push_back(entry.path().stem().string());
     }
     // A fixed order, so that lookups by name find the same record every run.
@@ -128,7 +131,7 @@ void CMeshProperties::LoadFile(const char* name)
     CXmlDocument doc;
     if (doc.Load(path.c_str()) != S_OK) {
         LogPrint(("ERROR opening mesh properties file: " + path).c_str(), false);
-        if (platform::fs::FileExists(path))
+        if (IsFileThere(path))
             s_UnreadableFiles.push_back(path);
         return;
     }

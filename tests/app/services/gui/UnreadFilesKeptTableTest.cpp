@@ -1,12 +1,14 @@
 // Every file the program writes back on its own at the end of a run (the
-// wheelchair's physics, the animated-mesh records; the settings store has a
-// table of its own, and the control settings are written when the user set
-// controls of their own) is written only when it was read whole. Where it stands too large, as a folder, a named pipe, a link to a
+// wheelchair's physics, the mesh and animated-mesh records; the settings
+// store has a table of its own, and the control settings are written when
+// the user set controls of their own) is written only when it was read
+// whole. Where it stands too large, as a folder, a named pipe, a link to a
 // device or a loop of links, it is kept as it is, and the changes of the run
 // to it are told lost once, in the words of every failed save.
 #include "app/services/SaveFailures.h"
 #include "platform/win/MessageBox.h"
 #include "scene/animated/AnimatedMeshProperties.h"
+#include "scene/meshes/MeshProperties.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
 #include "support/WhatStands.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -50,6 +53,15 @@ const WrittenBack kFiles[] = {
          record->m_fBrightness = 0.75f;
          CAnimatedMeshProperties::DeleteAll();
      }},
+    {"mesh record", "Models/Probe.smp", std::string(kXmlHead) + "<MeshProperties File=\"Probe.x\"/>\n",
+     [] {
+         CMeshProperties::LoadAll();
+         CMeshProperties* record = CMeshProperties::GetByMeshName("Probe");
+         if (!record)
+             record = new CMeshProperties("Probe.x");
+         record->m_fBrightness = 0.75f;
+         CMeshProperties::DeleteAll();
+     }},
 };
 
 struct Form {
@@ -77,7 +89,9 @@ protected:
     {
         const fs::path folder = m_folder.Path() / ("case" + std::to_string(++m_nCases));
         fs::create_directories(folder / "AnimatedMeshes");
+        fs::create_directories(folder / "Models");
         fs::current_path(folder);
+        setenv("BRELMORA_CONFIG_DIR", folder.c_str(), 1);
         return folder;
     }
 
@@ -119,7 +133,8 @@ TEST_F(UnreadFilesKeptTableTest, aFileWrittenBackOnItsOwnIsWrittenOnlyWhenReadWh
             fs::remove_all(path);
             int left = 0;
             for ([[maybe_unused]] const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
-                left += entry.path().filename() != "AnimatedMeshes";
+                left += entry.path().filename() != "AnimatedMeshes" && entry.path().filename() != "Models" &&
+                        entry.path().filename() != "registry.txt";
             EXPECT_EQ(0, left) << "nothing left beside it";
         }
     }
