@@ -1,10 +1,11 @@
 // Every file the program writes back on its own at the end of a run (the
-// wheelchair's physics, the mesh and animated-mesh records; the settings
-// store has a table of its own, and the control settings are written when
-// the user set controls of their own) is written only when it was read
-// whole. Where it stands too large, as a folder, a named pipe, a link to a
-// device or a loop of links, it is kept as it is, and the changes of the run
-// to it are told lost once, in the words of every failed save.
+// control settings, the wheelchair's physics, the mesh and animated-mesh
+// records; the settings store has a table of its own) is written only when
+// it was read whole. Where it stands too large, as a folder, a named pipe,
+// a link to a device or a loop of links, it is kept as it is, and the
+// changes of the run to it are told lost once, in the words of every failed
+// save.
+#include "app/input/UserControls.h"
 #include "app/services/SaveFailures.h"
 #include "platform/win/MessageBox.h"
 #include "scene/animated/AnimatedMeshProperties.h"
@@ -39,6 +40,12 @@ struct WrittenBack {
 };
 
 const WrittenBack kFiles[] = {
+    {"control settings", "UserControls.xml", std::string(kXmlHead) + "<UserControls/>\n",
+     [] {
+         CUserControls* controls = CUserControls::Create(nullptr);
+         controls->GetSettings()->m_fEnvelopeAttackTime = 2.5f;
+         delete controls;
+     }},
     {"wheelchair physics", "AnimatedMeshes/WheelchairPhysics.xml",
      std::string(kXmlHead) + "<WheelchairPhysics TopSpeed=\"2\"/>\n",
      [] {
