@@ -1,14 +1,11 @@
 #include "wheelchair/WheelchairPhysics.h"
 
-#include "app/log/Log.h"
 #include "app/services/SaveFailures.h"
+#include "app/services/UnreadFileKept.h"
 #include "app/xml/XmlDocument.h"
-#include "platform/fs/Path.h"
 #include "wheelchair/WheelchairPhysicsDialog.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 
 namespace {
@@ -86,16 +83,14 @@ bool CWheelchairPhysics::Save(const char* pszPath)
 
 bool CWheelchairPhysics::SaveIfChanged(const char* pszPath)
 {
-    // What stands there and is no file (a folder) is no settings to keep:
-    // the save is tried, and its failure told.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(platform::fs::ToNativePath(pszPath), error))
+    if (s_bStoredKnown)
+        return s_Settings == s_Stored || Save(pszPath);
+    if (!IsFileThere(pszPath))
         return Save(pszPath);
-    if (!s_bStoredKnown) {
-        const std::string why = g_strLoadFailure.empty() ? "" : " (" + g_strLoadFailure + ")";
-        LogPrint((std::string("ERROR: ") + pszPath + " could not be read" + why + "; it is kept as it is").c_str(),
-                 false);
-        return false;
-    }
-    return s_Settings == s_Stored || Save(pszPath);
+    // What stands there was not read (too large, no file, damaged): it may
+    // hold the user's settings, so it is kept as it is. What it holds is
+    // unknown, so the settings of this run are told lost whether changed or
+    // not.
+    TellUnreadFileKept(pszPath, g_strLoadFailure);
+    return false;
 }

@@ -2,6 +2,7 @@
 
 #include "app/log/Log.h"
 #include "app/services/SaveFailures.h"
+#include "app/services/UnreadFileKept.h"
 #include "platform/fs/Path.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyState.h"
@@ -55,6 +56,7 @@ CUserControls::CUserControls(HWND hWnd) : m_hWnd(hWnd)
     const bool bRead = SUCCEEDED(m_Settings.Load(kFileName));
     m_ReadSettings = m_Settings;
     m_bKeepUnreadableFile = !bRead && platform::fs::FileExists(kFileName);
+    m_strNotReadWhole = bRead ? "" : WhyNotReadWhole(kFileName, platform::fs::FileKind::kXml);
     m_bFileStands = bRead || m_bKeepUnreadableFile;
     if (m_bKeepUnreadableFile)
         LogPrint((std::string(kFileName) + " could not be read: the default controls are used and the file is "
@@ -80,9 +82,14 @@ CUserControls::CUserControls(HWND hWnd) : m_hWnd(hWnd)
 
 CUserControls::~CUserControls()
 {
-    if (!m_bFileStands || !m_Settings.SameStoredValues(m_ReadSettings))
+    const bool bChanged = !m_Settings.SameStoredValues(m_ReadSettings);
+    if (!m_strNotReadWhole.empty()) {
+        if (bChanged)
+            TellUnreadFileKept(kFileName, m_strNotReadWhole);
+    } else if (!m_bFileStands || bChanged) {
         if (FAILED(m_Settings.Save(kFileName)))
             ReportFailedSave(kFileName);
+    }
     ReleaseDevices();
     m_pJoystickSubsystem.reset();
     s_pUserControls = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/input/JoystickState.h"
 
 #include <memory>
+#include <string>
 
 namespace platform::input {
 class ForceFeedbackEffect;
@@ -155,6 +156,10 @@ private:
     // The file exists but could not be read: kept unless the user sets
     // controls of their own.
     bool m_bKeepUnreadableFile = false;
+    // Why the file could not be read whole (too large, no file to read,
+    // unreadable): then it is kept even so, and the controls the user set
+    // are told lost.
+    std::string m_strNotReadWhole;
     float m_fIdleTime = 0;
     float m_fChangeAxes[kInputAxisCount] = {};
     INPUTFLAGS m_dwChangeFlags = 0;

@@ -2,6 +2,7 @@
 
 #include "app/log/Log.h"
 #include "app/services/SaveFailures.h"
+#include "app/services/UnreadFileKept.h"
 #include "platform/fs/NativeName.h"
 #include "platform/win/MessageBox.h"
 #include "platform/math/NumberText.h"
@@ -54,8 +55,8 @@ void ReportUnreadLines()
     // Its start tells enough.
     constexpr std::size_t kShownLength = 80;
     for (const std::string& line : platform::TakeUnreadRegistryLines()) {
-        const std::string shown =
-            ShownFileText(platform::fs::ShownNativeName(line.substr(0, kShownLength))) + (line.size() > kShownLength ? "..." : "");
+        const std::string start = platform::fs::ShownNativeName(line.substr(0, kShownLength));
+        const std::string shown = ShownFileText(start) + (line.size() > kShownLength ? "..." : "");
         const std::string text = "ERROR: " + ShownStorePath() + ": the line \"" + shown +
                                  "\" holds no setting; it is left out.";
         LogPrintOnce("unread setting\n" + line, text.c_str());
@@ -72,8 +73,8 @@ void SayRefusedSetting(const char* section, const char* valueName, const std::st
 {
     // The store is a text file of this system: its text is shown as the
     // program's, the user's own characters and not the bytes of them.
-    SayRefusedFileNumber(ShownStorePath(), std::string(section) + "\\" + valueName, platform::fs::ShownNativeName(text), fault,
-                         defaultText + " is used");
+    SayRefusedFileNumber(ShownStorePath(), std::string(section) + "\\" + valueName,
+                         platform::fs::ShownNativeName(text), fault, defaultText + " is used");
 }
 
 void SayNotANumber(const char* section, const char* valueName, const std::string& text,
@@ -87,9 +88,23 @@ std::string SectionKey(const char* section)
     return std::string("Software\\Fenzik\\Brelmora\\") + section;
 }
 
+// A store that is there but cannot be read is said once, with the reader's
+// reason, in the words and under the key of the reader's own refusals (a
+// folder, a pipe, a file too large), so that each is said once either way.
+void ReportUnreadStore()
+{
+    std::string reason;
+    if (!platform::IsRegistryFileKept(&reason))
+        return;
+    const std::string path = platform::RegistryFilePath();
+    const std::string line = "ERROR: " + path + " is not read: " + reason + ".";
+    LogPrintOnce("refused\n" + path + "\n" + reason, line.c_str());
+}
+
 LONG OpenSection(const char* section, HKEY* key)
 {
     const LONG result = RegOpenKeyEx(HKEY_CURRENT_USER, SectionKey(section).c_str(), key);
+    ReportUnreadStore();
     ReportOversizedValues();
     ReportUnreadLines();
     return result;
@@ -114,8 +129,24 @@ int WriteRegistryDword(const char* section, const char* valueName, DWORD value)
                       sizeof value);
 }
 
-DWORD ReadRegistryDword(const char* section, const char* valueName, DWORD defaultValue)
+namespace {
+
+// What a refusal calls a type where the other was expected.
+constexpr const char* kStoredAsText = "is stored as text (sz) where this setting is a number (dword)";
+constexpr const char* kStoredAsDword = "is stored as a number (dword) where this setting is text (sz)";
+
+// A dword as the file spells it, or as the program wrote it.
+std::string DwordText(DWORD value, const std::string& written)
 {
+    return written.empty() ? std::to_string(value) : written;
+}
+
+// The value, with its text as stored in *pWritten (empty when none is).
+// A stored value that is refused is said, and its default written in its
+// place: it is said once, not at every start.
+DWORD ReadDword(const char* section, const char* valueName, DWORD defaultValue, std::string* pWritten)
+{
+    pWritten->clear();
     HKEY key = nullptr;
     if (OpenSection(section, &key) != ERROR_SUCCESS)
         return defaultValue;
@@ -124,40 +155,56 @@ DWORD ReadRegistryDword(const char* section, const char* valueName, DWORD defaul
     DWORD type = 0;
     DWORD size = sizeof data;
     LONG result = RegQueryValueEx(key, valueName, &type, data, &size);
+    *pWritten = platform::RegistryDwordText(key, valueName);
     RegCloseKey(key);
-    if (type == platform::kUnreadableDword) {
-        const std::string text = result == ERROR_SUCCESS ? std::string(data, data + size) : "...";
+    if (result == ERROR_SUCCESS && type == REG_DWORD && size == sizeof(DWORD)) {
+        DWORD value = 0;
+        std::memcpy(&value, data, sizeof value);
+        return value;
+    }
+    if (type != platform::kUnreadableDword && type != REG_SZ)
+        return defaultValue;
+    const bool bWhole = result == ERROR_SUCCESS;
+    std::string text = bWhole ? std::string(data, data + size - (type == REG_SZ ? 1 : 0)) : "...";
+    if (type == REG_SZ) {
+        SayRefusedSetting(section, valueName, text, kStoredAsText, std::to_string(defaultValue));
+    } else {
         long long number = 0;
         SayNotANumber(section, valueName, text, std::to_string(defaultValue),
                       platform::ParseWholeDecimalInteger(text.c_str(), platform::kDwordLowest,
                                                          platform::kDwordHighest, &number));
-        return defaultValue;
     }
-    DWORD value = defaultValue;
-    if (result == ERROR_SUCCESS && type == REG_DWORD && size == sizeof value)
-        std::memcpy(&value, data, sizeof value);
-    return value;
+    WriteRegistryDword(section, valueName, defaultValue);
+    pWritten->clear();
+    return defaultValue;
 }
 
-namespace {
-
-// A stored number that picks nothing.
-DWORD RefuseChoice(const char* section, const char* valueName, DWORD value, const std::string& fault,
-                   DWORD defaultValue)
+// A stored number that picks nothing: said as the file spells it, and
+// replaced by the default.
+DWORD RefuseChoice(const char* section, const char* valueName, DWORD value, const std::string& written,
+                   const std::string& fault, DWORD defaultValue)
 {
-    SayRefusedSetting(section, valueName, std::to_string(value), fault, std::to_string(defaultValue));
+    SayRefusedSetting(section, valueName, DwordText(value, written), fault, std::to_string(defaultValue));
+    WriteRegistryDword(section, valueName, defaultValue);
     return defaultValue;
 }
 
 } // namespace
 
+DWORD ReadRegistryDword(const char* section, const char* valueName, DWORD defaultValue)
+{
+    std::string written;
+    return ReadDword(section, valueName, defaultValue, &written);
+}
+
 DWORD ReadRegistryChoice(const char* section, const char* valueName, DWORD defaultValue, DWORD lowest,
                          DWORD highest)
 {
-    const DWORD value = ReadRegistryDword(section, valueName, defaultValue);
+    std::string written;
+    const DWORD value = ReadDword(section, valueName, defaultValue, &written);
     if (value >= lowest && value <= highest)
         return value;
-    return RefuseChoice(section, valueName, value,
+    return RefuseChoice(section, valueName, value, written,
                         "lies outside " + std::to_string(lowest) + ".." + std::to_string(highest), defaultValue);
 }
 
@@ -169,14 +216,15 @@ bool ReadRegistryFlag(const char* section, const char* valueName, bool bDefault)
 DWORD ReadRegistryChoice(const char* section, const char* valueName, DWORD defaultValue,
                          std::span<const DWORD> choices)
 {
-    const DWORD value = ReadRegistryDword(section, valueName, defaultValue);
+    std::string written;
+    const DWORD value = ReadDword(section, valueName, defaultValue, &written);
     std::string listed;
     for (DWORD choice : choices) {
         if (value == choice)
             return value;
         listed += (listed.empty() ? "" : ", ") + std::to_string(choice);
     }
-    return RefuseChoice(section, valueName, value, "is none of " + listed, defaultValue);
+    return RefuseChoice(section, valueName, value, written, "is none of " + listed, defaultValue);
 }
 
 int WriteRegistryString(const char* section, const char* valueName, const char* text)
@@ -184,6 +232,30 @@ int WriteRegistryString(const char* section, const char* valueName, const char* 
     return WriteValue(section, valueName, REG_SZ, reinterpret_cast<const BYTE*>(text),
                       static_cast<DWORD>(std::strlen(text) + 1));
 }
+
+namespace {
+
+// A text refused: said, and the default written in its place.
+void RefuseText(const char* section, const char* valueName, const std::string& text, const char* fault,
+                const char* defaultText)
+{
+    SayRefusedSetting(section, valueName, text, fault,
+                      *defaultText ? std::string(defaultText) : std::string("the empty text"));
+    WriteRegistryString(section, valueName, defaultText);
+}
+
+// A value of the other type, as the file spells it.
+std::string StoredDwordText(HKEY key, const char* valueName, DWORD type, const char* buf, DWORD size)
+{
+    if (type == platform::kUnreadableDword)
+        return std::string(buf, size);
+    DWORD value = 0;
+    if (size == sizeof value)
+        std::memcpy(&value, buf, sizeof value);
+    return DwordText(value, platform::RegistryDwordText(key, valueName));
+}
+
+} // namespace
 
 int ReadRegistryString(const char* section, const char* valueName, const char* defaultText,
                        char* buf, DWORD size)
@@ -193,9 +265,20 @@ int ReadRegistryString(const char* section, const char* valueName, const char* d
         DWORD type = 0;
         DWORD room = size;
         LONG result = RegQueryValueEx(key, valueName, &type, reinterpret_cast<BYTE*>(buf), &room);
+        const bool bOtherType = type == REG_DWORD || type == platform::kUnreadableDword;
+        const std::string other =
+            bOtherType && result == ERROR_SUCCESS ? StoredDwordText(key, valueName, type, buf, room) : "...";
         RegCloseKey(key);
-        if (result == ERROR_SUCCESS && type == REG_SZ)
-            return static_cast<int>(std::strlen(buf));
+        if (result == ERROR_SUCCESS && type == REG_SZ) {
+            const std::size_t length = std::strlen(buf);
+            if (length + 1 == room)
+                return static_cast<int>(length);
+            // The program's texts end at their first NUL: what follows it
+            // would be lost without a word.
+            RefuseText(section, valueName, std::string(buf, room - 1), "holds a NUL byte", defaultText);
+        } else if (bOtherType) {
+            RefuseText(section, valueName, other, kStoredAsDword, defaultText);
+        }
     }
     std::strcpy(buf, defaultText);
     return static_cast<int>(std::strlen(buf));
@@ -206,11 +289,14 @@ int WriteRegistryFloat(const char* section, const char* valueName, float value)
     return WriteRegistryString(section, valueName, platform::FormatG(value).c_str());
 }
 
-float ReadRegistryFloat(const char* section, const char* valueName, float defaultValue)
+namespace {
+
+// The value, with its text as stored in *pText.
+float ReadFloat(const char* section, const char* valueName, float defaultValue, std::string* pText)
 {
     char buf[kNumberTextRoom];
-    ReadRegistryString(section, valueName, platform::FormatG(defaultValue).c_str(), buf,
-                       sizeof buf);
+    ReadRegistryString(section, valueName, platform::FormatG(defaultValue).c_str(), buf, sizeof buf);
+    *pText = buf;
     float value = defaultValue;
     // No setting of the program means anything as infinity or not a number,
     // nor as the first part of a longer text ("1,5", "12abc"); taking one
@@ -219,21 +305,51 @@ float ReadRegistryFloat(const char* section, const char* valueName, float defaul
     if (why == platform::WholeDecimal::kNumber)
         return value;
     SayNotANumber(section, valueName, buf, platform::FormatG(defaultValue), why);
+    WriteRegistryFloat(section, valueName, defaultValue);
     return defaultValue;
+}
+
+} // namespace
+
+float ReadRegistryFloat(const char* section, const char* valueName, float defaultValue)
+{
+    std::string text;
+    return ReadFloat(section, valueName, defaultValue, &text);
 }
 
 float ReadCheckedRegistryFloat(const char* section, const char* valueName, float defaultValue,
                                FileNumberRange range)
 {
     const std::string field = std::string(section) + "\\" + valueName;
-    return CheckFileNumber(platform::RegistryFilePath(), field.c_str(),
-                           ReadRegistryFloat(section, valueName, defaultValue), defaultValue, range);
+    std::string text;
+    const float value = ReadFloat(section, valueName, defaultValue, &text);
+    const float used = CheckFileNumber(platform::RegistryFilePath(), field.c_str(), value, defaultValue, range,
+                                       text.c_str());
+    if (used != value)
+        WriteRegistryFloat(section, valueName, used);
+    return used;
 }
 
 void BeginGatheringSettings() { platform::DeferRegistryWrites(true); }
 
+namespace {
+
+// A store that could not be read is never written: told with the failed
+// saves of the exit.
+void TellKeptStore(const std::string& reason)
+{
+    if (IsGatheringFailedSaves())
+        TellUnreadFileKept(platform::RegistryFilePath(), reason);
+}
+
+} // namespace
+
 void FlushGatheredSettings()
 {
+    if (std::string reason; platform::IsRegistryFileKept(&reason)) {
+        TellKeptStore(reason);
+        return;
+    }
     const bool bGathered = platform::HasGatheredRegistryWrites();
     NoteWrite(platform::FlushRegistryWrites(), bGathered);
 }

@@ -10,12 +10,23 @@ void CXmlFileSnapshot::Take(CXmlDocument* pDoc, const char* pszPath)
     m_strPath = pszPath ? pszPath : "";
 }
 
+bool CXmlFileSnapshot::IsChanged(CXmlDocument* pDoc, const char* pszPath) const
+{
+    std::string bytes;
+    return pDoc->SaveToString(&bytes) != S_OK || !Holds(bytes, pszPath);
+}
+
+bool CXmlFileSnapshot::Holds(const std::string& bytes, const char* pszPath) const
+{
+    return m_bTaken && bytes == m_strBytes && pszPath && m_strPath == pszPath;
+}
+
 HRESULT CXmlFileSnapshot::SaveIfChanged(CXmlDocument* pDoc, const char* pszPath)
 {
     std::string bytes;
     if (pDoc->SaveToString(&bytes) != S_OK)
         return E_FAIL;
-    if (m_bTaken && bytes == m_strBytes && pszPath && m_strPath == pszPath)
+    if (Holds(bytes, pszPath))
         return S_OK;
     const HRESULT hr = pDoc->Save(pszPath);
     if (hr == S_OK) {

@@ -17,8 +17,13 @@ public:
     // snapshot holds; S_OK also when there was nothing to write. A written
     // file becomes the new snapshot.
     HRESULT SaveIfChanged(CXmlDocument* pDoc, const char* pszPath);
+    // Whether the document or the path differ from what the snapshot holds
+    // (true when none was taken).
+    bool IsChanged(CXmlDocument* pDoc, const char* pszPath) const;
 
 private:
+    bool Holds(const std::string& bytes, const char* pszPath) const;
+
     std::string m_strPath;
     std::string m_strBytes;
     bool m_bTaken = false;

@@ -11,12 +11,14 @@
 
 namespace platform::fs {
 
-std::vector<std::string> ListFolderFiles(const std::string& programFolder, const char* extension)
+std::vector<std::string> ListFolderFiles(const std::string& programFolder, const char* extension,
+                                         FolderEntries taken)
 {
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(ToNativePath(programFolder), error)) {
-        if (!entry.is_regular_file(error) || strcasecmp(entry.path().extension().c_str(), extension) != 0)
+        if ((taken == FolderEntries::RegularFiles && !entry.is_regular_file(error))
+            || strcasecmp(entry.path().extension().c_str(), extension) != 0)
             continue;
         std::string name, reason;
         if (ToProgramName(entry.path().filename().string(), &name, &reason))

@@ -12,8 +12,13 @@
 
 namespace platform::fs {
 
+// Which entries a listing takes: regular files only, or whatever stands
+// under a matching name, for a reader that says and keeps what it cannot read.
+enum class FolderEntries { RegularFiles, Any };
+
 // extension with its dot: ".cvy".
-std::vector<std::string> ListFolderFiles(const std::string& programFolder, const char* extension);
+std::vector<std::string> ListFolderFiles(const std::string& programFolder, const char* extension,
+                                         FolderEntries taken = FolderEntries::RegularFiles);
 
 // A file's name without its extension.
 std::string WithoutExtension(const std::string& fileName);

@@ -3,6 +3,7 @@
 #include "platform/net/NameLookup.h"
 
 #include "platform/fs/ReadFile.h"
+#include "platform/fs/TextLines.h"
 #include "platform/net/SocketErrors.h"
 #include "platform/net/UdpSocket.h"
 
@@ -68,7 +69,7 @@ bool ReadHostsFile(const std::string& path, const char* pszHost, uint32_t* pAddr
 {
     std::string text;
     fs::ReadNativeFile(path, &text, fs::FileKind::kOther);
-    std::istringstream file(text);
+    std::istringstream file(fs::WithPlainLineEnds(text));
     for (std::string line; std::getline(file, line);) {
         line = line.substr(0, line.find('#'));
         std::istringstream words(line);

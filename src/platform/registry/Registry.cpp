@@ -18,6 +18,12 @@ std::mutex g_registryMutex;
 // While writes are deferred, the store with the changes not yet written.
 bool g_bDeferred = false;
 std::unique_ptr<platform::RegistryFile> g_pPending;
+// Whether the store read last was not read, and why: asked after each read.
+struct LastRead {
+    std::string path;
+    std::string notReadReason;
+};
+LastRead g_lastRead;
 
 std::string JoinPath(HKEY root, const char* subKey)
 {
@@ -32,12 +38,13 @@ std::string JoinPath(HKEY root, const char* subKey)
 
 bool IsValidKey(HKEY key) { return key && key != HKEY_CURRENT_USER; }
 
-// Under the mutex. A failed write keeps the changes for the next try.
+// Under the mutex. A failed write keeps the changes for the next try; a
+// store whose file was not read keeps them for this run only.
 bool FlushPending()
 {
     if (!g_pPending)
         return true;
-    if (!g_pPending->Save())
+    if (!g_pPending->NotReadReason().empty() || !g_pPending->Save())
         return false;
     g_pPending.reset();
     return true;
@@ -57,13 +64,16 @@ auto WithStore(Action action)
     if (g_pPending)
         return action(*g_pPending);
     platform::RegistryFile file(path);
+    g_lastRead = {path, file.NotReadReason()};
     return action(file);
 }
 
-// Under the mutex, after file was changed: written now, or gathered.
+// Under the mutex, after file was changed: written now, or gathered. The
+// changes to a store whose file was not read are held in memory: the program
+// goes on with them, and the file keeps the settings it holds.
 LONG Commit(platform::RegistryFile& file)
 {
-    if (!g_bDeferred)
+    if (!g_bDeferred && file.NotReadReason().empty())
         return file.Save() ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
     if (&file != g_pPending.get())
         g_pPending = std::make_unique<platform::RegistryFile>(std::move(file));
@@ -104,7 +114,7 @@ LONG RegSetValueEx(HKEY key, const char* valueName, DWORD type, const BYTE* data
 {
     if (!IsValidKey(key) || (type != REG_SZ && type != REG_DWORD))
         return ERROR_INVALID_HANDLE;
-    platform::RegistryValue value{type, {}};
+    platform::RegistryValue value{type, {}, {}};
     if (type == REG_DWORD) {
         if (size != sizeof(DWORD))
             return ERROR_INVALID_HANDLE;
@@ -170,6 +180,16 @@ std::size_t MaxRegistryLineBytes() { return platform::RegistryFile::kMaxLineByte
 
 std::vector<std::string> TakeUnreadRegistryLines() { return platform::RegistryFile::TakeUnreadLines(); }
 
+std::string RegistryDwordText(HKEY key, const char* valueName)
+{
+    if (!IsValidKey(key))
+        return "";
+    std::lock_guard lock(g_registryMutex);
+    platform::RegistryValue value;
+    WithStore([&](platform::RegistryFile& file) { return file.GetValue(key->path, valueName ? valueName : "", &value); });
+    return value.type == REG_DWORD ? value.written : "";
+}
+
 void DeferRegistryWrites(bool bDefer)
 {
     std::lock_guard lock(g_registryMutex);
@@ -182,6 +202,19 @@ bool FlushRegistryWrites()
 {
     std::lock_guard lock(g_registryMutex);
     return FlushPending();
+}
+
+bool IsRegistryFileKept(std::string* pReason)
+{
+    std::lock_guard lock(g_registryMutex);
+    const std::string path = platform::RegistryFilePath();
+    if (g_pPending && g_pPending->GetPath() == path)
+        *pReason = g_pPending->NotReadReason();
+    else if (g_lastRead.path == path)
+        *pReason = g_lastRead.notReadReason;
+    else
+        *pReason = platform::RegistryFile(path).NotReadReason();
+    return !pReason->empty();
 }
 
 bool HasGatheredRegistryWrites()

@@ -7,7 +7,8 @@
 // the environment variable BRELMORA_CONFIG_DIR, else
 // $XDG_CONFIG_HOME/Fenzik/Brelmora, else ~/.config/Fenzik/Brelmora. It is
 // rewritten whole (a temporary file, then a rename) after every change, or,
-// while writes are deferred, when they are flushed.
+// while writes are deferred, when they are flushed; never when it is there
+// but could not be read, as its settings would be lost.
 // Does not offer: other roots, subkey enumeration, deleting keys or values,
 // other value types.
 #pragma once
@@ -55,6 +56,10 @@ std::size_t MaxRegistryLineBytes();
 // setting (see RegistryFile).
 std::vector<std::string> TakeUnreadRegistryLines();
 
+// A dword value as the file spells it ("-1" for 4294967295), for a refusal
+// to quote; empty for a value of another type or written in this run.
+std::string RegistryDwordText(HKEY key, const char* valueName);
+
 // Deferred, changes are gathered in memory (and read back from there) until
 // FlushRegistryWrites, so a burst of settings costs one write of the file.
 // Ending the deferral flushes.
@@ -64,5 +69,9 @@ void DeferRegistryWrites(bool bDefer);
 bool FlushRegistryWrites();
 // Whether changes are gathered that the file does not hold yet.
 bool HasGatheredRegistryWrites();
+// Whether the file is there but was not read (too large, no file to read,
+// unreadable), with the reader's reason: it is then never written, and the
+// changes of this run are held in memory only.
+bool IsRegistryFileKept(std::string* pReason);
 
 } // namespace platform

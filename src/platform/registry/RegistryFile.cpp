@@ -2,14 +2,17 @@
 
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/ReadFile.h"
+#include "platform/fs/TextLines.h"
 #include "platform/math/NumberText.h"
 #include "platform/registry/Registry.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace platform {
 namespace {
@@ -124,6 +127,7 @@ bool ParseValue(const std::vector<std::string>& fields, RegistryValue* value)
             return true;
         }
         value->type = REG_DWORD;
+        value->written = fields[2];
         value->bytes.resize(sizeof dword);
         std::memcpy(value->bytes.data(), &dword, sizeof dword);
         return true;
@@ -138,6 +142,14 @@ bool ParseValue(const std::vector<std::string>& fields, RegistryValue* value)
 }
 
 std::atomic<bool> g_bOversizedLines{false};
+
+// Whether something stands at path, even what cannot be read or followed
+// (a loop of links): only a file that is not there at all may be made anew.
+bool IsThere(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
 
 } // namespace
 
@@ -158,26 +170,23 @@ RegistryFile::RegistryFile(std::string path) : m_path(std::move(path))
     // reader and reads as an empty one: every setting has its default.
     ForgetUnreadLines();
     std::string text;
-    if (fs::ReadNativeFile(m_path, &text, fs::FileKind::kSettings))
+    std::string reason;
+    if (fs::ReadNativeFile(m_path, &text, fs::FileKind::kSettings, &reason))
         Parse(text);
+    else if (IsThere(m_path))
+        m_strNotRead = reason;
 }
 
 void RegistryFile::Parse(const std::string& text)
 {
     Key* current = nullptr;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::size_t length = end - start;
-        const std::size_t next = end + 1;
-        if (length > kMaxLineBytes) {
+    fs::TextLines lines(text);
+    for (std::string_view view; lines.Next(&view);) {
+        if (view.size() > kMaxLineBytes) {
             g_bOversizedLines = true;
-            start = next;
             continue;
         }
-        const std::string line = text.substr(start, length);
-        start = next;
+        const std::string line(view);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             AddKey(Unescape(line.substr(1, line.size() - 2)));
             current = &m_keys.back();
@@ -190,7 +199,7 @@ void RegistryFile::Parse(const std::string& text)
         RegistryValue value;
         if (current && ParseValue(fields, &value))
             SetValue(current->path, Unescape(fields[1]), value);
-        else if (!line.empty() && line != "\r")
+        else if (!line.empty())
             NoteUnreadLine(line);
     }
 }
@@ -267,6 +276,6 @@ void RegistryFile::SetValue(const std::string& key, const std::string& name,
     found->values.push_back({name, value});
 }
 
-bool RegistryFile::Save() const { return WriteFileAtomically(m_path, Serialise(), true); }
+bool RegistryFile::Save() const { return m_strNotRead.empty() && WriteFileAtomically(m_path, Serialise(), true); }
 
 } // namespace platform

@@ -24,6 +24,8 @@ constexpr long long kDwordHighest = 0xFFFFFFFFLL;
 struct RegistryValue {
     DWORD type = 0;
     std::vector<BYTE> bytes; // a dword's four bytes, or a text without its zero
+    // A dword read from the file: its number as the file spells it ("-1").
+    std::string written;
 };
 
 class RegistryFile {
@@ -37,12 +39,18 @@ public:
     // next save); TakeOversizedLines tells that this happened.
     explicit RegistryFile(std::string path);
 
+    // Why a file that is there was not read (too large, a folder, a pipe,
+    // unreadable): it holds settings this store does not, so it is never
+    // written over. Empty when it was read whole or is not there.
+    const std::string& NotReadReason() const { return m_strNotRead; }
+
     bool HasKey(const std::string& key) const;
     void AddKey(const std::string& key);
     bool GetValue(const std::string& key, const std::string& name, RegistryValue* value) const;
     void SetValue(const std::string& key, const std::string& name, const RegistryValue& value);
 
-    // Writes the whole file or nothing.
+    // Writes the whole file or nothing; nothing, and false, for a file that
+    // was not read.
     bool Save() const;
     const std::string& GetPath() const { return m_path; }
     // Whether any file read since the last call left out an oversized line.
@@ -67,6 +75,7 @@ private:
     const Key* FindKey(const std::string& key) const;
 
     std::string m_path;
+    std::string m_strNotRead;
     std::vector<Key> m_keys;
 };
 

@@ -3,6 +3,7 @@
 
 #include "app/log/Log.h"
 #include "app/services/SaveFailures.h"
+#include "app/services/UnreadFileKept.h"
 #include "app/xml/XmlFileDamage.h"
 #include "platform/fs/Path.h"
 
@@ -75,11 +76,11 @@ void CAnimatedMeshProperties::ReadFile()
         LogPrint(m_pszName);
         // A file that is there but damaged stays as it is: writing the
         // defaults over it at exit would lose what it held.
-        m_bUnreadable = platform::fs::FileExists(path);
+        m_bUnreadable = IsFileThere(path);
         // A record made up for a name without a file becomes one only when
-        // the user edits it.
-        if (!m_bUnreadable)
-            takeSnapshot();
+        // the user edits it; one that stands for a file not read tells the
+        // user's edits lost.
+        takeSnapshot();
         return;
     }
     XMLNODE root = doc.GetRootElement();
@@ -87,6 +88,7 @@ void CAnimatedMeshProperties::ReadFile()
         LogPrint("Animated Mesh Properties invalid format");
         LogPrint(path.c_str());
         m_bUnreadable = true;
+        takeSnapshot();
         return;
     }
     // Read as any record is, whatever its root is called; but a file of
@@ -155,10 +157,13 @@ void CAnimatedMeshProperties::BuildDocument(CXmlDocument* pDoc) const
 
 bool CAnimatedMeshProperties::WriteFile() const
 {
-    if (m_bUnreadable)
-        return false;
     CXmlDocument doc;
     BuildDocument(&doc);
+    if (m_bUnreadable) {
+        if (m_Saved.IsChanged(&doc, FilePath().c_str()))
+            TellUnreadFileKept(FilePath(), "");
+        return false;
+    }
     if (m_Saved.SaveIfChanged(&doc, FilePath().c_str()) == S_OK)
         return true;
     // The box, logged as every box is, names the file and the reason.

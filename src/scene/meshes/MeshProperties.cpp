@@ -3,6 +3,7 @@
 
 #include "app/log/Log.h"
 #include "app/services/RegistrySettings.h"
+#include "app/services/UnreadFileKept.h"
 #include "platform/fs/FolderFiles.h"
 #include "platform/fs/Path.h"
 #include "platform/math/Random.h"
@@ -106,7 +107,10 @@ void CMeshProperties::LoadAll()
     s_fTireDebrisFactor = ReadRegistryFloat(kGlobals, "TireDebrisFactor", 396.3f);
 
     // In name order, so that lookups by name find the same record every run.
-    for (const std::string& file : platform::fs::ListFolderFiles("Models", ".smp"))
+    // Whatever stands under a record's name is tried, so that what cannot be
+    // read (a folder, a pipe) is said and kept.
+    for (const std::string& file :
+         platform::fs::ListFolderFiles("Models", ".smp", platform::fs::FolderEntries::Any))
         LoadFile(platform::fs::WithoutExtension(file).c_str());
 }
 
@@ -116,7 +120,7 @@ void CMeshProperties::LoadFile(const char* name)
     CXmlDocument doc;
     if (doc.Load(path.c_str()) != S_OK) {
         LogPrint(("ERROR opening mesh properties file: " + path).c_str(), false);
-        if (platform::fs::FileExists(path))
+        if (IsFileThere(path))
             s_UnreadableFiles.push_back(path);
         return;
     }

@@ -3,6 +3,7 @@
 
 #include "app/log/Log.h"
 #include "app/services/SaveFailures.h"
+#include "app/services/UnreadFileKept.h"
 #include "platform/win/MessageBox.h"
 #include "scene/objects/GameObject.h"
 #include "scene/objects/ObjectType.h"
@@ -182,11 +183,15 @@ void CMeshProperties::BuildDocument(CXmlDocument* pDoc) const
 bool CMeshProperties::WriteFile() const
 {
     const std::string path = FilePath();
-    // What stood in for a file that could not be read is not the user's.
-    if (IsUnreadableFile(path))
-        return false;
     CXmlDocument doc;
     BuildDocument(&doc);
+    // A file that could not be read is kept; what this run made for it is
+    // told lost.
+    if (IsUnreadableFile(path)) {
+        if (m_Saved.IsChanged(&doc, path.c_str()))
+            TellUnreadFileKept(path, "");
+        return false;
+    }
     if (m_Saved.SaveIfChanged(&doc, path.c_str()) == S_OK)
         return true;
     // The box, logged as every box is, names the file and the reason.

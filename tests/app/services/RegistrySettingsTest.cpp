@@ -241,10 +241,11 @@ TEST_F(RegistrySettingsTest, aDamagedLineLosesOnlyItself)
                                         "ERROR: " + platform::RegistryFilePath() +
                                             ": Sound\\Broken \"not-a-number\" is not a number; 3 is used"}),
               testsupport::LogLines());
-    // The damaged value is the user's to mend: another write keeps it as it
-    // stands.
+    // The damaged value said is replaced by the default it read as, so that
+    // it is not said again at every start; the other lines stay.
     WriteRegistryDword("Sound", "Mute sound effects", 0);
-    EXPECT_NE(std::string::npos, StoreText().find("dword\tBroken\tnot-a-number\n"));
+    EXPECT_NE(std::string::npos, StoreText().find("dword\tBroken\t3\n"));
+    EXPECT_NE(std::string::npos, StoreText().find("sz\tMaster volume\t0.25\n"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/fs/Path.h"
 #include "platform/fs/ReadFile.h"
+#include "platform/fs/TextLines.h"
 #include "platform/gfx/effects/EffectLibrary.h"
 
 #include <sstream>
@@ -66,5 +67,7 @@ HRESULT D3DXCreateEffectFromFileA(LPDIRECT3DDEVICE9 device, const char* file, co
             *effect = nullptr;
         return D3DERR_NOTFOUND;
     }
+    // Saved by any editor: the effect's directives are read line by line.
+    data = platform::fs::WithPlainLineEnds(data);
     return D3DXCreateEffect(device, data.data(), UINT(data.size()), defines, include, flags, pool, effect, errors);
 }

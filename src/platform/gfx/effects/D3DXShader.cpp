@@ -2,6 +2,7 @@
 
 #include "platform/fs/Path.h"
 #include "platform/fs/ReadFile.h"
+#include "platform/fs/TextLines.h"
 #include "platform/gfx/D3D9Types.h"
 #include "platform/gfx/effects/EffectSource.h"
 
@@ -95,6 +96,8 @@ HRESULT D3DXCompileShaderFromFileA(const char* file, const void* defines, void* 
     std::string reason;
     if (!platform::fs::ReadWholeFile(file, &source, platform::fs::FileKind::kShader, &reason))
         return Fail(std::string("cannot open ") + file + ": " + reason, errors);
+    // Saved by any editor: a byte-order mark is no program text.
+    source = platform::fs::WithPlainLineEnds(source);
     return D3DXCompileShader(source.data(), UINT(source.size()), defines, include, entry, profile, flags, code,
         errors, table);
 }
