@@ -10,7 +10,11 @@
 #include "view/Camera.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
+
+#include <functional>
 
 namespace {
 
@@ -157,6 +161,80 @@ TEST_F(SnapshotCommandTest, ctrlQBringsBackABarTheUserMinimised)
     ASSERT_EQ(bar, platform::WidgetFromHandle(CSnapshot::GetPhotoDialog()));
     EXPECT_FALSE(bar->isMinimized());
     EXPECT_TRUE(bar->isVisible());
+}
+
+// Space detaches the camera wherever the keys are, the photo's bar too once
+// a click on its empty part has them, and Alt+1 to Alt+5 choose another
+// camera: the camera leaves the photo, and the viewer with it, so that
+// nothing is left open that no longer answers. The next showing answers as
+// the first did: a drag over the photo makes a chip.
+TEST_F(SnapshotCommandTest, aCameraCommandLeavesTheViewerAndTheNextShowingAnswers)
+{
+    CTalvex& app = Make(2);
+    app.TakeDebugPhoto();
+    Frame();
+    CSnapshot* photo = CSnapshot::GetFirst();
+    ASSERT_NE(nullptr, photo);
+    CCamera* camera = CCamera::GetMainCamera();
+    const auto showFirstPhoto = [&] {
+        Type(Qt::Key_Q, Qt::ControlModifier);
+        for (int i = 0; i < 80 && camera->GetMode() == CCamera::kModeTransition; ++i)
+            Frame();
+        ASSERT_EQ(CCamera::kModePhotoView, camera->GetMode());
+    };
+    // The keys into the bar, as a click on its empty part (left of the
+    // serial number and the time stamp) gives them to it.
+    const auto typeIntoTheBar = [](int key) {
+        QWidget* bar = platform::WidgetFromHandle(CSnapshot::GetPhotoDialog());
+        testsupport::WaitUntilOnScreen(bar);
+        const QPoint empty(bar->width() / 2, bar->height() - 2);
+        bar->activateWindow();
+        testsupport::HandleEventsUntil([bar] { return bar->isActiveWindow(); });
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, empty, bar->mapToGlobal(empty), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(bar, &click);
+        }
+        QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : bar;
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent press(type, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "");
+            QApplication::sendEvent(keys, &press);
+        }
+    };
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        int mode;
+    } commands[] = {
+        {"Space in the bar", [&] { typeIntoTheBar(Qt::Key_Space); }, cmd::kFlywheel},
+        {"Space in the view", [&] { Type(Qt::Key_Space); }, cmd::kFlywheel},
+        {"Alt+2", [&] { Type(Qt::Key_2, Qt::AltModifier); }, cmd::kChaseFixed},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.what);
+        showFirstPhoto();
+        ASSERT_NE(nullptr, CSnapshot::GetPhotoDialog());
+        c.press();
+        DispatchPosted();
+        Frame();
+        EXPECT_EQ(c.mode, camera->GetMode());
+        EXPECT_EQ(nullptr, CSnapshot::GetPhotoDialog()) << "the bar of a viewer that no longer shows the photo";
+        EXPECT_EQ(nullptr, CSnapshot::GetCurrent());
+    }
+
+    showFirstPhoto();
+    Frame();
+    const RECT v = CSnapshot::GetViewerRect();
+    const LPARAM from = MAKELPARAM(v.left + (v.right - v.left) / 4, v.top + (v.bottom - v.top) / 4);
+    const LPARAM to = MAKELPARAM(v.left + (v.right - v.left) / 2, v.top + (v.bottom - v.top) / 2);
+    SendMessage(app.GetHwnd(), WM_MOUSEMOVE, 0, from);
+    SendMessage(app.GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, from);
+    Frame();
+    SendMessage(app.GetHwnd(), WM_MOUSEMOVE, MK_LBUTTON, to);
+    Frame();
+    SendMessage(app.GetHwnd(), WM_LBUTTONUP, 0, to);
+    Frame();
+    EXPECT_TRUE(photo->HasChips());
 }
 
 } // namespace
