@@ -22,6 +22,15 @@ class SnapshotCommandTest : public testsupport::TalvexFixture {
 protected:
     void Command(int id) { SendMessage(m_app->GetHwnd(), WM_COMMAND, WPARAM(id), 0); }
     bool Enabled(int id) { return (m_app->GetCommandState(id) & CTalvex::kCommandEnabled) != 0; }
+
+    // Ctrl+Q, then frames until the camera has flown to the first photo.
+    void ShowFirstPhoto()
+    {
+        CCamera* camera = CCamera::GetMainCamera();
+        Type(Qt::Key_Q, Qt::ControlModifier);
+        for (int i = 0; i < 80 && camera->GetMode() == CCamera::kModeTransition; ++i)
+            Frame();
+    }
 };
 
 TEST_F(SnapshotCommandTest, ctrlCInModeTwoMakesTheNextFrameAPhotoOfNoAircraft)
@@ -142,12 +151,7 @@ TEST_F(SnapshotCommandTest, ctrlQBringsBackABarTheUserMinimised)
     app.TakeDebugPhoto();
     Frame();
     CCamera* camera = CCamera::GetMainCamera();
-    const auto showFirstPhoto = [&] {
-        Type(Qt::Key_Q, Qt::ControlModifier);
-        for (int i = 0; i < 80 && camera->GetMode() == CCamera::kModeTransition; ++i)
-            Frame();
-    };
-    showFirstPhoto();
+    ShowFirstPhoto();
     QWidget* bar = platform::WidgetFromHandle(CSnapshot::GetPhotoDialog());
     ASSERT_NE(nullptr, bar);
     // Minimised through the window manager, the main window staying up:
@@ -156,7 +160,7 @@ TEST_F(SnapshotCommandTest, ctrlQBringsBackABarTheUserMinimised)
     testsupport::WaitUntilOnScreen(bar);
     bar->showMinimized();
     ASSERT_TRUE(testsupport::HandleEventsUntil([bar] { return bar->isMinimized(); }));
-    showFirstPhoto();
+    ShowFirstPhoto();
     EXPECT_EQ(CCamera::kModePhotoView, camera->GetMode());
     ASSERT_EQ(bar, platform::WidgetFromHandle(CSnapshot::GetPhotoDialog()));
     EXPECT_FALSE(bar->isMinimized());
@@ -176,12 +180,6 @@ TEST_F(SnapshotCommandTest, aCameraCommandLeavesTheViewerAndTheNextShowingAnswer
     CSnapshot* photo = CSnapshot::GetFirst();
     ASSERT_NE(nullptr, photo);
     CCamera* camera = CCamera::GetMainCamera();
-    const auto showFirstPhoto = [&] {
-        Type(Qt::Key_Q, Qt::ControlModifier);
-        for (int i = 0; i < 80 && camera->GetMode() == CCamera::kModeTransition; ++i)
-            Frame();
-        ASSERT_EQ(CCamera::kModePhotoView, camera->GetMode());
-    };
     // The keys into the bar, as a click on its empty part (left of the
     // serial number and the time stamp) gives them to it.
     const auto typeIntoTheBar = [](int key) {
@@ -212,7 +210,7 @@ TEST_F(SnapshotCommandTest, aCameraCommandLeavesTheViewerAndTheNextShowingAnswer
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.what);
-        showFirstPhoto();
+        ShowFirstPhoto();
         ASSERT_NE(nullptr, CSnapshot::GetPhotoDialog());
         c.press();
         DispatchPosted();
@@ -222,8 +220,8 @@ TEST_F(SnapshotCommandTest, aCameraCommandLeavesTheViewerAndTheNextShowingAnswer
         EXPECT_EQ(nullptr, CSnapshot::GetCurrent());
     }
 
-    showFirstPhoto();
-    Frame();
+    ShowFirstPhoto();
+    ASSERT_EQ(CCamera::kModePhotoView, camera->GetMode());
     const RECT v = CSnapshot::GetViewerRect();
     const LPARAM from = MAKELPARAM(v.left + (v.right - v.left) / 4, v.top + (v.bottom - v.top) / 4);
     const LPARAM to = MAKELPARAM(v.left + (v.right - v.left) / 2, v.top + (v.bottom - v.top) / 2);
