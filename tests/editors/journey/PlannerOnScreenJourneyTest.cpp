@@ -16,23 +16,14 @@ using testsupport::JourneyOptions;
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
 
-// The demo's ground under the terrain's own picture, 1001 pixels square.
-constexpr const char* kLargeMapScenario = R"(<?xml version="1.0" encoding="Windows-1252"?>
-<Brelmora>
-  <Environment Edit="1">
-    <Terrain Name="Terrain\demo.sem" Cache="0"/>
-    <Map Name="Terrain\demo.bmp"/>
-  </Environment>
-</Brelmora>
-)";
-
 TEST(PlannerOnScreenJourney, aPlannerOverALargeMapOpensWholeOnTheScreen)
 {
     JourneyOptions options;
     options.screenWidth = 1600;
     options.screenHeight = 1000;
     JourneyProgram program(options);
-    std::ofstream(program.DemoFile("largemap.scn")) << kLargeMapScenario;
+    // The terrain's own picture, 1001 pixels square.
+    std::ofstream(program.DemoFile("largemap.scn")) << testsupport::DemoGroundScenario("demo.bmp");
     ASSERT_TRUE(program.Start("largemap.scn")) << program.Failure();
     const unsigned long planner = program.WaitForWindow(testsupport::kPlannerTitle);
     ASSERT_NE(0u, planner) << program.Log();

@@ -23,6 +23,15 @@ protected:
     void Command(int id) { SendMessage(m_app->GetHwnd(), WM_COMMAND, WPARAM(id), 0); }
     bool Enabled(int id) { return (m_app->GetCommandState(id) & CTalvex::kCommandEnabled) != 0; }
 
+    // The application in game mode 2 with one debug photo taken; null
+    // when none was.
+    CSnapshot* MakeWithADebugPhoto()
+    {
+        Make(2).TakeDebugPhoto();
+        Frame();
+        return CSnapshot::GetFirst();
+    }
+
     // Ctrl+Q, then frames until the camera has flown to the first photo.
     void ShowFirstPhoto()
     {
@@ -75,11 +84,9 @@ TEST_F(SnapshotCommandTest, deletingPhotosTakesBackTheirRedFlagsAndLetsThemFade)
 
 TEST_F(SnapshotCommandTest, ctrlQFliesToTheFirstPhotoAndOpensItsBarAsAClickOnItDoes)
 {
-    CTalvex& app = Make(2);
-    app.TakeDebugPhoto();
-    Frame();
-    CSnapshot* photo = CSnapshot::GetFirst();
+    CSnapshot* photo = MakeWithADebugPhoto();
     ASSERT_NE(nullptr, photo);
+    CTalvex& app = *m_app;
     CCamera* camera = CCamera::GetMainCamera();
     Type(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(photo, CSnapshot::GetCurrent());
@@ -174,11 +181,9 @@ TEST_F(SnapshotCommandTest, ctrlQBringsBackABarTheUserMinimised)
 // the first did: a drag over the photo makes a chip.
 TEST_F(SnapshotCommandTest, aCameraCommandLeavesTheViewerAndTheNextShowingAnswers)
 {
-    CTalvex& app = Make(2);
-    app.TakeDebugPhoto();
-    Frame();
-    CSnapshot* photo = CSnapshot::GetFirst();
+    CSnapshot* photo = MakeWithADebugPhoto();
     ASSERT_NE(nullptr, photo);
+    CTalvex& app = *m_app;
     CCamera* camera = CCamera::GetMainCamera();
     // The keys into the bar, as a click on its empty part (left of the
     // serial number and the time stamp) gives them to it.
