@@ -131,6 +131,10 @@ public:
     // others fade in; the main camera goes to free flight, backing away
     // from the photo when asked.
     static void ExitViewer(bool bBackAway);
+    // A camera command takes the main camera off the photo: the viewer, whose
+    // drags and clicks hold only while the camera looks at the photo, closes
+    // with its bar, the camera staying where it is. Nothing while closed.
+    static void LeaveViewerForCameraCommand();
     // The viewer's input for one frame: zoom, pan, roam, step and drags.
     void MouseWheelZoom();
     // Shows the photo of that aircraft whose target is nearest to the

@@ -157,6 +157,14 @@ void CSnapshot::ExitViewer(bool bBackAway)
         main->SetMode(CCamera::kModeDefault, nullptr);
 }
 
+void CSnapshot::LeaveViewerForCameraCommand()
+{
+    if (!s_hPhotoDialog)
+        return;
+    ExitViewer(false);
+    ClosePhotoDialog();
+}
+
 void CSnapshot::ShowNearestOfAircraft(int nAircraftId)
 {
     CSnapshot* current = s_pCurrent;

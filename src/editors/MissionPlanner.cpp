@@ -30,6 +30,7 @@
 #include "platform/win/DropFiles.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/OpeningWindows.h"
 #include "platform/win/OwnedWindows.h"
 #include "platform/win/OwnerAbove.h"
 #include "platform/win/PictureFile.h"
@@ -155,11 +156,13 @@ CMissionPlanner::CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool b
     ShowToolName();
     UpdateToolbar();
 
-    // The client area fits the map image, then grows by the two bars; the
+    // The client area fits the map image, then grows by the two bars, as
+    // far as the screen's work area holds it (the map scrolls beyond); the
     // window sits beside the main window, or at the screen's top right.
     const int toolbar = m_pWindow->PlaceToolbar(m_Map.width());
     const int status = m_pWindow->PlaceStatusBar(m_Map.width(), m_Map.height());
     m_pWindow->resize(m_Map.width(), m_Map.height() + toolbar + status);
+    platform::FitForOpening(m_pWindow);
     PlaceBesideOwner(m_pWindow, platform::WidgetFromHandle(m_hOwner));
     Layout(m_pWindow->width(), m_pWindow->height());
     // Where the screen has no room beside the main window the planner lies

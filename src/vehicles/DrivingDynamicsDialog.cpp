@@ -210,8 +210,10 @@ void CDrivingDynamicsDialog::Place()
     const int left = std::max(0, around.center().x() - frame.width() / 2);
     const int top = std::max(0, around.center().y() - frame.height() / 2);
     // Centred on the mesh properties it comes from, and then, in the racing
-    // game, moved left of the speedometer and the standings it would cover.
-    platform::PlaceFrameTopLeft(m_pWindow, readouts::ClearOfMainView(QPoint(left, top), frame.size()));
+    // game, moved left of the speedometer and the standings it would cover;
+    // whole on the screen's work area.
+    const QPoint clear = readouts::ClearOfMainView(QPoint(left, top), frame.size());
+    platform::PlaceFrameTopLeft(m_pWindow, platform::InsideWorkArea(QRect(clear, frame.size())));
 }
 
 void CDrivingDynamicsDialog::OnMoved()

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr const char* kHudCaption = "WheelchairHUD::RestoreDeviceObjects()";
+// The banner buffer's boxes alone carry the class's full name.
+constexpr const char* kBannerCaption = "CWheelchairHUD::RestoreDeviceObjects()";
 constexpr const char* kHudRebuildCaption = "WheelchairHUD::RebuildVertexBuffer()";
 constexpr const char* kCountdownRestoreCaption = "CCountdownTimer::RestoreDeviceObjects()";
 constexpr const char* kCountdownRebuildCaption = "CCountdownTimer::RebuildVertexBuffer()";
@@ -299,7 +301,7 @@ HRESULT CWheelchairHUD::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
         return hr;
     LoadWheelchairTexture(pDevice, 3059, 0, &s_pBannerTexture);
     MakeFanQuad(quad, W * 68 / 576, H * 512 / 580, W * 513 / 576, H * 564 / 580, kWhite);
-    if (FAILED(hr = CreateQuadBuffer(pDevice, 0, quad, &s_pBannerVB, kCreateFailed, kLockFailed, kHudCaption)))
+    if (FAILED(hr = CreateQuadBuffer(pDevice, 0, quad, &s_pBannerVB, kCreateFailed, kLockFailed, kBannerCaption)))
         return hr;
     hr = pDevice->CreateVertexBuffer(kRowVertices * sizeof(SCREENVERTEX), 0, SCREENVERTEX::FVF, D3DPOOL_DEFAULT,
                                      &s_pRowVB, nullptr);

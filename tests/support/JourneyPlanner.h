@@ -11,6 +11,15 @@
 
 namespace testsupport {
 
+// A scenario of the demo's ground with nothing on it, editable, under the
+// map picture given (a name of the demo copy's Terrain folder).
+inline std::string DemoGroundScenario(const std::string& map)
+{
+    return "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<Brelmora>\n  <Environment Edit=\"1\">\n"
+           "    <Terrain Name=\"Terrain\\demo.sem\" Cache=\"0\"/>\n    <Map Name=\"Terrain\\" +
+           map + "\"/>\n  </Environment>\n</Brelmora>\n";
+}
+
 // The planner's title begins so, followed by the current mission's name.
 constexpr const char* kPlannerTitle = "^Mission Planner";
 

@@ -8,6 +8,7 @@
 #include "view/LogoOverlay.h"
 #include "view/Speedometer.h"
 #include "view/Warthog.h"
+#include "wheelchair/WheelchairHUD.h"
 
 #include <gtest/gtest.h>
 
@@ -188,7 +189,8 @@ TEST_F(InstrumentsTest, everyOverlaysBufferFailureIsToldWithItsOwnCaption)
     using Box = std::pair<std::string, std::string>;
     const std::string cross = "CCrosshairs::RestoreDeviceObjects()", timer = "CCountdownTimer::RestoreDeviceObjects()",
                       digits = "CCountdownTimer::RebuildVertexBuffer()", compass = "CCompass::RestoreDeviceObjects()",
-                      speedometer = "CSpeedometer::RestoreDeviceObjects()";
+                      speedometer = "CSpeedometer::RestoreDeviceObjects()",
+                      hud = "CWheelchairHUD::RestoreDeviceObjects()";
     const struct {
         const char* what;
         std::function<CGameObject*()> make;
@@ -216,6 +218,19 @@ TEST_F(InstrumentsTest, everyOverlaysBufferFailureIsToldWithItsOwnCaption)
           {"Failed to create speedometer dial vertex buffer", speedometer}},
          {{"Failed to lock speedometer needle vertex buffer", speedometer},
           {"Failed to lock speedometer dial vertex buffer", speedometer}}},
+        // The banner buffer is the HUD's own; the row and the start screen
+        // keep the caption without the class's C.
+        {"wheelchair HUD", [] { return new CWheelchairHUD(); },
+         {{"Failed to create vertex buffer", timer},
+          {"Failed to create vertex buffer", hud},
+          {"Failed to create vertex buffer", "WheelchairHUD::RestoreDeviceObjects()"},
+          {"Failed to create vertex buffer", "WheelchairHUD::RestoreDeviceObjects()"}},
+         {{"Failed to lock vertex buffer", timer},
+          {"Failed to lock vertex buffer", hud},
+          {"Failed to lock vertex buffer", "WheelchairHUD::RestoreDeviceObjects()"},
+          {"Failed to lock vertex buffer", "WheelchairHUD::RebuildVertexBuffer()"},
+          {"Failed to lock vertex buffer", "WheelchairHUD::RebuildVertexBuffer()"},
+          {"Failed to lock vertex buffer", digits}}},
     };
     platform::MessageBoxService::SetScripted(true);
     OpenDevice(320, 240);

@@ -11,6 +11,8 @@
 #include "vehicles/NetworkRole.h"
 #include "vehicles/Player.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <strings.h>
 
@@ -74,6 +76,17 @@ void Midi(char** ppTokens, int nCount)
     CMidiPlayer::SetReverb(1);
 }
 
+// A number too large for a float (1e39) or infinite is still a number, only
+// outside the range; "nan" and "12abc" are none.
+std::string WhyNoLevel(const char* pszToken)
+{
+    char* pEnd = nullptr;
+    const double level = std::strtod(pszToken, &pEnd);
+    if (pEnd != pszToken && *pEnd == '\0' && !std::isnan(level))
+        return "ERROR:  The level must lie from -3 (-200 dB) to 1 (+20 dB)";
+    return std::string("ERROR:  The level '") + pszToken + "' is not a number";
+}
+
 void Volume(char** ppTokens, int nCount)
 {
     if (nCount != 2) {
@@ -83,11 +96,12 @@ void Volume(char** ppTokens, int nCount)
     // The music's master volume runs from -200 dB (level -3) to +20 dB
     // (level 1). A level that is not one number in that range ("12abc",
     // nan, inf, 1e39) would set an arbitrary volume, or none that the
-    // conversion to hundredths of a decibel can hold: nothing changes and
-    // the format is shown.
+    // conversion to hundredths of a decibel can hold: nothing changes, and
+    // the format and what was wrong with the level are shown.
     float fLevel = 0;
     if (!platform::ScanWholeFloat(ppTokens[1], &fLevel) || !(fLevel >= kLowestLevel && fLevel <= kHighestLevel)) {
         Say("ERROR:  Command format is 'volume <level>'");
+        Say(WhyNoLevel(ppTokens[1]).c_str());
         return;
     }
     CMidiPlayer::SetVolume(fLevel);

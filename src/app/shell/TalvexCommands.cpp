@@ -125,6 +125,7 @@ bool CTalvex::RunApplicationCommand(int nCommand)
     case cmd::kFlywheel: RunCameraModeCommand(nCommand); return true;
     case cmd::kDetachCamera:
         if (camera) {
+            CSnapshot::LeaveViewerForCameraCommand();
             camera->SetMode(cmd::kFlywheel, nullptr);
             // The flywheel camera, as after its own key.
             CDroneAircraft::CheckViewButton(ViewButtonOf(cmd::kFlywheel));
@@ -204,6 +205,7 @@ void CTalvex::RunCameraModeCommand(int nCommand)
     // A fixed chase needs something to chase.
     if (!target && nCommand == cmd::kChaseFixed)
         return;
+    CSnapshot::LeaveViewerForCameraCommand();
     camera->SetMode(mode, target);
     // The view button follows the key, not the mode: the free look that
     // stands in for the driver's seat looks out of the pilot's.

@@ -1,8 +1,11 @@
 #include "platform/win/OpeningWindows.h"
 
+#include "platform/win/FramePlace.h"
 #include "platform/win/FrameWindow.h"
+#include "platform/win/Window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QPointer>
@@ -63,9 +66,14 @@ QSize NeededSize(QWidget* pWindow)
     }
     needed.setWidth(std::max(needed.width(), TitleFitWidth(pWindow)));
     needed = needed.boundedTo(pWindow->maximumSize());
-    // Never larger than the screen it opens on.
+    // Its frame never larger than the work area of the screen it opens on,
+    // however large the program made it: what it holds scrolls or is laid
+    // out smaller, where a window past the screen's edge hides its status
+    // bar and its frame's buttons. Only the window's own least size may
+    // stand larger.
     if (const QScreen* screen = pWindow->screen())
-        needed = needed.boundedTo(screen->availableSize()).expandedTo(pWindow->size());
+        needed = needed.boundedTo(screen->availableSize().shrunkBy(FrameAround(pWindow)))
+                     .expandedTo(pWindow->minimumSize());
     return needed;
 }
 
@@ -74,6 +82,15 @@ void Fit(QWidget* pWindow)
     const QSize needed = NeededSize(pWindow);
     if (needed != pWindow->size())
         pWindow->resize(needed);
+    // A window the program placed stands whole on the work area at the size
+    // it opens at, and so does a dialog Qt centres on its parent by its size
+    // before this fitting; any other is the window manager's to place, and
+    // the dialog stays Qt's own.
+    const bool bPlaced = pWindow->testAttribute(Qt::WA_Moved);
+    if (bPlaced || (qobject_cast<QDialog*>(pWindow) && pWindow->parentWidget())) {
+        KeepOnScreen(pWindow);
+        pWindow->setAttribute(Qt::WA_Moved, bPlaced);
+    }
 }
 
 class OpeningWatcher : public QObject {
@@ -84,7 +101,8 @@ protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override
     {
         const QEvent::Type type = pEvent->type();
-        if ((type != QEvent::Show && type != QEvent::Resize) || pEvent->spontaneous() || !pObject->isWidgetType())
+        if ((type != QEvent::Show && type != QEvent::Resize && type != QEvent::Move) || pEvent->spontaneous() ||
+            !pObject->isWidgetType())
             return false;
         auto* pWindow = static_cast<QWidget*>(pObject);
         if (!HasTitleBar(pWindow) || IsClassWindow(pWindow))
@@ -92,7 +110,7 @@ protected:
         if (type == QEvent::Show)
             Opened(pWindow);
         else if (IsOpening(pWindow))
-            Fit(pWindow);  // sized again by its program before it first stands on the screen
+            Fit(pWindow);  // sized or placed again (a dialog by Qt) before it first stands on the screen
         return false;
     }
 

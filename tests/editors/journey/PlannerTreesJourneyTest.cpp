@@ -25,14 +25,7 @@ int WhitePixels(const QImage& picture)
 // The demo's ground with nothing on it. The terrain editor's terrain is the
 // same ground with a map of the same size, so after it opens the camera
 // looks at the centre as before and the planner covers the same corner.
-constexpr const char* kScenario = R"(<?xml version="1.0" encoding="Windows-1252"?>
-<Brelmora>
-  <Environment Edit="1">
-    <Terrain Name="Terrain\demo.sem" Cache="0"/>
-    <Map Name="Terrain\demoMap.bmp"/>
-  </Environment>
-</Brelmora>
-)";
+const std::string kScenario = testsupport::DemoGroundScenario("demoMap.bmp");
 
 TEST(PlannerTreesJourney, openingAnotherTerrainLeavesNoneOfTheOldTerrainsTrees)
 {

@@ -225,6 +225,9 @@ TEST_F(TerrainManagerWindowTest, slotsOutsideTheGridAreLeftAsBackground)
     EXPECT_EQ(0xFFFFE0u, image.pixel(2, 2) & 0xFFFFFF) << "top left lies beyond the grid";
 }
 
+// Left of the offscreen screen's right edge.
+constexpr int kScreenRight = 780;
+
 // A fifth as wide and as high as the main window, but never so narrow that
 // its title is cut: beside a narrow main window it is wider than high.
 TEST_F(TerrainManagerWindowTest, theWindowOpensAtTheTopRightAFifthAsWide)
@@ -232,10 +235,14 @@ TEST_F(TerrainManagerWindowTest, theWindowOpensAtTheTopRightAFifthAsWide)
     OpenFlat(301, 301);
     for (const int mainWidth : {1500, 1000}) {
         SCOPED_TRACE(mainWidth);
+        // Wider than the offscreen screen, as a main window of a wide screen
+        // is (made so once shown, as the program's own is never fitted),
+        // and its right edge on the screen, where the manager stands whole.
         QWidget main;
-        main.resize(mainWidth, 600);
         main.show();
         testsupport::WaitUntilOnScreen(&main);
+        main.setGeometry(kScreenRight - mainWidth, 30, mainWidth, 600);
+        QApplication::processEvents();
         CTerrain::ToggleTerrainManager(platform::HandleFromWidget(&main));
         ASSERT_EQ(1, CTerrain::IsTerrainManagerOpen());
         QWidget* window = CTerrainManagerWindow::GetWidget();

@@ -61,7 +61,8 @@ protected:
 // the dialog has been closed.
 TEST_F(PhysicsDialogTest, theFirstOpeningSitsInTheBottomRightCornerOfTheMainWindow)
 {
-    m_main.move(30, 40);
+    // Whole on the offscreen screen (800 by 800), as the dialog is kept.
+    m_main.setGeometry(30, 40, 700, 600);
     QApplication::processEvents();
     CWheelchairPhysicsDialog::Show();
     QWidget* dialog = CWheelchairPhysicsDialog::GetDialog();

@@ -171,11 +171,27 @@ TEST_F(ConsoleCommandsTest, volumeReadsItsLevelHoweverItIsWrittenAndKeepsItOnAWr
         EXPECT_EQ(Lines{}, Run(command));
         EXPECT_NEAR(0.5f, CMidiPlayer::GetVolume(), 1e-3);
     }
-    // A level is one finite number from -3 (-200 dB) to 1 (+20 dB).
-    for (const char* command : {"volume", "volume 0.2 0.3", "volume loud", "volume 12abc", "volume nan",
-                                "volume inf", "volume -inf", "volume 1e39", "volume 1.01", "volume -3.01"}) {
-        SCOPED_TRACE(command);
-        EXPECT_EQ(Lines{format}, Run(command));
+    // A level is one finite number from -3 (-200 dB) to 1 (+20 dB); a
+    // refused one says which of the two it is not.
+    const std::string range = "ERROR:  The level must lie from -3 (-200 dB) to 1 (+20 dB)";
+    const struct {
+        const char* command;
+        Lines said;
+    } refused[] = {
+        {"volume", {format}},
+        {"volume 0.2 0.3", {format}},
+        {"volume loud", {format, "ERROR:  The level 'loud' is not a number"}},
+        {"volume 12abc", {format, "ERROR:  The level '12abc' is not a number"}},
+        {"volume nan", {format, "ERROR:  The level 'nan' is not a number"}},
+        {"volume inf", {format, range}},
+        {"volume -inf", {format, range}},
+        {"volume 1e39", {format, range}},
+        {"volume 1.01", {format, range}},
+        {"volume -3.01", {format, range}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(c.said, Run(c.command));
         EXPECT_NEAR(0.5f, CMidiPlayer::GetVolume(), 1e-3);
     }
     const struct {

@@ -53,7 +53,9 @@ class LogWindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_mainWindow.setGeometry(100, 50, 800, 600);
+        // Whole on the offscreen screen (800 pixels wide), as every window
+        // opening over it is kept.
+        m_mainWindow.setGeometry(50, 50, 700, 600);
         m_mainWindow.show();
         CGameObject::SetMainWindow(platform::HandleFromWidget(&m_mainWindow));
         std::string scenario = m_folder.File("test.scn");
@@ -112,7 +114,7 @@ TEST_F(LogWindowTest, opensAtTheTopRightOfTheMainViewAndReopensWhereItWas)
     CreateLogWindow(nullptr);
     ASSERT_TRUE(IsLogWindowOpen());
     EXPECT_EQ(QString("Brelmora console"), Console()->windowTitle());
-    EXPECT_EQ(QRect(500, 50, 400, 300), Console()->geometry());
+    EXPECT_EQ(QRect(350, 50, 400, 300), Console()->geometry());
 
     QWidget* first = Console();
     CreateLogWindow(nullptr);
@@ -136,7 +138,7 @@ TEST_F(LogWindowTest, aLongLineKeepsTheConsoleItsSizeAndScrollsSidewaysToItsEnd)
     CLogWindow::ForgetPlace();
     CreateLogWindow(nullptr);
     ASSERT_TRUE(IsLogWindowOpen());
-    EXPECT_EQ(QRect(500, 50, 400, 300), Console()->geometry()) << "the console grew for a line";
+    EXPECT_EQ(QRect(350, 50, 400, 300), Console()->geometry()) << "the console grew for a line";
     PaintLineList();
     const QFontMetrics metrics = LineList()->fontMetrics();
     const int textWidth = LineList()->width() - ScrollBar()->width();
@@ -148,7 +150,7 @@ TEST_F(LogWindowTest, aLongLineKeepsTheConsoleItsSizeAndScrollsSidewaysToItsEnd)
     const std::string after = "bind failed: " + std::string(200, 'M');
     LogPrint(after.c_str());
     PaintLineList();
-    EXPECT_EQ(QRect(500, 50, 400, 300), Console()->geometry());
+    EXPECT_EQ(QRect(350, 50, 400, 300), Console()->geometry());
     EXPECT_GE(Sideways()->maximum() + textWidth, 5 + metrics.horizontalAdvance(QString::fromStdString(after)));
 
     // Scrolled to the end, the newest row is drawn up to the list's right

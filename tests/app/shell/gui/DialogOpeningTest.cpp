@@ -27,12 +27,14 @@
 #include <QImage>
 #include <QMargins>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -46,6 +48,8 @@ void PrintTo(const DialogCase& dialog, std::ostream* out) { *out << dialog.name;
 
 class DialogOpeningTest : public TalvexFixture, public testing::WithParamInterface<DialogCase> {
 protected:
+    static bool JudgeEachOpened(CTalvex& app, const DialogCase& dialog, const std::function<void(QWidget*)>& judge);
+
     void TearDown() override
     {
         if (GetParam().close)
@@ -234,18 +238,24 @@ QPoint AtTheTopRight(const QRect& area, const QRect& mainFrame, const QRect& vie
     return planner::PlaceBesideMainWindow(area, mainFrame, frame, planner::ViewReadoutsOnScreen(view));
 }
 
-// The Course Editor as the scene's start makes it, over a map of the demo
-// course's size, shown once the main window is.
-void CourseEditor(CTalvex& app)
+// The planner as the scene's start makes it, over the scenario's map of the
+// side given, shown once the main window is.
+void PlannerOverMap(CTalvex& app, int nSide)
 {
     char map[MAX_PATH] = "";
     ASSERT_TRUE(CScenario::GetMapName(map));
-    QImage image(501, 501, QImage::Format_RGB32);
+    QImage image(nSide, nSide, QImage::Format_RGB32);
     image.fill(QColor(0x80, 0x80, 0x80));
     ASSERT_TRUE(image.save(QString::fromLocal8Bit(map), "BMP"));
     CMissionPlanner::Create(app.GetHwnd(), nullptr, true);
     CMissionPlanner::Show(true);
 }
+
+// The Course Editor over a map of the demo course's size.
+void CourseEditor(CTalvex& app) { PlannerOverMap(app, 501); }
+
+// The planner over a map larger than the screen, as a scenario's map may be.
+void PlannerOfALargeMap(CTalvex& app) { PlannerOverMap(app, 1001); }
 
 // Every window the racing game opens over its view: the dialogs of its
 // commands, the Course Editor, the windows of the main menu every game has
@@ -389,6 +399,45 @@ std::string MoveAfterShowing(const FirstShowings& showings, QWidget* pWindow)
 
 class PlacedBeforeShownTest : public DialogOpeningTest {};
 
+// Opens the window as the program does, on an application shown on the
+// screen, and hands each window the opening showed to the judge once it
+// stands there: a modal one from inside its own loop, then dismissed. False
+// when nothing opened.
+bool DialogOpeningTest::JudgeEachOpened(CTalvex& app, const DialogCase& dialog,
+                                        const std::function<void(QWidget*)>& judge)
+{
+    QWidget* main = platform::WidgetFromHandle(app.GetHwnd());
+    testsupport::WaitUntilOnScreen(main);
+    std::vector<QPointer<QWidget>> before;
+    for (QWidget* shown : testsupport::ShownFramedWindows())
+        before.emplace_back(shown);
+    bool opened = false;
+    QTimer modals;
+    QObject::connect(&modals, &QTimer::timeout, [&] {
+        for (QWidget* window : testsupport::ShownFramedWindows()) {
+            if (auto* modal = qobject_cast<QDialog*>(window); modal && modal->isModal()) {
+                opened = true;
+                testsupport::WaitUntilOnScreen(modal);
+                judge(modal);
+                modal->done(QDialog::Rejected);
+            }
+        }
+    });
+    modals.start(10);
+    dialog.open(app);
+    DispatchPosted();
+    QApplication::processEvents();
+    modals.stop();
+    for (QWidget* window : testsupport::ShownFramedWindows()) {
+        if (window == main || std::find(before.begin(), before.end(), window) != before.end())
+            continue;
+        opened = true;
+        testsupport::WaitUntilOnScreen(window);
+        judge(window);
+    }
+    return opened;
+}
+
 // A window shown before the program places it is placed by a window manager
 // first (a dialog over its owner's centre), and that placement may reach the
 // program after its own move: the window jumps, and one that tells the
@@ -399,42 +448,37 @@ TEST_P(PlacedBeforeShownTest, everyWindowOpensWhereItWasPlacedBeforeItShowed)
 {
     const DialogCase& dialog = GetParam();
     Make(dialog.mode, true, ScriptOf(dialog));
-    QWidget* main = platform::WidgetFromHandle(m_app->GetHwnd());
-    testsupport::WaitUntilOnScreen(main);
-    std::vector<QPointer<QWidget>> before;
-    for (QWidget* shown : testsupport::ShownFramedWindows())
-        before.emplace_back(shown);
     const FirstShowings showings;
-    // A modal one is judged from inside its own loop, then dismissed.
     std::vector<std::string> moves;
-    bool opened = false;
-    QTimer modals;
-    QObject::connect(&modals, &QTimer::timeout, [&] {
-        for (QWidget* window : testsupport::ShownFramedWindows()) {
-            if (auto* modal = qobject_cast<QDialog*>(window); modal && modal->isModal()) {
-                opened = true;
-                testsupport::WaitUntilOnScreen(modal);
-                if (std::string move = MoveAfterShowing(showings, modal); !move.empty())
-                    moves.push_back(move);
-                modal->done(QDialog::Rejected);
-            }
-        }
-    });
-    modals.start(10);
-    dialog.open(*m_app);
-    DispatchPosted();
-    QApplication::processEvents();
-    modals.stop();
-    for (QWidget* window : testsupport::ShownFramedWindows()) {
-        if (window == main || std::find(before.begin(), before.end(), window) != before.end())
-            continue;
-        opened = true;
-        testsupport::WaitUntilOnScreen(window);
+    const bool opened = JudgeEachOpened(*m_app, dialog, [&](QWidget* window) {
         if (std::string move = MoveAfterShowing(showings, window); !move.empty())
             moves.push_back(move);
-    }
+    });
     ASSERT_TRUE(opened) << "no window opened";
     EXPECT_THAT(moves, testing::IsEmpty());
+}
+
+class OnTheWorkAreaTest : public DialogOpeningTest {};
+
+// However large the program makes a window (the planner at its map's size,
+// a dialog at its contents'), it opens with its whole frame on the screen's
+// work area, the test's screen being smaller than any a user has: its status
+// bar and its frame's buttons within reach.
+TEST_P(OnTheWorkAreaTest, everyWindowOpensWithItsWholeFrameOnTheWorkArea)
+{
+    const DialogCase& dialog = GetParam();
+    Make(dialog.mode, true, ScriptOf(dialog));
+    std::vector<std::string> outside;
+    const bool opened = JudgeEachOpened(*m_app, dialog, [&](QWidget* window) {
+        const QRect area = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        if (!area.contains(frame))
+            outside.push_back('"' + window->windowTitle().toStdString() + "\" frame " + std::to_string(frame.width()) +
+                              "x" + std::to_string(frame.height()) + " at (" + std::to_string(frame.x()) + ", " +
+                              std::to_string(frame.y()) + ")");
+    });
+    ASSERT_TRUE(opened) << "no window opened";
+    EXPECT_THAT(outside, testing::IsEmpty());
 }
 
 // The windows the tables of openers leave out: the Course Editor and a
@@ -443,6 +487,7 @@ std::vector<DialogCase> DialogsOfDialogsAndEditors()
 {
     std::vector<DialogCase> rows = DialogsOfDialogs();
     rows.push_back({"CourseEditor", 0, CourseEditor});
+    rows.push_back({"PlannerOfALargeMap", 1, PlannerOfALargeMap});
     rows.push_back({"AircraftInformation", 1,
                     [](CTalvex&) { CDroneAircraft::OpenAircraftDialog(new CDroneAircraft(3)); },
                     [] { CDroneAircraft::CloseAircraftDialog(); }});
@@ -458,6 +503,10 @@ INSTANTIATE_TEST_SUITE_P(OfSceneObjects, DialogOpeningTest, testing::ValuesIn(Di
 INSTANTIATE_TEST_SUITE_P(OfCommands, PlacedBeforeShownTest, testing::ValuesIn(DialogsOfCommands()), RowName);
 INSTANTIATE_TEST_SUITE_P(OfObjects, PlacedBeforeShownTest, testing::ValuesIn(DialogsOfSceneObjects()), RowName);
 INSTANTIATE_TEST_SUITE_P(OfDialogsAndEditors, PlacedBeforeShownTest, testing::ValuesIn(DialogsOfDialogsAndEditors()),
+                         RowName);
+INSTANTIATE_TEST_SUITE_P(OfCommands, OnTheWorkAreaTest, testing::ValuesIn(DialogsOfCommands()), RowName);
+INSTANTIATE_TEST_SUITE_P(OfObjects, OnTheWorkAreaTest, testing::ValuesIn(DialogsOfSceneObjects()), RowName);
+INSTANTIATE_TEST_SUITE_P(OfDialogsAndEditors, OnTheWorkAreaTest, testing::ValuesIn(DialogsOfDialogsAndEditors()),
                          RowName);
 INSTANTIATE_TEST_SUITE_P(OfTheRacingGame, RacingDialogPlaceTest, testing::ValuesIn(RacingWindows()), RacingRowName);
 

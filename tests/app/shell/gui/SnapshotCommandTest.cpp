@@ -10,7 +10,11 @@
 #include "view/Camera.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
+
+#include <functional>
 
 namespace {
 
@@ -18,6 +22,24 @@ class SnapshotCommandTest : public testsupport::TalvexFixture {
 protected:
     void Command(int id) { SendMessage(m_app->GetHwnd(), WM_COMMAND, WPARAM(id), 0); }
     bool Enabled(int id) { return (m_app->GetCommandState(id) & CTalvex::kCommandEnabled) != 0; }
+
+    // The application in game mode 2 with one debug photo taken; null
+    // when none was.
+    CSnapshot* MakeWithADebugPhoto()
+    {
+        Make(2).TakeDebugPhoto();
+        Frame();
+        return CSnapshot::GetFirst();
+    }
+
+    // Ctrl+Q, then frames until the camera has flown to the first photo.
+    void ShowFirstPhoto()
+    {
+        CCamera* camera = CCamera::GetMainCamera();
+        Type(Qt::Key_Q, Qt::ControlModifier);
+        for (int i = 0; i < 80 && camera->GetMode() == CCamera::kModeTransition; ++i)
+            Frame();
+    }
 };
 
 TEST_F(SnapshotCommandTest, ctrlCInModeTwoMakesTheNextFrameAPhotoOfNoAircraft)
@@ -62,11 +84,9 @@ TEST_F(SnapshotCommandTest, deletingPhotosTakesBackTheirRedFlagsAndLetsThemFade)
 
 TEST_F(SnapshotCommandTest, ctrlQFliesToTheFirstPhotoAndOpensItsBarAsAClickOnItDoes)
 {
-    CTalvex& app = Make(2);
-    app.TakeDebugPhoto();
-    Frame();
-    CSnapshot* photo = CSnapshot::GetFirst();
+    CSnapshot* photo = MakeWithADebugPhoto();
     ASSERT_NE(nullptr, photo);
+    CTalvex& app = *m_app;
     CCamera* camera = CCamera::GetMainCamera();
     Type(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(photo, CSnapshot::GetCurrent());
@@ -138,12 +158,7 @@ TEST_F(SnapshotCommandTest, ctrlQBringsBackABarTheUserMinimised)
     app.TakeDebugPhoto();
     Frame();
     CCamera* camera = CCamera::GetMainCamera();
-    const auto showFirstPhoto = [&] {
-        Type(Qt::Key_Q, Qt::ControlModifier);
-        for (int i = 0; i < 80 && camera->GetMode() == CCamera::kModeTransition; ++i)
-            Frame();
-    };
-    showFirstPhoto();
+    ShowFirstPhoto();
     QWidget* bar = platform::WidgetFromHandle(CSnapshot::GetPhotoDialog());
     ASSERT_NE(nullptr, bar);
     // Minimised through the window manager, the main window staying up:
@@ -152,11 +167,77 @@ TEST_F(SnapshotCommandTest, ctrlQBringsBackABarTheUserMinimised)
     testsupport::WaitUntilOnScreen(bar);
     bar->showMinimized();
     ASSERT_TRUE(testsupport::HandleEventsUntil([bar] { return bar->isMinimized(); }));
-    showFirstPhoto();
+    ShowFirstPhoto();
     EXPECT_EQ(CCamera::kModePhotoView, camera->GetMode());
     ASSERT_EQ(bar, platform::WidgetFromHandle(CSnapshot::GetPhotoDialog()));
     EXPECT_FALSE(bar->isMinimized());
     EXPECT_TRUE(bar->isVisible());
+}
+
+// Space detaches the camera wherever the keys are, the photo's bar too once
+// a click on its empty part has them, and Alt+1 to Alt+5 choose another
+// camera: the camera leaves the photo, and the viewer with it, so that
+// nothing is left open that no longer answers. The next showing answers as
+// the first did: a drag over the photo makes a chip.
+TEST_F(SnapshotCommandTest, aCameraCommandLeavesTheViewerAndTheNextShowingAnswers)
+{
+    CSnapshot* photo = MakeWithADebugPhoto();
+    ASSERT_NE(nullptr, photo);
+    CTalvex& app = *m_app;
+    CCamera* camera = CCamera::GetMainCamera();
+    // The keys into the bar, as a click on its empty part (left of the
+    // serial number and the time stamp) gives them to it.
+    const auto typeIntoTheBar = [](int key) {
+        QWidget* bar = platform::WidgetFromHandle(CSnapshot::GetPhotoDialog());
+        testsupport::WaitUntilOnScreen(bar);
+        const QPoint empty(bar->width() / 2, bar->height() - 2);
+        bar->activateWindow();
+        testsupport::HandleEventsUntil([bar] { return bar->isActiveWindow(); });
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, empty, bar->mapToGlobal(empty), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(bar, &click);
+        }
+        QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : bar;
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent press(type, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "");
+            QApplication::sendEvent(keys, &press);
+        }
+    };
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        int mode;
+    } commands[] = {
+        {"Space in the bar", [&] { typeIntoTheBar(Qt::Key_Space); }, cmd::kFlywheel},
+        {"Space in the view", [&] { Type(Qt::Key_Space); }, cmd::kFlywheel},
+        {"Alt+2", [&] { Type(Qt::Key_2, Qt::AltModifier); }, cmd::kChaseFixed},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.what);
+        ShowFirstPhoto();
+        ASSERT_NE(nullptr, CSnapshot::GetPhotoDialog());
+        c.press();
+        DispatchPosted();
+        Frame();
+        EXPECT_EQ(c.mode, camera->GetMode());
+        EXPECT_EQ(nullptr, CSnapshot::GetPhotoDialog()) << "the bar of a viewer that no longer shows the photo";
+        EXPECT_EQ(nullptr, CSnapshot::GetCurrent());
+    }
+
+    ShowFirstPhoto();
+    ASSERT_EQ(CCamera::kModePhotoView, camera->GetMode());
+    const RECT v = CSnapshot::GetViewerRect();
+    const LPARAM from = MAKELPARAM(v.left + (v.right - v.left) / 4, v.top + (v.bottom - v.top) / 4);
+    const LPARAM to = MAKELPARAM(v.left + (v.right - v.left) / 2, v.top + (v.bottom - v.top) / 2);
+    SendMessage(app.GetHwnd(), WM_MOUSEMOVE, 0, from);
+    SendMessage(app.GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, from);
+    Frame();
+    SendMessage(app.GetHwnd(), WM_MOUSEMOVE, MK_LBUTTON, to);
+    Frame();
+    SendMessage(app.GetHwnd(), WM_LBUTTONUP, 0, to);
+    Frame();
+    EXPECT_TRUE(photo->HasChips());
 }
 
 } // namespace
