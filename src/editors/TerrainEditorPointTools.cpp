@@ -107,7 +107,14 @@ void CTerrainEditor::PointToolRubberStamp(float depth, float range)
     const float z0 = CTerrain::GetElevation(cx, cy, nullptr);
     const int width = m_nStampWidth, height = m_nStampHeight;
     const RECT r{int(cx) - width / 2, int(cy) - height / 2, int(cx) - width / 2 + width, int(cy) - height / 2 + height};
-    if (!SaveUndoData(r))
+    // Auto smoothing goes on to smooth the cursor's square, which a Range
+    // wider than the stamp takes past it: the one undo step holds both.
+    RECT saved = r;
+    RECT square;
+    if (GetToolRectangle(&square, nullptr, nullptr))
+        saved = {std::min(r.left, square.left), std::min(r.top, square.top), std::max(r.right, square.right),
+                 std::max(r.bottom, square.bottom)};
+    if (!SaveUndoData(saved))
         return;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) {

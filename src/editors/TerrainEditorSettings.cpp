@@ -5,6 +5,7 @@
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/services/RegistrySettings.h"
+#include "app/xml/FileNumber.h"
 #include "editors/TerrainToolPanel.h"
 
 #include <algorithm>

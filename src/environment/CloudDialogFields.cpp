@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include <cmath>
 #include <string>
 
 namespace {

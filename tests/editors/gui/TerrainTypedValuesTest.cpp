@@ -50,6 +50,20 @@ protected:
             DragFromTo(D3DXVECTOR2(20, 24), D3DXVECTOR2(40, 36));
         }
     }
+    // A stamp of 4 x 4 samples from round (30, 30), smaller than the tools'
+    // footprint of Range 4, as a user's earlier Alt+click takes it.
+    void GrabSmallStamp()
+    {
+        const int tool = m_editor->GetTool();
+        const QString range = m_editor->GetPanel()->GetRangeEdit()->text();
+        m_editor->OnCommand(E::kToolPoint);
+        m_editor->GetPanel()->SetRangeText("2");
+        MoveTo(30, 30);
+        m_editor->GrabRubberStamp();
+        m_editor->GetPanel()->SetRangeText(range.toLatin1().constData());
+        m_editor->OnCommand(tool);
+        ASSERT_EQ(4, m_editor->GetStampWidth());
+    }
     void Drop()
     {
         delete m_editor;
@@ -126,6 +140,7 @@ TEST_F(TerrainTypedValuesTest, everyStrokeOfEveryToolIsUndoneToTheByte)
     } values[] = {
         {"3", "4", true},
         {"-3", "4", true},
+        {"2", "10", true},
         {"3", "nan", false},
         {"nan", "4", false},
         {"1e9", "4", false},
@@ -133,7 +148,7 @@ TEST_F(TerrainTypedValuesTest, everyStrokeOfEveryToolIsUndoneToTheByte)
     };
     const int tools[] = {E::kToolPoint, E::kToolLine,  E::kToolRectangle, E::kToolEllipse,
                          E::kToolSpray, E::kToolBrush, E::kToolRamp};
-    const int shapes[] = {E::kShapeBox, E::kShapeSphere, E::kShapeProfile, E::kShapeSmooth};
+    const int shapes[] = {E::kShapeBox, E::kShapeSphere, E::kShapeRubberStamp, E::kShapeProfile, E::kShapeSmooth};
     for (const int tool : tools) {
         CTerrainEditor* e = MakeTool(tool, E::kShapeBox, "3", "4", E::kModeArithmetic, true);
         for (const int shape : shapes) {
@@ -146,6 +161,8 @@ TEST_F(TerrainTypedValuesTest, everyStrokeOfEveryToolIsUndoneToTheByte)
                 e->OnCommand(tool);
                 e->GetPanel()->SetHeightText(v.height);
                 e->GetPanel()->SetRangeText(v.range);
+                if (shape == E::kShapeRubberStamp)
+                    GrabSmallStamp();
                 const std::string before = FileBytes();
                 Stroke();
                 const bool held = tool == E::kToolSpray || tool == E::kToolBrush;
