@@ -141,6 +141,7 @@ TEST_F(TerrainTypedValuesTest, everyStrokeOfEveryToolIsUndoneToTheByte)
         {"3", "4", true},
         {"-3", "4", true},
         {"2", "10", true},
+        {"2184", "64", true}, // both at what the tools take
         {"3", "nan", false},
         {"nan", "4", false},
         {"1e9", "4", false},
