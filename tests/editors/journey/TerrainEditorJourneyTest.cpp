@@ -191,11 +191,20 @@ TEST(TerrainEditorJourney, aRangeTypedAsNanIsRefusedAndTheLineLeavesTheTerrainAl
     EXPECT_TRUE(program.WaitForLog("\"CTerrainEditor::ModifyHeightField()\": Non-numeric value for range"))
         << program.Log();
 
+    // A Height the tools take is remembered; the refused Range is not.
+    const JourneyRect height = fields[0];
+    program.Click(height.CentreX(), height.CentreY());
+    program.Key("End");
+    program.Key("shift+Home");
+    program.Type("7");
+
     program.Close(program.MainWindow());
     ASSERT_TRUE(program.WaitForExit()) << program.Log();
     EXPECT_EQ(std::string::npos, program.Log().find("Undo area is empty")) << program.Log();
     EXPECT_TRUE(before == testsupport::ReadFileBytes(elevation)) << "the elevation file was changed";
-    EXPECT_EQ(std::string::npos, testsupport::ReadFileBytes(program.ConfigFile("registry.txt")).find("nan"));
+    const std::string stored = testsupport::ReadFileBytes(program.ConfigFile("registry.txt"));
+    EXPECT_EQ(std::string::npos, stored.find("nan")) << stored;
+    EXPECT_NE(std::string::npos, stored.find("\tHeight\t7\n")) << stored;
 }
 
 } // namespace
