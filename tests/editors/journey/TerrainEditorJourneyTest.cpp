@@ -176,11 +176,14 @@ TEST(TerrainEditorJourney, aRangeTypedAsNanIsRefusedAndTheLineLeavesTheTerrainAl
         return fields.size() >= 2;
     });
     ASSERT_GE(fields.size(), 2u) << "the Height and Range edits";
-    const JourneyRect range = fields[1];
-    program.Click(range.CentreX(), range.CentreY());
-    program.Key("End");
-    program.Key("shift+Home");
-    program.Type("nan");
+    // As a user replaces an edit's text: a click, the whole text marked, typed over.
+    const auto typeInto = [&program](const JourneyRect& field, const std::string& text) {
+        program.Click(field.CentreX(), field.CentreY());
+        program.Key("End");
+        program.Key("shift+Home");
+        program.Type(text);
+    };
+    typeInto(fields[1], "nan");
 
     const int y = window->y + window->height / 2 + 40;
     program.MoveTo(window->CentreX() - 80, y);
@@ -192,11 +195,7 @@ TEST(TerrainEditorJourney, aRangeTypedAsNanIsRefusedAndTheLineLeavesTheTerrainAl
         << program.Log();
 
     // A Height the tools take is remembered; the refused Range is not.
-    const JourneyRect height = fields[0];
-    program.Click(height.CentreX(), height.CentreY());
-    program.Key("End");
-    program.Key("shift+Home");
-    program.Type("7");
+    typeInto(fields[0], "7");
 
     program.Close(program.MainWindow());
     ASSERT_TRUE(program.WaitForExit()) << program.Log();
