@@ -158,13 +158,16 @@ TEST_F(TerrainStrokeUndoTest, everyStrokeOfEveryToolIsUndoneToTheByte)
     // One smoothing pass reaches as far as three.
     CProfileCurveDialog::SetAutoSmoothPasses(1);
     for (const int tool : tools) {
+        // Every stroke is undone, so one ground serves the tool's strokes.
+        OpenCells([](int x, int y) { return float(kFlatMetres + 7 * ((x * 3 + y * 5) % 11)); });
         CTerrainEditor* e = MakeTool(tool, E::kShapeBox, "3", "4", E::kModeArithmetic, true);
         for (const int shape : shapes) {
             for (const auto& v : values) {
+                // A refusal comes before the shape plays any part.
+                if (!v.usable && shape != E::kShapeBox)
+                    continue;
                 SCOPED_TRACE("tool " + std::to_string(tool) + " shape " + std::to_string(shape) + " height " +
                              v.height + " range " + v.range);
-                OpenCells([](int x, int y) { return float(kFlatMetres + 7 * ((x * 3 + y * 5) % 11)); });
-                e->LoadHeightField();
                 e->GetPanel()->SetShape(shape);
                 e->OnCommand(tool);
                 e->GetPanel()->SetHeightText(v.height);
