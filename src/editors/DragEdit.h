@@ -8,7 +8,8 @@
 template <typename Write>
 void EditDragRectangle(CTerrainEditor* pEditor, const RECT& r, float fDepth, float fRange, Write write)
 {
-    pEditor->SaveUndoData(r);
+    if (!pEditor->SaveUndoData(r))
+        return;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
             write(x, y);

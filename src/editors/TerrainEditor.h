@@ -139,7 +139,9 @@ public:
     int GetDisplayMax() const { return m_nDisplayMax; }
 
     // Undo, redo and the rubber stamp.
-    void SaveUndoData(RECT rectAffected);
+    // False, with the box, when the rectangle holds none of the view's
+    // samples: the caller then writes nothing, as nothing could be undone.
+    bool SaveUndoData(RECT rectAffected);
     void Undo();
     void Redo();
     int GetUndoCount() const { return m_nUndoCount; }
@@ -199,6 +201,13 @@ public:
     void AnswerNotImplemented();
     // A Height or Range that cannot be used: the stroke ends and the box tells why.
     void RefusePanelValue(const char* pszText);
+    // The panel's checks before any edit (TerrainToolLimits.cpp): true when
+    // the Height or the Range cannot be used, said as RefusePanelValue says.
+    bool RefusesPanelValues(float depth, float range);
+    // The largest Range and Height (grid units) the tools take on the open
+    // terrain: its larger extent, and the span of a sample in metres.
+    static float GetMaxRange();
+    static float GetMaxHeight();
 
     // The operations of the (tool, shape) pairs, called by ModifyHeightField
     // with depth (the negated Height) and Range.

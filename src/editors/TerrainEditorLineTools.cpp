@@ -91,7 +91,8 @@ void CTerrainEditor::LineToolBoxShape(float depth, float range)
     Band band;
     if (!ReadBand(this, range, &band))
         return;
-    SaveUndoData(band.bounds);
+    if (!SaveUndoData(band.bounds))
+        return;
     // The whole view: the truncated bounds can miss band samples in their
     // last row and column.
     ForBandSamples(band, m_rcView, [&](int x, int y) { ModifyHeightSample(x, y, -depth, band.anchorZ, kModePanel); });
@@ -105,7 +106,8 @@ void CTerrainEditor::LineToolSphereShape(float depth, float range)
     Band band;
     if (depth == 0 || !ReadBand(this, range, &band))
         return;
-    SaveUndoData(band.bounds);
+    if (!SaveUndoData(band.bounds))
+        return;
     const CSphereCap cap(range, -depth, band.anchorZ);
     ForBandSamples(band, m_rcView, [&](int x, int y) {
         const float across = band.Across(x, y);
@@ -119,7 +121,8 @@ void CTerrainEditor::LineToolProfileShape(float depth, float range)
     Band band;
     if (!ReadBand(this, range, &band))
         return;
-    SaveUndoData(band.bounds);
+    if (!SaveUndoData(band.bounds))
+        return;
     ForBandSamples(band, band.bounds, [&](int x, int y) {
         const float t = LineProfileParameter(band.Along(x, y), band.Across(x, y), range, band.length);
         // The caps' rims read just below 0, which the lookup takes as 0.
@@ -134,7 +137,8 @@ void CTerrainEditor::RampToolBoxShape(float depth, float range)
     Band band;
     if (!ReadBand(this, range, &band))
         return;
-    SaveUndoData(band.bounds);
+    if (!SaveUndoData(band.bounds))
+        return;
     ForBandSamples(band, band.bounds, [&](int x, int y) {
         const float rise = std::fabs(band.Along(x, y) / band.length);
         ModifyHeightSample(x, y, -2 * depth * rise, 0, kModePanel);
@@ -147,7 +151,8 @@ void CTerrainEditor::RampToolProfileShape(float depth, float range)
     Band band;
     if (!ReadBand(this, range, &band))
         return;
-    SaveUndoData(band.bounds);
+    if (!SaveUndoData(band.bounds))
+        return;
     ForBandSamples(band, band.bounds, [&](int x, int y) {
         // The first half of the curve, from its start at the anchor to its
         // peak at the end.
@@ -161,10 +166,14 @@ void CTerrainEditor::RampToolSphereShape(float depth, float range)
 {
     if (RefusesSphere(-depth, range, "CTerrainEditor::RampToolSphereShape()"))
         return;
+    // The channel's cross-section does not depend on the Height, so a Height
+    // of 0 is a ramp of 0 like the Box's and the Profile's: in Absolute mode
+    // it levels the band at 0.
     Band band;
-    if (depth == 0 || !ReadBand(this, range, &band))
+    if (!ReadBand(this, range, &band))
         return;
-    SaveUndoData(band.bounds);
+    if (!SaveUndoData(band.bounds))
+        return;
     ForBandSamples(band, band.bounds, [&](int x, int y) {
         const float channel = 1 - std::cos(band.Across(x, y) * kPi / 2 / range);
         ModifyHeightSample(x, y, -2 * depth * channel, 0, kModePanel);

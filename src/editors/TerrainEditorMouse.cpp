@@ -78,16 +78,19 @@ void CTerrainEditor::OnLButtonDown(WPARAM flags, int x, int y)
         }
         break;
     case kToolSpray:
+        // A stroke whose undo record could not be saved never starts.
+        if (!SaveUndoData(m_rcView))
+            break;
         SetSprayActive(true);
         if (m_bStrokeStart) {
             m_ptStrokeStart = m_ptMouse;
             m_bStrokeStart = false;
         }
-        SaveUndoData(m_rcView);
         break;
     case kToolBrush:
+        if (!SaveUndoData(m_rcView))
+            break;
         SetBrushActive(true);
-        SaveUndoData(m_rcView);
         if (m_bStrokeStart) {
             m_ptStrokeStart = m_ptMouse;
             m_bStrokeStart = false;

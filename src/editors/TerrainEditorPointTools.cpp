@@ -61,7 +61,8 @@ void CTerrainEditor::PointToolBoxShape(float depth, float range)
     D3DXVECTOR3 c;
     if (!GetToolRectangle(&r, &c, nullptr))
         return;
-    SaveUndoData(r);
+    if (!SaveUndoData(r))
+        return;
     WriteSquare(this, r, -depth, c.z, kModePanel);
     EndStroke(depth, range);
 }
@@ -74,7 +75,8 @@ void CTerrainEditor::PointToolSphereShape(float depth, float range)
     D3DXVECTOR3 c;
     if (depth == 0 || !GetToolRectangle(&r, &c, nullptr))
         return;
-    SaveUndoData(r);
+    if (!SaveUndoData(r))
+        return;
     WriteCap(this, r, c, CSphereCap(range, -depth, c.z), 1.0f, kModePanel);
     EndStroke(depth, range);
 }
@@ -85,7 +87,8 @@ void CTerrainEditor::PointToolProfileShape(float depth, float range)
     D3DXVECTOR3 c;
     if (!GetToolRectangle(&r, &c, nullptr))
         return;
-    SaveUndoData(r);
+    if (!SaveUndoData(r))
+        return;
     WriteDiscProfile(this, r, -depth, c.z, kModePanel);
     EndStroke(depth, range);
 }
@@ -104,7 +107,15 @@ void CTerrainEditor::PointToolRubberStamp(float depth, float range)
     const float z0 = CTerrain::GetElevation(cx, cy, nullptr);
     const int width = m_nStampWidth, height = m_nStampHeight;
     const RECT r{int(cx) - width / 2, int(cy) - height / 2, int(cx) - width / 2 + width, int(cy) - height / 2 + height};
-    SaveUndoData(r);
+    // Auto smoothing goes on to smooth the cursor's square, which a Range
+    // wider than the stamp takes past it: the one undo step holds both.
+    RECT saved = r;
+    RECT square;
+    if (GetToolRectangle(&square, nullptr, nullptr))
+        saved = {std::min(r.left, square.left), std::min(r.top, square.top), std::max(r.right, square.right),
+                 std::max(r.bottom, square.bottom)};
+    if (!SaveUndoData(saved))
+        return;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) {
             const std::int16_t sv = m_pStampData[std::size_t((y - r.top) * width + (x - r.left))];

@@ -5,6 +5,7 @@
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/services/RegistrySettings.h"
+#include "app/xml/FileNumber.h"
 #include "editors/TerrainToolPanel.h"
 
 #include <algorithm>
@@ -14,6 +15,15 @@ namespace {
 
 const char kSection[] = "Terrain Editor";
 constexpr float kDefaultValue = 5;
+
+FileNumberRange HeightRange() { return {-CTerrainEditor::GetMaxHeight(), CTerrainEditor::GetMaxHeight()}; }
+// A negative Range is no Range at all: the default stands in for it.
+FileNumberRange RangeRange() { return {0.0f, CTerrainEditor::GetMaxRange(), true}; }
+
+bool IsInRange(float fValue, const FileNumberRange& range)
+{
+    return fValue >= range.fLowest && fValue <= range.fHighest;
+}
 
 } // namespace
 
@@ -42,11 +52,12 @@ void CTerrainEditor::SaveToolSettings()
         return;
     WriteRegistryDword(kSection, "Shape", DWORD(m_pPanel->GetShape()));
     WriteRegistryDword(kSection, "Mode", DWORD(m_pPanel->GetMode()));
-    // An edit left unreadable keeps the number stored before it.
+    // An edit left unreadable, or holding what the tools refuse, keeps the
+    // number stored before it: the next start would only refuse it again.
     const float height = m_pPanel->GetHeight(), range = m_pPanel->GetRange();
-    if (!CTerrainToolPanel::IsNoValue(height))
+    if (!CTerrainToolPanel::IsNoValue(height) && IsInRange(height, HeightRange()))
         WriteRegistryFloat(kSection, "Height", height);
-    if (!CTerrainToolPanel::IsNoValue(range))
+    if (!CTerrainToolPanel::IsNoValue(range) && IsInRange(range, RangeRange()))
         WriteRegistryFloat(kSection, "Range", range);
     WriteRegistryDword(kSection, "Auto Smooth", m_pPanel->IsAutoSmooth() ? 1 : 0);
     WriteRegistryDword(kSection, "Current Tool", DWORD(m_nTool));
@@ -59,9 +70,13 @@ void CTerrainEditor::LoadToolSettings()
     SendMessage(m_hWnd, WM_APP_TOOL_VALUE, 0, LPARAM(shape));
     m_pPanel->SetMode(int(ReadRegistryChoice(kSection, "Mode", 0, 0, CTerrainToolPanel::kModeCount - 1)));
     char text[32];
-    std::snprintf(text, sizeof text, "%f", double(ReadRegistryFloat(kSection, "Height", kDefaultValue)));
+    // Held to what the tools take, and said in the log, rather than refused
+    // only at the first stroke.
+    std::snprintf(text, sizeof text, "%f",
+                  double(ReadCheckedRegistryFloat(kSection, "Height", kDefaultValue, HeightRange())));
     m_pPanel->SetHeightText(text);
-    std::snprintf(text, sizeof text, "%f", double(ReadRegistryFloat(kSection, "Range", kDefaultValue)));
+    std::snprintf(text, sizeof text, "%f",
+                  double(ReadCheckedRegistryFloat(kSection, "Range", kDefaultValue, RangeRange())));
     m_pPanel->SetRangeText(text);
     m_pPanel->SetAutoSmooth(ReadRegistryFlag(kSection, "Auto Smooth", true));
     SelectTool(int(ReadRegistryChoice(kSection, "Current Tool", DWORD(kToolPoint), kToolCommands)));

@@ -79,8 +79,8 @@ void Smooth(CTerrainEditor* editor, const RECT& rRead, Blur blur, const SampleFi
 void SmoothGrown(CTerrainEditor* editor, const RECT& footprint, bool bSaveUndo, Blur blur, const SampleFilter& changed)
 {
     const RECT r = terrainblur::GrowRectangle(footprint, editor->GetView());
-    if (bSaveUndo)
-        editor->SaveUndoData(r);
+    if (bSaveUndo && !editor->SaveUndoData(r))
+        return;
     Smooth(editor, r, blur, changed);
 }
 

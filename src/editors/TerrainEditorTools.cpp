@@ -79,18 +79,8 @@ void CTerrainEditor::ModifyHeightField()
 {
     const float depth = m_pPanel->GetDepth();
     const float range = m_pPanel->GetRange();
-    if (CTerrainToolPanel::IsNoValue(depth)) {
-        RefusePanelValue("Non-numeric value for depth");
+    if (RefusesPanelValues(depth, range))
         return;
-    }
-    if (CTerrainToolPanel::IsNoValue(range)) {
-        RefusePanelValue("Non-numeric value for range");
-        return;
-    }
-    if (range < 0) {
-        RefusePanelValue("Negative range not allowed");
-        return;
-    }
     const ToolRow* row = FindTool(m_nTool);
     if (row && m_nShape == kShapeSmooth && row->smooth) {
         (this->*row->smooth)(depth, range, true);

@@ -46,7 +46,7 @@ bool ReadBitmapSize(const std::string& bytes, int* pnWidth, int* pnHeight)
 
 } // namespace
 
-void CTerrainEditor::SaveUndoData(RECT rect)
+bool CTerrainEditor::SaveUndoData(RECT rect)
 {
     const RECT& v = m_rcView;
     // Only the view's samples change; an edit that misses them saves nothing.
@@ -58,7 +58,7 @@ void CTerrainEditor::SaveUndoData(RECT rect)
                 std::min(rect.right + kUndoMargin, v.right), std::min(rect.bottom + kUndoMargin, v.bottom)};
     if (rect.right - rect.left < 1 || rect.bottom - rect.top < 1) {
         MessageBox(m_hWnd, "Undo area is empty", "CTerrainEditor::SaveUndoData()", MB_OK | MB_ICONWARNING);
-        return;
+        return false;
     }
     auto* record = new CTerrainUndoRecord;
     record->m_rect = rect;
@@ -77,6 +77,7 @@ void CTerrainEditor::SaveUndoData(RECT rect)
     m_pUndo[m_nUndoCount++] = record;
     ClearRedo();
     UpdateToolbarState();
+    return true;
 }
 
 void CTerrainEditor::ClearRedo()

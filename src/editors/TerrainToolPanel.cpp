@@ -3,6 +3,7 @@
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/controls/PopupSlider.h"
+#include "app/controls/TypedNumber.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/Window.h"
 #include "platform/win/ResourceIcon.h"
@@ -16,6 +17,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <cfloat>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,8 +27,6 @@ namespace {
 const char* const kShapes[CTerrainToolPanel::kShapeCount] = {"Box", "Sphere", "Rubber stamp", "Profile", "Smooth"};
 const char* const kModes[CTerrainToolPanel::kModeCount] = {"Arithmetic", "Absolute", "Bool -", "Bool +"};
 const char kPanelProperty[] = "CTerrainToolPanel";
-// The edits are read as the dialog reads them: nine characters at most.
-constexpr int kReadLength = 9;
 constexpr float kHeightSliderMin = -20, kHeightSliderMax = 20;
 constexpr float kRangeSliderMin = 0, kRangeSliderMax = 40;
 
@@ -147,9 +147,14 @@ void CTerrainToolPanel::ShowSliderIcon(QToolButton* pButton, bool bOpen) const
 
 float CTerrainToolPanel::ReadNumber(const QLineEdit* pEdit) const
 {
-    const std::string text = pEdit->text().left(kReadLength).toStdString();
-    float value = 0;
-    return std::sscanf(text.c_str(), "%g", &value) == 1 ? value : kNoValue;
+    // The whole text: a cut one could read as another number ("123456789"
+    // of "1234567890").
+    double value = 0;
+    if (ReadTypedNumber(pEdit->text().toStdString(), -FLT_MAX, FLT_MAX, &value) == TypedNumber::kNotANumber)
+        return kNoValue;
+    // What no float holds stays the largest there is; the editor refuses
+    // it as beyond its terrain.
+    return float(value);
 }
 
 int CTerrainToolPanel::GetShape() const { return m_pShape->currentIndex(); }

@@ -4,6 +4,7 @@
 #include "app/services/MessageService.h"
 #include "editors/MissionPlanner.h"
 #include "environment/Cloud.h"
+#include "environment/CloudDialogFields.h"
 #include "environment/VoxelDesc.h"
 #include "platform/math/Pi.h"
 #include "platform/win/Window.h"
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -53,26 +53,6 @@ std::string Format(float f)
     std::snprintf(text, sizeof text, "%g", double(f));
     return text;
 }
-
-QLineEdit* Field(int nControl)
-{
-    return s_pDialog ? s_pDialog->findChild<QLineEdit*>(QString::number(nControl)) : nullptr;
-}
-
-// The field's number, or the kept value when it does not read as one.
-template <class T>
-T Read(int nControl, T kept, const char* pszFormat)
-{
-    QLineEdit* field = Field(nControl);
-    if (!field)
-        return kept;
-    const std::string text = field->text().left(kFieldSize - 1).toStdString();
-    T value{};
-    return std::sscanf(text.c_str(), pszFormat, &value) == 1 ? value : kept;
-}
-
-float ReadFloat(int nControl, float fKept) { return Read(nControl, fKept, "%g"); }
-int ReadInt(int nControl, int nKept) { return Read(nControl, nKept, "%d"); }
 
 class CloudDialogWidget : public QWidget {
 public:
@@ -197,33 +177,47 @@ D3DXVECTOR3 CCloudDialog::WindFromDegrees(float fDegrees, float fSpeed)
     return D3DXVECTOR3(fSpeed * std::cos(a), fSpeed * std::sin(a), 0);
 }
 
-void CCloudDialog::ReadBack()
+bool CCloudDialog::ReadBack()
 {
-    DialogState& s = State();
+    // Read into a copy: a refused field leaves every kept value as it was.
+    DialogState s = State();
     VoxelDesc& d = s.desc;
-    s.fCloudRadius = std::max(ReadFloat(kCloudRadius, s.fCloudRadius), 1.0f);
-    s.fCloudAltitude = std::max(ReadFloat(kCloudAltitude, s.fCloudAltitude), 0.0f);
-    s.nCloudPuffs = ReadInt(kCloudPuffs, s.nCloudPuffs);
-    s.fPeriod = std::max(ReadFloat(kPuffPeriod, s.fPeriod), CCloud::kMinimumPeriod);
-    d.LifeSpan = std::max(ReadFloat(kPuffLifetime, d.LifeSpan), 1.0f);
-    d.RandomVelocity = D3DXVECTOR3(ReadFloat(kMaxRandomVelocity, D3DXVec3Length(&d.RandomVelocity)), 0, 0);
-    const float fSpeed = std::max(ReadFloat(kWindVelocity, D3DXVec3Length(&d.WindVelocity)), 0.0f);
-    const float fDegrees = ReadFloat(kWindDirection, float(WindDegrees(d.WindVelocity)));
-    d.WindVelocity = WindFromDegrees(fDegrees, fSpeed);
-    d.InitialOpacity = std::clamp(ReadFloat(kPlumeOpacityInitial, d.InitialOpacity), 0.0f, 1.0f);
-    d.FinalOpacity = std::clamp(ReadFloat(kPlumeOpacityFinal, d.FinalOpacity), 0.0f, 1.0f);
-    d.OpacityWeight = std::max(ReadFloat(kPlumeOpacityWeight, d.OpacityWeight), 0.01f);
-    d.InitialRadius = std::max(ReadFloat(kPlumeRadiusInitial, d.InitialRadius), 0.1f);
-    d.FinalRadius = std::max(ReadFloat(kPlumeRadiusFinal, d.FinalRadius), 0.1f);
-    d.RadiusWeight = std::max(ReadFloat(kPlumeRadiusWeight, d.RadiusWeight), 0.01f);
-    d.InitialSpinRate = ReadFloat(kPlumeSpinInitial, d.InitialSpinRate);
-    d.FinalSpinRate = ReadFloat(kPlumeSpinFinal, d.FinalSpinRate);
-    d.SpinRateWeight = std::max(ReadFloat(kPlumeSpinWeight, d.SpinRateWeight), 0.01f);
-    d.InitialRiseRate = ReadFloat(kPlumeRiseInitial, d.InitialRiseRate);
-    d.FinalRiseRate = ReadFloat(kPlumeRiseFinal, d.FinalRiseRate);
-    d.RiseRateWeight = std::max(ReadFloat(kPlumeRiseWeight, d.RiseRateWeight), 0.01f);
+    float puffs = 0, randomSpeed = 0, degrees = 0, windSpeed = 0;
+    const struct {
+        int nControl;
+        float* pValue;
+    } fields[] = {
+        {kCloudRadius, &s.fCloudRadius},
+        {kCloudAltitude, &s.fCloudAltitude},
+        {kCloudPuffs, &puffs},
+        {kPuffPeriod, &s.fPeriod},
+        {kPuffLifetime, &d.LifeSpan},
+        {kMaxRandomVelocity, &randomSpeed},
+        {kWindDirection, &degrees},
+        {kWindVelocity, &windSpeed},
+        {kPlumeOpacityInitial, &d.InitialOpacity},
+        {kPlumeOpacityFinal, &d.FinalOpacity},
+        {kPlumeOpacityWeight, &d.OpacityWeight},
+        {kPlumeRadiusInitial, &d.InitialRadius},
+        {kPlumeRadiusFinal, &d.FinalRadius},
+        {kPlumeRadiusWeight, &d.RadiusWeight},
+        {kPlumeSpinInitial, &d.InitialSpinRate},
+        {kPlumeSpinFinal, &d.FinalSpinRate},
+        {kPlumeSpinWeight, &d.SpinRateWeight},
+        {kPlumeRiseInitial, &d.InitialRiseRate},
+        {kPlumeRiseFinal, &d.FinalRiseRate},
+        {kPlumeRiseWeight, &d.RiseRateWeight},
+    };
+    for (const auto& field : fields)
+        if (!ReadCloudField(s_pDialog, field.nControl, field.pValue))
+            return false;
+    s.nCloudPuffs = int(puffs);
+    d.RandomVelocity = D3DXVECTOR3(randomSpeed, 0, 0);
+    d.WindVelocity = WindFromDegrees(degrees, windSpeed);
     if (auto* black = s_pDialog->findChild<QCheckBox*>(QString::number(kBlackPlume)))
         d.Flags = black->isChecked() ? (d.Flags | kBlackCloudFlag) : (d.Flags & ~kBlackCloudFlag);
+    State() = s;
+    return true;
 }
 
 void CCloudDialog::OnCommand(int nControl)
@@ -232,12 +226,14 @@ void CCloudDialog::OnCommand(int nControl)
         return;
     const DialogState& s = State();
     if (nControl == kCreateStaticCloud) {
-        ReadBack();
+        if (!ReadBack())
+            return;
         const float z = CTerrain::GetElevation(s.point.x, s.point.y) + s.fCloudAltitude;
         const D3DXVECTOR3 centre(s.point.x, s.point.y, z);
         Created(new CCloud(&centre, s.nCloudPuffs, s.fCloudRadius), WM_APP_STATIC_CLOUD_CREATED);
     } else if (nControl == kCreatePlume) {
-        ReadBack();
+        if (!ReadBack())
+            return;
         const D3DXVECTOR3 base(s.point.x, s.point.y, CTerrain::GetElevation(s.point.x, s.point.y));
         Created(new CCloud(&base, s.fPeriod, &s.desc), WM_APP_PLUME_CREATED);
     } else if (nControl == kCancel) {

@@ -51,6 +51,8 @@ public:
     static D3DXVECTOR3 WindFromDegrees(float fDegrees, float fSpeed);
 
 private:
-    static void ReadBack();
+    // The fields into the kept values; false, with the field's box and
+    // nothing kept, when one is refused.
+    static bool ReadBack();
     static void Created(class CCloud* pCloud, UINT uMessage);
 };

@@ -1,5 +1,6 @@
 #include "environment/ParticleSystemDialog.h"
 
+#include "app/controls/TypedNumber.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/windows/ClearOfReadouts.h"
@@ -23,7 +24,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -361,17 +361,17 @@ void CParticleSystemDialog::OnCountEdited()
     QLineEdit* pCount = Find<QLineEdit>(kCountEdit);
     if (!t || !pCount)
         return;
-    const std::string text = pCount->text().left(kMaxCountText).toStdString();
-    char* pEnd = nullptr;
-    const long value = std::strtol(text.c_str(), &pEnd, 10);
-    const bool bNumber = pEnd != text.c_str();
-    if (bNumber)
-        t->NumParticles = int(std::clamp(value, 1L, long(CParticleSystemType::kMaxParticles)));
+    // The whole text, as every number the program reads: "12abc" is no
+    // count, where its first digits would have been taken.
+    long long value = 0;
+    const TypedNumber read = ReadTypedInteger(pCount->text().left(kMaxCountText).toStdString(), 1,
+                                              CParticleSystemType::kMaxParticles, &value);
+    if (read != TypedNumber::kNotANumber)
+        t->NumParticles = int(value);
     t->NumParticles = std::clamp(t->NumParticles, 1, CParticleSystemType::kMaxParticles);
     CParticleSystem::CreateTypeVertexBuffer(t);
-    // Out of range, or not a number at all: the box shows the count in force.
-    const long shown = bNumber ? value : 0;
-    if (shown > CParticleSystemType::kMaxParticles || shown < 1)
+    // Held to the range, or not a number at all: the box shows the count in force.
+    if (read != TypedNumber::kTaken)
         pCount->setText(QString::number(t->NumParticles));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/win/WindowManagerMoves.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <clocale>
 #include <cstdlib>
@@ -32,6 +33,15 @@ void StartApplication(int& argc, char** argv, const char* platformName)
 
 bool IsApplicationStarted() { return QCoreApplication::instance() != nullptr; }
 
-void KeepNumbersInCLocale() { std::setlocale(LC_NUMERIC, "C"); }
+void KeepNumbersInCLocale()
+{
+    std::setlocale(LC_NUMERIC, "C");
+    // What a user types into a spin box is read as every number of the
+    // program is: decimal digits, no grouping ("1,000" or "1.000" is no
+    // number), whatever language the desktop speaks.
+    QLocale numbers = QLocale::c();
+    numbers.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    QLocale::setDefault(numbers);
+}
 
 } // namespace platform

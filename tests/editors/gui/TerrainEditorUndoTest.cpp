@@ -90,7 +90,7 @@ TEST_F(TerrainEditorUndoTest, theSavedRectangleGrowsByFiveInsideTheView)
         {{v.right - 4, v.bottom - 14, v.right + 6, v.bottom + 16}, {v.right - 9, v.bottom - 19, v.right, v.bottom}},
     };
     for (const auto& c : cases) {
-        e->SaveUndoData(c.edit);
+        EXPECT_TRUE(e->SaveUndoData(c.edit));
         const RECT r = e->GetUndoRecord(e->GetUndoCount() - 1)->m_rect;
         EXPECT_EQ(c.saved.left, r.left);
         EXPECT_EQ(c.saved.top, r.top);
@@ -98,7 +98,7 @@ TEST_F(TerrainEditorUndoTest, theSavedRectangleGrowsByFiveInsideTheView)
         EXPECT_EQ(c.saved.bottom, r.bottom);
     }
     const int count = e->GetUndoCount();
-    e->SaveUndoData({v.right + 1, v.top, v.right + 10, v.bottom});
+    EXPECT_FALSE(e->SaveUndoData({v.right + 1, v.top, v.right + 10, v.bottom})) << "the caller must write nothing";
     EXPECT_EQ(count, e->GetUndoCount());
     EXPECT_EQ(std::vector<std::string>{"Undo area is empty"}, BoxTexts());
 }

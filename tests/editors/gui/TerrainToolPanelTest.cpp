@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 
+#include <cfloat>
 #include <cstring>
 
 namespace {
@@ -43,10 +44,19 @@ TEST_F(TerrainToolPanelTest, theEditsReadAsNumbersOrTheNoValueMarker)
     } cases[] = {
         {"-3", -3, 3},
         {"5.000000", 5, -5},
-        {"12abc", 12, -12},
+        {" 2.5e1 ", 25, -25},
+        // Only a whole decimal number is one, as in every file of the program.
+        {"12abc", P::kNoValue, P::kNoValue},
+        {"0x10", P::kNoValue, P::kNoValue},
+        {"nan", P::kNoValue, P::kNoValue},
+        {"inf", P::kNoValue, P::kNoValue},
+        {"1,5", P::kNoValue, P::kNoValue},
         {"abc", P::kNoValue, P::kNoValue},
         {"", P::kNoValue, P::kNoValue},
-        {"1234567891", 123456789.0f, -123456789.0f}, // nine characters are read
+        // The whole text is read: its first nine characters are another number.
+        {"1234567891", 1234567891.0f, -1234567891.0f},
+        // Past every float: the largest, which the tools refuse as too large.
+        {"1e39", FLT_MAX, -FLT_MAX},
     };
     for (const auto& c : cases) {
         panel->SetHeightText(c.text);

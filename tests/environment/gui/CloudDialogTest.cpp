@@ -6,6 +6,7 @@
 #include "environment/Cloud.h"
 #include "environment/CloudDialog.h"
 #include "platform/NullDevice.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
 
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -150,6 +153,95 @@ TEST_F(CloudDialogTest, openingWhileOpenDoesNothingAndCancelClosesWithoutACloud)
     Press(CCloudDialog::kCancel);
     EXPECT_EQ(nullptr, CCloudDialog::GetWidget());
     EXPECT_EQ(1, CCloud::GetCount());
+}
+
+// Every number field of the dialog is read whole and held to what a cloud
+// can be made of. Text that is no number, and a value past the field's
+// reach, is refused: a box names the field and its text, the dialog stays
+// open and nothing is made or kept. Below its lowest a field is brought up
+// to it, as the dialog always has; an opacity above 1 is brought to 1.
+TEST_F(CloudDialogTest, everyNumberFieldIsReadWholeAndHeldToWhatACloudCanBe)
+{
+    using D = CCloudDialog;
+    // How a field takes -3 and 1e9: signed ones take -3; a count refuses
+    // both; a fraction holds 1e9 to 1.
+    enum Kind { kAtLeast, kSigned, kFraction, kCount };
+    const struct {
+        int control;
+        const char* name;
+        Kind kind;
+    } fields[] = {
+        {D::kCloudRadius, "Cloud radius", kAtLeast},
+        {D::kCloudAltitude, "AGL altitude", kAtLeast},
+        {D::kCloudPuffs, "Cloud puffs", kCount},
+        {D::kPuffPeriod, "Puff period", kAtLeast},
+        {D::kPuffLifetime, "Puff lifetime", kAtLeast},
+        {D::kMaxRandomVelocity, "Max random velocity", kSigned},
+        {D::kWindDirection, "Wind direction", kSigned},
+        {D::kWindVelocity, "Wind velocity", kAtLeast},
+        {D::kPlumeOpacityInitial, "Opacity: Initial", kFraction},
+        {D::kPlumeOpacityFinal, "Opacity: Final", kFraction},
+        {D::kPlumeOpacityWeight, "Opacity: Weight", kAtLeast},
+        {D::kPlumeRadiusInitial, "Radius: Initial", kAtLeast},
+        {D::kPlumeRadiusFinal, "Radius: Final", kAtLeast},
+        {D::kPlumeRadiusWeight, "Radius: Weight", kAtLeast},
+        {D::kPlumeSpinInitial, "Spin: Initial", kSigned},
+        {D::kPlumeSpinFinal, "Spin: Final", kSigned},
+        {D::kPlumeSpinWeight, "Spin: Weight", kAtLeast},
+        {D::kPlumeRiseInitial, "Rise: Initial", kSigned},
+        {D::kPlumeRiseFinal, "Rise: Final", kSigned},
+        {D::kPlumeRiseWeight, "Rise: Weight", kAtLeast},
+    };
+    const struct {
+        const char* text;
+        bool (*refused)(Kind);
+    } texts[] = {
+        {"12abc", [](Kind) { return true; }},
+        {"0x10", [](Kind) { return true; }},
+        {"nan", [](Kind) { return true; }},
+        {"inf", [](Kind) { return true; }},
+        {"", [](Kind) { return true; }},
+        {"-3", [](Kind k) { return k == kCount; }},
+        {"1e9", [](Kind k) { return k != kFraction; }},
+        {"100000000", [](Kind k) { return k != kFraction; }},
+        {"1e39", [](Kind k) { return k != kFraction; }},
+        {"2.5", [](Kind k) { return k == kCount; }},
+        {"3", [](Kind) { return false; }},
+    };
+    platform::MessageBoxService::SetScripted(true);
+    for (const auto& f : fields) {
+        for (const auto& t : texts) {
+            SCOPED_TRACE(std::string(f.name) + " \"" + t.text + "\"");
+            Open();
+            const std::string keptPuffs = Shown(D::kCloudPuffs);
+            Type(f.control, t.text);
+            platform::MessageBoxService::ClearHistory();
+            Press(D::kCreateStaticCloud);
+            const std::vector<platform::MessageBoxRecord> boxes = platform::MessageBoxService::History();
+            if (t.refused(f.kind)) {
+                // A first refusal missed would make a cloud of every later row.
+                ASSERT_EQ(0, CCloud::GetCount());
+                ASSERT_EQ(1u, boxes.size());
+                EXPECT_EQ(0u, boxes[0].text.find(std::string(f.name) + ": \"" + t.text + "\" ")) << boxes[0].text;
+                EXPECT_EQ("Create new cloud", boxes[0].caption);
+                EXPECT_NE(nullptr, CCloudDialog::GetWidget()) << "the dialog stays for the text to be put right";
+                Press(D::kCancel);
+                Open();
+                EXPECT_EQ(keptPuffs, Shown(D::kCloudPuffs)) << "nothing of the refused reading is kept";
+                Press(D::kCancel);
+            } else {
+                EXPECT_TRUE(boxes.empty());
+                ASSERT_EQ(1, CCloud::GetCount());
+                CCloud::DeleteAll();
+            }
+        }
+    }
+    Open();
+    Type(D::kCloudPuffs, "10000");
+    Press(D::kCreateStaticCloud);
+    ASSERT_EQ(1, CCloud::GetCount());
+    EXPECT_EQ(10000, CCloud::GetFirst()->GetVoxelCount()) << "the most puffs a cloud takes";
+    platform::MessageBoxService::SetScripted(false);
 }
 
 } // namespace

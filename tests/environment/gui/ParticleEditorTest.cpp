@@ -160,6 +160,30 @@ TEST_F(ParticleEditorTest, theParticleCountStaysWithinOneTo2500)
     EXPECT_EQ("12", count->text().toStdString());
 }
 
+// A count pasted into the box is read whole, as every number of the
+// program: text that is no count leaves the count and shows it again, a
+// count past the range is held to it and shown.
+TEST_F(ParticleEditorTest, aPastedCountIsReadWhole)
+{
+    CParticleSystem::ShowEditorDialog();
+    QLineEdit* count = Control<QLineEdit>(1674);
+    const struct {
+        const char* text;
+        int expected;
+    } cases[] = {
+        {"12abc", 40}, {"0x10", 40}, {"nan", 40}, {"inf", 40}, {"2.5", 40}, {"1e3", 40},
+        {"-3", 1},     {"0", 1},     {"100000000000000000000", 2500},     {"3000", 2500}, {"12", 12},
+    };
+    for (const auto& c : cases) {
+        Edited()->NumParticles = 40;
+        CParticleSystem::UpdateEditorControls();
+        count->selectAll();
+        count->insert(c.text);
+        EXPECT_EQ(c.expected, Edited()->NumParticles) << c.text;
+        EXPECT_EQ(std::to_string(c.expected), count->text().toStdString()) << c.text;
+    }
+}
+
 TEST_F(ParticleEditorTest, loadSwitchesThePreviewToTheLoadedTypeOfThatName)
 {
     CParticleSystem::ShowEditorDialog();

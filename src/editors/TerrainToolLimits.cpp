@@ -1,0 +1,60 @@
+// What the height-field tools can take from the panel. A Range beyond the
+// terrain's extent shapes nothing more than one of that extent, and reaches
+// the ints of the tools' rectangles; a Height beyond the span of a 16-bit
+// sample in metres leaves every sample it touches at the file's limit. Both
+// are refused, said in the tools' own box, before anything is written; the
+// settings read back at start are held to the same limits.
+#include "editors/TerrainEditor.h"
+
+#include "editors/TerrainToolPanel.h"
+#include "platform/math/NumberText.h"
+#include "platform/win/MessageBox.h"
+#include "terrain/Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+// Lowest to highest height a sample of the elevation file holds, in metres.
+constexpr float kSampleSpanMetres = 65535.0f;
+
+} // namespace
+
+float CTerrainEditor::GetMaxRange()
+{
+    const DEMHEADER* header = CTerrain::GetDEMHeader();
+    return header ? float(std::max(header->nColumns, header->nRows)) : 0.0f;
+}
+
+float CTerrainEditor::GetMaxHeight()
+{
+    return CTerrain::GetDEMHeader() ? CTerrain::MetersToGrid(kSampleSpanMetres) : 0.0f;
+}
+
+bool CTerrainEditor::RefusesPanelValues(float depth, float range)
+{
+    if (CTerrainToolPanel::IsNoValue(depth)) {
+        RefusePanelValue("Non-numeric value for depth");
+        return true;
+    }
+    if (CTerrainToolPanel::IsNoValue(range)) {
+        RefusePanelValue("Non-numeric value for range");
+        return true;
+    }
+    if (range < 0) {
+        RefusePanelValue("Negative range not allowed");
+        return true;
+    }
+    if (range > GetMaxRange()) {
+        RefusePanelValue(("Range larger than the terrain: at most " + platform::FormatG(GetMaxRange())).c_str());
+        return true;
+    }
+    if (std::fabs(depth) > GetMaxHeight()) {
+        RefusePanelValue(
+            ("Height beyond what the elevation file holds: at most " + platform::FormatG(GetMaxHeight())).c_str());
+        return true;
+    }
+    return false;
+}
