@@ -135,7 +135,7 @@ TEST_F(AnimatedSceneTest, aRecordThatCannotBeSavedIsShownNamingTheFileAndAtExitA
     EXPECT_FALSE(first->WriteFile());
     ASSERT_EQ(1u, platform::MessageBoxService::History().size());
     EXPECT_NE(std::string::npos,
-              platform::MessageBoxService::History()[0].text.find("AnimatedMeshes\\First.amp: Is a directory"));
+              platform::MessageBoxService::History()[0].text.find("AnimatedMeshes/First.amp: Is a directory"));
 
     platform::MessageBoxService::ClearHistory();
     BeginGatheringFailedSaves();
@@ -144,7 +144,7 @@ TEST_F(AnimatedSceneTest, aRecordThatCannotBeSavedIsShownNamingTheFileAndAtExitA
     EndGatheringFailedSaves();
     ASSERT_EQ(1u, platform::MessageBoxService::History().size());
     const std::string& text = platform::MessageBoxService::History()[0].text;
-    EXPECT_NE(std::string::npos, text.find("AnimatedMeshes\\First.amp")) << text;
-    EXPECT_NE(std::string::npos, text.find("AnimatedMeshes\\Second.amp")) << text;
+    EXPECT_NE(std::string::npos, text.find("AnimatedMeshes/First.amp")) << text;
+    EXPECT_NE(std::string::npos, text.find("AnimatedMeshes/Second.amp")) << text;
     EXPECT_NE(std::string::npos, m_folder.Read("First.amp").find("ScalingFactor=\"1\"")) << "the old file is whole";
 }

@@ -261,11 +261,11 @@ TEST_F(MeshPropertiesTest, FailedWriteIsLoggedAndLeavesWhatWasThere)
         if (line.find("Probe.smp") != std::string::npos)
             lines.push_back(line);
     ASSERT_EQ(2u, lines.size());
-    EXPECT_NE(std::string::npos, lines[0].find("Could not save Models\\Probe.smp: "));
-    EXPECT_NE(std::string::npos, lines[1].find("Could not save Models\\Nowhere\\Probe.smp: "));
+    EXPECT_NE(std::string::npos, lines[0].find("Could not save Models/Probe.smp: "));
+    EXPECT_NE(std::string::npos, lines[1].find("Could not save Models/Nowhere/Probe.smp: "));
     // Each failure is shown too, naming the file and why.
     ASSERT_EQ(2u, platform::MessageBoxService::History().size());
-    EXPECT_NE(std::string::npos, platform::MessageBoxService::History()[0].text.find("Models\\Probe.smp: "));
+    EXPECT_NE(std::string::npos, platform::MessageBoxService::History()[0].text.find("Models/Probe.smp: "));
     delete record;
 }
 
