@@ -6,6 +6,7 @@
 #include "app/log/Log.h"
 #include "app/services/SaveFailures.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "scene/math/MathUtil.h"
@@ -86,7 +87,9 @@ std::vector<std::string> ListParFiles(const std::string& folder)
     for (const auto& entry : std::filesystem::directory_iterator(platform::fs::ToNativePath(folder), error)) {
         std::string ext = entry.path().extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        if (entry.is_regular_file(error) && ext == ".par")
+        // Listed whatever it is: a folder or a pipe under the name is
+        // refused by the reader, which says so, rather than passed over.
+        if (ext == ".par")
             names.push_back(entry.path().filename().string());
     }
     // Name order: which of two names differing only in case wins is then
@@ -207,8 +210,15 @@ int CParticleSystem::CreateFromFile(CParticleSystemType* pType, const char* pszP
     if (!pType)
         return 0;
     CXmlDocument doc;
-    if (doc.Load(path.c_str()) != S_OK) {
-        MessageBox(nullptr, "Error loading particle system file", kReadCaption, MB_OK);
+    HRESULT hr = S_OK;
+    {
+        // The box says why the file was not read, once.
+        platform::fs::CallerSaysRefusals callerSays;
+        hr = doc.Load(path.c_str());
+    }
+    if (hr != S_OK) {
+        const std::string text = "Error loading particle system file\n\n" + path + ": " + doc.GetLoadFailure();
+        MessageBox(nullptr, text.c_str(), kReadCaption, MB_OK);
         return 0;
     }
     XMLNODE root = doc.GetRootElement();

@@ -53,7 +53,9 @@ CConvoyManifest* CConvoyManifest::LoadAll()
     std::vector<std::string> files;
     for (const auto& entry :
          std::filesystem::directory_iterator(platform::fs::ToNativePath(kFolder), error)) {
-        if (entry.is_regular_file(error) && HasCvyExtension(entry.path()))
+        // Listed whatever it is: a folder or a pipe under the name is
+        // refused by the reader, which says so, rather than passed over.
+        if (HasCvyExtension(entry.path()))
             files.push_back(entry.path().filename().string());
     }
     // A fixed order, so that every run lists and finds the same manifests.
@@ -76,7 +78,8 @@ void CConvoyManifest::Read(const char* pszPath)
 {
     auto pDoc = std::make_unique<CXmlDocument>();
     if (pDoc->Load(pszPath) != S_OK) {
-        LogWithPath("ERROR: Failed to open convoy manifest \"%s\"", pszPath);
+        if (!pDoc->WasLoadFailureSaid())
+            LogWithPath("ERROR: Failed to open convoy manifest \"%s\"", pszPath);
         return;
     }
     XMLNODE root = pDoc->GetRootElement();

@@ -1,6 +1,7 @@
 #include "app/script/Scenario.h"
 
 #include "app/services/SaveFailures.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinTypes.h"
@@ -39,7 +40,11 @@ CScenario* CScenario::s_pScenario = nullptr;
 CScenario::CScenario(const char* pszPath)
 {
     SetPath(pszPath);
-    m_nLoadResult = Load(pszPath);
+    {
+        // The box of a scenario that does not open says why, once.
+        platform::fs::CallerSaysRefusals callerSays;
+        m_nLoadResult = Load(pszPath);
+    }
     LoadScript();
 }
 

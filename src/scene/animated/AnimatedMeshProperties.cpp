@@ -53,8 +53,10 @@ void CAnimatedMeshProperties::LoadAll()
 {
     std::error_code error;
     std::vector<std::string> names;
+    // Listed whatever it is: a folder or a pipe under the name is refused by
+    // the reader, which says so, rather than passed over.
     for (const auto& entry : std::filesystem::directory_iterator(platform::fs::ToNativePath("AnimatedMeshes"), error))
-        if (entry.is_regular_file(error) && strcasecmp(entry.path().extension().string().c_str(), ".amp") == 0)
+        if (strcasecmp(entry.path().extension().string().c_str(), ".amp") == 0)
             names.push_back(entry.path().stem().string());
     // A fixed order, so that lookups by name find the same record every run.
     std::sort(names.begin(), names.end());

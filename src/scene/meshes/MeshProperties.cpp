@@ -113,7 +113,9 @@ void CMeshProperties::LoadAll()
     const std::filesystem::path folder = platform::fs::ToNativePath("Models");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.is_regular_file(error) && HasSmpExtension(entry.path()))
+        // Listed whatever it is: a folder or a pipe under the name is
+        // refused by the reader, which says so, rather than passed over.
+        if (HasSmpExtension(entry.path()))
             names.push_back(entry.path().stem().string());
     }
     // A fixed order, so that lookups by name find the same record every run.
@@ -127,8 +129,10 @@ void CMeshProperties::LoadFile(const char* name)
     const std::string path = std::string("Models\\") + name + ".smp";
     CXmlDocument doc;
     if (doc.Load(path.c_str()) != S_OK) {
-        LogPrint(("ERROR opening mesh properties file: " + path).c_str(), false);
-        if (platform::fs::FileExists(path))
+        if (!doc.WasLoadFailureSaid())
+            LogPrint(("ERROR opening mesh properties file: " + path).c_str(), false);
+        // A refused file is there too, as a loop of links is.
+        if (platform::fs::FileExists(path) || doc.WasLoadFailureSaid())
             s_UnreadableFiles.push_back(path);
         return;
     }
