@@ -90,7 +90,9 @@ bool CTerrain::SetLayerTexture(const char* pszPath, int nLayer)
     pTexture = nullptr;
     IDirect3DDevice9* pDevice = GetDevice();
     if (!pDevice || FAILED(D3DXCreateTextureFromFileA(pDevice, pszPath, &pTexture))) {
-        LogPrint((std::string("Failed to load texture") + pszPath).c_str(), false);
+        // A file refused for what it is has been said, with why.
+        if (!platform::fs::IsRefused(pszPath, platform::fs::FileKind::kPicture))
+            LogPrint((std::string("Failed to load texture") + pszPath).c_str(), false);
         if (pTexture)
             pTexture->Release();
         pTexture = nullptr;

@@ -130,6 +130,11 @@ std::string RefusalReason(const std::string& nativePath, FileKind kind)
     return reason;
 }
 
+bool IsRefused(const std::string& programPath, FileKind kind)
+{
+    return !RefusalReason(ToNativePath(programPath), kind).empty();
+}
+
 int OpenForReading(const std::string& nativePath, FileKind kind, std::string* pReason, bool bAlsoWrite, bool* pSaid)
 {
     if (pSaid)

@@ -54,6 +54,11 @@ std::string NotRegularReason(unsigned mode);
 // is opened and nothing said.
 std::string RefusalReason(const std::string& nativePath, FileKind kind);
 
+// Whether the file, named as the program names files, is refused as kind
+// for what it is (RefusalReason): a read of it has said so, and a caller
+// that only learnt that the read failed adds no line of its own.
+bool IsRefused(const std::string& programPath, FileKind kind);
+
 // The file opened for reading (close it with ::close), or -1: *pReason then
 // says why (what the file is, its size, or the system's reason), and a
 // refusal of what the file is has been said. Never waits: a named pipe is

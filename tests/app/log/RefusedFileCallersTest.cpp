@@ -4,8 +4,8 @@
 // kind. The user is told once, with the reason that fits, in the log or in
 // the caller's own box; never in a second line of other words. The callers
 // are those that read a named file of the program's data: scenes, convoy
-// manifests, animated mesh and mesh records, particle types, missions and
-// the controls.
+// manifests, animated mesh and mesh records, particle types, missions, the
+// controls and the textures of meshes.
 #include "app/input/ControlSettings.h"
 #include "app/log/Log.h"
 #include "app/shell/SceneFile.h"
@@ -17,6 +17,7 @@
 #include "routing/ConvoyManifest.h"
 #include "scene/animated/AnimatedMeshProperties.h"
 #include "scene/meshes/MeshProperties.h"
+#include "scene/render/TextureCache.h"
 #include "support/LogLines.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -73,6 +75,8 @@ std::vector<Caller> Callers()
         {"mission opened", "Missions/Opened.mis",
          [](const std::string& file) { CMission::Open(nullptr, file.c_str()); }},
         {"controls", "UserControls.xml", [](const std::string& file) { CControlSettings().Load(file.c_str()); }},
+        {"mesh texture", "Models/Crate.png",
+         [](const std::string& file) { CTextureCache::Acquire(nullptr, file.c_str())->Release(); }},
     };
 }
 
@@ -100,11 +104,13 @@ void MakeFileOf(const std::string& path, const char* bytes, mode_t mode)
 }
 void MakeUnreadable(const std::string& path) { MakeFileOf(path, "<x/>", 0000); }
 void MakeEmpty(const std::string& path) { MakeFileOf(path, "", 0600); }
-// Sparse: one byte more than any XML file may have, without the bytes.
+// Sparse: one byte more than any XML file or picture may have, without the
+// bytes.
 void MakeTooLarge(const std::string& path)
 {
     MakeEmpty(path);
-    stdfs::resize_file(path, platform::fs::MaxFileBytes(FileKind::kXml) + 1);
+    stdfs::resize_file(path, std::max(platform::fs::MaxFileBytes(FileKind::kXml),
+                                      platform::fs::MaxFileBytes(FileKind::kPicture)) + 1);
 }
 // Root reads any file, whatever its mode.
 bool ModeKeepsOut() { return !testsupport::RunsAsRoot(); }
@@ -138,7 +144,7 @@ TEST_F(RefusedFileCallersTest, everyRefusedFileIsToldOnceWithTheReasonThatFits)
         {"loop of links", MakeLoop, "it is a loop of symbolic links"},
         {"file it may not read", MakeUnreadable, "it may not be read (permission denied)", ModeKeepsOut},
         {"empty file", MakeEmpty, "the file is empty"},
-        {"file too large", MakeTooLarge, "more than any XML file"},
+        {"file too large", MakeTooLarge, "the program reads ("},
     };
     for (const Caller& caller : Callers()) {
         for (const Form& form : forms) {
