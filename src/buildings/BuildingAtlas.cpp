@@ -40,11 +40,18 @@ void CBuilding::LoadTextureSpecs()
     if (s_bTexturesLoaded)
         return;
     CXmlDocument doc;
-    if (doc.Load("BuildingTextures.xml") != S_OK) {
+    HRESULT hr = S_OK;
+    {
+        // The box below says why, once.
+        platform::fs::CallerSaysRefusals callerSays;
+        hr = doc.Load("BuildingTextures.xml");
+    }
+    if (hr != S_OK) {
         // A damaged file is there all the same: saying it is missing would
-        // send the user looking for it; one that is no file (a folder) is
-        // neither missing nor damaged.
-        const std::string text = platform::fs::FileExists("BuildingTextures.xml")
+        // send the user looking for it; one that is no file (a folder, a
+        // loop of links) is neither missing nor damaged.
+        const std::string text = platform::fs::FileExists("BuildingTextures.xml") ||
+                                         platform::fs::IsRefused("BuildingTextures.xml", platform::fs::FileKind::kXml)
                                      ? "Can't read BuildingTextures.xml file: " + doc.GetLoadFailure()
                                      : std::string("Can't find BuildingTextures.xml file");
         MessageBox(nullptr, text.c_str(), kSpecsCaption, MB_OK | MB_ICONERROR);
@@ -93,8 +100,13 @@ void CBuilding::InitializeOpenings(HINSTANCE)
 {
     std::string bytes;
     platform::d3dx::Image image;
-    if (!platform::fs::ReadWholeFile("DoorwayTemplate.bmp", &bytes, platform::fs::FileKind::kPicture) ||
-        !platform::d3dx::DecodeImage(bytes.data(), UINT(bytes.size()), image)) {
+    bool bRead = false;
+    {
+        // The box below says why, once.
+        platform::fs::CallerSaysRefusals callerSays;
+        bRead = platform::fs::ReadWholeFile("DoorwayTemplate.bmp", &bytes, platform::fs::FileKind::kPicture);
+    }
+    if (!bRead || !platform::d3dx::DecodeImage(bytes.data(), UINT(bytes.size()), image)) {
         const std::string text = "Required file DoorwayTemplate.bmp\ncannot be loaded.\nProgram will now terminate.\n\n"
                                  "DoorwayTemplate.bmp: " + WhyPictureNotLoaded("DoorwayTemplate.bmp");
         MessageBox(nullptr, text.c_str(), "Quenlow", MB_OK | MB_ICONERROR);

@@ -7,6 +7,7 @@
 #include "app/services/SaveFailures.h"
 #include "platform/fs/FolderFiles.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "scene/math/MathUtil.h"
@@ -82,7 +83,7 @@ D3DXVECTOR3 ParticleVelocity(const CParticleSystemType* t, const D3DXVECTOR3& P)
 
 std::vector<std::string> ListParFiles(const std::string& folder)
 {
-    return platform::fs::ListFolderFiles(folder, ".par");
+    return platform::fs::ListFolderFiles(folder, ".par", platform::fs::FolderEntries::Any);
 }
 
 } // namespace
@@ -196,8 +197,15 @@ int CParticleSystem::CreateFromFile(CParticleSystemType* pType, const char* pszP
     if (!pType)
         return 0;
     CXmlDocument doc;
-    if (doc.Load(path.c_str()) != S_OK) {
-        MessageBox(nullptr, "Error loading particle system file", kReadCaption, MB_OK);
+    HRESULT hr = S_OK;
+    {
+        // The box says why the file was not read, once.
+        platform::fs::CallerSaysRefusals callerSays;
+        hr = doc.Load(path.c_str());
+    }
+    if (hr != S_OK) {
+        const std::string text = "Error loading particle system file\n\n" + path + ": " + doc.GetLoadFailure();
+        MessageBox(nullptr, text.c_str(), kReadCaption, MB_OK);
         return 0;
     }
     XMLNODE root = doc.GetRootElement();

@@ -8,6 +8,8 @@
 #include "editors/MissionPlanner.h"
 #include "environment/Brush.h"
 #include "mission/Waypoint.h"
+#include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 
@@ -36,7 +38,16 @@ void CMission::Load(const char* pszPath)
 {
     CXmlDocument doc;
     if (doc.Load(pszPath) != 0) {
-        FailLoad(kOpenFailedText, doc.GetLoadFailure());
+        // A refused file is told once: by the reader, or in the box of the
+        // caller that holds the reader's words back.
+        const bool bRefused = doc.WasLoadFailureSaid() ||
+            !platform::fs::RefusalReason(platform::fs::ToNativePath(pszPath), platform::fs::FileKind::kXml).empty();
+        if (bRefused) {
+            m_strErrorText = kOpenFailedText;
+            m_strLoadFailure = doc.GetLoadFailure();
+        } else {
+            FailLoad(kOpenFailedText, doc.GetLoadFailure());
+        }
         return;
     }
     XMLNODE root = doc.GetRootElement();
@@ -146,7 +157,11 @@ CMission* CMission::Open(HWND hOwner, const char* pszPath)
     if (pMission) {
         MakeCurrent(pMission);
     } else {
-        pMission = new CMission(pszPath);
+        {
+            // The box below says why the file was not read, once.
+            platform::fs::CallerSaysRefusals callerSays;
+            pMission = new CMission(pszPath);
+        }
         if (*pMission->GetErrorText()) {
             // The file and why, as a scenario that does not open is told.
             const std::string text =

@@ -45,7 +45,8 @@ std::string NameFromPath(const std::string& path)
 
 CConvoyManifest* CConvoyManifest::LoadAll()
 {
-    for (const std::string& file : platform::fs::ListFolderFiles(kFolder, ".cvy")) {
+    for (const std::string& file :
+         platform::fs::ListFolderFiles(kFolder, ".cvy", platform::fs::FolderEntries::Any)) {
         auto* pManifest = new CConvoyManifest((std::string(kFolder) + "\\" + file).c_str());
         // Not rewritten at exit: the file stays as it was.
         if (!pManifest->IsValid())
@@ -63,7 +64,8 @@ void CConvoyManifest::Read(const char* pszPath)
 {
     auto pDoc = std::make_unique<CXmlDocument>();
     if (pDoc->Load(pszPath) != S_OK) {
-        LogWithPath("ERROR: Failed to open convoy manifest \"%s\"", pszPath);
+        if (!pDoc->WasLoadFailureSaid())
+            LogWithPath("ERROR: Failed to open convoy manifest \"%s\"", pszPath);
         return;
     }
     XMLNODE root = pDoc->GetRootElement();

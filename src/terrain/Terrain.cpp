@@ -5,6 +5,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/MappedFile.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/win/MessageBox.h"
 
 #include <cerrno>
@@ -123,7 +124,13 @@ bool CTerrain::OpenDEMfile(const char* szPath, std::string* pFailure)
     DWORD access = 0;
     std::string readOnlyReason;
     std::string failure;
-    if (!OpenEitherWay(nativePath, &file, &access, &readOnlyReason, &failure))
+    bool bOpened = false;
+    {
+        // Its box, or its caller, says why the file was not read, once.
+        platform::fs::CallerSaysRefusals callerSays;
+        bOpened = OpenEitherWay(nativePath, &file, &access, &readOnlyReason, &failure);
+    }
+    if (!bOpened)
         return refuse(std::string("Failed to open DEM file ") + szPath, failure);
     if (file.Size() < sizeof(DEMHEADER))
         return refuse("Error reading DEM file header", "the file is shorter than its 128-byte header");

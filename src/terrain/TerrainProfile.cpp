@@ -6,12 +6,14 @@
 #include "app/xml/XmlDocument.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "terrain/TerrainLayerProfileReader.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <strings.h>
 
@@ -41,10 +43,19 @@ bool CTerrain::LoadLayerProfile(const char* szPath, std::string* pFailure)
         ResetLayerProfile();
         return false;
     };
-    if (!szPath || !platform::fs::FileExists(szPath))
+    // A loop of links is no file either, but not a missing one: the reader
+    // gives its reason.
+    if (!szPath || (!platform::fs::FileExists(szPath) &&
+                    platform::fs::RefusalReason(platform::fs::ToNativePath(szPath), platform::fs::FileKind::kXml).empty()))
         return refuse(std::strerror(ENOENT));
     auto doc = std::make_unique<CXmlDocument>();
-    if (doc->Load(szPath) != S_OK) {
+    // A caller given the failure says why, with the file's name, once.
+    std::optional<platform::fs::CallerSaysRefusals> callerSays;
+    if (pFailure)
+        callerSays.emplace();
+    const HRESULT hr = doc->Load(szPath);
+    callerSays.reset();
+    if (hr != S_OK) {
         LogPrint("Cannot open Terrain Layer Profile file: CTerrain::LoadGradientTextures().", false);
         // What the document says: a folder in the file's place is no XML
         // that cannot be read.
@@ -79,7 +90,9 @@ bool CTerrain::SetLayerTexture(const char* pszPath, int nLayer)
     pTexture = nullptr;
     IDirect3DDevice9* pDevice = GetDevice();
     if (!pDevice || FAILED(D3DXCreateTextureFromFileA(pDevice, pszPath, &pTexture))) {
-        LogPrint((std::string("Failed to load texture") + pszPath).c_str(), false);
+        // A file refused for what it is has been said, with why.
+        if (!platform::fs::IsRefused(pszPath, platform::fs::FileKind::kPicture))
+            LogPrint((std::string("Failed to load texture") + pszPath).c_str(), false);
         if (pTexture)
             pTexture->Release();
         pTexture = nullptr;

@@ -187,7 +187,11 @@ const char* CTerrain::ChooseTechnique(int nViewMode, bool bNightVision)
 CTerrain::EffectResources CTerrain::GetEffectResources()
 {
     EffectResources resources;
-    if (!s_pEffect || !s_bLayerProfileOn || !s_pLayerTextures[0])
+    // Terrain-coloured meshes draw as the terrain does while its layers are
+    // on, an emptied layer included: were they to drop to their own texture
+    // when a layer fails to load, an assignment to one layer would change
+    // how other objects look.
+    if (!s_pEffect || !s_bLayerProfileOn)
         return resources;
     resources.pEffect = s_pEffect;
     for (int i = 0; i < CTerrainLayerProfile::kLayerCount; ++i)

@@ -6,6 +6,7 @@
 #include "app/log/Log.h"
 #include "environment/Lighting.h"
 #include "platform/d3dx/D3DXTexture.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/gfx/effects/D3DXEffectFunctions.h"
 #include "platform/gfx/RefCounted.h"
@@ -171,8 +172,10 @@ void CTerrain::LoadGradientTextures()
         SafeRelease(s_pLayerTextures[i]);
         const char* pszFile = s_LayerProfile.TextureFile[i];
         if (FAILED(D3DXCreateTextureFromFileA(pDevice, pszFile, &s_pLayerTextures[i]))) {
-            LogPrint((std::string("FAILURE: CTerrain::LoadGradientTextures(). Cannot Find: ") + pszFile).c_str(),
-                     false);
+            // A file refused for what it is has been said, with why.
+            if (!platform::fs::IsRefused(pszFile, platform::fs::FileKind::kPicture))
+                LogPrint((std::string("FAILURE: CTerrain::LoadGradientTextures(). Cannot Find: ") + pszFile).c_str(),
+                         false);
             SafeRelease(s_pLayerTextures[i]);
             s_bLayerProfileOn = 0;
             return;

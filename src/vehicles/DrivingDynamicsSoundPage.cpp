@@ -253,7 +253,12 @@ void CDrivingDynamicsDialog::LoadFile(int nSound, const char* pszTitle, const ch
     if (!GetOpenFileName(&ofn))
         return;
     std::string reason;
-    const int fd = platform::fs::OpenForReading(platform::fs::ToNativePath(path), platform::fs::FileKind::kSound, &reason);
+    int fd = -1;
+    {
+        // The box below says why, once.
+        platform::fs::CallerSaysRefusals callerSays;
+        fd = platform::fs::OpenForReading(platform::fs::ToNativePath(path), platform::fs::FileKind::kSound, &reason);
+    }
     if (fd < 0) {
         const std::string text = std::string(path) + ": " + reason;
         MessageBox(ofn.hwndOwner, text.c_str(), "Failed to load file in CDrivingDynamicsDialog::LoadFile().", MB_OK);

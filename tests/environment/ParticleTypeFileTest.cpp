@@ -105,7 +105,10 @@ TEST_F(ParticleTypeFileTest, filesThatDoNotReadShowTheirMessageAndKeepTheRecord)
         platform::MessageBoxService::ClearHistory();
         auto* t = new CParticleSystemType;
         EXPECT_EQ(0, CParticleSystem::CreateFromFile(t, c.path.c_str()));
-        EXPECT_EQ(std::vector<std::string>{c.message}, BoxTexts());
+        // The box names the file and says why it was not read.
+        const std::vector<std::string> texts = BoxTexts();
+        ASSERT_EQ(1u, texts.size());
+        EXPECT_EQ(0u, texts[0].rfind(std::string(c.message) + "\n\n" + c.path + ": ", 0)) << texts[0];
         EXPECT_EQ(50, t->NumParticles);
         EXPECT_EQ(nullptr, t->pVB);
         EXPECT_EQ(nullptr, t->pTexture);

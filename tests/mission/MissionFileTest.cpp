@@ -112,7 +112,12 @@ TEST_P(BadMissionFileTest, isReportedOrReadWithoutHarm)
     CMission* mission = new CMission(path.c_str());
     EXPECT_STREQ(c.error, mission->GetErrorText());
     EXPECT_EQ(c.waypoints, mission->GetWaypointCount());
-    if (*c.error) {
+    if (c.text && !*c.text) {
+        // Refused unread: the reader says why, once, and nothing more.
+        EXPECT_EQ((std::vector<std::string>{"ERROR: " + path + " is not read: the file is empty."}),
+                  testsupport::LogLines());
+        EXPECT_EQ(nullptr, CMission::GetCurrentMission());
+    } else if (*c.error) {
         EXPECT_EQ((std::vector<std::string>{c.error, path}), testsupport::LogLines());
         EXPECT_EQ(nullptr, CMission::GetCurrentMission());
     } else {

@@ -1,4 +1,5 @@
 // Every way the program reads a file meets a folder, a named pipe, a device
+// (named or behind a link), a loop of links, an unreadable file, an empty one
 // and a file too large for its kind where the file should be: each is refused
 // before it is read, said once with the file and what it is, and nothing
 // waits on the pipe. The ways are those of the code: the whole-file reader
@@ -18,6 +19,7 @@
 #include "platform/win/PictureFile.h"
 #include "platform/xml/DomDocument.h"
 #include "support/TempFolder.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,8 @@ struct Place {
     std::string (*make)(const std::string& path, FileKind kind);
     // In the reason said.
     const char* said;
+    // Whether a file of the kind is refused for it; null for every kind.
+    bool (*refusedFor)(FileKind kind) = nullptr;
 };
 
 std::string MakeFolder(const std::string& path, FileKind)
@@ -170,6 +174,40 @@ std::string MakeFifo(const std::string& path, FileKind)
 }
 
 std::string Device(const std::string&, FileKind) { return "/dev/zero"; }
+
+std::string LinkToDevice(const std::string& path, FileKind)
+{
+    std::filesystem::create_symlink("/dev/zero", path);
+    return path;
+}
+
+// Two links that name each other.
+std::string MakeLinkLoop(const std::string& path, FileKind)
+{
+    std::filesystem::create_symlink(path + ".other", path);
+    std::filesystem::create_symlink(path, path + ".other");
+    return path;
+}
+
+std::string MakeUnreadable(const std::string& path, FileKind)
+{
+    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0000);
+    EXPECT_EQ(1, ::write(fd, "x", 1));
+    ::close(fd);
+    return path;
+}
+
+// The settings store, kept files and recordings may be empty, and a terrain
+// reader says what its header lacks; no XML file, X file, picture, sound,
+// song or shader is empty.
+bool NeverEmpty(FileKind kind)
+{
+    return kind != FileKind::kSettings && kind != FileKind::kOther && kind != FileKind::kRecording &&
+           kind != FileKind::kTerrain;
+}
+
+// Root reads any file, whatever its mode.
+bool ModeKeepsOut(FileKind) { return !testsupport::RunsAsRoot(); }
 
 // Sparse: as large as the kind allows and one byte more, without the bytes.
 std::string MakeTooLarge(const std::string& path, FileKind kind)
@@ -193,10 +231,16 @@ TEST_F(FileReadersTest, everyReaderRefusesWhatIsNoFileOfItsKindUnreadAndSaysItOn
         {"device", Device, "it is a device, not a regular file"},
         {"too large", [](const std::string& p, FileKind k) { return MakeTooLarge(MakeEmpty(p), k); },
          "more than any"},
+        {"link to a device", LinkToDevice, "it is a device, not a regular file"},
+        {"loop of links", MakeLinkLoop, "it is a loop of symbolic links"},
+        {"empty file", [](const std::string& p, FileKind) { return MakeEmpty(p); }, "the file is empty", NeverEmpty},
+        {"file it may not read", MakeUnreadable, "it may not be read (permission denied)", ModeKeepsOut},
     };
     int n = 0;
     for (const Reader& reader : Readers()) {
         for (const Place& place : places) {
+            if (place.refusedFor && !place.refusedFor(reader.kind))
+                continue;
             SCOPED_TRACE(std::string(reader.name) + " at a " + place.what);
             const std::string path = place.make(m_folder.File("file" + std::to_string(++n)), reader.kind);
             std::string reason;
@@ -232,6 +276,25 @@ TEST_F(FileReadersTest, aMissingFileIsNoRefusalAndAFileOfItsKindIsRead)
     EXPECT_TRUE(platform::fs::ReadNativeFile(path, &bytes, FileKind::kMusic, &reason)) << reason;
     EXPECT_EQ(platform::fs::MaxFileBytes(FileKind::kMusic), bytes.size());
     EXPECT_TRUE(TakeTold().empty());
+}
+
+// A caller that says the refusal itself (in a box, in its own line) is given
+// the reason, and the reader says nothing more.
+TEST_F(FileReadersTest, aCallerThatSaysTheRefusalIsGivenItsReasonAndItIsSaidNoMore)
+{
+    const std::string path = MakeLinkLoop(m_folder.File("loop.xml"), FileKind::kXml);
+    std::string bytes, reason;
+    bool bSaid = true;
+    {
+        platform::fs::CallerSaysRefusals callerSays;
+        EXPECT_FALSE(platform::fs::ReadNativeFile(path, &bytes, FileKind::kXml, &reason, &bSaid));
+    }
+    EXPECT_FALSE(bSaid);
+    EXPECT_NE(std::string::npos, reason.find("it is a loop of symbolic links")) << reason;
+    EXPECT_TRUE(TakeTold().empty());
+    EXPECT_FALSE(platform::fs::ReadNativeFile(path, &bytes, FileKind::kXml, &reason, &bSaid));
+    EXPECT_TRUE(bSaid);
+    EXPECT_EQ(1u, TakeTold().size());
 }
 
 } // namespace

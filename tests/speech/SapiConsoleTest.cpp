@@ -163,7 +163,7 @@ TEST_F(DialogueFixture, ADamagedResultsFileIsKeptAndTheResultsGoToANewFileBeside
     const Case cases[] = {
         {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18), "cannot be read"},
         {"truncated", "<Results><Tester><Psedunym>Ann</Psedunym><Tri", "cannot be read"},
-        {"empty", "", "cannot be read"},
+        {"empty", "", "cannot be read (the file is empty)"},
         {"wrong root", "<Scene><Tester/></Scene>", "has the root element \"Scene\", not \"Results\""},
     };
     for (const Case& c : cases) {

@@ -8,11 +8,15 @@
 #include "scene/meshes/Mesh.h"
 #include "scene/meshes/MeshProperties.h"
 #include "scene/meshes/ModelsFolder.h"
+#include "platform/win/FileDialog.h"
+#include "support/LogLines.h"
 #include "terrain/TerrainLayerFiles.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -172,6 +176,64 @@ TEST_F(TerrainShadingTest, aProfileWhoseTextureIsMissingFallsBackToTheRamp)
     EXPECT_EQ(0, CTerrain::IsLayerProfileOn());
     Camera(150, 150, 100, 1.5f);
     EXPECT_EQ("Gradient_2_0", DrawnTechnique());
+}
+
+// A layer texture whose file is a folder or a loop of links is told once,
+// by the reader with what the file is, whether the profile names it or the
+// user assigns it; the terrain adds no line of other words.
+TEST_F(TerrainShadingTest, aLayerTextureRefusedForWhatItIsIsToldOnce)
+{
+    OpenFlat(301, 301, 30.0f);
+    UseProfile(CTerrainLayerProfile());
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);
+        const char* reason;
+    } places[] = {
+        {"folder", [](const std::string& p) { std::filesystem::create_directories(p + "/made"); }, "it is a folder"},
+        {"loop of links",
+         [](const std::string& p) {
+             std::filesystem::create_symlink(p + ".other", p);
+             std::filesystem::create_symlink(p, p + ".other");
+         },
+         "it is a loop of symbolic links"},
+    };
+    const struct {
+        const char* how;
+        void (*load)(const std::string& path);
+    } ways[] = {
+        {"named by the profile",
+         [](const std::string& path) {
+             CTerrainLayerProfile profile = *CTerrain::GetLayerProfile();
+             std::snprintf(profile.TextureFile[1], MAX_PATH, "%s", path.c_str());
+             CTerrain::SetLayerProfile(&profile);
+             CTerrain::LoadGradientTextures();
+         }},
+        {"assigned",
+         [](const std::string& path) {
+             CTerrainLayerProfile working = *CTerrain::GetLayerProfile();
+             platform::FileDialogService::QueueAnswer(path);
+             ChooseLayerTexture(nullptr, &working, 1);
+         }},
+    };
+    platform::FileDialogService::SetScripted(true);
+    int n = 0;
+    for (const auto& place : places) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(place.what) + ", " + way.how);
+            UseProfile(CTerrainLayerProfile());
+            const std::string path = m_folder.File("refused" + std::to_string(++n) + ".tga");
+            place.make(path);
+            testsupport::StartEmptyLog();
+            way.load(path);
+            const std::vector<std::string> lines = testsupport::LogLines();
+            ASSERT_EQ(1u, lines.size()) << lines[0] << " | " << lines.back();
+            EXPECT_EQ(0u, lines[0].rfind("ERROR: " + path + " is not read: ", 0)) << lines[0];
+            EXPECT_NE(std::string::npos, lines[0].find(place.reason)) << lines[0];
+        }
+    }
+    platform::FileDialogService::ClearHistory();
+    platform::FileDialogService::SetScripted(false);
 }
 
 // On a grid of 301 columns and 101 rows a fitted layer runs once over the

@@ -78,7 +78,8 @@ HRESULT CControlSettings::Load(const char* pszFileName)
     SetDefaults();
     CXmlDocument doc;
     if (FAILED(doc.Load(pszFileName))) {
-        LogPrint("ERROR opening user controls file");
+        if (!doc.WasLoadFailureSaid())
+            LogPrint("ERROR opening user controls file");
         return E_FAIL;
     }
     XMLNODE root = doc.GetRootElement();

@@ -2,6 +2,7 @@
 
 #include "app/services/SaveFailures.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinTypes.h"
@@ -40,7 +41,11 @@ CScenario* CScenario::s_pScenario = nullptr;
 CScenario::CScenario(const char* pszPath)
 {
     SetPath(pszPath);
-    m_nLoadResult = Load(pszPath);
+    {
+        // The box of a scenario that does not open says why, once.
+        platform::fs::CallerSaysRefusals callerSays;
+        m_nLoadResult = Load(pszPath);
+    }
     LoadScript();
 }
 

@@ -133,7 +133,8 @@ bool CSceneFile::Load(const char* pszPath, HWND hOwner)
 {
     auto pDoc = std::make_unique<CXmlDocument>();
     if (pDoc->Load(pszPath) != S_OK) {
-        LogWithText("ERROR opening scene file: %s", pszPath);
+        if (!pDoc->WasLoadFailureSaid())
+            LogWithText("ERROR opening scene file: %s", pszPath);
         return false;
     }
     XMLNODE root = pDoc->GetRootElement();

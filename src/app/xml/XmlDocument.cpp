@@ -205,6 +205,8 @@ HRESULT CXmlDocument::Load(const char* pszPath)
 
 const std::string& CXmlDocument::GetLoadFailure() const { return m_pDocument->GetLoadFailure(); }
 
+bool CXmlDocument::WasLoadFailureSaid() const { return m_pDocument->WasLoadFailureSaid(); }
+
 HRESULT CXmlDocument::Save(const char* pszPath)
 {
     if (!pszPath)

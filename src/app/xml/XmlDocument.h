@@ -49,6 +49,9 @@ public:
     HRESULT Load(const char* pszPath);
     // Why the last Load failed, in words for the user (see DomDocument).
     const std::string& GetLoadFailure() const;
+    // Whether the reader has said why the file was not read: the caller
+    // then says nothing more of it.
+    bool WasLoadFailureSaid() const;
     // Replaces the file whole (a read-only one too, which is left writable);
     // a file loaded and saved keeps the declaration it had.
     HRESULT Save(const char* pszPath);

@@ -1,6 +1,7 @@
 #include "app/xml/XmlFileDamage.h"
 
 #include "app/xml/XmlDocument.h"
+#include "platform/fs/ReadFile.h"
 
 #include <cstring>
 
@@ -12,8 +13,17 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string XmlFileDamage(CXmlDocument* pXml, const std::string& path, const char* pszRoot)
 {
-    if (pXml->Load(path.c_str()) != S_OK)
+    HRESULT hr = S_OK;
+    {
+        // The caller's line tells a refused file, with the reason, once.
+        platform::fs::CallerSaysRefusals callerSays;
+        hr = pXml->Load(path.c_str());
+    }
+    if (hr != S_OK) {
+        if (platform::fs::IsRefused(path, platform::fs::FileKind::kXml))
+            return "cannot be read (" + pXml->GetLoadFailure() + ")";
         return "cannot be read";
+    }
     XMLNODE root = pXml->GetRootElement();
     if (root == INVALID_XMLNODE || !root)
         return "has no root element";

@@ -9,8 +9,10 @@
 #include <string>
 
 // Loads the file into *pXml; "" when it reads with the root element
-// pszRoot, else why not ("cannot be read", "has no root element", "has the
-// root element "X", not "Y"").
+// pszRoot, else why not ("cannot be read", "cannot be read (it is a
+// folder, not a regular file)" for a file refused unread, which is then
+// said nowhere else, "has no root element", "has the root element "X", not
+// "Y"").
 std::string XmlFileDamage(CXmlDocument* pXml, const std::string& path, const char* pszRoot);
 
 // "" when the root element is named pszRoot, else why the file is not one of

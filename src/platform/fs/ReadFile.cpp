@@ -19,22 +19,25 @@ struct KindLimit {
     FileKind kind;
     const char* name;
     std::uint64_t maxBytes;
+    // No file of the kind is empty: an empty one is refused as such, not
+    // handed on to fail as damaged.
+    bool bNeverEmpty;
 };
 
 // Each far beyond the largest file of its kind the program makes or ships
 // (a scene of some megabytes, a terrain of a few hundred), and below what
 // reading it whole would cost a machine.
 constexpr KindLimit kKinds[] = {
-    {FileKind::kSettings, "settings file", 16 * kMB},
-    {FileKind::kXml, "XML file", 256 * kMB},
-    {FileKind::kMesh, "X file", 256 * kMB},
-    {FileKind::kPicture, "picture", 256 * kMB},
-    {FileKind::kSound, "sound", 256 * kMB},
-    {FileKind::kMusic, "song", 16 * kMB},
-    {FileKind::kShader, "effect or shader", 16 * kMB},
-    {FileKind::kTerrain, "terrain file", 4096 * kMB},
-    {FileKind::kRecording, "message archive", 4096 * kMB},
-    {FileKind::kOther, "file", 1024 * kMB},
+    {FileKind::kSettings, "settings file", 16 * kMB, false},
+    {FileKind::kXml, "XML file", 256 * kMB, true},
+    {FileKind::kMesh, "X file", 256 * kMB, true},
+    {FileKind::kPicture, "picture", 256 * kMB, true},
+    {FileKind::kSound, "sound", 256 * kMB, true},
+    {FileKind::kMusic, "song", 16 * kMB, true},
+    {FileKind::kShader, "effect or shader", 16 * kMB, true},
+    {FileKind::kTerrain, "terrain file", 4096 * kMB, false},
+    {FileKind::kRecording, "message archive", 4096 * kMB, false},
+    {FileKind::kOther, "file", 1024 * kMB, false},
 };
 
 const KindLimit& LimitOf(FileKind kind)
@@ -46,10 +49,13 @@ const KindLimit& LimitOf(FileKind kind)
 }
 
 std::mutex g_sinkLock;
+thread_local int t_nCallerSays = 0;
 std::function<void(const std::string&, const std::string&)> g_sink;
 
 void Say(const std::string& file, const std::string& reason)
 {
+    if (t_nCallerSays > 0)
+        return;
     // Called without the lock: a sink that logs may write a file.
     std::function<void(const std::string&, const std::string&)> sink;
     {
@@ -72,8 +78,12 @@ std::string ReasonFromStat(const struct stat& info, FileKind kind)
     if (std::uint64_t(info.st_size) > limit.maxBytes)
         return "it is " + MegabytesText(std::uint64_t(info.st_size)) + ", more than any " + limit.name +
                " the program reads (" + MegabytesText(limit.maxBytes) + ")";
+    if (info.st_size == 0 && limit.bNeverEmpty)
+        return "the file is empty";
     return "";
 }
+
+bool IsMissing(int error) { return error == ENOENT || error == ENOTDIR; }
 
 } // namespace
 
@@ -96,16 +106,39 @@ std::string NotRegularReason(unsigned mode)
     return "it is not a regular file";
 }
 
+std::string SystemReason(int error)
+{
+    switch (error) {
+    case ELOOP:
+        return "it is a loop of symbolic links (too many levels of symbolic links)";
+    case EACCES:
+    case EPERM:
+        return "it may not be read (permission denied)";
+    default:
+        return std::strerror(error);
+    }
+}
+
 std::string RefusalReason(const std::string& nativePath, FileKind kind)
 {
     struct stat info {};
     if (::stat(nativePath.c_str(), &info) != 0)
-        return "";
-    return ReasonFromStat(info, kind);
+        return IsMissing(errno) ? "" : SystemReason(errno);
+    std::string reason = ReasonFromStat(info, kind);
+    if (reason.empty() && S_ISREG(info.st_mode) && ::access(nativePath.c_str(), R_OK) != 0 && !IsMissing(errno))
+        reason = SystemReason(errno);
+    return reason;
 }
 
-int OpenForReading(const std::string& nativePath, FileKind kind, std::string* pReason, bool bAlsoWrite)
+bool IsRefused(const std::string& programPath, FileKind kind)
 {
+    return !RefusalReason(ToNativePath(programPath), kind).empty();
+}
+
+int OpenForReading(const std::string& nativePath, FileKind kind, std::string* pReason, bool bAlsoWrite, bool* pSaid)
+{
+    if (pSaid)
+        *pSaid = false;
     std::string reason = RefusalReason(nativePath, kind);
     int fd = -1;
     if (reason.empty()) {
@@ -114,11 +147,20 @@ int OpenForReading(const std::string& nativePath, FileKind kind, std::string* pR
         fd = ::open(nativePath.c_str(), (bAlsoWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             const int error = errno;
-            if (pReason)
-                *pReason = std::strerror(error);
-            errno = error;
-            return -1;
+            reason = SystemReason(error);
+            // A file that is not there is no refusal: its caller goes on
+            // without it as it does with any optional file.
+            // Nor is a file that may be read but not written: the caller
+            // opens it for reading alone.
+            if (IsMissing(error) || bAlsoWrite) {
+                if (pReason)
+                    *pReason = reason;
+                errno = error;
+                return -1;
+            }
         }
+    }
+    if (fd >= 0) {
         struct stat info {};
         if (::fstat(fd, &info) != 0)
             reason = std::strerror(errno);
@@ -135,20 +177,24 @@ int OpenForReading(const std::string& nativePath, FileKind kind, std::string* pR
     Say(nativePath, reason);
     if (pReason)
         *pReason = reason;
+    if (pSaid)
+        *pSaid = t_nCallerSays == 0;
     errno = EINVAL;
     return -1;
 }
 
-bool ReadWholeFile(const std::string& programPath, std::string* pBytes, FileKind kind, std::string* pReason)
+bool ReadWholeFile(const std::string& programPath, std::string* pBytes, FileKind kind, std::string* pReason,
+                   bool* pSaid)
 {
-    return ReadNativeFile(ToNativePath(programPath), pBytes, kind, pReason);
+    return ReadNativeFile(ToNativePath(programPath), pBytes, kind, pReason, pSaid);
 }
 
-bool ReadNativeFile(const std::string& nativePath, std::string* pBytes, FileKind kind, std::string* pReason)
+bool ReadNativeFile(const std::string& nativePath, std::string* pBytes, FileKind kind, std::string* pReason,
+                    bool* pSaid)
 {
     pBytes->clear();
     std::string reason;
-    const int fd = OpenForReading(nativePath, kind, &reason);
+    const int fd = OpenForReading(nativePath, kind, &reason, false, pSaid);
     if (fd < 0) {
         if (pReason)
             *pReason = reason;
@@ -197,6 +243,10 @@ bool ReadNativeFile(const std::string& nativePath, std::string* pBytes, FileKind
     }
     return bRead;
 }
+
+CallerSaysRefusals::CallerSaysRefusals() { ++t_nCallerSays; }
+
+CallerSaysRefusals::~CallerSaysRefusals() { --t_nCallerSays; }
 
 void SetRefusedFileSink(std::function<void(const std::string& file, const std::string& reason)> sink)
 {

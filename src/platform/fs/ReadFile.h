@@ -7,8 +7,13 @@
 // - a refused file is said, with the file and what it is, to the sink set
 //   with SetRefusedFileSink, and its reason is given to the caller, who goes
 //   on without the file as it goes on without a missing one;
-// - a missing file or an error of the system is no refusal: the caller is
-//   given the system's reason and says it in its own words, if at all.
+// - what the system keeps from being read is a refusal too: a loop of
+//   symbolic links, a file the user may not read; and so is an empty file
+//   of a kind no file of which is empty;
+// - a missing file is no refusal: the caller is given the system's reason
+//   and says it in its own words, if at all;
+// - a caller that says a refusal itself, with the reason it is given, holds
+//   a CallerSaysRefusals while it reads: the refusal is then said once.
 // Offers: the whole bytes of a file; an open descriptor of a regular file,
 // for readers that map a file or read it as a stream.
 // Does not offer: partial reads, writing (see AtomicFile.h).
@@ -44,9 +49,15 @@ const char* KindName(FileKind kind);
 // file", ...; "" for a regular file. mode as stat gives it.
 std::string NotRegularReason(unsigned mode);
 
-// Why the file may not be read as kind (what it is, or its size), "" when it
-// may be or is not there at all. Nothing is opened and nothing said.
+// Why the file may not be read as kind (what it is, its size, a loop of
+// links, no permission), "" when it may be or is not there at all. Nothing
+// is opened and nothing said.
 std::string RefusalReason(const std::string& nativePath, FileKind kind);
+
+// Whether the file, named as the program names files, is refused as kind
+// for what it is (RefusalReason): a read of it has said so, and a caller
+// that only learnt that the read failed adds no line of its own.
+bool IsRefused(const std::string& programPath, FileKind kind);
 
 // The file opened for reading (close it with ::close), or -1: *pReason then
 // says why (what the file is, its size, or the system's reason), and a
@@ -54,16 +65,29 @@ std::string RefusalReason(const std::string& nativePath, FileKind kind);
 // refused before it is opened, and a file that became one meanwhile is
 // opened without waiting for a writer and refused.
 // bAlsoWrite opens it for writing too (a file mapped and edited in place).
-int OpenForReading(const std::string& nativePath, FileKind kind, std::string* pReason, bool bAlsoWrite = false);
+// *pSaid, when given, tells whether the refusal has been said.
+int OpenForReading(const std::string& nativePath, FileKind kind, std::string* pReason, bool bAlsoWrite = false,
+                   bool* pSaid = nullptr);
 
 // The whole file named as the program names files (backslashes, any case).
 // False, with the reason in *pReason when given, for a file that is refused
 // (said, as OpenForReading says it), missing or unreadable.
 bool ReadWholeFile(const std::string& programPath, std::string* pBytes, FileKind kind,
-                   std::string* pReason = nullptr);
+                   std::string* pReason = nullptr, bool* pSaid = nullptr);
 // The same for a path of this system, taken as it is.
 bool ReadNativeFile(const std::string& nativePath, std::string* pBytes, FileKind kind,
-                    std::string* pReason = nullptr);
+                    std::string* pReason = nullptr, bool* pSaid = nullptr);
+
+// While one is held on a thread, the reads of that thread say no refusal:
+// their caller says it, with the reason it is given, so that the user reads
+// it once (in a box, or in the caller's own line).
+class CallerSaysRefusals {
+public:
+    CallerSaysRefusals();
+    ~CallerSaysRefusals();
+    CallerSaysRefusals(const CallerSaysRefusals&) = delete;
+    CallerSaysRefusals& operator=(const CallerSaysRefusals&) = delete;
+};
 
 // Where refusals are said: the file as the system names it and the reason.
 // Null says them nowhere. Any thread may refuse a file.

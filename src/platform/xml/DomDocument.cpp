@@ -283,7 +283,8 @@ DomDocument::~DomDocument() = default;
 bool DomDocument::LoadFile(const std::string& nativePath)
 {
     std::string bytes;
-    if (fs::ReadNativeFile(nativePath, &bytes, fs::FileKind::kXml, &m_strLoadFailure))
+    m_bLoadFailureSaid = false;
+    if (fs::ReadNativeFile(nativePath, &bytes, fs::FileKind::kXml, &m_strLoadFailure, &m_bLoadFailureSaid))
         return LoadBytes(bytes);
     m_pTrees->Add(xmlNewDoc(Chars("1.0")));
     return false;
@@ -300,6 +301,7 @@ bool DomDocument::LoadBytes(std::string_view bytes)
         forcedEncoding = "UTF-8";
     }
     m_strLoadFailure.clear();
+    m_bLoadFailureSaid = false;
     xmlResetLastError();
     if (bytes.size() <= size_t(INT32_MAX))
         doc = xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, forcedEncoding, kParseOptions);

@@ -26,6 +26,9 @@ public:
     // "it is a folder", "the file is empty", "it is not well-formed XML
     // (line 3: ...)"; empty after a load that worked.
     const std::string& GetLoadFailure() const { return m_strLoadFailure; }
+    // Whether the file's reader has said why the file was not read (a
+    // refusal): its caller then adds no line of its own.
+    bool WasLoadFailureSaid() const { return m_bLoadFailureSaid; }
     bool SaveFile(const std::string& nativePath);
     bool SaveBytes(std::string* bytes);
 
@@ -51,6 +54,7 @@ private:
     struct Trees;
     std::unique_ptr<Trees> m_pTrees;
     std::string m_strLoadFailure;
+    bool m_bLoadFailureSaid = false;
 };
 
 } // namespace platform::xml

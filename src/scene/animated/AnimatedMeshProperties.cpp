@@ -53,7 +53,10 @@ CAnimatedMeshProperties::~CAnimatedMeshProperties()
 void CAnimatedMeshProperties::LoadAll()
 {
     // In name order, so that lookups by name find the same record every run.
-    for (const std::string& file : platform::fs::ListFolderFiles("AnimatedMeshes", ".amp"))
+    // Listed whatever it is: a folder or a pipe under the name is refused by
+    // the reader, which says so, rather than passed over.
+    for (const std::string& file :
+         platform::fs::ListFolderFiles("AnimatedMeshes", ".amp", platform::fs::FolderEntries::Any))
         new CAnimatedMeshProperties(platform::fs::WithoutExtension(file).c_str());
 }
 

@@ -72,10 +72,12 @@ void CAnimatedMeshProperties::ReadFile()
     };
     CXmlDocument doc;
     if (doc.Load(path.c_str()) != S_OK) {
-        LogPrint("Failed to open Animated Mesh Properties file");
-        LogPrint(m_pszName);
-        // A file that is there but damaged stays as it is: writing the
-        // defaults over it at exit would lose what it held.
+        if (!doc.WasLoadFailureSaid()) {
+            LogPrint("Failed to open Animated Mesh Properties file");
+            LogPrint(m_pszName);
+        }
+        // A file that is there but damaged or refused stays as it is:
+        // writing the defaults over it at exit would lose what it held.
         m_bUnreadable = IsFileThere(path);
         // A record made up for a name without a file becomes one only when
         // the user edits it; one that stands for a file not read tells the

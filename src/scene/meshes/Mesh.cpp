@@ -3,6 +3,7 @@
 
 #include "app/log/Log.h"
 #include "platform/d3dx/D3DX.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/gfx/RefCounted.h"
 #include "platform/win/MessageBox.h"
 #include "resources/MudTexture.h"
@@ -105,8 +106,13 @@ HRESULT CMesh::LoadGeometry(IDirect3DDevice9* pDevice)
 {
     ID3DXBuffer* pMaterials = nullptr;
     const std::string path = ModelsPath(GetXFileName());
-    HRESULT hr = D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, pDevice, nullptr, &pMaterials, nullptr,
-        &m_dwMaterialCount, &m_pLodMesh[0]);
+    HRESULT hr = S_OK;
+    {
+        // The load error below says why the file was not read, once.
+        platform::fs::CallerSaysRefusals callerSays;
+        hr = D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, pDevice, nullptr, &pMaterials, nullptr,
+            &m_dwMaterialCount, &m_pLodMesh[0]);
+    }
     if (FAILED(hr)) {
         m_dwMaterialCount = 0;
         SafeRelease(m_pLodMesh[0]);

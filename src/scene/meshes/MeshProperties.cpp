@@ -119,7 +119,8 @@ void CMeshProperties::LoadFile(const char* name)
     const std::string path = std::string("Models\\") + name + ".smp";
     CXmlDocument doc;
     if (doc.Load(path.c_str()) != S_OK) {
-        LogPrint(("ERROR opening mesh properties file: " + path).c_str(), false);
+        if (!doc.WasLoadFailureSaid())
+            LogPrint(("ERROR opening mesh properties file: " + path).c_str(), false);
         if (IsFileThere(path))
             s_UnreadableFiles.push_back(path);
         return;

@@ -7,13 +7,14 @@
 std::string DescribeXFileLoadFailure(const std::string& path, HRESULT hr)
 {
     std::string text = "Failed to load the X file " + path;
-    if (!platform::fs::FileExists(path))
-        return text + ": it is missing";
-    // A folder or a pipe in its place was refused unread, for what it is.
+    // A folder, a pipe, a loop of links or a file that may not be read in
+    // its place was refused unread, for what it is.
     const std::string refusal =
         platform::fs::RefusalReason(platform::fs::ToNativePath(path), platform::fs::FileKind::kMesh);
     if (!refusal.empty())
         return text + ": " + refusal;
+    if (!platform::fs::FileExists(path))
+        return text + ": it is missing";
     // The loader says out of memory only for a compressed file that claims
     // more than the reader expands.
     if (hr == E_OUTOFMEMORY)

@@ -2,6 +2,7 @@
 
 #include "app/log/Log.h"
 #include "platform/d3dx/D3DXTexture.h"
+#include "platform/fs/ReadFile.h"
 
 #include <new>
 
@@ -44,7 +45,8 @@ CTextureCache::CTextureCache(LPDIRECT3DDEVICE9 device, const char* fileName) : m
     if (FAILED(hr)) {
         m_pTexture = nullptr;
         const std::string line = "CMesh could not find texture: " + m_fileName;
-        LogPrint(line.c_str());
+        if (!platform::fs::IsRefused(m_fileName, platform::fs::FileKind::kPicture))
+            LogPrint(line.c_str());
     }
 }
 

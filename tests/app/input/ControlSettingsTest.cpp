@@ -175,11 +175,14 @@ TEST_F(ControlSettingsTest, anUnreadableFileGivesTheDefaultsAndSaysSo)
     struct Case {
         const char* what;
         const char* text; // null: no file at all
+        // The one line that says it: the caller's, or the reader's for a
+        // file it refuses unread.
+        const char* logged = "ERROR opening user controls file";
     };
     const Case cases[] = {
         {"missing", nullptr},
         {"malformed", "<UserControls Flags=\"0\"><Control Index=\"0\" KeyCode=\"65\">"},
-        {"empty", ""},
+        {"empty", "", "is not read: the file is empty."},
     };
     for (const Case& c : cases) {
         testsupport::StartEmptyLog();
@@ -192,7 +195,9 @@ TEST_F(ControlSettingsTest, anUnreadableFileGivesTheDefaultsAndSaysSo)
         EXPECT_TRUE(SameBindings(m_defaults, settings)) << c.what;
         EXPECT_EQ(1u, settings.m_dwFlags) << c.what;
         EXPECT_EQ(0.0f, settings.m_fEnvelope[0]) << c.what;
-        EXPECT_EQ(std::vector<std::string>{"ERROR opening user controls file"}, testsupport::LogLines()) << c.what;
+        const std::vector<std::string> lines = testsupport::LogLines();
+        ASSERT_EQ(1u, lines.size()) << c.what;
+        EXPECT_NE(std::string::npos, lines[0].find(c.logged)) << c.what << ": " << lines[0];
     }
 }
 

@@ -128,7 +128,8 @@ TEST_F(SceneFileTest, damagedFilesLoadWhatTheyCanAndLogTheRest)
         {"not XML", "MeshObject PropertiesName=Crate", false, 1, "ERROR opening scene file"},
         {"truncated", "<?xml version=\"1.0\"?>\n<Scene>\n  <MeshObject PropertiesName=\"Crate\" World", false, 1,
          "ERROR opening scene file"},
-        {"empty", "", false, 1, "ERROR opening scene file"},
+        // Refused unread, and said once with its reason by the reader.
+        {"empty", "", false, 1, "is not read: the file is empty."},
         {"a root without children", "<Scene/>", true, 0, nullptr},
         {"unknown and malformed elements",
          "<Scene><Tree/><MeshObject/><MeshObject PropertiesName=\"Crate\" WorldMatrix=\"1,2,x\"/>"

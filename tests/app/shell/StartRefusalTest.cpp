@@ -157,6 +157,14 @@ TEST_F(StartRefusalTest, everyRefusalThatEndsTheStartSaysWhyInItsBoxAndIsACleanE
         {"wheelchair game data",
          [](const std::string&) { EndForMissingGameData("Error loading apple model.", "CWheelchair"); }, "",
          "Error loading apple model"},
+        // Last: the link stays in the folder. A loop is neither missing nor
+        // damaged, and the box alone says so.
+        {"building atlas as a loop of links",
+         [](const std::string&) {
+             std::filesystem::create_symlink("BuildingTextures.xml", "BuildingTextures.xml");
+             CBuilding::LoadTextureSpecs();
+         },
+         "", "Can't read BuildingTextures.xml file: it is a loop of symbolic links"},
     };
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(m_folder.Path());

@@ -248,18 +248,53 @@ TEST_F(TerrainPixelsTest, quadtreeModeShowsTheSlopeAsFlatSteps)
     EXPECT_GE(stepRun, 30);
 }
 
-// Two crates flagged terrain-coloured on a terrain whose first layer is
-// stretched once over the grid, red on its west half and blue on its east:
-// each crate takes the colour of the ground where it stands, as a plain
-// crate does not.
-TEST_F(TerrainPixelsTest, aTerrainColouredCrateTakesTheLayersColourWhereItStands)
-{
-    Open(semgen::MakeGrid(201, 201, 1.0f, [](int, int) { return 50.0f; }));
-    CGameObject::SetTerrainMottling(1);
-    // 2 x 2 texels, rows from the top: red and blue side by side; the
-    // control layer is black, so the first layer alone shows.
-    auto writeLayer = [this](const std::string& name, const unsigned char west[4], const unsigned char east[4]) {
-        const std::string path = folder.File(name);
+// A ground whose layers are stretched once over the grid, red on its west
+// half and blue on its east; the control layer is black, so the first layer
+// alone shows. Two crates flagged terrain-coloured stand on either half and a
+// plain one between them; the crates' own texture is green.
+class LayeredGroundTest : public TerrainPixelsTest {
+protected:
+    struct Place {
+        float x;
+        bool bChameleon;
+    };
+    static constexpr Place kPlaces[] = {{40, true}, {160, true}, {100, false}};
+
+    void SetUp() override
+    {
+        TerrainPixelsTest::SetUp();
+        Open(semgen::MakeGrid(201, 201, 1.0f, [](int, int) { return 50.0f; }));
+        CGameObject::SetTerrainMottling(1);
+        const unsigned char red[4] = {0, 0, 0xFF, 0xFF}, blue[4] = {0xFF, 0, 0, 0xFF}, black[4] = {0, 0, 0, 0xFF};
+        CTerrainLayerProfile profile;
+        for (int i = 0; i < CTerrainLayerProfile::kLayerCount; ++i) {
+            const bool control = i == CTerrainLayerProfile::kControlLayer;
+            std::snprintf(profile.TextureFile[i], MAX_PATH, "%s",
+                          WriteTga(folder.File("layer" + std::to_string(i) + ".tga"), control ? black : red,
+                                   control ? black : blue)
+                              .c_str());
+            profile.MapOneToOne[i] = 1;
+        }
+        CTerrain::SetLayerProfile(&profile);
+        const std::string tlp = folder.File("ground.tlp");
+        std::ofstream(tlp) << "<?xml version=\"1.0\"?><Globals SEMFilename=\"ground.sem\"/>";
+        ASSERT_TRUE(CTerrain::LoadLayerProfile(tlp.c_str()));
+        ASSERT_NE(nullptr, CTerrain::GetEffectResources().pEffect);
+        PlaceCrates();
+        LookDown(100, 100, 170);
+    }
+    void TearDown() override
+    {
+        CGameObject::DeleteAll();
+        CMeshProperties::DeleteAll();
+        CTerrain::ResetLayerProfile();
+        CGameObject::SetMainWindow(nullptr);
+        TerrainPixelsTest::TearDown();
+    }
+
+    // 2 x 2 texels, rows from the top: west and east side by side.
+    static std::string WriteTga(const std::string& path, const unsigned char west[4], const unsigned char east[4])
+    {
         std::ofstream out(path, std::ios::binary);
         const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 0x28};
         out.write(reinterpret_cast<const char*>(header), sizeof header);
@@ -268,62 +303,72 @@ TEST_F(TerrainPixelsTest, aTerrainColouredCrateTakesTheLayersColourWhereItStands
             out.write(reinterpret_cast<const char*>(east), 4);
         }
         return path;
-    };
-    const unsigned char red[4] = {0, 0, 0xFF, 0xFF}, blue[4] = {0xFF, 0, 0, 0xFF}, black[4] = {0, 0, 0, 0xFF};
-    CTerrainLayerProfile profile;
-    for (int i = 0; i < CTerrainLayerProfile::kLayerCount; ++i) {
-        const bool control = i == CTerrainLayerProfile::kControlLayer;
-        std::snprintf(profile.TextureFile[i], MAX_PATH, "%s",
-                      writeLayer("layer" + std::to_string(i) + ".tga", control ? black : red, control ? black : blue)
-                          .c_str());
-        profile.MapOneToOne[i] = 1;
     }
-    CTerrain::SetLayerProfile(&profile);
-    const std::string tlp = folder.File("ground.tlp");
-    std::ofstream(tlp) << "<?xml version=\"1.0\"?><Globals SEMFilename=\"ground.sem\"/>";
-    ASSERT_TRUE(CTerrain::LoadLayerProfile(tlp.c_str()));
-    ASSERT_NE(nullptr, CTerrain::GetEffectResources().pEffect);
 
-    scenetest::ModelsFolder models;
-    CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
-    meshgen::XFrame frame = meshgen::XFrame::At("Crate", {0, 0, 0});
-    meshgen::XMesh mesh;
-    mesh.name = "CrateMesh";
-    mesh.materials = {meshgen::XMaterial{}};
-    meshgen::AddBox(&mesh, {-2, -2, 0}, {2, 2, 4}, 0);
-    frame.meshes.push_back(mesh);
-    models.Write("Crate.x", meshgen::WriteXText({frame}));
-    auto* chameleon = new CMeshProperties("Crate.x");
-    chameleon->m_dwFlags = CMeshProperties::kDefaultFlags | CMeshProperties::kChameleon;
-    models.Write("Plain.x", meshgen::WriteXText({frame}));
-    auto* plain = new CMeshProperties("Plain.x");
-    struct Place {
-        float x;
-        CMeshProperties* record;
-        bool red, blue;
-    };
-    const Place places[] = {{40, chameleon, true, false}, {160, chameleon, false, true}, {100, plain, false, false}};
-    for (const Place& place : places) {
-        const D3DXVECTOR3 at(place.x, 100, CTerrain::GetElevation(place.x, 100));
-        new CMeshObject(&at, place.record);
+    void PlaceCrates()
+    {
+        const unsigned char green[4] = {0, 0xFF, 0, 0xFF};
+        WriteTga((m_models.Models() / "Green.tga").string(), green, green);
+        CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
+        meshgen::XFrame frame = meshgen::XFrame::At("Crate", {0, 0, 0});
+        meshgen::XMesh mesh;
+        mesh.name = "CrateMesh";
+        meshgen::XMaterial material;
+        material.texture = "Green.tga";
+        mesh.materials = {material};
+        meshgen::AddBox(&mesh, {-2, -2, 0}, {2, 2, 4}, 0);
+        frame.meshes.push_back(mesh);
+        m_models.Write("Crate.x", meshgen::WriteXText({frame}));
+        auto* chameleon = new CMeshProperties("Crate.x");
+        chameleon->m_dwFlags = CMeshProperties::kDefaultFlags | CMeshProperties::kChameleon;
+        m_models.Write("Plain.x", meshgen::WriteXText({frame}));
+        auto* plain = new CMeshProperties("Plain.x");
+        for (const Place& place : kPlaces) {
+            const D3DXVECTOR3 at(place.x, 100, CTerrain::GetElevation(place.x, 100));
+            new CMeshObject(&at, place.bChameleon ? chameleon : plain);
+        }
     }
-    LookDown(100, 100, 170);
+
+    // The colour on the top of the crate at x, seen straight down from 116
+    // units over the crates' tops: x runs across the picture from right to
+    // left, 160 pixels for 2 tan(0.3925) x 116 x 4 / 3 units.
+    static D3DCOLOR CrateTop(const std::vector<D3DCOLOR>& pixels, float x)
+    {
+        const float unitsPerPixel = 2 * std::tan(0.785f / 2) * 116 * 4 / 3 / kWidth;
+        const int col = int(kWidth / 2 - (x - 100) / unitsPerPixel);
+        return pixels[(kHeight / 2) * kWidth + UINT(col)];
+    }
+    static bool Dominates(D3DCOLOR c, int channel)
+    {
+        const int v[3] = {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)};
+        return v[channel] > v[(channel + 1) % 3] + 40 && v[channel] > v[(channel + 2) % 3] + 40;
+    }
+
+    scenetest::ModelsFolder m_models;
+};
+
+// Each terrain-coloured crate takes the colour of the ground where it stands,
+// as the plain crate does not.
+TEST_F(LayeredGroundTest, aTerrainColouredCrateTakesTheLayersColourWhereItStands)
+{
     const std::vector<D3DCOLOR> pixels = Draw();
-    // Straight down from 116 units over the crates' tops: x runs across the
-    // picture from right to left, 160 pixels for 2 tan(0.3925) x 116 x 4 / 3
-    // units.
-    const float unitsPerPixel = 2 * std::tan(0.785f / 2) * 116 * 4 / 3 / kWidth;
-    for (const Place& place : places) {
-        const int col = int(kWidth / 2 - (place.x - 100) / unitsPerPixel);
-        const D3DCOLOR c = pixels[(kHeight / 2) * kWidth + UINT(col)];
-        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-        EXPECT_EQ(place.red, r > g + 40 && r > b + 40) << place.x << ": " << std::hex << c;
-        EXPECT_EQ(place.blue, b > g + 40 && b > r + 40) << place.x << ": " << std::hex << c;
-    }
-    CGameObject::DeleteAll();
-    CMeshProperties::DeleteAll();
-    CTerrain::ResetLayerProfile();
-    CGameObject::SetMainWindow(nullptr);
+    EXPECT_TRUE(Dominates(CrateTop(pixels, 40), 0)) << std::hex << CrateTop(pixels, 40);
+    EXPECT_TRUE(Dominates(CrateTop(pixels, 160), 2)) << std::hex << CrateTop(pixels, 160);
+    EXPECT_TRUE(Dominates(CrateTop(pixels, 100), 1)) << std::hex << CrateTop(pixels, 100);
+}
+
+// A file that is no picture assigned to the first layer empties that layer;
+// the crates keep drawing as the ground does (never in their own texture),
+// and the plain crate keeps its own.
+TEST_F(LayeredGroundTest, aLayerThatFailsToLoadLeavesEveryMeshsTextureAsItWas)
+{
+    const std::string notPicture = folder.File("notes.txt");
+    std::ofstream(notPicture) << "no picture";
+    ASSERT_FALSE(CTerrain::SetLayerTexture(notPicture.c_str(), 0));
+    const std::vector<D3DCOLOR> pixels = Draw();
+    for (const Place& place : kPlaces)
+        EXPECT_EQ(!place.bChameleon, Dominates(CrateTop(pixels, place.x), 1))
+            << place.x << ": " << std::hex << CrateTop(pixels, place.x);
 }
 
 // A camera a few metres over the demo terrain's racing start, looking level

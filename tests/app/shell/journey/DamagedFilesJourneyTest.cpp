@@ -127,6 +127,46 @@ TEST(DamagedFilesJourney, aSettingsFileThatIsNoFileIsSaidOnceAndTheProgramRunsOn
     }
 }
 
+// Data files that are no files the program can read, all in one start: each
+// is told once, with what it is, and the figure's record and the manifest are
+// left as they were.
+TEST(DamagedFilesJourney, dataFilesThatAreNoFilesAreEachToldOnceWithWhatTheyAre)
+{
+    JourneyProgram program;
+    const std::string trucks = program.DemoFile("Convoy/Trucks.cvy");
+    const std::string walker = program.DemoFile("AnimatedMeshes/Walker.amp");
+    const std::string fire = program.DemoFile("Particle/Fire.par");
+    const std::string barrel = program.DemoFile("Models/Barrel.x");
+    for (const std::string& file : {trucks, walker, fire, barrel})
+        std::filesystem::remove(file);
+    std::filesystem::create_symlink("Trucks.cvy", trucks);
+    ASSERT_EQ(0, ::mkfifo(walker.c_str(), 0600));
+    std::filesystem::create_directories(fire + "/made");
+    std::filesystem::create_symlink("Barrel.x", barrel);
+
+    RunAndClose(program);
+
+    const std::string told = program.Log() + program.ErrorOutput();
+    const std::string loop = "it is a loop of symbolic links";
+    const struct {
+        const char* file;
+        std::string said;
+    } cases[] = {
+        {"Trucks.cvy", "Trucks.cvy is not read: " + loop},
+        {"Walker.amp", "Walker.amp is not read: it is a named pipe (fifo)"},
+        {"Fire.par", "Fire.par: it is a folder, not a regular file"},
+        {"Barrel.x", "Failed to load the X file Models\\Barrel.x: " + loop},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(1u, Count(told, c.said)) << told.substr(0, 4000);
+        // No second line in other words: the file is named in that one line
+        // (and, for the particle type, in its box's log line alone).
+        EXPECT_EQ(1u, Count(told, c.file)) << c.file << "\n" << told.substr(0, 4000);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(trucks));
+    EXPECT_TRUE(std::filesystem::is_fifo(walker));
+}
+
 TEST(DamagedFilesJourney, aSettingsFileMadeAFolderWhileTheProgramRunsIsToldInTheSaveFailedBoxAtExit)
 {
     JourneyProgram program;
