@@ -55,7 +55,7 @@ const StoreCase kCases[] = {
     {"a link to a device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
      "it is a device, not a regular file"},
     {"a loop of links", [](const std::string& path) { fs::create_symlink(path, path); },
-     "Too many levels of symbolic links"},
+     "it is a loop of symbolic links (too many levels of symbolic links)"},
 };
 
 int Count(const std::vector<std::string>& lines, const std::string& part)
