@@ -1,6 +1,7 @@
 #include "aircraft/LaunchPage.h"
 
 #include "aircraft/Flight.h"
+#include "app/controls/NumberSpinBox.h"
 #include "app/controls/SortedListItem.h"
 #include "app/script/Scenario.h"
 #include "app/services/RegistrySettings.h"
@@ -35,9 +36,10 @@ constexpr int kLaunchMaxSpeed = 10;
 // An up-down that reports each new position its arrows give, and a value
 // typed into its box once the box loses focus or Enter is pressed (by then
 // the box holds a value within its range): what it shows is what is used.
-class UpDownSpinBox : public QSpinBox {
+class UpDownSpinBox : public CNumberSpinBox {
 public:
-    UpDownSpinBox(QWidget* pParent, std::function<void(int)> onStep) : QSpinBox(pParent), m_onStep(std::move(onStep))
+    UpDownSpinBox(QWidget* pParent, std::function<void(int)> onStep)
+        : CNumberSpinBox(pParent), m_onStep(std::move(onStep))
     {
         connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_bTyped = true; });
         connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
@@ -50,7 +52,7 @@ public:
 
     void stepBy(int steps) override
     {
-        QSpinBox::stepBy(steps);
+        CNumberSpinBox::stepBy(steps);
         m_bTyped = false;
         m_onStep(value());
     }
@@ -135,7 +137,7 @@ QWidget* CLaunchPage::BuildWaypointControls()
 {
     auto* box = new QWidget(this);
     auto* grid = new QGridLayout(box);
-    m_pSpeed = new QSpinBox(box);
+    m_pSpeed = new CNumberSpinBox(box);
     grid->addWidget(new QLabel("Speed factor", box), 0, 0);
     grid->addWidget(m_pSpeed, 0, 1);
     m_pStartLabel = new QLabel("Starting waypoint", box);
@@ -143,7 +145,7 @@ QWidget* CLaunchPage::BuildWaypointControls()
     grid->addWidget(m_pStartLabel, 1, 0);
     grid->addWidget(m_pStartIndex, 1, 1);
     m_pStopAfter = new QCheckBox("Stop after", box);
-    m_pStopCount = new QSpinBox(box);
+    m_pStopCount = new CNumberSpinBox(box);
     m_pStopLabel = new QLabel("waypoints", box);
     grid->addWidget(m_pStopAfter, 2, 0);
     grid->addWidget(m_pStopCount, 2, 1);

@@ -1,5 +1,6 @@
 #include "buildings/BuildingDialogControls.h"
 
+#include "app/controls/NumberSpinBox.h"
 #include "app/controls/ValueSpinner.h"
 
 #include <QCheckBox>
@@ -80,7 +81,7 @@ QSpinBox* MakeSpinner(QWidget* pParent, int nId, ShownValue shown, std::function
 
 QSpinBox* MakeSpinner(QWidget* pParent, int nId, std::function<void(int)> onStep)
 {
-    auto* spin = new QSpinBox(pParent);
+    auto* spin = new CNumberSpinBox(pParent);
     Name(spin, nId);
     ShowArrowsOnly(spin);
     RestAfterEachStep(spin, std::move(onStep), [spin] { ShowArrowsOnly(spin); });
@@ -98,7 +99,7 @@ void ShowValues(QWidget* pPage)
 
 QSpinBox* MakeCounter(QWidget* pParent, int nId, int nMin, int nMax, int nValue, std::function<void(int)> onValue)
 {
-    auto* spin = new QSpinBox(pParent);
+    auto* spin = new CNumberSpinBox(pParent);
     Name(spin, nId);
     spin->setRange(nMin, nMax);
     spin->setValue(nValue);

@@ -1,6 +1,7 @@
 #include "environment/LightingUniversalPage.h"
 
 #include "app/controls/AxisControl.h"
+#include "app/controls/NumberSpinBox.h"
 #include "environment/Horizon.h"
 #include "environment/Lighting.h"
 #include "platform/win/Trackbar.h"
@@ -194,7 +195,7 @@ void CLightingUniversalPage::BuildColors()
     const int edits[2][3] = {{1145, 1147, 1148}, {1150, 1152, 1153}};
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 3; ++c) {
-            auto* spin = new QSpinBox(m_pPage);
+            auto* spin = new CNumberSpinBox(m_pPage);
             spin->setRange(0, 255);
             m_controls.Add(r == 0 ? kTerrainSpins[c] : kSkySpins[c], spin);
             // The edit field and its up-down are one control here.

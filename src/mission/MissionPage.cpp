@@ -1,6 +1,7 @@
 #include "mission/MissionPage.h"
 
 #include "app/controls/ControlsAtTop.h"
+#include "app/controls/NumberSpinBox.h"
 #include "editors/MissionPlanner.h"
 #include "mission/Mission.h"
 #include "mission/MissionPropertiesDialog.h"
@@ -37,7 +38,7 @@ CMissionPage::CMissionPage(QWidget* pParent) : QWidget(pParent)
         button->setAutoExclusive(false);
     m_pAircraftLabel = new QLabel("Number of Aircraft:", this);
     m_pAircraftLabel->setObjectName("1653");
-    m_pAircraft = new QSpinBox(this);
+    m_pAircraft = new CNumberSpinBox(this);
     m_pAircraft->setObjectName("1073");
     m_pAircraft->setRange(kMinAircraftSpin, kMaxAircraftSpin);
     m_pLoop = new QCheckBox("Loop mission", this);

@@ -3,6 +3,8 @@
 // empty "Bot Driver" page.
 #include "vehicles/DrivingDynamicsDialog.h"
 
+#include "app/controls/NumberSpinBox.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,7 +65,7 @@ QWidget* CDrivingDynamicsDialog::BuildGearboxPage()
     count->setReadOnly(true);
     count->setMaximumWidth(40);
     counter->addWidget(count);
-    auto* updown = new QSpinBox(page);
+    auto* updown = new CNumberSpinBox(page);
     caption->setBuddy(updown);
     updown->setObjectName(QString::number(kGearCountUpDown));
     updown->setRange(kMinGears, kMaxGears);

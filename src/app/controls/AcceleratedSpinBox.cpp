@@ -23,7 +23,7 @@ bool IsArrowKey(const QKeyEvent* pEvent)
 } // namespace
 
 CAcceleratedSpinBox::CAcceleratedSpinBox(const std::vector<int>& steps, QWidget* pParent)
-    : QSpinBox(pParent), m_Steps(steps)
+    : CNumberSpinBox(pParent), m_Steps(steps)
 {
     // A typed number counts at the next arrow click or when the box is left.
     setKeyboardTracking(false);
@@ -40,7 +40,7 @@ void CAcceleratedSpinBox::stepBy(int nSteps)
     // Unsigned differences stay right across the counter's wrap.
     const int step = m_bHeld ? StepAfter(timeGetTime() - m_dwHeldSince) : m_Steps.front();
     interpretText(); // the up-down starts from what the edit holds
-    QSpinBox::stepBy(nSteps * step);
+    CNumberSpinBox::stepBy(nSteps * step);
 }
 
 // The press starts the count; the repeats, the first of them long after it,
@@ -51,14 +51,14 @@ void CAcceleratedSpinBox::keyPressEvent(QKeyEvent* pEvent)
         m_dwHeldSince = timeGetTime();
         m_bHeld = true;
     }
-    QSpinBox::keyPressEvent(pEvent);
+    CNumberSpinBox::keyPressEvent(pEvent);
 }
 
 void CAcceleratedSpinBox::keyReleaseEvent(QKeyEvent* pEvent)
 {
     if (IsArrowKey(pEvent) && !pEvent->isAutoRepeat())
         m_bHeld = false;
-    QSpinBox::keyReleaseEvent(pEvent);
+    CNumberSpinBox::keyReleaseEvent(pEvent);
 }
 
 void CAcceleratedSpinBox::mousePressEvent(QMouseEvent* pEvent)
@@ -67,18 +67,18 @@ void CAcceleratedSpinBox::mousePressEvent(QMouseEvent* pEvent)
         m_dwHeldSince = timeGetTime();
         m_bHeld = true;
     }
-    QSpinBox::mousePressEvent(pEvent);
+    CNumberSpinBox::mousePressEvent(pEvent);
 }
 
 void CAcceleratedSpinBox::mouseReleaseEvent(QMouseEvent* pEvent)
 {
     if (pEvent->button() == Qt::LeftButton)
         m_bHeld = false;
-    QSpinBox::mouseReleaseEvent(pEvent);
+    CNumberSpinBox::mouseReleaseEvent(pEvent);
 }
 
 void CAcceleratedSpinBox::focusOutEvent(QFocusEvent* pEvent)
 {
     m_bHeld = false;
-    QSpinBox::focusOutEvent(pEvent);
+    CNumberSpinBox::focusOutEvent(pEvent);
 }

@@ -5,13 +5,12 @@
 // held arrow (the wheel) is a step of the first stage.
 #pragma once
 
+#include "app/controls/NumberSpinBox.h"
 #include "platform/win/WinTypes.h"
-
-#include <QSpinBox>
 
 #include <vector>
 
-class CAcceleratedSpinBox : public QSpinBox {
+class CAcceleratedSpinBox : public CNumberSpinBox {
 public:
     // The step of each second held: {1, 10, 100} or {500, 1000}.
     CAcceleratedSpinBox(const std::vector<int>& steps, QWidget* pParent);

@@ -1,5 +1,6 @@
 #include "app/script/EventTimeDialog.h"
 
+#include "app/controls/NumberSpinBox.h"
 #include "app/script/Scenario.h"
 
 #include <QGridLayout>
@@ -20,9 +21,9 @@ CEventTimeDialog::CEventTimeDialog(QWidget* pOwner, int nSerial, float fStartTim
     setObjectName("EventTimeDialog");
     setWindowTitle("Event time");
     setAttribute(Qt::WA_DeleteOnClose);
-    m_pMinutes = new QSpinBox(this);
+    m_pMinutes = new CNumberSpinBox(this);
     m_pMinutes->setRange(0, kEventMinutesRange);
-    m_pSeconds = new QSpinBox(this);
+    m_pSeconds = new CNumberSpinBox(this);
     m_pSeconds->setRange(-1, 60);
     const int whole = int(fStartTime);
     m_pMinutes->setValue(whole / 60);

@@ -1,5 +1,6 @@
 #include "app/script/ScriptWindow.h"
 
+#include "app/controls/NumberSpinBox.h"
 #include "app/script/EventTimeDialog.h"
 #include "app/script/Scenario.h"
 #include "platform/win/FramePlace.h"
@@ -95,14 +96,14 @@ void CScriptWindow::BuildTimeRow()
     // for, never take the keys from the 3-D view. Each is named beside it:
     // two bare numbers either side of the time would not say which is which.
     auto* minutesCaption = new QLabel("Minutes", this);
-    m_pMinutes = new QSpinBox(this);
+    m_pMinutes = new CNumberSpinBox(this);
     m_pMinutes->setFocusPolicy(Qt::NoFocus);
     m_pMinutes->setRange(0, kScriptMinutesRange);
     m_pTime = new QLineEdit(this);
     m_pTime->setObjectName("ScriptTime");
     m_pTime->setReadOnly(true);
     m_pTime->setAlignment(Qt::AlignCenter);
-    m_pSeconds = new QSpinBox(this);
+    m_pSeconds = new CNumberSpinBox(this);
     m_pSeconds->setFocusPolicy(Qt::NoFocus);
     m_pSeconds->setRange(-1, 60);
     auto* secondsCaption = new QLabel("Seconds", this);

@@ -3,6 +3,7 @@
 #include "app/controls/ControlsAtTop.h"
 #include "app/controls/DialogTrackbar.h"
 #include "app/controls/InfoWindow.h"
+#include "app/controls/NumberSpinBox.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "platform/win/Trackbar.h"
@@ -167,7 +168,7 @@ void CAnimatedMeshMeshPage::BuildBoxGroup()
     auto* layout = new QGridLayout(group);
     int i = 0;
     for (const BoxFace& face : kFaces) {
-        auto* updown = new QSpinBox(group);
+        auto* updown = new CNumberSpinBox(group);
         updown->setObjectName(QString::number(face.nControl));
         updown->setRange(0, 100);
         updown->setValue(kUpDownRest);

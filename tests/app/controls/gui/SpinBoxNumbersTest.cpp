@@ -3,8 +3,11 @@
 // box's range. A decimal comma or point, hexadecimal and other texts are no
 // number, also when the desktop speaks a language that writes numbers so.
 #include "app/controls/AcceleratedSpinBox.h"
+#include "app/controls/NumberSpinBox.h"
 #include "platform/win/Application.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSpinBox>
@@ -53,6 +56,77 @@ TEST(SpinBoxNumbersTest, aTypedCountIsTakenOnlyAsAWholeDecimalNumberInRange)
     // Past the range a count is not taken as typed: the box keeps its value.
     plain.setValue(7);
     EXPECT_NE(QValidator::Acceptable, Validate(plain, QStringLiteral("9000")));
+}
+
+// The text put into the box's edit whole, as a paste does, then Enter: the
+// value the box holds afterwards.
+int ValueAfterEntering(QSpinBox& box, const QString& text)
+{
+    QLineEdit* edit = box.findChild<QLineEdit*>();
+    edit->selectAll();
+    edit->insert(text);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box, &enter);
+    return box.value();
+}
+
+// Qt's own reading drops the group separator (in the C locale a comma), so
+// "1,5" would be 15; the program's box takes a text only when the whole of it
+// is a decimal number in range, and otherwise keeps what it held.
+TEST(SpinBoxNumbersTest, aNumberSpinBoxTakesOnlyAWholeDecimalNumberInRange)
+{
+    constexpr int kHeld = 7;
+    const struct {
+        const char* text;
+        QValidator::State state;
+        int value;
+    } cases[] = {
+        {"1,5", QValidator::Invalid, kHeld},   {"1,000", QValidator::Invalid, kHeld},
+        {"12abc", QValidator::Invalid, kHeld}, {"0x10", QValidator::Invalid, kHeld},
+        {"1.5", QValidator::Invalid, kHeld},   {"1e3", QValidator::Invalid, kHeld},
+        {"+5", QValidator::Acceptable, 5},     {" 5", QValidator::Acceptable, 5},
+        {"1000", QValidator::Acceptable, 1000}, {"-3", QValidator::Invalid, kHeld},
+        {"9000", QValidator::Invalid, kHeld},   {"", QValidator::Intermediate, kHeld},
+        {"+", QValidator::Intermediate, kHeld},
+    };
+    platform::KeepNumbersInCLocale();
+    CNumberSpinBox plain(nullptr);
+    CAcceleratedSpinBox accelerated({1, 10}, nullptr);
+    for (QSpinBox* box : {static_cast<QSpinBox*>(&plain), static_cast<QSpinBox*>(&accelerated)}) {
+        box->setRange(0, 5000);
+        for (const auto& c : cases) {
+            const QString text = QString::fromLatin1(c.text);
+            box->setValue(kHeld);
+            EXPECT_EQ(c.state, Validate(*box, text)) << c.text;
+            EXPECT_EQ(c.value, ValueAfterEntering(*box, text)) << c.text;
+            // What the box then shows is what it holds.
+            EXPECT_EQ(QString::number(box->value()), box->findChild<QLineEdit*>()->text()) << c.text;
+        }
+    }
+}
+
+// Out of range, a text is refused as typed once more digits could only take
+// it farther past its end; short of that the user may type on.
+TEST(SpinBoxNumbersTest, aNumberOutOfRangeIsRefusedOnlyWhenTypingOnCannotBringItIn)
+{
+    const struct {
+        int lowest, highest;
+        const char* text;
+        QValidator::State state;
+    } cases[] = {
+        {10, 99, "1", QValidator::Intermediate},    {10, 99, "100", QValidator::Invalid},
+        {10, 99, "-1", QValidator::Invalid},        {-99, -10, "-1", QValidator::Intermediate},
+        {-99, -10, "-100", QValidator::Invalid},    {-99, -10, "5", QValidator::Invalid},
+        {5, 5, "-3", QValidator::Invalid},          {5, 5, "7", QValidator::Invalid},
+        {0, 100, "99999999999999999999", QValidator::Invalid},
+    };
+    platform::KeepNumbersInCLocale();
+    CNumberSpinBox box(nullptr);
+    for (const auto& c : cases) {
+        box.setRange(c.lowest, c.highest);
+        EXPECT_EQ(c.state, Validate(box, QString::fromLatin1(c.text)))
+            << c.text << " in " << c.lowest << ".." << c.highest;
+    }
 }
 
 } // namespace

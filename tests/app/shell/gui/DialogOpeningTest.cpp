@@ -3,12 +3,14 @@
 // a window manager's title bar, on every page: the title readable, no
 // control smaller or taller than it asks to be, none spread over room it
 // does not need, every value beside its label, every spin box showing the
-// value it changes. Each window the program places is placed before it
+// value it changes, and every spin box takes a typed number only when the
+// whole text is one. Each window the program places is placed before it
 // shows, so that it opens where it first shows.
 #include "TalvexFixture.h"
 
 #include "app/shell/gui/DialogOpeners.h"
 #include "app/script/Scenario.h"
+#include "app/controls/NumberSpinBox.h"
 #include "aircraft/DroneAircraft.h"
 #include "app/windows/ClearOfReadouts.h"
 #include "editors/MissionPlanner.h"
@@ -16,6 +18,7 @@
 #include "environment/LightingManager.h"
 #include "platform/win/Window.h"
 #include "support/DialogFit.h"
+#include "support/DialogJudges.h"
 #include "support/RacingReadouts.h"
 #include "view/MapOverlay.h"
 #include "view/ViewReadouts.h"
@@ -23,12 +26,16 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QColorDialog>
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMargins>
 #include <QPointer>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTimer>
+#include <QValidator>
 #include <QWidget>
 
 #include <gmock/gmock.h>
@@ -481,6 +488,63 @@ TEST_P(OnTheWorkAreaTest, everyWindowOpensWithItsWholeFrameOnTheWorkArea)
     EXPECT_THAT(outside, testing::IsEmpty());
 }
 
+class TypedNumberBoxTest : public DialogOpeningTest {};
+
+// What the box's edit says of a text typed or pasted into it whole.
+QValidator::State Validate(const QSpinBox* pSpin, QString text)
+{
+    const QLineEdit* edit = pSpin->findChild<QLineEdit*>();
+    int pos = int(text.size());
+    return edit && edit->validator() ? edit->validator()->validate(text, pos) : QValidator::Invalid;
+}
+
+// A number typed into any spin box is read as the program's files read it: a
+// whole decimal number, white space and a "+" aside, by the program's own box.
+// Qt's box drops the group separator, so "1,5" would be taken as 15 and
+// "1,000" as 1000.
+std::vector<std::string> TypedNumberFaults(const QWidget* pWindow)
+{
+    std::vector<std::string> faults;
+    // Every page's boxes, the hidden pages' too.
+    for (const QSpinBox* spin : pWindow->findChildren<QSpinBox*>()) {
+        const QLineEdit* edit = spin->findChild<QLineEdit*>();
+        // Qt's colour dialog is Qt's own; its boxes reach 359 at most, short
+        // of where Qt's box takes a group separator.
+        if (!edit || edit->isReadOnly() || qobject_cast<const QColorDialog*>(spin->window()))
+            continue;
+        const std::string name = testsupport::ControlName(spin);
+        if (!dynamic_cast<const CNumberSpinBox*>(spin))
+            faults.push_back(name + " reads numbers Qt's way");
+        const int inRange = std::clamp(0, spin->minimum(), spin->maximum());
+        const struct {
+            QString text;
+            bool taken;
+        } cases[] = {
+            {QStringLiteral("1,5"), false},   {QStringLiteral("1,000"), false},
+            {QStringLiteral("12abc"), false}, {QStringLiteral("0x10"), false},
+            {QString::number(inRange), true}, {QLatin1Char(' ') + QString::number(inRange), true},
+            {(inRange >= 0 ? QStringLiteral("+") : QString()) + QString::number(inRange), true},
+        };
+        for (const auto& c : cases)
+            if ((Validate(spin, c.text) == QValidator::Acceptable) != c.taken)
+                faults.push_back(name + (c.taken ? " refuses \"" : " takes \"") + c.text.toStdString() + '"');
+    }
+    return faults;
+}
+
+TEST_P(TypedNumberBoxTest, everySpinBoxTakesATypedNumberOnlyWhenItIsAWholeDecimalNumber)
+{
+    const DialogCase& dialog = GetParam();
+    Make(dialog.mode, true, ScriptOf(dialog));
+    std::vector<std::string> faults;
+    const bool opened = JudgeEachOpened(*m_app, dialog, [&](QWidget* window) {
+        for (const std::string& fault : TypedNumberFaults(window))
+            faults.push_back('"' + window->windowTitle().toStdString() + "\" " + fault);
+    });
+    ASSERT_TRUE(opened) << "no window opened";
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 // The windows the tables of openers leave out: the Course Editor and a
 // drone's information.
 std::vector<DialogCase> DialogsOfDialogsAndEditors()
@@ -506,6 +570,9 @@ INSTANTIATE_TEST_SUITE_P(OfDialogsAndEditors, PlacedBeforeShownTest, testing::Va
                          RowName);
 INSTANTIATE_TEST_SUITE_P(OfCommands, OnTheWorkAreaTest, testing::ValuesIn(DialogsOfCommands()), RowName);
 INSTANTIATE_TEST_SUITE_P(OfObjects, OnTheWorkAreaTest, testing::ValuesIn(DialogsOfSceneObjects()), RowName);
+INSTANTIATE_TEST_SUITE_P(OfCommands, TypedNumberBoxTest, testing::ValuesIn(DialogsOfCommands()), RowName);
+INSTANTIATE_TEST_SUITE_P(OfObjects, TypedNumberBoxTest, testing::ValuesIn(DialogsOfSceneObjects()), RowName);
+INSTANTIATE_TEST_SUITE_P(OfDialogs, TypedNumberBoxTest, testing::ValuesIn(DialogsOfDialogs()), RowName);
 INSTANTIATE_TEST_SUITE_P(OfDialogsAndEditors, OnTheWorkAreaTest, testing::ValuesIn(DialogsOfDialogsAndEditors()),
                          RowName);
 INSTANTIATE_TEST_SUITE_P(OfTheRacingGame, RacingDialogPlaceTest, testing::ValuesIn(RacingWindows()), RacingRowName);
