@@ -214,6 +214,38 @@ TEST_F(TextPixelsTest, charactersOutsideThePrintableRangeShowTheBlank)
     EXPECT_GT(Draw(30, 30, 0xFFFFFFFF, "~").count, 0) << "the last glyphs are drawn too";
 }
 
+// The ring lies one pixel round the glyphs, and the strip that draws it
+// with the letters lights nothing further away.
+TEST_F(TextPixelsTest, anOutlinedLabelLightsOnlyItsGlyphsAndThePixelsRoundThem)
+{
+    const char* text = "(46) Hawk";
+    // Lit, or (the plain label's) touched at all: the ring's copies overlap,
+    // so faint edges of neighbouring glyph pixels add up to a lit pixel.
+    const auto lit = [](D3DCOLOR c) {
+        return std::max({int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)}) > 0x30;
+    };
+    const auto touched = [](D3DCOLOR c) { return (c & 0x00FFFFFF) != 0; };
+    const std::vector<D3DCOLOR> plain = DrawOver(0xFF000000, 0xFFFFFFFF, text, false);
+    // Navy: the ring is white, so every pixel of it shows over black.
+    const std::vector<D3DCOLOR> outlined = DrawOver(0xFF000000, 0xFF000080, text, true);
+    int ring = 0, stray = 0;
+    for (int y = 0; y < int(kHeight); ++y) {
+        for (int x = 0; x < int(kWidth); ++x) {
+            const size_t i = size_t(y) * kWidth + size_t(x);
+            if (!lit(outlined[i]) || lit(plain[i]))
+                continue;
+            bool nextToGlyph = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    nextToGlyph |= x + dx >= 0 && x + dx < int(kWidth) && y + dy >= 0 && y + dy < int(kHeight)
+                                   && touched(plain[size_t(y + dy) * kWidth + size_t(x + dx)]);
+            ++(nextToGlyph ? ring : stray);
+        }
+    }
+    EXPECT_GT(ring, 100);
+    EXPECT_EQ(0, stray);
+}
+
 // The standings print each row in its player's marker colour over the
 // scene; dark hues over mid-tone ground must read as well as bright ones.
 TEST_F(TextPixelsTest, outlinedLettersStandOutFromTheGroundInEveryMarkerColour)
