@@ -53,8 +53,10 @@ void UpdateRaceStandings()
         char label[300];
         std::snprintf(label, sizeof label, "(%d) %s", int(i) + 1, p->GetName());
         const int nNumber = p->GetVehicle() ? p->GetVehicle()->GetNumber() : p->GetId();
-        // Centred under the map, the leader on its bottom edge.
+        // Centred under the map, the leader on its bottom edge; outlined,
+        // as some of the hues are dark and the rows lie over the scene.
         const float x = fCentre - CText::GetTextWidth(label) / 2.0f;
-        CText::Print(x, float(rect.bottom) + kStandingsRowHeight * float(i), CMapOverlay::GetMarkerColor(nNumber), label);
+        CText::PrintOutlined(x, float(rect.bottom) + kStandingsRowHeight * float(i), CMapOverlay::GetMarkerColor(nNumber),
+                             label);
     }
 }

@@ -123,6 +123,8 @@ TEST_F(PlayerTest, standingsListTheLeaderFirstUnderTheMapInEachVehiclesMarkerCol
         const int rank = e.text[1] - '1';
         EXPECT_EQ(float(rect.bottom) + 20.0f * float(rank), found->GetY()) << e.text;
         EXPECT_EQ(CMapOverlay::GetMarkerColor(e.vehicleId), found->GetColor()) << e.text;
+        // Some marker colours are dark: the rows lie over the scene.
+        EXPECT_TRUE(found->IsOutlined()) << e.text;
         const float centre = found->GetX() + CText::GetTextWidth(e.text) / 2;
         EXPECT_NEAR(float(rect.left + rect.right) / 2, centre, 0.5f) << e.text;
     }

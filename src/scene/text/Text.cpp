@@ -11,16 +11,26 @@ int CText::s_nCount = 0;
 
 CText* CText::Print(float x, float y, DWORD color, const char* text)
 {
+    return Request(x, y, color, text, false);
+}
+
+CText* CText::PrintOutlined(float x, float y, DWORD color, const char* text)
+{
+    return Request(x, y, color, text, true);
+}
+
+CText* CText::Request(float x, float y, DWORD color, const char* text, bool bOutlined)
+{
     // An empty request is a label of one blank, which never matches the
     // request again: each one makes a new label.
     const bool bEmpty = !text || !*text;
     for (CText* label = s_pFirst; label && !bEmpty; label = label->m_pNextLabel) {
-        if (label->Matches(x, y, color, text)) {
+        if (label->Matches(x, y, color, text, bOutlined)) {
             label->m_nFrameStamp = GetFrameCount();
             return label;
         }
     }
-    return new (std::nothrow) CText(x, y, color, bEmpty ? " " : text);
+    return new (std::nothrow) CText(x, y, color, bEmpty ? " " : text, bOutlined);
 }
 
 void CText::DeleteAll()
@@ -29,8 +39,8 @@ void CText::DeleteAll()
         delete s_pFirst;
 }
 
-CText::CText(float x, float y, DWORD color, const char* text)
-    : CGameObject(0xFFFFFFFF), m_fX(x), m_fY(y), m_dwColor(color), m_strText(text),
+CText::CText(float x, float y, DWORD color, const char* text, bool bOutlined)
+    : CGameObject(0xFFFFFFFF), m_fX(x), m_fY(y), m_dwColor(color), m_bOutlined(bOutlined), m_strText(text),
       m_nFrameStamp(GetFrameCount())
 {
     m_pPrevLabel = s_pLast;
@@ -50,10 +60,10 @@ CText::~CText()
     --s_nCount;
 }
 
-bool CText::Matches(float x, float y, DWORD color, const char* text) const
+bool CText::Matches(float x, float y, DWORD color, const char* text, bool bOutlined) const
 {
     // Positions compare exactly: a label somewhere else is another label.
-    return m_fX == x && m_fY == y && m_dwColor == color && m_strText == text;
+    return m_fX == x && m_fY == y && m_dwColor == color && m_bOutlined == bOutlined && m_strText == text;
 }
 
 bool CText::IsDue() const

@@ -12,6 +12,7 @@
 
 #include "scene/objects/GameObject.h"
 
+#include <cstddef>
 #include <string>
 
 class IDirect3DTexture9;
@@ -23,6 +24,11 @@ public:
 
     // Null only when memory runs out.
     static CText* Print(float x, float y, DWORD color, const char* text);
+    // Print with a one-pixel ring round every glyph, in black or in white,
+    // whichever stands further from the colour, at the colour's alpha; the
+    // letters themselves are opaque. The text then reads over any scene,
+    // dark colours over dark ground included.
+    static CText* PrintOutlined(float x, float y, DWORD color, const char* text);
     // The width in pixels that the text takes as a label.
     static float GetTextWidth(const char* text);
     // Draws every label asked for in this frame at once, in any view; for a
@@ -39,6 +45,7 @@ public:
     float GetX() const { return m_fX; }
     float GetY() const { return m_fY; }
     DWORD GetColor() const { return m_dwColor; }
+    bool IsOutlined() const { return m_bOutlined; }
     const char* GetText() const { return m_strText.c_str(); }
     // The frame counter of the label's last request.
     int GetFrameStamp() const { return m_nFrameStamp; }
@@ -65,11 +72,19 @@ private:
     static constexpr int kFirstGlyph = 32;
     static constexpr int kGlyphCount = 96;
 
-    CText(float x, float y, DWORD color, const char* text);
+    CText(float x, float y, DWORD color, const char* text, bool bOutlined);
     ~CText() override;
-    bool Matches(float x, float y, DWORD color, const char* text) const;
+    static CText* Request(float x, float y, DWORD color, const char* text, bool bOutlined);
+    bool Matches(float x, float y, DWORD color, const char* text, bool bOutlined) const;
     bool IsDue() const;
+    int CountVertices() const;
     HRESULT FillVertexBuffer();
+    // Each writes its vertices from pVertex on; PutGlyphs returns the end.
+    Vertex* PutGlyphs(Vertex* pVertex, float x, float y, DWORD color) const;
+    void PutRing(Vertex* pVertex) const;
+    std::ptrdiff_t RingStride() const;
+    // Black or white, at the colour's alpha: the one of higher contrast.
+    static DWORD OutlineColor(DWORD color);
     void Draw(IDirect3DDevice9* pDevice);
 
     // The glyph of a character: codes below 32 and above 127 show the space.
@@ -84,6 +99,7 @@ private:
     float m_fX;
     float m_fY;
     DWORD m_dwColor;
+    bool m_bOutlined;
     std::string m_strText;
     int m_nFrameStamp;
 

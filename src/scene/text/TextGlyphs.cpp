@@ -6,6 +6,7 @@
 #include "platform/d3dx/FontRasterizer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 IDirect3DTexture9* CText::s_pTexture = nullptr;
@@ -46,6 +47,23 @@ int LayOutRows(const FontRasterizer& font, int first, int count, Place place)
 int RowsBottom(const FontRasterizer& font, int first, int count)
 {
     return LayOutRows(font, first, count, [](int, int, int, const GlyphExtent&) {});
+}
+
+// The eight neighbours of a pixel: an outlined label's glyphs are drawn at
+// each of them in the outline colour before the text itself.
+constexpr int kRingCopies = 8;
+constexpr float kRing[kRingCopies][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+
+// An sRGB channel's share of light, 0 to 1.
+double LinearChannel(DWORD channel)
+{
+    const double c = double(channel & 0xFF) / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double RelativeLuminance(DWORD color)
+{
+    return 0.2126 * LinearChannel(color >> 16) + 0.7152 * LinearChannel(color >> 8) + 0.0722 * LinearChannel(color);
 }
 
 } // namespace
@@ -144,7 +162,7 @@ HRESULT CText::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
     RestoreStaticDeviceObjcts(pDevice);
     if (m_pVB)
         return S_OK;
-    const int nVertexCount = 4 * static_cast<int>(m_strText.size());
+    const int nVertexCount = CountVertices();
     HRESULT hr = pDevice->CreateVertexBuffer(nVertexCount * sizeof(Vertex), 0, kFVF, D3DPOOL_DEFAULT, &m_pVB,
                                              nullptr);
     if (FAILED(hr)) {
@@ -165,26 +183,76 @@ HRESULT CText::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
     return S_OK;
 }
 
+int CText::CountVertices() const
+{
+    const int nCopy = 4 * static_cast<int>(m_strText.size());
+    return m_bOutlined ? kRingCopies * static_cast<int>(RingStride()) + nCopy : nCopy;
+}
+
+DWORD CText::OutlineColor(DWORD color)
+{
+    // Black and white contrast equally with a colour of this luminance.
+    constexpr double kEqualContrast = 0.179;
+    return (color & 0xFF000000) | (RelativeLuminance(color) > kEqualContrast ? 0x000000 : 0xFFFFFF);
+}
+
 HRESULT CText::FillVertexBuffer()
 {
     Vertex* pVertex = nullptr;
     const HRESULT hr = m_pVB->Lock(0, 0, reinterpret_cast<void**>(&pVertex), 0);
     if (FAILED(hr))
         return hr;
-    // One triangle strip: neighbouring glyphs touch, so the two triangles
-    // that join them have no area.
-    float fPen = m_fX;
-    for (char c : m_strText) {
-        const float* g = Glyph(c);
-        const float w = GlyphWidth(g);
-        *pVertex++ = {fPen, m_fY + kHeight, 0.9f, 1.0f, m_dwColor, g[0], g[3]};
-        *pVertex++ = {fPen, m_fY, 0.9f, 1.0f, m_dwColor, g[0], g[1]};
-        *pVertex++ = {fPen + w, m_fY + kHeight, 0.9f, 1.0f, m_dwColor, g[2], g[3]};
-        *pVertex++ = {fPen + w, m_fY, 0.9f, 1.0f, m_dwColor, g[2], g[1]};
-        fPen += w;
+    if (!m_bOutlined) {
+        PutGlyphs(pVertex, m_fX, m_fY, m_dwColor);
+    } else {
+        // The text goes after the ring, whose joins need its first vertex.
+        // It is drawn opaque: the ring lies under every letter, and letters
+        // let through would take on the ring's shade and lose the contrast
+        // the ring was chosen for.
+        PutGlyphs(pVertex + kRingCopies * RingStride(), m_fX, m_fY, m_dwColor | 0xFF000000);
+        PutRing(pVertex);
     }
     m_pVB->Unlock();
     return S_OK;
+}
+
+void CText::PutRing(Vertex* pVertex) const
+{
+    // One strip through every copy and then the text: repeating the last
+    // vertex of a copy and the first of the next joins them by triangles
+    // without area, and as each copy has an even count of vertices, the
+    // next one starts on an even vertex and keeps its winding. Copies are
+    // written last first, so that the next copy is there to join.
+    const DWORD dwOutline = OutlineColor(m_dwColor);
+    const std::ptrdiff_t nStride = RingStride();
+    for (int k = kRingCopies - 1; k >= 0; --k) {
+        Vertex* pJoin = PutGlyphs(pVertex + k * nStride, m_fX + kRing[k][0], m_fY + kRing[k][1], dwOutline);
+        pJoin[0] = pJoin[-1];
+        pJoin[1] = pJoin[2];
+    }
+}
+
+std::ptrdiff_t CText::RingStride() const
+{
+    // A copy of the glyphs and its two join vertices.
+    return 4 * static_cast<std::ptrdiff_t>(m_strText.size()) + 2;
+}
+
+CText::Vertex* CText::PutGlyphs(Vertex* pVertex, float x, float y, DWORD color) const
+{
+    // One triangle strip: neighbouring glyphs touch, so the two triangles
+    // that join them have no area.
+    float fPen = x;
+    for (char c : m_strText) {
+        const float* g = Glyph(c);
+        const float w = GlyphWidth(g);
+        *pVertex++ = {fPen, y + kHeight, 0.9f, 1.0f, color, g[0], g[3]};
+        *pVertex++ = {fPen, y, 0.9f, 1.0f, color, g[0], g[1]};
+        *pVertex++ = {fPen + w, y + kHeight, 0.9f, 1.0f, color, g[2], g[3]};
+        *pVertex++ = {fPen + w, y, 0.9f, 1.0f, color, g[2], g[1]};
+        fPen += w;
+    }
+    return pVertex;
 }
 
 void CText::InvalidateDeviceObjects()

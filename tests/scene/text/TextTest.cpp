@@ -88,19 +88,24 @@ TEST_F(TextTest, aLabelAskedForEveryFrameIsTheSameLabelAndDrawnEveryFrame)
     EXPECT_EQ(1, CText::GetCount());
 }
 
-TEST_F(TextTest, requestsMatchOnlyOnTheExactPositionColourAndText)
+TEST_F(TextTest, requestsMatchOnlyOnTheExactPositionColourTextAndOutline)
 {
+    const auto Ask = [](float x, DWORD color, const char* text, bool outlined) {
+        return outlined ? CText::PrintOutlined(x, 40, color, text) : CText::Print(x, 40, color, text);
+    };
     struct Case {
         const char* name;
         float x;
         DWORD color;
         const char* text;
+        bool outlined;
         bool same;
     } cases[] = {
-        {"the same request", 2, 0xFFFFFF00, "Text", true},
-        {"x differing in the last bit", std::nextafter(2.0f, 3.0f), 0xFFFFFF00, "Text", false},
-        {"another colour", 2, 0xFFFFFF01, "Text", false},
-        {"another case", 2, 0xFFFFFF00, "text", false},
+        {"the same request", 2, 0xFFFFFF00, "Text", false, true},
+        {"x differing in the last bit", std::nextafter(2.0f, 3.0f), 0xFFFFFF00, "Text", false, false},
+        {"another colour", 2, 0xFFFFFF01, "Text", false, false},
+        {"another case", 2, 0xFFFFFF00, "text", false, false},
+        {"outlined", 2, 0xFFFFFF00, "Text", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,14 +113,14 @@ TEST_F(TextTest, requestsMatchOnlyOnTheExactPositionColourAndText)
         CText* second = nullptr;
         Frame([&] {
             first = CText::Print(2, 40, 0xFFFFFF00, "Text");
-            second = CText::Print(c.x, 40, c.color, c.text);
+            second = Ask(c.x, c.color, c.text, c.outlined);
         });
         EXPECT_EQ(c.same, first == second);
         EXPECT_EQ(c.same ? 1 : 2, CText::GetCount());
         // Only the second is asked for from now on: the first goes one
         // frame later.
-        Frame([&] { CText::Print(c.x, 40, c.color, c.text); });
-        Frame([&] { CText::Print(c.x, 40, c.color, c.text); });
+        Frame([&] { Ask(c.x, c.color, c.text, c.outlined); });
+        Frame([&] { Ask(c.x, c.color, c.text, c.outlined); });
         EXPECT_EQ(1, CText::GetCount());
         CText::DeleteAll();
     }

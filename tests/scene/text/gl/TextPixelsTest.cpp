@@ -2,6 +2,7 @@
 // they take.
 #include "platform/gl/GlTestDevice.h"
 #include "scene/text/Text.h"
+#include "view/MapOverlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +79,75 @@ protected:
         return area;
     }
 
+    // One frame with one label over a ground of one colour.
+    std::vector<D3DCOLOR> DrawOver(DWORD ground, DWORD color, const char* text, bool outlined)
+    {
+        CGameObject::IncrementFrameCount();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, ground, 1.0f, 0);
+        device->BeginScene();
+        if (outlined)
+            CText::PrintOutlined(4, 20, color, text);
+        else
+            CText::Print(4, 20, color, text);
+        CGameObject::RenderAll(device.Get());
+        device->EndScene();
+        return device.Read();
+    }
+
+    // How far an outlined label's letters stand out from the pixels right
+    // round them: the ratio of the mean luminances (plus the usual 0.05 of
+    // flare) of the pixels its glyphs cover whole and of the pixels beside
+    // them that no glyph touches. The glyphs' cover is the plain label's,
+    // white over black.
+    double LetterContrast(DWORD ground, DWORD color)
+    {
+        const char* text = "(46) Hawk";
+        const std::vector<D3DCOLOR> cover = DrawOver(0xFF000000, 0xFFFFFFFF, text, false);
+        const std::vector<D3DCOLOR> shown = DrawOver(ground, color, text, true);
+        std::vector<int> level(cover.size());
+        for (size_t i = 0; i < cover.size(); ++i)
+            level[i] = int(cover[i] & 0xFF);
+        const int most = *std::max_element(level.begin(), level.end());
+        double letters = 0, beside = 0;
+        int nLetters = 0, nBeside = 0;
+        for (int y = 1; y + 1 < int(kHeight); ++y) {
+            for (int x = 1; x + 1 < int(kWidth); ++x) {
+                const size_t i = size_t(y) * kWidth + size_t(x);
+                if (level[i] * 4 >= most * 3) {
+                    letters += Luminance(shown[i]);
+                    ++nLetters;
+                } else if (level[i] == 0 && NextToMost(level, x, y, most)) {
+                    beside += Luminance(shown[i]);
+                    ++nBeside;
+                }
+            }
+        }
+        EXPECT_GT(nLetters, 30);
+        EXPECT_GT(nBeside, 30);
+        const double l1 = letters / std::max(nLetters, 1), l2 = beside / std::max(nBeside, 1);
+        return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+    }
+
+    static bool NextToMost(const std::vector<int>& change, int x, int y, int most)
+    {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (change[size_t(y + dy) * kWidth + size_t(x + dx)] * 4 >= most * 3)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    static double Luminance(D3DCOLOR c)
+    {
+        auto linear = [](D3DCOLOR channel) {
+            const double v = double(channel & 0xFF) / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c >> 16) + 0.7152 * linear(c >> 8) + 0.0722 * linear(c);
+    }
+
     GlDevice device{kWidth, kHeight};
 };
 
@@ -142,6 +212,55 @@ TEST_F(TextPixelsTest, charactersOutsideThePrintableRangeShowTheBlank)
         EXPECT_EQ(0, Draw(30, 30, 0xFFFFFFFF, text).count);
     }
     EXPECT_GT(Draw(30, 30, 0xFFFFFFFF, "~").count, 0) << "the last glyphs are drawn too";
+}
+
+// The ring lies one pixel round the glyphs, and the strip that draws it
+// with the letters lights nothing further away.
+TEST_F(TextPixelsTest, anOutlinedLabelLightsOnlyItsGlyphsAndThePixelsRoundThem)
+{
+    const char* text = "(46) Hawk";
+    // Lit, or (the plain label's) touched at all: the ring's copies overlap,
+    // so faint edges of neighbouring glyph pixels add up to a lit pixel.
+    const auto lit = [](D3DCOLOR c) {
+        return std::max({int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)}) > 0x30;
+    };
+    const auto touched = [](D3DCOLOR c) { return (c & 0x00FFFFFF) != 0; };
+    const std::vector<D3DCOLOR> plain = DrawOver(0xFF000000, 0xFFFFFFFF, text, false);
+    // Navy: the ring is white, so every pixel of it shows over black.
+    const std::vector<D3DCOLOR> outlined = DrawOver(0xFF000000, 0xFF000080, text, true);
+    int ring = 0, stray = 0;
+    for (int y = 0; y < int(kHeight); ++y) {
+        for (int x = 0; x < int(kWidth); ++x) {
+            const size_t i = size_t(y) * kWidth + size_t(x);
+            if (!lit(outlined[i]) || lit(plain[i]))
+                continue;
+            bool nextToGlyph = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    nextToGlyph |= x + dx >= 0 && x + dx < int(kWidth) && y + dy >= 0 && y + dy < int(kHeight)
+                                   && touched(plain[size_t(y + dy) * kWidth + size_t(x + dx)]);
+            ++(nextToGlyph ? ring : stray);
+        }
+    }
+    EXPECT_GT(ring, 100);
+    EXPECT_EQ(0, stray);
+}
+
+// The standings print each row in its player's marker colour over the
+// scene; dark hues over mid-tone ground must read as well as bright ones.
+TEST_F(TextPixelsTest, outlinedLettersStandOutFromTheGroundInEveryMarkerColour)
+{
+    struct Ground {
+        const char* name;
+        DWORD color;
+    } grounds[] = {{"grass", 0xFF5A6B3C}, {"haze", 0xFF9AA5B0}, {"rock", 0xFF6E6660}};
+    for (const Ground& ground : grounds) {
+        for (int i = 0; i < CMapOverlay::kMarkerColors; ++i) {
+            const DWORD color = CMapOverlay::GetMarkerColor(i);
+            SCOPED_TRACE(testing::Message() << ground.name << ", marker colour " << i << std::hex << " 0x" << color);
+            EXPECT_GE(LetterContrast(ground.color, color), 3.0);
+        }
+    }
 }
 
 } // namespace
