@@ -3,6 +3,7 @@
 #include "app/services/SaveFailures.h"
 #include "app/services/UnreadFileKept.h"
 #include "app/xml/XmlDocument.h"
+#include "platform/fs/ReadFile.h"
 #include "wheelchair/WheelchairPhysicsDialog.h"
 
 #include <string>
@@ -85,7 +86,7 @@ bool CWheelchairPhysics::SaveIfChanged(const char* pszPath)
 {
     if (s_bStoredKnown)
         return s_Settings == s_Stored || Save(pszPath);
-    if (!IsFileThere(pszPath))
+    if (!platform::fs::IsFileThere(pszPath))
         return Save(pszPath);
     // What stands there was not read (too large, no file, damaged): it may
     // hold the user's settings, so it is kept as it is. What it holds is

@@ -3,26 +3,14 @@
 #include "app/services/SaveFailures.h"
 #include "platform/fs/Path.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
-
-bool IsFileThere(const std::string& programPath)
-{
-    struct stat info {};
-    return ::stat(platform::fs::ToNativePath(programPath).c_str(), &info) == 0 || errno != ENOENT;
-}
 
 std::string WhyNotReadWhole(const std::string& programPath, platform::fs::FileKind kind)
 {
-    const std::string nativePath = platform::fs::ToNativePath(programPath);
-    const std::string refusal = platform::fs::RefusalReason(nativePath, kind);
-    if (!refusal.empty() || !IsFileThere(programPath))
-        return refusal;
-    return ::access(nativePath.c_str(), R_OK) == 0 ? "" : std::strerror(errno);
+    // The reader's own refusal covers what stands there, its size, a loop of
+    // links and a file the user may not read.
+    return platform::fs::RefusalReason(platform::fs::ToNativePath(programPath), kind);
 }
 
 void TellUnreadFileKept(const std::string& file, const std::string& reason)

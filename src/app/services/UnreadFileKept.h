@@ -10,10 +10,6 @@
 
 #include <string>
 
-// Whether anything stands at the program path, even what cannot be read or
-// followed (a loop of links): only a file that is not there may be made.
-bool IsFileThere(const std::string& programPath);
-
 // Why what stands at the program path cannot be read whole as a file of
 // kind (what it is, its size, the system's reason); "" when it can be, or
 // is not there. Nothing is opened and nothing said.

@@ -130,6 +130,12 @@ std::string RefusalReason(const std::string& nativePath, FileKind kind)
     return reason;
 }
 
+bool IsFileThere(const std::string& programPath)
+{
+    struct stat info {};
+    return ::stat(ToNativePath(programPath).c_str(), &info) == 0 || !IsMissing(errno);
+}
+
 bool IsRefused(const std::string& programPath, FileKind kind)
 {
     return !RefusalReason(ToNativePath(programPath), kind).empty();

@@ -54,6 +54,10 @@ std::string NotRegularReason(unsigned mode);
 // is opened and nothing said.
 std::string RefusalReason(const std::string& nativePath, FileKind kind);
 
+// Whether anything stands at the program path, even what cannot be read or
+// followed (a loop of links): only a file that is not there may be made.
+bool IsFileThere(const std::string& programPath);
+
 // Whether the file, named as the program names files, is refused as kind
 // for what it is (RefusalReason): a read of it has said so, and a caller
 // that only learnt that the read failed adds no line of its own.

@@ -6,6 +6,7 @@
 #include "app/services/UnreadFileKept.h"
 #include "app/xml/XmlFileDamage.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +79,7 @@ void CAnimatedMeshProperties::ReadFile()
         }
         // A file that is there but damaged or refused stays as it is:
         // writing the defaults over it at exit would lose what it held.
-        m_bUnreadable = IsFileThere(path);
+        m_bUnreadable = platform::fs::IsFileThere(path);
         // A record made up for a name without a file becomes one only when
         // the user edits it; one that stands for a file not read tells the
         // user's edits lost.

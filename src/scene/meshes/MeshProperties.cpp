@@ -6,6 +6,7 @@
 #include "app/services/UnreadFileKept.h"
 #include "platform/fs/FolderFiles.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/math/Random.h"
 #include "scene/objects/ObjectType.h"
 #include "vehicles/TireTrack.h"
@@ -121,7 +122,7 @@ void CMeshProperties::LoadFile(const char* name)
     if (doc.Load(path.c_str()) != S_OK) {
         if (!doc.WasLoadFailureSaid())
             LogPrint(("ERROR opening mesh properties file: " + path).c_str(), false);
-        if (IsFileThere(path))
+        if (platform::fs::IsFileThere(path))
             s_UnreadableFiles.push_back(path);
         return;
     }
