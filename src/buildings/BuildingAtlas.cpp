@@ -4,6 +4,7 @@
 #include "buildings/Building.h"
 
 #include "app/services/CleanEnd.h"
+#include "app/xml/FileNumber.h"
 #include "platform/d3dx/ImageDecoder.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/ReadFile.h"
@@ -29,6 +30,45 @@ constexpr const char* kSpecsCaption = "CBuilding::LoadTextureSpecs()";
 // Outline points beyond these are ignored, of either colour.
 constexpr size_t kMaxOutlinePoints = 200;
 constexpr DWORD kMarkThreshold = 200;
+
+// Every texture coordinate is divided by the atlas size, and every tile is
+// held inside it. A size the device cannot take is held to 1..kMaxAtlasSide;
+// none at all (0, below, or missing: the file's default is 0) takes the
+// doorway template's, which is laid out like the atlas. Either is said once.
+int ReadAtlasSide(CXmlDocument* pDoc, XMLNODE root, const char* pszName, UINT nTemplateSide)
+{
+    const int nTemplate = std::clamp(int(std::min<UINT>(nTemplateSide, CBuilding::kMaxAtlasSide)), 1,
+                                     CBuilding::kMaxAtlasSide);
+    char* pszText = pDoc->GetStringAttribute(root, pszName, nullptr);
+    const bool bThere = pszText != nullptr;
+    delete[] pszText;
+    if (bThere)
+        return pDoc->GetCheckedIntAttribute(root, pszName, nTemplate, 1, CBuilding::kMaxAtlasSide, true);
+    SayRefusedFileNumber(pDoc->GetPath(), pszName, "", "is missing", std::to_string(nTemplate) + " is used");
+    return nTemplate;
+}
+
+// "DoorwayTemplate.bmp", decoded; a file that cannot be read ends the
+// program with its box.
+platform::d3dx::Image LoadDoorwayTemplate()
+{
+    std::string bytes;
+    platform::d3dx::Image image;
+    bool bRead = false;
+    {
+        // The box below says why, once.
+        platform::fs::CallerSaysRefusals callerSays;
+        bRead = platform::fs::ReadWholeFile("DoorwayTemplate.bmp", &bytes, platform::fs::FileKind::kPicture);
+    }
+    if (!bRead || !platform::d3dx::DecodeImage(bytes.data(), UINT(bytes.size()), image)) {
+        const std::string text = "Required file DoorwayTemplate.bmp\ncannot be loaded.\nProgram will now terminate.\n\n"
+                                 "DoorwayTemplate.bmp: " + WhyPictureNotLoaded("DoorwayTemplate.bmp");
+        MessageBox(nullptr, text.c_str(), "Quenlow", MB_OK | MB_ICONERROR);
+        MarkCleanEnd();
+        ExitProcess(1);
+    }
+    return image;
+}
 
 DWORD Red(DWORD argb) { return (argb >> 16) & 0xFF; }
 DWORD Green(DWORD argb) { return (argb >> 8) & 0xFF; }
@@ -64,12 +104,15 @@ void CBuilding::LoadTextureSpecs()
         MarkCleanEnd();
         ExitProcess(1);
     }
-    s_nAtlasWidth = doc.GetIntAttribute(root, "Width", 0);
-    s_nAtlasHeight = doc.GetIntAttribute(root, "Height", 0);
+    // The template first: its size stands in for an atlas size the file
+    // does not give.
+    const platform::d3dx::Image doorways = LoadDoorwayTemplate();
+    s_nAtlasWidth = ReadAtlasSide(&doc, root, "Width", doorways.width);
+    s_nAtlasHeight = ReadAtlasSide(&doc, root, "Height", doorways.height);
     for (int g = 0; g < kTextureGroupCount; ++g)
         ReadTextureGroup(&doc, root, kGroupNames[g], &s_Groups[g]);
     doc.ReleaseNode(root);
-    InitializeOpenings(nullptr);
+    TraceDoorways(doorways);
     s_bTexturesLoaded = true;
 }
 
@@ -79,12 +122,16 @@ int CBuilding::ReadTextureGroup(CXmlDocument* pDoc, XMLNODE root, const char* ps
     XMLNODE group = pDoc->FindChild(root, pszName);
     if (group == INVALID_XMLNODE)
         return 0;
-    const int nCount = pDoc->GetChildCount(group);
+    int nCount = pDoc->GetChildCount(group);
+    if (nCount > kMaxTilesPerGroup) {
+        SayFileCountHeld(pDoc->GetPath(), pszName, nCount, "tiles", kMaxTilesPerGroup);
+        nCount = kMaxTilesPerGroup;
+    }
     if (nCount > 0) {
         pOut->assign(size_t(nCount), BldgTextureSpec());
         XMLNODE child = pDoc->FindChild(group, nullptr);
         for (int i = 0; i < nCount && child != INVALID_XMLNODE; ++i) {
-            (*pOut)[size_t(i)].Load(pDoc, child);
+            (*pOut)[size_t(i)].Load(pDoc, child, s_nAtlasWidth, s_nAtlasHeight);
             XMLNODE next = pDoc->GetNextSibling(child);
             pDoc->ReleaseNode(child);
             child = next;
@@ -96,23 +143,10 @@ int CBuilding::ReadTextureGroup(CXmlDocument* pDoc, XMLNODE root, const char* ps
     return nCount;
 }
 
-void CBuilding::InitializeOpenings(HINSTANCE)
+void CBuilding::InitializeOpenings(HINSTANCE) { TraceDoorways(LoadDoorwayTemplate()); }
+
+void CBuilding::TraceDoorways(const platform::d3dx::Image& image)
 {
-    std::string bytes;
-    platform::d3dx::Image image;
-    bool bRead = false;
-    {
-        // The box below says why, once.
-        platform::fs::CallerSaysRefusals callerSays;
-        bRead = platform::fs::ReadWholeFile("DoorwayTemplate.bmp", &bytes, platform::fs::FileKind::kPicture);
-    }
-    if (!bRead || !platform::d3dx::DecodeImage(bytes.data(), UINT(bytes.size()), image)) {
-        const std::string text = "Required file DoorwayTemplate.bmp\ncannot be loaded.\nProgram will now terminate.\n\n"
-                                 "DoorwayTemplate.bmp: " + WhyPictureNotLoaded("DoorwayTemplate.bmp");
-        MessageBox(nullptr, text.c_str(), "Quenlow", MB_OK | MB_ICONERROR);
-        MarkCleanEnd();
-        ExitProcess(1);
-    }
     // Pixels outside the image read as black: a tile reaching past the
     // bitmap's edge must not read past its pixels.
     auto pixel = [&](int x, int y) -> DWORD {
@@ -138,11 +172,18 @@ void CBuilding::InitializeOpenings(HINSTANCE)
         t.Outline.clear();
         if (outer.empty())
             continue;
+        // Only the part of the tile inside the bitmap can hold a mark (the
+        // rest reads black), and no mark counts once the list is full.
         std::vector<POINT> inner;
-        for (int k = 0; k < h; ++k)
-            for (int l = 0; l < w; ++l)
-                if (inner.size() < kMaxOutlinePoints && Red(pixel(X + l, Y + h - 1 - k)) > kMarkThreshold)
+        const int lEnd = std::min(w, int(image.width) - X);
+        for (int k = 0; k < h && inner.size() < kMaxOutlinePoints; ++k) {
+            const int y = Y + h - 1 - k;
+            if (y < 0 || y >= int(image.height))
+                continue;
+            for (int l = 0; l < lEnd && inner.size() < kMaxOutlinePoints; ++l)
+                if (Red(pixel(X + l, y)) > kMarkThreshold)
                     inner.push_back(POINT{l, k});
+        }
         if (inner.size() != outer.size()) {
             char text[96];
             std::snprintf(text, sizeof text, "Green pixels not equal to red pixels for doorway %d", int(d));
