@@ -73,6 +73,20 @@ platform::d3dx::Image LoadDoorwayTemplate()
 DWORD Red(DWORD argb) { return (argb >> 16) & 0xFF; }
 DWORD Green(DWORD argb) { return (argb >> 8) & 0xFF; }
 
+// The red marks of every row of the template, left to right. A door tile's
+// inner points are then found row by row at the cost of its rows, not its
+// pixels: 256 door tiles as large as a 4096-pixel template would otherwise
+// take billions of reads.
+std::vector<std::vector<int>> RedColumnsByRow(const platform::d3dx::Image& image)
+{
+    std::vector<std::vector<int>> rows(image.height);
+    for (UINT y = 0; y < image.height; ++y)
+        for (UINT x = 0; x < image.width; ++x)
+            if (Red(image.pixels[size_t(y) * image.width + x]) > kMarkThreshold)
+                rows[y].push_back(int(x));
+    return rows;
+}
+
 } // namespace
 
 void CBuilding::LoadTextureSpecs()
@@ -154,6 +168,7 @@ void CBuilding::TraceDoorways(const platform::d3dx::Image& image)
             return 0;
         return image.pixels[size_t(y) * image.width + size_t(x)];
     };
+    const std::vector<std::vector<int>> redColumns = RedColumnsByRow(image);
     std::vector<BldgTextureSpec>& doors = s_Groups[kDoorTextures];
     for (size_t d = 0; d < doors.size(); ++d) {
         BldgTextureSpec& t = doors[d];
@@ -172,17 +187,18 @@ void CBuilding::TraceDoorways(const platform::d3dx::Image& image)
         t.Outline.clear();
         if (outer.empty())
             continue;
-        // Only the part of the tile inside the bitmap can hold a mark (the
-        // rest reads black), and no mark counts once the list is full.
+        // Row by row from the bottom, each from the left; only rows inside
+        // the bitmap hold marks (the rest reads black), and no mark counts
+        // once the list is full.
         std::vector<POINT> inner;
-        const int lEnd = std::min(w, int(image.width) - X);
         for (int k = 0; k < h && inner.size() < kMaxOutlinePoints; ++k) {
             const int y = Y + h - 1 - k;
             if (y < 0 || y >= int(image.height))
                 continue;
-            for (int l = 0; l < lEnd && inner.size() < kMaxOutlinePoints; ++l)
-                if (Red(pixel(X + l, y)) > kMarkThreshold)
-                    inner.push_back(POINT{l, k});
+            const std::vector<int>& row = redColumns[size_t(y)];
+            for (auto x = std::lower_bound(row.begin(), row.end(), X);
+                 x != row.end() && *x < X + w && inner.size() < kMaxOutlinePoints; ++x)
+                inner.push_back(POINT{*x - X, k});
         }
         if (inner.size() != outer.size()) {
             char text[96];
