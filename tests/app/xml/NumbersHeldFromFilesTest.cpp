@@ -8,11 +8,16 @@
 #include "buildings/Building.h"
 #include "environment/ParticleSystem.h"
 #include "environment/ParticleSystemType.h"
+#include "mission/RFSource.h"
+#include "routing/ConvoyManifest.h"
 #include "routing/RoadsideBomb.h"
+#include "routing/Street.h"
 #include "scene/meshes/DrivingDynamics.h"
 #include "scene/objects/GameObject.h"
 #include "support/LogLines.h"
 #include "support/TempFolder.h"
+#include "terrain/TerrainLayerProfile.h"
+#include "terrain/TerrainLayerProfileReader.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +191,52 @@ double ForwardGears(const std::string& text, std::string* pFile)
                     });
 }
 
+// Members held before: a street's width (its strip's vertices), a terrain
+// layer profile's LOD step, a convoy's spacing, an RF source's radius (its
+// footprint's segments).
+double StreetWidth(const std::string& text, std::string* pFile)
+{
+    const double width = ReadRoot("street.scn", "<Street Start=\"0,0\" End=\"10,0\" Width=\"" + text + "\"/>", pFile,
+                                  [](CXmlDocument* pDoc, XMLNODE root) {
+                                      CStreet::LoadFromFile(pDoc, root);
+                                      return CStreet::GetFirst() ? double(CStreet::GetFirst()->GetWidth()) : -1.0;
+                                  });
+    CStreet::DeleteAll();
+    return width;
+}
+
+double LodStep(const std::string& text, std::string* pFile)
+{
+    return ReadRoot("ground.tlp", "<TerrainLayerProfile LODIncrement=\"" + text + "\"/>", pFile,
+                    [](CXmlDocument* pDoc, XMLNODE root) {
+                        CTerrainLayerProfile profile;
+                        ReadTerrainLayerProfile(*pDoc, root, &profile);
+                        return double(profile.LODIncrement);
+                    });
+}
+
+double ConvoySpacing(const std::string& text, std::string* pFile)
+{
+    FileWith file("Trucks.cvy", "<ConvoyManifest Speed=\"1\" Spacing=\"" + text + "\"/>");
+    *pFile = file.Path();
+    const CConvoyManifest manifest(file.Path().c_str());
+    return manifest.GetSpacing();
+}
+
+double SourceRadius(const std::string& text, std::string* pFile)
+{
+    CGameObject::SetMainWindow(reinterpret_cast<HWND>(0x1234));
+    const double radius = ReadRoot("source.scn", "<RFSource XCoord=\"1\" YCoord=\"1\" Radius=\"" + text + "\"/>",
+                                   pFile, [](CXmlDocument* pDoc, XMLNODE root) {
+                                       CRFSource::LoadFromXml(pDoc, root);
+                                       return CRFSource::GetFirst() ? double(CRFSource::GetFirst()->GetRadius())
+                                                                    : -1.0;
+                                   });
+    CRFSource::DeleteAll();
+    CGameObject::SetMainWindow(nullptr);
+    return radius;
+}
+
 struct Member {
     const char* field; // as the line names it
     FieldReader read;
@@ -238,6 +289,10 @@ TEST_F(NumbersHeldFromFiles, everySizeAndCountIsHeldToWhatTheProgramCanUseAndSai
     const Member bomb{"Coords", BombCoords};
     const Member particles{"NumParticles", Particles};
     const Member gears{"ForwardGears", ForwardGears};
+    const Member streetWidth{"Width", StreetWidth};
+    const Member lodStep{"LODIncrement", LodStep};
+    const Member spacing{"Spacing", ConvoySpacing};
+    const Member radius{"Radius", SourceRadius};
 
     // The atlas fixture is 256 pixels square; its first door tile lies at
     // (0, 0), 10 by 20 pixels, 2 by 3 in the world.
@@ -291,6 +346,15 @@ TEST_F(NumbersHeldFromFiles, everySizeAndCountIsHeldToWhatTheProgramCanUseAndSai
         {&gears, "2000000000", 6, "lies outside 1..6; 6 is used"},
         {&gears, "0", 1, "lies outside 1..6; 1 is used"},
         {&gears, "1e30", 3, "is not a number; 3 is used"},
+        {&streetWidth, "2000000000", 1000, "lies outside 0..1000; 1000 is used"},
+        {&streetWidth, "-1", 2, "lies outside 0..1000; 2 is used"},
+        {&streetWidth, "nan", 2, "is not a number; 2 is used"},
+        {&lodStep, "0", 144.1f, "; 144.1 is used"},
+        {&lodStep, "1e30", 1e9, "; 1e+09 is used"},
+        {&spacing, "2000000000", 50, "lies outside 1..50; 50 is used"},
+        {&spacing, "0", 1, "lies outside 1..50; 1 is used"},
+        {&radius, "1e30", 1e6, "lies outside 0..1e+06; 1e+06 is used"},
+        {&radius, "-5", 0, "lies outside 0..1e+06; 0 is used"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.member->field) + " \"" + c.text + "\"");
