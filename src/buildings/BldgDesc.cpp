@@ -1,6 +1,7 @@
 #include "buildings/BldgDesc.h"
 
-#include "app/log/Log.h"
+#include "app/xml/FileNumber.h"
+#include "app/xml/XmlTextForms.h"
 
 #include <cmath>
 #include <cstring>
@@ -48,33 +49,44 @@ bool IsCount(const char* pszName)
     return std::strstr(pszName, "Repeat") != nullptr;
 }
 
+bool IsStories(const Field& f) { return f.pInt == &BldgDesc::Stories; }
+
 bool IsUsable(const Field& f, const BldgDesc& d)
 {
     if (f.pFloat)
         return std::isfinite(d.*f.pFloat) && std::fabs(d.*f.pFloat) <= kMaxLength;
     const int n = d.*f.pInt;
-    if (f.pInt == &BldgDesc::Stories)
+    if (IsStories(f))
         return n >= 0 && n <= kMaxBuildableStories;
     return !IsCount(f.pszName) || (n >= 0 && n <= kMaxRepeat);
 }
 
-// Puts the defaults in place of values no building can have: lengths that
-// are not numbers or absurdly large, more storeys or bays than the generator
-// can build. True when any was replaced.
-bool RefuseAbsurdValues(BldgDesc* d)
+// The range a refused field had to lie in, as its line says it.
+std::string RangeOf(const Field& f)
+{
+    if (f.pFloat)
+        return FormatXmlFloat(-kMaxLength) + ".." + FormatXmlFloat(kMaxLength);
+    return "0.." + FormatXmlInt(IsStories(f) ? kMaxBuildableStories : kMaxRepeat);
+}
+
+// Puts the default in place of a value no building can have (a length that
+// is absurdly large, more storeys or bays than the generator can build: it
+// would loop for minutes over a billion bays), said once with the field's
+// text and the value used.
+void RefuseAbsurdValue(const Field& f, const std::string& file, const std::string& text, BldgDesc* d)
 {
     static const BldgDesc kDefaults;
-    bool bRefused = false;
-    for (const Field& f : kFields) {
-        if (IsUsable(f, *d))
-            continue;
-        bRefused = true;
-        if (f.pInt)
-            d->*f.pInt = kDefaults.*f.pInt;
-        else
-            d->*f.pFloat = kDefaults.*f.pFloat;
+    if (IsUsable(f, *d))
+        return;
+    std::string used;
+    if (f.pInt) {
+        d->*f.pInt = kDefaults.*f.pInt;
+        used = FormatXmlInt(d->*f.pInt);
+    } else {
+        d->*f.pFloat = kDefaults.*f.pFloat;
+        used = FormatXmlFloat(d->*f.pFloat);
     }
-    return bRefused;
+    SayRefusedFileNumber(file, f.pszName, text, "lies outside " + RangeOf(f), used + " is used");
 }
 
 } // namespace
@@ -109,19 +121,15 @@ void BldgDesc::Load(CXmlDocument* pDoc, XMLNODE element)
     static const BldgDesc kDefaults;
     for (const Field& f : kFields) {
         char* pszText = pDoc->GetStringAttribute(element, f.pszName, nullptr);
+        const std::string text = pszText ? pszText : "";
         const bool bThere = pszText != nullptr;
         delete[] pszText;
         if (f.pInt)
             this->*f.pInt = pDoc->GetIntAttribute(element, f.pszName, bThere ? kDefaults.*f.pInt : 0);
         else
             this->*f.pFloat = pDoc->GetFloatAttribute(element, f.pszName, bThere ? kDefaults.*f.pFloat : 0.0f);
+        RefuseAbsurdValue(f, pDoc->GetPath(), text, this);
     }
-    // Values no building can have take the defaults, with a log line: the
-    // generator would loop for minutes over a billion bays.
-    if (RefuseAbsurdValues(this))
-        LogPrint(("ERROR: a building description in " + pDoc->GetPath() +
-                  " holds sizes or counts no building can have; their defaults are used")
-                     .c_str());
     XMLNODE child = pDoc->FindChild(element, nullptr);
     for (BldgWall& wall : Walls) {
         if (child == INVALID_XMLNODE) {

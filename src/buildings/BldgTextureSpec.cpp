@@ -1,11 +1,13 @@
 #include "buildings/BldgTextureSpec.h"
 
-void BldgTextureSpec::Load(CXmlDocument* pDoc, XMLNODE element)
+void BldgTextureSpec::Load(CXmlDocument* pDoc, XMLNODE element, int nAtlasWidth, int nAtlasHeight)
 {
-    WorldWidth = pDoc->GetFloatAttribute(element, "WorldWidth", 1.0f);
-    WorldHeight = pDoc->GetFloatAttribute(element, "WorldHeight", 1.0f);
-    TextureX = pDoc->GetIntAttribute(element, "TextureX", 0);
-    TextureY = pDoc->GetIntAttribute(element, "TextureY", 0);
-    TextureWidth = pDoc->GetIntAttribute(element, "TextureWidth", 1);
-    TextureHeight = pDoc->GetIntAttribute(element, "TextureHeight", 1);
+    WorldWidth = pDoc->GetCheckedFloatAttribute(element, "WorldWidth", 1.0f, kReadWorldSize);
+    WorldHeight = pDoc->GetCheckedFloatAttribute(element, "WorldHeight", 1.0f, kReadWorldSize);
+    // The size first, then the corner held so that the tile lies inside
+    // the atlas: the doorway scan reads every pixel of a door tile.
+    TextureWidth = pDoc->GetCheckedIntAttribute(element, "TextureWidth", 1, 1, nAtlasWidth);
+    TextureHeight = pDoc->GetCheckedIntAttribute(element, "TextureHeight", 1, 1, nAtlasHeight);
+    TextureX = pDoc->GetCheckedIntAttribute(element, "TextureX", 0, 0, nAtlasWidth - TextureWidth);
+    TextureY = pDoc->GetCheckedIntAttribute(element, "TextureY", 0, 0, nAtlasHeight - TextureHeight);
 }

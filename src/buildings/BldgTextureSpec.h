@@ -18,6 +18,12 @@ struct BldgTextureSpec {
     // even entries the outer points on the border, odd ones their inner mates.
     std::vector<POINT> Outline;
 
-    // Every attribute is read; missing ones take the file's defaults.
-    void Load(CXmlDocument* pDoc, XMLNODE element);
+    // Every attribute is read; missing ones take the file's defaults. The
+    // rectangle is held inside the atlas of the given size and the world
+    // size to a positive length, each held value said once.
+    void Load(CXmlDocument* pDoc, XMLNODE element, int nAtlasWidth, int nAtlasHeight);
+
+    // A tile of no world size would scale its building infinitely; one
+    // larger than any building is damage.
+    static constexpr FileNumberRange kReadWorldSize{0.001f, 10000.0f, true};
 };

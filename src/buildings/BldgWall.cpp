@@ -1,5 +1,7 @@
 #include "buildings/BldgWall.h"
 
+#include "app/xml/FileNumber.h"
+
 #include <cmath>
 
 BldgWall::BldgWall(const BldgWall& other) { *this = other; }
@@ -100,7 +102,11 @@ void BldgWall::Load(CXmlDocument* pDoc, XMLNODE element)
     XRepeat = pDoc->GetIntAttribute(element, "XRepeat", 0);
     YRepeat = pDoc->GetIntAttribute(element, "YRepeat", 0);
     SetOpenings(nullptr, 0);
-    const int nCount = pDoc->GetChildCount(element);
+    int nCount = pDoc->GetChildCount(element);
+    if (nCount > kMaxOpenings) {
+        SayFileCountHeld(pDoc->GetPath(), "Wall", nCount, "openings", kMaxOpenings);
+        nCount = kMaxOpenings;
+    }
     if (nCount <= 0)
         return;
     pOpenings = new BldgOpening[nCount];

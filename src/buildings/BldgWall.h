@@ -24,6 +24,12 @@ struct BldgWall {
     int nOpenings = 0;
     BldgOpening* pOpenings = nullptr; // owned; null when nOpenings is 0
 
+    // A building's mesh holds kMaxVertices (16000); an opening takes twenty
+    // on each face (its panel and four reveals), and the four walls have two
+    // faces each: more openings than this could not be drawn, and the band
+    // sweep costs about the cube of their number.
+    static constexpr int kMaxOpenings = 100;
+
     // Replaces the openings with copies of the given ones.
     void SetOpenings(const BldgOpening* pSource, int nCount);
     // Fits the wall to width x height about its centre, scaling the openings
@@ -31,6 +37,7 @@ struct BldgWall {
     // its openings as they are.
     void Resize(float fWidth, float fHeight);
     void Save(CXmlDocument* pDoc, XMLNODE parent) const;
-    // Missing attributes read as 0; every child node is one opening.
+    // Missing attributes read as 0; every child node is one opening, the
+    // first kMaxOpenings of them.
     void Load(CXmlDocument* pDoc, XMLNODE element);
 };

@@ -19,6 +19,9 @@
 #include <vector>
 
 class CBuildingMeshWriter;
+namespace platform::d3dx {
+struct Image;
+}
 class CPhotoOp;
 class CShadowVolume;
 
@@ -43,6 +46,12 @@ public:
     static constexpr int kIconSelected = 391;
     static constexpr int kMaxVertices = 16000;
     static constexpr int kMaxIndices = 24000;
+    // The largest texture side the device takes: an atlas said to be larger
+    // could not be drawn, and its size bounds every tile and the doorway scan.
+    static constexpr int kMaxAtlasSide = 4096;
+    // Tiles in one group of the atlas: a 4096-pixel atlas holds no more of
+    // a size worth drawing, and each door tile costs a scan of its pixels.
+    static constexpr int kMaxTilesPerGroup = 256;
 
     CBuilding(float x, float y, const BldgDesc& desc);
     CBuilding(float x, float y, const CBuilding& source);
@@ -66,6 +75,8 @@ public:
     static int ReadTextureGroup(CXmlDocument* pDoc, XMLNODE root, const char* pszName,
                                 std::vector<BldgTextureSpec>* pOut);
     static void InitializeOpenings(HINSTANCE hInstance);
+    // The doorway outlines of every door tile, from the decoded template.
+    static void TraceDoorways(const platform::d3dx::Image& image);
     // Pairs every outer point with the nearest free inner point (the first
     // collected wins a tie): outer, inner, outer, inner...
     static std::vector<POINT> PairOutlinePoints(const std::vector<POINT>& outer, const std::vector<POINT>& inner);

@@ -4,6 +4,7 @@
 #include "buildings/Building.h"
 
 #include "app/services/CleanEnd.h"
+#include "app/xml/FileNumber.h"
 #include "platform/d3dx/ImageDecoder.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/ReadFile.h"
@@ -30,8 +31,61 @@ constexpr const char* kSpecsCaption = "CBuilding::LoadTextureSpecs()";
 constexpr size_t kMaxOutlinePoints = 200;
 constexpr DWORD kMarkThreshold = 200;
 
+// Every texture coordinate is divided by the atlas size, and every tile is
+// held inside it. A size the device cannot take is held to 1..kMaxAtlasSide;
+// none at all (0, below, or missing: the file's default is 0) takes the
+// doorway template's, which is laid out like the atlas. Either is said once.
+int ReadAtlasSide(CXmlDocument* pDoc, XMLNODE root, const char* pszName, UINT nTemplateSide)
+{
+    const int nTemplate = std::clamp(int(std::min<UINT>(nTemplateSide, CBuilding::kMaxAtlasSide)), 1,
+                                     CBuilding::kMaxAtlasSide);
+    char* pszText = pDoc->GetStringAttribute(root, pszName, nullptr);
+    const bool bThere = pszText != nullptr;
+    delete[] pszText;
+    if (bThere)
+        return pDoc->GetCheckedIntAttribute(root, pszName, nTemplate, 1, CBuilding::kMaxAtlasSide, true);
+    SayRefusedFileNumber(pDoc->GetPath(), pszName, "", "is missing", std::to_string(nTemplate) + " is used");
+    return nTemplate;
+}
+
+// "DoorwayTemplate.bmp", decoded; a file that cannot be read ends the
+// program with its box.
+platform::d3dx::Image LoadDoorwayTemplate()
+{
+    std::string bytes;
+    platform::d3dx::Image image;
+    bool bRead = false;
+    {
+        // The box below says why, once.
+        platform::fs::CallerSaysRefusals callerSays;
+        bRead = platform::fs::ReadWholeFile("DoorwayTemplate.bmp", &bytes, platform::fs::FileKind::kPicture);
+    }
+    if (!bRead || !platform::d3dx::DecodeImage(bytes.data(), UINT(bytes.size()), image)) {
+        const std::string text = "Required file DoorwayTemplate.bmp\ncannot be loaded.\nProgram will now terminate.\n\n"
+                                 "DoorwayTemplate.bmp: " + WhyPictureNotLoaded("DoorwayTemplate.bmp");
+        MessageBox(nullptr, text.c_str(), "Quenlow", MB_OK | MB_ICONERROR);
+        MarkCleanEnd();
+        ExitProcess(1);
+    }
+    return image;
+}
+
 DWORD Red(DWORD argb) { return (argb >> 16) & 0xFF; }
 DWORD Green(DWORD argb) { return (argb >> 8) & 0xFF; }
+
+// The red marks of every row of the template, left to right. A door tile's
+// inner points are then found row by row at the cost of its rows, not its
+// pixels: 256 door tiles as large as a 4096-pixel template would otherwise
+// take billions of reads.
+std::vector<std::vector<int>> RedColumnsByRow(const platform::d3dx::Image& image)
+{
+    std::vector<std::vector<int>> rows(image.height);
+    for (UINT y = 0; y < image.height; ++y)
+        for (UINT x = 0; x < image.width; ++x)
+            if (Red(image.pixels[size_t(y) * image.width + x]) > kMarkThreshold)
+                rows[y].push_back(int(x));
+    return rows;
+}
 
 } // namespace
 
@@ -64,12 +118,15 @@ void CBuilding::LoadTextureSpecs()
         MarkCleanEnd();
         ExitProcess(1);
     }
-    s_nAtlasWidth = doc.GetIntAttribute(root, "Width", 0);
-    s_nAtlasHeight = doc.GetIntAttribute(root, "Height", 0);
+    // The template first: its size stands in for an atlas size the file
+    // does not give.
+    const platform::d3dx::Image doorways = LoadDoorwayTemplate();
+    s_nAtlasWidth = ReadAtlasSide(&doc, root, "Width", doorways.width);
+    s_nAtlasHeight = ReadAtlasSide(&doc, root, "Height", doorways.height);
     for (int g = 0; g < kTextureGroupCount; ++g)
         ReadTextureGroup(&doc, root, kGroupNames[g], &s_Groups[g]);
     doc.ReleaseNode(root);
-    InitializeOpenings(nullptr);
+    TraceDoorways(doorways);
     s_bTexturesLoaded = true;
 }
 
@@ -79,12 +136,16 @@ int CBuilding::ReadTextureGroup(CXmlDocument* pDoc, XMLNODE root, const char* ps
     XMLNODE group = pDoc->FindChild(root, pszName);
     if (group == INVALID_XMLNODE)
         return 0;
-    const int nCount = pDoc->GetChildCount(group);
+    int nCount = pDoc->GetChildCount(group);
+    if (nCount > kMaxTilesPerGroup) {
+        SayFileCountHeld(pDoc->GetPath(), pszName, nCount, "tiles", kMaxTilesPerGroup);
+        nCount = kMaxTilesPerGroup;
+    }
     if (nCount > 0) {
         pOut->assign(size_t(nCount), BldgTextureSpec());
         XMLNODE child = pDoc->FindChild(group, nullptr);
         for (int i = 0; i < nCount && child != INVALID_XMLNODE; ++i) {
-            (*pOut)[size_t(i)].Load(pDoc, child);
+            (*pOut)[size_t(i)].Load(pDoc, child, s_nAtlasWidth, s_nAtlasHeight);
             XMLNODE next = pDoc->GetNextSibling(child);
             pDoc->ReleaseNode(child);
             child = next;
@@ -96,23 +157,10 @@ int CBuilding::ReadTextureGroup(CXmlDocument* pDoc, XMLNODE root, const char* ps
     return nCount;
 }
 
-void CBuilding::InitializeOpenings(HINSTANCE)
+void CBuilding::InitializeOpenings(HINSTANCE) { TraceDoorways(LoadDoorwayTemplate()); }
+
+void CBuilding::TraceDoorways(const platform::d3dx::Image& image)
 {
-    std::string bytes;
-    platform::d3dx::Image image;
-    bool bRead = false;
-    {
-        // The box below says why, once.
-        platform::fs::CallerSaysRefusals callerSays;
-        bRead = platform::fs::ReadWholeFile("DoorwayTemplate.bmp", &bytes, platform::fs::FileKind::kPicture);
-    }
-    if (!bRead || !platform::d3dx::DecodeImage(bytes.data(), UINT(bytes.size()), image)) {
-        const std::string text = "Required file DoorwayTemplate.bmp\ncannot be loaded.\nProgram will now terminate.\n\n"
-                                 "DoorwayTemplate.bmp: " + WhyPictureNotLoaded("DoorwayTemplate.bmp");
-        MessageBox(nullptr, text.c_str(), "Quenlow", MB_OK | MB_ICONERROR);
-        MarkCleanEnd();
-        ExitProcess(1);
-    }
     // Pixels outside the image read as black: a tile reaching past the
     // bitmap's edge must not read past its pixels.
     auto pixel = [&](int x, int y) -> DWORD {
@@ -120,6 +168,7 @@ void CBuilding::InitializeOpenings(HINSTANCE)
             return 0;
         return image.pixels[size_t(y) * image.width + size_t(x)];
     };
+    const std::vector<std::vector<int>> redColumns = RedColumnsByRow(image);
     std::vector<BldgTextureSpec>& doors = s_Groups[kDoorTextures];
     for (size_t d = 0; d < doors.size(); ++d) {
         BldgTextureSpec& t = doors[d];
@@ -138,11 +187,19 @@ void CBuilding::InitializeOpenings(HINSTANCE)
         t.Outline.clear();
         if (outer.empty())
             continue;
+        // Row by row from the bottom, each from the left; only rows inside
+        // the bitmap hold marks (the rest reads black), and no mark counts
+        // once the list is full.
         std::vector<POINT> inner;
-        for (int k = 0; k < h; ++k)
-            for (int l = 0; l < w; ++l)
-                if (inner.size() < kMaxOutlinePoints && Red(pixel(X + l, Y + h - 1 - k)) > kMarkThreshold)
-                    inner.push_back(POINT{l, k});
+        for (int k = 0; k < h && inner.size() < kMaxOutlinePoints; ++k) {
+            const int y = Y + h - 1 - k;
+            if (y < 0 || y >= int(image.height))
+                continue;
+            const std::vector<int>& row = redColumns[size_t(y)];
+            for (auto x = std::lower_bound(row.begin(), row.end(), X);
+                 x != row.end() && *x < X + w && inner.size() < kMaxOutlinePoints; ++x)
+                inner.push_back(POINT{*x - X, k});
+        }
         if (inner.size() != outer.size()) {
             char text[96];
             std::snprintf(text, sizeof text, "Green pixels not equal to red pixels for doorway %d", int(d));

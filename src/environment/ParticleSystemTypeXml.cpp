@@ -31,7 +31,8 @@ void CParticleSystem::ReadType(CXmlDocument* pDoc, XMLNODE root, CParticleSystem
                    ? value
                    : D3DXVECTOR3(0, 0, 0);
     };
-    t->NumParticles = std::clamp(i("NumParticles"), 1, CParticleSystemType::kMaxParticles);
+    // The count sizes the system's particle arrays.
+    t->NumParticles = pDoc->GetCheckedIntAttribute(root, "NumParticles", 1, 1, CParticleSystemType::kMaxParticles);
     t->ColorOp = i("ColorOp");
     t->DestBlend = i("DestBlend");
     t->MinVelocity = v("MinVelocity");

@@ -1,7 +1,6 @@
 // A roadside bomb's list, threat factors, picking and scene element.
 #include "routing/RoadsideBomb.h"
 
-#include "app/log/Log.h"
 #include "routing/RoadsideBombDialog.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
@@ -178,11 +177,9 @@ void CRoadsideBomb::SaveToFile(CXmlDocument* pDoc, XMLNODE parent)
 
 void CRoadsideBomb::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
 {
-    const D3DXVECTOR2 coords = pDoc->GetVector2Attribute(element, "Coords");
-    if (!std::isfinite(coords.x) || !std::isfinite(coords.y)) {
-        LogPrint("ERROR: \"RoadsideBomb\" element skipped: its position is not a number");
-        return;
-    }
+    // A position beyond any terrain is damage: the route search would
+    // weigh, and the map would draw, a bomb no street can reach.
+    const D3DXVECTOR2 coords = pDoc->GetCheckedVector2Attribute(element, "Coords", kAnyCoordinate);
     // Fractions of the largest and the oldest bomb, as the dialog's sliders
     // give them.
     constexpr FileNumberRange kFactor{0.0f, 1.0f};

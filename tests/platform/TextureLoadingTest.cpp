@@ -2,13 +2,18 @@
 // that cannot be read.
 #include "NullDevice.h"
 
+#include "app/services/CleanEnd.h"
 #include "platform/d3dx/D3DXTexture.h"
+#include "platform/d3dx/ImageDecoder.h"
 #include "platform/res/ResourceTable.h"
 #include "support/TempFolder.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 using nulltest::NullDevice;
@@ -91,6 +96,33 @@ TEST(TextureLoading, MissingOrBrokenFilesGiveNoTexture)
         IDirect3DTexture9* texture = reinterpret_cast<IDirect3DTexture9*>(1);
         EXPECT_TRUE(FAILED(D3DXCreateTextureFromFileA(device.Get(), path.c_str(), &texture))) << path;
         EXPECT_EQ(nullptr, texture);
+    }
+}
+
+// A few kilobytes of a compressed picture can say gigabytes of pixels: one
+// of more than the largest texture holds is refused before it is decoded,
+// and the start's refusal says why.
+TEST(TextureLoading, APictureOfMorePixelsThanTheLargestTextureIsRefusedWithItsSize)
+{
+    testsupport::TempFolder folder;
+    const struct {
+        int width, height;
+        bool decoded;
+    } pictures[] = {{4097, 4096, false}, {4096, 4096, true}};
+    for (const auto& p : pictures) {
+        const std::string path = folder.File("picture.png");
+        QImage picture(p.width, p.height, QImage::Format_Grayscale8);
+        picture.fill(0);
+        ASSERT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        platform::d3dx::Image image;
+        EXPECT_EQ(p.decoded, platform::d3dx::DecodeImage(bytes.data(), UINT(bytes.size()), image)) << p.width;
+        if (!p.decoded) {
+            EXPECT_TRUE(image.pixels.empty());
+            EXPECT_EQ("its 4097 x 4096 pixels are more than the program can use (4096 x 4096)",
+                      WhyPictureNotLoaded(path));
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/services/CleanEnd.h"
 
 #include "app/services/RegistrySettings.h"
+#include "platform/d3dx/ImageDecoder.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/ReadFile.h"
 #include "platform/win/MessageBox.h"
@@ -42,6 +43,13 @@ std::string WhyPictureNotLoaded(const std::string& programPath)
         return refusal;
     if (::access(nativePath.c_str(), R_OK) != 0)
         return std::strerror(errno ? errno : ENOENT);
+    // A regular file, so read again: its header tells a picture too large.
+    std::string bytes;
+    UINT nWidth = 0, nHeight = 0;
+    if (platform::fs::ReadWholeFile(programPath, &bytes, platform::fs::FileKind::kPicture) &&
+        platform::d3dx::IsImageTooLarge(bytes.data(), UINT(bytes.size()), &nWidth, &nHeight))
+        return "its " + std::to_string(nWidth) + " x " + std::to_string(nHeight) +
+               " pixels are more than the program can use (4096 x 4096)";
     return "it holds no picture the program can read";
 }
 

@@ -18,7 +18,8 @@ void RefuseStart(HWND hOwner, const char* pszText, const std::string& detail, co
 
 // Why a picture the start needs did not load: what the file is when it is no
 // file to read (a folder, a pipe, too large), the system's reason when it
-// cannot be opened, else that it holds no picture the program reads.
+// cannot be opened, a picture of more pixels than the program can use, else
+// that it holds no picture the program reads.
 std::string WhyPictureNotLoaded(const std::string& programPath);
 
 // Marks a clean end and ends the process with the code; tests put a recorder

@@ -51,6 +51,15 @@ void SayRefusedFileNumber(const std::string& file, const std::string& field, con
     LogPrintOnce(file + '\n' + field + '\n' + text, line.c_str());
 }
 
+void SayFileCountHeld(const std::string& file, const std::string& field, int nCount, const char* pszWhat,
+                      int nLimit)
+{
+    const std::string count = std::to_string(nCount);
+    const std::string line = "ERROR: " + file + ": " + field + " holds " + count + " " + pszWhat +
+                             ", more than the program can use; the first " + std::to_string(nLimit) + " are read";
+    LogPrintOnce(file + '\n' + field + '\n' + count, line.c_str());
+}
+
 const char* FileNumberFault(platform::WholeDecimal why)
 {
     return why == platform::WholeDecimal::kOutOfRange ? "is out of range" : "is not a number";
@@ -89,20 +98,35 @@ float CheckFileNumber(const std::string& file, const char* pszField, float value
     return IsFileNumberInRange(file, pszField, value, range, Text(used) + " is used", pszText) ? value : used;
 }
 
+namespace {
+
+// The attribute's text as written, for the line that refuses a coordinate.
+std::string AttributeShown(CXmlDocument* pDoc, XMLNODE node, const char* pszName)
+{
+    char* pszText = pDoc->GetStringAttribute(node, pszName, "");
+    const std::string text = pszText ? pszText : "";
+    delete[] pszText;
+    return text;
+}
+
+} // namespace
+
 D3DXVECTOR2 CXmlDocument::GetCheckedVector2Attribute(XMLNODE node, const char* pszName, FileNumberRange range)
 {
     const D3DXVECTOR2 v = GetVector2Attribute(node, pszName);
+    const std::string text = AttributeShown(this, node, pszName);
     // One line at most: the first coordinate out of range decides.
-    const bool bUsable = IsFileNumberInRange(m_strPath, pszName, v.x, range, kOrigin) &&
-                         IsFileNumberInRange(m_strPath, pszName, v.y, range, kOrigin);
+    const bool bUsable = IsFileNumberInRange(m_strPath, pszName, v.x, range, kOrigin, text.c_str()) &&
+                         IsFileNumberInRange(m_strPath, pszName, v.y, range, kOrigin, text.c_str());
     return bUsable ? v : D3DXVECTOR2(0, 0);
 }
 
 D3DXVECTOR3 CXmlDocument::GetCheckedVector3Attribute(XMLNODE node, const char* pszName, FileNumberRange range)
 {
     const D3DXVECTOR3 v = GetVector3Attribute(node, pszName);
-    const bool bUsable = IsFileNumberInRange(m_strPath, pszName, v.x, range, kOrigin) &&
-                         IsFileNumberInRange(m_strPath, pszName, v.y, range, kOrigin) &&
-                         IsFileNumberInRange(m_strPath, pszName, v.z, range, kOrigin);
+    const std::string text = AttributeShown(this, node, pszName);
+    const bool bUsable = IsFileNumberInRange(m_strPath, pszName, v.x, range, kOrigin, text.c_str()) &&
+                         IsFileNumberInRange(m_strPath, pszName, v.y, range, kOrigin, text.c_str()) &&
+                         IsFileNumberInRange(m_strPath, pszName, v.z, range, kOrigin, text.c_str());
     return bUsable ? v : D3DXVECTOR3(0, 0, 0);
 }

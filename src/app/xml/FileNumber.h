@@ -49,6 +49,12 @@ bool IsFileNumberInRange(const std::string& file, const char* pszField, float va
 // what the reader takes ("5 is used").
 void SayRefusedFileNumber(const std::string& file, const std::string& field, const std::string& text,
                           const std::string& fault, const std::string& instead);
+// A count that bounds the program's work (the tiles of a group, the openings
+// of a wall) beyond what it can use: `ERROR: file: field holds 300 what, more
+// than the program can use; the first 256 are read`, once per log for the
+// file, the field and the count.
+void SayFileCountHeld(const std::string& file, const std::string& field, int nCount, const char* pszWhat,
+                      int nLimit);
 // A field's text as a refusal shows it: control characters escaped as a C
 // string spells them ("\n", "\t", "\x01"), so one refusal is one line.
 std::string ShownFileText(const std::string& text);

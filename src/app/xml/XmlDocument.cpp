@@ -433,6 +433,25 @@ float CXmlDocument::GetCheckedFloatAttribute(XMLNODE node, const char* pszName, 
     return fUsed;
 }
 
+int CXmlDocument::GetCheckedIntAttribute(XMLNODE node, const char* pszName, int nDefault, int nLowest, int nHighest,
+                                         bool bBelowTakesDefault)
+{
+    const std::optional<std::string> text = AttributeText(node, pszName);
+    if (!text)
+        return nDefault;
+    int value = nDefault;
+    const platform::WholeDecimal why = JudgeXmlInt(text->c_str(), &value);
+    const bool bNumber = why == platform::WholeDecimal::kNumber;
+    if (bNumber && value >= nLowest && value <= nHighest)
+        return value;
+    const bool bNoValue = !bNumber || (bBelowTakesDefault && value < nLowest);
+    const int nUsed = std::clamp(bNoValue ? nDefault : value, nLowest, nHighest);
+    const std::string fault = bNumber ? "lies outside " + FormatXmlInt(nLowest) + ".." + FormatXmlInt(nHighest)
+                                      : std::string(FileNumberFault(why));
+    SayRefused(Named(m_strPath, pszName), *text, fault, FormatXmlInt(nUsed) + " is used");
+    return nUsed;
+}
+
 int* CXmlDocument::GetIntArrayAttribute(XMLNODE node, const char* pszName, int* pnCount)
 {
     return IntArray(AttributeText(node, pszName), pnCount, Named(m_strPath, pszName));

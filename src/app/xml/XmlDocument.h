@@ -121,6 +121,14 @@ public:
     // missing it is fDefault, unchecked and unsaid; text that is no number is
     // fDefault held to the range, said.
     float GetCheckedFloatAttribute(XMLNODE node, const char* pszName, float fDefault, FileNumberRange range);
+    // A whole number the program uses as it stands (a size in pixels, a
+    // count): one outside nLowest..nHighest is brought to the nearer end,
+    // text that is no number is nDefault held to the range, either said once
+    // with the file, the field, the text and the value used; missing it is
+    // nDefault, unchecked and unsaid. bBelowTakesDefault: a value below the
+    // range is no value at all (a size of 0) and takes nDefault, held.
+    int GetCheckedIntAttribute(XMLNODE node, const char* pszName, int nDefault, int nLowest, int nHighest,
+                               bool bBelowTakesDefault = false);
     // A point whose coordinates are all in range, else the origin (also what
     // a list of the wrong length reads as), said once.
     D3DXVECTOR2 GetCheckedVector2Attribute(XMLNODE node, const char* pszName, FileNumberRange range);

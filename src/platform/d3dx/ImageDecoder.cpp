@@ -8,8 +8,21 @@
 
 namespace platform::d3dx {
 
+bool IsImageTooLarge(const void* data, UINT size, UINT* pWidth, UINT* pHeight)
+{
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(static_cast<const stbi_uc*>(data), int(size), &width, &height, &channels))
+        return false;
+    *pWidth = UINT(width);
+    *pHeight = UINT(height);
+    return static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) > kMaxImagePixels;
+}
+
 bool DecodeImage(const void* data, UINT size, Image& image)
 {
+    UINT nWidth = 0, nHeight = 0;
+    if (IsImageTooLarge(data, size, &nWidth, &nHeight))
+        return false;
     int width = 0, height = 0, channels = 0;
     stbi_uc* rgba = stbi_load_from_memory(static_cast<const stbi_uc*>(data), int(size), &width, &height, &channels, 4);
     if (!rgba)

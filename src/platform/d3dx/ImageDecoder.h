@@ -14,7 +14,16 @@ struct Image {
     std::vector<DWORD> pixels;
 };
 
+// A picture holding more pixels than the device's largest texture (4096 x
+// 4096) is refused before anything is decoded: every picture decoded here
+// becomes a texture or is laid out like one, and a few kilobytes of a
+// compressed picture can say gigabytes.
+inline constexpr unsigned long long kMaxImagePixels = 4096ull * 4096;
+
 bool DecodeImage(const void* data, UINT size, Image& image);
+// True when data's header says a picture of more than kMaxImagePixels, with
+// its size in *pWidth and *pHeight.
+bool IsImageTooLarge(const void* data, UINT size, UINT* pWidth, UINT* pHeight);
 // Texels equal to the key (alpha included) become transparent black.
 void ApplyColorKey(Image& image, DWORD key);
 // The next mip level: each texel the mean of up to four.

@@ -103,8 +103,10 @@ void ReadSounds(DRIVINGDYNAMICS& dd, CXmlDocument* pDoc, XMLNODE sounds)
 
 void ReadTransmission(DRIVINGDYNAMICS& dd, CXmlDocument* pDoc, XMLNODE transmission)
 {
-    const int gears = pDoc->GetIntAttribute(transmission, "ForwardGears", dd.ForwardGears);
-    dd.ForwardGears = std::clamp(gears, DRIVINGDYNAMICS::kMinForwardGears, DRIVINGDYNAMICS::kMaxForwardGears);
+    // The count bounds the shift tables' loops.
+    dd.ForwardGears = pDoc->GetCheckedIntAttribute(transmission, "ForwardGears", dd.ForwardGears,
+                                                   DRIVINGDYNAMICS::kMinForwardGears,
+                                                   DRIVINGDYNAMICS::kMaxForwardGears);
     DRIVINGDYNAMICS::ReadFloatArray(pDoc, transmission, "UpshiftSpeedFactor", "Values", dd.UpshiftSpeedFactor,
                                     DRIVINGDYNAMICS::kGearSlots);
     DRIVINGDYNAMICS::ReadFloatArray(pDoc, transmission, "DownshiftSpeedFactor", "Values",

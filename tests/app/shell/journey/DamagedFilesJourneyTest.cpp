@@ -32,6 +32,15 @@ std::string Dword(std::uint32_t value)
     return bytes;
 }
 
+// How many times text stands in told.
+std::size_t Count(const std::string& told, const std::string& text)
+{
+    std::size_t n = 0;
+    for (std::size_t at = told.find(text); at != std::string::npos; at = told.find(text, at + 1))
+        ++n;
+    return n;
+}
+
 // Starts the scenario, then closes the main window as the user does; the
 // program must end by itself, and well.
 void RunAndClose(JourneyProgram& program)
@@ -67,6 +76,29 @@ TEST(DamagedFilesJourney, aDamagedFigureAndAMeshThatClaimsGigabytesAreToldAndLef
     EXPECT_EQ(hugeBarrel, ReadFileBytes(barrel));
 }
 
+// A door tile said to be two billion pixels tall: the doorway scan would
+// read them all before the first frame. The program comes up with the tile
+// held to the atlas and says so once, with the value it uses.
+TEST(DamagedFilesJourney, aDoorTileOfTwoBillionPixelsIsHeldToTheAtlasAndTheProgramComesUp)
+{
+    JourneyProgram program;
+    const std::string atlas = program.DemoFile("BuildingTextures.xml");
+    std::string xml = ReadFileBytes(atlas);
+    const std::string key = "TextureHeight=\"";
+    const size_t doors = xml.find("<DoorTextures>");
+    ASSERT_NE(std::string::npos, doors);
+    const size_t value = xml.find(key, doors) + key.size();
+    xml.replace(value, xml.find('"', value) - value, "2000000000");
+    WriteBytes(atlas, xml);
+
+    RunAndClose(program);
+
+    const std::string told = program.Log() + program.ErrorOutput();
+    EXPECT_EQ(1u, Count(told, "BuildingTextures.xml: TextureHeight \"2000000000\" lies outside 1..1024; 1024 is used"))
+        << told.substr(0, 4000);
+    EXPECT_EQ(xml, ReadFileBytes(atlas));
+}
+
 TEST(DamagedFilesJourney, anOversizedSettingIsToldAndLeftOutAndTheOtherSettingsAreKept)
 {
     JourneyProgram program;
@@ -83,15 +115,6 @@ TEST(DamagedFilesJourney, anOversizedSettingIsToldAndLeftOutAndTheOtherSettingsA
     EXPECT_NE(std::string::npos, after.find("dword\tMute sound effects\t1\n")) << "the user's setting was lost";
     EXPECT_EQ(std::string::npos, after.find("xxxxxxxx")) << "the oversized value is dropped";
     EXPECT_LT(after.size(), 100000u);
-}
-
-// How many times text stands in told.
-std::size_t Count(const std::string& told, const std::string& text)
-{
-    std::size_t n = 0;
-    for (std::size_t at = told.find(text); at != std::string::npos; at = told.find(text, at + 1))
-        ++n;
-    return n;
 }
 
 // What may stand where the settings file goes: a folder (as a tool that
