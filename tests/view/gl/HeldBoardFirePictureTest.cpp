@@ -42,12 +42,10 @@ protected:
     void WalkOutAndLookDown()
     {
         Command(cmd::kToggleRomad);
-        Frame(0.05);
         platform::input::SetKeyDown(VK_NUMPAD0 + 1, true);
-        for (int frame = 0; frame < 6; ++frame)
-            Frame(0.2);
+        for (int frame = 0; frame < 2; ++frame)
+            Frame(0.6);
         platform::input::SetKeyDown(VK_NUMPAD0 + 1, false);
-        Frame(0.05);
     }
 };
 
