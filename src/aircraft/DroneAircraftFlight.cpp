@@ -177,8 +177,8 @@ int CDroneAircraft::FlyFormation()
     ApplyBank(fAngle * kTurnToBank);
     MeasureTurnRadius();
     ApplyPermutations(dt);
-    // The first aircraft of all ramps the intensity, once per step.
-    if (this == s_pHead)
+    // The first aircraft of all ramps the intensity, once per frame.
+    if (this == s_pHead && m_pFlight->EndsTheFrame())
         UpdateTurbulenceIntensity(GetElapsedTime());
     if (s_fTurbulenceIntensity > 0)
         UpdateTurbulence();

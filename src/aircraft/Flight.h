@@ -27,6 +27,10 @@ class CFlight : public CGameObject {
 public:
     // The standard aircraft speed along a route, metres per second.
     static constexpr float kStandardSpeed = 30.87f;
+    // The longest step of flight time flown at once; a longer frame is
+    // flown in equal steps no longer, at most this many.
+    static constexpr float kLongestStep = 1.0f;
+    static constexpr int kMostSteps = 3600;
     static constexpr int kBiddingNone = 0;
     static constexpr int kBiddingExtremes = 1;
     static constexpr int kBiddingAll = 2;
@@ -74,6 +78,9 @@ public:
     CTimer* GetTimer() const { return m_pTimer; }
     float GetTimerReading() const { return m_fLastTime; }
     float GetLastStep() const { return m_fLastStep; }
+    // Whether the last step ended the frame (a long frame is flown in
+    // several), for what is done once a frame.
+    bool EndsTheFrame() const { return m_bFrameEnds; }
     float GetSpeedMultiplier() const { return m_fSpeedMultiplier; }
     float GetStartDistance() const { return m_fStartDistance; }
     float GetStopDistance() const { return m_fStopDistance; }
@@ -131,6 +138,9 @@ public:
     void SetTimeOffset(float fSeconds) override;
 
 private:
+    // One step of the flight to the flight time t; false when the flight
+    // has ended and is deleted.
+    bool Advance(float t);
     void CommonConstruction(CMission* pMission);
     void CreateTimer();
     void FillAltitudeWindow(ALTITUDEBUFFER* pBuffer) const;
@@ -151,6 +161,7 @@ private:
     CTimer* m_pTimer = nullptr;
     float m_fLastTime = 0;
     float m_fLastStep = 0;
+    bool m_bFrameEnds = true;
     float m_fSpeedMultiplier = 1.0f;
     CMission* m_pMission = nullptr;
     float m_fStartDistance = 0;

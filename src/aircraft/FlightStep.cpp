@@ -12,7 +12,9 @@
 #include "terrain/Terrain.h"
 #include "view/Crosshairs.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 namespace {
 
@@ -29,20 +31,37 @@ float RayPassesNear(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, con
 
 } // namespace
 
+// A long frame is flown in equal steps no longer than kLongestStep of flight
+// time: the aircraft follow the route round its turns, and see along their
+// way what they would see in quick frames, rather than cutting across in
+// one long step.
 void CFlight::FrameMove()
 {
     if (m_bScripted || !m_pTimer)
         return;
     const float t = m_pTimer->GetTime();
+    const float from = m_fLastTime;
+    const int n = int(std::min(std::ceil((t - from) / kLongestStep), float(kMostSteps)));
+    for (int k = 1; k < n; ++k) {
+        m_bFrameEnds = false;
+        if (!Advance(from + (t - from) * float(k) / float(n)))
+            return;
+    }
+    m_bFrameEnds = true;
+    Advance(t);
+}
+
+bool CFlight::Advance(float t)
+{
     const float dt = t - m_fLastTime;
     m_fLastTime = t;
     m_fLastStep = dt;
     if (dt == 0)
-        return;
+        return true;
     m_dDistance += CTerrain::MetersToGrid(kStandardSpeed) * dt;
     if (!QueryRoute() || (m_fStopDistance > 0 && m_fStopDistance <= m_dDistance)) {
         End();
-        return;
+        return false;
     }
     CopyFormationData();
     if (m_pCross) {
@@ -51,11 +70,15 @@ void CFlight::FrameMove()
     }
     if (!m_pPreviousWaypoint)
         m_pPreviousWaypoint = m_pCurrentWaypoint;
+    // True when the flight handed its aircraft on and was deleted.
     if (CheckSecondaryMissions())
-        return;
+        return false;
     m_pPreviousWaypoint = m_pCurrentWaypoint;
-    if (!UpdateMembers())
+    if (!UpdateMembers()) {
         End();
+        return false;
+    }
+    return true;
 }
 
 void CFlight::SetTimeOffset(float fSeconds)

@@ -205,7 +205,8 @@ public:
     // the Height or the Range cannot be used, said as RefusePanelValue says.
     bool RefusesPanelValues(float depth, float range);
     // The largest Range and Height (grid units) the tools take on the open
-    // terrain: its larger extent, and the span of a sample in metres.
+    // terrain: its larger extent, and the metres a sample holds or the view
+    // draws, whichever is less.
     static float GetMaxRange();
     static float GetMaxHeight();
 

@@ -1,15 +1,18 @@
 // What the height-field tools can take from the panel. A Range beyond the
 // terrain's extent shapes nothing more than one of that extent, and reaches
-// the ints of the tools' rectangles; a Height beyond the span of a 16-bit
-// sample in metres leaves every sample it touches at the file's limit. Both
-// are refused, said in the tools' own box, before anything is written; the
-// settings read back at start are held to the same limits.
+// the ints of the tools' rectangles. A Height is raised (or dug) in one
+// click: beyond what a 16-bit sample holds above the sea it leaves every
+// sample it touches at the file's limit, and taller than the view draws it
+// makes a pillar no view shows whole. Both are refused, said in the tools'
+// own box, before anything is written; the settings read back at start are
+// held to the same limits.
 #include "editors/TerrainEditor.h"
 
 #include "editors/TerrainToolPanel.h"
 #include "platform/math/NumberText.h"
 #include "platform/win/MessageBox.h"
 #include "terrain/Terrain.h"
+#include "view/Camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +20,9 @@
 
 namespace {
 
-// Lowest to highest height a sample of the elevation file holds, in metres.
-constexpr float kSampleSpanMetres = 65535.0f;
+// The highest a sample of the elevation file holds, in metres (and a
+// sample dug from the sea level reaches one metre less deep).
+constexpr float kHighestSampleMetres = 32767.0f;
 
 } // namespace
 
@@ -30,7 +34,9 @@ float CTerrainEditor::GetMaxRange()
 
 float CTerrainEditor::GetMaxHeight()
 {
-    return CTerrain::GetDEMHeader() ? CTerrain::MetersToGrid(kSampleSpanMetres) : 0.0f;
+    return CTerrain::GetDEMHeader()
+               ? CTerrain::MetersToGrid(std::min(kHighestSampleMetres, CCamera::GetFarthestDrawn()))
+               : 0.0f;
 }
 
 bool CTerrainEditor::RefusesPanelValues(float depth, float range)
@@ -53,7 +59,9 @@ bool CTerrainEditor::RefusesPanelValues(float depth, float range)
     }
     if (std::fabs(depth) > GetMaxHeight()) {
         RefusePanelValue(
-            ("Height beyond what the elevation file holds: at most " + platform::FormatG(GetMaxHeight())).c_str());
+            ("Height taller than the view draws or the elevation file holds: at most " +
+             platform::FormatG(GetMaxHeight()))
+                .c_str());
         return true;
     }
     return false;

@@ -320,6 +320,8 @@ void CCamera::ChangeFieldOfView(float fRadians)
     CFinder::SetFieldOfView(fRadians);
 }
 
+float CCamera::GetFarthestDrawn() { return IsDistanceFogOn() ? GetFogEnd() : kFarWithoutFog; }
+
 void CCamera::UpdateProjectionMatrix()
 {
     float width = 0;
@@ -327,7 +329,7 @@ void CCamera::UpdateProjectionMatrix()
     if (!GetBackBufferSize(&width, &height))
         return;
     const float aspect = width / height;
-    const float farPlane = IsDistanceFogOn() ? GetFogEnd() : kFarWithoutFog;
+    const float farPlane = GetFarthestDrawn();
     const float nearPlane = RidesObserverOnFoot() ? kObserverNearPlane : kNearPlane;
     D3DXMatrixPerspectiveFovLH(&m_matProj, m_fFieldOfView, aspect, nearPlane, farPlane);
     GetDevice()->SetTransform(D3DTS_PROJECTION, &m_matProj);

@@ -151,6 +151,8 @@ public:
     void SetChaseDistance(float fDistance) { m_fChaseDistance = fDistance; }
     float GetNear() const { return m_fNear; }
     float GetFar() const { return m_fFar; }
+    // How far every camera draws: the fog's end while distance fog is on.
+    static float GetFarthestDrawn();
     int GetKind() const { return m_nKind; }
     int GetViewMode() const { return m_nViewMode; }
     int SetViewMode(int nMode); // returns the previous mode

@@ -165,18 +165,30 @@ void CHeldMap::Render(IDirect3DDevice9*)
     QueueTransparent(kMapQueueDistance);
 }
 
-// A board is drawn over everything of the scene, and leaves its depth: what
-// the transparent pass draws after it (fire, smoke and particles near the
-// eye sort after the board) is hidden where it lies behind the board.
+// A board is drawn over everything of the scene, and leaves the nearest
+// depth there is where it lies: what the transparent pass draws after it
+// (fire, smoke and particles near the eye sort after the board) stays
+// hidden behind it. Its own depth would not do: held low before an eye
+// near the ground, the board lies beyond the ground ahead, and fire
+// between the two would show over the board.
 void CHeldMap::RenderTransparent(IDirect3DDevice9* pDevice)
 {
     Place();
     DWORD zFunc = D3DCMP_LESSEQUAL;
     pDevice->GetRenderState(D3DRS_ZFUNC, &zFunc);
+    D3DVIEWPORT9 viewport{};
+    const bool bNearest = SUCCEEDED(pDevice->GetViewport(&viewport));
+    if (bNearest) {
+        D3DVIEWPORT9 nearest = viewport;
+        nearest.MinZ = nearest.MaxZ = 0.0f;
+        pDevice->SetViewport(&nearest);
+    }
     pDevice->SetRenderState(D3DRS_ZENABLE, TRUE);
     pDevice->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
     pDevice->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
     CMeshObject::Render(pDevice);
     pDevice->SetRenderState(D3DRS_ZFUNC, zFunc);
     pDevice->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    if (bNearest)
+        pDevice->SetViewport(&viewport);
 }

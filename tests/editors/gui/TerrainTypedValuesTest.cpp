@@ -7,9 +7,11 @@
 #include "editors/ProfileCurveDialog.h"
 #include "editors/TerrainToolFixture.h"
 #include "support/LogLines.h"
+#include "view/Camera.h"
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -77,12 +79,12 @@ protected:
 using TerrainStrokeUndoTest = TerrainTypedValuesTest;
 
 // The largest Range is the terrain's extent, 64 samples; the largest Height
-// the span of a sample, 65535 m, in 30 m cells.
+// what the view draws, the fog's end at 300 m, in 30 m cells.
 TEST_F(TerrainTypedValuesTest, everyTypedValueIsReadWholeAndHeldToTheTerrain)
 {
     const char* const kNoDepth = "Non-numeric value for depth";
     const char* const kNoRange = "Non-numeric value for range";
-    const char* const kTooHigh = "Height beyond what the elevation file holds: at most 2184.5";
+    const char* const kTooHigh = "Height taller than the view draws or the elevation file holds: at most 10";
     const char* const kTooWide = "Range larger than the terrain: at most 64";
     const struct {
         const char* height;
@@ -96,9 +98,9 @@ TEST_F(TerrainTypedValuesTest, everyTypedValueIsReadWholeAndHeldToTheTerrain)
         {"2 2", "4", kNoDepth},
         {"1e9", "4", kTooHigh},
         {"1e39", "4", kTooHigh}, // no float holds it
-        {"-2185", "4", kTooHigh},
+        {"-11", "4", kTooHigh},
         {"-3", "4", nullptr},
-        {"2184.5", "4", nullptr},
+        {"10", "4", nullptr},
         {"2", "12abc", kNoRange},
         {"2", "0x10", kNoRange},
         {"2", "nan", kNoRange},
@@ -146,7 +148,7 @@ TEST_F(TerrainStrokeUndoTest, everyStrokeOfEveryToolIsUndoneToTheByte)
         {"3", "4", true},
         // Both at what the tools take: every footprint, and the smoothing
         // after it, reaches the whole view.
-        {"2184", "64", true},
+        {"10", "64", true},
         {"3", "nan", false},
         {"nan", "4", false},
         {"1e9", "4", false},
@@ -218,6 +220,33 @@ TEST_F(TerrainTypedValuesTest, aRampOfHeightZeroLevelsItsBandAlikeInEveryShape)
     }
 }
 
+// A Height of a billion in the settings, then a click: the click raises the
+// ground no higher than the view draws (the fog's end, 300 m, ten cells),
+// rather than to the top of what a sample holds.
+TEST_F(TerrainTypedValuesTest, aStoredHeightOfABillionRaisesTheGroundNoHigherThanTheViewDraws)
+{
+    OpenCells([](int, int) { return float(kFlatMetres); });
+    WriteRegistryString("Terrain Editor", "Height", "1e9");
+    WriteRegistryString("Terrain Editor", "Range", "1");
+    testsupport::StartEmptyLog();
+    CTerrainEditor* e = Make();
+    ASSERT_EQ(300.0f, CCamera::GetFarthestDrawn());
+    EXPECT_EQ("10.000000", e->GetPanel()->GetHeightEdit()->text().toStdString());
+    EXPECT_EQ(1u, testsupport::LogLines().size()) << "said once";
+    e->OnCommand(E::kToolPoint);
+    e->GetPanel()->SetShape(E::kShapeBox);
+    e->GetPanel()->SetMode(E::kModeArithmetic);
+    platform::MessageBoxService::ClearHistory();
+    ClickAt(30, 30);
+    EXPECT_TRUE(BoxTexts().empty());
+    int highest = kFlatMetres;
+    for (int y = 25; y <= 35; ++y)
+        for (int x = 25; x <= 35; ++x)
+            highest = std::max(highest, int(Sample(x, y)));
+    EXPECT_GT(highest, kFlatMetres) << "the click raised nothing";
+    EXPECT_LE(highest, kFlatMetres + 300);
+}
+
 // A Height or Range in the settings that the tools would refuse is held at
 // start and said in the log; the value in force is what is written back,
 // and one typed that the tools refuse is never written.
@@ -229,8 +258,8 @@ TEST_F(TerrainTypedValuesTest, storedValuesAreHeldToWhatTheToolsTake)
         const char* shown;
         bool said;
     } cases[] = {
-        {"Height", "1e9", "2184.500000", true},
-        {"Height", "-1e9", "-2184.500000", true},
+        {"Height", "1e9", "10.000000", true},
+        {"Height", "-1e9", "-10.000000", true},
         {"Height", "nan", "5.000000", true},
         {"Range", "-3", "5.000000", true},
         {"Range", "1e9", "64.000000", true},
