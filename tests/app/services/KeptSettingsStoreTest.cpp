@@ -1,5 +1,6 @@
 // A settings file that is there but was not read (too large, a folder, a
-// named pipe, a link to a device, a loop of links) is never written over:
+// named pipe, a link to a device, a loop of links, text of which no line is
+// a setting) is never written over:
 // the run goes on with its changes in memory, the start says why the file
 // was not read, and the exit says once, with the failed saves, that the
 // changes of the run are not kept. A file read whole is written as ever.
@@ -40,8 +41,30 @@ void WriteText(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+std::string WithLineEnds(std::string text, const std::string& lineEnd)
+{
+    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += lineEnd.size())
+        text.replace(at, 1, lineEnd);
+    return text;
+}
+
 const StoreCase kCases[] = {
     {"read whole", [](const std::string& path) { WriteText(path, kStoredText); }, ""},
+    {"read whole with an old editor's line ends",
+     [](const std::string& path) { WriteText(path, WithLineEnds(kStoredText, "\r")); }, ""},
+    {"read whole with line ends of both kinds",
+     [](const std::string& path) { WriteText(path, WithLineEnds(kStoredText, "\r\n")); }, ""},
+    {"not one line a setting",
+     [](const std::string& path) { WriteText(path, "Gravity=9\nMaster volume=0.5\n"); },
+     "not one line of it is a setting of this program"},
+    {"another encoding",
+     [](const std::string& path) {
+         std::string wide = "\xFF\xFE";
+         for (char c : kStoredText)
+             wide += std::string{c, '\0'};
+         WriteText(path, wide);
+     },
+     "not one line of it is a setting of this program"},
     {"too large",
      [](const std::string& path) {
          // Its values first, then anything: NUL bytes past the limit.
