@@ -144,3 +144,37 @@ TEST(KeptSettingsStoreTest, aStoreNotReadWholeIsKeptAndItsRunsChangesToldLostOnc
 }
 
 } // namespace
+
+namespace {
+
+// A file read whole at the start and put out of reach during the run (a
+// folder in its place) is kept too; the exit says it could no longer be
+// read, not that it could not be when the program started.
+TEST(KeptSettingsStoreTest, aStoreThatBecameUnreadableDuringTheRunIsToldAsSuch)
+{
+    testsupport::TempFolder folder;
+    setenv("BRELMORA_CONFIG_DIR", folder.Path().c_str(), 1);
+    const std::string path = platform::RegistryFilePath();
+    WriteText(path, kStoredText);
+    platform::MessageBoxService::ClearHistory();
+    EXPECT_FLOAT_EQ(9.0f, ReadRegistryFloat("Globals", "Gravity", 15));
+
+    fs::remove(path);
+    fs::create_directory(path);
+    BeginGatheringSettings();
+    EXPECT_EQ(1, WriteRegistryFloat("Globals", "Gravity", 12));
+    EndGatheringSettings();
+    BeginGatheringFailedSaves();
+    FlushGatheredSettings();
+    EndGatheringFailedSaves();
+
+    EXPECT_TRUE(fs::is_directory(path));
+    const auto& boxes = platform::MessageBoxService::History();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_NE(std::string::npos,
+              boxes[0].text.find(path + ": it could no longer be read (it is a folder, not a regular file)"))
+        << boxes[0].text;
+    EXPECT_EQ(std::string::npos, boxes[0].text.find("when the program started")) << boxes[0].text;
+}
+
+} // namespace
