@@ -235,9 +235,12 @@ std::string RegistryFile::Serialise() const
         for (const NamedValue& named : key.values) {
             const RegistryValue& value = named.value;
             if (value.type == REG_DWORD) {
+                // A number read from the file keeps its spelling ("-1",
+                // "-0"), so that what is said of it later quotes the user.
                 DWORD dword = 0;
                 std::memcpy(&dword, value.bytes.data(), sizeof dword);
-                text += "dword\t" + Escape(named.name) + "\t" + std::to_string(dword) + "\n";
+                const std::string number = value.written.empty() ? std::to_string(dword) : value.written;
+                text += "dword\t" + Escape(named.name) + "\t" + number + "\n";
             } else if (value.type == kUnreadableDword) {
                 text += "dword\t" + Escape(named.name) + "\t" + std::string(value.bytes.begin(), value.bytes.end()) + "\n";
             } else {
