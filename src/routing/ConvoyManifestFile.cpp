@@ -70,8 +70,12 @@ void CConvoyManifest::Read(const char* pszPath)
 {
     auto pDoc = std::make_unique<CXmlDocument>();
     if (pDoc->Load(pszPath) != S_OK) {
-        if (!pDoc->WasLoadFailureSaid())
-            LogWithPath("ERROR: Failed to open convoy manifest \"%s\"", pszPath);
+        // With the parser's reason: a character XML cannot hold, a cut-off
+        // element, no root element.
+        if (!pDoc->WasLoadFailureSaid()) {
+            LogPrint(pDoc->WithLoadFailure(std::string("ERROR: Failed to open convoy manifest \"") + pszPath + "\"").c_str());
+            CreateLogWindow(nullptr);
+        }
         return;
     }
     XMLNODE root = pDoc->GetRootElement();
