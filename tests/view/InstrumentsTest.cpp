@@ -164,10 +164,7 @@ TEST_F(InstrumentsTest, aPanelPictureThatIsNoFileToReadIsToldOnceInTheBox)
         const auto& boxes = platform::MessageBoxService::History();
         ASSERT_EQ(1u, boxes.size());
         EXPECT_NE(std::string::npos, boxes[0].text.find(path + ": " + form.reason)) << boxes[0].text;
-        int naming = 0;
-        for (const std::string& line : testsupport::LogLines())
-            naming += line.find("refused.tga") != std::string::npos;
-        EXPECT_EQ(1, naming) << testing::PrintToString(testsupport::LogLines());
+        EXPECT_EQ(1, testsupport::CountLogLinesWith("refused.tga")) << testing::PrintToString(testsupport::LogLines());
         CWarthog::Destroy();
         std::filesystem::remove_all(path);
     }

@@ -132,10 +132,7 @@ TEST_F(MapOverlayTest, aMapImageThatIsNoFileToReadIsToldOnceInTheBox)
         ASSERT_EQ(1u, boxes.size());
         EXPECT_NE(std::string::npos, boxes[0].text.find("Failed to create texture for map overlay")) << boxes[0].text;
         EXPECT_NE(std::string::npos, boxes[0].text.find(path + ": " + form.reason)) << boxes[0].text;
-        int naming = 0;
-        for (const std::string& line : testsupport::LogLines())
-            naming += line.find("refused.bmp") != std::string::npos;
-        EXPECT_EQ(1, naming) << testing::PrintToString(testsupport::LogLines());
+        EXPECT_EQ(1, testsupport::CountLogLinesWith("refused.bmp")) << testing::PrintToString(testsupport::LogLines());
         CGameObject::DeleteAll();
         CGameObject::RestoreAllDeviceObjects(nullptr);
         std::filesystem::remove_all(path);

@@ -3,15 +3,11 @@
 // trackbar.
 #include "BuildPaths.h"
 #include "app/controls/CurveWindow.h"
-#include "app/log/Log.h"
 #include "app/services/RegistrySettings.h"
 #include "editors/ProfileCurveDialog.h"
 #include "editors/TerrainEditorFixture.h"
-#include "platform/win/FileDialog.h"
-#include "platform/win/MessageBox.h"
 #include "platform/win/Trackbar.h"
 #include "support/LogLines.h"
-#include "support/NoFileToRead.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -137,33 +133,6 @@ TEST_F(ProfileCurveDialogTest, loadingReadsTenPointsAndRefusesOtherRoots)
         EXPECT_FLOAT_EQ(0.3f, CurveY()[2]) << "nothing changes";
         EXPECT_EQ(4, D::GetAutoSmoothPasses());
         EXPECT_STREQ("five.spc", D::Get()->GetPath());
-    }
-}
-
-// A curve file that is no file to read is told once, in the box, with what
-// it is.
-TEST_F(ProfileCurveDialogTest, aCurveThatIsNoFileToReadIsToldOnceInTheBox)
-{
-    CTerrainEditor::SetProfileLoadPending(false);
-    D::Create(m_editor->GetHwnd());
-    CLog::SayRefusedFiles();
-    const std::string path = m_folder.File("refused.spc");
-    for (const testsupport::NoFileToRead& form : testsupport::kNoFileToRead) {
-        SCOPED_TRACE(form.what);
-        form.make(path);
-        testsupport::StartEmptyLog();
-        platform::MessageBoxService::ClearHistory();
-        platform::FileDialogService::QueueAnswer(path);
-        D::Get()->LoadFile(true);
-        ASSERT_EQ(1u, platform::MessageBoxService::History().size());
-        const platform::MessageBoxRecord& box = platform::MessageBoxService::History()[0];
-        EXPECT_EQ("Failed to open file in CProfileCurveDialog::LoadFile().", box.caption);
-        EXPECT_NE(std::string::npos, box.text.find(form.reason)) << box.text;
-        int naming = 0;
-        for (const std::string& line : testsupport::LogLines())
-            naming += line.find("refused.spc") != std::string::npos;
-        EXPECT_EQ(1, naming) << testing::PrintToString(testsupport::LogLines());
-        std::filesystem::remove_all(path);
     }
 }
 

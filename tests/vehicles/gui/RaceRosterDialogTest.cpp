@@ -299,10 +299,8 @@ TEST_F(RaceRosterDialogTest, aRosterThatIsNoFileToReadIsToldOnceWhenTheDialogOpe
         ASSERT_EQ(1u, platform::MessageBoxService::History().size());
         const std::string box = platform::MessageBoxService::History()[0].text;
         EXPECT_EQ(0u, box.find(std::string(CRaceRosterDialog::kRosterFile) + " cannot be read (" + c.reason)) << box;
-        int naming = 0;
-        for (const std::string& line : testsupport::LogLines())
-            naming += line.find(CRaceRosterDialog::kRosterFile) != std::string::npos;
-        EXPECT_EQ(1, naming) << "the box, as the log takes every box";
+        EXPECT_EQ(1, testsupport::CountLogLinesWith(CRaceRosterDialog::kRosterFile))
+            << "the box, as the log takes every box";
         CloseRaceRosterDialog();
         QApplication::processEvents();
         std::filesystem::remove_all(CRaceRosterDialog::kRosterFile);
