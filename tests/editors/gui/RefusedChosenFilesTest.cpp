@@ -14,6 +14,8 @@
 
 namespace {
 
+using terraintest::TerrainEditorTest;
+
 class RefusedChosenFilesTest : public TerrainEditorTest {
 protected:
     void SetUp() override
