@@ -9,6 +9,7 @@
 #include "environment/ShadowVolume.h"
 #include "mission/PhotoOp.h"
 #include "platform/d3dx/D3DX.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/gfx/RefCounted.h"
 #include "platform/win/MessageBox.h"
 
@@ -107,7 +108,9 @@ HRESULT CBuilding::CreateSharedObjects(IDirect3DDevice9* pDevice)
                                                         0, nullptr, nullptr, &s_pTexture);
         if (FAILED(hr)) {
             s_pTexture = nullptr;
-            LogD3DError(hr, "Loading texture in CBuilding::RestoreDeviceObjects()", true);
+            // A picture there but refused has been said by the reader.
+            if (!platform::fs::IsRefused("Building.tga", platform::fs::FileKind::kPicture))
+                LogD3DError(hr, "Loading texture in CBuilding::RestoreDeviceObjects()", true);
             return hr;
         }
     }

@@ -9,6 +9,7 @@
 #include "app/xml/XmlDocument.h"
 #include "editors/TerrainEditor.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
@@ -254,8 +255,16 @@ void CProfileCurveDialog::LoadFile(bool bFromDialog)
         }
     }
     CXmlDocument doc;
-    if (doc.Load(path) != 0) {
-        MessageBox(nullptr, path, "Failed to open file in CProfileCurveDialog::LoadFile().", MB_OK);
+    HRESULT hr = S_OK;
+    {
+        // The box says why, once: the reader adds no line of its own.
+        platform::fs::CallerSaysRefusals callerSays;
+        hr = doc.Load(path);
+    }
+    if (hr != 0) {
+        const std::string& reason = doc.GetLoadFailure();
+        const std::string text = reason.empty() ? std::string(path) : std::string(path) + ": " + reason;
+        MessageBox(nullptr, text.c_str(), "Failed to open file in CProfileCurveDialog::LoadFile().", MB_OK);
         return;
     }
     XMLNODE root = doc.GetRootElement();

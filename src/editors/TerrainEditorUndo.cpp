@@ -170,7 +170,13 @@ void CTerrainEditor::OpenBitmap()
     const std::string path = platform::fs::ToNativePath(file);
     std::string bytes;
     std::string reason;
-    if (!platform::fs::ReadNativeFile(path, &bytes, platform::fs::FileKind::kPicture, &reason)) {
+    bool bRead = false;
+    {
+        // The box says why, once.
+        platform::fs::CallerSaysRefusals callerSays;
+        bRead = platform::fs::ReadNativeFile(path, &bytes, platform::fs::FileKind::kPicture, &reason);
+    }
+    if (!bRead) {
         const std::string text = "Failed to open bitmap\n\n" + path + ": " + reason;
         MessageBox(m_hWnd, text.c_str(), caption, MB_OK | MB_ICONWARNING);
         return;

@@ -6,6 +6,7 @@
 
 #include "app/log/Log.h"
 #include "environment/VoxelDrawing.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/gfx/effects/D3DXEffect.h"
 #include "platform/gfx/effects/D3DXEffectFunctions.h"
 #include "resources/VoxelTextures.h"
@@ -62,7 +63,9 @@ HRESULT CDustVoxel::RestoreStaticDeviceObjects(IDirect3DDevice9* pDevice)
     }
     voxel::Release(s_pDustColorTexture);
     hr = voxel::CreateTextureFromFile(pDevice, CTerrain::GetLayerProfile()->DustColorTexture, &s_pDustColorTexture);
-    if (FAILED(hr))
+    // A picture there but refused has been said by the reader.
+    if (FAILED(hr) && !platform::fs::IsRefused(CTerrain::GetLayerProfile()->DustColorTexture,
+                                               platform::fs::FileKind::kPicture))
         LogPrint("Did NOT find a dust voxel color texture in CDustVoxel::RestoreStaticDeviceObjects()", false);
     return hr;
 }

@@ -6,6 +6,7 @@
 #include "app/script/ScriptEvent.h"
 #include "app/services/SaveFailures.h"
 #include "app/services/Timer.h"
+#include "app/services/UnreadFileKept.h"
 #include "routing/ConvoyDialogs.h"
 #include "routing/ConvoyVehicle.h"
 #include "routing/DynamicConvoyVehicle.h"
@@ -53,8 +54,15 @@ CConvoyManifest::~CConvoyManifest()
 void CConvoyManifest::DeleteAll()
 {
     while (s_pFirst) {
-        if (!s_pFirst->SaveIfChanged())
+        // The default manifest standing in for a file that did not load, or
+        // a new one named like it, would write over what the user may still
+        // mend.
+        if (const std::string unloaded = s_pFirst->UnloadedFileWrittenTo(); !unloaded.empty()) {
+            if (s_pFirst->IsChanged())
+                TellUnreadFileKept(unloaded, WhyNotReadWhole(unloaded, platform::fs::FileKind::kXml));
+        } else if (!s_pFirst->SaveIfChanged()) {
             ReportFailedSave(s_pFirst->FilePath());
+        }
         delete s_pFirst;
     }
 }

@@ -55,7 +55,9 @@ public:
     // reads. Returns the head, which becomes current.
     static CConvoyManifest* LoadAll();
     // Writes back each manifest that changed since it was read or written
-    // (the default manifest only once edited), then deletes it.
+    // (the default manifest only once edited), then deletes it. A file that
+    // is there but did not load this run is never written over, whichever
+    // manifest now bears its name: it is kept, and the user told once.
     static void DeleteAll();
     static CConvoyManifest* GetFirst() { return s_pFirst; }
     CConvoyManifest* GetNext() const { return m_pNext; }
@@ -69,6 +71,8 @@ public:
     bool Save() const;
     // The same when something in the file changed; true when nothing did.
     bool SaveIfChanged() const;
+    // Whether the file would change if written now.
+    bool IsChanged() const;
     // "Convoy\<name>.cvy".
     std::string FilePath() const;
 
@@ -98,6 +102,9 @@ public:
 
 private:
     void Link();
+    // The file that did not load this run that this manifest would be
+    // written to, as it was listed; empty when there is none.
+    std::string UnloadedFileWrittenTo() const;
     void Read(const char* pszPath);
     bool ReadMembers(CXmlDocument* pDoc, XMLNODE root, const char* pszPath);
     void BuildDocument(CXmlDocument* pDoc) const;
@@ -117,4 +124,6 @@ private:
     static CConvoyManifest* s_pFirst;
     static int s_nCount;
     static CConvoyManifest* s_pCurrent;
+    // The files listed at start that did not load, as FilePath names them.
+    static std::vector<std::string> s_UnloadedFiles;
 };

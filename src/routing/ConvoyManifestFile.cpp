@@ -43,14 +43,20 @@ std::string NameFromPath(const std::string& path)
 
 } // namespace
 
+std::vector<std::string> CConvoyManifest::s_UnloadedFiles;
+
 CConvoyManifest* CConvoyManifest::LoadAll()
 {
+    s_UnloadedFiles.clear();
     for (const std::string& file :
          platform::fs::ListFolderFiles(kFolder, ".cvy", platform::fs::FolderEntries::Any)) {
-        auto* pManifest = new CConvoyManifest((std::string(kFolder) + "\\" + file).c_str());
+        const std::string path = std::string(kFolder) + "\\" + file;
+        auto* pManifest = new CConvoyManifest(path.c_str());
         // Not rewritten at exit: the file stays as it was.
-        if (!pManifest->IsValid())
+        if (!pManifest->IsValid()) {
             delete pManifest;
+            s_UnloadedFiles.push_back(path);
+        }
     }
     // The default manifest stands in for files that are not there: it
     // becomes one only when the user edits it.
@@ -64,8 +70,12 @@ void CConvoyManifest::Read(const char* pszPath)
 {
     auto pDoc = std::make_unique<CXmlDocument>();
     if (pDoc->Load(pszPath) != S_OK) {
-        if (!pDoc->WasLoadFailureSaid())
-            LogWithPath("ERROR: Failed to open convoy manifest \"%s\"", pszPath);
+        // With the parser's reason: a character XML cannot hold, a cut-off
+        // element, no root element.
+        if (!pDoc->WasLoadFailureSaid()) {
+            LogPrint(pDoc->WithLoadFailure(std::string("ERROR: Failed to open convoy manifest \"") + pszPath + "\"").c_str());
+            CreateLogWindow(nullptr);
+        }
         return;
     }
     XMLNODE root = pDoc->GetRootElement();
@@ -143,6 +153,16 @@ void CConvoyManifest::BuildDocument(CXmlDocument* pDoc) const
     pDoc->ReleaseNode(root);
 }
 
+std::string CConvoyManifest::UnloadedFileWrittenTo() const
+{
+    // Names resolve without regard to case: "trucks.cvy" is "Trucks.cvy".
+    const std::string path = FilePath();
+    for (const std::string& file : s_UnloadedFiles)
+        if (strcasecmp(file.c_str(), path.c_str()) == 0)
+            return file;
+    return "";
+}
+
 std::string CConvoyManifest::FilePath() const { return std::string(kFolder) + "\\" + m_strName + ".cvy"; }
 
 void CConvoyManifest::TakeSnapshot() const
@@ -167,4 +187,11 @@ bool CConvoyManifest::SaveIfChanged() const
     CXmlDocument doc;
     BuildDocument(&doc);
     return m_Saved.SaveIfChanged(&doc, FilePath().c_str()) == S_OK;
+}
+
+bool CConvoyManifest::IsChanged() const
+{
+    CXmlDocument doc;
+    BuildDocument(&doc);
+    return m_Saved.IsChanged(&doc, FilePath().c_str());
 }

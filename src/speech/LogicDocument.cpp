@@ -3,8 +3,10 @@
 #include "app/log/Log.h"
 #include "app/xml/XmlDocument.h"
 #include "app/xml/XmlTextForms.h"
+#include "platform/fs/ReadFile.h"
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace {
@@ -42,10 +44,22 @@ std::string NodeName(CXmlDocument& xml, XMLNODE node, bool* pbElement)
 CLogicDocument::CLogicDocument(const char* pszFileName)
 {
     CXmlDocument xml;
-    if (xml.Load(pszFileName) == 0)
+    HRESULT hr = S_OK;
+    {
+        // The line below says a file that is there and was not read, once,
+        // with the reader's or the parser's reason.
+        platform::fs::CallerSaysRefusals callerSays;
+        hr = xml.Load(pszFileName);
+    }
+    if (hr == 0)
         Build(xml);
-    if (IsEmpty())
-        LogPrint("Some problem with the logic XML");
+    if (!IsEmpty())
+        return;
+    std::string line = "Some problem with the logic XML";
+    if (hr != 0 && platform::fs::IsFileThere(pszFileName))
+        line += std::string(": ") + pszFileName + ": " + xml.GetLoadFailure();
+    // The dialogue reads its logic more than once a run.
+    LogPrintOnce("logic\n" + line, line.c_str());
 }
 
 CLogicDocument::CLogicDocument(CXmlDocument& xml)

@@ -55,15 +55,19 @@ bool CTerrain::LoadLayerProfile(const char* szPath, std::string* pFailure)
         callerSays.emplace();
     const HRESULT hr = doc->Load(szPath);
     callerSays.reset();
+    // A caller given the failure says it; otherwise a refusal the reader
+    // said is not said again.
     if (hr != S_OK) {
-        LogPrint("Cannot open Terrain Layer Profile file: CTerrain::LoadGradientTextures().", false);
+        if (!pFailure && !doc->WasLoadFailureSaid())
+            LogPrint("Cannot open Terrain Layer Profile file: CTerrain::LoadGradientTextures().", false);
         // What the document says: a folder in the file's place is no XML
         // that cannot be read.
         return refuse(doc->GetLoadFailure());
     }
     XMLNODE root = doc->GetRootElement();
     if (!root || root == INVALID_XMLNODE) {
-        LogPrint("Error reading Terrain Layer Profile file: CTerrain::LoadGradientTextures().", false);
+        if (!pFailure)
+            LogPrint("Error reading Terrain Layer Profile file: CTerrain::LoadGradientTextures().", false);
         return refuse("it has no root element");
     }
     ReadTerrainLayerProfile(*doc, root, &s_LayerProfile);

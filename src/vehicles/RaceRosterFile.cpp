@@ -3,6 +3,7 @@
 #include "app/xml/XmlDocument.h"
 #include "app/xml/XmlFileDamage.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -27,9 +28,11 @@ std::string NameOf(CXmlDocument* pDoc, XMLNODE node)
 bool ReadRaceRosterFile(const char* pszPath, int nMaxOpponents, RaceRosterFile* pRoster)
 {
     *pRoster = RaceRosterFile();
-    std::error_code error;
-    if (!std::filesystem::exists(platform::fs::ToNativePath(pszPath), error))
+    // A loop of links is there, though it leads nowhere: it is read, and
+    // refused with its reason, rather than taken for a missing file.
+    if (!platform::fs::IsFileThere(pszPath))
         return false;
+    std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(platform::fs::ToNativePath(pszPath), error);
     if (!error && size > kMaxRosterBytes) {
         pRoster->damage = "is too large (" + Megabytes(size) + ")";

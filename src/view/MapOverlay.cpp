@@ -1,6 +1,7 @@
 #include "view/MapOverlay.h"
 
 #include "aircraft/Flight.h"
+#include "app/services/RefusalText.h"
 #include "mission/Mission.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/MessageBox.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -109,10 +111,17 @@ HRESULT CMapOverlay::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
     if (m_pVB || !pDevice || !pDesc)
         return S_OK;
     LayOutRect(int(pDesc->Width), int(pDesc->Height));
-    HRESULT hr = D3DXCreateTextureFromFileA(pDevice, m_strImageFile.c_str(), &m_pTexture);
+    HRESULT hr = S_OK;
+    {
+        // The box says why, once.
+        platform::fs::CallerSaysRefusals callerSays;
+        hr = D3DXCreateTextureFromFileA(pDevice, m_strImageFile.c_str(), &m_pTexture);
+    }
     if (FAILED(hr)) {
         m_pTexture = nullptr;
-        MessageBox(nullptr, "Failed to create texture for map overlay", kMapRestoreCaption, MB_OK);
+        const std::string text = WithRefusalReason("Failed to create texture for map overlay", m_strImageFile,
+                                                   platform::fs::FileKind::kPicture);
+        MessageBox(nullptr, text.c_str(), kMapRestoreCaption, MB_OK);
         return hr;
     }
     const RECT& r = m_rcScreen;

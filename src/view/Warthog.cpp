@@ -1,5 +1,6 @@
 #include "view/Warthog.h"
 
+#include "app/services/RefusalText.h"
 #include "app/services/RegistrySettings.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/FileDialog.h"
@@ -10,6 +11,7 @@
 #include "view/ScreenQuad.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -36,11 +38,18 @@ HRESULT LoadPanelImage(IDirect3DDevice9* pDevice, const char* pszValue, const ch
     char path[kWarthogPathSize];
     ReadRegistryString(kWarthogSection, pszValue, pszDefault, path, sizeof path);
     const DWORD filter = D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR;
-    if (SUCCEEDED(D3DXCreateTextureFromFileExA(pDevice, path, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_A8R8G8B8,
-                                               D3DPOOL_MANAGED, filter, filter, 0, nullptr, nullptr, ppTexture)))
+    HRESULT hr = S_OK;
+    {
+        // The box says why, once.
+        platform::fs::CallerSaysRefusals callerSays;
+        hr = D3DXCreateTextureFromFileExA(pDevice, path, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_A8R8G8B8,
+                                          D3DPOOL_MANAGED, filter, filter, 0, nullptr, nullptr, ppTexture);
+    }
+    if (SUCCEEDED(hr))
         return S_OK;
     *ppTexture = nullptr;
-    MessageBox(nullptr, pszFailure, kWarthogRestoreCaption, MB_OK);
+    const std::string text = WithRefusalReason(pszFailure, path, platform::fs::FileKind::kPicture);
+    MessageBox(nullptr, text.c_str(), kWarthogRestoreCaption, MB_OK);
     return E_FAIL;
 }
 

@@ -3,6 +3,14 @@
 // the selection outline; nothing when it is out of view.
 #include "buildings/BuildingFixture.h"
 
+#include "app/log/Log.h"
+#include "support/LogLines.h"
+#include "support/NoFileToRead.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
 using buildingtest::BuildingFixture;
 using buildingtest::kGround;
 using platform::gfx::RecordedDraw;
@@ -141,6 +149,33 @@ TEST_F(BuildingRenderTest, DeviceObjectsGoAndComeBackWithTheDevice)
     building->GetDescForEdit().Flags |= BldgDesc::kDome;
     building->Rebuild();
     EXPECT_EQ(indices + 1140, building->GetIndexCount());
+}
+
+// The atlas picture that is no file to read is said once, by the reader,
+// with what it is; the building draws without it.
+TEST_F(BuildingRenderTest, AnAtlasPictureThatIsNoFileToReadIsSaidOnceWithWhatItIs)
+{
+    CLog::SayRefusedFiles();
+    const std::string atlas = m_folder.File("Building.tga");
+    for (const testsupport::NoFileToRead& form : testsupport::kNoFileToRead) {
+        SCOPED_TRACE(form.what);
+        CGameObject::DeleteAllDeviceObjects();
+        std::filesystem::remove_all(atlas);
+        form.make(atlas);
+        testsupport::StartEmptyLog();
+        new CBuilding(50, 50, BldgDesc());
+        CGameObject::RestoreAllDeviceObjects(m_device.Get());
+        std::vector<std::string> naming;
+        for (const std::string& line : testsupport::LogLines())
+            if (line.find("Building.tga") != std::string::npos || line.find("Loading texture") != std::string::npos)
+                naming.push_back(line);
+        ASSERT_EQ(1u, naming.size()) << testing::PrintToString(testsupport::LogLines());
+        EXPECT_NE(std::string::npos, naming[0].find(form.reason)) << naming[0];
+        CGameObject::DeleteAll();
+    }
+    CGameObject::DeleteAllDeviceObjects();
+    std::filesystem::remove_all(atlas);
+    m_folder.Write();
 }
 
 TEST_F(BuildingRenderTest, TheFaceBoxHoldsItsFiveFacesInDrawingOrder)

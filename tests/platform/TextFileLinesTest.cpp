@@ -1,7 +1,8 @@
 // Every text file the program reads line by line reads the same whichever
-// way an editor saved it: line feeds, carriage returns and line feeds, a
-// UTF-8 byte-order mark at the start. The readers are those of the code:
-// the settings store, effect files, shader files and the hosts file.
+// way an editor saved it: line feeds, carriage returns and line feeds,
+// carriage returns alone, a UTF-8 byte-order mark at the start. The readers
+// are those of the code: the settings store, effect files, shader files and
+// the hosts file.
 #include "platform/fs/TextLines.h"
 #include "platform/gfx/effects/D3DXEffectFunctions.h"
 #include "platform/gfx/effects/D3DXShader.h"
@@ -33,6 +34,8 @@ constexpr Saved kSavedAs[] = {
     {"carriage returns and line feeds", "\r\n", false},
     {"a byte-order mark and line feeds", "\n", true},
     {"a byte-order mark, carriage returns and line feeds", "\r\n", true},
+    {"carriage returns alone", "\r", false},
+    {"a byte-order mark and carriage returns alone", "\r", true},
 };
 
 std::string Text(const std::vector<std::string>& lines, const Saved& saved)
@@ -139,9 +142,9 @@ TEST(TextFileLinesTest, everyLineReadFileReadsAlikeWhateverItsLineEndsAndByteOrd
     }
 }
 
-// A carriage return inside a line is no line end; a last line without an
-// end is a line.
-TEST(TextFileLinesTest, onlyALineFeedOrACarriageReturnBeforeItEndsALine)
+// A carriage return and the line feed after it are one line end; a last
+// line without an end is a line.
+TEST(TextFileLinesTest, aLineFeedACarriageReturnOrBothInThatOrderEndALine)
 {
     struct Case {
         const char* text;
@@ -151,8 +154,10 @@ TEST(TextFileLinesTest, onlyALineFeedOrACarriageReturnBeforeItEndsALine)
         {"", {}},
         {"\xEF\xBB\xBF", {}},
         {"a\r\nb", {"a", "b"}},
-        {"a\rb\n\r\n", {"a\rb", ""}},
-        {"a\r", {"a\r"}},
+        {"a\rb\n\r\n", {"a", "b", ""}},
+        {"a\r", {"a"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
         {"\n\n", {"", ""}},
         {"x\xEF\xBB\xBF\n", {"x\xEF\xBB\xBF"}},
     };
@@ -166,7 +171,7 @@ TEST(TextFileLinesTest, onlyALineFeedOrACarriageReturnBeforeItEndsALine)
         std::string joined;
         for (const std::string& line : c.lines)
             joined += line + "\n";
-        if (!joined.empty() && std::string(c.text).back() != '\n')
+        if (!joined.empty() && std::string(c.text).back() != '\n' && std::string(c.text).back() != '\r')
             joined.pop_back();
         EXPECT_EQ(joined, platform::fs::WithPlainLineEnds(c.text));
     }

@@ -267,6 +267,25 @@ TEST(XFileReader, TemplateDeclarationsInEveryFormAreSkipped)
     EXPECT_TRUE(scene.animationSets.empty());
 }
 
+// A comment ends with its line whether the lines end in a line feed, a
+// carriage return and a line feed, or a carriage return alone (an old
+// editor's), so what follows it is read.
+TEST(XFileReader, ACommentEndsAtItsLineWhateverTheLineEnds)
+{
+    for (const char* lineEnd : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(lineEnd)));
+        std::string text;
+        for (const char* line : {"xof 0303txt 0032", "// made by hand", "# the only mesh",
+                                 "Mesh M { 3; 0.0;0.0;0.0;, 0.0;1.0;0.0;, 1.0;0.0;0.0;; // corners",
+                                 "1; 3;0,1,2;; }"})
+            text += std::string(line) + lineEnd;
+        XFileScene scene;
+        ASSERT_TRUE(ReadScene(text, &scene));
+        ASSERT_EQ(1u, Meshes(scene).size());
+        EXPECT_EQ(3u, Meshes(scene)[0]->positions.size());
+    }
+}
+
 TEST(XFileReader, AMeshEndingTheFileMayNameVerticesBeyondTheBytesLeft)
 {
     // 300 vertices; the last face names the last one, with only the closing

@@ -34,6 +34,11 @@ protected:
         const std::vector<std::string> lines = testsupport::LogLines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
+    static bool LoggedStart(const std::string& start)
+    {
+        const std::vector<std::string> lines = testsupport::LogLines();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+    }
     static std::vector<std::string> Names()
     {
         std::vector<std::string> names;
@@ -87,6 +92,9 @@ TEST_F(ConvoyManifestTest, aBadFileDropsOnlyItsOwnManifest)
     WriteManifest("Walker.cvy", header + "<Convoy Speed=\"2\"><Member Type=\"0\" Name=\"Tiny\"/></Convoy>");
     WriteManifest("Broken.cvy", header + "<Convoy Speed=\"2\"><Member");
     WriteManifest("Rootless.cvy", header + "<!-- nothing -->\n");
+    // Characters XML cannot hold, as character references.
+    WriteManifest("Escape.cvy", header + "<Convoy Speed=\"2\" Note=\"&#27;[0m\"/>");
+    WriteManifest("Bell.cvy", header + "<Convoy Speed=\"2\">&#7;</Convoy>");
     WriteManifest("notes.txt", "not a manifest");
     testsupport::StartEmptyLog();
     CConvoyManifest::LoadAll();
@@ -100,9 +108,13 @@ TEST_F(ConvoyManifestTest, aBadFileDropsOnlyItsOwnManifest)
     EXPECT_EQ(m_truck, beta->GetMember(1).pProperties);
     EXPECT_TRUE(Logged("Can't find properties for \"Nobody\" in convoy manifest \"Convoy\\Unknown.cvy\""));
     EXPECT_TRUE(Logged("Can't find properties for \"Tiny\" in convoy manifest \"Convoy\\Walker.cvy\""));
-    EXPECT_TRUE(Logged("ERROR: Failed to open convoy manifest \"Convoy\\Broken.cvy\""));
+    // Each refused with the parser's reason.
+    EXPECT_TRUE(LoggedStart("ERROR: Failed to open convoy manifest \"Convoy\\Broken.cvy\": it is not well-formed XML"));
     // A document without a root element does not even parse.
-    EXPECT_TRUE(Logged("ERROR: Failed to open convoy manifest \"Convoy\\Rootless.cvy\""));
+    EXPECT_TRUE(LoggedStart("ERROR: Failed to open convoy manifest \"Convoy\\Rootless.cvy\": it is not well-formed XML"));
+    EXPECT_TRUE(LoggedStart("ERROR: Failed to open convoy manifest \"Convoy\\Escape.cvy\": it is not well-formed XML"))
+        << testing::PrintToString(testsupport::LogLines());
+    EXPECT_TRUE(LoggedStart("ERROR: Failed to open convoy manifest \"Convoy\\Bell.cvy\": it is not well-formed XML"));
     // Dropped manifests are not written back: their files stay as they were.
     CConvoyManifest::DeleteAll();
     EXPECT_EQ(header + "<Convoy Speed=\"2\"><Member", ReadManifest("Broken.cvy"));

@@ -1,8 +1,11 @@
 #include "DialogueFixture.h"
+#include "app/log/Log.h"
 
 #include "platform/input/KeyState.h"
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -225,11 +228,27 @@ TEST_F(DialogueFixture, ARunThatNeverWaitsIsStoppedWithALogLine)
 
 TEST_F(DialogueFixture, AnUnreadableLogicFileLeavesAnEmptyDialogue)
 {
-    for (const char* text : {"<Machine><State name=\"A\">", "", "not xml at all"}) {
-        SCOPED_TRACE(text);
+    // Said in one line, with the file and why it was not read.
+    CLog::SayRefusedFiles();
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"<Machine><State name=\"A\">", "it is not well-formed XML"},
+        {"", "the file is empty"},
+        {"not xml at all", "it is not well-formed XML"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         testsupport::StartEmptyLog();
-        Start(text);
-        EXPECT_TRUE(Logged("Some problem with the logic XML"));
+        Start(c.text);
+        std::vector<std::string> naming;
+        for (const std::string& line : testsupport::LogLines())
+            if (line.find("speechlogic.xml") != std::string::npos)
+                naming.push_back(line);
+        ASSERT_EQ(1u, naming.size()) << testing::PrintToString(testsupport::LogLines());
+        EXPECT_EQ(0u, naming[0].find("Some problem with the logic XML: ")) << naming[0];
+        EXPECT_NE(std::string::npos, naming[0].find(c.reason)) << naming[0];
         EXPECT_TRUE(m_pDialogue->IsOk());
         EXPECT_EQ(Event("Heard", "Turn"), 0);
         EXPECT_TRUE(Logged("Error: unrecognized phrase"));

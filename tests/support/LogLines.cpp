@@ -21,4 +21,12 @@ std::vector<std::string> LogLines()
     return lines;
 }
 
+int CountLogLinesWith(const std::string& part)
+{
+    int n = 0;
+    for (const std::string& line : LogLines())
+        n += line.find(part) != std::string::npos;
+    return n;
+}
+
 } // namespace testsupport

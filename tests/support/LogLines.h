@@ -13,4 +13,8 @@ void StartEmptyLog();
 // Every line in the log, oldest first.
 std::vector<std::string> LogLines();
 
+// How many lines of the log hold part (a file's name): a file said once is
+// in one line.
+int CountLogLinesWith(const std::string& part);
+
 } // namespace testsupport

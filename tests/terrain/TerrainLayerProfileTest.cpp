@@ -9,6 +9,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "support/LogLines.h"
+#include "support/NoFileToRead.h"
 #include "terrain/TerrainLayerFiles.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -217,6 +219,32 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"NoSuchElevationFile", "<Globals SEMFilename=\"elsewhere.sem\"/>", ""},
                     FailureCase{"NoElevationFileNamed", "<Globals/>", ""}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// Opened at start, the caller is given the failure and says it, in its
+// box: the reading adds no line of its own.
+TEST_F(TerrainLayerProfileTest, aProfileThatFailsAtStartIsLeftForItsCallerToSayOnce)
+{
+    std::vector<testsupport::NoFileToRead> cases(std::begin(testsupport::kNoFileToRead),
+                                                 std::end(testsupport::kNoFileToRead));
+    cases.push_back(
+        {"malformed", [](const std::string& path) { std::ofstream(path) << "<Globals SEMFilename=\"ground.sem\">"; },
+         ""});
+    cases.push_back(
+        {"no root element", [](const std::string& path) { std::ofstream(path) << "<?xml version=\"1.0\"?>"; }, ""});
+    OpenGround();
+    for (const testsupport::NoFileToRead& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tlp = m_folder.File("start.tlp");
+        c.make(tlp);
+        testsupport::StartEmptyLog();
+        std::string failure;
+        EXPECT_FALSE(CTerrain::LoadLayerProfile(tlp.c_str(), &failure));
+        EXPECT_EQ(std::vector<std::string>{}, testsupport::LogLines());
+        EXPECT_EQ(0u, failure.find(tlp + ": ")) << failure;
+        EXPECT_NE(std::string::npos, failure.find(c.reason)) << failure;
+        std::filesystem::remove_all(tlp);
+    }
+}
 
 TEST_F(TerrainLayerProfileTest, aSavedProfileHasFourLayersAndReadsBackEqual)
 {

@@ -1,6 +1,11 @@
+#include "app/log/Log.h"
+#include "app/services/RegistrySettings.h"
 #include "platform/NullDevice.h"
 #include "platform/gfx/DeviceTestHooks.h"
 #include "platform/win/MessageBox.h"
+#include "support/LogLines.h"
+#include "support/NoFileToRead.h"
+#include "support/TempFolder.h"
 #include "view/Camera.h"
 #include "view/Compass.h"
 #include "view/CountdownTimer.h"
@@ -13,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -135,6 +141,34 @@ TEST_F(InstrumentsTest, theCompassHidesWithItsFlagAndUnderTheCockpitPanel)
     EXPECT_EQ(0, compassFans);
     CWarthog::Destroy();
     EXPECT_EQ(2, DrawnFans()) << "back once the panel goes";
+}
+
+// The panel's picture, named in the settings, that is no file to read is
+// told once, in the panel's box, with what it is.
+TEST_F(InstrumentsTest, aPanelPictureThatIsNoFileToReadIsToldOnceInTheBox)
+{
+    CLog::SayRefusedFiles();
+    testsupport::TempFolder folder;
+    const std::string path = folder.File("refused.tga");
+    WriteRegistryString("Warthog", "HUD_Texture", path.c_str());
+    OpenDevice(800, 600);
+    platform::MessageBoxService::SetScripted(true);
+    D3DXMATRIX frame;
+    D3DXMatrixIdentity(&frame);
+    for (const testsupport::NoFileToRead& form : testsupport::kNoFileToRead) {
+        SCOPED_TRACE(form.what);
+        form.make(path);
+        testsupport::StartEmptyLog();
+        platform::MessageBoxService::ClearHistory();
+        CWarthog::Create(&frame);
+        const auto& boxes = platform::MessageBoxService::History();
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_NE(std::string::npos, boxes[0].text.find(path + ": " + form.reason)) << boxes[0].text;
+        EXPECT_EQ(1, testsupport::CountLogLinesWith("refused.tga")) << testing::PrintToString(testsupport::LogLines());
+        CWarthog::Destroy();
+        std::filesystem::remove_all(path);
+    }
+    WriteRegistryString("Warthog", "HUD_Texture", "Warthog.tga");
 }
 
 TEST_F(InstrumentsTest, theSpeedometerNeedleSweepsFromLowerLeftOverTheTopToLowerRight)

@@ -1,7 +1,10 @@
+#include "app/log/Log.h"
 #include "mission/Mission.h"
 #include "platform/NullDevice.h"
 #include "platform/win/MessageBox.h"
 #include "semgen/SemWriter.h"
+#include "support/LogLines.h"
+#include "support/NoFileToRead.h"
 #include "support/TempFolder.h"
 #include "terrain/Terrain.h"
 #include "view/CaptureModule.h"
@@ -10,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -108,6 +112,32 @@ protected:
 };
 
 testsupport::TempFolder* MapOverlayTest::s_folder = nullptr;
+
+// A map image that is no file to read is told once, in the overlay's box,
+// with what it is.
+TEST_F(MapOverlayTest, aMapImageThatIsNoFileToReadIsToldOnceInTheBox)
+{
+    CLog::SayRefusedFiles();
+    const std::string path = s_folder->File("refused.bmp");
+    for (const testsupport::NoFileToRead& form : testsupport::kNoFileToRead) {
+        SCOPED_TRACE(form.what);
+        form.make(path);
+        testsupport::StartEmptyLog();
+        platform::MessageBoxService::ClearHistory();
+        BITMAP image{};
+        image.bmWidth = image.bmHeight = 8;
+        new CMapOverlay(&image, path.c_str());
+        OpenDevice(800, 600);
+        const auto& boxes = platform::MessageBoxService::History();
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_NE(std::string::npos, boxes[0].text.find("Failed to create texture for map overlay")) << boxes[0].text;
+        EXPECT_NE(std::string::npos, boxes[0].text.find(path + ": " + form.reason)) << boxes[0].text;
+        EXPECT_EQ(1, testsupport::CountLogLinesWith("refused.bmp")) << testing::PrintToString(testsupport::LogLines());
+        CGameObject::DeleteAll();
+        CGameObject::RestoreAllDeviceObjects(nullptr);
+        std::filesystem::remove_all(path);
+    }
+}
 
 TEST_F(MapOverlayTest, theMapKeepsItsImagesAspectInTheTopRightCorner)
 {

@@ -5,6 +5,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/MappedFile.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/uuid/Uuid.h"
 #include "scene/objects/GameObject.h"
 
@@ -122,8 +123,15 @@ int CMessageArchive::OpenUnlogged(int nMode, const char* pszPath)
 int CMessageArchive::OpenPlayback(const char*)
 {
     std::string reason;
-    if (!g_mapping.Open(g_nativePath, platform::MappedFile::Access::ReadOnly, platform::fs::FileKind::kRecording,
-                        &reason))
+    bool bOpened = false;
+    {
+        // The refusal is told once, with its reason: in the line below, or
+        // in the box of the caller that opens unlogged.
+        platform::fs::CallerSaysRefusals callerSays;
+        bOpened = g_mapping.Open(g_nativePath, platform::MappedFile::Access::ReadOnly,
+                                 platform::fs::FileKind::kRecording, &reason);
+    }
+    if (!bOpened)
         return FailOpen("ERROR opening archive file %s", reason);
     if (g_mapping.Size() == 0) {
         g_mapping.Close();

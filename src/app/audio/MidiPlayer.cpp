@@ -2,6 +2,7 @@
 
 #include "app/log/Log.h"
 #include "platform/audio/MusicSynth.h"
+#include "platform/fs/ReadFile.h"
 #include "scene/objects/ClassList.h"
 
 #include <algorithm>
@@ -57,7 +58,9 @@ CMidiPlayer::CMidiPlayer(const char* pszPath) : m_strPath(pszPath ? pszPath : ""
     }
     Synth()->StopAll();
     if (!MusicSynth::LoadMidiFile(m_strPath.c_str(), &m_song)) {
-        LogPrint("ERROR: Failed to create Segment object");
+        // A song there but refused has been said by the reader, with why.
+        if (!platform::fs::IsRefused(m_strPath, platform::fs::FileKind::kMusic))
+            LogPrint("ERROR: Failed to create Segment object");
         m_hrResult = E_FAIL;
     }
 }

@@ -34,8 +34,12 @@ CSound::CSound(const char* pszFileName)
     m_pPrev = s_pLast;
     (s_pLast ? s_pLast->m_pNext : s_pFirst) = this;
     s_pLast = this;
-    if (s_pDirectSound && FAILED(Load()))
-        LogLoadFailure(pszFileName ? pszFileName : "");
+    // Without a device yet the file is read all the same: a file that
+    // cannot be is told now, at start, as with one.
+    std::vector<BYTE> samples;
+    WAVEFORMATEX pcm{};
+    if (s_pDirectSound ? FAILED(Load()) : !ReadSamples(&samples, &pcm))
+        LogLoadFailure(s_pDirectSound ? (pszFileName ? pszFileName : "") : m_szPath);
 }
 
 CSound::~CSound()
@@ -53,8 +57,11 @@ void CSound::DeleteAll()
         delete s_pFirst;
 }
 
-void CSound::LogLoadFailure(const char* pszName) const
+void CSound::LogLoadFailure(const char* pszName)
 {
+    if (m_bFailureSaid)
+        return;
+    m_bFailureSaid = true;
     char line[MAX_PATH + 64];
     std::snprintf(line, sizeof line, "ERROR: Failed to open sound file %s", pszName);
     LogPrint(line);
@@ -68,14 +75,9 @@ const WAVEFORMATEX* CSound::GetFormat() const
 HRESULT CSound::Load()
 {
     m_bLoadAttempted = true;
-    m_format.clear();
-    platform::audio::WaveFile file;
-    if (!file.Open(platform::fs::ToNativePath(m_szPath)))
-        return E_FAIL;
-    m_format = file.GetFormatRecord();
     std::vector<BYTE> samples;
     WAVEFORMATEX pcm{};
-    if (!file.ReadPcm16(&samples, &pcm))
+    if (!ReadSamples(&samples, &pcm))
         return E_FAIL;
     DSBUFFERDESC desc{};
     desc.dwSize = sizeof desc;
@@ -92,6 +94,19 @@ HRESULT CSound::Load()
         m_pBuffer = nullptr;
     }
     return hr;
+}
+
+bool CSound::ReadSamples(std::vector<BYTE>* pSamples, WAVEFORMATEX* pPcm)
+{
+    m_format.clear();
+    platform::audio::WaveFile file;
+    if (!file.Open(platform::fs::ToNativePath(m_szPath))) {
+        // The reader has said what stands there: one line tells it.
+        m_bFailureSaid = m_bFailureSaid || file.WasRefusalSaid();
+        return false;
+    }
+    m_format = file.GetFormatRecord();
+    return file.ReadPcm16(pSamples, pPcm);
 }
 
 // Reads the samples again from the file, so a buffer that lost them can be

@@ -67,15 +67,21 @@ public:
 
 private:
     HRESULT Load();
+    // The file's samples as 16-bit PCM; false when it is missing, refused
+    // or damaged.
+    bool ReadSamples(std::vector<BYTE>* pSamples, WAVEFORMATEX* pPcm);
     HRESULT FillBuffer();
     HRESULT RestoreBuffer(DWORD dwStatus);
-    void LogLoadFailure(const char* pszName) const;
+    // Says once that the file failed, unless the reader has said why.
+    void LogLoadFailure(const char* pszName);
 
     CSound* m_pPrev = nullptr;
     CSound* m_pNext = nullptr;
     char m_szPath[MAX_PATH] = "";
     // Set when loading starts, so a file that failed is not tried again.
     bool m_bLoadAttempted = false;
+    // Whether its failure has been said, by the reader or by this sound.
+    bool m_bFailureSaid = false;
     IDirectSoundBuffer8* m_pBuffer = nullptr;
     DWORD m_dwBufferSize = 0;
     std::vector<BYTE> m_format;

@@ -79,7 +79,7 @@ HRESULT CControlSettings::Load(const char* pszFileName)
     CXmlDocument doc;
     if (FAILED(doc.Load(pszFileName))) {
         if (!doc.WasLoadFailureSaid())
-            LogPrint("ERROR opening user controls file");
+            LogPrint(doc.WithLoadFailure("ERROR opening user controls file").c_str());
         return E_FAIL;
     }
     XMLNODE root = doc.GetRootElement();

@@ -57,11 +57,9 @@ CUserControls::CUserControls(HWND hWnd) : m_hWnd(hWnd)
     m_ReadSettings = m_Settings;
     m_bKeepUnreadableFile = !bRead && platform::fs::FileExists(kFileName);
     m_strNotReadWhole = bRead ? "" : WhyNotReadWhole(kFileName, platform::fs::FileKind::kXml);
+    // The reading said why the file was not read, once; the exit says it
+    // kept the file, if the run changed the controls.
     m_bFileStands = bRead || m_bKeepUnreadableFile;
-    if (m_bKeepUnreadableFile)
-        LogPrint((std::string(kFileName) + " could not be read: the default controls are used and the file is "
-                                           "kept as it is")
-                     .c_str());
     PlaceCursorAnchor();
     s_nWheelDelta = s_nWheelAtPoll = 0;
     s_wPressedSincePoll = s_wPressedAtPoll = 0;

@@ -91,10 +91,26 @@ std::string SectionKey(const char* section)
 // A store that is there but cannot be read is said once, with the reader's
 // reason, in the words and under the key of the reader's own refusals (a
 // folder, a pipe, a file too large), so that each is said once either way.
+// Whether the store could not be read the first time this run read it: a
+// file read then and unreadable since is told so at the exit.
+struct StoreAtStart {
+    std::string path;
+    bool bKept = false;
+};
+StoreAtStart g_storeAtStart;
+
+bool WasStoreKeptAtStart()
+{
+    return g_storeAtStart.path != platform::RegistryFilePath() || g_storeAtStart.bKept;
+}
+
 void ReportUnreadStore()
 {
     std::string reason;
-    if (!platform::IsRegistryFileKept(&reason))
+    const bool bKept = platform::IsRegistryFileKept(&reason);
+    if (g_storeAtStart.path != platform::RegistryFilePath())
+        g_storeAtStart = {platform::RegistryFilePath(), bKept};
+    if (!bKept)
         return;
     const std::string path = platform::RegistryFilePath();
     const std::string line = "ERROR: " + path + " is not read: " + reason + ".";
@@ -339,7 +355,7 @@ namespace {
 void TellKeptStore(const std::string& reason)
 {
     if (IsGatheringFailedSaves())
-        TellUnreadFileKept(platform::RegistryFilePath(), reason);
+        TellUnreadFileKept(platform::RegistryFilePath(), reason, WasStoreKeptAtStart());
 }
 
 } // namespace

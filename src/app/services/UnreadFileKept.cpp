@@ -13,7 +13,7 @@ std::string WhyNotReadWhole(const std::string& programPath, platform::fs::FileKi
     return platform::fs::RefusalReason(platform::fs::ToNativePath(programPath), kind);
 }
 
-void TellUnreadFileKept(const std::string& file, const std::string& reason)
+void TellUnreadFileKept(const std::string& file, const std::string& reason, bool bAtStart)
 {
     // Known by where it is: the program may name one file several ways.
     static std::set<std::string> s_told;
@@ -22,5 +22,6 @@ void TellUnreadFileKept(const std::string& file, const std::string& reason)
     if (!s_told.insert(where.lexically_normal().string()).second)
         return;
     const std::string why = reason.empty() ? "" : " (" + reason + ")";
-    ReportFailedSave(file, "it could not be read when the program started" + why + ", so it is kept as it is");
+    const char* when = bAtStart ? "it could not be read when the program started" : "it could no longer be read";
+    ReportFailedSave(file, when + why + ", so it is kept as it is");
 }

@@ -17,4 +17,6 @@ std::string WhyNotReadWhole(const std::string& programPath, platform::fs::FileKi
 
 // Tells once a run that file (as the user sees it) was kept and this run's
 // changes to it are lost; reason is why it was not read, when known.
-void TellUnreadFileKept(const std::string& file, const std::string& reason);
+// bAtStart: it could not be read when the program started, rather than
+// read then and unreadable since.
+void TellUnreadFileKept(const std::string& file, const std::string& reason, bool bAtStart = true);

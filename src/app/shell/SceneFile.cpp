@@ -134,7 +134,7 @@ bool CSceneFile::Load(const char* pszPath, HWND hOwner)
     auto pDoc = std::make_unique<CXmlDocument>();
     if (pDoc->Load(pszPath) != S_OK) {
         if (!pDoc->WasLoadFailureSaid())
-            LogWithText("ERROR opening scene file: %s", pszPath);
+            LogPrint(pDoc->WithLoadFailure(std::string("ERROR opening scene file: ") + pszPath).c_str(), false);
         return false;
     }
     XMLNODE root = pDoc->GetRootElement();

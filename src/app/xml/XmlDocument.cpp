@@ -3,6 +3,7 @@
 #include "app/xml/FileNumber.h"
 #include "app/xml/XmlTextForms.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/xml/Dom.h"
 
 #include <algorithm>
@@ -206,6 +207,14 @@ HRESULT CXmlDocument::Load(const char* pszPath)
 const std::string& CXmlDocument::GetLoadFailure() const { return m_pDocument->GetLoadFailure(); }
 
 bool CXmlDocument::WasLoadFailureSaid() const { return m_pDocument->WasLoadFailureSaid(); }
+
+std::string CXmlDocument::WithLoadFailure(const std::string& line) const
+{
+    const std::string& failure = GetLoadFailure();
+    if (failure.empty() || WasLoadFailureSaid() || !platform::fs::IsFileThere(m_strPath))
+        return line;
+    return line + ": " + failure;
+}
 
 HRESULT CXmlDocument::Save(const char* pszPath)
 {

@@ -52,6 +52,10 @@ public:
     // Whether the reader has said why the file was not read: the caller
     // then says nothing more of it.
     bool WasLoadFailureSaid() const;
+    // line, and why the last Load failed when the file is there but would
+    // not load (the parser's words: a character XML cannot hold, a cut-off
+    // element); line alone for a missing file or one the reader has said.
+    std::string WithLoadFailure(const std::string& line) const;
     // Replaces the file whole (a read-only one too, which is left writable);
     // a file loaded and saved keeps the declaration it had.
     HRESULT Save(const char* pszPath);

@@ -55,7 +55,8 @@ bool WaveFile::Open(const std::string& nativePath)
     m_format.clear();
     m_dwDataSize = 0;
     m_strReadFailure.clear();
-    if (!fs::ReadNativeFile(nativePath, &m_bytes, fs::FileKind::kSound, &m_strReadFailure))
+    m_bRefusalSaid = false;
+    if (!fs::ReadNativeFile(nativePath, &m_bytes, fs::FileKind::kSound, &m_strReadFailure, &m_bRefusalSaid))
         return false;
     const std::vector<BYTE> bytes(m_bytes.begin(), m_bytes.end());
     if (!ReadChunks(bytes)) {

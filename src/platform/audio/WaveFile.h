@@ -23,6 +23,9 @@ public:
     bool Open(const std::string& nativePath);
     // Why the last Open could not read the file; empty when it read it.
     const std::string& GetReadFailure() const { return m_strReadFailure; }
+    // Whether the reader has said why the last Open could not read the file
+    // (what stands there, its size), so that its caller adds no line.
+    bool WasRefusalSaid() const { return m_bRefusalSaid; }
 
     // 18 bytes plus cbSize extra bytes; cbSize is 0 for PCM.
     const std::vector<BYTE>& GetFormatRecord() const { return m_format; }
@@ -39,6 +42,7 @@ private:
 
     std::string m_bytes;
     std::string m_strReadFailure;
+    bool m_bRefusalSaid = false;
     std::vector<BYTE> m_format;
     DWORD m_dwDataSize = 0;
 };

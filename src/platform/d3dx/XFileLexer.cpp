@@ -153,7 +153,8 @@ bool XFileLexer::SkipTextSpace()
         if (std::isspace(static_cast<unsigned char>(c))) {
             ++m_pos;
         } else if (c == '#' || (c == '/' && m_pos + 1 < m_size && m_data[m_pos + 1] == '/')) {
-            while (m_pos < m_size && m_data[m_pos] != '\n')
+            // A comment ends with its line, however the file's lines end.
+            while (m_pos < m_size && m_data[m_pos] != '\n' && m_data[m_pos] != '\r')
                 ++m_pos;
         } else {
             return true;

@@ -20,12 +20,15 @@ bool TextLines::Next(std::string_view* pLine)
 {
     if (m_rest.empty())
         return false;
-    const std::size_t end = m_rest.find('\n');
-    std::string_view line = m_rest.substr(0, end);
-    m_rest.remove_prefix(end == std::string_view::npos ? m_rest.size() : end + 1);
-    if (end != std::string_view::npos && !line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    *pLine = line;
+    const std::size_t end = m_rest.find_first_of("\r\n");
+    *pLine = m_rest.substr(0, end);
+    if (end == std::string_view::npos) {
+        m_rest = {};
+        return true;
+    }
+    // A carriage return and the line feed after it end one line, not two.
+    const bool bPair = m_rest.substr(end, 2) == "\r\n";
+    m_rest.remove_prefix(end + (bPair ? 2 : 1));
     return true;
 }
 
@@ -40,7 +43,7 @@ std::string WithPlainLineEnds(std::string_view text)
             plain += '\n';
         plain += line;
     }
-    if (!text.empty() && text.back() == '\n')
+    if (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         plain += '\n';
     return plain;
 }

@@ -1,13 +1,13 @@
-// Lines of a text file as any editor saves it: each line ends in a line feed
-// or in a carriage return and a line feed (as editors on Windows, or set to
-// it, write), the last one perhaps in neither, and a UTF-8 file may open
-// with a byte-order mark. Every reader of a file line by line takes its
+// Lines of a text file as any editor saves it: each line ends in a line feed,
+// in a carriage return and a line feed (as editors on Windows, or set to it,
+// write) or in a carriage return alone (as old editors of the Macintosh
+// did), the last one perhaps in none, and a UTF-8 file may open with a
+// byte-order mark. Every reader of a file line by line takes its
 // lines from here, so that the same text reads the same whichever way it
 // was saved.
 // Offers: the lines one by one, in place; the text with plain line feeds,
 // for readers that split lines themselves (a compiler, a stream).
-// Does not offer: old Macintosh ends (a carriage return alone stays a byte
-// of its line), decoding of the text.
+// Does not offer: decoding of the text.
 #pragma once
 
 #include <string>

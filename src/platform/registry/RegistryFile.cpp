@@ -96,6 +96,12 @@ void ForgetUnreadLines()
     g_unreadLines.clear();
 }
 
+bool HasUnreadLines()
+{
+    std::lock_guard lock(g_unreadLock);
+    return !g_unreadLines.empty();
+}
+
 void NoteUnreadLine(const std::string& line)
 {
     std::lock_guard lock(g_unreadLock);
@@ -171,25 +177,41 @@ RegistryFile::RegistryFile(std::string path) : m_path(std::move(path))
     ForgetUnreadLines();
     std::string text;
     std::string reason;
-    if (fs::ReadNativeFile(m_path, &text, fs::FileKind::kSettings, &reason))
-        Parse(text);
-    else if (IsThere(m_path))
-        m_strNotRead = reason;
+    if (!fs::ReadNativeFile(m_path, &text, fs::FileKind::kSettings, &reason)) {
+        if (IsThere(m_path))
+            m_strNotRead = reason;
+        return;
+    }
+    bool bOversized = false;
+    if (Parse(text, &bOversized) || (!bOversized && !HasUnreadLines())) {
+        if (bOversized)
+            g_bOversizedLines = true;
+        return;
+    }
+    // Text of which not one line is a key or a value is no store this
+    // program wrote (another program's file, another encoding): a save would
+    // put the defaults in its place. It is kept, as a file not read is, and
+    // said as one refusal rather than line by line.
+    ForgetUnreadLines();
+    m_keys.clear();
+    m_strNotRead = kNoSettingReason;
 }
 
-void RegistryFile::Parse(const std::string& text)
+bool RegistryFile::Parse(const std::string& text, bool* pOversized)
 {
     Key* current = nullptr;
+    bool bUnderstood = false;
     fs::TextLines lines(text);
     for (std::string_view view; lines.Next(&view);) {
         if (view.size() > kMaxLineBytes) {
-            g_bOversizedLines = true;
+            *pOversized = true;
             continue;
         }
         const std::string line(view);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             AddKey(Unescape(line.substr(1, line.size() - 2)));
             current = &m_keys.back();
+            bUnderstood = true;
             continue;
         }
         // Lines that do not parse are dropped rather than failing the whole
@@ -202,6 +224,7 @@ void RegistryFile::Parse(const std::string& text)
         else if (!line.empty())
             NoteUnreadLine(line);
     }
+    return bUnderstood;
 }
 
 std::string RegistryFile::Serialise() const
@@ -212,9 +235,12 @@ std::string RegistryFile::Serialise() const
         for (const NamedValue& named : key.values) {
             const RegistryValue& value = named.value;
             if (value.type == REG_DWORD) {
+                // A number read from the file keeps its spelling ("-1",
+                // "-0"), so that what is said of it later quotes the user.
                 DWORD dword = 0;
                 std::memcpy(&dword, value.bytes.data(), sizeof dword);
-                text += "dword\t" + Escape(named.name) + "\t" + std::to_string(dword) + "\n";
+                const std::string number = value.written.empty() ? std::to_string(dword) : value.written;
+                text += "dword\t" + Escape(named.name) + "\t" + number + "\n";
             } else if (value.type == kUnreadableDword) {
                 text += "dword\t" + Escape(named.name) + "\t" + std::string(value.bytes.begin(), value.bytes.end()) + "\n";
             } else {

@@ -33,6 +33,8 @@ public:
     // No setting of the program comes near this; a longer line is damage,
     // and carrying it would cost every read and write of the store.
     static constexpr std::size_t kMaxLineBytes = 65536;
+    // Why a file holding text of which no line is a setting is not read.
+    static constexpr const char* kNoSettingReason = "not one line of it is a setting of this program";
 
     // Reads the file; a missing or unreadable file reads as an empty registry.
     // Lines longer than kMaxLineBytes are left out (and so dropped at the
@@ -40,8 +42,9 @@ public:
     explicit RegistryFile(std::string path);
 
     // Why a file that is there was not read (too large, a folder, a pipe,
-    // unreadable): it holds settings this store does not, so it is never
-    // written over. Empty when it was read whole or is not there.
+    // unreadable, or not one line of it a setting): it holds settings this
+    // store does not, so it is never written over. Empty when it was read
+    // whole or is not there.
     const std::string& NotReadReason() const { return m_strNotRead; }
 
     bool HasKey(const std::string& key) const;
@@ -69,7 +72,9 @@ private:
         std::vector<NamedValue> values;
     };
 
-    void Parse(const std::string& text);
+    // Whether any line was a key; *pOversized tells of a line left out as
+    // too long.
+    bool Parse(const std::string& text, bool* pOversized);
     std::string Serialise() const;
     Key* FindKey(const std::string& key);
     const Key* FindKey(const std::string& key) const;

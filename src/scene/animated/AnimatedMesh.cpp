@@ -89,8 +89,11 @@ HRESULT CAnimatedMesh::LoadHierarchy(IDirect3DDevice9* pDevice)
     // effect or mesh to load.
     const CAnimatedMeshProperties* p = m_pProperties;
     if (!p->m_pszEffectName || !*p->m_pszEffectName || !p->m_pszMeshName || !*p->m_pszMeshName) {
-        LogPrint((std::string("Animated mesh names no mesh or effect file: ") + (p->GetName() ? p->GetName() : ""))
-                     .c_str());
+        // A file not read has been said by its reading; a record read that
+        // names nothing is said once, however many figures share it.
+        const std::string name = p->GetName() ? p->GetName() : "";
+        if (!p->IsFileUnread())
+            LogPrintOnce("no mesh or effect\n" + name, ("Animated mesh names no mesh or effect file: " + name).c_str());
         return E_FAIL;
     }
     D3DCAPS9 caps{};

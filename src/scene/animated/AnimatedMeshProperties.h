@@ -46,6 +46,9 @@ public:
     static int GetCount() { return s_nCount; }
 
     const char* GetName() const { return m_pszName; }
+    // Whether its file was there but not read as a record (its reading said
+    // why).
+    bool IsFileUnread() const { return m_bUnreadable; }
     int GetClass() const { return m_nClass; }
     float GetBrightness() const { return m_fBrightness; }
     // The stored box; both corners zero first get the box of a figure of

@@ -74,7 +74,7 @@ void CAnimatedMeshProperties::ReadFile()
     CXmlDocument doc;
     if (doc.Load(path.c_str()) != S_OK) {
         if (!doc.WasLoadFailureSaid()) {
-            LogPrint("Failed to open Animated Mesh Properties file");
+            LogPrint(doc.WithLoadFailure("Failed to open Animated Mesh Properties file").c_str());
             LogPrint(m_pszName);
         }
         // A file that is there but damaged or refused stays as it is:

@@ -161,6 +161,9 @@ HRESULT CMesh::LoadMaterials(IDirect3DDevice9* pDevice, ID3DXBuffer* pMaterials)
     return D3D_OK;
 }
 
+// A file that is there but refused for what it is (a folder, too large) has
+// been said by the reader, with its reason: "Did NOT find" would say it
+// again, and wrongly.
 void CMesh::LoadOptionalMeshes(IDirect3DDevice9* pDevice)
 {
     const CMeshProperties& props = *m_pProperties;
@@ -169,7 +172,8 @@ void CMesh::LoadOptionalMeshes(IDirect3DDevice9* pDevice)
         if (FAILED(D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, pDevice, nullptr, nullptr, nullptr, nullptr,
                                       &m_pShadowMesh))) {
             SafeRelease(m_pShadowMesh);
-            Log(std::string("Did NOT find a shadow mesh for ") + GetXFileName() + " Named " + path);
+            if (!platform::fs::IsRefused(path, platform::fs::FileKind::kMesh))
+                Log(std::string("Did NOT find a shadow mesh for ") + GetXFileName() + " Named " + path);
         } else {
             Log(std::string("Found a shadow mesh for ") + GetXFileName());
         }
@@ -181,7 +185,8 @@ void CMesh::LoadOptionalMeshes(IDirect3DDevice9* pDevice)
         if (FAILED(D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, pDevice, nullptr, nullptr, nullptr, nullptr,
                                       &m_pLodMesh[i]))) {
             SafeRelease(m_pLodMesh[i]);
-            Log(std::string("Did NOT find a LOD geometry for ") + GetXFileName() + " named " + path);
+            if (!platform::fs::IsRefused(path, platform::fs::FileKind::kMesh))
+                Log(std::string("Did NOT find a LOD geometry for ") + GetXFileName() + " named " + path);
         } else {
             Log(std::string("Found a LOD geometry for ") + GetXFileName() + " named " + path);
         }
@@ -216,7 +221,8 @@ void CMesh::LoadNormalMap(IDirect3DDevice9* pDevice)
         return;
     if (FAILED(LoadTexture(pDevice, ModelsPath(pszName), &m_pNormalMap))) {
         SafeRelease(m_pNormalMap);
-        Log(std::string("Did NOT find a normal map for ") + GetXFileName() + " named " + pszName);
+        if (!platform::fs::IsRefused(ModelsPath(pszName), platform::fs::FileKind::kPicture))
+            Log(std::string("Did NOT find a normal map for ") + GetXFileName() + " named " + pszName);
         return;
     }
     Log(std::string("Found a normal map for ") + GetXFileName());

@@ -121,7 +121,7 @@ void CMeshProperties::LoadFile(const char* name)
     CXmlDocument doc;
     if (doc.Load(path.c_str()) != S_OK) {
         if (!doc.WasLoadFailureSaid())
-            LogPrint(("ERROR opening mesh properties file: " + path).c_str(), false);
+            LogPrint(doc.WithLoadFailure("ERROR opening mesh properties file: " + path).c_str(), false);
         if (platform::fs::IsFileThere(path))
             s_UnreadableFiles.push_back(path);
         return;

@@ -1,9 +1,11 @@
 #include "ArchiveProbe.h"
 #include "app/archive/ArchiveReader.h"
 #include "app/archive/MessageArchive.h"
+#include "app/log/Log.h"
 #include "platform/uuid/Uuid.h"
 #include "scene/objects/GameObject.h"
 #include "support/LogLines.h"
+#include "support/NoFileToRead.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -296,6 +298,26 @@ TEST_F(MessageArchiveTest, filesWithoutAWholeMagicAreRefusedWithTheirReason)
         << "the magic alone is an archive without records";
     Play(CMessageArchive::kStatePlaying, 0.1f, 1);
     EXPECT_EQ(CMessageArchive::kModeClosed, CMessageArchive::GetMode()) << "and ends at once";
+}
+
+// What stands where a recording to play should be and is no file to read
+// is told once with its reason, in the archive's own line (the play
+// controls tell it in their box alone).
+TEST_F(MessageArchiveTest, aRecordingThatIsNoFileToReadIsToldOnceWithItsReason)
+{
+    CLog::SayRefusedFiles();
+    const std::string path = m_folder.File("refused.evt");
+    for (const testsupport::NoFileToRead& c : testsupport::kNoFileToRead) {
+        SCOPED_TRACE(c.what);
+        c.make(path);
+        testsupport::StartEmptyLog();
+        EXPECT_EQ(0, CMessageArchive::Open(CMessageArchive::kModePlayback, path.c_str()));
+        const std::vector<std::string> logged = testsupport::LogLines();
+        ASSERT_EQ(1u, logged.size()) << testing::PrintToString(logged);
+        EXPECT_NE(std::string::npos, logged[0].find(c.reason)) << logged[0];
+
+        std::filesystem::remove_all(path);
+    }
 }
 
 TEST_F(MessageArchiveTest, playbackOfADamagedArchiveStopsBeforeTheDamageWithALogLine)

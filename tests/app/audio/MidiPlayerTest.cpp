@@ -4,10 +4,12 @@
 // which completes the file.
 #include "midigen/MidiSong.h"
 #include "app/audio/MidiPlayer.h"
+#include "app/log/Log.h"
 #include "app/audio/Sound.h"
 #include "platform/audio/DirectSound.h"
 #include "platform/audio/MusicSynth.h"
 #include "support/LogLines.h"
+#include "support/NoFileToRead.h"
 #include "support/SoxStat.h"
 #include "support/TempFolder.h"
 
@@ -173,6 +175,27 @@ TEST_F(MidiPlayerTest, aMissingOrDamagedFileLogsTheSegmentErrorAndPlayFailsQuiet
                   testsupport::LogLines())
             << c.what;
     }
+}
+
+// A song that is no file to read is said once, by the reader, with what it
+// is: no segment error besides.
+TEST_F(MidiPlayerTest, aSongThatIsNoFileToReadIsSaidOnceWithWhatItIs)
+{
+    CLog::SayRefusedFiles();
+    ASSERT_EQ(S_OK, StartSession());
+    for (const testsupport::NoFileToRead& form : testsupport::kNoFileToRead) {
+        SCOPED_TRACE(form.what);
+        std::filesystem::remove_all("backgrnd.mid");
+        form.make("backgrnd.mid");
+        testsupport::StartEmptyLog();
+        CMidiPlayer player("backgrnd.mid");
+        EXPECT_EQ(E_FAIL, player.GetResult());
+        const Lines lines = testsupport::LogLines();
+        ASSERT_EQ(2u, lines.size()) << testing::PrintToString(lines);
+        EXPECT_EQ("Opening MIDI file backgrnd.mid", lines[0]);
+        EXPECT_NE(std::string::npos, lines[1].find(form.reason)) << lines[1];
+    }
+    std::filesystem::remove_all("backgrnd.mid");
 }
 
 TEST_F(MidiPlayerTest, withoutASoundDeviceOrASoundFontThereIsNoMusic)

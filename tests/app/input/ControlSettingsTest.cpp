@@ -181,7 +181,8 @@ TEST_F(ControlSettingsTest, anUnreadableFileGivesTheDefaultsAndSaysSo)
     };
     const Case cases[] = {
         {"missing", nullptr},
-        {"malformed", "<UserControls Flags=\"0\"><Control Index=\"0\" KeyCode=\"65\">"},
+        {"malformed", "<UserControls Flags=\"0\"><Control Index=\"0\" KeyCode=\"65\">",
+         "ERROR opening user controls file: it is not well-formed XML"},
         {"empty", "", "is not read: the file is empty."},
     };
     for (const Case& c : cases) {

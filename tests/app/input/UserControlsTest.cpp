@@ -1,10 +1,12 @@
 #include "UserControlsFixture.h"
 
 #include "app/input/ControlSettings.h"
+#include "support/NoFileToRead.h"
 #include "view/Camera.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,6 +18,15 @@ namespace {
 // Keyboard and mouse only: the joystick, if the machine has one, is off.
 class UserControlsTest : public UserControlsFixture {
 protected:
+    // Lines of the log that tell of the controls' file.
+    static int LinesNamingTheFile()
+    {
+        int n = 0;
+        for (const std::string& line : testsupport::LogLines())
+            n += line.find(CUserControls::kFileName) != std::string::npos ||
+                 line.find("user controls") != std::string::npos;
+        return n;
+    }
     CUserControls* MakeKeyboardOnly(float fAttack = 1.0f, float fDecay = 0.5f)
     {
         CUserControls* controls = Make(fAttack, fDecay);
@@ -349,8 +360,7 @@ TEST_F(UserControlsTest, aDamagedFileIsKeptUnlessTheUserSetsControlsOfTheirOwn)
         std::ofstream(CUserControls::kFileName) << damaged;
         testsupport::StartEmptyLog();
         Make();
-        EXPECT_EQ("UserControls.xml could not be read: the default controls are used and the file is kept as it is",
-                  testsupport::LogLines().at(1));
+        EXPECT_EQ(1, LinesNamingTheFile()) << "said once";
         if (bUserSetsAKey)
             m_pControls->GetSettings()->m_wKeyCode[8] = 'S';
         delete m_pControls;
@@ -364,6 +374,30 @@ TEST_F(UserControlsTest, aDamagedFileIsKeptUnlessTheUserSetsControlsOfTheirOwn)
         CControlSettings written;
         ASSERT_EQ(S_OK, written.Load(CUserControls::kFileName));
         EXPECT_EQ('S', written.m_wKeyCode[8]);
+    }
+}
+
+// What stands where the file belongs and cannot be read is said once at
+// start, with its reason: by the reading, not again by the controls.
+TEST_F(UserControlsTest, aFileThatCannotBeReadIsSaidOnceAtTheStart)
+{
+    std::vector<testsupport::NoFileToRead> cases(std::begin(testsupport::kNoFileToRead),
+                                                 std::end(testsupport::kNoFileToRead));
+    cases.push_back(
+        {"damaged", [](const std::string& path) { std::ofstream(path) << "<UserControls><Control Index=\"7\""; }, ""});
+    for (const testsupport::NoFileToRead& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(CUserControls::kFileName);
+        testsupport::StartEmptyLog();
+        Make();
+        delete m_pControls;
+        m_pControls = nullptr;
+        EXPECT_EQ(1, LinesNamingTheFile());
+        bool bReason = false;
+        for (const std::string& line : testsupport::LogLines())
+            bReason = bReason || line.find(c.reason) != std::string::npos;
+        EXPECT_TRUE(bReason) << c.reason;
+        std::filesystem::remove_all(CUserControls::kFileName);
     }
 }
 

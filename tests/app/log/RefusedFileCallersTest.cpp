@@ -5,13 +5,15 @@
 // the caller's own box; never in a second line of other words. The callers
 // are those that read a named file of the program's data: scenes, convoy
 // manifests, animated mesh and mesh records, particle types, missions, the
-// controls and the textures of meshes.
+// controls, the textures of meshes and sound effects.
+#include "app/audio/Sound.h"
 #include "app/input/ControlSettings.h"
 #include "app/log/Log.h"
 #include "app/shell/SceneFile.h"
 #include "environment/ParticleSystem.h"
 #include "environment/ParticleSystemType.h"
 #include "mission/Mission.h"
+#include "platform/audio/DirectSound.h"
 #include "platform/fs/ReadFile.h"
 #include "platform/win/MessageBox.h"
 #include "routing/ConvoyManifest.h"
@@ -77,6 +79,21 @@ std::vector<Caller> Callers()
         {"controls", "UserControls.xml", [](const std::string& file) { CControlSettings().Load(file.c_str()); }},
         {"mesh texture", "Models/Crate.png",
          [](const std::string& file) { CTextureCache::Acquire(nullptr, file.c_str())->Release(); }},
+        // Made at start, before any sound device is there or where none is.
+        {"sound effect without a device", "Sounds/Footfall00.wav",
+         [](const std::string&) { CSound footfall("Footfall00.wav"); }},
+        {"sound effect with a device", "Sounds/Motor.wav",
+         [](const std::string&) {
+             platform::audio::SetOutputDeviceAvailable(false);
+             ASSERT_EQ(S_OK, CSound::InitDirectSound(nullptr));
+             {
+                 CSound motor("Motor.wav");
+                 motor.Play(1, 0, 1);
+                 motor.Play(1, 0, 1);
+             }
+             CSound::ShutdownDirectSound();
+             platform::audio::SetOutputDeviceAvailable(true);
+         }},
     };
 }
 
@@ -120,7 +137,7 @@ protected:
     void SetUp() override
     {
         m_previous = stdfs::current_path();
-        for (const char* folder : {"Convoy", "AnimatedMeshes", "Models", "Particle", "Missions"})
+        for (const char* folder : {"Convoy", "AnimatedMeshes", "Models", "Particle", "Missions", "Sounds"})
             stdfs::create_directory(m_folder.Path() / folder);
         stdfs::current_path(m_folder.Path());
         CLog::SayRefusedFiles();

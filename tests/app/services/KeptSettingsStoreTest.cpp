@@ -1,5 +1,6 @@
 // A settings file that is there but was not read (too large, a folder, a
-// named pipe, a link to a device, a loop of links) is never written over:
+// named pipe, a link to a device, a loop of links, text of which no line is
+// a setting) is never written over:
 // the run goes on with its changes in memory, the start says why the file
 // was not read, and the exit says once, with the failed saves, that the
 // changes of the run are not kept. A file read whole is written as ever.
@@ -40,8 +41,30 @@ void WriteText(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+std::string WithLineEnds(std::string text, const std::string& lineEnd)
+{
+    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += lineEnd.size())
+        text.replace(at, 1, lineEnd);
+    return text;
+}
+
 const StoreCase kCases[] = {
     {"read whole", [](const std::string& path) { WriteText(path, kStoredText); }, ""},
+    {"read whole with an old editor's line ends",
+     [](const std::string& path) { WriteText(path, WithLineEnds(kStoredText, "\r")); }, ""},
+    {"read whole with line ends of both kinds",
+     [](const std::string& path) { WriteText(path, WithLineEnds(kStoredText, "\r\n")); }, ""},
+    {"not one line a setting",
+     [](const std::string& path) { WriteText(path, "Gravity=9\nMaster volume=0.5\n"); },
+     "not one line of it is a setting of this program"},
+    {"another encoding",
+     [](const std::string& path) {
+         std::string wide = "\xFF\xFE";
+         for (char c : kStoredText)
+             wide += std::string{c, '\0'};
+         WriteText(path, wide);
+     },
+     "not one line of it is a setting of this program"},
     {"too large",
      [](const std::string& path) {
          // Its values first, then anything: NUL bytes past the limit.
@@ -118,6 +141,40 @@ TEST(KeptSettingsStoreTest, aStoreNotReadWholeIsKeptAndItsRunsChangesToldLostOnc
             ++entries;
         EXPECT_EQ(1, entries);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A file read whole at the start and put out of reach during the run (a
+// folder in its place) is kept too; the exit says it could no longer be
+// read, not that it could not be when the program started.
+TEST(KeptSettingsStoreTest, aStoreThatBecameUnreadableDuringTheRunIsToldAsSuch)
+{
+    testsupport::TempFolder folder;
+    setenv("BRELMORA_CONFIG_DIR", folder.Path().c_str(), 1);
+    const std::string path = platform::RegistryFilePath();
+    WriteText(path, kStoredText);
+    platform::MessageBoxService::ClearHistory();
+    EXPECT_FLOAT_EQ(9.0f, ReadRegistryFloat("Globals", "Gravity", 15));
+
+    fs::remove(path);
+    fs::create_directory(path);
+    BeginGatheringSettings();
+    EXPECT_EQ(1, WriteRegistryFloat("Globals", "Gravity", 12));
+    EndGatheringSettings();
+    BeginGatheringFailedSaves();
+    FlushGatheredSettings();
+    EndGatheringFailedSaves();
+
+    EXPECT_TRUE(fs::is_directory(path));
+    const auto& boxes = platform::MessageBoxService::History();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_NE(std::string::npos,
+              boxes[0].text.find(path + ": it could no longer be read (it is a folder, not a regular file)"))
+        << boxes[0].text;
+    EXPECT_EQ(std::string::npos, boxes[0].text.find("when the program started")) << boxes[0].text;
 }
 
 } // namespace

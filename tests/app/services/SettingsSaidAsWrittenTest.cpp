@@ -1,7 +1,8 @@
 // A refused setting is said in the file's own words, once, and replaced by
 // the default it read as, so that the next start has nothing to say: a
 // number spelt another way, a value of the other type, a NUL byte inside a
-// text, a pick outside its range.
+// text, a pick outside its range. A save of other settings in between
+// keeps the file's words.
 #include "app/services/RegistrySettings.h"
 #include "platform/registry/Registry.h"
 #include "support/LogLines.h"
@@ -44,6 +45,20 @@ std::vector<Refused> Cases()
         {"a signed dword outside its range", "Terrain Editor", "dword\tMode\t-1",
          [] { return Text(ReadRegistryChoice("Terrain Editor", "Mode", 0, 0, 2)); }, "0",
          "Terrain Editor\\Mode \"-1\" lies outside 0..2; 0 is used", "dword\tMode\t0"},
+        // Another setting written first, as the start marks the run: the
+        // file's spelling survives that save.
+        {"a minus zero outside its range, after a save", "Terrain Editor", "dword\tMode\t-0",
+         [] {
+             WriteRegistryDword("SafeMode", "SuccessfulCompletion", 0);
+             return Text(ReadRegistryChoice("Terrain Editor", "Mode", 1, 1, 2));
+         },
+         "1", "Terrain Editor\\Mode \"-0\" lies outside 1..2; 1 is used", "dword\tMode\t1"},
+        {"a negative number outside its range, after a save", "Terrain Editor", "dword\tMode\t-640",
+         [] {
+             WriteRegistryDword("SafeMode", "SuccessfulCompletion", 0);
+             return Text(ReadRegistryChoice("Terrain Editor", "Mode", 0, 0, 2));
+         },
+         "0", "Terrain Editor\\Mode \"-640\" lies outside 0..2; 0 is used", "dword\tMode\t0"},
         {"a float spelt with an exponent, outside its range", "Globals", "sz\tGravity\t1e3",
          [] { return Text(ReadCheckedRegistryFloat("Globals", "Gravity", 15, {0.0f, 100.0f})); }, "100",
          "Globals\\Gravity \"1e3\" lies outside 0..100; 100 is used", "sz\tGravity\t100"},

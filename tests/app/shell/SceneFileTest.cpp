@@ -125,9 +125,10 @@ TEST_F(SceneFileTest, damagedFilesLoadWhatTheyCanAndLogTheRest)
         int meshObjects;
         const char* logged;
     } cases[] = {
-        {"not XML", "MeshObject PropertiesName=Crate", false, 1, "ERROR opening scene file"},
+        // Said with the parser's reason.
+        {"not XML", "MeshObject PropertiesName=Crate", false, 1, "damaged.mob: it is not well-formed XML"},
         {"truncated", "<?xml version=\"1.0\"?>\n<Scene>\n  <MeshObject PropertiesName=\"Crate\" World", false, 1,
-         "ERROR opening scene file"},
+         "damaged.mob: it is not well-formed XML"},
         // Refused unread, and said once with its reason by the reader.
         {"empty", "", false, 1, "is not read: the file is empty."},
         {"a root without children", "<Scene/>", true, 0, nullptr},

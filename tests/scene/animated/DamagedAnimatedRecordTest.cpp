@@ -2,6 +2,7 @@
 // cost the user the file they were read from.
 #include "AnimatedSceneFixture.h"
 
+#include "app/log/Log.h"
 #include "app/services/SaveFailures.h"
 #include "support/LogLines.h"
 
@@ -50,6 +51,47 @@ TEST_F(AnimatedSceneTest, aDamagedRecordMakesAFigureThatFailsToLoadInsteadOfEndi
         mesh->Release();
         delete record;
         EXPECT_EQ(c.bytes, m_folder.Read("Walker.amp")) << "the damaged file is left as it was";
+    }
+}
+
+// However many figures share a record whose file was not read, or names no
+// files, the user reads of it once: one line, naming the record.
+TEST_F(AnimatedSceneTest, aRecordThatCannotMakeAFigureIsSaidOnceHoweverManyFiguresShareIt)
+{
+    const struct {
+        const char* what;
+        std::string bytes; // ignored for a folder
+        // The record's own notice of a file it could not read is two lines.
+        std::size_t lines = 1;
+    } cases[] = {
+        {"empty", ""},
+        {"a folder", ""},
+        {"truncated", "<AnimatedMesh MeshName=\"Bar.x\"", 2},
+        {"no file names", "<AnimatedMesh Class=\"1\" ScalingFactor=\"1\"/>"},
+    };
+    constexpr int kFigures = 5;
+    CLog::SayRefusedFiles();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_folder.Folder() / "Walker.amp");
+        if (std::string(c.what) == "a folder")
+            std::filesystem::create_directory(m_folder.Folder() / "Walker.amp");
+        else
+            m_folder.Write("Walker.amp", c.bytes);
+        testsupport::StartEmptyLog();
+        auto* record = new CAnimatedMeshProperties("Walker");
+        for (int i = 0; i < kFigures; ++i) {
+            CAnimatedMesh* mesh = CAnimatedMesh::Acquire(record);
+            mesh->RestoreDeviceObjects(m_device.Get());
+            mesh->Release();
+        }
+        delete record;
+        const std::vector<std::string> log = testsupport::LogLines();
+        std::string all;
+        for (const std::string& line : log)
+            all += line + " | ";
+        ASSERT_EQ(c.lines, log.size()) << all;
+        EXPECT_NE(std::string::npos, all.find("Walker")) << all;
     }
 }
 

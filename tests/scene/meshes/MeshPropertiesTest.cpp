@@ -175,7 +175,10 @@ TEST_F(MeshPropertiesTest, UnreadableFilesMakeNoRecordAndMissingXFileAsksOnce)
     EXPECT_EQ(0, CMeshProperties::GetCount());
     const auto lines = testsupport::LogLines();
     ASSERT_EQ(2u, lines.size());
-    EXPECT_NE(std::string::npos, lines[0].find("ERROR opening mesh properties file: Models\\Broken.smp"));
+    // A file there is said with why it did not load; a missing one is not.
+    EXPECT_NE(std::string::npos,
+              lines[0].find("ERROR opening mesh properties file: Models\\Broken.smp: it is not well-formed XML"))
+        << lines[0];
     EXPECT_NE(std::string::npos, lines[1].find("ERROR opening mesh properties file: Models\\Absent.smp"));
 
     ASSERT_NE(nullptr, Load("<MeshProperties Class=\"13\"/>"));

@@ -3,18 +3,23 @@
 #include "scene/meshes/Mesh.h"
 
 #include "ModelsFolder.h"
+#include "app/log/Log.h"
 #include "platform/gfx/DeviceTestHooks.h"
 #include "platform/gfx/null/NullBackend.h"
 #include "scene/meshes/MeshProperties.h"
 #include "scene/render/TextureCache.h"
 #include "support/LogLines.h"
+#include "support/NoFileToRead.h"
 #include "view/Camera.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -230,6 +235,38 @@ TEST_F(MeshTest, LevelOfDetailFollowsTheCoveredPixels)
     ASSERT_EQ(1u, Recorder().Draws().size());
     EXPECT_EQ(3u, Recorder().Draws()[0].primitiveCount);
     mesh->Release();
+}
+
+// A shadow mesh or a finer level that is missing is "Did NOT find"; one that
+// is there but no file to read is said by the reader alone, with its reason.
+TEST_F(MeshTest, AnOptionalFileThatIsThereButRefusedIsSaidOnceWithItsReason)
+{
+    CLog::SayRefusedFiles();
+    m_models.Write("Box.x", BoxFile(0, 0, 0, 2, 2, 2));
+    std::vector<testsupport::NoFileToRead> forms(std::begin(testsupport::kNoFileToRead),
+                                                 std::end(testsupport::kNoFileToRead));
+    forms.push_back({"missing", [](const std::string&) {}, "Did NOT find"});
+    for (bool bShadow : {true, false}) {
+        for (const testsupport::NoFileToRead& form : forms) {
+            SCOPED_TRACE(std::string(bShadow ? "shadow mesh, " : "finer level, ") + form.what);
+            const std::string path = (m_models.Models() / "Optional.x").string();
+            form.make(path);
+            CMeshProperties* record = Record("Box.x");
+            std::strcpy(bShadow ? record->m_szShadowMesh : record->m_szXFile[1], "Optional.x");
+            testsupport::StartEmptyLog();
+            CMesh* mesh = CMesh::Acquire(record);
+            ASSERT_EQ(D3D_OK, mesh->RestoreDeviceObjects(m_device));
+            mesh->Release();
+            std::vector<std::string> naming;
+            for (const std::string& line : testsupport::LogLines())
+                if (line.find("Optional.x") != std::string::npos)
+                    naming.push_back(line);
+            ASSERT_EQ(1u, naming.size()) << testing::PrintToString(naming);
+            EXPECT_NE(std::string::npos, naming[0].find(form.reason)) << naming[0];
+            CMeshProperties::DeleteAll();
+            std::filesystem::remove_all(path);
+        }
+    }
 }
 
 TEST_F(MeshTest, FramesAreFoundWithoutRegardToCaseAndPlacedByTheTransform)

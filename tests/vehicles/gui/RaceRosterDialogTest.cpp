@@ -3,9 +3,12 @@
 // damaged files), adding and removing opponents, and starting the race.
 #include "../RaceFixture.h"
 
+#include "app/log/Log.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "scene/meshes/MeshProperties.h"
+#include "support/LogLines.h"
+#include "support/NoFileToRead.h"
 #include "vehicles/Player.h"
 #include "vehicles/RaceRosterDialog.h"
 
@@ -278,6 +281,29 @@ TEST_F(RaceRosterDialogTest, aDamagedRosterIsToldWhenTheDialogOpensAndKeptBeside
         EXPECT_NE(std::string::npos, ReadRoster().find("<Player Name=\"buggy\"/>"));
         CloseRaceRosterDialog();
         QApplication::processEvents();
+    }
+}
+
+// What stands in the roster's place and is no file to read is told once
+// when the dialog opens, in its box, with the reason that fits.
+TEST_F(RaceRosterDialogTest, aRosterThatIsNoFileToReadIsToldOnceWhenTheDialogOpens)
+{
+    Vehicles();
+    CLog::SayRefusedFiles();
+    for (const testsupport::NoFileToRead& c : testsupport::kNoFileToRead) {
+        SCOPED_TRACE(c.what);
+        c.make(CRaceRosterDialog::kRosterFile);
+        testsupport::StartEmptyLog();
+        platform::MessageBoxService::ClearHistory();
+        ASSERT_NE(nullptr, Open());
+        ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+        const std::string box = platform::MessageBoxService::History()[0].text;
+        EXPECT_EQ(0u, box.find(std::string(CRaceRosterDialog::kRosterFile) + " cannot be read (" + c.reason)) << box;
+        EXPECT_EQ(1, testsupport::CountLogLinesWith(CRaceRosterDialog::kRosterFile))
+            << "the box, as the log takes every box";
+        CloseRaceRosterDialog();
+        QApplication::processEvents();
+        std::filesystem::remove_all(CRaceRosterDialog::kRosterFile);
     }
 }
 

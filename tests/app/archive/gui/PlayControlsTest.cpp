@@ -2,6 +2,7 @@
 #include "app/archive/MessageArchive.h"
 #include "app/archive/PlayControls.h"
 #include "app/controls/RolloverButton.h"
+#include "app/log/Log.h"
 #include "app/services/RegistrySettings.h"
 #include "app/services/Timer.h"
 #include "platform/win/FileDialog.h"
@@ -303,6 +304,17 @@ TEST_F(PlayControlsTest, aFileThatWillNotOpenOrHoldsNoRecordIsShownAndThePlaySta
     cases.push_back({CPlayControls::kRecordButton, pipe,
                      kOpenFailure + pipe + ": it is a named pipe (fifo), not a regular file"});
     cases.push_back({CPlayControls::kRecordButton, device, kOpenFailure + device + ": it is a device, not a regular file"});
+    // What is no file to play is told in the box alone, not again by the
+    // reader.
+    CLog::SayRefusedFiles();
+    const std::string folder = m_folder.File("folder.evt");
+    std::filesystem::create_directory(folder);
+    const std::string loop = m_folder.File("loop.evt");
+    std::filesystem::create_symlink(loop, loop);
+    cases.push_back({CPlayControls::kPlayButton, folder, kOpenFailure + folder + ": it is a folder, not a regular file"});
+    cases.push_back({CPlayControls::kPlayButton, pipe, kOpenFailure + pipe + ": it is a named pipe (fifo), not a regular file"});
+    cases.push_back({CPlayControls::kFastForwardButton, loop,
+                     kOpenFailure + loop + ": it is a loop of symbolic links (too many levels of symbolic links)"});
     for (const Case& c : cases) {
         testsupport::StartEmptyLog();
         platform::MessageBoxService::ClearHistory();

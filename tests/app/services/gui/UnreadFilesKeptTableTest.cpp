@@ -1,6 +1,6 @@
 // Every file the program writes back on its own at the end of a run (the
 // control settings, the wheelchair's physics, the mesh and animated-mesh
-// records; the settings store has a table of its own) is written only when
+// records, the convoy manifests; the settings store has a table of its own) is written only when
 // it was read whole. Where it stands too large, as a folder, a named pipe,
 // a link to a device or a loop of links, it is kept as it is, and the
 // changes of the run to it are told lost once, in the words of every failed
@@ -8,6 +8,7 @@
 #include "app/input/UserControls.h"
 #include "app/services/SaveFailures.h"
 #include "platform/win/MessageBox.h"
+#include "routing/ConvoyManifest.h"
 #include "scene/animated/AnimatedMeshProperties.h"
 #include "scene/meshes/MeshProperties.h"
 #include "support/FileBytes.h"
@@ -69,6 +70,25 @@ const WrittenBack kFiles[] = {
          record->m_fBrightness = 0.75f;
          CMeshProperties::DeleteAll();
      }},
+    // The default manifest stands in when no manifest loads; the editor's
+    // OK moves its speed.
+    {"convoy manifest", "Convoy/Convoy.cvy", std::string(kXmlHead) + "<Convoy Flags=\"0\" Speed=\"2\" Spacing=\"6\"/>\n",
+     [] {
+         CConvoyManifest::LoadAll();
+         CConvoyManifest::GetCurrent()->SetSpeed(1.121f);
+         CConvoyManifest::DeleteAll();
+     }},
+    // A new manifest named like a file that did not load (or, when it did,
+    // that manifest itself).
+    {"new convoy manifest", "Convoy/Trucks.cvy", std::string(kXmlHead) + "<Convoy Flags=\"0\" Speed=\"2\" Spacing=\"6\"/>\n",
+     [] {
+         CConvoyManifest::LoadAll();
+         if (CConvoyManifest* loaded = CConvoyManifest::FindByName("trucks"))
+             loaded->SetSpeed(1.5f);
+         else
+             new CConvoyManifest("trucks", 1.5f);
+         CConvoyManifest::DeleteAll();
+     }},
 };
 
 struct Form {
@@ -97,6 +117,7 @@ protected:
         const fs::path folder = m_folder.Path() / ("case" + std::to_string(++m_nCases));
         fs::create_directories(folder / "AnimatedMeshes");
         fs::create_directories(folder / "Models");
+        fs::create_directories(folder / "Convoy");
         fs::current_path(folder);
         setenv("BRELMORA_CONFIG_DIR", folder.c_str(), 1);
         return folder;
@@ -141,7 +162,7 @@ TEST_F(UnreadFilesKeptTableTest, aFileWrittenBackOnItsOwnIsWrittenOnlyWhenReadWh
             int left = 0;
             for ([[maybe_unused]] const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
                 left += entry.path().filename() != "AnimatedMeshes" && entry.path().filename() != "Models" &&
-                        entry.path().filename() != "registry.txt";
+                        entry.path().filename() != "Convoy" && entry.path().filename() != "registry.txt";
             EXPECT_EQ(0, left) << "nothing left beside it";
         }
     }

@@ -160,8 +160,12 @@ TEST(DamagedFilesJourney, dataFilesThatAreNoFilesAreEachToldOnceWithWhatTheyAre)
     const std::string walker = program.DemoFile("AnimatedMeshes/Walker.amp");
     const std::string fire = program.DemoFile("Particle/Fire.par");
     const std::string barrel = program.DemoFile("Models/Barrel.x");
-    for (const std::string& file : {trucks, walker, fire, barrel})
+    // A figure's footfall, opened at start whether or not there is a sound
+    // device.
+    const std::string footfall = program.DemoFile("Sounds/Footfall00.wav");
+    for (const std::string& file : {trucks, walker, fire, barrel, footfall})
         std::filesystem::remove(file);
+    std::filesystem::create_directories(footfall + "/made");
     std::filesystem::create_symlink("Trucks.cvy", trucks);
     ASSERT_EQ(0, ::mkfifo(walker.c_str(), 0600));
     std::filesystem::create_directories(fire + "/made");
@@ -179,6 +183,7 @@ TEST(DamagedFilesJourney, dataFilesThatAreNoFilesAreEachToldOnceWithWhatTheyAre)
         {"Walker.amp", "Walker.amp is not read: it is a named pipe (fifo)"},
         {"Fire.par", "Fire.par: it is a folder, not a regular file"},
         {"Barrel.x", "Failed to load the X file Models\\Barrel.x: " + loop},
+        {"Footfall00.wav", "Footfall00.wav is not read: it is a folder, not a regular file"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(1u, Count(told, c.said)) << told.substr(0, 4000);
@@ -186,6 +191,9 @@ TEST(DamagedFilesJourney, dataFilesThatAreNoFilesAreEachToldOnceWithWhatTheyAre)
         // (and, for the particle type, in its box's log line alone).
         EXPECT_EQ(1u, Count(told, c.file)) << c.file << "\n" << told.substr(0, 4000);
     }
+    // Nor do the figures of that record say it again, each in words of
+    // their own.
+    EXPECT_EQ(0u, Count(told, "names no mesh or effect file")) << told.substr(0, 4000);
     EXPECT_TRUE(std::filesystem::is_symlink(trucks));
     EXPECT_TRUE(std::filesystem::is_fifo(walker));
 }
@@ -204,7 +212,8 @@ TEST(DamagedFilesJourney, aSettingsFileMadeAFolderWhileTheProgramRunsIsToldInThe
 
     const std::string told = program.Log() + program.ErrorOutput();
     EXPECT_NE(std::string::npos, told.find("Save failed")) << told.substr(0, 4000);
-    EXPECT_NE(std::string::npos, told.find("registry.txt")) << told.substr(0, 4000);
+    EXPECT_NE(std::string::npos, told.find("registry.txt: it could no longer be read")) << told.substr(0, 4000);
+    EXPECT_EQ(std::string::npos, told.find("when the program started")) << "it was read then";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A user's settings file, as an editor on Windows saves it or as a tool left
 // it, meets a run of the demo ended by the main window's close box: a file
-// with carriage returns and a byte-order mark keeps every setting it holds,
+// with carriage returns and a byte-order mark, or with carriage returns
+// alone as an old editor saves it, keeps every setting it holds,
 // and a file too large to read is kept byte for byte, the start saying why
 // it was not read and the end that the run's settings are not kept.
 #include "support/CloseBox.h"
@@ -39,27 +40,41 @@ std::size_t Count(const std::string& told, const std::string& text)
 }
 
 const char* const kUserSettings[] = {
-    "[Software\\\\Fenzik\\\\Brelmora\\\\Globals]", "sz\tGravity\t9",
+    "[Software\\\\Fenzik\\\\Brelmora\\\\Globals]", "sz\tGravity\t9", "sz\tDustIntensity\t0.7",
     "[Software\\\\Fenzik\\\\Brelmora\\\\Sound]", "sz\tMaster volume\t0.5",
     "[Software\\\\Fenzik\\\\Brelmora\\\\VideoCapture]", "dword\tLengthSeconds\t12",
 };
 
-TEST(SettingsFileJourney, aFileSavedWithCarriageReturnsAndAByteOrderMarkKeepsEverySetting)
+// The user's settings saved with start and line ends, a run, and what the
+// file holds after it.
+void ExpectARunKeepsEverySetting(const std::string& start, const std::string& lineEnd)
 {
     JourneyProgram program;
     const std::string store = program.ConfigFile("registry.txt");
-    std::string text = "\xEF\xBB\xBF";
+    std::string text = start;
     for (const char* line : kUserSettings)
-        text += std::string(line) + "\r\n";
+        text += std::string(line) + lineEnd;
     std::ofstream(store, std::ios::binary) << text;
 
     RunAndCloseByTheCloseBox(program);
 
     const std::string told = program.Log() + program.ErrorOutput();
     EXPECT_EQ(0u, Count(told, "holds no setting")) << told.substr(0, 4000);
+    EXPECT_EQ(0u, Count(told, "registry.txt is not read")) << told.substr(0, 4000);
     const std::string after = testsupport::ReadFileBytes(store);
-    for (const char* setting : {"sz\tGravity\t9\n", "sz\tMaster volume\t0.5\n", "dword\tLengthSeconds\t12\n"})
+    for (const char* setting : {"sz\tGravity\t9\n", "sz\tDustIntensity\t0.7\n", "sz\tMaster volume\t0.5\n",
+                                "dword\tLengthSeconds\t12\n"})
         EXPECT_NE(std::string::npos, after.find(setting)) << setting << " lost:\n" << after;
+}
+
+TEST(SettingsFileJourney, aFileSavedWithCarriageReturnsAndAByteOrderMarkKeepsEverySetting)
+{
+    ExpectARunKeepsEverySetting("\xEF\xBB\xBF", "\r\n");
+}
+
+TEST(SettingsFileJourney, aFileSavedByAnOldEditorWithCarriageReturnsAloneKeepsEverySetting)
+{
+    ExpectARunKeepsEverySetting("", "\r");
 }
 
 TEST(SettingsFileJourney, aFileTooLargeToReadIsKeptByteForByteAndTheUserToldOnce)
