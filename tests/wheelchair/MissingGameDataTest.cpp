@@ -80,8 +80,12 @@ TEST_F(MissingGameDataTest, eachMissingPieceIsNamedAndEndsTheProgram)
         const char* text;
         const char* caption;
     } cases[] = {
+        // The apple model's file and why it is not there follow the text.
         {"Models/AppleRotten.smp", nullptr, nullptr, +makeChair,
-         "Error loading apple model.\nThe program will now terminate.", "CWheelchair"},
+         "Error loading apple model.\nThe program will now terminate.\n\nModels\\AppleRotten.smp: it is missing",
+         "CWheelchair"},
+        {"Models/AppleGolden.smp", "<MeshProperties", "<MeshProperties<", +makeChair,
+         "Error loading apple model.\nThe program will now terminate.\n\nModels\\AppleGolden.smp: it is not well-formed XML", "CWheelchair"},
         {"AnimatedMeshes/Wheelchair.x", "GrabWin", "GrabWon", +makeChair,
          "Can't find GrabWin animation for ", "CWheelchair"},
         {"AnimatedMeshes/Wheelchair.x", "Bip01_R_Finger1", "Bip01_R_Thumb1", +makeChair,
