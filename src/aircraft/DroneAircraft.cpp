@@ -18,6 +18,7 @@
 #include "terrain/Terrain.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -56,7 +57,9 @@ CDroneAircraft* CDroneAircraft::Create(const ALTITUDEBUFFER* pBuffer, CFlight* p
 {
     CMeshProperties* pProperties = CMeshProperties::GetByMeshName(kRecordName);
     if (!pProperties) {
-        MessageBox(nullptr, kMissingRecordText, kMissingRecordCaption, MB_OK | MB_ICONERROR);
+        const std::string text =
+            std::string(kMissingRecordText) + "\n\n" + CMeshProperties::DescribeMissingRecord(kRecordName);
+        MessageBox(nullptr, text.c_str(), kMissingRecordCaption, MB_OK | MB_ICONERROR);
         MarkCleanEnd();
         ExitProcess(1);
     }

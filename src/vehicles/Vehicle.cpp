@@ -397,6 +397,7 @@ bool CVehicle::AssignRaceCourse(CMission* pCourse)
     m_pCurrentWaypoint = pCourse->GetFirstWaypoint();
     PlaceAtCourseStart();
     ResetGateProgress();
+    m_botRecovery.Reset(D3DXVECTOR2(GetWorldMatrix()->_41, GetWorldMatrix()->_42));
     CMissionPlanner::Refresh();
     return true;
 }
@@ -416,10 +417,16 @@ void CVehicle::PlaceAtCourseStart()
     CWaypoint* pStart = pMission ? pMission->GetFirstWaypoint() : nullptr;
     if (!pStart)
         return;
+    D3DXMATRIX frame = *pStart->GetWorldMatrix();
+    frame._41 += m_vGridOffset.x * frame._11 + m_vGridOffset.y * frame._21;
+    frame._42 += m_vGridOffset.x * frame._12 + m_vGridOffset.y * frame._22;
+    PlaceAtRest(frame);
+}
+
+void CVehicle::PlaceAtRest(const D3DXMATRIX& frame)
+{
     D3DXMATRIX* m = GetWorldMatrix();
-    *m = *pStart->GetWorldMatrix();
-    m->_41 += m_vGridOffset.x * m->_11 + m_vGridOffset.y * m->_21;
-    m->_42 += m_vGridOffset.x * m->_12 + m_vGridOffset.y * m->_22;
+    *m = frame;
     m->_43 = CTerrain::GetElevation(m->_41, m->_42);
     m_fSteerAngle = m_fWheelie = m_fThrottle = m_fSkid = 0;
     m_nGear = 0;

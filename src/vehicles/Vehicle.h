@@ -10,6 +10,7 @@
 #pragma once
 
 #include "scene/meshes/MeshObject.h"
+#include "vehicles/BotRecovery.h"
 
 class CLight;
 class QWidget;
@@ -106,13 +107,17 @@ public:
     void ReleaseRaceCourse();
     void ResetGateProgress();
     void PlaceAtCourseStart();
+    // On the ground at the frame's x, y and heading, at rest.
+    void PlaceAtRest(const D3DXMATRIX& frame);
     float GetRaceProgress();
 
     // Bot driver, gates and collisions.
     void DriveBot();
     // The bot's controls for this step (throttle, steer, lean, each -1..1),
-    // which also move on the current waypoint and the target point.
-    void ComputeBotControls(float* pThrottle, float* pSteer, float* pLean);
+    // which also move on the current waypoint and the target point, and
+    // whether it backs away (reverse with the throttle) from where it
+    // stands.
+    void ComputeBotControls(float* pThrottle, float* pSteer, float* pLean, bool* pReverse = nullptr);
     const D3DXVECTOR3& GetTargetPoint() const { return m_vTargetPoint; }
     void UpdateCourseGates();
     void PlayCollisionSound(float fVolume);
@@ -178,6 +183,7 @@ private:
 
     // The race (VehicleRace.cpp).
     D3DXVECTOR3 ComputeBotTarget(const D3DXVECTOR3& P, const WAYPOINTAHEAD& around);
+    void PutBackOnCourse();
     // A gate post touching the body (inside it or within a touch's reach of
     // it): where it stands, the level direction from the body toward it and
     // how far the body must move against that direction to leave the post
@@ -240,6 +246,7 @@ private:
     CMission* m_pRaceCourse = nullptr;
     CWaypoint* m_pCurrentWaypoint = nullptr;
     D3DXVECTOR3 m_vTargetPoint{0, 0, 0};
+    CBotRecovery m_botRecovery;
     D3DXVECTOR2 m_vGridOffset{0, 0};
     CLight* m_pHeadlight = nullptr;
     CWaypoint* m_pNextGate = nullptr;

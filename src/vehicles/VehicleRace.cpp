@@ -118,13 +118,14 @@ void CVehicle::DriveBot()
 {
     StepInSlices([this] {
         float t = 0, s = 0, l = 0;
-        ComputeBotControls(&t, &s, &l);
-        DrivingStep(t, s, l, false);
+        bool bReverse = false;
+        ComputeBotControls(&t, &s, &l, &bReverse);
+        DrivingStep(t, s, l, bReverse);
         return true;
     });
 }
 
-void CVehicle::ComputeBotControls(float* pThrottle, float* pSteer, float* pLean)
+void CVehicle::ComputeBotControls(float* pThrottle, float* pSteer, float* pLean, bool* pReverse)
 {
     CMission* pCourse = m_pRaceCourse;
     const D3DXMATRIX& M = *GetWorldMatrix();
@@ -135,6 +136,7 @@ void CVehicle::ComputeBotControls(float* pThrottle, float* pSteer, float* pLean)
         m_vTargetPoint = ComputeBotTarget(P, around);
     }
     float t = 0, s = 0, l = 0;
+    bool bReverse = false;
     if (!m_bAirborne) {
         // Full throttle, never the brake, steering at the target.
         const D3DXVECTOR2 h = Normalized2(Row2(M, 0));
@@ -143,6 +145,21 @@ void CVehicle::ComputeBotControls(float* pThrottle, float* pSteer, float* pLean)
         const float fMaxSteer = m_pDynamics->SteeringAngle;
         s = fMaxSteer > 0 ? std::clamp(fAngle / fMaxSteer, -1.0f, 1.0f) : (fAngle > 0 ? 1.0f : -1.0f);
         t = 1;
+        // Held where it stands (against a post, a truck or a slope too steep
+        // for it), the driver backs away with the wheels turned the other
+        // way, which swings its nose round toward the target.
+        switch (m_botRecovery.Update(D3DXVECTOR2(P.x, P.y), D3DXVec3Length(GetVelocity()), GetElapsedTime())) {
+        case CBotRecovery::Action::kRace:
+            break;
+        case CBotRecovery::Action::kBackAway:
+            bReverse = true;
+            s = s >= 0 ? -1.0f : 1.0f;
+            break;
+        case CBotRecovery::Action::kPutBack:
+            PutBackOnCourse();
+            t = s = 0;
+            break;
+        }
     } else {
         // In the air steer rolls and lean pitches: level out before landing.
         const D3DXVECTOR3 U = MatrixRow(M, 2);
@@ -156,6 +173,29 @@ void CVehicle::ComputeBotControls(float* pThrottle, float* pSteer, float* pLean)
     *pThrottle = t;
     *pSteer = s;
     *pLean = l;
+    if (pReverse)
+        *pReverse = bReverse;
+}
+
+// Backing away did not free the driver (a post at the foot of a slope it
+// cannot climb in reverse): it is put back at rest at the gate it passed
+// last, facing the gate it races for.
+void CVehicle::PutBackOnCourse()
+{
+    CMission* pCourse = CMission::GetCurrentMission();
+    CWaypoint* pLast = pCourse && m_pNextGate ? GateBefore(pCourse, m_pNextGate) : nullptr;
+    if (!pLast)
+        return;
+    const D3DXVECTOR2 from = Row2(*pLast->GetWorldMatrix(), 3);
+    const D3DXVECTOR2 heading = Normalized2(Row2(*m_pNextGate->GetWorldMatrix(), 3) - from);
+    D3DXMATRIX frame;
+    D3DXMatrixIdentity(&frame);
+    frame._11 = heading.x, frame._12 = heading.y;
+    frame._21 = -heading.y, frame._22 = heading.x;
+    frame._41 = from.x, frame._42 = from.y;
+    PlaceAtRest(frame);
+    m_pCurrentWaypoint = m_pNextGate;
+    m_vLastPosition = from;
 }
 
 D3DXVECTOR3 CVehicle::ComputeBotTarget(const D3DXVECTOR3& P, const WAYPOINTAHEAD& around)

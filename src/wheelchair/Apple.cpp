@@ -7,6 +7,7 @@
 #include "wheelchair/Wheelchair.h"
 
 #include <cfloat>
+#include <string>
 
 namespace {
 
@@ -26,7 +27,9 @@ CApple* CApple::Create(const D3DXVECTOR3* pPosition, int nKind)
 {
     CMeshProperties* pProperties = CMeshProperties::GetByMeshName(GetRecordName(nKind));
     if (!pProperties) {
-        MessageBox(GetMainWindow(), "Can't find mesh properties for Apple", "CApple::Create()", MB_OK);
+        const std::string text = "Can't find mesh properties for Apple\n\n" +
+                                 CMeshProperties::DescribeMissingRecord(GetRecordName(nKind));
+        MessageBox(GetMainWindow(), text.c_str(), "CApple::Create()", MB_OK);
         return nullptr;
     }
     D3DXMATRIX world;

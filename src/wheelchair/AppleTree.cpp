@@ -35,9 +35,12 @@ const char* CAppleTree::GetRecordName(int nSize)
 
 CAppleTree* CAppleTree::Create(const D3DXVECTOR3* pPosition)
 {
-    CMeshProperties* pProperties = CMeshProperties::GetByMeshName(GetRecordName(platform::Rand() % kSizeCount));
+    const char* pszRecord = GetRecordName(platform::Rand() % kSizeCount);
+    CMeshProperties* pProperties = CMeshProperties::GetByMeshName(pszRecord);
     if (!pProperties) {
-        MessageBox(GetMainWindow(), "Can't find mesh properties for Apple tree", "CAppleTree::Create()", MB_OK);
+        const std::string text =
+            "Can't find mesh properties for Apple tree\n\n" + CMeshProperties::DescribeMissingRecord(pszRecord);
+        MessageBox(GetMainWindow(), text.c_str(), "CAppleTree::Create()", MB_OK);
         return nullptr;
     }
     D3DXMATRIX world;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -147,7 +148,9 @@ void CWheelchair::CreateHeldApples()
     for (int kind = 0; kind < CApple::kKindCount; ++kind) {
         CMeshProperties* pProperties = CMeshProperties::GetByMeshName(CApple::GetRecordName(kind));
         if (!pProperties) {
-            EndForMissingGameData("Error loading apple model.\nThe program will now terminate.", "CWheelchair");
+            const std::string text = "Error loading apple model.\nThe program will now terminate.\n\n" +
+                                     CMeshProperties::DescribeMissingRecord(CApple::GetRecordName(kind));
+            EndForMissingGameData(text.c_str(), "CWheelchair");
             return;
         }
         m_apHeldApple[kind] = new CMeshObject(&origin, pProperties);

@@ -9,13 +9,9 @@
 
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
-#include "meshgen/Models.h"
 #include "mission/PhotoOp.h"
 #include "routing/ConvoyFixture.h"
-#include "vehicles/PlayerVehicle.h"
-#include "vehicles/RaceFixture.h"
-#include "vehicles/RaceRoster.h"
-#include "vehicles/RaceRosterFile.h"
+#include "vehicles/DemoRaceFixture.h"
 #include "view/CountdownTimer.h"
 #include "wheelchair/Apple.h"
 #include "wheelchair/WheelchairFixture.h"
@@ -320,95 +316,14 @@ TEST_F(ConvoyLongFrameTest, aDrivenConvoyVehicleKeepsToItsRouteInFramesOfAThirti
     ExpectTheSameInLongFrames([this](float frame) { return RoundTheCorners(frame); }, true, 0, 0.5f);
 }
 
-// The demo's race as a new user starts it: the demo roster's trucks on the
-// demo course, the player's left standing on its grid place, the computer
-// drivers racing for three minutes of simulated time, each frame run as the
-// program runs it (every object's step, the collision pass, the player's
-// physics step). A lap takes about fifty seconds, so three minutes end well
-// inside the fourth lap. Every driver keeps lapping, however long or uneven
-// the frames, and counts the laps it counts in quick frames.
-class RaceLongFrameTest : public vehicletest::RaceTest {
+// The demo's race as a new user starts it, for three minutes of simulated
+// time. A lap takes about fifty seconds, so three minutes end well inside
+// the fourth lap. Every driver keeps lapping, however long or uneven the
+// frames, and counts the laps it counts in quick frames.
+class RaceLongFrameTest : public vehicletest::DemoRaceTest {
 protected:
     static constexpr float kRaceSeconds = 180.0f;
     static constexpr int kLaps = 3;
-    // A driver that stays this near one spot for this long has stopped
-    // racing; from the grid a driver is away within two seconds.
-    static constexpr float kStandRadius = 5.0f;
-    static constexpr float kLongestStand = 10.0f;
-
-    struct Driver {
-        int laps = 0;
-        float longestStand = 0; // seconds
-        D3DXVECTOR2 stoodAt{0, 0};
-    };
-
-    void SetUp() override
-    {
-        vehicletest::RaceTest::SetUp();
-        CGameObject::SetGameMode(0);
-        OpenDemoCourse();
-        for (const meshgen::DemoModel& model : meshgen::DemoModels())
-            if (model.meshName == "Truck") {
-                m_models.Write("Truck.x", meshgen::WriteXText(model.frames));
-                m_models.Write("Truck.smp", meshgen::RecordText(model));
-            }
-        for (const meshgen::DemoRecord& record : meshgen::DemoExtraRecords())
-            m_models.Write(record.meshName + ".smp", meshgen::RecordText(record));
-        CMeshProperties::LoadAll();
-        RaceRosterFile file;
-        ASSERT_TRUE(ReadRaceRosterFile(BRELMORA_SOURCE_DIR "/data/demo/RaceRoster.xml", 16, &file));
-        m_roster.push_back(CMeshProperties::GetByMeshName(file.player.c_str()));
-        for (const std::string& name : file.opponents)
-            m_roster.push_back(CMeshProperties::GetByMeshName(name.c_str()));
-        for (CMeshProperties* record : m_roster)
-            ASSERT_NE(nullptr, record);
-    }
-
-    // The race in frames of the lengths given, over and over; each driver's
-    // laps and the longest it stood near one spot.
-    std::vector<Driver> Race(const std::vector<float>& frames)
-    {
-        CRaceRoster roster(m_roster);
-        CreateRaceField(&roster);
-        CVehicle* player = CVehicle::GetPlayerVehicle(false);
-        std::vector<CVehicle*> bots;
-        for (CVehicle* v = CVehicle::GetFirst(); v; v = v->GetNext())
-            if (v->GetRaceCourse())
-                bots.push_back(v);
-        std::vector<Driver> drivers(bots.size());
-        std::vector<D3DXVECTOR2> spot(bots.size());
-        std::vector<float> since(bots.size(), 0.0f);
-        for (size_t i = 0; i < bots.size(); ++i)
-            spot[i] = D3DXVECTOR2(Position(bots[i]).x, Position(bots[i]).y);
-        float t = 0;
-        for (size_t n = 0; t < kRaceSeconds - 1e-3f; ++n) {
-            const float dt = frames[n % frames.size()];
-            t += dt;
-            CGameObject::IncrementFrameCount();
-            m_time += dt;
-            CGameObject::FrameMoveAll(m_time, dt, 1);
-            CGameObject::CollideAll();
-            if (player)
-                player->UpdateDrivingPhysics(0, 0, 0, false);
-            for (size_t i = 0; i < bots.size(); ++i) {
-                const D3DXVECTOR2 here(Position(bots[i]).x, Position(bots[i]).y);
-                const D3DXVECTOR2 moved = here - spot[i];
-                if (D3DXVec2Length(&moved) > kStandRadius) {
-                    spot[i] = here;
-                    since[i] = t;
-                } else if (t - since[i] > drivers[i].longestStand) {
-                    drivers[i].longestStand = t - since[i];
-                    drivers[i].stoodAt = spot[i];
-                }
-            }
-        }
-        for (size_t i = 0; i < bots.size(); ++i)
-            drivers[i].laps = bots[i]->GetLapCount();
-        CVehicle::DeleteAll();
-        return drivers;
-    }
-
-    std::vector<CMeshProperties*> m_roster;
 };
 
 TEST_F(RaceLongFrameTest, everyComputerDriverKeepsLappingAndCountsTheSameLapsFromFramesOfASixtiethToTwoSeconds)
@@ -429,7 +344,7 @@ TEST_F(RaceLongFrameTest, everyComputerDriverKeepsLappingAndCountsTheSameLapsFro
     std::vector<int> quickLaps;
     for (const Pace& pace : paces) {
         SCOPED_TRACE(pace.name);
-        const std::vector<Driver> drivers = Race(pace.frames);
+        const std::vector<Driver> drivers = Race(m_roster, pace.frames, kRaceSeconds);
         ASSERT_EQ(m_roster.size() - 1, drivers.size());
         if (quickLaps.empty())
             for (const Driver& d : drivers)

@@ -1,13 +1,14 @@
 // What is driven on the course: the race field on its grid with its player
-// records, the idle demonstration with its music, and what none of the
-// set-ups do without a course.
-#include "RaceFixture.h"
+// records, a field left to race by itself, the idle demonstration with its
+// music, and what none of the set-ups do without a course.
+#include "DemoRaceFixture.h"
 
 #include "app/audio/MidiPlayer.h"
 #include "scene/meshes/MeshProperties.h"
 #include "vehicles/Player.h"
 #include "vehicles/PlayerVehicle.h"
 #include "vehicles/RaceRoster.h"
+#include "vehicles/TireTrack.h"
 
 #include <string>
 #include <vector>
@@ -75,6 +76,36 @@ TEST_F(RaceField, theFieldStandsInOneRow12ApartAndAheadWithThePlayerFirstAndNumb
         CVehicle::DeleteAll();
         EXPECT_EQ(nullptr, CPlayer::GetFirst()) << "the players go with their vehicles";
         delete course;
+    }
+}
+
+using RaceFieldLeftAlone = DemoRaceTest;
+
+// A race started on the demo course and left alone, as a user who touches
+// nothing meets it: every computer driver races on, whatever the field's
+// size and however long the machine's frames: none stands for long against
+// a post, another truck or a slope too steep for it, and each one laps.
+TEST_F(RaceFieldLeftAlone, everyComputerDriverRacesOnInAFieldOfAnySizeInQuickAndSlowFrames)
+{
+    constexpr float kRaceSeconds = 180;
+    // The wheels' tracks only show; a long field lays thousands of them.
+    struct NoTracks {
+        float lifetime = CTireTrack::GetLifetime();
+        NoTracks() { CTireTrack::SetLifetime(0); }
+        ~NoTracks() { CTireTrack::SetLifetime(lifetime); }
+    } noTracks;
+    for (const int nOpponents : {3, 7, 20, 63}) {
+        // A quick machine's frames and a slow one's.
+        for (const float frame : {1.0f / 30, 1.0f}) {
+            SCOPED_TRACE(std::to_string(nOpponents) + " opponents, frames of " + std::to_string(frame) + " s");
+            const std::vector<Driver> drivers = Race(Roster(nOpponents), {frame}, kRaceSeconds);
+            ASSERT_EQ(size_t(nOpponents), drivers.size());
+            for (size_t i = 0; i < drivers.size(); ++i) {
+                EXPECT_LT(drivers[i].longestStand, kLongestStand) << "Bot " << i + 1 << " stood at "
+                                                                  << drivers[i].stoodAt.x << ", " << drivers[i].stoodAt.y;
+                EXPECT_GE(drivers[i].laps, 1) << "Bot " << i + 1 << " never lapped";
+            }
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "scene/animated/AnimatedMeshProperties.h"
 #include "scene/meshes/MeshProperties.h"
+#include "wheelchair/Apple.h"
 #include "wheelchair/AppleTree.h"
 #include "wheelchair/MissingGameData.h"
 
@@ -80,8 +81,12 @@ TEST_F(MissingGameDataTest, eachMissingPieceIsNamedAndEndsTheProgram)
         const char* text;
         const char* caption;
     } cases[] = {
+        // The apple model's file and why it is not there follow the text.
         {"Models/AppleRotten.smp", nullptr, nullptr, +makeChair,
-         "Error loading apple model.\nThe program will now terminate.", "CWheelchair"},
+         "Error loading apple model.\nThe program will now terminate.\n\nModels\\AppleRotten.smp: it is missing",
+         "CWheelchair"},
+        {"Models/AppleGolden.smp", "<MeshProperties", "<MeshProperties<", +makeChair,
+         "Error loading apple model.\nThe program will now terminate.\n\nModels\\AppleGolden.smp: it is not well-formed XML", "CWheelchair"},
         {"AnimatedMeshes/Wheelchair.x", "GrabWin", "GrabWon", +makeChair,
          "Can't find GrabWin animation for ", "CWheelchair"},
         {"AnimatedMeshes/Wheelchair.x", "Bip01_R_Finger1", "Bip01_R_Thumb1", +makeChair,
@@ -99,6 +104,41 @@ TEST_F(MissingGameDataTest, eachMissingPieceIsNamedAndEndsTheProgram)
         EXPECT_EQ(0u, shown.text.find(c.text)) << shown.text;
         EXPECT_EQ(c.caption, shown.caption);
         EXPECT_EQ(std::vector<UINT>{1}, g_exitCodes);
+    }
+}
+
+// The apples and trees the scene hangs and plants come without a box that
+// ends the program, and say which file is missing too.
+TEST_F(MissingGameDataTest, aMissingAppleOrTreeRecordIsNamedWithItsFile)
+{
+    const D3DXVECTOR3 at(100, 100, 0);
+    const struct {
+        std::vector<const char*> files;
+        void (*make)(const D3DXVECTOR3* at);
+        const char* text;
+        const char* file; // how the box goes on, after the file's folder
+    } cases[] = {
+        {{"Models/Apple.smp"}, [](const D3DXVECTOR3* p) { EXPECT_EQ(nullptr, CApple::Create(p, 0)); },
+         "Can't find mesh properties for Apple\n\nModels\\", "Apple.smp: it is missing"},
+        // The tree's size is drawn at random: none of the three is there.
+        {{"Models/Apple Tree (large).smp", "Models/Apple Tree (medium).smp", "Models/Apple Tree (small).smp"},
+         [](const D3DXVECTOR3* p) { EXPECT_EQ(nullptr, CAppleTree::Create(p)); },
+         "Can't find mesh properties for Apple tree\n\nModels\\Apple Tree (", ").smp: it is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        BreakGameData(c.files[0], nullptr, nullptr);
+        for (const char* file : c.files)
+            std::filesystem::remove(m_folder.Path() / file);
+        CMeshProperties::DeleteAll();
+        CMeshProperties::LoadAll();
+        platform::MessageBoxService::ClearHistory();
+        c.make(&at);
+        ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+        const std::string& text = platform::MessageBoxService::History()[0].text;
+        EXPECT_EQ(0u, text.find(c.text)) << text;
+        EXPECT_NE(std::string::npos, text.find(c.file, std::strlen(c.text))) << text;
+        EXPECT_TRUE(g_exitCodes.empty());
     }
 }
 

@@ -136,6 +136,22 @@ void CMeshProperties::LoadFile(const char* name)
     doc.ReleaseNode(root);
 }
 
+std::string CMeshProperties::DescribeMissingRecord(const char* name)
+{
+    const std::string path = std::string("Models\\") + name + ".smp";
+    if (!platform::fs::IsFileThere(path))
+        return path + ": it is missing";
+    CXmlDocument doc;
+    if (doc.Load(path.c_str()) != S_OK)
+        return path + ": " + doc.GetLoadFailure();
+    XMLNODE root = doc.GetRootElement();
+    if (root == INVALID_XMLNODE)
+        return path + ": it holds no mesh properties";
+    doc.ReleaseNode(root);
+    // Read now, but not when the records were loaded at the start.
+    return path + ": it was not there when the program started";
+}
+
 void CMeshProperties::DeleteAll()
 {
     while (s_pFirst)

@@ -78,6 +78,9 @@ public:
     // Lookups; null when nothing matches. Names compare without case.
     static CMeshProperties* GetByMeshName(const char* name);
     static CMeshProperties* GetByXFileName(const char* file);
+    // For a box about a record that GetByMeshName did not find: its file and
+    // why the record is not there ("Models\Apple.smp: it is missing").
+    static std::string DescribeMissingRecord(const char* name);
     static CMeshProperties* GetFirst() { return s_pFirst; }
     CMeshProperties* GetNext() const { return m_pNext; }
     static CMeshProperties* GetFirstVehicle();

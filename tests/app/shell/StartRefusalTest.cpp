@@ -153,7 +153,8 @@ TEST_F(StartRefusalTest, everyRefusalThatEndsTheStartSaysWhyInItsBoxAndIsACleanE
         {"doorway outlines", [](const std::string&) { CBuilding::InitializeOpenings(nullptr); }, "",
          "DoorwayTemplate.bmp: it holds no picture the program can read"},
         {"drone record", [](const std::string&) { CDroneAircraft::Create(nullptr, nullptr, 0); }, "",
-         "Can't find mesh properties for Drone Aircraft"},
+         "Can't find mesh properties for Drone Aircraft.\nThe application will now exit.\n\n"
+         "Models.DroneAircraft.smp: it is missing"},
         {"wheelchair game data",
          [](const std::string&) { EndForMissingGameData("Error loading apple model.", "CWheelchair"); }, "",
          "Error loading apple model"},
