@@ -48,6 +48,8 @@ class ParticleEditorTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // What the count's box says is answered, never shown.
+        platform::MessageBoxService::SetScripted(true);
         platform::FileDialogService::ClearHistory();
         m_folder.WritePar("Particle.par", "NumParticles=\"20\" MinVelocity=\"-1,0,0\" MaxVelocity=\"1,1,1\" "
                                           "MaxLifespan=\"1\" Cyclical=\"1\"");

@@ -88,9 +88,10 @@ QString Typed(QSpinBox& box, const QString& text)
     return box.findChild<QLineEdit*>()->text();
 }
 
-// The boxes said since the last call.
+// The boxes said since the last call; answered, never shown.
 std::vector<std::string> Said()
 {
+    platform::MessageBoxService::SetScripted(true);
     std::vector<std::string> texts;
     for (const platform::MessageBoxRecord& box : platform::MessageBoxService::History())
         texts.push_back(box.text);
@@ -167,6 +168,7 @@ TEST(SpinBoxNumbersTest, aNumberOutOfRangeShowsAsTypedAndIsHeldToTheEndItPassed)
         {5, 5, "-3", 5},       {5, 5, "7", 5},        {0, 100, "99999999999999999999", 100},
     };
     platform::KeepNumbersInCLocale();
+    Said();
     CNumberSpinBox box(nullptr);
     for (const auto& c : cases) {
         box.setRange(c.lowest, c.highest);
@@ -184,6 +186,7 @@ TEST(SpinBoxNumbersTest, aNumberOutOfRangeShowsAsTypedAndIsHeldToTheEndItPassed)
 TEST(SpinBoxNumbersTest, enterOnATextNotTakenGoesNoFurtherThanTheBox)
 {
     platform::KeepNumbersInCLocale();
+    Said();
     QWidget window;
     auto* box = new CNumberSpinBox(&window);
     box->setRange(0, 600);
