@@ -145,6 +145,8 @@ std::string TypeCase(QSpinBox* pSpin, const Case& c)
 
 std::vector<std::string> TypedNumberKeyFaults(QWidget* pWindow)
 {
+    // The words are answered, never shown: a box would wait for a user.
+    platform::MessageBoxService::SetScripted(true);
     std::vector<std::string> faults;
     const QPointer<QWidget> window(pWindow);
     for (const QPointer<QSpinBox> spin : pWindow->findChildren<QSpinBox*>()) {
