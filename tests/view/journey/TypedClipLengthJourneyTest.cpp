@@ -60,8 +60,10 @@ TEST(TypedClipLengthJourney, aLengthTypedKeyByKeyIsRefusedOrHeldWithAWordAndTheC
     const unsigned long question = program.WaitForWindow("^Capture mode$");
     ASSERT_TRUE(question != 0 && program.WaitUntilActive(question)) << program.Log();
     program.Key("Return"); // "Yes": on without anti-aliasing
-    const unsigned long dialog = program.WaitForOpenedWindow(kCaptureTitle);
-    ASSERT_NE(0u, dialog) << program.Log();
+    // Given the keys as a user's click on it would, should the main window
+    // have taken them back from the box first.
+    const unsigned long dialog = program.WaitForWindow(kCaptureTitle);
+    ASSERT_TRUE(dialog != 0 && program.Focus(dialog)) << program.Log();
     for (int i = 0; i < kTabsToClipLength; ++i)
         program.Key("Tab");
 
