@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <algorithm>
+#include <cfloat>
 #include <string>
 
 namespace {
@@ -44,8 +46,17 @@ const CloudField kFields[] = {
 // The puff count is a count: "2.5" is no number of puffs.
 TypedNumber ReadText(const CloudField& rule, const std::string& text, double* pValue)
 {
-    if (rule.nControl != D::kCloudPuffs)
-        return ReadTypedNumber(text, rule.fLowest, rule.fHighest, pValue);
+    if (rule.nControl != D::kCloudPuffs) {
+        // Held as the float the cloud keeps: "0.1" is the lowest period the
+        // dialog shows, though the double 0.1 lies just below the float.
+        double read = 0;
+        if (ReadTypedNumber(text, -DBL_MAX, DBL_MAX, &read) == TypedNumber::kNotANumber)
+            return TypedNumber::kNotANumber;
+        const float kept = float(std::clamp(read, -double(FLT_MAX), double(FLT_MAX)));
+        const float held = std::clamp(kept, rule.fLowest, rule.fHighest);
+        *pValue = held == kept ? read : double(held);
+        return held == kept ? TypedNumber::kTaken : TypedNumber::kHeld;
+    }
     long long count = 0;
     const TypedNumber read = ReadTypedInteger(text, (long long)rule.fLowest, (long long)rule.fHighest, &count);
     *pValue = double(count);
@@ -65,6 +76,20 @@ std::string Refusal(const CloudField& rule, TypedNumber read, double value)
     if (!above && !rule.bHoldBelow)
         return "is smaller than " + platform::FormatG(rule.fLowest);
     return "";
+}
+
+void TellCloudField(QWidget* pDialog, const CloudField& rule, const std::string& text, const std::string& what)
+{
+    const std::string box = std::string(rule.pszName) + ": \"" + text + "\" " + what + ".";
+    MessageBox(platform::HandleFromWidget(pDialog), box.c_str(), "Create new cloud", MB_OK | MB_ICONWARNING);
+}
+
+// A value brought to the field's end is used, and the user told so.
+void TellHeld(QWidget* pDialog, const CloudField& rule, const std::string& text, double value)
+{
+    const bool above = value == double(rule.fHighest);
+    const std::string end = platform::FormatG(value);
+    TellCloudField(pDialog, rule, text, (above ? "is larger than " : "is smaller than ") + end + "; " + end + " is taken");
 }
 
 } // namespace
@@ -89,11 +114,12 @@ bool ReadCloudField(QWidget* pDialog, int nControl, float* pValue)
     const std::string why = Refusal(*rule, read, value);
     if (why.empty()) {
         *pValue = float(value);
+        if (read == TypedNumber::kHeld)
+            TellHeld(pDialog, *rule, text, value);
         return true;
     }
     edit->setFocus();
     edit->selectAll();
-    const std::string box = std::string(rule->pszName) + ": \"" + text + "\" " + why + ".";
-    MessageBox(platform::HandleFromWidget(pDialog), box.c_str(), "Create new cloud", MB_OK | MB_ICONWARNING);
+    TellCloudField(pDialog, *rule, text, why);
     return false;
 }

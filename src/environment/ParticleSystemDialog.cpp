@@ -1,6 +1,6 @@
 #include "environment/ParticleSystemDialog.h"
 
-#include "app/controls/TypedNumber.h"
+#include "app/controls/TypedNumberNotice.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "app/windows/ClearOfReadouts.h"
@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -95,9 +96,28 @@ const Flag kFlags[] = {
 };
 
 constexpr int kCountEdit = 1674, kPlus = 1523, kMinus = 1524;
-constexpr int kColorOpList = 1647, kDestBlendList = 1696;
-constexpr int kMaxCountText = 19;
 
+// Return or Enter typed into the control runs the reading first, and goes
+// no further when the reading says so.
+class EnterReads : public QObject {
+public:
+    EnterReads(std::function<bool()> read, QObject* pParent) : QObject(pParent), m_read(std::move(read)) {}
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(pEvent)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_read())
+                return true;
+        }
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+
+private:
+    std::function<bool()> m_read;
+};
+constexpr int kColorOpList = 1647, kDestBlendList = 1696;
 QString Id(int id) { return QString::number(id); }
 
 template <class T>
@@ -228,6 +248,8 @@ QWidget* CParticleSystemDialog::BuildMovementPage(QWidget* pParent)
     auto* pGrid = new QGridLayout(pPage);
     auto* pCount = new QLineEdit(pPage);
     pCount->setObjectName(Id(kCountEdit));
+    // Its caption stands after its buttons.
+    pCount->setAccessibleName("Particles");
     auto* pPlus = new QPushButton("+", pPage);
     pPlus->setObjectName(Id(kPlus));
     auto* pMinus = new QPushButton("-", pPage);
@@ -276,7 +298,10 @@ QWidget* CParticleSystemDialog::BuildMovementPage(QWidget* pParent)
         column = column == 0 ? 2 : 0;
         row += column == 0 ? 1 : 0;
     }
-    QObject::connect(pCount, &QLineEdit::textEdited, [] { OnCountEdited(); });
+    // Enter reads the count first: on a text not taken as typed it stops at
+    // the word said, where it would close the dialog.
+    pCount->installEventFilter(new EnterReads([] { return OnCountEdited(); }, pCount));
+    QObject::connect(pCount, &QLineEdit::editingFinished, [] { OnCountEdited(); });
     QObject::connect(pPlus, &QPushButton::clicked, [] { OnCountStep(+1); });
     QObject::connect(pMinus, &QPushButton::clicked, [] { OnCountStep(-1); });
     return pPage;
@@ -355,24 +380,28 @@ void CParticleSystemDialog::OnCountStep(int nStep)
     CParticleSystem::UpdateEditorControls();
 }
 
-void CParticleSystemDialog::OnCountEdited()
+bool CParticleSystemDialog::OnCountEdited()
 {
     CParticleSystemType* t = EditedType();
     QLineEdit* pCount = Find<QLineEdit>(kCountEdit);
     if (!t || !pCount)
-        return;
-    // The whole text, as every number the program reads: "12abc" is no
-    // count, where its first digits would have been taken.
-    long long value = 0;
-    const TypedNumber read = ReadTypedInteger(pCount->text().left(kMaxCountText).toStdString(), 1,
-                                              CParticleSystemType::kMaxParticles, &value);
-    if (read != TypedNumber::kNotANumber)
-        t->NumParticles = int(value);
-    t->NumParticles = std::clamp(t->NumParticles, 1, CParticleSystemType::kMaxParticles);
+        return false;
+    // The whole text, as every number the program reads, once the user
+    // leaves the box or presses Enter: "12abc" is no count, where its first
+    // digits would have been taken.
+    const QString typed = pCount->text();
+    if (typed == QString::number(t->NumParticles))
+        return false;
+    const TypedCount read = ReadTypedCount(typed, 1, CParticleSystemType::kMaxParticles,
+                                           std::clamp(t->NumParticles, 1, CParticleSystemType::kMaxParticles));
+    t->NumParticles = read.count;
     CParticleSystem::CreateTypeVertexBuffer(t);
-    // Held to the range, or not a number at all: the box shows the count in force.
-    if (read != TypedNumber::kTaken)
-        pCount->setText(QString::number(t->NumParticles));
+    // The box shows the count in force before a word is said of the text.
+    pCount->setText(QString::number(t->NumParticles));
+    if (read.outcome.isEmpty())
+        return false;
+    SayOfTypedNumber(pCount, typed, read.outcome);
+    return true;
 }
 
 void CParticleSystemDialog::UpdateControls(const CParticleSystemType* t)

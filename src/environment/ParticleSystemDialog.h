@@ -30,7 +30,8 @@ private:
     static QWidget* BuildMovementPage(QWidget* pParent);
     static QWidget* BuildColorsPage(QWidget* pParent);
     static void ConnectTrackbars();
-    static void OnCountEdited();
+    // True when the text was not taken as typed, which has then been said.
+    static bool OnCountEdited();
     static void OnCountStep(int nStep);
     // In the main view's bottom-right corner, left of the racing game's
     // read-outs there.

@@ -169,12 +169,16 @@ void Build(QWidget* dialog)
     auto* browse = Make(kBrowseOutput, new QPushButton("...", dialog));
     grid->addWidget(browse, 0, 4);
     grid->addWidget(new QLabel("Dimensions:", dialog), 1, 0);
-    grid->addWidget(
-        MakeSpin(dialog, kWidth, CCaptureModule::kMinWidth, CCaptureModule::kMaxWidth, CCaptureModule::m_nWidth), 1, 1);
+    auto* width =
+        MakeSpin(dialog, kWidth, CCaptureModule::kMinWidth, CCaptureModule::kMaxWidth, CCaptureModule::m_nWidth);
+    auto* height =
+        MakeSpin(dialog, kHeight, CCaptureModule::kMinHeight, CCaptureModule::kMaxHeight, CCaptureModule::m_nHeight);
+    // The captions either side ("Dimensions:", "by") name neither alone.
+    width->setAccessibleName("Dimensions (width)");
+    height->setAccessibleName("Dimensions (height)");
+    grid->addWidget(width, 1, 1);
     grid->addWidget(new QLabel("by", dialog), 1, 2);
-    grid->addWidget(
-        MakeSpin(dialog, kHeight, CCaptureModule::kMinHeight, CCaptureModule::kMaxHeight, CCaptureModule::m_nHeight),
-        1, 3);
+    grid->addWidget(height, 1, 3);
     auto* window = Make(kWindow, new QRadioButton("Capture 3D window", dialog));
     auto* desktop = Make(kDesktop, new QRadioButton("Capture desktop", dialog));
     window->setChecked(flags & CCaptureModule::kFlagWindow);

@@ -23,11 +23,7 @@ bool IsArrowKey(const QKeyEvent* pEvent)
 } // namespace
 
 CAcceleratedSpinBox::CAcceleratedSpinBox(const std::vector<int>& steps, QWidget* pParent)
-    : CNumberSpinBox(pParent), m_Steps(steps)
-{
-    // A typed number counts at the next arrow click or when the box is left.
-    setKeyboardTracking(false);
-}
+    : CNumberSpinBox(pParent), m_Steps(steps) {}
 
 int CAcceleratedSpinBox::StepAfter(DWORD nMilliseconds) const
 {
@@ -39,7 +35,7 @@ void CAcceleratedSpinBox::stepBy(int nSteps)
 {
     // Unsigned differences stay right across the counter's wrap.
     const int step = m_bHeld ? StepAfter(timeGetTime() - m_dwHeldSince) : m_Steps.front();
-    interpretText(); // the up-down starts from what the edit holds
+    // The up-down starts from what the edit holds, once it is read.
     CNumberSpinBox::stepBy(nSteps * step);
 }
 

@@ -1,47 +1,88 @@
 #include "app/controls/NumberSpinBox.h"
 
 #include "app/controls/TypedNumber.h"
+#include "app/controls/TypedNumberNotice.h"
 
-#include <climits>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 
-namespace {
-
-// What may still become a number by typing on: nothing yet, or a sign alone.
-bool IsNumberBegun(const QString& text)
+CNumberSpinBox::CNumberSpinBox(QWidget* pParent) : QSpinBox(pParent)
 {
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() || trimmed == QLatin1String("-") || trimmed == QLatin1String("+");
+    // The value changes only when the text is read whole: "1" on the way to
+    // "1,000" is no value of the user's.
+    setKeyboardTracking(false);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_bTyped = true; });
 }
 
-// More digits only take a number farther from zero: one past the end of the
-// range on its own side of zero is refused at once, as Qt's box does, while
-// a "1" on the way to "15" in 10..99 is let be. Left out of range, the box
-// keeps its value.
-QValidator::State OutOfRange(long long read, int nMinimum, int nMaximum)
+void CNumberSpinBox::stepBy(int nSteps)
 {
-    const bool bPastFarEnd = read > 0 ? read > nMaximum : read < nMinimum;
-    return bPastFarEnd ? QValidator::Invalid : QValidator::Intermediate;
+    // A text not taken as typed has been said: the step would move the
+    // value on before the user has seen what it is.
+    if (!ReadTypedText())
+        QSpinBox::stepBy(nSteps);
 }
 
-} // namespace
-
+// Only a whole number in range is a value as it stands; anything else may
+// be typed on, and is read when the box is left.
 QValidator::State CNumberSpinBox::validate(QString& text, int&) const
 {
     long long read = 0;
-    switch (ReadTypedInteger(text.toStdString(), LLONG_MIN, LLONG_MAX, &read)) {
-    case TypedNumber::kNotANumber: return IsNumberBegun(text) ? QValidator::Intermediate : QValidator::Invalid;
-    case TypedNumber::kHeld: return QValidator::Invalid; // more digits than any range of ours
-    case TypedNumber::kTaken: break;
-    }
-    return read >= minimum() && read <= maximum() ? QValidator::Acceptable : OutOfRange(read, minimum(), maximum());
+    return ReadTypedInteger(text.toStdString(), minimum(), maximum(), &read) == TypedNumber::kTaken
+               ? QValidator::Acceptable
+               : QValidator::Intermediate;
 }
 
 int CNumberSpinBox::valueFromText(const QString& text) const
 {
-    long long read = 0;
-    if (ReadTypedInteger(text.toStdString(), minimum(), maximum(), &read) == TypedNumber::kNotANumber)
-        return value();
+    long long read = value();
+    ReadTypedInteger(text.toStdString(), minimum(), maximum(), &read);
     return int(read);
 }
 
 QString CNumberSpinBox::textFromValue(int nValue) const { return QString::number(nValue); }
+
+void CNumberSpinBox::keyPressEvent(QKeyEvent* pEvent)
+{
+    // Enter on a text not taken as typed stops at the word said: the
+    // window's default button would go on with a value the user did not type.
+    const bool bEnter = pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter;
+    if (bEnter && ReadTypedText()) {
+        pEvent->accept();
+        return;
+    }
+    QSpinBox::keyPressEvent(pEvent);
+}
+
+void CNumberSpinBox::focusOutEvent(QFocusEvent* pEvent)
+{
+    // Another window taking the keyboard, or the edit's own menu, does not
+    // leave the box: the text stays as typed, to be read when the user does
+    // (Qt's box would put its old value back without a word).
+    const Qt::FocusReason reason = pEvent->reason();
+    if (m_bTyped && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)) {
+        QCoreApplication::sendEvent(lineEdit(), pEvent);
+        QWidget::focusOutEvent(pEvent);
+        return;
+    }
+    ReadTypedText();
+    QSpinBox::focusOutEvent(pEvent);
+}
+
+bool CNumberSpinBox::ReadTypedText()
+{
+    if (!m_bTyped)
+        return false;
+    m_bTyped = false;
+    const QString typed = lineEdit()->text();
+    const TypedCount read = ReadTypedCount(typed, minimum(), maximum(), value());
+    // Taken as typed, Qt's own reading takes it as well.
+    if (read.outcome.isEmpty())
+        return false;
+    setValue(read.count);
+    // What the box holds shows before the word: the box is modal.
+    lineEdit()->setText(textFromValue(value()));
+    SayOfTypedNumber(this, typed, read.outcome);
+    return true;
+}

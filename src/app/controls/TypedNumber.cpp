@@ -3,7 +3,8 @@
 #include "platform/math/NumberText.h"
 
 #include <cctype>
-#include <climits>
+#include <cfloat>
+#include <cmath>
 
 namespace {
 
@@ -47,13 +48,16 @@ TypedNumber ReadTypedNumber(const std::string& text, double lowest, double highe
 
 TypedNumber ReadTypedInteger(const std::string& text, long long lowest, long long highest, long long* value)
 {
-    long long read = 0;
-    switch (platform::ParseWholeDecimalInteger(text.c_str(), LLONG_MIN, LLONG_MAX, &read)) {
-    case platform::WholeDecimal::kNotANumber: return TypedNumber::kNotANumber;
-    case platform::WholeDecimal::kOutOfRange:
-        *value = IsNegative(text) ? lowest : highest;
-        return TypedNumber::kHeld;
-    case platform::WholeDecimal::kNumber: break;
+    // "1.000" is a thousand on many desktops: a count takes no point at all.
+    double read = 0;
+    if (text.find('.') != std::string::npos ||
+        ReadTypedNumber(text, -DBL_MAX, DBL_MAX, &read) == TypedNumber::kNotANumber || read != std::floor(read))
+        return TypedNumber::kNotANumber;
+    // At an end, the end itself: the largest integers have no exact double.
+    if (read <= double(lowest) || read >= double(highest)) {
+        *value = read <= double(lowest) ? lowest : highest;
+        return read < double(lowest) || read > double(highest) ? TypedNumber::kHeld : TypedNumber::kTaken;
     }
-    return Hold(read, lowest, highest, value);
+    *value = std::llround(read);
+    return TypedNumber::kTaken;
 }

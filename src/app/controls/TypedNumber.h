@@ -12,5 +12,6 @@ enum class TypedNumber { kTaken, kHeld, kNotANumber };
 
 // *value is set unless the text is no number.
 TypedNumber ReadTypedNumber(const std::string& text, double lowest, double highest, double* value);
-// The same for a count or an index: no decimal point, no exponent.
+// The same for a count or an index: no decimal point, and an exponent only
+// where it leaves a whole number ("1e3" is 1000, "1e-1" no count).
 TypedNumber ReadTypedInteger(const std::string& text, long long lowest, long long highest, long long* value);

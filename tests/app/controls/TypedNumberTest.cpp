@@ -1,6 +1,6 @@
 // A typed number: read whole as the program's files spell numbers, and held
 // to its field's range on the side its sign says, even past what any float
-// or integer holds.
+// or integer holds. A count is a whole number written without a point.
 #include "app/controls/TypedNumber.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +24,12 @@ TEST(TypedNumberTest, aTextIsTakenHeldOrNoNumber)
         {"-inf", TypedNumber::kNotANumber, 0, TypedNumber::kNotANumber, 0},
         {"", TypedNumber::kNotANumber, 0, TypedNumber::kNotANumber, 0},
         {"-3", TypedNumber::kHeld, -1, TypedNumber::kHeld, -1},
-        {"1e9", TypedNumber::kHeld, 100, TypedNumber::kNotANumber, 0},
-        {"-1e999", TypedNumber::kHeld, -1, TypedNumber::kNotANumber, 0},
-        {"1e999", TypedNumber::kHeld, 100, TypedNumber::kNotANumber, 0},
+        {"1e9", TypedNumber::kHeld, 100, TypedNumber::kHeld, 100},
+        {"-1e999", TypedNumber::kHeld, -1, TypedNumber::kHeld, -1},
+        {"1e999", TypedNumber::kHeld, 100, TypedNumber::kHeld, 100},
+        {"1e2", TypedNumber::kTaken, 100, TypedNumber::kTaken, 100},
+        {"1e-1", TypedNumber::kTaken, 0.1, TypedNumber::kNotANumber, 0},
+        {"1.000", TypedNumber::kTaken, 1, TypedNumber::kNotANumber, 0},
         {"-99999999999999999999999", TypedNumber::kHeld, -1, TypedNumber::kHeld, -1},
         {"99999999999999999999999", TypedNumber::kHeld, 100, TypedNumber::kHeld, 100},
     };

@@ -159,7 +159,8 @@ TEST_F(CloudDialogTest, openingWhileOpenDoesNothingAndCancelClosesWithoutACloud)
 // can be made of. Text that is no number, and a value past the field's
 // reach, is refused: a box names the field and its text, the dialog stays
 // open and nothing is made or kept. Below its lowest a field is brought up
-// to it, as the dialog always has; an opacity above 1 is brought to 1.
+// to it, as the dialog always has; an opacity above 1 is brought to 1; a
+// box says so, naming the field and its text, and the cloud is made.
 TEST_F(CloudDialogTest, everyNumberFieldIsReadWholeAndHeldToWhatACloudCanBe)
 {
     using D = CCloudDialog;
@@ -192,21 +193,25 @@ TEST_F(CloudDialogTest, everyNumberFieldIsReadWholeAndHeldToWhatACloudCanBe)
         {D::kPlumeRiseFinal, "Rise: Final", kSigned},
         {D::kPlumeRiseWeight, "Rise: Weight", kAtLeast},
     };
+    const auto never = [](Kind) { return false; };
+    const auto always = [](Kind) { return true; };
+    const auto fraction = [](Kind k) { return k == kFraction; };
     const struct {
         const char* text;
         bool (*refused)(Kind);
+        bool (*held)(Kind);
     } texts[] = {
-        {"12abc", [](Kind) { return true; }},
-        {"0x10", [](Kind) { return true; }},
-        {"nan", [](Kind) { return true; }},
-        {"inf", [](Kind) { return true; }},
-        {"", [](Kind) { return true; }},
-        {"-3", [](Kind k) { return k == kCount; }},
-        {"1e9", [](Kind k) { return k != kFraction; }},
-        {"100000000", [](Kind k) { return k != kFraction; }},
-        {"1e39", [](Kind k) { return k != kFraction; }},
-        {"2.5", [](Kind k) { return k == kCount; }},
-        {"3", [](Kind) { return false; }},
+        {"12abc", always, never},
+        {"0x10", always, never},
+        {"nan", always, never},
+        {"inf", always, never},
+        {"", always, never},
+        {"-3", [](Kind k) { return k == kCount; }, [](Kind k) { return k == kAtLeast || k == kFraction; }},
+        {"1e9", [](Kind k) { return k != kFraction; }, fraction},
+        {"100000000", [](Kind k) { return k != kFraction; }, fraction},
+        {"1e39", [](Kind k) { return k != kFraction; }, fraction},
+        {"2.5", [](Kind k) { return k == kCount; }, fraction},
+        {"3", never, fraction},
     };
     platform::MessageBoxService::SetScripted(true);
     for (const auto& f : fields) {
@@ -230,7 +235,11 @@ TEST_F(CloudDialogTest, everyNumberFieldIsReadWholeAndHeldToWhatACloudCanBe)
                 EXPECT_EQ(keptPuffs, Shown(D::kCloudPuffs)) << "nothing of the refused reading is kept";
                 Press(D::kCancel);
             } else {
-                EXPECT_TRUE(boxes.empty());
+                ASSERT_EQ(t.held(f.kind) ? 1u : 0u, boxes.size());
+                if (t.held(f.kind)) {
+                    EXPECT_EQ(0u, boxes[0].text.find(std::string(f.name) + ": \"" + t.text + "\" ")) << boxes[0].text;
+                    EXPECT_NE(std::string::npos, boxes[0].text.find(" is taken.")) << boxes[0].text;
+                }
                 ASSERT_EQ(1, CCloud::GetCount());
                 CCloud::DeleteAll();
             }

@@ -41,13 +41,15 @@ void Key(QWidget* widget, int key, const QString& text = QString())
 void Type(QWidget* widget, const std::string& text)
 {
     for (char c : text)
-        Key(widget, Qt::Key_0 + (c - '0'), QString(QChar(c)));
+        Key(widget, QChar(c).toUpper().unicode(), QString(QChar(c)));
 }
 
 class ParticleEditorTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // What the count's box says is answered, never shown.
+        platform::MessageBoxService::SetScripted(true);
         platform::FileDialogService::ClearHistory();
         m_folder.WritePar("Particle.par", "NumParticles=\"20\" MinVelocity=\"-1,0,0\" MaxVelocity=\"1,1,1\" "
                                           "MaxLifespan=\"1\" Cyclical=\"1\"");
@@ -148,39 +150,60 @@ TEST_F(ParticleEditorTest, theParticleCountStaysWithinOneTo2500)
     }
     count->clear();
     Type(count, "3000");
+    Key(count, Qt::Key_Return);
     EXPECT_EQ(2500, Edited()->NumParticles);
     EXPECT_EQ("2500", count->text().toStdString());
-    // Emptied: the count in force shows again at once.
+    // Emptied: the count in force shows again once Enter is pressed.
     count->selectAll();
     Key(count, Qt::Key_Backspace);
+    Key(count, Qt::Key_Return);
     EXPECT_EQ("2500", count->text().toStdString());
     count->selectAll();
     Type(count, "12");
+    Key(count, Qt::Key_Return);
     EXPECT_EQ(12, Edited()->NumParticles);
     EXPECT_EQ("12", count->text().toStdString());
 }
 
-// A count pasted into the box is read whole, as every number of the
-// program: text that is no count leaves the count and shows it again, a
-// count past the range is held to it and shown.
-TEST_F(ParticleEditorTest, aPastedCountIsReadWhole)
+// A count pasted or typed key by key into the box shows as it stands and is
+// read whole once Enter is pressed, as every number of the program: text
+// that is no count leaves the count and shows it again, a count past the
+// range is held to it and shown; either is said, naming the text.
+TEST_F(ParticleEditorTest, aPastedOrTypedCountIsReadWholeOnEnterAndWhatIsNotTakenIsSaid)
 {
-    CParticleSystem::ShowEditorDialog();
-    QLineEdit* count = Control<QLineEdit>(1674);
     const struct {
         const char* text;
         int expected;
+        bool said;
     } cases[] = {
-        {"12abc", 40}, {"0x10", 40}, {"nan", 40}, {"inf", 40}, {"2.5", 40}, {"1e3", 40},
-        {"-3", 1},     {"0", 1},     {"100000000000000000000", 2500},     {"3000", 2500}, {"12", 12},
+        {"12abc", 40, true}, {"0x10", 40, true}, {"nan", 40, true}, {"inf", 40, true},
+        {"2.5", 40, true},   {"1,5", 40, true},  {"1e3", 1000, false}, {"-3", 1, true},
+        {"0", 1, true},      {"100000000000000000000", 2500, true}, {"3000", 2500, true}, {"12", 12, false},
     };
-    for (const auto& c : cases) {
-        Edited()->NumParticles = 40;
-        CParticleSystem::UpdateEditorControls();
-        count->selectAll();
-        count->insert(c.text);
-        EXPECT_EQ(c.expected, Edited()->NumParticles) << c.text;
-        EXPECT_EQ(std::to_string(c.expected), count->text().toStdString()) << c.text;
+    for (const bool typed : {false, true}) {
+        for (const auto& c : cases) {
+            // Enter on a count taken goes on to close the dialog.
+            CParticleSystem::ShowEditorDialog();
+            QLineEdit* count = Control<QLineEdit>(1674);
+            Edited()->NumParticles = 40;
+            CParticleSystem::UpdateEditorControls();
+            platform::MessageBoxService::ClearHistory();
+            count->selectAll();
+            if (typed)
+                Type(count, c.text);
+            else
+                count->insert(c.text);
+            EXPECT_EQ(c.text, count->text().toStdString()) << "shown as typed";
+            Key(count, Qt::Key_Return);
+            EXPECT_EQ(c.expected, Edited()->NumParticles) << c.text;
+            EXPECT_EQ(std::to_string(c.expected), count->text().toStdString()) << c.text;
+            const auto& said = platform::MessageBoxService::History();
+            ASSERT_EQ(c.said ? 1u : 0u, said.size()) << c.text;
+            const std::string named = "Particles: \"" + std::string(c.text) + "\"";
+            if (c.said) {
+                EXPECT_EQ(0u, said.front().text.find(named)) << said.front().text;
+            }
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "TalvexFixture.h"
 
 #include "app/shell/gui/DialogOpeners.h"
+#include "app/shell/gui/TypedNumberKeys.h"
 #include "app/script/Scenario.h"
 #include "app/controls/NumberSpinBox.h"
 #include "aircraft/DroneAircraft.h"
@@ -545,6 +546,26 @@ TEST_P(TypedNumberBoxTest, everySpinBoxTakesATypedNumberOnlyWhenItIsAWholeDecima
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
+class TypedNumberKeysTest : public DialogOpeningTest {};
+
+// Typed key by key into every spin box that takes typing, a text shows as
+// typed; on leaving the box (Tab, Enter) it is taken whole, held to the
+// range, or refused with the value kept, and a hold or a refusal is told
+// once, naming the field and the text.
+TEST_P(TypedNumberKeysTest, everySpinBoxShowsWhatIsTypedAndTakesHoldsOrRefusesItWithAWordOnLeaving)
+{
+    const DialogCase& dialog = GetParam();
+    Make(dialog.mode, true, ScriptOf(dialog));
+    std::vector<std::string> faults;
+    const bool opened = JudgeEachOpened(*m_app, dialog, [&](QWidget* window) {
+        const std::string title = '"' + window->windowTitle().toStdString() + "\" ";
+        for (const std::string& fault : typednumberkeys::TypedNumberKeyFaults(window))
+            faults.push_back(title + fault);
+    });
+    ASSERT_TRUE(opened) << "no window opened";
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 // The windows the tables of openers leave out: the Course Editor and a
 // drone's information.
 std::vector<DialogCase> DialogsOfDialogsAndEditors()
@@ -573,6 +594,10 @@ INSTANTIATE_TEST_SUITE_P(OfObjects, OnTheWorkAreaTest, testing::ValuesIn(Dialogs
 INSTANTIATE_TEST_SUITE_P(OfCommands, TypedNumberBoxTest, testing::ValuesIn(DialogsOfCommands()), RowName);
 INSTANTIATE_TEST_SUITE_P(OfObjects, TypedNumberBoxTest, testing::ValuesIn(DialogsOfSceneObjects()), RowName);
 INSTANTIATE_TEST_SUITE_P(OfDialogs, TypedNumberBoxTest, testing::ValuesIn(DialogsOfDialogs()), RowName);
+INSTANTIATE_TEST_SUITE_P(OfCommands, TypedNumberKeysTest, testing::ValuesIn(DialogsOfCommands()), RowName);
+INSTANTIATE_TEST_SUITE_P(OfObjects, TypedNumberKeysTest, testing::ValuesIn(DialogsOfSceneObjects()), RowName);
+INSTANTIATE_TEST_SUITE_P(OfDialogsAndEditors, TypedNumberKeysTest, testing::ValuesIn(DialogsOfDialogsAndEditors()),
+                         RowName);
 INSTANTIATE_TEST_SUITE_P(OfDialogsAndEditors, OnTheWorkAreaTest, testing::ValuesIn(DialogsOfDialogsAndEditors()),
                          RowName);
 INSTANTIATE_TEST_SUITE_P(OfTheRacingGame, RacingDialogPlaceTest, testing::ValuesIn(RacingWindows()), RacingRowName);
