@@ -17,8 +17,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPlainTextEdit>
-#include <QStackedWidget>
-#include <QTabWidget>
 #include <QTextEdit>
 
 #include <ostream>
@@ -99,21 +97,6 @@ std::vector<QWidget*> FieldsOf(QWidget* pWindow)
     return fields;
 }
 
-// The page of the window's tabs that holds the control, shown as a click on
-// its tab shows it.
-void ShowPageOf(QWidget* pControl)
-{
-    for (QWidget* w = pControl; w && !w->isWindow(); w = w->parentWidget()) {
-        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
-        if (!stack)
-            continue;
-        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
-            tabs->setCurrentWidget(w);
-        else
-            stack->setCurrentWidget(w);
-    }
-    QApplication::processEvents();
-}
 
 // What a command posts runs before the next key.
 void RunPosted()

@@ -14,6 +14,8 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,6 +45,22 @@ inline void TypeKey(QWidget* pControl, int key, Qt::KeyboardModifiers modifiers 
         QKeyEvent event(type, key, modifiers, text);
         QApplication::sendEvent(pControl, &event);
     }
+}
+
+// The page of the window's tabs that holds the control, shown as a click on
+// its tab shows it.
+inline void ShowPageOf(QWidget* pControl)
+{
+    for (QWidget* w = pControl; w && !w->isWindow(); w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (!stack)
+            continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            tabs->setCurrentWidget(w);
+        else
+            stack->setCurrentWidget(w);
+    }
+    QApplication::processEvents();
 }
 
 // A dialog of a row's opener, opened over the main window.
