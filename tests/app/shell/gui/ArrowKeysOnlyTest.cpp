@@ -99,6 +99,9 @@ TEST_P(ArrowKeysOnlyTest, aSpinBoxThatTakesNoTypingHasNoTextToFocusAndTypingChan
                 for (QWidget* stop : TabStops(pWindow))
                     ASSERT_FALSE(stop == box || box->isAncestorOf(stop)) << "Tab reached " << NameOf(box);
             }
+            // A box that is greyed or on a hidden row takes no keys at all.
+            if (!box->isEnabled() || !box->isVisible())
+                continue;
             // The keyboard in the box, however it got there.
             box->setFocus(Qt::MouseFocusReason);
             int nChanges = 0;
@@ -111,7 +114,17 @@ TEST_P(ArrowKeysOnlyTest, aSpinBoxThatTakesNoTypingHasNoTextToFocusAndTypingChan
             EXPECT_EQ(before, box->value()) << NameOf(box);
             if (bArrowsOnly) {
                 EXPECT_TRUE(TextOf(box)->isHidden()) << NameOf(box) << " shows a text";
+                continue;
             }
+            // A number shown beside the arrows is stepped from the keyboard
+            // by the arrow keys, as by the arrows themselves; one at its
+            // limit steps only the other way.
+            box->setFocus(Qt::MouseFocusReason);
+            const QString shownBefore = TextOf(box)->text();
+            for (const int arrow : {Qt::Key_Up, Qt::Key_Down})
+                if (TextOf(box)->text() == shownBefore)
+                    TypeKey(QApplication::focusWidget() ? QApplication::focusWidget() : box, arrow);
+            EXPECT_NE(shownBefore, TextOf(box)->text()) << "the arrow keys did not step " << NameOf(box);
         }
     });
 }
