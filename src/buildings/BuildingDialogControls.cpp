@@ -1,5 +1,6 @@
 #include "buildings/BuildingDialogControls.h"
 
+#include "app/controls/ArrowsOnly.h"
 #include "app/controls/NumberSpinBox.h"
 #include "app/controls/ValueSpinner.h"
 
@@ -18,7 +19,6 @@ namespace buildingdialog {
 namespace {
 
 constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2;
-constexpr int kArrowsWidth = 22;
 // As wide as the largest size a building is given, with its decimals.
 constexpr const char* kWidestValue = "0000.00";
 
@@ -26,32 +26,6 @@ void Name(QWidget* pWidget, int nId)
 {
     if (nId)
         pWidget->setObjectName(QString::number(nId));
-}
-
-// The arrows rest at the middle; a step away is reported as its direction
-// and the arrows go back to rest, then afterStep shows the outcome.
-void RestAfterEachStep(QSpinBox* spin, std::function<void(int)> onStep, std::function<void()> afterStep)
-{
-    spin->setRange(0, 100);
-    spin->setValue(kSpinnerRest);
-    QObject::connect(spin, &QSpinBox::valueChanged, spin, [spin, onStep, afterStep](int position) {
-        if (position == kSpinnerRest)
-            return;
-        {
-            const QSignalBlocker quiet(spin);
-            spin->setValue(kSpinnerRest);
-        }
-        onStep(position > kSpinnerRest ? 1 : -1);
-        afterStep();
-    });
-}
-
-// Arrows only, for a value shown elsewhere.
-void ShowArrowsOnly(QSpinBox* pSpin)
-{
-    if (auto* text = pSpin->findChild<QLineEdit*>())
-        text->hide();
-    pSpin->setFixedWidth(kArrowsWidth);
 }
 
 } // namespace
@@ -81,10 +55,10 @@ QSpinBox* MakeSpinner(QWidget* pParent, int nId, ShownValue shown, std::function
 
 QSpinBox* MakeSpinner(QWidget* pParent, int nId, std::function<void(int)> onStep)
 {
-    auto* spin = new CNumberSpinBox(pParent);
+    // Arrows only, for a value shown elsewhere.
+    auto* spin = new CValueSpinner(pParent, nullptr, std::move(onStep));
     Name(spin, nId);
     ShowArrowsOnly(spin);
-    RestAfterEachStep(spin, std::move(onStep), [spin] { ShowArrowsOnly(spin); });
     return spin;
 }
 

@@ -22,7 +22,6 @@ class QSpinBox;
 
 namespace buildingdialog {
 
-constexpr int kSpinnerRest = 50;
 constexpr float kStepFactor = 1.03f;
 
 // How a spinner's step changes its value.

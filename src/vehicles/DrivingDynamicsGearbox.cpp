@@ -3,6 +3,7 @@
 // empty "Bot Driver" page.
 #include "vehicles/DrivingDynamicsDialog.h"
 
+#include "app/controls/ArrowsOnly.h"
 #include "app/controls/NumberSpinBox.h"
 
 #include <QGridLayout>
@@ -20,7 +21,6 @@ constexpr int kGearCountUpDown = 1261;
 constexpr int kMinGears = 3;
 constexpr int kMaxGears = 6;
 constexpr float kFactorScale = 1000;
-constexpr int kUpDownWidth = 22;
 
 struct ShiftRow {
     const char* label;
@@ -71,9 +71,7 @@ QWidget* CDrivingDynamicsDialog::BuildGearboxPage()
     updown->setRange(kMinGears, kMaxGears);
     updown->setValue(m_pDynamics->ForwardGears);
     // Arrows only: the count shows in the edit beside them.
-    if (auto* text = updown->findChild<QLineEdit*>())
-        text->hide();
-    updown->setFixedWidth(kUpDownWidth);
+    ShowArrowsOnly(updown);
     count->setText(QString::number(updown->value()));
     counter->addWidget(updown);
     counter->addStretch();

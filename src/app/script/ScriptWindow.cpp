@@ -1,5 +1,6 @@
 #include "app/script/ScriptWindow.h"
 
+#include "app/controls/ArrowsOnly.h"
 #include "app/controls/NumberSpinBox.h"
 #include "app/script/EventTimeDialog.h"
 #include "app/script/Scenario.h"
@@ -15,7 +16,6 @@
 #include <QSlider>
 #include <QSpinBox>
 
-#include <algorithm>
 
 namespace {
 
@@ -93,23 +93,24 @@ void CScriptWindow::BuildControls()
 void CScriptWindow::BuildTimeRow()
 {
     // The arrows step the time when clicked but, like the arrows they stand
-    // for, never take the keys from the 3-D view. Each is named beside it:
-    // two bare numbers either side of the time would not say which is which.
+    // for, never take the keys from the 3-D view; the time shows between
+    // them, not beside each. Each is named beside it: two bare pairs of
+    // arrows either side of the time would not say which is which.
     auto* minutesCaption = new QLabel("Minutes", this);
     m_pMinutes = new CNumberSpinBox(this);
-    m_pMinutes->setFocusPolicy(Qt::NoFocus);
+    ShowArrowsOnly(m_pMinutes);
     m_pMinutes->setRange(0, kScriptMinutesRange);
     m_pTime = new QLineEdit(this);
     m_pTime->setObjectName("ScriptTime");
     m_pTime->setReadOnly(true);
     m_pTime->setAlignment(Qt::AlignCenter);
     m_pSeconds = new CNumberSpinBox(this);
-    m_pSeconds->setFocusPolicy(Qt::NoFocus);
+    ShowArrowsOnly(m_pSeconds);
     m_pSeconds->setRange(-1, 60);
     auto* secondsCaption = new QLabel("Seconds", this);
     // Left to right: caption, arrows, the time in what is left, arrows,
-    // caption; the arrows as wide as their longest value needs.
-    const int arrows = std::max(m_pMinutes->sizeHint().width(), m_pSeconds->sizeHint().width());
+    // caption.
+    const int arrows = m_pMinutes->maximumWidth();
     const int minutesWidth = minutesCaption->sizeHint().width();
     const int secondsWidth = secondsCaption->sizeHint().width();
     int x = kMargin;

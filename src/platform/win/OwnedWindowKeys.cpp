@@ -2,8 +2,12 @@
 
 #include "platform/win/DialogKeys.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
 
@@ -14,6 +18,21 @@ namespace platform {
 namespace {
 
 bool IsEscape(const QEvent* pEvent) { return static_cast<const QKeyEvent*>(pEvent)->key() == Qt::Key_Escape; }
+
+bool IsCommandChord(const QEvent* pEvent)
+{
+    return static_cast<const QKeyEvent*>(pEvent)->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+}
+
+// A control that takes typed text or numbers, or the edit line inside one.
+bool IsField(const QWidget* pWidget)
+{
+    for (const QWidget* w = pWidget; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+            qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
+            return true;
+    return false;
+}
 
 // Whether the window took the key. A disabled window takes none (Qt drops
 // keys typed into it, leaving them marked as taken), yet it can hold the
@@ -84,7 +103,9 @@ bool OwnedWindowKeys::eventFilter(QObject* pObject, QEvent* pEvent)
         // until that dialog closes.
         if (pEvent->type() == QEvent::KeyPress && pWindow->isEnabled())
             pWindow->close();
-    } else if (!bUsed) {
+    } else if (!bUsed && (IsCommandChord(pEvent) || !IsField(pWindow->focusWidget()))) {
+        // A letter the field refused is still the user's typing, never a
+        // command of the frame: only a key with Ctrl or Alt leaves a field.
         const std::unique_ptr<QEvent> pCopy(pEvent->clone());
         QCoreApplication::sendEvent(m_pFrame, pCopy.get());
     }

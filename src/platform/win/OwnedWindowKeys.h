@@ -1,7 +1,9 @@
 // Keys typed into a modeless window that a frame window owns (a tool window
 // or dialog over the main view) and that the window leaves unused reach the
 // frame, as if the frame had the keyboard: its held keys, key messages and
-// accelerators keep working while such a window has the focus. Escape is
+// accelerators keep working while such a window has the focus. A key typed
+// into a field or a spin box stays in its window unless Ctrl or Alt is held:
+// a letter the field refused is typing, never a command. Escape is
 // the exception: it closes the window it was typed into, never the frame
 // (whose Escape ends the program). Modal windows keep every key to
 // themselves. A disabled window (one waiting for a dialog of its own) uses

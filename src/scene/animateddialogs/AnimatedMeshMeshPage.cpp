@@ -3,7 +3,8 @@
 #include "app/controls/ControlsAtTop.h"
 #include "app/controls/DialogTrackbar.h"
 #include "app/controls/InfoWindow.h"
-#include "app/controls/NumberSpinBox.h"
+#include "app/controls/ArrowsOnly.h"
+#include "app/controls/ValueSpinner.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
 #include "platform/win/Trackbar.h"
@@ -32,8 +33,6 @@
 namespace {
 
 constexpr float kQuarterTurn = 1.5707964f;
-constexpr int kUpDownRest = 50;
-constexpr int kUpDownWidth = 22;
 
 // The quarter turns of the rotation buttons, in button order.
 constexpr float kTurns[6][3] = {
@@ -168,16 +167,11 @@ void CAnimatedMeshMeshPage::BuildBoxGroup()
     auto* layout = new QGridLayout(group);
     int i = 0;
     for (const BoxFace& face : kFaces) {
-        auto* updown = new CNumberSpinBox(group);
-        updown->setObjectName(QString::number(face.nControl));
-        updown->setRange(0, 100);
-        updown->setValue(kUpDownRest);
-        // Arrows only: the position is no value the author sets.
-        if (auto* text = updown->findChild<QLineEdit*>())
-            text->hide();
-        updown->setFixedWidth(kUpDownWidth);
         const int id = face.nControl;
-        QObject::connect(updown, &QSpinBox::valueChanged, this, [this, id](int position) { OnBoxStep(id, position); });
+        auto* updown = new CValueSpinner(group, nullptr, [this, id](int nDirection) { OnBoxStep(id, nDirection); });
+        updown->setObjectName(QString::number(id));
+        // Arrows only: the position is no value the author sets.
+        ShowArrowsOnly(updown);
         layout->addWidget(new QLabel(face.pszLabel, group), i / 2, (i % 2) * 2);
         layout->addWidget(updown, i / 2, (i % 2) * 2 + 1);
         ++i;
@@ -259,28 +253,18 @@ void CAnimatedMeshMeshPage::OnOriginScroll(int nCode, int nPosition)
         m_pRecord->m_fOriginFactor = 1 - nPosition / 1000.0f;
 }
 
-void CAnimatedMeshMeshPage::OnBoxStep(int nControl, int nPosition)
+void CAnimatedMeshMeshPage::OnBoxStep(int nControl, int nDirection)
 {
-    if (nPosition == kUpDownRest)
-        return;
     for (const BoxFace& face : kFaces) {
         if (face.nControl != nControl)
             continue;
         float* min = &m_pRecord->m_vBoundingBoxMin.x;
         float* max = &m_pRecord->m_vBoundingBoxMax.x;
         const float step = kBoxStep * (max[face.nAxis] - min[face.nAxis]);
-        // Above the rest position the face moves outward, below it inward.
-        const float outward = nPosition > kUpDownRest ? step : -step;
+        // A step up moves the face outward, a step down inward.
+        const float outward = nDirection > 0 ? step : -step;
         (face.bMax ? max[face.nAxis] += outward : min[face.nAxis] -= outward);
         break;
-    }
-    if (auto* updown = Control<QSpinBox>(nControl)) {
-        const QSignalBlocker quiet(updown);
-        updown->setValue(kUpDownRest);
-        // Arrows only: the position is no value the author sets.
-        if (auto* text = updown->findChild<QLineEdit*>())
-            text->hide();
-        updown->setFixedWidth(kUpDownWidth);
     }
     RebuildBox();
     if (HWND main = CGameObject::GetMainWindow())

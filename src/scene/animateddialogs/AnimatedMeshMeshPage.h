@@ -57,7 +57,7 @@ public:
     void OnBrightnessScroll(int nCode, int nPosition);
     void OnOriginScroll(int nCode, int nPosition);
     // An up-down control of the box moved to nPosition (50 is at rest).
-    void OnBoxStep(int nControl, int nPosition);
+    void OnBoxStep(int nControl, int nDirection);
 
 private:
     void BuildTransformGroup();

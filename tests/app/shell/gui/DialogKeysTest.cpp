@@ -7,7 +7,7 @@
 // on a focused push button presses that one.
 // Each window is opened as the program opens it, over the main window, so
 // that keys pass the main window's own handling of its tool windows' keys.
-#include "TalvexFixture.h"
+#include "OpenedDialogTest.h"
 
 #include "app/script/EventTimeDialog.h"
 #include "app/script/ScriptWindow.h"
@@ -52,6 +52,11 @@ using dialogopening::DialogsOfCommands;
 using dialogopening::DialogsOfDialogs;
 using dialogopening::DialogsOfSceneObjects;
 using dialogopening::InRacingGame;
+using dialogopening::OpenedDialogTest;
+using dialogopening::TypeKey;
+using dialogopening::WindowCase;
+using dialogopening::WindowRowName;
+using dialogopening::WindowsOf;
 
 namespace {
 
@@ -65,15 +70,6 @@ struct KeysCase {
 
 void PrintTo(const KeysCase& row, std::ostream* out) { *out << row.opener; }
 
-
-const DialogCase& Opener(const std::string& name)
-{
-    for (const auto* table : {&DialogsOfCommands(), &DialogsOfSceneObjects(), &DialogsOfDialogs()})
-        for (const DialogCase& dialog : *table)
-            if (name == dialog.name)
-                return dialog;
-    throw std::invalid_argument("no opener " + name);
-}
 
 QPushButton* ButtonOf(QWidget* pWindow, const char* text)
 {
@@ -119,16 +115,6 @@ private:
     std::vector<std::unique_ptr<PressCount>> m_counts;
 };
 
-// Pressed and let go, as the keyboard delivers it: to the control, and up to
-// its window when the control leaves it.
-void TypeKey(QWidget* pControl, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent event(type, key, modifiers);
-        QApplication::sendEvent(pControl, &event);
-    }
-}
-
 // A control that leaves Return to its window (an edit line, a spin box, a
 // check box), where a user types; the window itself when it has none.
 QWidget* TypingControlOf(QWidget* pWindow)
@@ -143,54 +129,6 @@ QWidget* TypingControlOf(QWidget* pWindow)
 }
 
 } // namespace
-
-// A dialog of a row's opener, opened over the main window.
-template <class Row>
-class OpenedDialogTest : public testsupport::TalvexFixture, public testing::WithParamInterface<Row> {
-protected:
-    void TearDown() override
-    {
-        // A window without an owner outlives the main window otherwise.
-        if (m_pWindow)
-            m_pWindow->close();
-        if (const DialogCase& dialog = Opener(this->GetParam().opener); dialog.close)
-            dialog.close();
-        TalvexFixture::TearDown();
-    }
-
-    // The window the dialog opened, the one that takes the keys: a dialog
-    // opened from another one leaves that one disabled. A modal dialog is
-    // handed to whileModal from inside its own loop, then dismissed.
-    QWidget* Open(const std::function<void(QWidget*)>& whileModal = [](QWidget*) {})
-    {
-        const DialogCase& dialog = Opener(this->GetParam().opener);
-        const std::string opener = this->GetParam().opener;
-        const std::string script = opener == "EventTime" || opener == "ScriptWindow"
-                                       ? "<LaunchMission Time=\"20\" Name=\"none.mis\"/>"
-                                       : "";
-        Make(dialog.mode, true, script);
-        QWidget* pMain = platform::WidgetFromHandle(m_app->GetHwnd());
-        const std::vector<QWidget*> before = testsupport::ShownFramedWindows();
-        QTimer modalWatch;
-        QObject::connect(&modalWatch, &QTimer::timeout, [&] {
-            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                whileModal(modal);
-                modal->done(QDialog::Rejected);
-            }
-        });
-        modalWatch.start(10);
-        dialog.open(*m_app);
-        DispatchPosted();
-        QApplication::processEvents();
-        for (QWidget* window : testsupport::ShownFramedWindows())
-            if (window != pMain && window->isEnabled() &&
-                std::find(before.begin(), before.end(), window) == before.end())
-                return m_pWindow = window;
-        return nullptr;
-    }
-
-    QPointer<QWidget> m_pWindow;
-};
 
 using DialogKeysTest = OpenedDialogTest<KeysCase>;
 
@@ -223,15 +161,7 @@ void CheckKeys(QWidget* pWindow, const KeysCase& row)
 TEST_P(DialogKeysTest, returnAndEnterPressTheDefaultButtonAndEscapeCancel)
 {
     const KeysCase& row = GetParam();
-    bool bModal = false;
-    QWidget* pWindow = Open([&](QWidget* pModal) {
-        bModal = true;
-        CheckKeys(pModal, row);
-    });
-    if (bModal)
-        return;
-    ASSERT_NE(pWindow, nullptr) << "no window opened";
-    CheckKeys(pWindow, row);
+    CheckOpenedWindow([&](QWidget* pWindow) { CheckKeys(pWindow, row); });
 }
 
 std::string RowName(const testing::TestParamInfo<KeysCase>& info) { return info.param.opener; }
@@ -311,13 +241,6 @@ INSTANTIATE_TEST_SUITE_P(DialogsWithoutADefault, NoDefaultKeysTest,
                                          NoDefaultCase{"ParticleEditor", true}),
                          NoDefaultRowName);
 
-struct WindowCase {
-    // As in the table of openers.
-    std::string opener;
-};
-
-void PrintTo(const WindowCase& row, std::ostream* out) { *out << row.opener; }
-
 using FocusedButtonKeysTest = OpenedDialogTest<WindowCase>;
 
 // Return and keypad Enter on each push button the user can put the focus
@@ -347,31 +270,7 @@ void CheckFocusedButtons(QWidget* pWindow)
     }
 }
 
-TEST_P(FocusedButtonKeysTest, returnAndEnterPressTheFocusedPushButton)
-{
-    bool bModal = false;
-    QWidget* pWindow = Open([&](QWidget* pModal) {
-        bModal = true;
-        CheckFocusedButtons(pModal);
-    });
-    if (bModal)
-        return;
-    ASSERT_NE(pWindow, nullptr) << "no window opened";
-    CheckFocusedButtons(pWindow);
-}
-
-// Every window, by the name of its opener, in two halves that run side by
-// side: those a command opens, and those of objects and of other dialogs.
-std::vector<WindowCase> WindowsOf(const std::vector<const std::vector<DialogCase>*>& tables)
-{
-    std::vector<WindowCase> rows;
-    for (const auto* table : tables)
-        for (const DialogCase& dialog : *table)
-            rows.push_back({dialog.name});
-    return rows;
-}
-
-std::string WindowRowName(const testing::TestParamInfo<WindowCase>& info) { return info.param.opener; }
+TEST_P(FocusedButtonKeysTest, returnAndEnterPressTheFocusedPushButton) { CheckOpenedWindow(CheckFocusedButtons); }
 
 INSTANTIATE_TEST_SUITE_P(WindowsOfCommands, FocusedButtonKeysTest,
                          testing::ValuesIn(WindowsOf({&DialogsOfCommands()})), WindowRowName);
