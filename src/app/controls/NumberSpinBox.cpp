@@ -1,6 +1,7 @@
 #include "app/controls/NumberSpinBox.h"
 
 #include "app/controls/TypedNumber.h"
+#include "platform/win/ShownText.h"
 
 #include <climits>
 
@@ -10,7 +11,7 @@ namespace {
 bool IsNumberBegun(const QString& text)
 {
     const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() || trimmed == QLatin1String("-") || trimmed == QLatin1String("+");
+    return trimmed.isEmpty() || trimmed == u'-' || trimmed == u'+';
 }
 
 // More digits only take a number farther from zero: one past the end of the
@@ -28,7 +29,7 @@ QValidator::State OutOfRange(long long read, int nMinimum, int nMaximum)
 QValidator::State CNumberSpinBox::validate(QString& text, int&) const
 {
     long long read = 0;
-    switch (ReadTypedInteger(text.toStdString(), LLONG_MIN, LLONG_MAX, &read)) {
+    switch (ReadTypedInteger(platform::ProgramText(text), LLONG_MIN, LLONG_MAX, &read)) {
     case TypedNumber::kNotANumber: return IsNumberBegun(text) ? QValidator::Intermediate : QValidator::Invalid;
     case TypedNumber::kHeld: return QValidator::Invalid; // more digits than any range of ours
     case TypedNumber::kTaken: break;
@@ -39,7 +40,7 @@ QValidator::State CNumberSpinBox::validate(QString& text, int&) const
 int CNumberSpinBox::valueFromText(const QString& text) const
 {
     long long read = 0;
-    if (ReadTypedInteger(text.toStdString(), minimum(), maximum(), &read) == TypedNumber::kNotANumber)
+    if (ReadTypedInteger(platform::ProgramText(text), minimum(), maximum(), &read) == TypedNumber::kNotANumber)
         return value();
     return int(read);
 }
