@@ -1,6 +1,7 @@
 #include "app/controls/InfoWindow.h"
 
 #include "platform/math/NumberText.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 
 #include <QFont>
@@ -161,7 +162,7 @@ void CInfoWindow::Paint()
     for (const Line& line : m_lines) {
         if (line.length > 0)
             painter.drawText(kMargin, y + metrics.ascent(),
-                platform::ShownText(std::string_view(m_strText).substr(size_t(line.start), size_t(line.length))));
+                platform::ShownText(std::string_view(m_strText).substr(line.start, line.length)));
         y += line.height;
     }
 }

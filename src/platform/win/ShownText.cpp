@@ -2,6 +2,8 @@
 
 #include "platform/xml/Windows1252.h"
 
+#include <QList>
+
 #include <cstdio>
 
 namespace platform {

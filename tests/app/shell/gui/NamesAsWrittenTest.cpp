@@ -7,15 +7,22 @@
 #include "aircraft/FlightManagerDialog.h"
 #include "aircraft/LaunchPage.h"
 #include "app/archive/PlayControls.h"
+#include "app/services/MessageService.h"
 #include "app/shell/CommandIds.h"
 #include "buildings/AtlasFolder.h"
 #include "buildings/Building.h"
 #include "buildings/BuildingPropertiesDialog.h"
 #include "mission/Mission.h"
 #include "platform/fs/NativeName.h"
+#include "routing/ConvoyDialogs.h"
+#include "routing/ConvoyManifest.h"
+#include "routing/LaunchConvoyDialog.h"
+#include "routing/ManifestEditor.h"
+#include "routing/RoutingWindow.h"
 #include "routing/Street.h"
 #include "routing/StreetPropertiesDialog.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -113,11 +120,50 @@ QWidget* AvailableMissions(CTalvex& app, const std::string& name, const std::str
     return page ? page->GetMissions() : nullptr;
 }
 
+// The editor owns the manifest it edits until it closes.
+QWidget* ManifestName(CTalvex& app, const std::string& name, const std::string&)
+{
+    OpenManifestEditor(new CConvoyManifest(name.c_str(), 10.0f), app.GetHwnd());
+    return CManifestEditor::Get() ? CManifestEditor::Get()->GetNameBox() : nullptr;
+}
+
+QWidget* LaunchConvoyManifests(CTalvex& app, const std::string& name, const std::string&)
+{
+    CConvoyManifest::SetCurrent(new CConvoyManifest(name.c_str(), 10.0f));
+    OpenLaunchConvoyDialog(app.GetHwnd());
+    return CLaunchConvoyDialog::Get();
+}
+
+// Routing needs streets that cross.
+QWidget* RoutingManifests(CTalvex& app, const std::string& name, const std::string&)
+{
+    new CConvoyManifest(name.c_str(), 10.0f);
+    const D3DXVECTOR2 west(kMiddle - 10, kMiddle), east(kMiddle + 10, kMiddle);
+    const D3DXVECTOR2 south(kMiddle, kMiddle - 10), north(kMiddle, kMiddle + 10);
+    new CStreet(&west, &east, 2.0f);
+    new CStreet(&south, &north, 2.0f);
+    CStreet::ComputeAllIntersections();
+    SendMessage(app.GetHwnd(), WM_COMMAND, WPARAM(cmd::kConvoyRouting), 0);
+    return CRoutingWindow::Get() ? CRoutingWindow::Get()->GetManifestList() : nullptr;
+}
+
+// The manifests go unsaved: they were never files.
+void CloseConvoyWindows()
+{
+    CloseRoutingWindow();
+    CloseConvoyDialogs();
+    while (CConvoyManifest* manifest = CConvoyManifest::GetFirst())
+        delete manifest;
+}
+
 const Member kMembers[] = {
     {"Street properties: Name", kBrelmora, StreetName, CStreetPropertiesDialog::Close, StreetKept},
     {"Building properties: Name", kPlemwick, BuildingName, CBuildingPropertiesDialog::Close, BuildingKept},
     {"Play controls: File", kBrelmora, PlayFile, ClosePlayControls, PlayFileKept},
     {"Flight manager: Available missions", kBrelmora, AvailableMissions, CFlightManagerDialog::Close, nullptr},
+    {"Manifest editor: Name", kBrelmora, ManifestName, CloseConvoyWindows, nullptr},
+    {"Launch convoy: manifests", kBrelmora, LaunchConvoyManifests, CloseConvoyWindows, nullptr},
+    {"Routing: manifests", kBrelmora, RoutingManifests, CloseConvoyWindows, nullptr},
 };
 
 void PrintTo(const Member& member, std::ostream* out) { *out << member.name; }
@@ -156,16 +202,27 @@ protected:
             Key(field, c == u' ' ? Qt::Key_Space : c.isDigit() ? Qt::Key_0 + c.digitValue() : 0, QString(c));
     }
 
-    // What the widget shows of the name: a field's text, or the list's line.
+    // What the widget shows of the name: a field's text, or the line of a
+    // list (of the window's lists) that begins with it, else its first line.
     static QString Shown(QWidget* widget, const QString& expected)
     {
         if (auto* field = qobject_cast<QLineEdit*>(widget))
             return field->text();
-        auto* list = qobject_cast<QListWidget*>(widget);
-        for (int i = 0; list && i < list->count(); ++i)
-            if (list->item(i)->text().startsWith(expected))
-                return list->item(i)->text();
-        return list && list->count() ? list->item(0)->text() : QString();
+        if (auto* box = qobject_cast<QComboBox*>(widget)) {
+            const int at = box->findText(expected, Qt::MatchStartsWith);
+            return box->itemText(at < 0 ? 0 : at);
+        }
+        QList<QListWidget*> lists = widget->findChildren<QListWidget*>();
+        if (auto* list = qobject_cast<QListWidget*>(widget))
+            lists.prepend(list);
+        QString first;
+        for (QListWidget* list : lists)
+            for (int i = 0; i < list->count(); ++i) {
+                if (list->item(i)->text().startsWith(expected))
+                    return list->item(i)->text();
+                first = first.isEmpty() ? list->item(i)->text() : first;
+            }
+        return first;
     }
 };
 
