@@ -7,7 +7,6 @@
 
 #include <QValidator>
 
-class QComboBox;
 class QLineEdit;
 
 namespace platform {
@@ -20,11 +19,6 @@ public:
 
     // The field refuses what the code page lacks from now on.
     static void Guard(QLineEdit* pField);
-    // An editable list's field (a combo box) the same.
-    static void Guard(QComboBox* pField);
-
-    // What the tip says for the character ("五 (U+4E94)").
-    static QString RefusalText(const QString& character);
 };
 
 } // namespace platform
