@@ -6,6 +6,9 @@ source "$(dirname "$0")/scripts/common.sh"
 source "$(dirname "$0")/scripts/test_guards.sh"
 
 brelmora_phase install brelmora_install_dependencies
+# Program text reaches Qt only through the platform layer's two conversions;
+# the check reads the sources, before anything is built.
+brelmora_phase text-conversions "$BRELMORA_ROOT/scripts/check_text_conversions.sh"
 # CI's plain build leaves out the debug information, which nothing it runs reads.
 debug_info=ON
 [ -n "${CI:-}" ] && debug_info=OFF

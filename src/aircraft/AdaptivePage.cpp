@@ -3,6 +3,7 @@
 #include "aircraft/AdaptiveGraph.h"
 #include "aircraft/AutonomyLevelPage.h"
 #include "aircraft/LevelDescriptions.h"
+#include "platform/win/ShownText.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -33,5 +34,5 @@ CAdaptivePage::CAdaptivePage(QWidget* pParent) : QWidget(pParent)
 void CAdaptivePage::ShowLevel(int nTask, int nLevel)
 {
     m_pLevelBox->setText(QString::number(nLevel));
-    m_pDescription->setPlainText(GetLevelDescription(nTask, nLevel));
+    m_pDescription->setPlainText(platform::ShownText(GetLevelDescription(nTask, nLevel)));
 }

@@ -4,6 +4,7 @@
 #include "aircraft/DroneAircraft.h"
 #include "aircraft/Flight.h"
 #include "platform/math/NumberText.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "scene/math/MathUtil.h"
 #include "scene/objects/GameObject.h"
@@ -98,7 +99,7 @@ QWidget* CAircraftPage::BuildReadouts()
     auto* grid = new QGridLayout(box);
     int row = 0;
     for (const Readout& r : kReadouts) {
-        grid->addWidget(new QLabel(r.pszCaption, box), row, 0);
+        grid->addWidget(new QLabel(platform::ShownText(r.pszCaption), box), row, 0);
         auto* text = new QLabel(box);
         text->setObjectName(ControlName(r.nControl));
         text->setMinimumWidth(90);
@@ -123,7 +124,7 @@ QWidget* CAircraftPage::BuildViewButtons()
     auto* layout = new QVBoxLayout(box);
     m_pViewGroup = new QButtonGroup(box);
     for (const Labelled& b : kViewButtonTexts) {
-        auto* button = new QRadioButton(b.pszText, box);
+        auto* button = new QRadioButton(platform::ShownText(b.pszText), box);
         button->setObjectName(ControlName(b.nControl));
         m_pViewGroup->addButton(button, b.nControl);
         layout->addWidget(button);
@@ -137,7 +138,7 @@ QWidget* CAircraftPage::BuildFailureBoxes()
     auto* box = new QGroupBox("Failures", this);
     auto* layout = new QVBoxLayout(box);
     for (const FailureBox& f : kFailureBoxes) {
-        auto* check = new QCheckBox(f.pszText, box);
+        auto* check = new QCheckBox(platform::ShownText(f.pszText), box);
         check->setObjectName(ControlName(f.nControl));
         const int flag = f.nFlag;
         QObject::connect(check, &QCheckBox::clicked, this, [this, flag](bool on) { OnFailureBox(flag, on); });
@@ -199,7 +200,7 @@ void CAircraftPage::WriteTexts()
                                  FormatMeters(CTerrain::GridToMeters(m_pAircraft->GetLeadLag())),
                                  FormatMeters(CTerrain::GridToMeters(m_pAircraft->GetLateralOffset()))};
     for (size_t i = 0; i < std::size(kReadouts); ++i)
-        GetText(kReadouts[i].nControl)->setText(QString::fromStdString(texts[i]));
+        GetText(kReadouts[i].nControl)->setText(platform::ShownText(texts[i]));
 }
 
 void CAircraftPage::ShowViolations(int nOldBits, int nNewBits, bool bForced)

@@ -2,6 +2,7 @@
 
 #include "aircraft/Flight.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
 
@@ -44,7 +45,7 @@ void CAnalyzeMissionDialog::Open()
     s_pDialog->setWindowTitle("Analyze mission");
     auto* layout = new QVBoxLayout(s_pDialog);
     for (const MaskBox& box : kMaskBoxes) {
-        auto* check = new QCheckBox(box.pszText, s_pDialog);
+        auto* check = new QCheckBox(platform::ShownText(box.pszText), s_pDialog);
         check->setObjectName(QString::number(box.nControl));
         // Either bit of a pair ticks its box.
         check->setChecked((s_nMask & box.nBits) != 0);

@@ -1,5 +1,7 @@
 #include "aircraft/AutonomyEvent.h"
 
+#include "platform/win/ShownText.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
@@ -30,7 +32,7 @@ void AUTONOMYEVENT::Draw(QPainter* pPainter, const QRect& client, int* pLevel)
     const int x = int(float(client.width()) * fPosition);
     ptAnchor = {x, GraphLevelY(*pLevel, client.height())};
     const QFontMetrics metrics(pPainter->font());
-    const QString text = QString::fromStdString(name);
+    const QString text = platform::ShownText(name);
     const int nWidth = metrics.horizontalAdvance(text) + 10, nHeight = metrics.height() + 4;
     rcLabel = {x - nWidth / 2, ptAnchor.y - nHeight / 2, x - nWidth / 2 + nWidth, ptAnchor.y - nHeight / 2 + nHeight};
     const QRect box(rcLabel.left, rcLabel.top, nWidth, nHeight);

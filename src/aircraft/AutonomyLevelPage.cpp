@@ -4,6 +4,7 @@
 #include "aircraft/AutonomyProfile.h"
 #include "aircraft/LevelDescriptions.h"
 #include "mission/TrackbarScroll.h"
+#include "platform/win/ShownText.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -140,8 +142,8 @@ CAutonomyLevelPage::CAutonomyLevelPage(int nTask, QWidget* pParent) : QWidget(pP
     auto* pFeatures = new QVBoxLayout;
     const char* pGroup = "";
     for (const FeatureLabel& feature : FeatureLabels(nTask)) {
-        if (feature.group && QString(feature.group) != pGroup) {
-            auto* pHeading = new QLabel(feature.group, this);
+        if (feature.group && std::string_view(feature.group) != pGroup) {
+            auto* pHeading = new QLabel(platform::ShownText(feature.group), this);
             QFont bold = pHeading->font();
             bold.setBold(true);
             pHeading->setFont(bold);
@@ -150,7 +152,7 @@ CAutonomyLevelPage::CAutonomyLevelPage(int nTask, QWidget* pParent) : QWidget(pP
         if (!feature.group && *pGroup)
             pFeatures->addSpacing(6);
         pGroup = feature.group ? feature.group : "";
-        auto* pLabel = new QLabel(feature.text, this);
+        auto* pLabel = new QLabel(platform::ShownText(feature.text), this);
         pLabel->setObjectName(QString::number(feature.nId));
         pLabel->setIndent(12);
         pFeatures->addWidget(pLabel);
@@ -192,7 +194,7 @@ void CAutonomyLevelPage::UpdateLevel(bool bForced)
             pLabel->setEnabled(nLevel >= feature.nFirst && nLevel <= feature.nLast);
     }
     m_pOptions->setEnabled(nLevel >= kOptionsFromLevel);
-    m_pDescription->setPlainText(GetLevelDescription(m_nTask, nLevel));
+    m_pDescription->setPlainText(platform::ShownText(GetLevelDescription(m_nTask, nLevel)));
 }
 
 void CAutonomyLevelPage::OpenOptions() { OpenAutonomyOptionsDialog(m_nTask, m_pOptions); }

@@ -4,6 +4,7 @@
 #include "aircraft/AutonomyWizard.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/TrackbarPosition.h"
 
@@ -107,7 +108,7 @@ OptionsWindow::OptionsWindow(int nTask, const OptionDialog& dialog)
 {
     setObjectName(QString::number(dialog.nId));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(dialog.caption);
+    setWindowTitle(platform::ShownText(dialog.caption));
     AutonomyProfile& profile = GetAutonomyProfile();
     auto* pLayout = new QVBoxLayout(this);
     auto* pGrid = new QGridLayout;
@@ -119,7 +120,7 @@ OptionsWindow::OptionsWindow(int nTask, const OptionDialog& dialog)
                     });
     }
     for (const OptionCheck& option : dialog.checks) {
-        auto* pCheck = new QCheckBox(option.text, this);
+        auto* pCheck = new QCheckBox(platform::ShownText(option.text), this);
         pCheck->setObjectName(QString::number(option.nId));
         pCheck->setChecked((profile.dwFlags & option.dwBit) != 0);
         pGrid->addWidget(pCheck, nRow++, 0, 1, 3);
@@ -150,7 +151,7 @@ platform::Trackbar* OptionsWindow::AddTrackbar(QGridLayout* pGrid, int nRow, int
                                                const char* middle, const char* high,
                                                std::function<void(int nPosition)> onChange)
 {
-    pGrid->addWidget(new QLabel(caption, this), nRow, 0);
+    pGrid->addWidget(new QLabel(platform::ShownText(caption), this), nRow, 0);
     auto* pScale = new QGridLayout;
     auto* pSlider = new platform::Trackbar(Qt::Horizontal, this);
     pSlider->setObjectName(QString::number(nId));
@@ -163,10 +164,10 @@ platform::Trackbar* OptionsWindow::AddTrackbar(QGridLayout* pGrid, int nRow, int
     }, kTrackbarPageAndThumb);
     pSlider->setMinimumWidth(200);
     pScale->addWidget(pSlider, 0, 0, 1, 3);
-    pScale->addWidget(new QLabel(low, this), 1, 0, Qt::AlignLeft | Qt::AlignTop);
+    pScale->addWidget(new QLabel(platform::ShownText(low), this), 1, 0, Qt::AlignLeft | Qt::AlignTop);
     if (middle)
-        pScale->addWidget(new QLabel(middle, this), 1, 1, Qt::AlignHCenter | Qt::AlignTop);
-    pScale->addWidget(new QLabel(high, this), 1, 2, Qt::AlignRight | Qt::AlignTop);
+        pScale->addWidget(new QLabel(platform::ShownText(middle), this), 1, 1, Qt::AlignHCenter | Qt::AlignTop);
+    pScale->addWidget(new QLabel(platform::ShownText(high), this), 1, 2, Qt::AlignRight | Qt::AlignTop);
     pGrid->addLayout(pScale, nRow, 1, 1, 2);
     return pSlider;
 }

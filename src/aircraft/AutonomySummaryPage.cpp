@@ -2,6 +2,7 @@
 
 #include "aircraft/AutonomyLevelPage.h"
 #include "aircraft/AutonomyProfile.h"
+#include "platform/win/ShownText.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -25,7 +26,7 @@ CAutonomySummaryPage::CAutonomySummaryPage(QWidget* pParent) : QWidget(pParent)
         pBox->setAlignment(Qt::AlignCenter);
         pBox->setMinimumWidth(50);
         pLayout->addWidget(pBox, i, 0);
-        pLayout->addWidget(new QLabel(kTaskNames[i], this), i, 1);
+        pLayout->addWidget(new QLabel(platform::ShownText(kTaskNames[i]), this), i, 1);
     }
     // No profile file exists to save to; the button stays for the layout's sake.
     auto* pSave = new QPushButton("Save...", this);

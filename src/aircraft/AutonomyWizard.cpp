@@ -9,6 +9,7 @@
 #include "aircraft/AutonomySummaryPage.h"
 #include "aircraft/EventOptionsDialog.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 
 #include <QComboBox>
@@ -64,7 +65,7 @@ WizardWindow::WizardWindow(QWidget* pParent) : QWidget(pParent, Qt::Dialog)
     m_pSteps = new QComboBox(this);
     m_pSteps->setObjectName("1601");
     for (const char* name : kStepNames)
-        m_pSteps->addItem(name);
+        m_pSteps->addItem(platform::ShownText(name));
     pLayout->addWidget(m_pSteps, 0, Qt::AlignLeft);
     m_pPages = new QStackedWidget(this);
     m_pPages->setObjectName("1600");
@@ -108,7 +109,7 @@ WizardWindow::~WizardWindow()
 
 QPushButton* WizardWindow::AddButton(QHBoxLayout* pRow, const char* text, int nId)
 {
-    auto* pButton = new QPushButton(text, this);
+    auto* pButton = new QPushButton(platform::ShownText(text), this);
     pButton->setObjectName(QString::number(nId));
     pRow->addWidget(pButton);
     return pButton;

@@ -7,6 +7,7 @@
 #include "app/windows/SingleDialogWindow.h"
 #include "mission/Mission.h"
 #include "platform/win/PlaceKeepingWindow.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
@@ -43,11 +44,11 @@ void FillAircraftTypes(QListWidget* pList)
         if (p->GetClass() == CCASLaunchDialog::kAircraftClass)
             types.push_back(p);
     std::stable_sort(types.begin(), types.end(), [](CMeshProperties* a, CMeshProperties* b) {
-        return QString::fromLatin1(a->GetMeshName()).compare(QString::fromLatin1(b->GetMeshName()),
+        return platform::ShownText(a->GetMeshName()).compare(platform::ShownText(b->GetMeshName()),
                                                              Qt::CaseInsensitive) < 0;
     });
     for (CMeshProperties* p : types) {
-        auto* item = new QListWidgetItem(QString::fromLatin1(p->GetMeshName()), pList);
+        auto* item = new QListWidgetItem(platform::ShownText(p->GetMeshName()), pList);
         item->setData(kRecordRole, QVariant::fromValue(static_cast<void*>(p)));
     }
 }
@@ -57,7 +58,7 @@ bool SelectStoredType(QListWidget* pList)
 {
     char stored[256] = "";
     ReadRegistryString(kCasSection, kAircraftType, "", stored, sizeof stored);
-    const QList<QListWidgetItem*> found = pList->findItems(QString::fromLatin1(stored), Qt::MatchExactly);
+    const QList<QListWidgetItem*> found = pList->findItems(platform::ShownText(stored), Qt::MatchExactly);
     if (!found.isEmpty()) {
         pList->setCurrentItem(found.first());
         return true;
@@ -136,7 +137,7 @@ void CCASLaunchDialog::Launch()
     const float fSpeed = SpeedFor(Trackbar()->value());
     if (CMission* pMission = CMission::GetCurrentMission()) {
         CTimer::StopMaster();
-        WriteRegistryString(kCasSection, kAircraftType, item->text().toLatin1().constData());
+        WriteRegistryString(kCasSection, kAircraftType, platform::ProgramText(item->text()).c_str());
         WriteRegistryFloat(kCasSection, kSpeed, fSpeed);
         new CCASAircraft(pMission, static_cast<CMeshProperties*>(item->data(kRecordRole).value<void*>()), fSpeed);
         CTimer::StartMaster();

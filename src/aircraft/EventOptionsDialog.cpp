@@ -6,6 +6,8 @@
 #include "aircraft/AutonomyWizard.h"
 #include "app/controls/StepOnlySpinBox.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/ProgramTextValidator.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 
 #include <QCheckBox>
@@ -65,9 +67,10 @@ EventOptionsWindow::EventOptionsWindow(AUTONOMYEVENT* pEvent, CAdaptiveGraph* pG
     auto* pLayout = new QVBoxLayout(this);
     auto* pNameRow = new QHBoxLayout;
     pNameRow->addWidget(new QLabel("Event name:", this));
-    m_pName = new QLineEdit(QString::fromStdString(pEvent->name), this);
+    m_pName = new QLineEdit(platform::ShownText(pEvent->name), this);
     m_pName->setObjectName(QString::number(kNameEditId));
     m_pName->setMaxLength(kTypedNameLength);
+    platform::ProgramTextValidator::Guard(m_pName);
     pNameRow->addWidget(m_pName);
     pLayout->addLayout(pNameRow);
     auto* pGrid = new QGridLayout;
@@ -100,7 +103,7 @@ void EventOptionsWindow::AddTrigger(QGridLayout* pGrid, int nRow, const EventTri
                 m_pEvent->*trigger.threshold = nValue;
         });
     }
-    pGrid->addWidget(new QLabel(trigger.label, this), nRow, 2);
+    pGrid->addWidget(new QLabel(platform::ShownText(trigger.label), this), nRow, 2);
     connect(pCheck, &QCheckBox::toggled, this, [this, trigger](bool bOn) { SwitchTrigger(trigger, bOn); });
 }
 
@@ -111,7 +114,7 @@ void EventOptionsWindow::SwitchTrigger(const EventTrigger& trigger, bool bOn)
     if (bOn) {
         m_pEvent->dwTriggers |= trigger.dwBit;
         m_pEvent->name = trigger.keyword;
-        m_pName->setText(trigger.keyword);
+        m_pName->setText(platform::ShownText(trigger.keyword));
     } else {
         m_pEvent->dwTriggers &= ~trigger.dwBit;
     }
@@ -137,7 +140,7 @@ void EventOptionsWindow::DeleteEvent()
 void EventOptionsWindow::closeEvent(QCloseEvent* pEvent)
 {
     if (m_pEvent) {
-        const std::string name = m_pName->text().left(kMaxEventNameRead).toStdString();
+        const std::string name = platform::ProgramText(m_pName->text().left(kMaxEventNameRead));
         m_pEvent->name = name.empty() ? "Event" : name;
     }
     if (s_pOpenEventDialog == this)

@@ -3,6 +3,7 @@
 #include "aircraft/FlightResult.h"
 #include "platform/math/NumberText.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 
 #include <QCloseEvent>
@@ -32,7 +33,7 @@ protected:
     void reject() override {}
 };
 
-QString G(float f) { return QString::fromStdString(platform::FormatG(f)); }
+QString G(float f) { return platform::ShownText(platform::FormatG(f)); }
 
 } // namespace
 
@@ -51,7 +52,7 @@ CFlightResultsDialog::CFlightResultsDialog(HWND hParent) : m_hParent(hParent)
     m_pList->setColumnCount(int(std::size(kColumns)));
     QStringList titles;
     for (const Column& c : kColumns)
-        titles << c.pszTitle;
+        titles << platform::ShownText(c.pszTitle);
     m_pList->setHeaderLabels(titles);
     for (int i = 0; i < int(std::size(kColumns)); ++i) {
         m_pList->setColumnWidth(i, kColumns[i].nWidth);
@@ -105,7 +106,7 @@ void CFlightResultsDialog::Fill()
         auto* row = new QTreeWidgetItem(m_pList);
         row->setText(0, G(r->GetFrom()));
         row->setText(1, G(r->GetTo()));
-        row->setText(2, CFlightResult::DescribeBiddingMode(r->GetBiddingMode()));
+        row->setText(2, platform::ShownText(CFlightResult::DescribeBiddingMode(r->GetBiddingMode())));
         row->setText(3, G(r->GetResult()));
     }
 }

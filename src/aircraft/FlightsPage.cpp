@@ -3,6 +3,7 @@
 #include "aircraft/Flight.h"
 #include "app/controls/SortedListItem.h"
 #include "mission/Mission.h"
+#include "platform/win/ShownText.h"
 #include "view/Camera.h"
 
 #include <QLabel>
@@ -46,7 +47,7 @@ void CFlightsPage::Refresh()
     CFlight* pSelected = GetSelectedFlight();
     m_pList->clear();
     for (CFlight* p = CFlight::GetFlightList(); p; p = p->GetNext()) {
-        auto* item = new CSortedListItem(p->GetMission()->GetFileName(), m_pList);
+        auto* item = new CSortedListItem(platform::ShownText(p->GetMission()->GetFileName()), m_pList);
         item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(p)));
         if (p == pSelected)
             m_pList->setCurrentItem(item);

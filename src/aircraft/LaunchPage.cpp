@@ -7,6 +7,7 @@
 #include "app/services/RegistrySettings.h"
 #include "mission/Mission.h"
 #include "mission/Waypoint.h"
+#include "platform/win/ShownText.h"
 #include "view/Camera.h"
 
 #include <QCheckBox>
@@ -167,7 +168,7 @@ QWidget* CLaunchPage::BuildOptionControls()
     auto* radios = new QVBoxLayout(m_pBiddingGroup);
     const char* names[3] = {"No bidding", "Average of extremes", "Average of all aircraft"};
     for (int i = 0; i < 3; ++i) {
-        m_pBidding[i] = new QRadioButton(names[i], m_pBiddingGroup);
+        m_pBidding[i] = new QRadioButton(platform::ShownText(names[i]), m_pBiddingGroup);
         radios->addWidget(m_pBidding[i]);
     }
     column->addWidget(m_pBiddingGroup);
@@ -207,7 +208,7 @@ void CLaunchPage::FillMissions(CMission* pSelected)
     for (CMission* p = CMission::GetFirstMission(); p; p = p->GetNext()) {
         if (p->GetMissionType() != CMission::kTypeUav || p->GetLength() <= 1.0f)
             continue;
-        auto* item = new CSortedListItem(p->GetFileName(), m_pMissions);
+        auto* item = new CSortedListItem(platform::ShownText(p->GetFileName()), m_pMissions);
         item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(p)));
         if (p == pSelected)
             m_pMissions->setCurrentItem(item);

@@ -5,6 +5,7 @@
 #include "app/services/MessageService.h"
 #include "app/windows/SingleDialogWindow.h"
 #include "platform/win/PlaceKeepingWindow.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
@@ -86,7 +87,7 @@ void CMissilePhysicsDialog::Open()
         auto* value = new QLabel(s_pDialog);
         value->setObjectName(Id(c.nText));
         value->setMinimumWidth(90);
-        grid->addWidget(new QLabel(c.pszName, s_pDialog), n, 0);
+        grid->addWidget(new QLabel(platform::ShownText(c.pszName), s_pDialog), n, 0);
         grid->addWidget(trackbar, n, 1);
         grid->addWidget(value, n, 2);
         // Every move sets the field, Home and End included.
@@ -109,7 +110,7 @@ void CMissilePhysicsDialog::ShowValue(int nField)
     char text[64];
     std::snprintf(text, sizeof text, "%f", double(Field(MissilePhysics::GetDefault(), nField)));
     if (auto* label = s_pDialog->findChild<QLabel*>(Id(kFieldControls[nField].nText)))
-        label->setText(QString::fromLatin1(text));
+        label->setText(platform::ShownText(text));
 }
 
 void CMissilePhysicsDialog::Close()

@@ -2,6 +2,7 @@
 
 #include "aircraft/PhotoDialogIcons.h"
 #include "aircraft/Snapshot.h"
+#include "platform/win/ShownText.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -59,7 +60,7 @@ CPhotoDialog::CPhotoDialog(QWidget* pParent) : QWidget(pParent, Qt::Tool | Qt::F
     AddButton(kClearedLight, 472);
     AddButton(kRedFlagLight, 473);
     for (auto [id, text] : {std::pair{kSerial, "SS#"}, {kIndex, "0/0"}, {kTimeStamp, "TimeStamp"}}) {
-        auto* label = new QLabel(text, this);
+        auto* label = new QLabel(platform::ShownText(text), this);
         label->setFont(QFont(label->font().family(), 7));
         m_Controls[id] = label;
     }
@@ -68,10 +69,10 @@ CPhotoDialog::CPhotoDialog(QWidget* pParent) : QWidget(pParent, Qt::Tool | Qt::F
     m_Controls[kAircraftList] = m_pAircraftList;
     QObject::connect(m_pAircraftList, &QComboBox::activated, m_pAircraftList, [this](int nIndex) {
         m_pAircraftList->setCurrentIndex(nIndex);
-        CSnapshot::OnAircraftChosen(m_pAircraftList->itemText(nIndex).left(10).toStdString().c_str());
+        CSnapshot::OnAircraftChosen(platform::ProgramText(m_pAircraftList->itemText(nIndex).left(10)).c_str());
     });
     for (auto [id, text] : {std::pair{kDelete, "Delete"}, {kLeave, "X"}}) {
-        auto* button = new QPushButton(text, this);
+        auto* button = new QPushButton(platform::ShownText(text), this);
         button->setFocusPolicy(Qt::NoFocus);
         const int nId = id;
         QObject::connect(button, &QPushButton::clicked, button, [nId] { CSnapshot::OnPhotoDialogCommand(nId); });
@@ -104,7 +105,7 @@ void CPhotoDialog::LayoutControls()
     const int w = width();
     QWidget* serial = m_Controls[kSerial];
     const int serialWidth =
-        std::max(kSerialWidth, serial->fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestSerial)));
+        std::max(kSerialWidth, serial->fontMetrics().horizontalAdvance(platform::ShownText(kWidestSerial)));
     const int grown = serialWidth - kSerialWidth;
     for (const Placement& p : kLayout) {
         const int shift = p.x > kSerialRight + kSerialWidth ? grown : 0;
@@ -112,7 +113,7 @@ void CPhotoDialog::LayoutControls()
     }
     serial->setGeometry(w - kSerialRight - serialWidth, 0, serialWidth, kStampHeight);
     QWidget* stamp = m_Controls[kTimeStamp];
-    const int stampWidth = stamp->fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestTime));
+    const int stampWidth = stamp->fontMetrics().horizontalAdvance(platform::ShownText(kWidestTime));
     const int stampLeft = w - kStampRight - grown - stampWidth;
     stamp->setGeometry(stampLeft, 0, stampWidth, kStampHeight);
     m_Controls[kDelete]->setGeometry(stampLeft - kDeleteGap - kDeleteWidth, 2, kDeleteWidth, kDeleteHeight);
@@ -121,13 +122,13 @@ void CPhotoDialog::LayoutControls()
 void CPhotoDialog::SetText(int nId, const std::string& text)
 {
     if (auto* label = qobject_cast<QLabel*>(Control(nId)))
-        label->setText(QString::fromStdString(text));
+        label->setText(platform::ShownText(text));
 }
 
 std::string CPhotoDialog::Text(int nId) const
 {
     if (auto* label = qobject_cast<QLabel*>(Control(nId)))
-        return label->text().toStdString();
+        return platform::ProgramText(label->text());
     return {};
 }
 
@@ -189,7 +190,7 @@ int CPhotoDialog::AircraftOfEntry(const std::string& entry)
 
 void CPhotoDialog::AddAircraftEntry(const std::string& entry)
 {
-    const QString text = QString::fromStdString(entry);
+    const QString text = platform::ShownText(entry);
     int at = 0;
     while (at < m_pAircraftList->count() && m_pAircraftList->itemText(at) < text)
         ++at;

@@ -4,6 +4,7 @@
 #include "aircraft/Snapshot.h"
 
 #include "platform/win/GroupAbove.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "platform/win/Windows.h"
 
@@ -152,7 +153,7 @@ void CSnapshot::RefreshPhotoDialog(CSnapshot* pPhoto)
     if (pPhoto->m_nAircraftId == -1) {
         list->setCurrentIndex(0);
     } else {
-        const int at = list->findText(QString::fromStdString(CPhotoDialog::AircraftEntry(pPhoto->m_nAircraftId)));
+        const int at = list->findText(platform::ShownText(CPhotoDialog::AircraftEntry(pPhoto->m_nAircraftId)));
         if (at >= 0)
             list->setCurrentIndex(at);
         FocusMainWindow();

@@ -2,6 +2,7 @@
 
 #include "aircraft/DroneAircraft.h"
 #include "mission/TrackbarScroll.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/TrackbarPosition.h"
 
 #include <QCheckBox>
@@ -107,6 +108,6 @@ void CTurbulencePage::ShowTurbulenceValues()
         char text[64];
         std::snprintf(text, sizeof text, kSettingControls[k].pszFormat,
                       static_cast<double>(SettingOf(static_cast<Setting>(k))));
-        m_apLabels[k]->setText(QString::fromLatin1(text));
+        m_apLabels[k]->setText(platform::ShownText(text));
     }
 }

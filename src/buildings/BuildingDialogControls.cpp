@@ -3,6 +3,7 @@
 #include "app/controls/ArrowsOnly.h"
 #include "app/controls/NumberSpinBox.h"
 #include "app/controls/ValueSpinner.h"
+#include "platform/win/ShownText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -49,7 +50,7 @@ QSpinBox* MakeSpinner(QWidget* pParent, int nId, ShownValue shown, std::function
 {
     auto* spin = new CValueSpinner(pParent, std::move(shown), std::move(onStep));
     Name(spin, nId);
-    spin->FitText(QString::fromLatin1(kWidestValue));
+    spin->FitText(platform::ShownText(kWidestValue));
     return spin;
 }
 
@@ -91,7 +92,7 @@ QSpinBox* MakeIndex(QWidget* pParent, int nId, int nCount, int nValue, std::func
 
 QCheckBox* MakeCheck(QWidget* pParent, int nId, const char* pszText, bool bChecked, std::function<void(bool)> onToggle)
 {
-    auto* box = new QCheckBox(pszText, pParent);
+    auto* box = new QCheckBox(platform::ShownText(pszText), pParent);
     Name(box, nId);
     box->setChecked(bChecked);
     QObject::connect(box, &QCheckBox::toggled, box, onToggle);
@@ -100,7 +101,7 @@ QCheckBox* MakeCheck(QWidget* pParent, int nId, const char* pszText, bool bCheck
 
 QRadioButton* MakeRadio(QWidget* pParent, int nId, const char* pszText, bool bChecked, std::function<void()> onChosen)
 {
-    auto* radio = new QRadioButton(pszText, pParent);
+    auto* radio = new QRadioButton(platform::ShownText(pszText), pParent);
     Name(radio, nId);
     radio->setChecked(bChecked);
     QObject::connect(radio, &QRadioButton::toggled, radio, [onChosen](bool bOn) {
@@ -112,14 +113,14 @@ QRadioButton* MakeRadio(QWidget* pParent, int nId, const char* pszText, bool bCh
 
 QLabel* MakeLabel(QWidget* pParent, int nId, const char* pszText)
 {
-    auto* label = new QLabel(pszText, pParent);
+    auto* label = new QLabel(platform::ShownText(pszText), pParent);
     Name(label, nId);
     return label;
 }
 
 QLabel* MakeCaption(QWidget* pParent, const char* pszText, QWidget* pNamed)
 {
-    auto* caption = new QLabel(pszText, pParent);
+    auto* caption = new QLabel(platform::ShownText(pszText), pParent);
     caption->setBuddy(pNamed);
     return caption;
 }

@@ -3,6 +3,8 @@
 #include "app/controls/ControlsAtTop.h"
 #include "buildings/Building.h"
 #include "buildings/BuildingPropertiesDialog.h"
+#include "platform/win/ProgramTextValidator.h"
+#include "platform/win/ShownText.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,7 +30,7 @@ constexpr int kNameId = 1493;
 
 QGroupBox* Group(QWidget* pParent, int nId, const char* pszTitle)
 {
-    auto* group = new QGroupBox(pszTitle, pParent);
+    auto* group = new QGroupBox(platform::ShownText(pszTitle), pParent);
     if (nId)
         group->setObjectName(QString::number(nId));
     return group;
@@ -138,16 +140,17 @@ QLayout* CBuildingFeaturesPage::BuildName()
     auto* name = new QLineEdit(this);
     name->setObjectName(QString::number(kNameId));
     name->setMaxLength(D::kMaxNameLength);
+    platform::ProgramTextValidator::Guard(name);
     QObject::connect(name, &QLineEdit::textChanged, name,
-                     [](const QString& text) { D::OnNameEdited(text.toStdString()); });
+                     [](const QString& text) { D::OnNameEdited(platform::ProgramText(text)); });
     // The field keeps as much of a longer name as it holds.
     std::vector<char> shown(D::kMaxNameLength + 1);
     if (const int nNeeded = m_pBuilding->GetName(shown.data(), int(shown.size())); nNeeded > 0) {
         shown.resize(size_t(nNeeded));
         m_pBuilding->GetName(shown.data(), nNeeded);
     }
-    name->setText(shown.data());
-    D::OnNameEdited(name->text().toStdString());
+    name->setText(platform::ShownText(shown.data()));
+    D::OnNameEdited(platform::ProgramText(name->text()));
     row->addWidget(name);
     return row;
 }

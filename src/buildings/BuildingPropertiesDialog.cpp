@@ -11,6 +11,7 @@
 #include "buildings/BuildingStructurePage.h"
 #include "editors/MissionPlanner.h"
 #include "platform/win/PlaceKeepingWindow.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "view/Camera.h"
 
@@ -147,7 +148,7 @@ void CBuildingPropertiesDialog::Build(QWidget* pParent)
     // Only the intelligence settings are offered outside the normal view.
     const int nFirst = CurrentViewMode() == 0 ? kStructure : kIntelligence;
     for (int i = nFirst; i < kPageCount; ++i)
-        s_pTabs->setTabData(s_pTabs->addTab(kTabTexts[i]), i);
+        s_pTabs->setTabData(s_pTabs->addTab(platform::ShownText(kTabTexts[i])), i);
     platform::KeepWholeAcrossTabs(s_pTabs);
     QObject::connect(s_pTabs, &QTabBar::currentChanged, s_pDialog, [](int nTab) { ShowPageOfTab(nTab); });
     // A closed dialog is deleted later: it lets go of its building at once,
@@ -277,7 +278,7 @@ void CBuildingPropertiesDialog::ApplyEnablingRules()
 void CBuildingPropertiesDialog::ShowFace(const CBuilding* pBuilding, int nFace)
 {
     if (IsOpenFor(pBuilding) && nFace >= 0 && nFace < CBuilding::kFaceCount)
-        s_pFaceLabel->setText(CBuilding::GetFaceText(nFace));
+        s_pFaceLabel->setText(platform::ShownText(CBuilding::GetFaceText(nFace)));
 }
 
 void CBuildingPropertiesDialog::ShowTriangleCount(const CBuilding* pBuilding)
@@ -287,7 +288,7 @@ void CBuildingPropertiesDialog::ShowTriangleCount(const CBuilding* pBuilding)
     char text[64];
     std::snprintf(text, sizeof text, "Triangles: %d", pBuilding->GetIndexCount() / 3);
     if (auto* label = buildingdialog::Control<QLabel>(s_pPages[kStructure], kTrianglesId))
-        label->setText(text);
+        label->setText(platform::ShownText(text));
 }
 
 void CBuildingPropertiesDialog::ShowIntelligence(const CBuilding* pBuilding)

@@ -1,6 +1,7 @@
 #include "editors/EditorCommandMenu.h"
 
 #include "editors/PlannerMenus.h"
+#include "platform/win/ShownText.h"
 
 #include <QAction>
 #include <QMenu>
@@ -19,7 +20,7 @@ int Track(QWidget* pParent, const planner::MenuItem* pItems, int nCount, const s
             menu.addSeparator();
             continue;
         }
-        QAction* action = menu.addAction(QString::fromLatin1(pItems[i].pszText));
+        QAction* action = menu.addAction(platform::ShownText(pItems[i].pszText));
         action->setData(pItems[i].nCommand);
         const int state = stateOf(pItems[i].nCommand);
         action->setEnabled(state & kEnabled);

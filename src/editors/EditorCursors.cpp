@@ -1,5 +1,6 @@
 #include "editors/EditorCursors.h"
 
+#include "platform/win/ResourceIcon.h"
 #include "platform/win/Windows.h"
 
 #include <QPixmap>
@@ -28,7 +29,7 @@ QCursor Load(int nId)
 {
     if (nId == kCrossHair)
         return QCursor(Qt::CrossCursor);
-    const QPixmap image(QString("%1/cursors/%2.png").arg(QString::fromUtf8(platform::ResourceFolder())).arg(nId));
+    const QPixmap image = platform::ResourceCursorPicture(nId);
     if (image.isNull())
         return QCursor(Fallback(nId));
     const int hotSpot = nId == kPan ? kPanHotSpot : kLensHotSpot;

@@ -1,5 +1,7 @@
 #include "editors/EditorStatusBar.h"
 
+#include "platform/win/ShownText.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -18,7 +20,7 @@ CEditorStatusBar::CEditorStatusBar(QWidget* pParent, const char* pszFirstText) :
         part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         layout->addWidget(part);
     }
-    m_pParts[0]->setText(pszFirstText);
+    m_pParts[0]->setText(platform::ShownText(pszFirstText));
 }
 
 int CEditorStatusBar::Place(int nWidth, int nHeight)
@@ -45,10 +47,10 @@ int CEditorStatusBar::CoordinateWidth() const
 void CEditorStatusBar::SetText(int nPart, const std::string& text)
 {
     if (nPart >= 0 && nPart < 3)
-        m_pParts[nPart]->setText(QString::fromLatin1(text.c_str()));
+        m_pParts[nPart]->setText(platform::ShownText(text));
 }
 
 std::string CEditorStatusBar::GetText(int nPart) const
 {
-    return nPart >= 0 && nPart < 3 ? m_pParts[nPart]->text().toStdString() : std::string();
+    return nPart >= 0 && nPart < 3 ? platform::ProgramText(m_pParts[nPart]->text()) : std::string();
 }

@@ -5,7 +5,9 @@
 #include "editors/EditorStatusBar.h"
 #include "editors/EditorToolbar.h"
 #include "editors/PlannerMenus.h"
+#include "platform/win/ResourceIcon.h"
 #include "platform/win/ScrollBar.h"
+#include "platform/win/ShownText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,15 +51,14 @@ void CEditorWindow::BuildToolbar(const ToolbarSource& source)
     // would keep a released button's pressed frame (and the terrain editor's
     // bar, which lies over the planner's, would show the planner's through).
     m_pToolbar->setAutoFillBackground(true);
-    char path[1024];
-    const QPixmap strip(QString::fromUtf8(platform::ResourceBitmapPath(source.nStripBitmap, path, sizeof path)));
+    const QPixmap strip = platform::ResourceBitmap(source.nStripBitmap);
     for (int i = 0; i < source.nCount; ++i) {
         const int command = source.pButtons[i].nCommand;
         if (!command) {
             m_pToolbar->AddSeparator();
             continue;
         }
-        const QString tip = QString::fromLatin1(source.pToolTip(command));
+        const QString tip = platform::ShownText(source.pToolTip(command));
         QAction* action = m_pToolbar->AddButton(StripImage(strip, source.pButtons[i].nImage), tip);
         QObject::connect(action, &QAction::triggered, this, [this, command] { OnToolbarCommand(command); });
         m_actions.Add(command, action);

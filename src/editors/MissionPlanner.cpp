@@ -35,6 +35,8 @@
 #include "platform/win/OwnerAbove.h"
 #include "platform/win/PictureFile.h"
 #include "platform/win/Process.h"
+#include "platform/win/ResourceIcon.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/WinTypes.h"
 #include "platform/win/Window.h"
 #include "routing/DijkstraNetwork.h"
@@ -142,10 +144,9 @@ CMissionPlanner::CMissionPlanner(HWND hOwner, const char* pszTerrainPath, bool b
 
     m_pWindow = new CPlannerWindow(this);
     m_pWindow->setWindowTitle("Mission Planner");
-    char iconPath[1024];
-    const int icon = IconForGameMode(CGameObject::GetGameMode());
-    if (*platform::ResourceIconPath(icon, iconPath, sizeof iconPath))
-        m_pWindow->setWindowIcon(QIcon(QString::fromUtf8(iconPath)));
+    const QIcon icon = platform::ResourceIcon(IconForGameMode(CGameObject::GetGameMode()));
+    if (!icon.isNull())
+        m_pWindow->setWindowIcon(icon);
     // This planner is not the current one until its constructor returns, so
     // its own window's handle, not GetHwnd's.
     const HWND hWnd = platform::HandleFromWidget(m_pWindow);
@@ -375,7 +376,7 @@ std::string CMissionPlanner::GetTitle() const
     return title;
 }
 
-void CMissionPlanner::UpdateTitle() { m_pWindow->setWindowTitle(QString::fromLatin1(GetTitle().c_str())); }
+void CMissionPlanner::UpdateTitle() { m_pWindow->setWindowTitle(platform::ShownText(GetTitle())); }
 
 LRESULT CMissionPlanner::StaticWindowProc(HWND, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {

@@ -13,6 +13,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
@@ -147,7 +148,7 @@ void CProfileCurveDialog::Build()
     layout->addLayout(row);
     auto* buttons = new QHBoxLayout;
     auto addButton = [&](const char* pszText, auto handler) {
-        auto* button = new QPushButton(pszText, m_pDialog);
+        auto* button = new QPushButton(platform::ShownText(pszText), m_pDialog);
         QObject::connect(button, &QPushButton::clicked, m_pDialog, handler);
         buttons->addWidget(button);
         return button;

@@ -5,6 +5,7 @@
 #include "app/controls/PopupSlider.h"
 #include "app/controls/TypedNumber.h"
 #include "platform/win/DialogProc.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "platform/win/ResourceIcon.h"
 
@@ -37,7 +38,7 @@ const char kWidestValue[] = "-20.000000";
 QLineEdit* AddValueEdit(QHBoxLayout* pLayout, QWidget* pParent)
 {
     auto* edit = new QLineEdit("5", pParent);
-    const int text = edit->fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestValue));
+    const int text = edit->fontMetrics().horizontalAdvance(platform::ShownText(kWidestValue));
     const QMargins margins = edit->textMargins() + edit->contentsMargins();
     // The frame and the line edit's own inner margin come on top of the text.
     constexpr int kFrameAndInnerMargin = 20;
@@ -48,7 +49,7 @@ QLineEdit* AddValueEdit(QHBoxLayout* pLayout, QWidget* pParent)
 
 QLabel* AddLabel(QHBoxLayout* pLayout, QWidget* pParent, const char* pszText)
 {
-    auto* label = new QLabel(QString::fromLatin1(pszText), pParent);
+    auto* label = new QLabel(platform::ShownText(pszText), pParent);
     pLayout->addWidget(label);
     return label;
 }
@@ -93,12 +94,12 @@ void CTerrainToolPanel::Build()
     AddLabel(choices, m_pDialog, "Shape");
     m_pShape = new QComboBox(m_pDialog);
     for (const char* shape : kShapes)
-        m_pShape->addItem(shape);
+        m_pShape->addItem(platform::ShownText(shape));
     choices->addWidget(m_pShape);
     AddLabel(choices, m_pDialog, "Mode");
     m_pMode = new QComboBox(m_pDialog);
     for (const char* mode : kModes)
-        m_pMode->addItem(mode);
+        m_pMode->addItem(platform::ShownText(mode));
     choices->addWidget(m_pMode);
     m_pAutoSmooth = new QCheckBox(m_pDialog);
     choices->addWidget(m_pAutoSmooth);
@@ -150,7 +151,7 @@ float CTerrainToolPanel::ReadNumber(const QLineEdit* pEdit) const
     // The whole text: a cut one could read as another number ("123456789"
     // of "1234567890").
     double value = 0;
-    if (ReadTypedNumber(pEdit->text().toStdString(), -FLT_MAX, FLT_MAX, &value) == TypedNumber::kNotANumber)
+    if (ReadTypedNumber(platform::ProgramText(pEdit->text()), -FLT_MAX, FLT_MAX, &value) == TypedNumber::kNotANumber)
         return kNoValue;
     // What no float holds stays the largest there is; the editor refuses
     // it as beyond its terrain.
@@ -183,9 +184,9 @@ void CTerrainToolPanel::SetShape(int nShape) { m_pShape->setCurrentIndex(nShape)
 
 void CTerrainToolPanel::SetMode(int nMode) { m_pMode->setCurrentIndex(nMode); }
 
-void CTerrainToolPanel::SetHeightText(const char* pszText) { m_pHeight->setText(QString::fromLatin1(pszText)); }
+void CTerrainToolPanel::SetHeightText(const char* pszText) { m_pHeight->setText(platform::ShownText(pszText)); }
 
-void CTerrainToolPanel::SetRangeText(const char* pszText) { m_pRange->setText(QString::fromLatin1(pszText)); }
+void CTerrainToolPanel::SetRangeText(const char* pszText) { m_pRange->setText(platform::ShownText(pszText)); }
 
 void CTerrainToolPanel::SetAutoSmooth(bool bOn) { m_pAutoSmooth->setChecked(bOn); }
 

@@ -7,6 +7,7 @@
 #include "environment/CloudDialogFields.h"
 #include "environment/VoxelDesc.h"
 #include "platform/math/Pi.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "terrain/Terrain.h"
 
@@ -101,8 +102,8 @@ private:
     void AddField(int nControl, const char* pszLabel, const std::string& value, int nColumn = 1)
     {
         if (nColumn == 1)
-            m_pLayout->addWidget(new QLabel(pszLabel, this), m_nRow, 0);
-        auto* field = new QLineEdit(QString::fromStdString(value), this);
+            m_pLayout->addWidget(new QLabel(platform::ShownText(pszLabel), this), m_nRow, 0);
+        auto* field = new QLineEdit(platform::ShownText(value), this);
         field->setObjectName(QString::number(nControl));
         field->setMaxLength(kFieldSize - 1);
         m_pLayout->addWidget(field, m_nRow, nColumn);
@@ -115,14 +116,14 @@ private:
     {
         int column = 1;
         for (const char* heading : {"Initial", "Final", "Weight"})
-            m_pLayout->addWidget(new QLabel(heading, this), m_nRow, column++);
+            m_pLayout->addWidget(new QLabel(platform::ShownText(heading), this), m_nRow, column++);
         ++m_nRow;
     }
     // Initial, final and weight side by side; their controls are numbered
     // in that order.
     void AddTriple(const char* pszLabel, int nFirst, float fInitial, float fFinal, float fWeight)
     {
-        m_pLayout->addWidget(new QLabel(pszLabel, this), m_nRow, 0);
+        m_pLayout->addWidget(new QLabel(platform::ShownText(pszLabel), this), m_nRow, 0);
         AddField(nFirst, "", Format(fInitial), 1);
         AddField(nFirst + 1, "", Format(fFinal), 2);
         AddField(nFirst + 2, "", Format(fWeight), 3);
@@ -130,7 +131,7 @@ private:
     }
     void AddButton(int nControl, const char* pszText)
     {
-        auto* button = new QPushButton(pszText, this);
+        auto* button = new QPushButton(platform::ShownText(pszText), this);
         button->setObjectName(QString::number(nControl));
         QObject::connect(button, &QPushButton::clicked, this, [nControl] { CCloudDialog::OnCommand(nControl); });
         m_pLayout->addWidget(button, m_nRow++, 1);

@@ -6,6 +6,7 @@
 #include "environment/Cloud.h"
 #include "platform/math/NumberText.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 
 #include <QLineEdit>
@@ -108,7 +109,7 @@ bool ReadCloudField(QWidget* pDialog, int nControl, float* pValue)
     auto* edit = pDialog ? pDialog->findChild<QLineEdit*>(QString::number(nControl)) : nullptr;
     if (!rule || !edit)
         return false;
-    const std::string text = edit->text().toStdString();
+    const std::string text = platform::ProgramText(edit->text());
     double value = 0;
     const TypedNumber read = ReadText(*rule, text, &value);
     const std::string why = Refusal(*rule, read, value);

@@ -1,6 +1,7 @@
 #include "environment/LightingLayersPage.h"
 
 #include "app/services/Timer.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "terrain/Terrain.h"
@@ -54,7 +55,7 @@ void CLightingLayersPage::Build()
     }
     for (auto [id, text] : {std::pair{1353, "Use Base Layer as Gradient"}, std::pair{1464, "Two Layers With Gradient"},
                             std::pair{1572, "Map UV 1:1 with terrain"}}) {
-        auto* box = m_controls.Add(id, new QCheckBox(text, m_pPage));
+        auto* box = m_controls.Add(id, new QCheckBox(platform::ShownText(text), m_pPage));
         QObject::connect(box, &QCheckBox::clicked, m_pPage, [this, id = id] { OnSwitch(id); });
         grid->addWidget(box, row++, 0, 1, 3);
     }
@@ -70,7 +71,7 @@ void CLightingLayersPage::Build()
         [](HWND h, CTerrainLayerProfile* p) { ChooseSEMFile(h, p); },
         [](HWND h, CTerrainLayerProfile* p) { ChooseDustTextureFile(h, p); }};
     for (int i = 0; i < 5; ++i) {
-        auto* button = m_controls.Add(buttons[i].first, new QPushButton(buttons[i].second, m_pPage));
+        auto* button = m_controls.Add(buttons[i].first, new QPushButton(platform::ShownText(buttons[i].second), m_pPage));
         grid->addWidget(button, row + i / 3, i % 3);
         if (i == 0) {
             QObject::connect(button, &QPushButton::clicked, m_pPage, [this] {
@@ -122,7 +123,7 @@ void CLightingLayersPage::Fill()
     m_controls.Enable({1572}, usable);
     m_controls.Get<QCheckBox>(1572)->setChecked(
         L == CTerrainLayerProfile::kControlLayer || (m_profile.MapOneToOne[L] && !(g1 && L == 0) && !(g2 && L != 1)));
-    m_controls.Get<QLabel>(1736)->setText(m_profile.TextureFile[L]);
+    m_controls.Get<QLabel>(1736)->setText(platform::ShownText(m_profile.TextureFile[L]));
 }
 
 void CLightingLayersPage::OnTrackbar()

@@ -3,6 +3,7 @@
 #include "app/controls/AxisControl.h"
 #include "environment/Light.h"
 #include "platform/math/Pi.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "scene/math/MathUtil.h"
@@ -102,7 +103,7 @@ void CLightingLightPage::Build()
 void CLightingLightPage::BuildTypeAndFalloff()
 {
     auto addRadio = [this](int id, const char* text, std::function<void()> onClick) {
-        auto* radio = m_controls.Add(id, new QRadioButton(text, m_pPage));
+        auto* radio = m_controls.Add(id, new QRadioButton(platform::ShownText(text), m_pPage));
         radio->setAutoExclusive(false);
         QObject::connect(radio, &QRadioButton::clicked, m_pPage, [this, onClick] {
             if (m_pLight)

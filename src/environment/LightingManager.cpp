@@ -8,6 +8,7 @@
 #include "environment/LightingUniversalPage.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 
 #include <QCloseEvent>
@@ -42,7 +43,7 @@ CLightingManager::CLightingManager(HWND hParent) : m_hParent(hParent)
     auto* layout = new QVBoxLayout(m_pDialog);
     m_pTabs = new QTabBar(m_pDialog);
     for (const char* name : {"Universal", "Light", "Layers"})
-        m_pTabs->addTab(name);
+        m_pTabs->addTab(platform::ShownText(name));
     layout->addWidget(m_pTabs);
     // One page on view at a time in a room as large as the largest, as the
     // tab control's display area: a page shown later is neither cut off nor

@@ -3,6 +3,7 @@
 // page's controls by their numbers.
 #pragma once
 
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -33,7 +35,7 @@ public:
         m_controls[nId] = pControl;
         return pControl;
     }
-    QLabel* AddLabel(int nId, const char* pszText) { return Add(nId, new QLabel(pszText, m_pPage)); }
+    QLabel* AddLabel(int nId, const char* pszText) { return Add(nId, new QLabel(platform::ShownText(pszText), m_pPage)); }
     // A trackbar whose changes reach onChange only from page steps and the
     // thumb (scroll codes 2 to 5). Its line size is 0; its page size the
     // platform's own. Home and End leave the thumb with the value.
@@ -52,7 +54,11 @@ public:
     void SetText(int nId, const char* pszFormat, int nValue) const
     {
         if (auto* pLabel = Get<QLabel>(nId))
-            pLabel->setText(QString::asprintf(pszFormat, nValue));
+        {
+            char text[64];
+            std::snprintf(text, sizeof text, pszFormat, nValue);
+            pLabel->setText(platform::ShownText(text));
+        }
     }
     void Enable(std::initializer_list<int> ids, bool bEnable) const
     {

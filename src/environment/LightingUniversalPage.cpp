@@ -4,6 +4,7 @@
 #include "app/controls/NumberSpinBox.h"
 #include "environment/Horizon.h"
 #include "environment/Lighting.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "scene/math/MathUtil.h"
@@ -149,7 +150,7 @@ void CLightingUniversalPage::BuildTrackbars()
 void CLightingUniversalPage::BuildSwitches()
 {
     auto addCheck = [this](int id, const char* text, std::function<void(bool)> onClick) {
-        auto* box = m_controls.Add(id, new QCheckBox(text, m_pPage));
+        auto* box = m_controls.Add(id, new QCheckBox(platform::ShownText(text), m_pPage));
         QObject::connect(box, &QCheckBox::clicked, m_pPage, [onClick](bool checked) { onClick(checked); });
     };
     addCheck(1135, "Specular lighting", [this](bool on) {
@@ -178,7 +179,7 @@ void CLightingUniversalPage::BuildSchemes()
     auto* group = m_controls.Add(924, new QGroupBox("Color Scheme", m_pPage));
     auto* layout = new QVBoxLayout(group);
     for (const SchemeRadio& s : kSchemes) {
-        auto* radio = m_controls.Add(s.nId, new QRadioButton(s.pszText, group));
+        auto* radio = m_controls.Add(s.nId, new QRadioButton(platform::ShownText(s.pszText), group));
         layout->addWidget(radio);
         const int scheme = s.nScheme;
         QObject::connect(radio, &QRadioButton::clicked, m_pPage, [this, scheme] { OnScheme(scheme); });
@@ -236,7 +237,7 @@ void CLightingUniversalPage::FillTrackbars()
     set(1526, 1761, "%d", CGameObject::GetFogEnd());
     m_controls.Get<QCheckBox>(1135)->setChecked(CGameObject::GetSpecularEnabled());
     m_controls.Enable({1230, 1136, 1141, 1137, 1138, 1140, 1139}, CGameObject::GetSpecularEnabled());
-    m_controls.Get<QCheckBox>(1376)->setText(CTerrain::IsLayerProfileOn() ? "Custom texture" : "Terrain gradient");
+    m_controls.Get<QCheckBox>(1376)->setText(CTerrain::IsLayerProfileOn() ? QString("Custom texture") : QString("Terrain gradient"));
 }
 
 void CLightingUniversalPage::FillColors()

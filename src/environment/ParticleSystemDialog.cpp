@@ -7,6 +7,7 @@
 #include "environment/ParticleSystem.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/OpeningWindows.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
@@ -151,7 +152,7 @@ platform::Trackbar* MakeTrackbar(QWidget* pParent, int id)
 // A labelled pair: the upper trackbar sets the minimum, the lower the maximum.
 void AddPair(QGridLayout* pGrid, int row, int column, const char* pszLabel, int idMin, int idMax, QWidget* pParent)
 {
-    pGrid->addWidget(new QLabel(pszLabel, pParent), row, column);
+    pGrid->addWidget(new QLabel(platform::ShownText(pszLabel), pParent), row, column);
     auto* pBox = new QVBoxLayout;
     pBox->setSpacing(0);
     pBox->addWidget(MakeTrackbar(pParent, idMin));
@@ -225,7 +226,7 @@ void CParticleSystemDialog::Open()
         const char* text;
     } buttons[] = {{1402, "Texture"}, {1561, "Load"}, {1552, "Save"}};
     for (const auto& b : buttons) {
-        auto* p = new QPushButton(b.text, pDialog);
+        auto* p = new QPushButton(platform::ShownText(b.text), pDialog);
         p->setObjectName(Id(b.id));
         pButtons->addWidget(p);
     }
@@ -292,7 +293,7 @@ QWidget* CParticleSystemDialog::BuildMovementPage(QWidget* pParent)
     row = 9;
     int column = 0;
     for (const auto& b : boxes) {
-        auto* p = new QCheckBox(b.text, pPage);
+        auto* p = new QCheckBox(platform::ShownText(b.text), pPage);
         p->setObjectName(Id(b.id));
         pGrid->addWidget(p, row, column, 1, 2);
         column = column == 0 ? 2 : 0;
@@ -321,11 +322,11 @@ QWidget* CParticleSystemDialog::BuildColorsPage(QWidget* pParent)
                  {kDestBlendList, "D3DRS_DESTBLEND", {"D3DBLEND_ONE", "D3DBLEND_INVSRCALPHA"}, {2, 6}}};
     int row = 0;
     for (const auto& l : lists) {
-        pGrid->addWidget(new QLabel(l.label, pPage), row++, 0, 1, 2);
+        pGrid->addWidget(new QLabel(platform::ShownText(l.label), pPage), row++, 0, 1, 2);
         auto* pList = new QComboBox(pPage);
         pList->setObjectName(Id(l.id));
         for (int i = 0; i < 2; ++i)
-            pList->addItem(l.items[i], l.data[i]);
+            pList->addItem(platform::ShownText(l.items[i]), l.data[i]);
         pGrid->addWidget(pList, row++, 0, 1, 2);
         const bool bColorOp = l.id == kColorOpList;
         QObject::connect(pList, &QComboBox::activated, [pList, bColorOp](int index) {

@@ -8,6 +8,7 @@
 #include "environment/Tree.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/PlaceKeepingWindow.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
@@ -108,7 +109,7 @@ void CTreeDialog::Build(QWidget* pParent)
     for (int i = 0; i < int(std::size(kRows)); ++i) {
         const TreeDialogRow& row = kRows[i];
         const int line = i + 1;
-        layout->addWidget(new QLabel(row.label, s_pDialog), line, 0);
+        layout->addWidget(new QLabel(platform::ShownText(row.label), s_pDialog), line, 0);
         // The arrows show the parameter they scale; the value text beside
         // them shows its spread.
         auto* spin = new CValueSpinner(s_pDialog, [i] { return ShownParameter(i); }, [i](int step) { OnSpin(i, step); });
@@ -156,7 +157,7 @@ QString CTreeDialog::ShownParameter(int nRow)
         return {};
     char buf[32];
     std::snprintf(buf, sizeof(buf), "%g", s_pTree->Parameters().*kRows[nRow].value);
-    return QString::fromLatin1(buf);
+    return platform::ShownText(buf);
 }
 
 void CTreeDialog::OnVariance(int nRow, int nPosition)
@@ -181,9 +182,9 @@ void CTreeDialog::UpdateCounts()
         return;
     char buf[64];
     std::snprintf(buf, sizeof(buf), "Nodes: %d", s_pTree->GetNodeCount());
-    Control<QLabel>(s_pDialog, kNodesText)->setText(buf);
+    Control<QLabel>(s_pDialog, kNodesText)->setText(platform::ShownText(buf));
     std::snprintf(buf, sizeof(buf), "Polys: %d", s_pTree->GetIndexCount() / 3);
-    Control<QLabel>(s_pDialog, kPolysText)->setText(buf);
+    Control<QLabel>(s_pDialog, kPolysText)->setText(platform::ShownText(buf));
 }
 
 void CTreeDialog::UpdateValues()
@@ -200,7 +201,7 @@ void CTreeDialog::UpdateValues()
         case Shown::Range: FormatRange(buf, sizeof(buf), p.*row.value, v); break;
         case Shown::Children: FormatChildren(buf, sizeof(buf), p.*row.value, v); break;
         }
-        Control<QLabel>(s_pDialog, row.text)->setText(buf);
+        Control<QLabel>(s_pDialog, row.text)->setText(platform::ShownText(buf));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "mission/TrackbarScroll.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/OpeningWindows.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
@@ -33,7 +34,7 @@ void CComJammingDialog::ShowLevel(float fLevel)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%d%%", static_cast<int>(fLevel * kRange));
-    s_pText->setText(QString::fromLatin1(text));
+    s_pText->setText(platform::ShownText(text));
 }
 
 void CComJammingDialog::Open(HWND hParent)

@@ -4,6 +4,7 @@
 #include "mission/PhotoOp.h"
 #include "mission/PropertiesWindow.h"
 #include "mission/TrackbarScroll.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
@@ -116,7 +117,7 @@ void CPhotoOpDialog::Build(CPhotoOp* pPhotoOp)
     s_pOwnerName->setObjectName("1522");
     char name[100];
     if (CGameObject* pOwner = pPhotoOp->GetOwner(); pOwner && pOwner->GetName(name, sizeof name) == 0)
-        s_pOwnerName->setText(QString::fromLatin1(name));
+        s_pOwnerName->setText(platform::ShownText(name));
     layout->addWidget(s_pOwnerName);
     auto* frustum = new QGroupBox("Frustum angles", s_pDialog);
     frustum->setObjectName("1521");
@@ -219,7 +220,7 @@ void CPhotoOpDialog::SetMagnificationText()
 {
     char text[32];
     std::snprintf(text, sizeof text, "%gX", double(s_pPhotoOp->GetMagnificationFactor()));
-    s_pMagnificationText->setText(QString::fromLatin1(text));
+    s_pMagnificationText->setText(platform::ShownText(text));
 }
 
 void CPhotoOpDialog::EnableDistanceControls()

@@ -3,6 +3,7 @@
 #include "app/windows/DialogPlacement.h"
 #include "platform/win/OpeningWindows.h"
 #include "platform/win/PlaceKeepingWindow.h"
+#include "platform/win/ShownText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +17,7 @@ QWidget* Create(QWidget* pOwner, const char* pszTitle, const char* pszId)
 {
     auto* dialog = new QWidget(pOwner, Qt::Tool);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(pszTitle);
+    dialog->setWindowTitle(platform::ShownText(pszTitle));
     dialog->setObjectName(pszId);
     return dialog;
 }
@@ -33,7 +34,7 @@ void PlaceInCorner(QWidget* pDialog, const QWidget* pOwner)
 
 QCheckBox* CheckBox(const char* pszText, const char* pszId, QWidget* pParent)
 {
-    auto* box = new QCheckBox(pszText, pParent);
+    auto* box = new QCheckBox(platform::ShownText(pszText), pParent);
     box->setObjectName(pszId);
     return box;
 }

@@ -4,6 +4,7 @@
 #include "mission/PropertiesWindow.h"
 #include "mission/RFSource.h"
 #include "mission/TrackbarScroll.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
@@ -32,14 +33,14 @@ QString Format(const char* pszFormat, double v)
 {
     char text[64];
     std::snprintf(text, sizeof text, pszFormat, v);
-    return QString::fromLatin1(text);
+    return platform::ShownText(text);
 }
 
 QString Meters(float fRadius)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%d meters", static_cast<int>(CTerrain::GridToMeters(fRadius)));
-    return QString::fromLatin1(text);
+    return platform::ShownText(text);
 }
 
 } // namespace
@@ -86,7 +87,7 @@ void CRFSourceDialog::Build(CRFSource* pSource)
     static const char* const kCaptions[3] = {"X:", "Y:", "Altitude:"};
     static const char* const kIds[3] = {"1112", "1114", "1115"};
     for (int k = 0; k < 3; ++k) {
-        locationLayout->addWidget(new QLabel(kCaptions[k], location), k, 0);
+        locationLayout->addWidget(new QLabel(platform::ShownText(kCaptions[k]), location), k, 0);
         s_apLocation[k] = new QLabel(location);
         s_apLocation[k]->setObjectName(kIds[k]);
         locationLayout->addWidget(s_apLocation[k], k, 1);
@@ -109,7 +110,7 @@ void CRFSourceDialog::Build(CRFSource* pSource)
     auto* options = new QGroupBox("Options", s_pDialog);
     auto* optionsLayout = new QVBoxLayout(options);
     for (int k = 0; k < 4; ++k) {
-        s_apModes[k] = new QCheckBox(kModeTexts[k], options);
+        s_apModes[k] = new QCheckBox(platform::ShownText(kModeTexts[k]), options);
         s_apModes[k]->setObjectName(kModeIds[k]);
         optionsLayout->addWidget(s_apModes[k]);
         const int bit = kModeBits[k];
@@ -143,7 +144,7 @@ void CRFSourceDialog::Refresh()
     s_apLocation[1]->setText(Format("%g km", static_cast<double>(km.y)));
     char altitude[32];
     std::snprintf(altitude, sizeof altitude, "%d m", static_cast<int>(km.z));
-    s_apLocation[2]->setText(QString::fromLatin1(altitude));
+    s_apLocation[2]->setText(platform::ShownText(altitude));
     s_pStrength->setValue(RadiusToPosition(s_pSource->GetRadius()));
     s_pStrengthText->setText(Meters(s_pSource->GetRadius()));
     for (int k = 0; k < 4; ++k)

@@ -7,6 +7,7 @@
 #include "mission/PropertiesWindow.h"
 #include "mission/TrackbarScroll.h"
 #include "mission/Waypoint.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
@@ -129,7 +130,7 @@ void CUavWaypointPage::BuildFormation(QBoxLayout* pColumn)
     m_pFormation = new QComboBox(group);
     m_pFormation->setObjectName("1107");
     for (const FormationEntry& entry : kFormations)
-        m_pFormation->addItem(entry.text);
+        m_pFormation->addItem(platform::ShownText(entry.text));
     m_pSpacing = SpinBox(kToleranceSteps, 10, 35000, "1086", group);
     m_pDistanceTolerance = SpinBox(kToleranceSteps, 0, 1000, "1098", group);
     m_pHeightTolerance = SpinBox(kToleranceSteps, 0, 0, "1076", group);

@@ -5,6 +5,7 @@
 #include "mission/MissionPropertiesDialog.h"
 #include "mission/Waypoint.h"
 #include "platform/win/ResourceIcon.h"
+#include "platform/win/ShownText.h"
 #include "terrain/Terrain.h"
 
 #include <QGridLayout>
@@ -21,7 +22,7 @@ QString Kilometers(float f)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%g km", double(f));
-    return QString::fromLatin1(text);
+    return platform::ShownText(text);
 }
 
 constexpr int kIconNext = 194;
@@ -33,7 +34,7 @@ QPushButton* NeighbourButton(int nIcon, const char* pszCaption, QWidget* pParent
 {
     const QIcon icon = platform::ResourceIcon(nIcon);
     if (icon.isNull())
-        return new QPushButton(pszCaption, pParent);
+        return new QPushButton(platform::ShownText(pszCaption), pParent);
     return new QPushButton(icon, QString(), pParent);
 }
 

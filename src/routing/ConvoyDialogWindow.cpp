@@ -5,6 +5,7 @@
 #include "platform/win/FramePlace.h"
 #include "platform/win/OpeningWindows.h"
 #include "platform/win/PlaceKeepingWindow.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 
 #include <QCloseEvent>
@@ -17,7 +18,7 @@ CConvoyDialogWindow::CConvoyDialogWindow(HWND hOwner, const char* pszTitle, Plac
     : QWidget(platform::WidgetFromHandle(hOwner), Qt::Tool), m_hOwner(hOwner), m_placement(placement),
       m_ppInstance(ppInstance)
 {
-    setWindowTitle(pszTitle);
+    setWindowTitle(platform::ShownText(pszTitle));
     *m_ppInstance = this;
 }
 

@@ -6,6 +6,7 @@
 #include "app/services/AppMessages.h"
 #include "mission/Mission.h"
 #include "platform/win/DialogProc.h"
+#include "platform/win/ShownText.h"
 #include "routing/ConvoyDialogs.h"
 #include "routing/ConvoyManifest.h"
 
@@ -23,7 +24,7 @@ constexpr float kShortestRoute = 1.0f;
 
 void AddItem(QListWidget* pList, const char* pszText, void* pData, bool bSelect)
 {
-    auto* item = new CSortedListItem(QString::fromLatin1(pszText));
+    auto* item = new CSortedListItem(platform::ShownText(pszText));
     item->setData(Qt::UserRole, QVariant::fromValue(pData));
     pList->addItem(item);
     if (bSelect)

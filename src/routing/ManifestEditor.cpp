@@ -3,6 +3,7 @@
 #include "app/controls/SortedListItem.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/TrackbarPosition.h"
 #include "routing/ConvoyIcons.h"
 #include "routing/ConvoyManifest.h"
@@ -37,8 +38,8 @@ CProperties* RecordOf(const CONVOYMEMBER& member)
 QString RecordName(CProperties* pRecord)
 {
     if (pRecord->GetPropertiesType() == CProperties::kAnimatedMeshProperties)
-        return QString::fromLatin1(static_cast<CAnimatedMeshProperties*>(pRecord)->GetName());
-    return QString::fromLatin1(static_cast<CMeshProperties*>(pRecord)->GetMeshName());
+        return platform::ShownText(static_cast<CAnimatedMeshProperties*>(pRecord)->GetName());
+    return platform::ShownText(static_cast<CMeshProperties*>(pRecord)->GetMeshName());
 }
 
 CProperties* ItemRecord(QListWidgetItem* pItem) { return static_cast<CProperties*>(pItem->data(Qt::UserRole).value<void*>()); }
@@ -140,10 +141,10 @@ void CManifestEditor::BuildControls()
                 {"Spacing:", m_pSpacing, 0, nullptr},
                 {"Name:", m_pName, kNewManifest, "Create a new manifest..."}};
     for (int row = 0; row < 3; ++row) {
-        layout->addWidget(new QLabel(rows[row].label, this), 2 + row, 0);
+        layout->addWidget(new QLabel(platform::ShownText(rows[row].label), this), 2 + row, 0);
         layout->addWidget(rows[row].control, 2 + row, 1);
         if (rows[row].button) {
-            auto* button = new QPushButton(rows[row].button, this);
+            auto* button = new QPushButton(platform::ShownText(rows[row].button), this);
             button->setObjectName(QString::number(rows[row].id));
             layout->addWidget(button, 2 + row, 2, 1, 2);
         }
@@ -198,7 +199,7 @@ void CManifestEditor::SetManifest(CConvoyManifest* pManifest)
             AddRecord(m_pConvoy, -1, record);
     m_pSpeed->setValue(SpeedToPosition(pManifest->GetSpeed()));
     m_pSpacing->setValue(SpacingToPosition(pManifest->GetSpacing()));
-    m_pName->setText(QString::fromLatin1(pManifest->GetName()));
+    m_pName->setText(platform::ShownText(pManifest->GetName()));
 }
 
 void CManifestEditor::OnOk()

@@ -1,6 +1,8 @@
 #include "routing/NewManifestDialog.h"
 
 #include "platform/win/MessageBox.h"
+#include "platform/win/ProgramTextValidator.h"
+#include "platform/win/ShownText.h"
 #include "routing/ConvoyManifest.h"
 #include "routing/ManifestEditor.h"
 
@@ -44,6 +46,7 @@ CNewManifestDialog::CNewManifestDialog(HWND hOwner)
     m_pName = new QLineEdit(this);
     m_pName->setObjectName(QString::number(kNameBox));
     m_pName->setMaxLength(kMaxNameLength);
+    platform::ProgramTextValidator::Guard(m_pName);
     layout->addWidget(m_pName, 1, 0, 1, 2);
     m_pOk = new QPushButton("OK", this);
     m_pOk->setDefault(true);
@@ -73,11 +76,10 @@ const char* CNewManifestDialog::CheckName(const char* pszName)
 
 void CNewManifestDialog::OnOk()
 {
-    // Anything beyond Latin-1 cannot be a printable ASCII character either.
-    const std::string name = m_pName->text().toLatin1().toStdString();
-    const QString typed = m_pName->text();
-    const bool bLatin1 = QString::fromLatin1(name.c_str()) == typed && name.size() == size_t(typed.size());
-    const char* refusal = bLatin1 ? CheckName(name.c_str()) : kInvalidCharacter;
+    // A character the code page lacks comes as "<U+...>", whose "<" no name
+    // may hold.
+    const std::string name = platform::ProgramText(m_pName->text());
+    const char* refusal = CheckName(name.c_str());
     if (refusal) {
         MessageBox(GetHwnd(), refusal, kCaption, MB_OK | MB_ICONERROR);
         return;

@@ -12,6 +12,7 @@
 #include "platform/win/DialogProc.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "routing/ConvoyDialogs.h"
 #include "routing/ConvoyIcons.h"
@@ -129,7 +130,7 @@ private:
 // Inserts the text with its data where the sorted order puts it.
 void AddSorted(QComboBox* pList, const char* pszText, void* pData)
 {
-    const QString text = QString::fromLatin1(pszText);
+    const QString text = platform::ShownText(pszText);
     int at = 0;
     while (at < pList->count() && QString::compare(pList->itemText(at), text, Qt::CaseInsensitive) <= 0)
         ++at;
@@ -252,13 +253,13 @@ void CRoutingWindow::BuildPanel()
         if (b.icon) {
             auto* tool = new QToolButton(m_pPanel);
             tool->setIcon(convoyicons::LoadIcon(b.icon));
-            tool->setToolTip(b.text);
+            tool->setToolTip(platform::ShownText(b.text));
             button = tool;
         } else {
-            button = new QPushButton(b.text, m_pPanel);
+            button = new QPushButton(platform::ShownText(b.text), m_pPanel);
         }
         button->setObjectName(QString::number(b.id));
-        button->setAccessibleName(b.text);
+        button->setAccessibleName(platform::ShownText(b.text));
         if (b.id == kScrub)
             row->addWidget(m_pFollowers);
         row->addWidget(button);

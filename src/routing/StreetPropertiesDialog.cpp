@@ -6,6 +6,8 @@
 #include "buildings/BuildingDialogControls.h"
 #include "editors/MissionPlanner.h"
 #include "platform/win/PlaceKeepingWindow.h"
+#include "platform/win/ProgramTextValidator.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "routing/Street.h"
 #include "terrain/Terrain.h"
@@ -120,11 +122,12 @@ void CStreetPropertiesDialog::Build(QWidget*)
                                                 s_pStreet->GetTextureIndex(), [](int nRow) { SetTexture(nRow); }),
                     1, 1, 1, 2);
     grid->addWidget(new QLabel("Name:", s_pDialog), 2, 0);
-    auto* name = new QLineEdit(QString::fromStdString(s_strName), s_pDialog);
+    auto* name = new QLineEdit(platform::ShownText(s_strName), s_pDialog);
     name->setObjectName(QString::number(kNameId));
     name->setMaxLength(kMaxNameLength);
+    platform::ProgramTextValidator::Guard(name);
     QObject::connect(name, &QLineEdit::textChanged, name,
-                     [](const QString& text) { s_strName = text.toStdString(); });
+                     [](const QString& text) { s_strName = platform::ProgramText(text); });
     grid->addWidget(name, 2, 1, 1, 2);
     layout->addLayout(grid);
     ShowWidth();
@@ -136,7 +139,7 @@ void CStreetPropertiesDialog::ShowWidth()
         return;
     char text[64];
     std::snprintf(text, sizeof text, "%g m", double(CTerrain::GridToMeters(s_pStreet->GetWidth())));
-    s_pWidthText->setText(text);
+    s_pWidthText->setText(platform::ShownText(text));
 }
 
 void CStreetPropertiesDialog::StepWidth(int nDirection)

@@ -3,6 +3,7 @@
 #include "app/script/Scenario.h"
 #include "app/windows/SingleDialogWindow.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "routing/DijkstraNetwork.h"
 #include "routing/Street.h"
@@ -24,7 +25,7 @@ std::unique_ptr<CDeletionWatch> CThreatCloudDialog::s_pStreetGone;
 
 namespace {
 
-QRadioButton* Radio(const char* pszId) { return CThreatCloudDialog::GetDialog()->findChild<QRadioButton*>(pszId); }
+QRadioButton* Radio(const char* pszId) { return CThreatCloudDialog::GetDialog()->findChild<QRadioButton*>(platform::ShownText(pszId)); }
 
 } // namespace
 
@@ -51,7 +52,7 @@ void CThreatCloudDialog::Open(CStreet* pStreet, int nIndex)
         const char* text;
     } radios[] = {{"1051", "Walking"}, {"1052", "Running"}, {"1053", "Driving"}};
     for (const auto& r : radios) {
-        auto* button = new QRadioButton(r.text, speed);
+        auto* button = new QRadioButton(platform::ShownText(r.text), speed);
         button->setObjectName(r.id);
         choices->addWidget(button);
     }

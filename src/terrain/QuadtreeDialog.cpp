@@ -2,6 +2,7 @@
 
 #include "platform/win/FramePlace.h"
 #include "platform/win/OpeningWindows.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
@@ -113,7 +114,7 @@ void CQuadtreeDialog::Build(QWidget* pOwner)
         }, kTrackbarPageAndThumb);
     }
     for (int i = 0; i < 4; ++i) {
-        grid->addWidget(new QLabel(kStatisticNames[i], s_pDialog), 4 + i, 0);
+        grid->addWidget(new QLabel(platform::ShownText(kStatisticNames[i]), s_pDialog), 4 + i, 0);
         s_pStatistics[i] = new QLabel(s_pDialog);
         s_pStatistics[i]->setObjectName(Name(kNodes + i));
         grid->addWidget(s_pStatistics[i], 4 + i, 1);
@@ -123,7 +124,7 @@ void CQuadtreeDialog::Build(QWidget* pOwner)
 void CQuadtreeDialog::ShowLabel(int nSlider)
 {
     if (s_pLabels[nSlider])
-        s_pLabels[nSlider]->setText(QString(kLabelFormats[nSlider]).arg(s_pSliders[nSlider]->sliderPosition()));
+        s_pLabels[nSlider]->setText(platform::ShownText(kLabelFormats[nSlider]).arg(s_pSliders[nSlider]->sliderPosition()));
 }
 
 void CQuadtreeDialog::ShowLabels()

@@ -2,6 +2,8 @@
 
 #include "platform/win/FramePlace.h"
 #include "platform/win/OpeningWindows.h"
+#include "platform/win/ResourceIcon.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "platform/win/Windows.h"
 #include "terrain/Terrain.h"
@@ -100,7 +102,7 @@ void PaintSlots(QPainter* p, const GridView& view)
 void DrawLabel(QPainter* p, const QPoint& at, const char* pszText)
 {
     p->drawText(QRect(at.x() - kLabelBox / 2, at.y() - kLabelBox / 2, kLabelBox, kLabelBox), Qt::AlignCenter,
-                pszText);
+                platform::ShownText(pszText));
 }
 
 void PaintFootprint(QPainter* p, const GridView& view)
@@ -139,9 +141,9 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle("Terrain Manager");
         setCursor(Qt::CrossCursor);
-        char icon[MAX_PATH];
-        if (*platform::ResourceBitmapPath(GameModeIcon(), icon, MAX_PATH))
-            setWindowIcon(QIcon(QString::fromLocal8Bit(icon)));
+        const QPixmap icon = platform::ResourceBitmap(GameModeIcon());
+        if (!icon.isNull())
+            setWindowIcon(QIcon(icon));
     }
     ~TerrainManagerWidget() override { CTerrainManagerWindow::Forget(); }
     CWindowDragPause m_pause;

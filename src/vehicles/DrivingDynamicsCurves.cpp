@@ -4,6 +4,7 @@
 #include "vehicles/DrivingDynamicsDialog.h"
 
 #include "app/controls/CurveWindow.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 
 #include <QFrame>
@@ -30,8 +31,8 @@ constexpr int kPerformanceCurveHeight = 170;
 QFrame* AddPerformanceFrame(QWidget* pPage, QGridLayout* pGrid, int nRow, int nId, const char* pszTitle,
                             const char* pszSide)
 {
-    pGrid->addWidget(new QLabel(pszTitle, pPage), nRow, 1);
-    auto* side = new QLabel(pszSide, pPage);
+    pGrid->addWidget(new QLabel(platform::ShownText(pszTitle), pPage), nRow, 1);
+    auto* side = new QLabel(platform::ShownText(pszSide), pPage);
     side->setWordWrap(true);
     side->setFixedWidth(12);
     pGrid->addWidget(side, nRow + 1, 0);

@@ -10,6 +10,7 @@
 #include "app/windows/UserMovedWindow.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/OpeningWindows.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
 #include "scene/meshes/Mesh.h"
@@ -140,7 +141,7 @@ void CDrivingDynamicsDialog::CreateWindowAndTabs()
     m_pTabs = new QTabBar(window);
     m_pTabs->setObjectName(QString::number(kTabControl));
     for (const char* name : kTabNames)
-        m_pTabs->addTab(name);
+        m_pTabs->addTab(platform::ShownText(name));
     layout->addWidget(m_pTabs);
     platform::KeepWholeAcrossTabs(m_pTabs);
     QObject::connect(m_pTabs, &QTabBar::currentChanged, m_pReceiver.get(), [this](int nTab) { ShowTab(nTab); });
@@ -175,7 +176,7 @@ void CDrivingDynamicsDialog::CreatePages()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (int id : {kOK, kCancel}) {
-        auto* button = new QPushButton(id == kOK ? "OK" : "Cancel", m_pWindow);
+        auto* button = new QPushButton(platform::ShownText(id == kOK ? "OK" : "Cancel"), m_pWindow);
         button->setObjectName(QString::number(id));
         // Enter is OK, as in any dialog.
         button->setDefault(id == kOK);

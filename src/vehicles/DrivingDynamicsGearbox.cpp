@@ -5,6 +5,7 @@
 
 #include "app/controls/ArrowsOnly.h"
 #include "app/controls/NumberSpinBox.h"
+#include "platform/win/ShownText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -79,7 +80,7 @@ QWidget* CDrivingDynamicsDialog::BuildGearboxPage()
     grid->addWidget(new QLabel("Upshift speed", page), 1, 1);
     grid->addWidget(new QLabel("Downshift speed", page), 1, 2);
     for (int row = 0; row < kGearRows; ++row) {
-        auto* label = new QLabel(kShiftRows[row].label, page);
+        auto* label = new QLabel(platform::ShownText(kShiftRows[row].label), page);
         if (kShiftRows[row].labelId)
             label->setObjectName(QString::number(kShiftRows[row].labelId));
         grid->addWidget(label, row + 2, 0);

@@ -97,7 +97,7 @@ QWidget* AddCurveColumn(QWidget* pPage, const SoundCurve& curve, const char* psz
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(D::MakeCurveFrame(pPage, curve.frame, kCurveWidth, kCurveHeight));
-    auto* box = new QCheckBox(pszBox, pPage);
+    auto* box = new QCheckBox(platform::ShownText(pszBox), pPage);
     box->setObjectName(QString::number(curve.box));
     layout->addWidget(box);
     return column;
@@ -108,7 +108,7 @@ QWidget* BuildRow(QWidget* pPage, const SoundRow& row)
     auto* group = new QFrame(pPage);
     group->setFrameStyle(QFrame::StyledPanel);
     auto* grid = new QGridLayout(group);
-    auto* box = new QCheckBox(row.label, pPage);
+    auto* box = new QCheckBox(platform::ShownText(row.label), pPage);
     box->setObjectName(QString::number(row.rowBox));
     grid->addWidget(box, 0, 0);
     auto* file = new QLabel("Filename", pPage);

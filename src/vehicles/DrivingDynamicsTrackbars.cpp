@@ -3,6 +3,7 @@
 #include "vehicles/DrivingDynamicsDialog.h"
 
 #include "platform/math/Pi.h"
+#include "platform/win/ShownText.h"
 #include "scene/meshes/MeshObject.h"
 #include "scene/meshes/MeshProperties.h"
 #include "vehicles/TireTrack.h"
@@ -128,7 +129,7 @@ QWidget* CDrivingDynamicsDialog::BuildBaseDynamicsPage()
             ++row;
         }
         ++index;
-        grid->addWidget(new QLabel(t.label, page), row, column);
+        grid->addWidget(new QLabel(platform::ShownText(t.label), page), row, column);
         const BaseTrackbar* field = &t;
         grid->addWidget(AddTrackbar(page, t.id, t.min, t.max, ToPosition(t.mapping, m_pDynamics->*t.field),
                                     [this, field](int nPosition) {
@@ -150,7 +151,7 @@ QWidget* CDrivingDynamicsDialog::BuildGlobalsPage()
     grid->addWidget(new QLabel("These adjustments apply to all vehicles", page), 0, 0, 1, 2);
     int row = 1;
     for (const GlobalTrackbar& t : kGlobalTrackbars) {
-        grid->addWidget(new QLabel(t.label, page), row, 0);
+        grid->addWidget(new QLabel(platform::ShownText(t.label), page), row, 0);
         const GlobalTrackbar* setting = &t;
         grid->addWidget(AddTrackbar(page, t.id, t.min, t.max, ToPosition(t.mapping, t.get()),
                                     [this, setting](int nPosition) {

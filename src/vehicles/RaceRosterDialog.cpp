@@ -10,6 +10,7 @@
 #include "app/xml/XmlDocument.h"
 #include "platform/fs/Path.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "scene/meshes/MeshProperties.h"
 #include "vehicles/PlayerVehicle.h"
@@ -51,7 +52,7 @@ int InsertSorted(QListWidget* pList, const QString& text, CMeshProperties* pReco
 
 QPushButton* Button(QWidget* pParent, const char* pszText, int nId)
 {
-    auto* b = new QPushButton(pszText, pParent);
+    auto* b = new QPushButton(platform::ShownText(pszText), pParent);
     b->setObjectName(QString::number(nId));
     return b;
 }
@@ -148,7 +149,7 @@ void CRaceRosterDialog::FillVehicles()
 {
     QStringList players;
     for (CMeshProperties* p = CMeshProperties::GetFirstVehicle(); p; p = p->GetNextVehicle()) {
-        const QString text = QString::fromLatin1(p->GetMeshName());
+        const QString text = platform::ShownText(p->GetMeshName());
         const int row = CSortedListItem::RowFor(players, text);
         players.insert(row, text);
         m_pPlayer->insertItem(row, text, DataOf(p));
@@ -177,11 +178,11 @@ void CRaceRosterDialog::LoadRoster()
             ReportDamagedRoster(file);
         return;
     }
-    const int found = m_pPlayer->findText(QString::fromLatin1(file.player.c_str()), Qt::MatchFixedString);
+    const int found = m_pPlayer->findText(platform::ShownText(file.player), Qt::MatchFixedString);
     if (found >= 0)
         m_pPlayer->setCurrentIndex(found);
     for (const std::string& opponent : file.opponents) {
-        const QString name = QString::fromLatin1(opponent.c_str());
+        const QString name = platform::ShownText(opponent);
         const QList<QListWidgetItem*> matches = m_pVehicles->findItems(name, Qt::MatchFixedString);
         // The file's spelling stays: it is what the next save writes.
         if (!name.isEmpty() && !matches.isEmpty())
@@ -193,7 +194,7 @@ void CRaceRosterDialog::LoadRoster()
 
 void CRaceRosterDialog::AddOpponent(const char* pszText, CMeshProperties* pRecord)
 {
-    m_pOpponents->setCurrentRow(InsertSorted(m_pOpponents, QString::fromLatin1(pszText), pRecord));
+    m_pOpponents->setCurrentRow(InsertSorted(m_pOpponents, platform::ShownText(pszText), pRecord));
 }
 
 void CRaceRosterDialog::OnAdd()
@@ -208,7 +209,7 @@ void CRaceRosterDialog::OnAdd()
         MessageBox(platform::HandleFromWidget(m_pWindow), text.c_str(), "Configure race", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    AddOpponent(item->text().toLatin1().constData(), RecordOf(item->data(Qt::UserRole)));
+    AddOpponent(platform::ProgramText(item->text()).c_str(), RecordOf(item->data(Qt::UserRole)));
     m_pRemove->setEnabled(true);
 }
 
@@ -251,11 +252,11 @@ void CRaceRosterDialog::SaveRoster() const
     CXmlDocument doc;
     XMLNODE root = doc.AddElement(nullptr, "RaceRoster", nullptr);
     XMLNODE player = doc.AddElement(root, "Player", nullptr);
-    doc.SetAttribute(player, "Name", m_pPlayer->currentText().toLatin1().constData());
+    doc.SetAttribute(player, "Name", platform::ProgramText(m_pPlayer->currentText()).c_str());
     XMLNODE opponents = doc.AddElement(root, "Opponents", nullptr);
     for (int i = 0; i < m_pOpponents->count(); ++i) {
         XMLNODE o = doc.AddElement(opponents, "Opponent", nullptr);
-        doc.SetAttribute(o, "Name", m_pOpponents->item(i)->text().toLatin1().constData());
+        doc.SetAttribute(o, "Name", platform::ProgramText(m_pOpponents->item(i)->text()).c_str());
         doc.ReleaseNode(o);
     }
     doc.ReleaseNode(player);

@@ -7,6 +7,7 @@
 #include "app/windows/ToolWindow.h"
 #include "platform/fs/FolderFiles.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/ProgramTextValidator.h"
 #include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 
@@ -163,9 +164,9 @@ void Build(QWidget* dialog)
     const DWORD flags = CCaptureModule::m_dwFlags;
     auto* grid = new QGridLayout(dialog);
     grid->addWidget(new QLabel("Output file:", dialog), 0, 0);
-    grid->addWidget(Make(kOutputFile,
-                         new QLineEdit(platform::ShownText(CCaptureModule::m_strFileName.c_str()), dialog)),
-                    0, 1, 1, 3);
+    auto* file = Make(kOutputFile, new QLineEdit(platform::ShownText(CCaptureModule::m_strFileName), dialog));
+    platform::ProgramTextValidator::Guard(file);
+    grid->addWidget(file, 0, 1, 1, 3);
     auto* browse = Make(kBrowseOutput, new QPushButton("...", dialog));
     grid->addWidget(browse, 0, 4);
     grid->addWidget(new QLabel("Dimensions:", dialog), 1, 0);
@@ -200,8 +201,8 @@ void Build(QWidget* dialog)
     pointer->setChecked(flags & CCaptureModule::kFlagPointer);
     grid->addWidget(pointer, 4, 2, 1, 2);
     auto* events = Make(kEvents, new QCheckBox("Events:", dialog));
-    auto* eventQueue = Make(
-        kEventQueue, new QLineEdit(platform::ShownText(CCaptureModule::m_strEventQueue.c_str()), dialog));
+    auto* eventQueue = Make(kEventQueue, new QLineEdit(platform::ShownText(CCaptureModule::m_strEventQueue), dialog));
+    platform::ProgramTextValidator::Guard(eventQueue);
     auto* browseEvents = Make(kBrowseEvents, new QPushButton("...", dialog));
     events->setChecked(flags & CCaptureModule::kFlagEvents);
     browseEvents->setEnabled(events->isChecked());

@@ -1,6 +1,7 @@
 #include "view/FlywheelDialog.h"
 
 #include "app/windows/ToolWindow.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
@@ -66,7 +67,7 @@ void CFlywheelDialog::Show(HWND hParent)
     s_pDialog->setWindowTitle("Flywheel Settings");
     auto* layout = new QGridLayout(s_pDialog);
     for (int i = 0; i < kTrackbarCount; ++i) {
-        layout->addWidget(new QLabel(kTrackbars[i].label, s_pDialog), i, 0);
+        layout->addWidget(new QLabel(platform::ShownText(kTrackbars[i].label), s_pDialog), i, 0);
         auto* slider = new platform::Trackbar(Qt::Horizontal, s_pDialog);
         slider->setObjectName(QString::number(kTrackbarIds[i]));
         slider->setRange(0, kMaxPosition);

@@ -3,6 +3,7 @@
 #include "app/windows/ClearOfReadouts.h"
 #include "mission/TrackbarScroll.h"
 #include "platform/win/PlaceKeepingWindow.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/TrackbarPosition.h"
 #include "platform/win/Window.h"
@@ -82,7 +83,7 @@ void CWheelchairPhysicsDialog::Build()
     auto* layout = new QGridLayout(s_pDialog);
     for (int row = 0; row < CWheelchairPhysics::kSettingCount; ++row) {
         const int n = kShownOrder[row];
-        layout->addWidget(new QLabel(kControls[n].pszLabel, s_pDialog), row, 0);
+        layout->addWidget(new QLabel(platform::ShownText(kControls[n].pszLabel), s_pDialog), row, 0);
         auto* slider = new platform::Trackbar(Qt::Horizontal, s_pDialog);
         slider->setObjectName(QString::number(kControls[n].nId));
         slider->setRange(0, kTrackbarRange);

@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace testsupport {
@@ -55,6 +57,23 @@ bool WaitUntilNoMenu(const JourneyProgram& program, std::chrono::milliseconds ti
         else
             std::this_thread::sleep_for(100ms);
     return true;
+}
+
+unsigned long OpenPlayControls(JourneyProgram& program, unsigned long main)
+{
+    constexpr int kEventQueueItem = 3;
+    const std::optional<JourneyRect> view = program.WindowRect(main);
+    if (!view)
+        return 0;
+    program.Focus(main);
+    program.Click(view->x + view->width / 3, view->CentreY(), 3);
+    if (!WaitForMenu(program))
+        return 0;
+    std::vector<std::string> words = {"key", "--delay", "100"};
+    words.insert(words.end(), kEventQueueItem, "Down");
+    words.push_back("Return");
+    program.Xdotool(words);
+    return program.WaitForOpenedWindow("^Play controls$");
 }
 
 } // namespace testsupport

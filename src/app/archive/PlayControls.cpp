@@ -11,6 +11,7 @@
 #include "platform/win/DialogProc.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/ProgramTextValidator.h"
 #include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
@@ -187,7 +188,8 @@ void CPlayControls::Build(QWidget* pParent)
     s_pDialog = new PlayControlsWidget(pParent);
     auto* layout = new QVBoxLayout(s_pDialog);
     auto* fileRow = new QHBoxLayout;
-    s_pFile = new QLineEdit(QString::fromStdString(DefaultFileName()), s_pDialog);
+    s_pFile = new QLineEdit(platform::ShownText(DefaultFileName()), s_pDialog);
+    platform::ProgramTextValidator::Guard(s_pFile);
     s_pBrowse = new QPushButton("...", s_pDialog);
     s_pBrowse->setFixedWidth(kButtonWidth);
     fileRow->addWidget(new QLabel("File:", s_pDialog));
@@ -298,7 +300,7 @@ void CPlayControls::ShowPosition()
 void CPlayControls::ShowTime()
 {
     if (s_pTime)
-        s_pTime->setText(QString::fromStdString(CMessageArchive::GetTimeText()));
+        s_pTime->setText(platform::ShownText(CMessageArchive::GetTimeText()));
 }
 
 std::string CPlayControls::GetFileName() { return s_pFile ? platform::ProgramText(s_pFile->text()) : ""; }

@@ -2,6 +2,7 @@
 
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 
 #include <QFont>
@@ -136,6 +137,6 @@ void CAxisControl::Paint(QPainter* pPainter, int nWidth, int nHeight) const
         pPainter->drawLine(cx, cy, cx + int(fLength * rx), cy - int(fLength * rz));
         const int lx = cx + int(fLabel * rx);
         const int ly = cy - int(fLabel * rz);
-        pPainter->drawText(QRect(lx - 15, ly - 15, 30, 30), Qt::AlignCenter, kLabels[row]);
+        pPainter->drawText(QRect(lx - 15, ly - 15, 30, 30), Qt::AlignCenter, platform::ShownText(kLabels[row]));
     }
 }

@@ -14,8 +14,8 @@ namespace {
 QString Bare(QString text)
 {
     text = text.simplified();
-    text.remove(QLatin1Char('&'));
-    if (text.endsWith(QLatin1Char(':')))
+    text.remove(u'&');
+    if (text.endsWith(u':'))
         text.chop(1);
     return text.trimmed();
 }

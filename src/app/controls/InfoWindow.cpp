@@ -1,6 +1,7 @@
 #include "app/controls/InfoWindow.h"
 
 #include "platform/math/NumberText.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 
 #include <QFont>
@@ -77,7 +78,7 @@ void CInfoWindow::AddWrapped(size_t start, size_t length, int nMaxWidth)
 {
     const QFontMetrics metrics(BoxFont());
     const auto width = [&](size_t from, size_t count) {
-        return metrics.horizontalAdvance(QString::fromLatin1(m_strText.c_str() + from, qsizetype(count)));
+        return metrics.horizontalAdvance(platform::ShownText(std::string_view(m_strText).substr(from, count)));
     };
     while (length > 0) {
         // The longest start of the rest that fits, at least one character.
@@ -161,7 +162,7 @@ void CInfoWindow::Paint()
     for (const Line& line : m_lines) {
         if (line.length > 0)
             painter.drawText(kMargin, y + metrics.ascent(),
-                QString::fromLatin1(m_strText.c_str() + line.start, qsizetype(line.length)));
+                platform::ShownText(std::string_view(m_strText).substr(line.start, line.length)));
         y += line.height;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/controls/TypedNumber.h"
 #include "app/controls/TypedNumberNotice.h"
+#include "platform/win/ShownText.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -29,7 +30,7 @@ void CNumberSpinBox::stepBy(int nSteps)
 QValidator::State CNumberSpinBox::validate(QString& text, int&) const
 {
     long long read = 0;
-    return ReadTypedInteger(text.toStdString(), minimum(), maximum(), &read) == TypedNumber::kTaken
+    return ReadTypedInteger(platform::ProgramText(text), minimum(), maximum(), &read) == TypedNumber::kTaken
                ? QValidator::Acceptable
                : QValidator::Intermediate;
 }
@@ -37,7 +38,7 @@ QValidator::State CNumberSpinBox::validate(QString& text, int&) const
 int CNumberSpinBox::valueFromText(const QString& text) const
 {
     long long read = value();
-    ReadTypedInteger(text.toStdString(), minimum(), maximum(), &read);
+    ReadTypedInteger(platform::ProgramText(text), minimum(), maximum(), &read);
     return int(read);
 }
 

@@ -18,7 +18,7 @@ namespace {
 QString NoCount(const QString& typed)
 {
     double read = 0;
-    return ReadTypedNumber(typed.toStdString(), -DBL_MAX, DBL_MAX, &read) == TypedNumber::kNotANumber
+    return ReadTypedNumber(platform::ProgramText(typed), -DBL_MAX, DBL_MAX, &read) == TypedNumber::kNotANumber
                ? QStringLiteral("is not a number")
                : QStringLiteral("is not a whole number");
 }
@@ -26,7 +26,7 @@ QString NoCount(const QString& typed)
 bool IsAbove(const QString& typed, int nHighest)
 {
     double read = 0;
-    ReadTypedNumber(typed.toStdString(), -DBL_MAX, DBL_MAX, &read);
+    ReadTypedNumber(platform::ProgramText(typed), -DBL_MAX, DBL_MAX, &read);
     return read > nHighest;
 }
 
@@ -36,8 +36,8 @@ void SayOfTypedNumber(QWidget* pField, const QString& typed, const QString& outc
 {
     QWidget* window = pField->window();
     const QString name = FieldName(pField);
-    const QString text = (name.isEmpty() ? QString() : name + QStringLiteral(": ")) + QLatin1Char('"') + typed +
-                         QStringLiteral("\" ") + outcome + QLatin1Char('.');
+    const QString text = (name.isEmpty() ? QString() : name + QStringLiteral(": ")) + u'"' + typed +
+                         QStringLiteral("\" ") + outcome + u'.';
     const std::string caption = platform::ProgramText(window->windowTitle());
     MessageBox(platform::HandleFromWidget(window), platform::ProgramText(text).c_str(), caption.c_str(),
                MB_OK | MB_ICONWARNING);
@@ -46,7 +46,7 @@ void SayOfTypedNumber(QWidget* pField, const QString& typed, const QString& outc
 TypedCount ReadTypedCount(const QString& typed, int nLowest, int nHighest, int nKept)
 {
     long long read = 0;
-    switch (ReadTypedInteger(typed.toStdString(), nLowest, nHighest, &read)) {
+    switch (ReadTypedInteger(platform::ProgramText(typed), nLowest, nHighest, &read)) {
     case TypedNumber::kTaken: return {int(read), {}};
     case TypedNumber::kNotANumber: return {nKept, NoCount(typed) + QStringLiteral("; %1 is kept").arg(nKept)};
     case TypedNumber::kHeld: break;

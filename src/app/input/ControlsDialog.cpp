@@ -6,6 +6,7 @@
 #include "app/services/MessageService.h"
 #include "platform/input/KeyState.h"
 #include "platform/win/OwnedWindows.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
@@ -260,7 +261,7 @@ void CControlsDialog::AddRow(QGridLayout* pGrid, int nGridRow, int nRow)
 {
     QWidget* pPage = pGrid->parentWidget();
     const CONTROLROW& row = s_Rows[nRow];
-    auto* pCapture = new QRadioButton(g_InputActions[row.nAction].pszLabel, pPage);
+    auto* pCapture = new QRadioButton(platform::ShownText(g_InputActions[row.nAction].pszLabel), pPage);
     auto* pKey = new CReadOutLabel(pPage, kKeyRoomWidth);
     auto* pJoy = new CReadOutLabel(pPage, kJoyRoomWidth);
     SetId(pCapture, row.nCaptureId);
@@ -317,16 +318,16 @@ void CControlsDialog::RefreshEnvelopeLabels()
     CControlSettings* pSettings = Settings();
     char szText[64];
     std::snprintf(szText, sizeof szText, "Envelope attack: %g secs", double(pSettings->m_fEnvelopeAttackTime));
-    static_cast<QLabel*>(GetControl(kAttackLabel))->setText(szText);
+    static_cast<QLabel*>(GetControl(kAttackLabel))->setText(platform::ShownText(szText));
     std::snprintf(szText, sizeof szText, "Envelope decay: %g secs", double(pSettings->m_fEnvelopeDecayTime));
-    static_cast<QLabel*>(GetControl(kDecayLabel))->setText(szText);
+    static_cast<QLabel*>(GetControl(kDecayLabel))->setText(platform::ShownText(szText));
 }
 
 void CControlsDialog::ShowKeyBinding(int nRow)
 {
     char szText[64] = "";
     CUserControls::GetKeyName(Settings()->m_wKeyCode[s_Rows[nRow].nAction], szText);
-    static_cast<QLabel*>(GetControl(s_Rows[nRow].nKeyTextId))->setText(szText);
+    static_cast<QLabel*>(GetControl(s_Rows[nRow].nKeyTextId))->setText(platform::ShownText(szText));
 }
 
 void CControlsDialog::ShowJoystickBinding(int nRow)
@@ -335,7 +336,7 @@ void CControlsDialog::ShowJoystickBinding(int nRow)
     const LONG nCode = Settings()->m_nJoyCode[row.nAction];
     char szText[64];
     CUserControls::GetJoystickText(nCode, szText, sizeof szText);
-    static_cast<QLabel*>(GetControl(row.nJoyTextId))->setText(szText);
+    static_cast<QLabel*>(GetControl(row.nJoyTextId))->setText(platform::ShownText(szText));
     if (!row.nInvertId)
         return;
     auto* pInvert = static_cast<QCheckBox*>(GetControl(row.nInvertId));
@@ -419,7 +420,7 @@ void CControlsDialog::CaptureKeys(int nRow)
     if (!wCode)
         return;
     CControlSettings* pSettings = Settings();
-    static_cast<QLabel*>(GetControl(s_Rows[nRow].nKeyTextId))->setText(szText);
+    static_cast<QLabel*>(GetControl(s_Rows[nRow].nKeyTextId))->setText(platform::ShownText(szText));
     pSettings->m_wKeyCode[s_Rows[nRow].nAction] = wCode;
     for (int nOther = 0; nOther < kRowCount; ++nOther) {
         const int nAction = s_Rows[nOther].nAction;

@@ -1,6 +1,7 @@
 #include "app/log/ConsoleEdit.h"
 
 #include "app/log/LogWindow.h"
+#include "platform/win/ProgramTextValidator.h"
 #include "platform/win/ShownText.h"
 
 #include <QKeyEvent>
@@ -9,7 +10,11 @@ namespace {
 constexpr int kMaxCommandLength = 255;
 }
 
-CConsoleEdit::CConsoleEdit(QWidget* parent) : QLineEdit(parent) { setObjectName("CommandLine"); }
+CConsoleEdit::CConsoleEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setObjectName("CommandLine");
+    platform::ProgramTextValidator::Guard(this);
+}
 
 void CConsoleEdit::keyPressEvent(QKeyEvent* event)
 {

@@ -5,6 +5,7 @@
 #include "app/log/LogTextView.h"
 #include "app/log/LogWindow.h"
 #include "app/services/Timer.h"
+#include "platform/win/ShownText.h"
 
 #include <QFont>
 #include <QMoveEvent>
@@ -41,7 +42,7 @@ QRect FromEdges(int left, int top, int right, int bottom) { return QRect(left, t
 CConsoleWidget::CConsoleWidget(QWidget* owner, const RECT& rect) : QWidget(owner, Qt::Tool), m_movePause(this)
 {
     setObjectName("LogWindow");
-    setWindowTitle(kCaption);
+    setWindowTitle(platform::ShownText(kCaption));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(ConsoleFont());
     m_pTextView = new CLogTextView(this);

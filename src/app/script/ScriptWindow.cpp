@@ -5,6 +5,7 @@
 #include "app/script/EventTimeDialog.h"
 #include "app/script/Scenario.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 
@@ -41,7 +42,7 @@ constexpr int kFocusLighter = 170;
 CScriptWindow::CScriptWindow(QWidget* pOwner) : QWidget(pOwner, Qt::Tool)
 {
     setObjectName("ScriptWindow");
-    setWindowTitle(kCaption);
+    setWindowTitle(platform::ShownText(kCaption));
     setAttribute(Qt::WA_DeleteOnClose);
     BuildControls();
     ConnectControls();
@@ -166,7 +167,7 @@ void CScriptWindow::OnArrowsStepped()
         CScenario::ScrubToMinutes(m_pMinutes->value(), m_pSeconds->value());
 }
 
-void CScriptWindow::SetRunning(bool bRunning) { m_pRun->setText(bRunning ? "Pause" : "Run"); }
+void CScriptWindow::SetRunning(bool bRunning) { m_pRun->setText(bRunning ? QString("Pause") : QString("Run")); }
 
 void CScriptWindow::SetExpanded(bool bExpanded)
 {
@@ -187,7 +188,7 @@ void CScriptWindow::SetExpanded(bool bExpanded)
 void CScriptWindow::ShowTime(float fTime, float fLength)
 {
     m_bFilling = true;
-    m_pTime->setText(QString::fromStdString(FormatScriptTime(fTime)));
+    m_pTime->setText(platform::ShownText(FormatScriptTime(fTime)));
     platform::ShowTrackbarPosition(m_pTrackbar, fTime * kTrackbarRange / fLength);
     const int whole = int(fTime);
     m_pMinutes->setValue(whole / 60);
@@ -201,7 +202,7 @@ void CScriptWindow::FillList(int nSelectSerial)
     m_pList->clear();
     for (int i = 0; i < CScenario::GetEventCount(); ++i) {
         const SCRIPTEVENT* pEvent = CScenario::GetEvent(i);
-        auto* pItem = new QListWidgetItem(QString::fromStdString(DescribeScriptEvent(*pEvent)), m_pList);
+        auto* pItem = new QListWidgetItem(platform::ShownText(DescribeScriptEvent(*pEvent)), m_pList);
         pItem->setData(Qt::UserRole, pEvent->nSerial);
         if (pEvent->nSerial == nSelectSerial)
             m_pList->setCurrentItem(pItem);

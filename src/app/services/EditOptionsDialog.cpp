@@ -2,6 +2,7 @@
 
 #include "app/services/EditOptions.h"
 #include "editors/MissionPlanner.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 
 #include <QCheckBox>
@@ -61,7 +62,7 @@ void CEditOptionsDialog::Open(HWND hParent)
     auto* grid = new QGridLayout(group);
     int index = 0;
     for (const Box& box : kBoxes) {
-        auto* check = new QCheckBox(box.text, group);
+        auto* check = new QCheckBox(platform::ShownText(box.text), group);
         check->setObjectName(ControlName(box.id));
         QObject::connect(check, &QCheckBox::clicked, s_pDialog,
                          [id = box.id, bit = box.bit](bool ticked) { OnBox(id, bit, ticked); });
@@ -75,7 +76,7 @@ void CEditOptionsDialog::Open(HWND hParent)
         const char* text;
     } kButtons[] = {{kAll, "All"}, {kNone, "None"}, {kClose, "Close"}};
     for (const auto& b : kButtons) {
-        auto* button = new QPushButton(b.text, s_pDialog);
+        auto* button = new QPushButton(platform::ShownText(b.text), s_pDialog);
         button->setObjectName(ControlName(b.id));
         buttons->addWidget(button);
     }

@@ -2,6 +2,7 @@
 
 #include "app/services/RegistrySettings.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 
 #include <QCheckBox>
@@ -106,7 +107,7 @@ int CSelectDeviceDialog::RunWindow()
     modeForm->addRow(new QRadioButton("&Fullscreen mode:", mode), new QComboBox(mode));
     auto* samples = new QComboBox(mode);
     for (const std::string& entry : m_entries)
-        samples->addItem(QString::fromStdString(entry));
+        samples->addItem(platform::ShownText(entry));
     samples->setCurrentIndex(m_nSelected);
     modeForm->addRow("&Multisample Type:", samples);
     layout->addWidget(mode);

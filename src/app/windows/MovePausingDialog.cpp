@@ -1,12 +1,14 @@
 #include "app/windows/MovePausingDialog.h"
 
+#include "platform/win/ShownText.h"
+
 #include <QMoveEvent>
 
 CMovePausingDialog::CMovePausingDialog(QWidget* pParent, const char* pszTitle, int nId)
     : QWidget(pParent, Qt::Tool), m_pause(this)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(pszTitle);
+    setWindowTitle(platform::ShownText(pszTitle));
     setObjectName(QString::number(nId));
 }
 

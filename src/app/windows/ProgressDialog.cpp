@@ -1,6 +1,7 @@
 #include "app/windows/ProgressDialog.h"
 
 #include "platform/win/FramePlace.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 
 #include <QApplication>
@@ -54,13 +55,13 @@ void CProgressDialog::SetPos(int nPos)
 void CProgressDialog::SetText(const char* pszText)
 {
     if (m_pDialog)
-        m_pText->setText(QString::fromLatin1(pszText ? pszText : ""));
+        m_pText->setText(platform::ShownText(pszText ? pszText : ""));
 }
 
 void CProgressDialog::SetCaption(const char* pszCaption)
 {
     if (m_pDialog)
-        m_pDialog->setWindowTitle(QString::fromLatin1(pszCaption ? pszCaption : ""));
+        m_pDialog->setWindowTitle(platform::ShownText(pszCaption ? pszCaption : ""));
 }
 
 void CProgressDialog::PlaceAt(float fx, float fy)

@@ -14,4 +14,17 @@ QIcon ResourceIcon(int resourceId)
     return QIcon(QString::fromLocal8Bit(path));
 }
 
+QPixmap ResourceBitmap(int resourceId)
+{
+    char path[1024];
+    if (!*ResourceBitmapPath(resourceId, path, sizeof path))
+        return QPixmap();
+    return QPixmap(QString::fromLocal8Bit(path));
+}
+
+QPixmap ResourceCursorPicture(int resourceId)
+{
+    return QPixmap(QString::fromLocal8Bit(ResourceFolder()) + QString::asprintf("/cursors/%d.png", resourceId));
+}
+
 } // namespace platform

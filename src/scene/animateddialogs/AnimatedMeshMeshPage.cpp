@@ -7,6 +7,7 @@
 #include "app/controls/ValueSpinner.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 #include "platform/win/Window.h"
 #include "scene/animated/AnimatedMesh.h"
@@ -123,7 +124,7 @@ void CAnimatedMeshMeshPage::BuildTransformGroup()
     const QIcon arrows[] = {RotationArrow(false), RotationArrow(true)};
     for (int i = 0; i < 6; ++i) {
         const int id = kRotateFirst + i;
-        auto* button = new QPushButton(arrows[i % 2], i % 2 == 0 ? axes[i / 2] : "", group);
+        auto* button = new QPushButton(arrows[i % 2], platform::ShownText(i % 2 == 0 ? axes[i / 2] : ""), group);
         button->setObjectName(QString::number(id));
         QObject::connect(button, &QPushButton::clicked, this, [this, id] { Rotate(id); });
         layout->addWidget(button, i / 2, i % 2);
@@ -143,7 +144,7 @@ void CAnimatedMeshMeshPage::BuildTrackbars()
     auto add = [this, grid](int id, const char* label, int max, int column, void (CAnimatedMeshMeshPage::*on)(int, int)) {
         QSlider* slider = MakeDialogTrackbar(this, id, 0, max, Qt::Vertical,
                                     [this, on, id](int code) { (this->*on)(code, Control<QSlider>(id)->value()); });
-        grid->addWidget(new QLabel(label, this), 4, column);
+        grid->addWidget(new QLabel(platform::ShownText(label), this), 4, column);
         // At its own length under its caption, however tall the
         // Transformation group beside it stands.
         grid->addWidget(slider, 5, column, Qt::AlignTop);
@@ -172,7 +173,7 @@ void CAnimatedMeshMeshPage::BuildBoxGroup()
         updown->setObjectName(QString::number(id));
         // Arrows only: the position is no value the author sets.
         ShowArrowsOnly(updown);
-        layout->addWidget(new QLabel(face.pszLabel, group), i / 2, (i % 2) * 2);
+        layout->addWidget(new QLabel(platform::ShownText(face.pszLabel), group), i / 2, (i % 2) * 2);
         layout->addWidget(updown, i / 2, (i % 2) * 2 + 1);
         ++i;
     }
@@ -186,9 +187,9 @@ void CAnimatedMeshMeshPage::BuildBoxGroup()
 void CAnimatedMeshMeshPage::Fill()
 {
     const CAnimatedMeshProperties& r = *m_pRecord;
-    Control<QLabel>(kName)->setText(r.m_pszName ? r.m_pszName : "");
-    Control<QLabel>(kMeshFile)->setText(r.m_pszMeshName ? r.m_pszMeshName : "");
-    Control<QLabel>(kEffectFile)->setText(r.m_pszEffectName ? r.m_pszEffectName : "");
+    Control<QLabel>(kName)->setText(platform::ShownText(r.m_pszName));
+    Control<QLabel>(kMeshFile)->setText(platform::ShownText(r.m_pszMeshName));
+    Control<QLabel>(kEffectFile)->setText(platform::ShownText(r.m_pszEffectName));
     Control<QSlider>(kScale)->setValue(ScalePosition(r.m_fScalingFactor));
     platform::ShowTrackbarPosition(Control<QSlider>(kBrightness), 500 - std::trunc(r.m_fBrightness * 1000 / 2));
     platform::ShowTrackbarPosition(Control<QSlider>(kOrigin), (1 - r.m_fOriginFactor) * 1000);

@@ -7,6 +7,7 @@
 #include "app/windows/MovePausingDialog.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/OpeningWindows.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "routing/Tiny.h"
 #include "scene/animated/AnimatedMeshProperties.h"
@@ -57,7 +58,7 @@ public:
         auto* type = new QGroupBox("Type", this);
         auto* typeLayout = new QVBoxLayout(type);
         for (auto [id, text] : {std::pair{Dialog::kAll, "All"}, std::pair{Dialog::kTiny, "Tiny"}}) {
-            auto* radio = Named(new QRadioButton(text, type), id);
+            auto* radio = Named(new QRadioButton(platform::ShownText(text), type), id);
             typeLayout->addWidget(radio);
             QObject::connect(radio, &QRadioButton::clicked, this, [] { Dialog::FillAnimatedMeshList(); });
         }
@@ -66,7 +67,7 @@ public:
             {Dialog::kCreate, "Create"}, {Dialog::kNew, "New..."}, {Dialog::kCancel, "Cancel"}};
         int row = 1;
         for (auto [id, text] : buttons)
-            grid->addWidget(Named(new QPushButton(text, this), id), row++, 1);
+            grid->addWidget(Named(new QPushButton(platform::ShownText(text), this), id), row++, 1);
         QObject::connect(Button(Dialog::kCreate), &QPushButton::clicked, this, [] { Dialog::CreateSelected(); });
         QObject::connect(list, &QListWidget::itemDoubleClicked, this, [] { Dialog::CreateSelected(); });
         ChooseOnEnter(list);
@@ -137,7 +138,7 @@ void CAnimatedMeshSelectionDialog::FillAnimatedMeshList()
     for (CAnimatedMeshProperties* p = CAnimatedMeshProperties::GetFirst(); p; p = p->GetNext()) {
         if (tinyOnly && p->GetClass() != kTinyClass)
             continue;
-        auto* item = new QListWidgetItem(p->GetName() ? p->GetName() : "", list);
+        auto* item = new QListWidgetItem(platform::ShownText(p->GetName() ? p->GetName() : ""), list);
         item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(p)));
     }
     Control<QPushButton>(kCreate)->setEnabled(list->count() > 0);

@@ -4,6 +4,7 @@
 #include "app/controls/DialogTrackbar.h"
 #include "app/services/AppMessages.h"
 #include "platform/win/DialogProc.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "scene/animated/GenericAnimatedMesh.h"
 
@@ -56,7 +57,7 @@ CGenericAnimatedMeshInstancePage::CGenericAnimatedMeshInstancePage(QWidget* pPar
     m_pOrientation = new CAxisControl(platform::HandleFromWidget(placeholder), m_pFigure->GetWorldMatrix(), page, 0);
     CAnimatedMeshProperties* record = m_pFigure->GetProperties();
     for (CAnimationProperties* e = record ? record->GetFirstAnimation() : nullptr; e; e = e->GetNext()) {
-        auto* item = new QListWidgetItem(e->GetName() ? e->GetName() : "", list);
+        auto* item = new QListWidgetItem(platform::ShownText(e->GetName() ? e->GetName() : ""), list);
         item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(e)));
         const char* playing = m_pFigure->GetAnimationName();
         if (playing && e->GetName() && strcasecmp(playing, e->GetName()) == 0) {
@@ -92,7 +93,7 @@ void CGenericAnimatedMeshInstancePage::UpdateSpeedControls()
 {
     const float speed = m_pFigure->GetSpeedFactor();
     Control<QSlider>(kSpeed)->setValue(LogScalePosition(speed));
-    Control<QLabel>(kSpeedText)->setText(QString::asprintf("Speed factor: %g", double(speed)));
+    Control<QLabel>(kSpeedText)->setText("Speed factor: " + QString::number(double(speed)));
 }
 
 CAnimationProperties* CGenericAnimatedMeshInstancePage::SelectedEntry() const
@@ -115,7 +116,7 @@ void CGenericAnimatedMeshInstancePage::OnSpeedScroll(int nCode, int nPosition)
         return;
     const float speed = LogScaleFactor(nPosition);
     m_pFigure->SetSpeedFactor(speed);
-    Control<QLabel>(kSpeedText)->setText(QString::asprintf("Speed factor: %g", double(speed)));
+    Control<QLabel>(kSpeedText)->setText("Speed factor: " + QString::number(double(speed)));
     // The record keeps it for every later figure that plays this animation.
     if (CAnimationProperties* entry = SelectedEntry())
         entry->m_fSpeedFactor = speed;

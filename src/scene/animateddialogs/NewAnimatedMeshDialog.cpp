@@ -7,6 +7,7 @@
 #include "platform/win/FramePlace.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/OpeningWindows.h"
+#include "platform/win/ProgramTextValidator.h"
 #include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "scene/animated/AnimatedMeshClasses.h"
@@ -64,10 +65,11 @@ public:
 private:
     void AddEdit(int nId, const char* pszLabel, int nBrowse)
     {
-        m_pGrid->addWidget(new QLabel(pszLabel, this), m_nRow, 0);
+        m_pGrid->addWidget(new QLabel(platform::ShownText(pszLabel), this), m_nRow, 0);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::number(nId));
         edit->setMaxLength(CNewAnimatedMeshDialog::kMaxName);
+        platform::ProgramTextValidator::Guard(edit);
         m_pGrid->addWidget(edit, m_nRow, 1);
         if (nBrowse >= 0)
             AddButton(nBrowse, "...", 2, [nId] { CNewAnimatedMeshDialog::BrowseAnimatedMeshFile(nId); });
@@ -76,7 +78,7 @@ private:
     template <class F>
     QPushButton* AddButton(int nId, const char* pszText, int nColumn, F onClick)
     {
-        auto* button = new QPushButton(pszText, this);
+        auto* button = new QPushButton(platform::ShownText(pszText), this);
         button->setObjectName(QString::number(nId));
         QObject::connect(button, &QPushButton::clicked, this, onClick);
         // The browse buttons sit beside their field, OK and Cancel below.
@@ -207,5 +209,5 @@ void CNewAnimatedMeshDialog::BrowseAnimatedMeshFile(int nEdit)
     const BOOL chosen = GetOpenFileName(&ofn);
     CTimer::StartMaster();
     if (chosen)
-        edit->setText(title);
+        edit->setText(platform::ShownText(title));
 }

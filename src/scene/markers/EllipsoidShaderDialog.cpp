@@ -7,6 +7,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/FramePlace.h"
 #include "platform/win/OpeningWindows.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "scene/markers/Ellipsoid.h"
 
@@ -46,7 +47,7 @@ public:
             {CEllipsoidShaderDialog::kDefaultPixelShader, "Default Pixel Shader"},
         };
         for (const auto& b : buttons) {
-            auto* button = new QPushButton(b.text, this);
+            auto* button = new QPushButton(platform::ShownText(b.text), this);
             button->setObjectName(QString::number(b.control));
             const int control = b.control;
             QObject::connect(button, &QPushButton::clicked, this, [control] { CEllipsoidShaderDialog::OnCommand(control); });

@@ -2,6 +2,7 @@
 
 #include "app/controls/DialogTrackbar.h"
 
+#include "platform/win/ShownText.h"
 #include "scene/meshdialogs/MeshPageControls.h"
 #include "scene/meshdialogs/MeshPropertiesDialog.h"
 #include "scene/meshes/Mesh.h"
@@ -181,7 +182,7 @@ void CMeshAppearancePage::Refresh()
 {
     const CMeshProperties* record = m_pDialog->GetProperties();
     const CMesh* mesh = m_pDialog->GetMesh();
-    SetText(this, kName, record->GetMeshName());
+    SetText(this, kName, platform::ShownText(record->GetMeshName()));
     const ID3DXMesh* lod0 = mesh ? mesh->GetLodMesh(0) : nullptr;
     SetText(this, kVertices, QString::number(lod0 ? lod0->GetNumVertices() : 0));
     SetText(this, kFaces, QString::number(lod0 ? lod0->GetNumFaces() : 0));

@@ -2,6 +2,7 @@
 
 #include "app/services/Timer.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/ShownText.h"
 #include "scene/meshdialogs/MeshPageControls.h"
 #include "scene/meshdialogs/MeshPropertiesDialog.h"
 #include "scene/meshes/Mesh.h"
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 
 #include <cstring>
+#include <string>
 
 using namespace meshpage;
 
@@ -59,8 +61,8 @@ void CMeshLodPage::BuildLevelRows()
     for (int lod = 0; lod < CMesh::kLodCount; ++lod) {
         auto* row = new QHBoxLayout;
         layout->addLayout(row);
-        const QString caption = QString("LOD %1").arg(lod);
-        QObject::connect(AddRadio(this, row, kLevelRadio[lod], caption.toLatin1().constData()), &QRadioButton::clicked,
+        const std::string caption = "LOD " + std::to_string(lod);
+        QObject::connect(AddRadio(this, row, kLevelRadio[lod], caption.c_str()), &QRadioButton::clicked,
                          this, [this, lod] {
                              CMeshPropertiesDialog::SetSelectedLod(lod);
                              Refresh();
@@ -117,7 +119,7 @@ void CMeshLodPage::Refresh()
     const int selected = CMeshPropertiesDialog::GetSelectedLod();
     for (int lod = 0; lod < CMesh::kLodCount; ++lod) {
         const bool hasFile = LevelHasFile(lod);
-        SetText(this, kLevelFile[lod], hasFile ? record->m_szXFile[lod] : "Unselected");
+        SetText(this, kLevelFile[lod], platform::ShownText(hasFile ? record->m_szXFile[lod] : "Unselected"));
         Enable(this, kLevelFile[lod], hasFile);
         SetPosition(this, kLevelPixels[lod], record->m_nMinimumPixels[lod]);
         // Thresholds come from the camera only, with "Set min. pixels".
@@ -126,10 +128,10 @@ void CMeshLodPage::Refresh()
         Enable(this, kLevelRadio[lod], !override || hasFile);
     }
     ShowChecked(this, kOverride, override);
-    SetText(this, kCurrentlyViewing, override ? record->m_szXFile[selected] : "Engine");
+    SetText(this, kCurrentlyViewing, platform::ShownText(override ? record->m_szXFile[selected] : "Engine"));
     SetText(this, kSetShadowMesh,
-            QString("Shadow Mesh: ") + (record->m_szShadowMesh[0] ? record->m_szShadowMesh : record->m_szXFile[0]));
-    SetText(this, kSetNormalMap, QString("Normal map: ") + (record->m_szNormalMap[0] ? record->m_szNormalMap : "None"));
+            QString("Shadow Mesh: ") + platform::ShownText(record->m_szShadowMesh[0] ? record->m_szShadowMesh : record->m_szXFile[0]));
+    SetText(this, kSetNormalMap, QString("Normal map: ") + platform::ShownText(record->m_szNormalMap[0] ? record->m_szNormalMap : "None"));
     Enable(this, kDeleteModel, selected != 0 && LevelHasFile(selected));
     Enable(this, kDeleteShadowMesh, record->m_szShadowMesh[0] != '\0');
     Enable(this, kDeleteNormalMap, record->m_szNormalMap[0] != '\0');

@@ -1,6 +1,7 @@
 #include "scene/meshdialogs/MeshPageControls.h"
 
 #include "mission/TrackbarScroll.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
 
 #include <QBoxLayout>
@@ -35,12 +36,12 @@ template <class T> T* Named(T* pControl, QBoxLayout* pLayout, int nId)
 
 QCheckBox* AddCheck(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText)
 {
-    return Named(new QCheckBox(pszText, pPage), pLayout, nId);
+    return Named(new QCheckBox(platform::ShownText(pszText), pPage), pLayout, nId);
 }
 
 QRadioButton* AddRadio(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText)
 {
-    auto* radio = Named(new QRadioButton(pszText, pPage), pLayout, nId);
+    auto* radio = Named(new QRadioButton(platform::ShownText(pszText), pPage), pLayout, nId);
     // The page sets the checked radio from the record, not Qt's grouping.
     radio->setAutoExclusive(false);
     return radio;
@@ -48,7 +49,7 @@ QRadioButton* AddRadio(QWidget* pPage, QBoxLayout* pLayout, int nId, const char*
 
 QPushButton* AddButton(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText)
 {
-    auto* button = Named(new QPushButton(pszText, pPage), nullptr, nId);
+    auto* button = Named(new QPushButton(platform::ShownText(pszText), pPage), nullptr, nId);
     // At the width of its text: a page's column is as wide as its widest
     // control, which a lone button need not span.
     if (pLayout)
@@ -58,7 +59,7 @@ QPushButton* AddButton(QWidget* pPage, QBoxLayout* pLayout, int nId, const char*
 
 QLabel* AddLabel(QWidget* pPage, QBoxLayout* pLayout, int nId, const char* pszText)
 {
-    return Named(new QLabel(pszText, pPage), pLayout, nId);
+    return Named(new QLabel(platform::ShownText(pszText), pPage), pLayout, nId);
 }
 
 platform::Trackbar* AddTrackbar(QWidget* pPage, QBoxLayout* pLayout, int nId, Qt::Orientation orientation, int nMax,
@@ -91,7 +92,7 @@ QBoxLayout* AddTrackbarColumn(QWidget* pPage, QBoxLayout* pRow, const char* pszC
 {
     auto* column = new QVBoxLayout;
     pRow->addLayout(column);
-    column->addWidget(new QLabel(pszCaption, pPage), 0, Qt::AlignHCenter);
+    column->addWidget(new QLabel(platform::ShownText(pszCaption), pPage), 0, Qt::AlignHCenter);
     column->addWidget(AddTrackbar(pPage, nullptr, nId, Qt::Vertical, nMax, onScroll, steps), 0, Qt::AlignHCenter);
     return column;
 }
@@ -111,11 +112,11 @@ QLabel* AddColumnValue(QWidget* pPage, QBoxLayout* pColumn, int nId, int nMax,
 
 QLabel* AddReadOut(QWidget* pPage, QBoxLayout* pRow, const char* pszCaption, int nId)
 {
-    pRow->addWidget(new QLabel(pszCaption, pPage));
+    pRow->addWidget(new QLabel(platform::ShownText(pszCaption), pPage));
     QLabel* value = AddLabel(pPage, pRow, nId, "0");
     // Room for a long number from the start: the page keeps its size
     // whatever the mesh.
-    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(kWidestReadOut));
+    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(platform::ShownText(kWidestReadOut)));
     return value;
 }
 
@@ -153,7 +154,7 @@ QString FormatNumber(double value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
-    return QString::fromLatin1(text);
+    return platform::ShownText(text);
 }
 
 } // namespace meshpage

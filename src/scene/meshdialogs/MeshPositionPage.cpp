@@ -4,6 +4,7 @@
 #include "app/services/AppMessages.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/ResourceIcon.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "scene/math/MathUtil.h"
 #include "scene/meshdialogs/MeshPageControls.h"
@@ -146,7 +147,7 @@ void CMeshPositionPage::BuildOrientation()
         QPushButton* button = AddButton(this, row, turn.id, "");
         const QIcon icon = platform::ResourceIcon(turn.icon);
         if (icon.isNull())
-            button->setText(turn.caption);
+            button->setText(platform::ShownText(turn.caption));
         else
             button->setIcon(icon);
         const float ax = turn.ax, ay = turn.ay, az = turn.az;

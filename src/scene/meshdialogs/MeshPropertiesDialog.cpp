@@ -10,6 +10,7 @@
 #include "platform/win/FramePlace.h"
 #include "platform/win/OpeningWindows.h"
 #include "platform/win/PlaceKeepingWindow.h"
+#include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "scene/meshdialogs/MeshAppearancePage.h"
 #include "scene/meshdialogs/MeshLodPage.h"
@@ -117,7 +118,7 @@ CMeshPropertiesDialog::CMeshPropertiesDialog(HWND hParent, CMeshObject* pObject)
     m_pTabs = new QTabBar(window);
     m_pTabs->setObjectName(QString::number(kTabControlId));
     for (const char* tab : {"Appearance", "Position", "Physics", "LOD"})
-        m_pTabs->addTab(tab);
+        m_pTabs->addTab(platform::ShownText(tab));
     layout->addWidget(m_pTabs);
     s_pOpen = this;
     CreatePages();

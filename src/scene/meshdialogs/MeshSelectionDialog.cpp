@@ -66,7 +66,7 @@ void FillList(QListWidget* pList)
 
 QPushButton* AddButton(QWidget* pDialog, QBoxLayout* pLayout, int nId, const char* pszText)
 {
-    auto* button = new QPushButton(pszText, pDialog);
+    auto* button = new QPushButton(platform::ShownText(pszText), pDialog);
     button->setObjectName(QString::number(nId));
     pLayout->addWidget(button);
     return button;

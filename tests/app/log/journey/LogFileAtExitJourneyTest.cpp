@@ -65,31 +65,15 @@ int Count(const std::string& text, const std::string& part)
     return n;
 }
 
-// "Event queue..." is the third item of the view's right-click menu; the
-// play controls' record button is the first of their bottom row, 32 x 24
-// inside the layout's margin: a point inside it for any usual margin, from
-// the window's bottom-left corner.
-constexpr int kEventQueueItem = 3;
-constexpr int kRecordButtonX = 25, kRecordButtonFromBottom = 22;
-
 // Records into the folder that cannot take the file, from the play
 // controls opened with the view's menu.
 void RecordInto(JourneyProgram& program, unsigned long main)
 {
-    const std::optional<testsupport::JourneyRect> view = program.WindowRect(main);
-    ASSERT_TRUE(view.has_value());
-    program.Focus(main);
-    program.Click(view->x + view->width / 3, view->CentreY(), 3);
-    ASSERT_TRUE(testsupport::WaitForMenu(program)) << "the view's menu did not open";
-    std::vector<std::string> words = {"key", "--delay", "100"};
-    words.insert(words.end(), kEventQueueItem, "Down");
-    words.push_back("Return");
-    program.Xdotool(words);
-    const unsigned long controls = program.WaitForOpenedWindow("^Play controls$");
+    const unsigned long controls = testsupport::OpenPlayControls(program, main);
     ASSERT_NE(0u, controls) << "the play controls did not open";
     const std::optional<testsupport::JourneyRect> box = program.SettledWindowRect(controls);
     ASSERT_TRUE(box.has_value());
-    program.Click(box->x + kRecordButtonX, box->y + box->height - kRecordButtonFromBottom);
+    program.Click(box->x + testsupport::kRecordButtonX, box->y + box->height - testsupport::kRecordButtonFromBottom);
 }
 
 // A box came for every line the log file could not take: eleven before the
