@@ -74,7 +74,9 @@ std::optional<std::string> AskWithQt(const OPENFILENAME& ofn, DialogKind kind, c
         return std::nullopt;
     QWidget* owner = WidgetFromHandle(ofn.hwndOwner);
     QString title = ShownText(ofn.lpstrTitle);
-    QString proposed = QString::fromStdString(proposedName);
+    // A name written in the code page is shown by its letters, which the
+    // answer takes back to the same file.
+    QString proposed = QString::fromStdString(fs::ToShowableNativeName(proposedName));
     QString filter = QString::fromStdString(FileDialogFilter(ofn.lpstrFilter));
     QFileDialog dialog(owner, title, proposed, filter);
     if (kind == DialogKind::kOpen) {
@@ -214,16 +216,34 @@ bool HeldByTheProgram(const std::string& answer, const OPENFILENAME& ofn)
     return false;
 }
 
+// The dialog answers with a whole path. Through a folder whose own name the
+// program cannot hold (a letter beyond the code page), a file of the working
+// folder's tree is still named from there, as the program names the files
+// it reads: relative to the working folder.
+std::string HeldAnswer(const std::string& answer)
+{
+    std::string program;
+    if (fs::ToProgramName(answer, &program))
+        return answer;
+    std::error_code error;
+    const std::filesystem::path working = std::filesystem::current_path(error);
+    if (error)
+        return answer;
+    const std::string relative = std::filesystem::path(answer).lexically_relative(working).string();
+    return !relative.empty() && fs::ToProgramName(relative, &program) ? relative : answer;
+}
+
 BOOL RunFileDialog(OPENFILENAME* ofn, DialogKind kind)
 {
     std::string proposed = ToDialogName(ofn->lpstrFile);
     for (;;) {
-        const std::optional<std::string> answer = AskOnce(*ofn, kind, proposed);
-        if (!answer)
+        const std::optional<std::string> asked = AskOnce(*ofn, kind, proposed);
+        if (!asked)
             return FALSE;
-        if (!HeldByTheProgram(*answer, *ofn))
+        const std::string answer = HeldAnswer(*asked);
+        if (!HeldByTheProgram(answer, *ofn))
             continue;
-        const std::filesystem::path path = ChosenPath(ProgramForm(*answer), *ofn);
+        const std::filesystem::path path = ChosenPath(ProgramForm(answer), *ofn);
         const std::string program = ProgramForm(path.string());
         // No to the question asks for another name, as the dialog would.
         if (!FitsTheProgram(program, *ofn) ||
