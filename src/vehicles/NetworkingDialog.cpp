@@ -5,6 +5,8 @@
 #include "app/input/UserControls.h"
 #include "app/log/Log.h"
 #include "app/windows/ToolWindow.h"
+#include "platform/win/ShownText.h"
+#include "platform/win/TypedName.h"
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
 #include "app/services/RegistrySettings.h"
@@ -41,9 +43,9 @@ constexpr const char* kNotJoined = "Not joined: the console says why.";
 // past the screen.
 constexpr qsizetype kHostRowLength = 48;
 
-QString JoiningText(const QByteArray& host)
+QString JoiningText(const std::string& host)
 {
-    QString name = QString::fromLatin1(host);
+    QString name = platform::ShownText(host.c_str());
     for (qsizetype at = kHostRowLength; at < name.size(); at += kHostRowLength + 1)
         name.insert(at, QLatin1Char('\n'));
     return "Joining " + name + "...";
@@ -84,7 +86,7 @@ void FollowWithMainCamera(CVehicle* pVehicle)
 CVehicle* SelectedVehicle(QWidget* pDialog)
 {
     QListWidgetItem* item = Control<QListWidget>(pDialog, CNetworkingDialog::kPlayerList)->currentItem();
-    CPlayer* pPlayer = item ? CPlayer::FindByName(item->text().toLatin1().constData()) : nullptr;
+    CPlayer* pPlayer = item ? CPlayer::FindByName(platform::ProgramText(item->text()).c_str()) : nullptr;
     return pPlayer ? pPlayer->GetVehicle() : nullptr;
 }
 
@@ -163,7 +165,7 @@ QWidget* CNetworkingDialog::CreateNetworkingForm(QWidget* pParent)
     fill->setChecked(GetFillWithBots() != 0);
     char name[kHostNameSize] = "";
     ReadRegistryString(kNetworkingSection, "Host name", "", name, sizeof name);
-    host->setText(QString::fromLatin1(name));
+    host->setText(platform::ShownText(name));
 
     QObject::connect(server, &QRadioButton::toggled, d, [d](bool on) { EnableServerControls(d, on); });
     QObject::connect(ok, &QPushButton::clicked, d, [d] { OnNetworkingOk(d); });
@@ -178,21 +180,27 @@ void CNetworkingDialog::OnNetworkingOk(QWidget* d)
         SetMaxPlayers(Control<QSpinBox>(d, kMaxPlayersStepper)->value());
         SetFillWithBots(IsChecked(d, kFillWithBots) ? 1 : 0);
     }
-    const QByteArray host =
-        bServer ? QByteArray() : Control<QLineEdit>(d, kHostName)->text().toLatin1().left(kHostNameSize - 1);
-    if (IsNetworkStartReady(bServer ? nullptr : host.constData()))
+    std::string host, reason;
+    if (!bServer && !platform::TypedName(Control<QLineEdit>(d, kHostName)->text(), &host, &reason)) {
+        // The name would reach another machine, or none: said, and the
+        // user may type another.
+        Control<QLabel>(d, kJoinStatus)->setText(platform::ShownText(("Not joined: " + reason + ".").c_str()));
+        return;
+    }
+    host = host.substr(0, kHostNameSize - 1);
+    if (IsNetworkStartReady(bServer ? nullptr : host.c_str()))
         Start(d, bServer, host);
     else
         WaitForNames(d, bServer, host);
 }
 
-void CNetworkingDialog::WaitForNames(QWidget* d, bool bServer, const QByteArray& host)
+void CNetworkingDialog::WaitForNames(QWidget* d, bool bServer, const std::string& host)
 {
     Control<QLabel>(d, kJoinStatus)->setText(bServer ? QString("Starting the server...") : JoiningText(host));
     Control<QPushButton>(d, kOk)->setEnabled(false);
     auto* timer = new QTimer(d);
     QObject::connect(timer, &QTimer::timeout, d, [d, bServer, host, timer] {
-        if (!IsNetworkStartReady(bServer ? nullptr : host.constData()))
+        if (!IsNetworkStartReady(bServer ? nullptr : host.c_str()))
             return;
         timer->deleteLater();
         timer->stop();
@@ -201,7 +209,7 @@ void CNetworkingDialog::WaitForNames(QWidget* d, bool bServer, const QByteArray&
     timer->start(kJoinWatchMs);
 }
 
-void CNetworkingDialog::Start(QWidget* d, bool bServer, const QByteArray& host)
+void CNetworkingDialog::Start(QWidget* d, bool bServer, const std::string& host)
 {
     if (bServer) {
         if (StartNetworkServer() != 0) {
@@ -212,9 +220,9 @@ void CNetworkingDialog::Start(QWidget* d, bool bServer, const QByteArray& host)
         }
         Control<QLabel>(d, kJoinStatus)->clear();
     } else {
-        if (StartNetworkClient(host.constData()) != 0) {
-            WriteRegistryString(kNetworkingSection, "Host name", host.constData());
-            WatchJoin(d, QString::fromLatin1(host));
+        if (StartNetworkClient(host.c_str()) != 0) {
+            WriteRegistryString(kNetworkingSection, "Host name", host.c_str());
+            WatchJoin(d, host);
             return;
         }
         Control<QLabel>(d, kJoinStatus)->setText(kNotJoined);
@@ -224,11 +232,11 @@ void CNetworkingDialog::Start(QWidget* d, bool bServer, const QByteArray& host)
     CreateLogWindow(CGameObject::GetMainWindow());
 }
 
-void CNetworkingDialog::WatchJoin(QWidget* d, const QString& host)
+void CNetworkingDialog::WatchJoin(QWidget* d, const std::string& host)
 {
     auto* status = Control<QLabel>(d, kJoinStatus);
     auto* ok = Control<QPushButton>(d, kOk);
-    status->setText(JoiningText(host.toLatin1()));
+    status->setText(JoiningText(host));
     ok->setEnabled(false);
     auto* timer = new QTimer(d);
     QObject::connect(timer, &QTimer::timeout, d, [status, ok, timer] {
@@ -288,7 +296,7 @@ QWidget* CNetworkingDialog::CreateServerForm(QWidget* pParent)
     list->setSortingEnabled(true);
     for (CPlayer* p = CPlayer::GetFirst(); p; p = p->GetNext())
         if (!(p->GetFlags() & CPlayer::kFlagLocal) && p->GetVehicle())
-            list->addItem(new CSortedListItem(QString::fromLatin1(p->GetName())));
+            list->addItem(new CSortedListItem(platform::ShownText(p->GetName())));
     list->setCurrentRow(0);
     list->setEnabled(false);
 

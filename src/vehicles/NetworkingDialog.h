@@ -12,8 +12,8 @@
 
 #include "platform/win/WinTypes.h"
 
-class QByteArray;
-class QString;
+#include <string>
+
 class QWidget;
 
 class CNetworkingDialog {
@@ -53,11 +53,11 @@ private:
     // Finding the own address or the server's name may wait long on a name
     // server: meanwhile the form says it is joining (or starting the
     // server) and the program runs on; the start follows once they are known.
-    static void WaitForNames(QWidget* pDialog, bool bServer, const QByteArray& host);
-    static void Start(QWidget* pDialog, bool bServer, const QByteArray& host);
+    static void WaitForNames(QWidget* pDialog, bool bServer, const std::string& host);
+    static void Start(QWidget* pDialog, bool bServer, const std::string& host);
     // Keeps the form open while the join request waits for the server's
     // answer, saying so; closes it once joined, says so when refused.
-    static void WatchJoin(QWidget* pDialog, const QString& host);
+    static void WatchJoin(QWidget* pDialog, const std::string& host);
     static void OnServerOk(QWidget* pDialog);
 
     static QWidget* s_pDialog;
