@@ -216,23 +216,6 @@ bool HeldByTheProgram(const std::string& answer, const OPENFILENAME& ofn)
     return false;
 }
 
-// The dialog answers with a whole path. Through a folder whose own name the
-// program cannot hold (a letter beyond the code page), a file of the working
-// folder's tree is still named from there, as the program names the files
-// it reads: relative to the working folder.
-std::string HeldAnswer(const std::string& answer)
-{
-    std::string program;
-    if (fs::ToProgramName(answer, &program))
-        return answer;
-    std::error_code error;
-    const std::filesystem::path working = std::filesystem::current_path(error);
-    if (error)
-        return answer;
-    const std::string relative = std::filesystem::path(answer).lexically_relative(working).string();
-    return !relative.empty() && fs::ToProgramName(relative, &program) ? relative : answer;
-}
-
 BOOL RunFileDialog(OPENFILENAME* ofn, DialogKind kind)
 {
     std::string proposed = ToDialogName(ofn->lpstrFile);
@@ -240,7 +223,9 @@ BOOL RunFileDialog(OPENFILENAME* ofn, DialogKind kind)
         const std::optional<std::string> asked = AskOnce(*ofn, kind, proposed);
         if (!asked)
             return FALSE;
-        const std::string answer = HeldAnswer(*asked);
+        // The dialog answers with a whole path, which may pass through a
+        // working folder the program can only name as "here".
+        const std::string answer = fs::HeldNativePath(*asked);
         if (!HeldByTheProgram(answer, *ofn))
             continue;
         const std::filesystem::path path = ChosenPath(ProgramForm(answer), *ofn);
