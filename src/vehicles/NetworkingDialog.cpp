@@ -277,7 +277,8 @@ QWidget* CNetworkingDialog::CreateServerForm(QWidget* pParent)
     auto* column = new QVBoxLayout(d);
     CNetsock* pInput = GetNetworkInputSocket();
     const std::string address = FormatIPAddress(pInput ? pInput->GetAddress() : 0);
-    column->addWidget(Named(new QLabel(QString("Server running on ") + address.c_str(), d), kServerAddress));
+    const std::string running = "Server running on " + address;
+    column->addWidget(Named(new QLabel(platform::ShownText(running.c_str()), d), kServerAddress));
     auto* shutdown = Named(new QRadioButton("Shutdown the server", d), kShutdown);
     auto* quit = Named(new QRadioButton("Quit racing but keep server up", d), kQuitRacing);
     auto* rejoin = Named(new QRadioButton("Rejoin the race", d), kRejoin);
