@@ -1,6 +1,7 @@
 #include "vehicles/Netsock.h"
 
 #include "app/log/Log.h"
+#include "platform/fs/NativeName.h"
 #include "platform/net/NameLookup.h"
 #include "platform/net/UdpSocket.h"
 #include "vehicles/NetworkRole.h"
@@ -71,7 +72,10 @@ bool CNetsock::Initialize(const char* pszName)
 
 void CNetsock::CreateInput(int nPort)
 {
-    m_strHostName = net::GetHostName();
+    // The host name is this system's text: the program's own form of it is
+    // what the log, the labels and the peers (in the join request) get, a
+    // letter beyond the code page written as its code point.
+    m_strHostName = platform::fs::ShownNativeName(net::GetHostName());
     m_nAddress = net::GetOwnAddress();
     if (!m_pSocket->udp.Open()) {
         LogError("ERROR: Failed to create input socket", 0);
@@ -102,7 +106,7 @@ void CNetsock::CreateOutput(const char* pszHost)
             return;
         }
     } else {
-        m_nAddress = net::ResolveHostName(pszHost);
+        m_nAddress = net::ResolveHostName(platform::fs::ToNativeName(pszHost).c_str());
         if (!m_nAddress) {
             LogError("ERROR: Bad host name", 0);
             return;
@@ -246,7 +250,8 @@ bool CNetsock::AreAddressesKnown(const char* pszHost)
 {
     // Both asked, so both lookups run at once.
     const bool bOwn = net::IsOwnAddressAnswered();
-    const bool bPeer = !pszHost || IsDottedQuadText(pszHost) || net::IsNameAnswered(pszHost);
+    const bool bPeer =
+        !pszHost || IsDottedQuadText(pszHost) || net::IsNameAnswered(platform::fs::ToNativeName(pszHost).c_str());
     return bOwn && bPeer;
 }
 

@@ -38,7 +38,7 @@ public:
 
     // Input socket on the own address.
     explicit CNetsock(int nPort, const char* pszName = nullptr);
-    // Output socket for a dotted quad or a host name.
+    // Output socket for a dotted quad or a host name (program text).
     CNetsock(const char* pszHost, int nPort, const char* pszName = nullptr);
     ~CNetsock();
     CNetsock(const CNetsock&) = delete;
@@ -54,6 +54,7 @@ public:
 
     // Input socket: the own address; output socket: the peer's.
     uint32_t GetAddress() const { return m_nAddress; }
+    // The machine's host name as program text.
     const char* GetHostName() const { return m_strHostName.c_str(); }
     // False once the listener has ended (or for an output socket).
     bool IsListening() const { return m_bListening; }

@@ -211,6 +211,51 @@ TEST_F(NativeNameTest, everyPlaceANativeNameBecomesAProgramOneKeepsItOrRefusesIt
     }
 }
 
+// The working folder's own name holds a letter beyond the code page: the
+// program reads its files there by relative names. A file the dialogs give
+// in that folder is named the same way, and so reached; only a name whose
+// own part the code page lacks is refused.
+TEST_F(NativeNameTest, aFileChosenUnderAWorkingFolderTheProgramCannotNameIsNamedFromThere)
+{
+    const stdfs::path working = stdfs::current_path() / "Folders" / "Town\xE4\xBA\x94.mis";
+    stdfs::create_directories(working / "Missions");
+    stdfs::create_directories(working.parent_path() / "Other");
+    stdfs::current_path(working);
+    struct Case {
+        stdfs::path chosen;
+        std::optional<std::string> program;
+    } cases[] = {
+        {working / "saved.txt", "saved.txt"},
+        {working / "Missions" / "Re\xC3\xA7on.mis", "Missions/Re\xE7on.mis"},
+        // Outside it, a whole path the program can hold stays whole.
+        {working.parent_path() / "Other" / "x.txt", (working.parent_path() / "Other" / "x.txt").string()},
+        {working / "Re\xE4\xBA\x94on.mis", std::nullopt},
+    };
+    for (BOOL (*ask)(OPENFILENAME*) : {&GetOpenFileName, &GetSaveFileName}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.chosen.string());
+            std::ofstream(c.chosen) << "x";
+            platform::MessageBoxService::ClearHistory();
+            platform::FileDialogService::QueueAnswer(c.chosen.string());
+            char file[260] = "";
+            OPENFILENAME ofn{};
+            ofn.lpstrFile = file;
+            ofn.nMaxFile = sizeof file;
+            ofn.lpstrTitle = "Save Log File";
+            if (!c.program) {
+                EXPECT_FALSE(ask(&ofn));
+                const auto& boxes = platform::MessageBoxService::History();
+                ASSERT_FALSE(boxes.empty());
+                EXPECT_NE(std::string::npos, boxes.back().text.find("its name holds <U+4E94>")) << boxes.back().text;
+                continue;
+            }
+            ASSERT_TRUE(ask(&ofn)) << "refused";
+            EXPECT_EQ(*c.program, file);
+            EXPECT_TRUE(stdfs::equivalent(platform::fs::ToNativePath(file), c.chosen)) << "another file";
+        }
+    }
+}
+
 // A listed folder gives each file it can name once, in name order, and says
 // the one it cannot, once.
 TEST_F(NativeNameTest, aFolderListsTheNamesTheProgramCanHoldAndSaysTheOther)

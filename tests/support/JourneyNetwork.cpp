@@ -32,7 +32,10 @@ std::vector<std::string> HostCommandPrefix(const JourneyHost& self, const Journe
 {
     // The mounts are private to the new namespace (unshare's default), so
     // the machine's own files are never touched.
-    std::string script = "hostname \"$0\" && mount --bind \"$1\" /etc/hosts";
+    // Set through the kernel's own file: the hostname tool refuses a name
+    // beyond ASCII ("J\xC3\xBCrgen"), which the kernel and a machine's
+    // users take.
+    std::string script = "printf %s \"$0\" > /proc/sys/kernel/hostname && mount --bind \"$1\" /etc/hosts";
     std::vector<std::string> arguments = {self.strName, files.strHosts};
     const std::pair<const std::string*, const char*> optional[] = {{&files.strResolvConf, "/etc/resolv.conf"},
                                                                    {&files.strNsswitch, "/etc/nsswitch.conf"}};

@@ -139,18 +139,19 @@ char* CScenario::GetLogfileName()
         return nullptr;
     XMLNODE root = s_pScenario->GetRootElement();
     // Whole, at any length: a name cut to a fixed buffer names another file.
-    char* name = s_pScenario->GetStringAttribute(root, "Logfile", nullptr);
+    const std::optional<std::string> name = s_pScenario->GetFileNameAttribute(root, "Logfile");
     s_pScenario->ReleaseNode(root);
-    if (name && name[0])
-        return name;
-    delete[] name;
-    return nullptr;
+    if (!name || name->empty())
+        return nullptr;
+    char* copy = new char[name->size() + 1];
+    std::memcpy(copy, name->c_str(), name->size() + 1);
+    return copy;
 }
 
 bool CScenario::CopyEnvironmentName(const char* pszElement, char* pszBuffer)
 {
     XMLNODE element = FindEnvironmentChild(pszElement);
-    bool found = CopyStringAttribute(element, "Name", pszBuffer, MAX_PATH) > 0;
+    bool found = CopyFileNameAttribute(element, "Name", pszBuffer, MAX_PATH) > 0;
     ReleaseNode(element);
     return found;
 }
@@ -186,7 +187,7 @@ bool CScenario::CopyListedName(const char* pszList, int nIndex, char* pszBuffer)
         ReleaseNode(child);
         child = next;
     }
-    bool found = nIndex >= 0 && CopyStringAttribute(child, "Name", pszBuffer, MAX_PATH) > 0;
+    bool found = nIndex >= 0 && CopyFileNameAttribute(child, "Name", pszBuffer, MAX_PATH) > 0;
     ReleaseNode(child);
     ReleaseNode(list);
     return found;

@@ -2,6 +2,7 @@
 
 #include "app/xml/FileNumber.h"
 #include "app/xml/XmlTextForms.h"
+#include "platform/fs/NativeName.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/ReadFile.h"
 #include "platform/xml/Dom.h"
@@ -411,6 +412,24 @@ char* CXmlDocument::GetStringAttribute(XMLNODE node, const char* pszName, const 
 int CXmlDocument::CopyStringAttribute(XMLNODE node, const char* pszName, char* pszBuffer, int nSize)
 {
     return CopyText(AttributeText(node, pszName), pszBuffer, nSize);
+}
+
+std::optional<std::string> CXmlDocument::GetFileNameAttribute(XMLNODE node, const char* pszName)
+{
+    const std::optional<std::string> text = AttributeText(node, pszName);
+    if (!text)
+        return std::nullopt;
+    std::string program, reason;
+    if (platform::fs::ToProgramName(*text, &program, &reason))
+        return program;
+    platform::fs::SayRefusedFile(*text, reason);
+    return platform::fs::ShownNativeName(*text);
+}
+
+int CXmlDocument::CopyFileNameAttribute(XMLNODE node, const char* pszName, char* pszBuffer, int nSize)
+{
+    const std::optional<std::string> name = GetFileNameAttribute(node, pszName);
+    return name ? CopyInto(*name, pszBuffer, nSize) : 0;
 }
 
 int CXmlDocument::GetIntAttribute(XMLNODE node, const char* pszName, int nDefault)

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform::xml {
@@ -110,6 +111,13 @@ public:
     // 0 and the buffer untouched when missing; an empty attribute gives 0
     // and an empty buffer.
     int CopyStringAttribute(XMLNODE node, const char* pszName, char* pszBuffer, int nSize);
+    // A file's name, which must name that file and no other: one holding a
+    // character the program's code page lacks is said in the log with the
+    // reason, and given with that character as its code point ("<U+4E94>"),
+    // never blanked. Missing: std::nullopt; CopyFileNameAttribute then gives
+    // 0 and leaves the buffer as it was.
+    std::optional<std::string> GetFileNameAttribute(XMLNODE node, const char* pszName);
+    int CopyFileNameAttribute(XMLNODE node, const char* pszName, char* pszBuffer, int nSize);
     int GetIntAttribute(XMLNODE node, const char* pszName, int nDefault);
     float GetFloatAttribute(XMLNODE node, const char* pszName, float fDefault);
     int* GetIntArrayAttribute(XMLNODE node, const char* pszName, int* pnCount);

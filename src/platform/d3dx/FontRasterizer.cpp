@@ -1,5 +1,7 @@
 #include "platform/d3dx/FontRasterizer.h"
 
+#include "platform/xml/Windows1252.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -10,9 +12,10 @@ namespace platform::d3dx {
 
 namespace {
 
+// The program's characters are those of its code page.
 QString Text(char character)
 {
-    return QString(QChar(static_cast<unsigned char>(character)));
+    return QString(QChar(char16_t(xml::Windows1252ToCodePoint(static_cast<unsigned char>(character)))));
 }
 
 } // namespace
@@ -35,6 +38,12 @@ FontRasterizer::FontRasterizer(const char* face, int cellHeight, bool bold, int 
 
 FontRasterizer::~FontRasterizer() = default;
 
+bool FontRasterizer::HasShape(char character)
+{
+    const char32_t c = xml::Windows1252ToCodePoint(static_cast<unsigned char>(character));
+    return c >= 0x20 && (c < 0x80 || c >= 0xA0);
+}
+
 GlyphExtent FontRasterizer::Measure(char character) const
 {
     if (!m_font)
@@ -55,6 +64,9 @@ void FontRasterizer::Draw(char character, int x, int y)
     const GlyphExtent extent = Measure(character);
     // Opaque: the cell is cleared to black before the character is drawn.
     painter.fillRect(x, y, extent.cx, extent.cy, Qt::black);
+    // Inside the cell only: an accent above a capital ("\xC5") reaches past
+    // the ascent, into the cell of a glyph drawn before it.
+    painter.setClipRect(x, y, extent.cx, extent.cy);
     painter.setPen(Qt::white);
     painter.drawText(x, y + QFontMetrics(*m_font).ascent(), Text(character));
 }

@@ -7,8 +7,9 @@
 // a character (advance width and cell height); drawing a character white on
 // black, antialiased, at a pen position (top-left of its cell) on a canvas
 // of 0xAARRGGBB pixels, row 0 at the top, opaque black where nothing is drawn.
+// Characters are the program's own, of its code page (Windows-1252).
 // Does not offer: kerning, text of more than one character per call,
-// characters outside Latin-1, or drawing without a Qt GUI application.
+// characters beyond the code page, or drawing without a Qt GUI application.
 #pragma once
 
 #include "platform/win/WinTypes.h"
@@ -33,6 +34,9 @@ public:
     // False when no Qt GUI application exists to rasterise with.
     bool IsValid() const { return m_font != nullptr; }
     GlyphExtent Measure(char character) const;
+    // False for the code page's controls (below 32, and the five bytes it
+    // leaves undefined), which have no shape to draw.
+    static bool HasShape(char character);
     void Draw(char character, int x, int y);
 
     int Width() const { return m_width; }

@@ -43,18 +43,18 @@ bool ToProgramName(std::string_view nativeName, std::string* pProgramName, std::
         pProgramName->assign(nativeName);
         return true;
     }
+    // A byte that is no UTF-8 was written in the code page: it is its own
+    // program form, beside any UTF-8 letters the rest of the path holds.
     char32_t lacking = 0;
-    if (xml::Utf8ToWindows1252Exactly(nativeName, pProgramName, &lacking))
+    if (xml::Utf8ToWindows1252Exactly(xml::StrayBytesToUtf8(nativeName), pProgramName, &lacking))
         return true;
-    if (lacking == 0) {
-        *pProgramName = std::string(nativeName);
-        return true;
-    }
     if (pReason)
         *pReason = "its name holds " + CodePointText(lacking) +
                    ", a character the program's code page (Windows-1252) does not have";
     return false;
 }
+
+std::string ToShowableNativeName(std::string_view nativeName) { return xml::StrayBytesToUtf8(nativeName); }
 
 std::string ShownNativeName(std::string_view nativeName) { return xml::Utf8ToShownWindows1252(nativeName, true); }
 

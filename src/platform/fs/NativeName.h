@@ -41,6 +41,12 @@ bool ToProgramName(std::string_view nativeName, std::string* pProgramName, std::
 // the code page's character.
 std::string ShownNativeName(std::string_view nativeName);
 
+// A name of this system for a window of this system that shows it and may
+// give it back (a file dialog's proposal): well-formed UTF-8, a byte that is
+// no UTF-8 as its code-page character. The name given back is the program
+// name of the same file, which the path lookup takes to its bytes.
+std::string ToShowableNativeName(std::string_view nativeName);
+
 // Whether two program names are one name without regard to case, as the
 // code page cases its letters ("ç" and "Ç", "œ" and "Œ" too).
 bool SameNameWithoutCase(std::string_view programNameA, std::string_view programNameB);

@@ -97,6 +97,19 @@ std::string ProgramWorkingFolder()
     return !error && ToProgramName(native, &program) ? program : ".";
 }
 
+std::string HeldNativePath(const std::string& nativePath)
+{
+    std::string program;
+    if (ToProgramName(nativePath, &program))
+        return nativePath;
+    std::error_code error;
+    const stdfs::path working = stdfs::current_path(error);
+    if (error)
+        return nativePath;
+    const std::string relative = stdfs::path(nativePath).lexically_relative(working).string();
+    return !relative.empty() && ToProgramName(relative, &program) ? relative : nativePath;
+}
+
 std::string ToProgramPath(const std::string& nativePath)
 {
     std::string path = nativePath;

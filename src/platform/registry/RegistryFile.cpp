@@ -1,6 +1,7 @@
 #include "platform/registry/RegistryFile.h"
 
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/NativeName.h"
 #include "platform/fs/ReadFile.h"
 #include "platform/fs/TextLines.h"
 #include "platform/math/NumberText.h"
@@ -53,6 +54,24 @@ std::string Unescape(const std::string& text)
         }
     }
     return out;
+}
+
+// The file is UTF-8, as every editor here writes it; the program's texts
+// are its code page. A store written before (or by a tool of the code page)
+// holds bytes that are no UTF-8: they are that code page's letters, so
+// nothing a user had is lost. A letter beyond the code page is shown by its
+// code point ("<U+4E94>"), never blanked.
+std::string FromFileText(const std::string& fileText) { return fs::ShownNativeName(Unescape(fileText)); }
+
+std::string ToFileText(const std::string& programText) { return Escape(fs::ToNativeText(programText)); }
+
+// A text the program's code page cannot hold whole: the file's own text is
+// written back while the program has not set the value anew, so a save of
+// another setting does not put code points in the user's place.
+std::string KeptFileText(const std::string& fileText)
+{
+    std::string program;
+    return fs::ToProgramName(Unescape(fileText), &program) ? std::string() : fileText;
 }
 
 std::vector<std::string> SplitTabs(const std::string& line)
@@ -139,9 +158,10 @@ bool ParseValue(const std::vector<std::string>& fields, RegistryValue* value)
         return true;
     }
     if (fields[0] == "sz") {
-        std::string text = Unescape(fields[2]);
+        const std::string text = FromFileText(fields[2]);
         value->type = REG_SZ;
         value->bytes.assign(text.begin(), text.end());
+        value->written = KeptFileText(fields[2]);
         return true;
     }
     return false;
@@ -209,7 +229,7 @@ bool RegistryFile::Parse(const std::string& text, bool* pOversized)
         }
         const std::string line(view);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            AddKey(Unescape(line.substr(1, line.size() - 2)));
+            AddKey(FromFileText(line.substr(1, line.size() - 2)));
             current = &m_keys.back();
             bUnderstood = true;
             continue;
@@ -220,7 +240,7 @@ bool RegistryFile::Parse(const std::string& text, bool* pOversized)
         std::vector<std::string> fields = WithoutExtraTabs(SplitTabs(line));
         RegistryValue value;
         if (current && ParseValue(fields, &value))
-            SetValue(current->path, Unescape(fields[1]), value);
+            SetValue(current->path, FromFileText(fields[1]), value);
         else if (!line.empty())
             NoteUnreadLine(line);
     }
@@ -231,7 +251,7 @@ std::string RegistryFile::Serialise() const
 {
     std::string text;
     for (const Key& key : m_keys) {
-        text += "[" + Escape(key.path) + "]\n";
+        text += "[" + ToFileText(key.path) + "]\n";
         for (const NamedValue& named : key.values) {
             const RegistryValue& value = named.value;
             if (value.type == REG_DWORD) {
@@ -240,12 +260,14 @@ std::string RegistryFile::Serialise() const
                 DWORD dword = 0;
                 std::memcpy(&dword, value.bytes.data(), sizeof dword);
                 const std::string number = value.written.empty() ? std::to_string(dword) : value.written;
-                text += "dword\t" + Escape(named.name) + "\t" + number + "\n";
+                text += "dword\t" + ToFileText(named.name) + "\t" + number + "\n";
             } else if (value.type == kUnreadableDword) {
-                text += "dword\t" + Escape(named.name) + "\t" + std::string(value.bytes.begin(), value.bytes.end()) + "\n";
+                text += "dword\t" + ToFileText(named.name) + "\t" + std::string(value.bytes.begin(), value.bytes.end()) +
+                        "\n";
             } else {
-                std::string content(value.bytes.begin(), value.bytes.end());
-                text += "sz\t" + Escape(named.name) + "\t" + Escape(content) + "\n";
+                const std::string content(value.bytes.begin(), value.bytes.end());
+                const std::string written = value.written.empty() ? ToFileText(content) : value.written;
+                text += "sz\t" + ToFileText(named.name) + "\t" + written + "\n";
             }
         }
     }

@@ -3,6 +3,9 @@
 // ("dword<TAB>name<TAB>number" or "sz<TAB>name<TAB>text"); backslash, tab,
 // carriage return and line feed in names and texts are escaped, so any text
 // survives. Key and value names compare without case, as the platform's do.
+// The file is UTF-8; the program's texts in it are converted both ways, and
+// a store that is no UTF-8 (written in the code page) is read as the code
+// page's text.
 #pragma once
 
 #include "platform/win/WinTypes.h"
@@ -25,6 +28,8 @@ struct RegistryValue {
     DWORD type = 0;
     std::vector<BYTE> bytes; // a dword's four bytes, or a text without its zero
     // A dword read from the file: its number as the file spells it ("-1").
+    // A text read from the file that the program's code page cannot hold
+    // whole: the file's own text, written back unchanged.
     std::string written;
 };
 

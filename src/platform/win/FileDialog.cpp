@@ -74,7 +74,9 @@ std::optional<std::string> AskWithQt(const OPENFILENAME& ofn, DialogKind kind, c
         return std::nullopt;
     QWidget* owner = WidgetFromHandle(ofn.hwndOwner);
     QString title = ShownText(ofn.lpstrTitle);
-    QString proposed = QString::fromStdString(proposedName);
+    // A name written in the code page is shown by its letters, which the
+    // answer takes back to the same file.
+    QString proposed = QString::fromStdString(fs::ToShowableNativeName(proposedName));
     QString filter = QString::fromStdString(FileDialogFilter(ofn.lpstrFilter));
     QFileDialog dialog(owner, title, proposed, filter);
     if (kind == DialogKind::kOpen) {
@@ -218,12 +220,15 @@ BOOL RunFileDialog(OPENFILENAME* ofn, DialogKind kind)
 {
     std::string proposed = ToDialogName(ofn->lpstrFile);
     for (;;) {
-        const std::optional<std::string> answer = AskOnce(*ofn, kind, proposed);
-        if (!answer)
+        const std::optional<std::string> asked = AskOnce(*ofn, kind, proposed);
+        if (!asked)
             return FALSE;
-        if (!HeldByTheProgram(*answer, *ofn))
+        // The dialog answers with a whole path, which may pass through a
+        // working folder the program can only name as "here".
+        const std::string answer = fs::HeldNativePath(*asked);
+        if (!HeldByTheProgram(answer, *ofn))
             continue;
-        const std::filesystem::path path = ChosenPath(ProgramForm(*answer), *ofn);
+        const std::filesystem::path path = ChosenPath(ProgramForm(answer), *ofn);
         const std::string program = ProgramForm(path.string());
         // No to the question asks for another name, as the dialog would.
         if (!FitsTheProgram(program, *ofn) ||

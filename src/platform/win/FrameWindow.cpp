@@ -1,6 +1,7 @@
 #include "platform/win/FrameWindow.h"
 
 #include "platform/fs/NativeName.h"
+#include "platform/fs/Path.h"
 #include "platform/fs/ReadFile.h"
 #include "platform/gfx/gl/GlContext.h"
 #include "platform/input/KeyState.h"
@@ -416,7 +417,7 @@ bool FrameWindow::HandleDrop(QDropEvent* e)
         if (!url.isLocalFile())
             continue;
         // Taken under another name, a file would be opened as another.
-        const std::string native = url.toLocalFile().toStdString();
+        const std::string native = fs::HeldNativePath(url.toLocalFile().toStdString());
         std::string program, reason;
         if (fs::ToProgramName(native, &program, &reason))
             paths.push_back(program);

@@ -118,6 +118,23 @@ std::string Utf8ToShownWindows1252(std::string_view text, bool bStrayBytesAsCode
     return out;
 }
 
+std::string StrayBytesToUtf8(std::string_view text)
+{
+    if (IsUtf8(text))
+        return std::string(text);
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const int length = DecodeUtf8(text, i, &c);
+        if (length)
+            out.append(text.substr(i, size_t(length)));
+        else
+            AppendUtf8(out, Windows1252ToCodePoint(static_cast<unsigned char>(text[i])));
+        i += length ? size_t(length) : 1;
+    }
+    return out;
+}
+
 bool IsUtf8(std::string_view text)
 {
     for (size_t i = 0; i < text.size();) {

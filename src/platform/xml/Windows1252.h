@@ -28,6 +28,11 @@ std::string Utf8ToWindows1252(std::string_view text, char replacement = ' ');
 // the code page.
 std::string Utf8ToShownWindows1252(std::string_view text, bool bStrayBytesAsCodePage = false);
 
+// Text of this system whose names may mix UTF-8 with bytes a tool wrote in
+// the code page, as well-formed UTF-8: every UTF-8 character kept as it is,
+// every other byte as the UTF-8 of its code-page character.
+std::string StrayBytesToUtf8(std::string_view text);
+
 bool IsAscii(std::string_view text);
 // Whether text is well-formed UTF-8 (overlong forms and surrogates are not).
 bool IsUtf8(std::string_view text);

@@ -70,7 +70,9 @@ private:
     };
     static constexpr DWORD kFVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
     static constexpr int kFirstGlyph = 32;
-    static constexpr int kGlyphCount = 96;
+    // Every character of the code page from the space on: a name beyond
+    // ASCII ("Jürgen", "Zoë") is drawn as it is written.
+    static constexpr int kGlyphCount = 224;
 
     CText(float x, float y, DWORD color, const char* text, bool bOutlined);
     ~CText() override;
@@ -87,7 +89,8 @@ private:
     static DWORD OutlineColor(DWORD color);
     void Draw(IDirect3DDevice9* pDevice);
 
-    // The glyph of a character: codes below 32 and above 127 show the space.
+    // The glyph of a character: controls (codes below 32 and the code page's
+    // undefined bytes) show the space.
     static const float* Glyph(char c);
     static float GlyphWidth(const float* pGlyph);
     static bool LayOutGlyphs(WORD* pTexels, int nPitch);
@@ -107,6 +110,6 @@ private:
     static CText* s_pLast;
     static int s_nCount;
     static IDirect3DTexture9* s_pTexture;
-    // Left, top, right, bottom in texture coordinates, for codes 32 to 127.
+    // Left, top, right, bottom in texture coordinates, for codes 32 to 255.
     static float s_afGlyphs[kGlyphCount][4];
 };

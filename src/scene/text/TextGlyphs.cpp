@@ -14,39 +14,59 @@ float CText::s_afGlyphs[kGlyphCount][4] = {};
 
 namespace {
 
-constexpr int kTextureSize = 256;
+// ASCII lies in the top-left quarter, laid out as it always was (the font
+// height is chosen for it), so labels in ASCII look as they did; the rest of
+// the code page lies in the lower half.
+constexpr int kTextureSize = 512;
+constexpr int kAsciiSize = 256;
+constexpr int kFirstHighGlyph = 128;
 // Pixels: ascent plus descent of the font the glyphs are drawn in. A face
 // wider than the one the texture was sized for is drawn smaller, down to the
-// smallest height, so that every glyph stays inside the texture.
+// smallest height, so that every glyph stays inside its area.
 constexpr int kFontHeight = 35;
 constexpr int kSmallestFontHeight = 12;
 
 using platform::d3dx::FontRasterizer;
 using platform::d3dx::GlyphExtent;
 
+// One area of the texture: its top row, its width and the characters it holds.
+struct GlyphArea {
+    int top;
+    int width;
+    int first;
+    int count;
+};
+
+constexpr int kSpace = 32;
+constexpr GlyphArea kAsciiArea = {0, kAsciiSize, kSpace, kFirstHighGlyph - kSpace};
+constexpr GlyphArea kHighArea = {kAsciiSize, kTextureSize, kFirstHighGlyph, 256 - kFirstHighGlyph};
+
 // Glyphs go in rows, one blank pixel column between them and one blank row
 // between rows, so that filtering never reaches a neighbour. Calls
-// place(character, x, y, extent) for each and returns the bottom of the last row.
+// place(character, x, y, extent) for each and returns the bottom of the last
+// row, below the area's top.
 template <class Place>
-int LayOutRows(const FontRasterizer& font, int first, int count, Place place)
+int LayOutRows(const FontRasterizer& font, const GlyphArea& area, Place place)
 {
     int x = 0, y = 0, bottom = 0;
-    for (int c = first; c < first + count; ++c) {
+    for (int c = area.first; c < area.first + area.count; ++c) {
         const GlyphExtent extent = font.Measure(static_cast<char>(c));
-        if (x + extent.cx + 1 > kTextureSize) {
+        if (x + extent.cx + 1 > area.width) {
             x = 0;
             y += extent.cy + 1;
         }
-        place(c, x, y, extent);
+        place(c, x, area.top + y, extent);
         bottom = std::max(bottom, y + extent.cy);
         x += extent.cx + 1;
     }
     return bottom;
 }
 
-int RowsBottom(const FontRasterizer& font, int first, int count)
+bool Fits(const FontRasterizer& font)
 {
-    return LayOutRows(font, first, count, [](int, int, int, const GlyphExtent&) {});
+    const auto nothing = [](int, int, int, const GlyphExtent&) {};
+    return LayOutRows(font, kAsciiArea, nothing) <= kAsciiSize &&
+           LayOutRows(font, kHighArea, nothing) <= kTextureSize - kAsciiSize;
 }
 
 // The eight neighbours of a pixel: an outlined label's glyphs are drawn at
@@ -101,18 +121,21 @@ bool CText::LayOutGlyphs(WORD* pTexels, int nPitch)
     auto font = std::make_unique<FontRasterizer>("Arial", nHeight, true, kTextureSize, kTextureSize);
     if (!font->IsValid())
         return false;
-    while (nHeight > kSmallestFontHeight && RowsBottom(*font, kFirstGlyph, kGlyphCount) > kTextureSize) {
+    while (nHeight > kSmallestFontHeight && !Fits(*font)) {
         --nHeight;
         font = std::make_unique<FontRasterizer>("Arial", nHeight, true, kTextureSize, kTextureSize);
     }
-    LayOutRows(*font, kFirstGlyph, kGlyphCount, [&](int c, int x, int y, const GlyphExtent& extent) {
-        font->Draw(static_cast<char>(c), x, y);
+    const auto place = [&](int c, int x, int y, const GlyphExtent& extent) {
+        if (FontRasterizer::HasShape(static_cast<char>(c)))
+            font->Draw(static_cast<char>(c), x, y);
         float* pGlyph = s_afGlyphs[c - kFirstGlyph];
         pGlyph[0] = static_cast<float>(x) / kTextureSize;
         pGlyph[1] = static_cast<float>(y) / kTextureSize;
         pGlyph[2] = static_cast<float>(x + extent.cx) / kTextureSize;
         pGlyph[3] = static_cast<float>(y + extent.cy) / kTextureSize;
-    });
+    };
+    LayOutRows(*font, kAsciiArea, place);
+    LayOutRows(*font, kHighArea, place);
     // White texels whose alpha is the glyph's coverage, in four bits.
     for (int row = 0; row < kTextureSize; ++row) {
         WORD* pRow = reinterpret_cast<WORD*>(reinterpret_cast<BYTE*>(pTexels) + row * nPitch);
@@ -133,9 +156,8 @@ void CText::InvalidateStaticDeviceObjects()
 
 const float* CText::Glyph(char c)
 {
-    // Taken as signed: codes 128 to 255 are below 32 too.
-    const int code = static_cast<signed char>(c);
-    return s_afGlyphs[code < kFirstGlyph ? 0 : code - kFirstGlyph];
+    const int code = static_cast<unsigned char>(c);
+    return s_afGlyphs[FontRasterizer::HasShape(c) ? code - kFirstGlyph : 0];
 }
 
 float CText::GlyphWidth(const float* pGlyph)

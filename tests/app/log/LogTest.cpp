@@ -287,6 +287,27 @@ TEST_F(LogTest, theLogFileAndTheConsolesSaveAreUtf8WhateverTheLinesCameFrom)
     EXPECT_EQ(log, ReadFileBytes(m_folder.File("saved.txt")));
 }
 
+// The program runs in a folder whose name holds a letter beyond its code
+// page, reads its scenario there and writes its files there: the console's
+// Save writes there too, wherever in that folder the user chooses.
+TEST_F(LogTest, theConsoleSavesInAWorkingFolderWhoseNameTheCodePageLacks)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::filesystem::path working = m_folder.Path() / "Run \xE4\xBA\x94";
+    std::filesystem::create_directories(working / "logs");
+    std::filesystem::current_path(working);
+    StartWithScenario("");
+    LogPrint("a line to keep");
+    for (const std::filesystem::path& chosen : {working / "saved.txt", working / "logs" / "run 2.txt"}) {
+        SCOPED_TRACE(chosen.string());
+        platform::FileDialogService::QueueAnswer(chosen.string());
+        EXPECT_EQ(1, SaveLogFile(true));
+        EXPECT_NE(std::string::npos, ReadFileBytes(chosen.string()).find("a line to keep"));
+    }
+    EXPECT_TRUE(MessageBoxService::History().empty()) << MessageBoxService::History().front().text;
+    std::filesystem::current_path(before);
+}
+
 TEST_F(LogTest, withoutALogfileAttributeNothingIsWritten)
 {
     for (const char* attributes : {"", "Logfile=\"\""}) {

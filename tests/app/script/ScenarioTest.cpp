@@ -1,4 +1,5 @@
 #include "app/script/Scenario.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "support/FileBytes.h"
@@ -7,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -107,6 +112,60 @@ TEST_F(ScenarioTest, theEnvironmentGettersFollowTheFileAndTheirDefaults)
     // A child without a Name ends the list.
     EXPECT_TRUE(CScenario::GetMissionName(0, name));
     EXPECT_FALSE(CScenario::GetMissionName(1, name));
+}
+
+// Every file the scenario names keeps its letters: one of the code page
+// ("\xE7") names its file, one beyond it ("&#20116;") is written by its code
+// point, never blanked into another name, and said once with the reason.
+TEST_F(ScenarioTest, aFileNameBeyondTheCodePageIsSaidWithItsReasonAndNeverBlanked)
+{
+    std::vector<std::string> said;
+    platform::fs::SetRefusedFileSink(
+        [&said](const std::string& file, const std::string& reason) { said.push_back(file + ": " + reason); });
+    struct Letter {
+        const char* xml;
+        const char* program;
+        bool refused;
+    } letters[] = {{"&#231;", "\xE7", false}, {"&#20116;", "<U+4E94>", true}};
+    using Getter = std::function<bool(char*)>;
+    const std::pair<const char*, Getter> getters[] = {
+        {"Terrain", [](char* n) { return CScenario::GetTerrainName(n, nullptr); }},
+        {"Map", [](char* n) { return CScenario::GetMapName(n); }},
+        {"Overlay", [](char* n) { return CScenario::GetOverlayName(n); }},
+        {"Scene", [](char* n) { return CScenario::GetSceneName(0, n); }},
+        {"Mission", [](char* n) { return CScenario::GetMissionName(0, n); }},
+        {"Logfile",
+         [](char* n) {
+             std::unique_ptr<char[]> log(CScenario::GetLogfileName());
+             std::snprintf(n, MAX_PATH, "%s", log ? log.get() : "");
+             return log != nullptr;
+         }},
+    };
+    for (const Letter& letter : letters) {
+        const std::string name = std::string("Re") + letter.xml + "on";
+        ASSERT_EQ(0, Open("<Brelmora Logfile=\"" + name + ".log\"><Environment><Terrain Name=\"" + name +
+                          ".sem\"/><Map Name=\"" + name + ".bmp\"/><Overlay Name=\"" + name +
+                          ".ovl\"/><Scenes><Scene Name=\"" + name + ".mob\"/></Scenes><Missions><Mission "
+                          "Name=\"Missions\\" + name + ".mis\"/></Missions></Environment></Brelmora>"));
+        for (const auto& [what, get] : getters) {
+            SCOPED_TRACE(std::string(what) + " " + letter.xml);
+            said.clear();
+            char got[MAX_PATH] = "";
+            ASSERT_TRUE(get(got));
+            EXPECT_NE(std::string::npos, std::string(got).find(std::string("Re") + letter.program + "on."));
+            if (letter.refused) {
+                ASSERT_EQ(1u, said.size());
+                EXPECT_NE(std::string::npos, said[0].find("Re\xE4\xBA\x94on.")) << said[0];
+                EXPECT_NE(std::string::npos, said[0].find(": its name holds <U+4E94>, a character the program's code "
+                                                          "page (Windows-1252) does not have"))
+                    << said[0];
+            } else {
+                EXPECT_TRUE(said.empty()) << said[0];
+            }
+        }
+        CScenario::Destroy();
+    }
+    platform::fs::SetRefusedFileSink(nullptr);
 }
 
 TEST_F(ScenarioTest, editCacheAndLogfileAttributes)

@@ -292,3 +292,44 @@ TEST_F(RegistrySettingsTest, gatheredWritesReachTheFileOnlyWhenFlushedAndReadBac
 }
 
 } // namespace
+
+namespace {
+
+// The settings file is UTF-8, as every editor here writes it. A text in it
+// reads as the program's own (code page) text; one a tool wrote in the code
+// page still reads as it was meant; one beyond the code page reads with its
+// code point and is kept as the user wrote it. What the program writes goes
+// in as UTF-8, so the file stays UTF-8.
+TEST_F(RegistrySettingsTest, textsInTheFileAreUtf8ReadAsProgramTextAndKeptAsWritten)
+{
+    struct Case {
+        const char* what;
+        std::string inFile;      // the value as the file holds it
+        std::string read;        // what the program reads
+        std::string afterSave;   // the file's line once another setting was saved
+    } cases[] = {
+        {"UTF-8, as an editor writes it", "vid\xC3\xA9.avi", "vid\xE9.avi", "vid\xC3\xA9.avi"},
+        {"a byte of the code page, as an older file holds it", "vid\xE9.avi", "vid\xE9.avi", "vid\xC3\xA9.avi"},
+        {"a letter beyond the code page", "vid\xE4\xBA\x94.avi", "vid<U+4E94>.avi", "vid\xE4\xBA\x94.avi"},
+        {"ASCII", "video.avi", "video.avi", "video.avi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(platform::RegistryFilePath(), std::ios::binary | std::ios::trunc)
+            << "[Software\\\\Fenzik\\\\Brelmora\\\\VideoCapture]\nsz\tFileName\t" << c.inFile << "\n";
+        char buf[64] = "";
+        ReadRegistryString("VideoCapture", "FileName", "", buf, sizeof buf);
+        EXPECT_EQ(c.read, buf);
+        WriteRegistryDword("VideoCapture", "Width", 640);
+        EXPECT_NE(std::string::npos, StoreText().find("sz\tFileName\t" + c.afterSave + "\n")) << StoreText();
+    }
+
+    // The program's own text, written: UTF-8 in the file, the same text read back.
+    WriteRegistryString("VideoCapture", "FileName", "J\xFCrgen\\vid\xE9.avi");
+    EXPECT_NE(std::string::npos, StoreText().find("sz\tFileName\tJ\xC3\xBCrgen\\\\vid\xC3\xA9.avi\n")) << StoreText();
+    char buf[64] = "";
+    ReadRegistryString("VideoCapture", "FileName", "", buf, sizeof buf);
+    EXPECT_STREQ("J\xFCrgen\\vid\xE9.avi", buf);
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "platform/win/Window.h"
 #include "platform/win/Windows.h"
 #include "support/DroppedFiles.h"
+#include "support/TempFolder.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,7 +100,15 @@ TEST_F(ProgramTextWindowsTest, aDroppedFileArrivesByItsProgramNameOrIsRefusedAnd
         {"ASCII", "/tmp/Town.mis", "/tmp/Town.mis"},
         {"a letter of the code page", "/tmp/Re\xC3\xA7on.mis", "/tmp/Re\xE7on.mis"},
         {"a letter beyond the code page", "/tmp/Town\xE4\xBA\x94.mis", nullptr},
+        // The working folder's own name holds a letter beyond the code page:
+        // its files are named from there, as the program reads them.
+        {"in a working folder the code page cannot name", "Town.mis", "Town.mis"},
     };
+    testsupport::TempFolder folder;
+    const std::filesystem::path working = folder.Path() / "Run \xE4\xBA\x94";
+    std::filesystem::create_directories(working);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(working);
     DragAcceptFiles(m_hWnd, TRUE);
     QWidget* widget = platform::WidgetFromHandle(m_hWnd);
     for (const Case& c : cases) {
@@ -106,7 +116,7 @@ TEST_F(ProgramTextWindowsTest, aDroppedFileArrivesByItsProgramNameOrIsRefusedAnd
         g_droppedNames.clear();
         said.clear();
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(QString::fromUtf8(c.native))});
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString((working / c.native).string()))});
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &enter);
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -123,6 +133,7 @@ TEST_F(ProgramTextWindowsTest, aDroppedFileArrivesByItsProgramNameOrIsRefusedAnd
         }
     }
     DragAcceptFiles(m_hWnd, FALSE);
+    std::filesystem::current_path(before);
 }
 
 } // namespace

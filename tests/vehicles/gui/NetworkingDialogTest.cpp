@@ -337,6 +337,95 @@ TEST_F(NetworkingDialogTest, aStartThatWaitsOnTheNameServerSaysSoAtOnceAndFollow
     platform::net::SetHostNameForTests(nullptr);
 }
 
+// Names beyond ASCII, as the peers send them (the program's own text, their
+// machines' names; the code page's own letters too, as "\x8C" for "Œ"): the
+// server's list shows each as it is written, and
+// "Spectate" finds the player by the line the user chose.
+TEST_F(NetworkingDialogTest, theServersListShowsNamesBeyondAsciiAsWrittenAndSpectatesByThem)
+{
+    Track();
+    SetMaxPlayers(5);
+    SetFillWithBots(0);
+    ASSERT_EQ(1, StartNetworkServer());
+    auto* camera = new CCamera;
+    struct Joining {
+        const char* sent;
+        QString shown;
+    } joining[] = {
+        {"Zo\xEB", QString::fromUtf8("Zo\xC3\xAB")},
+        {"J\xFCrgen", QString::fromUtf8("J\xC3\xBCrgen")},
+        {"<U+4E94>", "<U+4E94>"},
+        {"\x8Cuvre \x80", QString::fromUtf8("\xC5\x92uvre \xE2\x82\xAC")},
+    };
+    std::vector<std::unique_ptr<RawPeer>> clients;
+    NETMESSAGE join = Message(NETMSG_JOIN_REQUEST);
+    join.strVehicle = "Quad";
+    for (const Joining& j : joining) {
+        clients.push_back(std::make_unique<RawPeer>(TestAddress(2 + int(clients.size()))));
+        join.strName = j.sent;
+        clients.back()->Send(join, TestAddress(1));
+        const char* name = j.sent;
+        ASSERT_TRUE(Until([name] { return CPlayer::FindByName(name) != nullptr; })) << name;
+    }
+    for (const Joining& j : joining) {
+        SCOPED_TRACE(j.sent);
+        Open();
+        auto* list = Get<QListWidget>(CNetworkingDialog::kPlayerList);
+        const QList<QListWidgetItem*> lines = list->findItems(j.shown, Qt::MatchExactly);
+        ASSERT_EQ(1, lines.size()) << "the list does not show the name as written";
+        Get<QRadioButton>(CNetworkingDialog::kSpectate)->click();
+        list->setCurrentItem(lines.front());
+        Ok();
+        EXPECT_EQ(CPlayer::FindByName(j.sent)->GetVehicle(), camera->GetTarget());
+    }
+}
+
+// A server's name typed in the form reaches the name server as this system
+// names machines; one the program's code page cannot hold is refused with
+// the reason, never sent as another name.
+TEST_F(NetworkingDialogTest, aTypedServerNameBeyondAsciiIsLookedUpAsWrittenOrRefusedWithItsReason)
+{
+    platform::net::SetOwnAddressOverride(TestAddress(2), "clienthost");
+    RawPeer server(TestAddress(1));
+    HeldNameServer names({{"J\xC3\xBCrgen", TestAddress(1)}});
+    names.Release();
+    Track();
+    struct Case {
+        QString typed;
+        const char* status;
+        bool reached;
+    } cases[] = {
+        {QString::fromUtf8("\xE4\xBA\x94"),
+         "Not joined: its name holds <U+4E94>, a character the program's code page (Windows-1252) does not have.",
+         false},
+        {QString::fromUtf8("J\xC3\xBCrgen"), "Joining J\xC3\xBCrgen...", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        Open();
+        Get<QRadioButton>(CNetworkingDialog::kConnect)->click();
+        auto* host = Get<QLineEdit>(CNetworkingDialog::kHostName);
+        host->clear();
+        host->setFocus();
+        for (const QChar letter : c.typed) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+            QApplication::sendEvent(host, &press);
+        }
+        Ok();
+        EXPECT_EQ(QString::fromUtf8(c.status), Get<QLabel>(CNetworkingDialog::kJoinStatus)->text());
+        int joins = 0;
+        Until([&] {
+            QApplication::processEvents();
+            joins += CountType(server.Drain(), NETMSG_JOIN_REQUEST);
+            return joins > 0 || !c.reached;
+        });
+        EXPECT_EQ(c.reached ? 1 : 0, joins) << "whether the server named was reached";
+        ShutdownNetworking();
+        CNetworkingDialog::Close();
+        QApplication::processEvents();
+    }
+}
+
 // The forms the dialog takes once the network runs open whole under a window
 // manager's title bar: their titles, every control at its size and each
 // value beside its label.

@@ -372,4 +372,26 @@ TEST_F(NetworkRaceJourney, withNoNameServerAJoinSaysSoAtOnceAnswersKeysWhileItWa
     EXPECT_EQ(0, Quit(b));
 }
 
+// Machines named beyond ASCII, as their users named them: each player is
+// known by the machine's name, as written, in both consoles; a letter the
+// program's code page lacks is written as its code point, never dropped.
+TEST_F(NetworkRaceJourney, playersOnMachinesNamedBeyondAsciiAreKnownByTheirNamesAsWritten)
+{
+    const testsupport::JourneyRace race({"J\xC3\xBCrgen", "\xE4\xBA\x94"});
+    const std::vector<testsupport::JourneyHost>& hosts = race.Hosts();
+    JourneyProgram a(race.HostOptions(0));
+    JourneyProgram b(race.HostOptions(1));
+    ASSERT_NO_FATAL_FAILURE(StartBoth(a, b));
+    ASSERT_NO_FATAL_FAILURE(StartServer(a, hosts[0]));
+
+    QRect clientDialog;
+    ASSERT_NO_FATAL_FAILURE(TypeServerAddress(b, hosts[0].strAddress, &clientDialog));
+    Click(b, OkButton(clientDialog));
+    EXPECT_TRUE(a.WaitForLog("<U+4E94> entered the game")) << a.Log();
+    EXPECT_TRUE(b.WaitForLog("J\xC3\xBCrgen entered the game")) << b.Log();
+    FocusMain(b);
+    EXPECT_EQ(0, Quit(b));
+    EXPECT_TRUE(a.WaitForLog("<U+4E94> is leaving the game")) << a.Log();
+}
+
 } // namespace vehicletest

@@ -4,6 +4,7 @@
 // alone as an old editor saves it, keeps every setting it holds,
 // and a file too large to read is kept byte for byte, the start saying why
 // it was not read and the end that the run's settings are not kept.
+#include "platform/xml/Windows1252.h"
 #include "support/CloseBox.h"
 #include "support/FileBytes.h"
 #include "support/Journey.h"
@@ -75,6 +76,25 @@ TEST(SettingsFileJourney, aFileSavedWithCarriageReturnsAndAByteOrderMarkKeepsEve
 TEST(SettingsFileJourney, aFileSavedByAnOldEditorWithCarriageReturnsAloneKeepsEverySetting)
 {
     ExpectARunKeepsEverySetting("", "\r");
+}
+
+// Paths beyond ASCII, one typed in an editor here (UTF-8) and one left by an
+// older file in the code page: a run keeps both, and the file it writes is
+// UTF-8 for the next editor that opens it.
+TEST(SettingsFileJourney, pathsBeyondAsciiAreKeptAndTheFileStaysUtf8)
+{
+    JourneyProgram program;
+    const std::string store = program.ConfigFile("registry.txt");
+    std::ofstream(store, std::ios::binary) << "[Software\\Fenzik\\Brelmora\\VideoCapture]\n"
+                                           << "sz\tFileName\tvid\xE9.avi\n"
+                                           << "sz\tEventQueue\tf\xC3\xBCnf.evt\n";
+
+    RunAndCloseByTheCloseBox(program);
+
+    const std::string after = testsupport::ReadFileBytes(store);
+    EXPECT_TRUE(platform::xml::IsUtf8(after)) << after;
+    for (const char* setting : {"sz\tFileName\tvid\xC3\xA9.avi\n", "sz\tEventQueue\tf\xC3\xBCnf.evt\n"})
+        EXPECT_NE(std::string::npos, after.find(setting)) << setting << " lost:\n" << after;
 }
 
 TEST(SettingsFileJourney, aFileTooLargeToReadIsKeptByteForByteAndTheUserToldOnce)

@@ -202,16 +202,26 @@ TEST_F(TextPixelsTest, aLabelShowsItsColourAtItsAlphaTimesTheGlyphs)
     }
 }
 
-TEST_F(TextPixelsTest, charactersOutsideThePrintableRangeShowTheBlank)
+// Controls show the blank; every letter of the code page is drawn, so a
+// name beyond ASCII ("J\xFCrgen", "Zo\xEB") is drawn as it is written.
+TEST_F(TextPixelsTest, controlsShowTheBlankAndEveryLetterOfTheCodePageIsDrawn)
 {
     const float blank = CText::GetTextWidth(" ");
     ASSERT_GT(blank, 0.0f);
-    for (const char* text : {"\x01", "\x1F", "\x80", "\xC8", "\xFF"}) {
+    for (const char* text : {"\x01", "\x1F", "\x81", "\x9D"}) {
         SCOPED_TRACE(int(static_cast<unsigned char>(text[0])));
         EXPECT_EQ(blank, CText::GetTextWidth(text));
         EXPECT_EQ(0, Draw(30, 30, 0xFFFFFFFF, text).count);
     }
-    EXPECT_GT(Draw(30, 30, 0xFFFFFFFF, "~").count, 0) << "the last glyphs are drawn too";
+    // The euro sign and the typographic letters lie in the code page's own
+    // range, the accented letters above it.
+    for (const char* text : {"~", "\x80", "\x8C", "\xC8", "\xEB", "\xFC", "\xFF"}) {
+        SCOPED_TRACE(int(static_cast<unsigned char>(text[0])));
+        EXPECT_NE(blank, CText::GetTextWidth(text));
+        EXPECT_GT(Draw(30, 30, 0xFFFFFFFF, text).count, 0) << "not drawn";
+    }
+    // Each letter its own glyph, not one stand-in for all.
+    EXPECT_NE(Draw(30, 30, 0xFFFFFFFF, "\xEB").count, Draw(30, 30, 0xFFFFFFFF, "\xFC").count);
 }
 
 // The ring lies one pixel round the glyphs, and the strip that draws it
@@ -269,7 +279,7 @@ TEST_F(TextPixelsTest, outlinedLettersStandOutFromTheGroundInEveryMarkerColour)
 // must be drawn smaller rather than lose the last rows of glyphs.
 TEST_F(TextPixelsTest, everyGlyphLiesInsideTheSharedTexture)
 {
-    for (int c = 32; c < 128; ++c) {
+    for (int c = 32; c < 256; ++c) {
         const float* pGlyph = CText::GetGlyphRect(static_cast<char>(c));
         EXPECT_GE(pGlyph[0], 0.0f) << "character " << c;
         EXPECT_GE(pGlyph[1], 0.0f) << "character " << c;
