@@ -381,8 +381,8 @@ TEST_F(NetworkingDialogTest, theServersListShowsNamesBeyondAsciiAsWrittenAndSpec
 }
 
 // A server's name typed in the form reaches the name server as this system
-// names machines; one the program's code page cannot hold is refused with
-// the reason, never sent as another name.
+// names machines; a letter the program's code page cannot hold is refused
+// as it is typed, so no other name is ever sent.
 TEST_F(NetworkingDialogTest, aTypedServerNameBeyondAsciiIsLookedUpAsWrittenOrRefusedWithItsReason)
 {
     platform::net::SetOwnAddressOverride(TestAddress(2), "clienthost");
@@ -392,16 +392,15 @@ TEST_F(NetworkingDialogTest, aTypedServerNameBeyondAsciiIsLookedUpAsWrittenOrRef
     Track();
     struct Case {
         QString typed;
+        QString kept; // what the field holds once the letters are typed
         const char* status;
         bool reached;
     } cases[] = {
-        {QString::fromUtf8("\xE4\xBA\x94"),
-         "Not joined: its name holds <U+4E94>, a character the program's code page (Windows-1252) does not have.",
-         false},
-        {QString::fromUtf8("J\xC3\xBCrgen"), "Joining J\xC3\xBCrgen...", true},
+        {QString::fromUtf8("\xE4\xBA\x94"), QString(), nullptr, false},
+        {QString::fromUtf8("J\xC3\xBCrgen"), QString::fromUtf8("J\xC3\xBCrgen"), "Joining J\xC3\xBCrgen...", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.status);
+        SCOPED_TRACE(c.typed.toStdString());
         Open();
         Get<QRadioButton>(CNetworkingDialog::kConnect)->click();
         auto* host = Get<QLineEdit>(CNetworkingDialog::kHostName);
@@ -411,8 +410,11 @@ TEST_F(NetworkingDialogTest, aTypedServerNameBeyondAsciiIsLookedUpAsWrittenOrRef
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
             QApplication::sendEvent(host, &press);
         }
+        EXPECT_EQ(c.kept, host->text());
         Ok();
-        EXPECT_EQ(QString::fromUtf8(c.status), Get<QLabel>(CNetworkingDialog::kJoinStatus)->text());
+        if (c.status) {
+            EXPECT_EQ(QString::fromUtf8(c.status), Get<QLabel>(CNetworkingDialog::kJoinStatus)->text());
+        }
         int joins = 0;
         Until([&] {
             QApplication::processEvents();
