@@ -7,7 +7,6 @@
 #include "app/windows/ToolWindow.h"
 #include "platform/win/ProgramTextValidator.h"
 #include "platform/win/ShownText.h"
-#include "platform/win/TypedName.h"
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
 #include "app/services/RegistrySettings.h"
@@ -182,14 +181,10 @@ void CNetworkingDialog::OnNetworkingOk(QWidget* d)
         SetMaxPlayers(Control<QSpinBox>(d, kMaxPlayersStepper)->value());
         SetFillWithBots(IsChecked(d, kFillWithBots) ? 1 : 0);
     }
-    std::string host, reason;
-    if (!bServer && !platform::TypedName(Control<QLineEdit>(d, kHostName)->text(), &host, &reason)) {
-        // The name would reach another machine, or none: said, and the
-        // user may type another.
-        Control<QLabel>(d, kJoinStatus)->setText(platform::ShownText(("Not joined: " + reason + ".").c_str()));
-        return;
-    }
-    host = host.substr(0, kHostNameSize - 1);
+    // The field's guard keeps out any letter the code page lacks, so the
+    // name is program text whole.
+    const std::string host =
+        bServer ? std::string() : platform::ProgramText(Control<QLineEdit>(d, kHostName)->text()).substr(0, kHostNameSize - 1);
     if (IsNetworkStartReady(bServer ? nullptr : host.c_str()))
         Start(d, bServer, host);
     else
