@@ -2,6 +2,7 @@
 
 #include "aircraft/Flight.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/KeyKeepingDialog.h"
 #include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
 #include "scene/objects/GameObject.h"
@@ -42,6 +43,7 @@ void CAnalyzeMissionDialog::Open()
 {
     QWidget* parent = platform::WidgetFromHandle(CGameObject::GetMainWindow());
     s_pDialog = new AnalyzeMissionWindow(parent);
+    platform::KeepEveryKey(s_pDialog);
     s_pDialog->setWindowTitle("Analyze mission");
     auto* layout = new QVBoxLayout(s_pDialog);
     for (const MaskBox& box : kMaskBoxes) {

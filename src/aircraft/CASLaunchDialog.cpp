@@ -6,6 +6,7 @@
 #include "app/services/Timer.h"
 #include "app/windows/SingleDialogWindow.h"
 #include "mission/Mission.h"
+#include "platform/win/KeyKeepingDialog.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/ShownText.h"
 #include "platform/win/Trackbar.h"
@@ -87,6 +88,7 @@ void CCASLaunchDialog::Open(HWND hParent)
         return;
     QWidget* pParent = platform::WidgetFromHandle(hParent);
     s_pDialog = new SingleDialogWindow(pParent, [] { Close(); });
+    platform::KeepEveryKey(s_pDialog);
     s_pDialog->setObjectName("545");
     s_pDialog->setWindowTitle("Launch CAS mission");
     s_pDialog->setModal(false);

@@ -6,6 +6,7 @@
 #include "aircraft/AutonomyWizard.h"
 #include "app/controls/StepOnlySpinBox.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/KeyKeepingDialog.h"
 #include "platform/win/ProgramTextValidator.h"
 #include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
@@ -62,6 +63,7 @@ EventOptionsWindow::EventOptionsWindow(AUTONOMYEVENT* pEvent, CAdaptiveGraph* pG
     : QWidget(nullptr, Qt::Dialog), m_pEvent(pEvent), m_pGraph(pGraph)
 {
     setObjectName("526");
+    platform::KeepEveryKey(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Event options");
     auto* pLayout = new QVBoxLayout(this);

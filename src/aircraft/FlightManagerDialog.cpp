@@ -5,6 +5,7 @@
 #include "aircraft/FlightsPage.h"
 #include "aircraft/LaunchPage.h"
 #include "mission/Mission.h"
+#include "platform/win/KeyKeepingDialog.h"
 #include "platform/win/OpeningWindows.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/Window.h"
@@ -28,6 +29,7 @@ void CFlightManagerDialog::Open(CWaypoint* pStart)
         return;
     QWidget* parent = platform::WidgetFromHandle(CGameObject::GetMainWindow());
     s_pDialog = new platform::PlaceKeepingWindow(parent, Qt::Dialog, &s_ptLast);
+    platform::KeepEveryKey(s_pDialog);
     s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
     s_pDialog->setWindowTitle("Flight manager");
     auto* layout = new QVBoxLayout(s_pDialog);

@@ -3,6 +3,7 @@
 #include "app/controls/ControlsAtTop.h"
 #include "buildings/Building.h"
 #include "buildings/BuildingPropertiesDialog.h"
+#include "platform/win/KeyKeepingDialog.h"
 #include "platform/win/ProgramTextValidator.h"
 #include "platform/win/ShownText.h"
 
@@ -41,6 +42,7 @@ QGroupBox* Group(QWidget* pParent, int nId, const char* pszTitle)
 CBuildingFeaturesPage::CBuildingFeaturesPage(QWidget* pParent, CBuilding* pBuilding)
     : CBuildingPage(pParent, pBuilding)
 {
+    platform::KeepEveryKey(this);
     auto* grid = new QGridLayout(this);
     grid->addWidget(BuildDomeGroup(), 0, 0);
     grid->addWidget(BuildAwningGroup(), 0, 1);

@@ -3,6 +3,7 @@
 #include "platform/win/DialogKeys.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/KeyKeepingDialog.h"
 #include "platform/win/OpeningWindows.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/ShownText.h"
@@ -19,6 +20,7 @@ CConvoyDialogWindow::CConvoyDialogWindow(HWND hOwner, const char* pszTitle, Plac
       m_ppInstance(ppInstance)
 {
     setWindowTitle(platform::ShownText(pszTitle));
+    platform::KeepEveryKey(this);
     *m_ppInstance = this;
 }
 

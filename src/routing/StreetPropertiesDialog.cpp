@@ -5,6 +5,7 @@
 #include "app/windows/ClearOfReadouts.h"
 #include "buildings/BuildingDialogControls.h"
 #include "editors/MissionPlanner.h"
+#include "platform/win/KeyKeepingDialog.h"
 #include "platform/win/PlaceKeepingWindow.h"
 #include "platform/win/ProgramTextValidator.h"
 #include "platform/win/ShownText.h"
@@ -87,6 +88,7 @@ void CStreetPropertiesDialog::Open(CStreet* pStreet)
     QWidget* parent = platform::WidgetFromHandle(CGameObject::GetMainWindow());
     auto* window = new platform::PlaceKeepingWindow(parent, Qt::Tool, &s_ptLast);
     s_pDialog = window;
+    platform::KeepEveryKey(window);
     s_pDialog->setAttribute(Qt::WA_DeleteOnClose);
     s_pDialog->setObjectName(QString::number(kDialogId));
     s_pDialog->setWindowTitle("Street properties");

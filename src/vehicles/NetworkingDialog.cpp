@@ -5,6 +5,7 @@
 #include "app/input/UserControls.h"
 #include "app/log/Log.h"
 #include "app/windows/ToolWindow.h"
+#include "platform/win/KeyKeepingDialog.h"
 #include "platform/win/ProgramTextValidator.h"
 #include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
@@ -104,6 +105,7 @@ QWidget* CNetworkingDialog::Open(HWND hParent)
     default: s_pDialog = CreateNetworkingForm(pParent); break;
     }
     QWidget* pDialog = s_pDialog;
+    platform::KeepEveryKey(pDialog);
     QObject::connect(pDialog, &QObject::destroyed, [pDialog] {
         if (s_pDialog == pDialog)
             s_pDialog = nullptr;

@@ -9,6 +9,7 @@
 #include "app/windows/ToolWindow.h"
 #include "app/xml/XmlDocument.h"
 #include "platform/fs/Path.h"
+#include "platform/win/KeyKeepingDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
@@ -93,6 +94,7 @@ void CRaceRosterDialog::Create(HWND hParent)
 {
     auto* window = new CToolWindow(platform::WidgetFromHandle(hParent));
     m_pWindow = window;
+    platform::KeepEveryKey(window);
     m_pWindow->setObjectName(QString::number(kDialogId));
     m_pWindow->setWindowTitle("Configure race");
     BuildControls();

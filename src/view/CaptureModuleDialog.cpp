@@ -7,6 +7,7 @@
 #include "app/windows/ToolWindow.h"
 #include "platform/fs/FolderFiles.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/KeyKeepingDialog.h"
 #include "platform/win/ProgramTextValidator.h"
 #include "platform/win/ShownText.h"
 #include "platform/win/Window.h"
@@ -239,6 +240,7 @@ void CCaptureModule::ShowDialog(HWND hParent)
     s_bTimerStopped = true;
     auto* window = new CToolWindow(platform::WidgetFromHandle(hParent));
     s_pDialog = window;
+    platform::KeepEveryKey(window);
     window->setObjectName(QString::number(kDialogId));
     window->setWindowTitle("Video Capture Parameters");
     Build(window);

@@ -1,6 +1,9 @@
 #include "platform/win/OwnedWindowKeys.h"
 
+#include "platform/input/KeyState.h"
+#include "platform/input/QtKeys.h"
 #include "platform/win/DialogKeys.h"
+#include "platform/win/KeyKeepingDialog.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -63,6 +66,28 @@ const QWidget* OwnerOf(const QWidget* pWidget)
     return nullptr;
 }
 
+// Alt held (without Ctrl) on a key that makes a character: a field would
+// type the character, yet a chord with Alt is never typing.
+bool IsAltTyping(const QWidget* pWidget, const QEvent* pEvent)
+{
+    const auto* pKey = static_cast<const QKeyEvent*>(pEvent);
+    const Qt::KeyboardModifiers modifiers = pKey->modifiers();
+    const QString text = pKey->text();
+    return pEvent->type() == QEvent::KeyPress && (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
+           text.size() == 1 && text[0].isPrint() && IsField(pWidget);
+}
+
+// The release of a key that went down while the frame had the keyboard: the
+// frame holds it down until it hears it let go, wherever that happens.
+bool LetsGoOfHeldKey(const QEvent* pEvent)
+{
+    const auto* pKey = static_cast<const QKeyEvent*>(pEvent);
+    if (pEvent->type() != QEvent::KeyRelease || pKey->isAutoRepeat())
+        return false;
+    const UINT vk = input::VirtualKeyOfEvent(*pKey);
+    return vk && (GetKeyState(int(vk)) & 0x8000);
+}
+
 } // namespace
 
 OwnedWindowKeys::OwnedWindowKeys(QWidget* pFrame) : QObject(pFrame), m_pFrame(pFrame)
@@ -86,31 +111,60 @@ bool OwnedWindowKeys::eventFilter(QObject* pObject, QEvent* pEvent)
 {
     if (m_bDelivering || (pEvent->type() != QEvent::KeyPress && pEvent->type() != QEvent::KeyRelease))
         return false;
-    // A key its focus widget ignored travels up to the window itself; only
-    // there is it known to be unused. A modal window open anywhere keeps
-    // the frame's commands away.
-    auto* pWindow = qobject_cast<QWidget*>(pObject);
-    if (!IsOwnedModeless(m_pFrame, pWindow) || QApplication::activeModalWidget())
+    auto* pWidget = qobject_cast<QWidget*>(pObject);
+    // A modal window open anywhere keeps the frame's commands away.
+    if (!pWidget || !IsOwnedModeless(m_pFrame, pWidget->window()) || QApplication::activeModalWidget())
         return false;
     m_bDelivering = true;
+    const bool bTaken = Route(pWidget, pEvent);
+    m_bDelivering = false;
+    // Qt hands a key that was not accepted on to the receiver's parents,
+    // even one an event filter took.
+    if (bTaken)
+        pEvent->accept();
+    return bTaken;
+}
+
+bool OwnedWindowKeys::Route(QWidget* pWidget, QEvent* pEvent)
+{
+    // The frame holds a key down until it hears it let go, wherever that
+    // happens; the control with the keyboard may keep the release to itself.
+    if (LetsGoOfHeldKey(pEvent))
+        SendToFrame(pEvent);
+    // A key its focus widget ignored travels up to the window itself; only
+    // there is it known to be unused. An Alt chord is taken before the field
+    // would type it.
+    if (!pWidget->isWindow() && !IsAltTyping(pWidget, pEvent))
+        return false;
+    QWidget* pWindow = pWidget->window();
     // A window built as a dialog answers Return and Escape with its buttons
     // before the frame hears them.
-    const bool bUsed = UsedBy(pWindow, pEvent) || (pWindow->isEnabled() && UseDialogKey(pWindow, pEvent));
-    if (!bUsed && IsEscape(pEvent)) {
+    if (UsedBy(pWindow, pEvent) || (pWindow->isEnabled() && UseDialogKey(pWindow, pEvent)))
+        return true;
+    // A release goes on only as the release of a key the frame holds.
+    if (pEvent->type() == QEvent::KeyRelease)
+        return true;
+    if (IsEscape(pEvent)) {
         // Escape meant for a tool window closes it, as it closes a dialog;
         // on the frame it would end the whole program. A disabled window
         // waits for the dialog of its own that disabled it, which needs it
         // until that dialog closes.
-        if (pEvent->type() == QEvent::KeyPress && pWindow->isEnabled())
+        if (pWindow->isEnabled())
             pWindow->close();
-    } else if (!bUsed && (IsCommandChord(pEvent) || !IsField(pWindow->focusWidget()))) {
-        // A letter the field refused is still the user's typing, never a
-        // command of the frame: only a key with Ctrl or Alt leaves a field.
-        const std::unique_ptr<QEvent> pCopy(pEvent->clone());
-        QCoreApplication::sendEvent(m_pFrame, pCopy.get());
+        return true;
     }
-    m_bDelivering = false;
+    const QWidget* pFocus = pWindow->focusWidget() ? pWindow->focusWidget() : pWindow;
+    // A letter the field refused is still the user's typing, never a
+    // command of the frame: only a key with Ctrl or Alt leaves a field.
+    if (!KeepsEveryKey(pFocus) && (IsCommandChord(pEvent) || !IsField(pFocus)))
+        SendToFrame(pEvent);
     return true;
+}
+
+void OwnedWindowKeys::SendToFrame(const QEvent* pEvent)
+{
+    const std::unique_ptr<QEvent> pCopy(pEvent->clone());
+    QCoreApplication::sendEvent(m_pFrame, pCopy.get());
 }
 
 } // namespace platform

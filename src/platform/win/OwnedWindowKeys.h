@@ -3,7 +3,10 @@
 // frame, as if the frame had the keyboard: its held keys, key messages and
 // accelerators keep working while such a window has the focus. A key typed
 // into a field or a spin box stays in its window unless Ctrl or Alt is held:
-// a letter the field refused is typing, never a command. Escape is
+// a letter the field refused is typing, never a command, and a chord with
+// Alt is never typing: it leaves the field before the field can type it.
+// The dialogs that keep every key (KeyKeepingDialog.h) pass none on. A key
+// the frame holds down is let go there wherever it is released. Escape is
 // the exception: it closes the window it was typed into, never the frame
 // (whose Escape ends the program). Modal windows keep every key to
 // themselves. A disabled window (one waiting for a dialog of its own) uses
@@ -30,6 +33,11 @@ protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
 private:
+    // Offers the key to the window of pWidget, its receiver, then, when it
+    // is unused, to the frame; true when the receiver is not to have it.
+    bool Route(QWidget* pWidget, QEvent* pEvent);
+    void SendToFrame(const QEvent* pEvent);
+
     QWidget* m_pFrame;
     bool m_bDelivering = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/fs/Path.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/FramePlace.h"
+#include "platform/win/KeyKeepingDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/OpeningWindows.h"
 #include "platform/win/ProgramTextValidator.h"
@@ -43,6 +44,7 @@ public:
     explicit NewWidget(QWidget* pParent) : CMovePausingDialog(pParent, "New Animated Mesh", CNewAnimatedMeshDialog::kDialog)
     {
         using Dialog = CNewAnimatedMeshDialog;
+        platform::KeepEveryKey(this);
         m_pGrid = new QGridLayout(this);
         AddEdit(Dialog::kName, "Name:", -1);
         AddEdit(Dialog::kMeshFile, "Mesh file:", Dialog::kBrowseMesh);

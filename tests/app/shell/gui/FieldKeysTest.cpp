@@ -9,16 +9,20 @@
 // on every page of its tabs.
 #include "OpenedDialogTest.h"
 
+#include "MainWindowKeys.h"
+
 #include "app/shell/CommandIds.h"
-#include "platform/win/Accelerators.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <cctype>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -44,27 +48,6 @@ const PlainKey kPlainCommandKeys[] = {
     {Qt::Key_P, "p"}, {Qt::Key_Q, "q"}, {Qt::Key_R, "r"}, {Qt::Key_S, "s"}, {Qt::Key_T, "t"},
     {Qt::Key_U, "u"}, {Qt::Key_V, "v"}, {Qt::Key_W, "w"}, {Qt::Key_Z, "z"}, {Qt::Key_QuoteLeft, "`"},
     {Qt::Key_F1, ""}, {Qt::Key_F2, ""},
-};
-
-// The key messages that reach the main window's accelerators, counted and
-// kept from them: what would have run is no part of these tests.
-class MainWindowKeys {
-public:
-    explicit MainWindowKeys(HWND hMain)
-    {
-        platform::SetKeyMessageFilter([this, hMain](MSG* pMsg) {
-            if (pMsg->hwnd != hMain || pMsg->message == WM_KEYUP)
-                return false;
-            m_reached.push_back(pMsg->wParam);
-            return true;
-        });
-    }
-    ~MainWindowKeys() { platform::SetKeyMessageFilter(nullptr); }
-    const std::vector<WPARAM>& Reached() const { return m_reached; }
-    void Clear() { m_reached.clear(); }
-
-private:
-    std::vector<WPARAM> m_reached;
 };
 
 // The control that stands for a field: the spin box or the combo box round
@@ -112,16 +95,6 @@ std::string NameOf(const QWidget* pField)
     return std::string(pField->metaObject()->className()) + " \"" + pField->objectName().toStdString() + "\"";
 }
 
-// The keyboard in the field, as a click into it puts it there.
-bool FocusField(QWidget* pField)
-{
-    ShowPageOf(pField);
-    pField->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    QWidget* focus = QApplication::focusWidget();
-    return focus && (focus == pField || pField->isAncestorOf(focus));
-}
-
 } // namespace
 
 // Every plain command key typed into each field in turn: the window stays
@@ -131,7 +104,7 @@ void CheckFields(QWidget* pWindow, HWND hMain)
     const QPointer<QWidget> window(pWindow);
     MainWindowKeys reached(hMain);
     for (QWidget* field : FieldsOf(pWindow)) {
-        if (!FocusField(field))
+        if (!GiveKeyboard(field))
             continue;
         for (const PlainKey& key : kPlainCommandKeys) {
             TypeKey(QApplication::focusWidget(), key.key, Qt::NoModifier, QString::fromLatin1(key.text));
@@ -172,16 +145,26 @@ struct ChordCase {
 
 void PrintTo(const ChordCase& row, std::ostream* out) { *out << row.opener << " " << row.field; }
 
-using FieldChordTest = OpenedDialogTest<ChordCase>;
+class FieldChordTest : public OpenedDialogTest<ChordCase> {
+protected:
+    // The row's window opened, and its field found.
+    void OpenField()
+    {
+        QWidget* pWindow = Open();
+        ASSERT_NE(pWindow, nullptr) << "no window opened";
+        m_pField = pWindow->findChild<QWidget*>(GetParam().field);
+        ASSERT_NE(m_pField, nullptr) << GetParam().field;
+    }
+
+    QWidget* m_pField = nullptr;
+};
 
 TEST_P(FieldChordTest, aChordWithCtrlOrAltTypedIntoAFieldRunsTheMainWindowsCommand)
 {
     const ChordCase& row = GetParam();
-    QWidget* pWindow = Open();
-    ASSERT_NE(pWindow, nullptr) << "no window opened";
-    auto* field = pWindow->findChild<QWidget*>(row.field);
-    ASSERT_NE(field, nullptr) << row.field;
-    ASSERT_TRUE(FocusField(field));
+    ASSERT_NO_FATAL_FAILURE(OpenField());
+    QWidget* field = m_pField;
+    ASSERT_TRUE(GiveKeyboard(field));
     ASSERT_FALSE(m_app->GetCommandState(row.command) & CTalvex::kCommandTicked);
     TypeKey(QApplication::focusWidget(), row.key, row.modifier);
     DispatchPosted();
@@ -198,12 +181,77 @@ std::string ChordRowName(const testing::TestParamInfo<ChordCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(ToolWindowsOfTheMainWindow, FieldChordTest,
-                         testing::Values(ChordCase{"Networking", "887", Qt::Key_F, Qt::ControlModifier,
+                         testing::Values(ChordCase{"UavWaypointProperties", "1073", Qt::Key_F, Qt::ControlModifier,
                                                    cmd::kShowFrameRate},
                                          ChordCase{"Console", "CommandLine", Qt::Key_W, Qt::AltModifier,
                                                    cmd::kShowWireframe},
-                                         ChordCase{"VideoCapture", "1124", Qt::Key_F, Qt::ControlModifier,
-                                                   cmd::kShowFrameRate}),
+                                         ChordCase{"UavWaypointProperties", "1073", Qt::Key_W, Qt::AltModifier,
+                                                   cmd::kShowWireframe}),
                          ChordRowName);
+
+// The keys with which a field edits its text, as the platform binds them:
+// Ctrl+A selects all, Ctrl+C copies, and so on.
+bool IsEditingKey(const QKeyEvent& event)
+{
+    static const QKeySequence::StandardKey kEditing[] = {
+        QKeySequence::SelectAll,        QKeySequence::Copy,           QKeySequence::Cut,
+        QKeySequence::Paste,            QKeySequence::Undo,           QKeySequence::Redo,
+        QKeySequence::Delete,           QKeySequence::Backspace,      QKeySequence::DeleteEndOfLine,
+        QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteCompleteLine,
+        QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine, QKeySequence::MoveToNextChar,
+        QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
+        QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfBlock, QKeySequence::MoveToStartOfDocument,
+        QKeySequence::MoveToEndOfDocument,
+    };
+    for (const QKeySequence::StandardKey key : kEditing)
+        if (event.matches(key))
+            return true;
+    return false;
+}
+
+struct ChordKey {
+    int key;
+    char character;
+};
+
+// Every letter and digit: the main window's chords are among them.
+std::vector<ChordKey> LettersAndDigits()
+{
+    std::vector<ChordKey> keys;
+    for (char c = 'a'; c <= 'z'; ++c)
+        keys.push_back({Qt::Key_A + (c - 'a'), c});
+    for (char c = '0'; c <= '9'; ++c)
+        keys.push_back({Qt::Key_0 + (c - '0'), c});
+    return keys;
+}
+
+// Every letter and digit with Alt, and with Ctrl, typed into the field: the
+// main window hears it and the field's text stays as it was, unless the
+// field edits its text with it.
+TEST_P(FieldChordTest, everyChordReachesTheMainWindowAndTypesNothing)
+{
+    const ChordCase& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(OpenField());
+    QWidget* field = m_pField;
+    MainWindowKeys reached(m_app->GetHwnd());
+    for (const ChordKey& chord : LettersAndDigits()) {
+        ASSERT_TRUE(GiveKeyboard(field));
+        const QString text = row.modifier == Qt::AltModifier ? QString(QChar(chord.character))
+                                                               : QString(QChar(chord.character & 0x1f));
+        const QKeyEvent probe(QEvent::KeyPress, chord.key, row.modifier, text);
+        if (IsEditingKey(probe))
+            continue;
+        auto* edit = qobject_cast<QLineEdit*>(field) ? qobject_cast<QLineEdit*>(field) : field->findChild<QLineEdit*>();
+        const QString before = edit ? edit->text() : QString();
+        TypeKey(QApplication::focusWidget(), chord.key, row.modifier, text);
+        RunPosted();
+        const std::string name = (row.modifier == Qt::AltModifier ? "Alt+" : "Ctrl+") + std::string(1, chord.character);
+        EXPECT_EQ(reached.Reached(), std::vector<WPARAM>{WPARAM(std::toupper(chord.character))}) << name;
+        if (edit) {
+            EXPECT_EQ(before.toStdString(), edit->text().toStdString()) << name << " typed into the field";
+        }
+        reached.Clear();
+    }
+}
 
 } // namespace fieldkeys

@@ -63,6 +63,25 @@ inline void ShowPageOf(QWidget* pControl)
     QApplication::processEvents();
 }
 
+// The keyboard on the control, as a click on it puts it there: its window
+// active and its page of tabs shown. A list's pop-up that a key left open
+// is closed first.
+inline bool GiveKeyboard(QWidget* pControl)
+{
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    QWidget* window = pControl->window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        QApplication::processEvents();
+    }
+    ShowPageOf(pControl);
+    pControl->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == pControl || pControl->isAncestorOf(focus));
+}
+
 // A dialog of a row's opener, opened over the main window.
 template <class Row>
 class OpenedDialogTest : public testsupport::TalvexFixture, public testing::WithParamInterface<Row> {
