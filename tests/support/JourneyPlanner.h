@@ -6,6 +6,7 @@
 
 #include "support/Journey.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -52,6 +53,26 @@ inline void ClickPlannerMap(JourneyProgram& program, const JourneyRect& planner,
 {
     const auto [px, py] = PlannerMapPoint(planner, x, y);
     program.Click(px, py, button);
+}
+
+// The properties of Station Road in the demo town, opened as a user does:
+// the planner's select tool, then the street's menu on the map ("Delete",
+// then "Properties...") at a point halfway between two crossings and clear
+// of every other object of the town. 0 when they did not open.
+inline unsigned long OpenStationRoadProperties(JourneyProgram& program)
+{
+    constexpr float kStationRoadX = 520, kStationRoadY = 505;
+    const unsigned long plannerWindow = program.WaitForWindow(kPlannerTitle);
+    const std::optional<JourneyRect> planner =
+        plannerWindow ? program.SettledWindowRect(plannerWindow) : std::optional<JourneyRect>();
+    if (!planner)
+        return 0;
+    ClickPlannerTool(program, *planner, PlannerTool::kSelect);
+    ClickPlannerMap(program, *planner, kStationRoadX, kStationRoadY, 3);
+    program.Key("Down");
+    program.Key("Down");
+    program.Key("Return");
+    return program.WaitForWindow("^Street properties$");
 }
 
 // Opens a file of the current terrain's folder as a user does: "Open..."

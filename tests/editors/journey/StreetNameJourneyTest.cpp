@@ -18,10 +18,6 @@ namespace {
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
 
-// Station Road, halfway between two crossings and clear of every other
-// object of the town.
-constexpr float kStreetX = 520, kStreetY = 505;
-
 TEST(StreetNameJourney, aNameWithAnAccentedLetterIsShownEditedAndSavedAsWritten)
 {
     JourneyProgram program;
@@ -33,17 +29,7 @@ TEST(StreetNameJourney, aNameWithAnAccentedLetterIsShownEditedAndSavedAsWritten)
     std::ofstream(town, std::ios::binary | std::ios::trunc) << scene;
     ASSERT_TRUE(program.Start("demo.scn")) << program.Failure();
 
-    const unsigned long plannerWindow = program.WaitForWindow(testsupport::kPlannerTitle);
-    ASSERT_NE(0u, plannerWindow) << program.Log();
-    const std::optional<JourneyRect> planner = program.SettledWindowRect(plannerWindow);
-    ASSERT_TRUE(planner);
-    testsupport::ClickPlannerTool(program, *planner, testsupport::PlannerTool::kSelect);
-    // The street's menu: "Delete", then "Properties...".
-    testsupport::ClickPlannerMap(program, *planner, kStreetX, kStreetY, 3);
-    program.Key("Down");
-    program.Key("Down");
-    program.Key("Return");
-    const unsigned long dialog = program.WaitForWindow("^Street properties$");
+    const unsigned long dialog = testsupport::OpenStationRoadProperties(program);
     ASSERT_NE(0u, dialog) << program.Log();
 
     // The name field is the dialog's last row, right of its label; a click

@@ -278,7 +278,8 @@ TEST_F(TwoKeepingDialogsTest, eachKeepsItsKeys)
     QApplication::processEvents();
     std::vector<QWidget*> buttons;
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && (window->windowTitle() == "Street properties" || window->windowTitle() == "Analyze mission"))
+        if (const QString title = window->windowTitle();
+            window->isVisible() && (title == "Street properties" || title == "Analyze mission"))
             if (const std::vector<QWidget*> controls = ControlsOf(window, kControlKinds[1]); !controls.empty())
                 buttons.push_back(controls.front());
     ASSERT_EQ(2u, buttons.size());
