@@ -9,6 +9,7 @@
 
 #include "MainWindowKeys.h"
 
+#include "app/services/MessageService.h"
 #include "app/shell/CommandIds.h"
 #include "buildings/Building.h"
 #include "platform/input/KeyState.h"
