@@ -11,6 +11,9 @@
 #include "app/shell/gui/TypedNumberHolders.h"
 #include "support/DialogFit.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
@@ -27,8 +30,10 @@ using namespace numberboxes;
 
 namespace {
 
-// Digits of a width, the letters of two classes of a figure's list.
-constexpr const char* kTyped = "30rw";
+// A figure's class chosen by its first letter (a list searches by the
+// letters typed in quick succession, so the letter comes first), digits of
+// a width.
+constexpr const char* kTyped = "r30w";
 
 void TypeIntoFocus(QWidget* pWindow, const QString& text)
 {
@@ -48,6 +53,21 @@ bool StandsOnFieldWhite(QWidget* pBox)
     return std::abs(ground.red() - white.red()) + std::abs(ground.green() - white.green()) +
                std::abs(ground.blue() - white.blue()) <
            24;
+}
+
+// A control beside the box that takes the keys typed into it (a list to
+// choose from, a field, a number), where the keyboard may be when the user
+// turns to the box: the first shown on the box's page.
+QWidget* KeyboardTakerBeside(QWidget* pWindow, QWidget* pBox)
+{
+    for (QWidget* w : testsupport::OwnWidgets<QWidget>(pWindow)) {
+        const bool bTakesKeys = qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+                                ((qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)) && TakesTyping(w));
+        if (bTakesKeys && w != pBox && !pBox->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::ClickFocus))
+            return w;
+    }
+    return nullptr;
 }
 
 std::vector<QWidget*> Shown(const std::vector<QWidget*>& windows)
@@ -79,12 +99,16 @@ TEST_P(NumberBoxClickTest, aClickOnANumberThenKeysTypesIntoItOrChangesNothingAny
             if (!box->isEnabled() || !box->isVisible())
                 continue;
             const std::string name = NameOf(box);
-            const std::vector<std::string> before = ControlStates(pWindow);
-            const std::vector<QWidget*> windowsBefore = Shown(testsupport::ShownFramedWindows());
             const bool bTyping = TakesTyping(box);
             if (!bTyping) {
                 EXPECT_FALSE(StandsOnFieldWhite(box)) << name << " takes no typing yet looks like a field";
+                // The keyboard where the user last clicked.
+                if (QWidget* taker = KeyboardTakerBeside(pWindow, box))
+                    taker->setFocus(Qt::MouseFocusReason);
+                QApplication::processEvents();
             }
+            const std::vector<std::string> before = ControlStates(pWindow);
+            const std::vector<QWidget*> windowsBefore = Shown(testsupport::ShownFramedWindows());
             ClickOnText(box);
             TypeIntoFocus(pWindow, QString::fromLatin1(kTyped));
             DispatchPosted();
