@@ -1,18 +1,24 @@
 // A dialog opened and confirmed without a change writes nothing new. Each
 // dialog whose OK reads a value back from a control that holds it rounded
 // (a trackbar's step, whole minutes and seconds) is opened on a stored value
-// off that control's grid and its OK clicked untouched: the value stays as
-// stored, and the file it is written to keeps its bytes. A control the user
-// did move is read as before.
+// off that control's grid and its OK (or launch) clicked untouched: the value
+// stays as stored, and the file it is written to keeps its bytes. A control
+// the user did move is read as before.
 #include "TalvexFixture.h"
 
+#include "aircraft/CASAircraft.h"
+#include "aircraft/CASLaunchDialog.h"
 #include "app/script/EventTimeDialog.h"
 #include "app/script/Scenario.h"
 #include "app/script/ScriptWindow.h"
+#include "app/services/RegistrySettings.h"
 #include "app/shell/CommandIds.h"
+#include "mission/Mission.h"
+#include "mission/Waypoint.h"
 #include "routing/ConvoyDialogs.h"
 #include "routing/ConvoyManifest.h"
 #include "routing/ManifestEditor.h"
+#include "scene/meshes/MeshProperties.h"
 #include "support/FileBytes.h"
 #include "support/UserClick.h"
 
@@ -34,6 +40,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kCasSection = "CAS Mission";
+
 struct OkCase {
     const char* what;
     // Opens the dialog in a started application; returns its window.
@@ -47,6 +55,8 @@ struct OkCase {
     // opens, saved again after OK where it changed; none: no file.
     std::function<void()> save;
     const char* file;
+    // The button that confirms it.
+    const char* confirm = "OK";
 };
 
 void PrintTo(const OkCase& row, std::ostream* out) { *out << row.what; }
@@ -128,6 +138,31 @@ void StepSpeedUp(QWidget* pEditor)
     KeyOn(speed, Qt::Key_Right);
 }
 
+// A strike aircraft's type and a close-air-support mission, current, with
+// a speed stored between two of the launch dialog's steps.
+QWidget* CasLaunchAtSpeed30(CTalvex& app)
+{
+    (new CMeshProperties("StrikeAircraft.x"))->SetClass(CCASLaunchDialog::kAircraftClass);
+    WriteRegistryFloat(kCasSection, "Speed", 30.0f);
+    auto* mission = new CMission;
+    mission->SetMissionType(CMission::kTypeCas);
+    new CWaypoint(20, 32, mission);
+    new CWaypoint(40, 32, mission);
+    CMission::MakeCurrent(mission);
+    SendMessage(app.GetHwnd(), WM_COMMAND, WPARAM(cmd::kFlightManager), 0);
+    return CCASLaunchDialog::GetDialog();
+}
+
+// The speed stored, and the one the launched aircraft flies.
+std::string CasSpeed()
+{
+    float fFlown = -1;
+    for (CGameObject* object = CGameObject::GetFirst(); object; object = object->GetNext())
+        if (auto* aircraft = dynamic_cast<CCASAircraft*>(object))
+            fFlown = aircraft->GetSpeed();
+    return Figures(ReadRegistryFloat(kCasSection, "Speed", -1), fFlown);
+}
+
 const OkCase kCases[] = {
     {"manifest speed 4, shown at 3.9965", ManifestEditorOn(4.0f, 10.0f), nullptr, ManifestValues, "4 10",
      SaveManifest, "Convoy/Trucks.cvy"},
@@ -136,6 +171,8 @@ const OkCase kCases[] = {
     {"manifest speed stepped up from 4", ManifestEditorOn(4.0f, 10.0f), StepSpeedUp, ManifestValues,
      Figures(CManifestEditor::PositionToSpeed(778), 10.0f), nullptr, nullptr},
     {"event at 20.5 s, shown as 0:20", EventTimeOfFirstEvent, nullptr, EventTime, "20.5", nullptr, nullptr},
+    {"close air support at 30, between two steps", CasLaunchAtSpeed30, nullptr, CasSpeed, "30 30", nullptr, nullptr,
+     "Launch mission"},
 };
 
 class UntouchedOkKeepsValuesTest : public testsupport::TalvexFixture, public testing::WithParamInterface<OkCase> {
@@ -149,6 +186,8 @@ protected:
     }
     void TearDown() override
     {
+        CCASLaunchDialog::Close();
+        WriteRegistryFloat(kCasSection, "Speed", -1);
         CloseConvoyDialogs();
         CScenario::CloseScriptWindow();
         CConvoyManifest::DeleteAll();
@@ -159,10 +198,10 @@ protected:
     fs::path m_oldFolder;
 };
 
-QPushButton* OkOf(QWidget* pWindow)
+QPushButton* ButtonOf(QWidget* pWindow, const char* pszText)
 {
     for (QPushButton* button : pWindow->findChildren<QPushButton*>())
-        if (button->text().remove('&') == "OK")
+        if (button->text().remove('&') == pszText)
             return button;
     return nullptr;
 }
@@ -181,7 +220,7 @@ TEST_P(UntouchedOkKeepsValuesTest, okKeepsTheStoredValueOfEveryControlTheUserLef
     }
     if (row.touch)
         row.touch(dialog);
-    QPushButton* ok = OkOf(dialog);
+    QPushButton* ok = ButtonOf(dialog, row.confirm);
     ASSERT_NE(nullptr, ok);
     testsupport::ClickAsUser(ok);
     DispatchPosted();
