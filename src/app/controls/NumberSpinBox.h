@@ -7,8 +7,9 @@
 // held to its nearer end; anything else is refused and the box keeps its
 // value. The last two are said, naming the field and the text, and the box
 // then shows what it holds. A click on the window's Cancel button leaves the
-// text unread: it is thrown away with the window, without a word. It writes its value the same way whatever the
-// locale, so what it shows it can read back.
+// text unread: it is thrown away with the window, without a word. It writes
+// its value the same way whatever the locale, so what it shows it can read
+// back.
 #pragma once
 
 #include <QSpinBox>
