@@ -34,6 +34,10 @@ constexpr const char* kSpeed = "Speed";
 constexpr float kMiddleSpeed = 20.0f;
 constexpr int kRecordRole = Qt::UserRole;
 
+// The speed the dialog opened on, and where its bar showed it.
+float s_fStoredSpeed = -1.0f;
+int s_nShownPosition = -1;
+
 QListWidget* List() { return CCASLaunchDialog::GetDialog()->findChild<QListWidget*>("1549"); }
 QSlider* Trackbar() { return CCASLaunchDialog::GetDialog()->findChild<QSlider*>("1049"); }
 
@@ -119,6 +123,8 @@ void CCASLaunchDialog::Open(HWND hParent)
     const float fStored = ReadRegistryFloat(kCasSection, kSpeed, -1.0f);
     if (fStored > 0)
         trackbar->setValue(PositionFor(fStored));
+    s_fStoredSpeed = fStored;
+    s_nShownPosition = trackbar->value();
     QObject::connect(launch, &QPushButton::clicked, s_pDialog, [] { Launch(); });
     QObject::connect(cancel, &QPushButton::clicked, s_pDialog, [] { Close(); });
     s_pDialog->adjustSize();
@@ -136,7 +142,13 @@ void CCASLaunchDialog::Launch()
     QListWidgetItem* item = s_pDialog ? List()->currentItem() : nullptr;
     if (!item || !item->isSelected())
         return;
-    const float fSpeed = SpeedFor(Trackbar()->value());
+    const int nPosition = Trackbar()->value();
+    float fSpeed = SpeedFor(nPosition);
+    // The bar left where it showed the stored speed flies that speed: read
+    // back from the bar's step it would move at every launch. A stored speed
+    // past the bar's ends flies the end the bar shows.
+    if (nPosition == s_nShownPosition && s_fStoredSpeed >= SpeedFor(kRange) && s_fStoredSpeed <= SpeedFor(0))
+        fSpeed = s_fStoredSpeed;
     if (CMission* pMission = CMission::GetCurrentMission()) {
         CTimer::StopMaster();
         WriteRegistryString(kCasSection, kAircraftType, platform::ProgramText(item->text()).c_str());

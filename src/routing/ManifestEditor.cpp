@@ -1,5 +1,6 @@
 #include "routing/ManifestEditor.h"
 
+#include "app/controls/ReadOnlyGround.h"
 #include "app/controls/SortedListItem.h"
 #include "app/services/AppMessages.h"
 #include "app/services/MessageService.h"
@@ -132,6 +133,7 @@ void CManifestEditor::BuildControls()
     m_pName = new QLineEdit(this);
     m_pName->setObjectName(QString::number(kName));
     m_pName->setReadOnly(true);
+    ShowReadOnlyGround(m_pName);
     const struct {
         const char* label;
         QWidget* control;
@@ -197,8 +199,10 @@ void CManifestEditor::SetManifest(CConvoyManifest* pManifest)
     for (int i = 0; i < pManifest->GetMemberCount(); ++i)
         if (CProperties* record = RecordOf(pManifest->GetMember(i)))
             AddRecord(m_pConvoy, -1, record);
-    m_pSpeed->setValue(SpeedToPosition(pManifest->GetSpeed()));
-    m_pSpacing->setValue(SpacingToPosition(pManifest->GetSpacing()));
+    m_nShownSpeed = SpeedToPosition(pManifest->GetSpeed());
+    m_nShownSpacing = SpacingToPosition(pManifest->GetSpacing());
+    m_pSpeed->setValue(m_nShownSpeed);
+    m_pSpacing->setValue(m_nShownSpacing);
     m_pName->setText(platform::ShownText(pManifest->GetName()));
 }
 
@@ -217,8 +221,12 @@ void CManifestEditor::OnOk()
             member.pProperties = static_cast<CMeshProperties*>(record);
         m_pManifest->AddMember(member);
     }
-    m_pManifest->SetSpeed(PositionToSpeed(m_pSpeed->value()));
-    m_pManifest->SetSpacing(PositionToSpacing(m_pSpacing->value()));
+    // A trackbar left where it showed the manifest's value keeps that value:
+    // read back from the bar's step, an untouched 4 would become 3.9965.
+    if (m_pSpeed->value() != m_nShownSpeed)
+        m_pManifest->SetSpeed(PositionToSpeed(m_pSpeed->value()));
+    if (m_pSpacing->value() != m_nShownSpacing)
+        m_pManifest->SetSpacing(PositionToSpacing(m_pSpacing->value()));
     Close();
 }
 

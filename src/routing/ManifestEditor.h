@@ -75,6 +75,10 @@ private:
     platform::Trackbar* m_pSpeed = nullptr;
     platform::Trackbar* m_pSpacing = nullptr;
     QLineEdit* m_pName = nullptr;
+    // Where the trackbars showed the manifest's speed and spacing: a value
+    // between two steps shows at the lower one.
+    int m_nShownSpeed = 0;
+    int m_nShownSpacing = 0;
     bool m_bDragging = false;
     int m_nDragSource = 0;
     int m_nDragIndex = -1;

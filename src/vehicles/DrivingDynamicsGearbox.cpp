@@ -5,6 +5,7 @@
 
 #include "app/controls/ArrowsOnly.h"
 #include "app/controls/NumberSpinBox.h"
+#include "app/controls/ReadOnlyGround.h"
 #include "platform/win/ShownText.h"
 
 #include <QGridLayout>
@@ -64,6 +65,7 @@ QWidget* CDrivingDynamicsDialog::BuildGearboxPage()
     auto* count = new QLineEdit(page);
     count->setObjectName(QString::number(kGearCountEdit));
     count->setReadOnly(true);
+    ShowReadOnlyGround(count);
     count->setMaximumWidth(40);
     counter->addWidget(count);
     auto* updown = new CNumberSpinBox(page);

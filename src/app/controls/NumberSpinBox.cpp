@@ -2,9 +2,12 @@
 
 #include "app/controls/TypedNumber.h"
 #include "app/controls/TypedNumberNotice.h"
+#include "platform/win/DialogKeys.h"
 #include "platform/win/ShownText.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -60,15 +63,51 @@ void CNumberSpinBox::focusOutEvent(QFocusEvent* pEvent)
 {
     // Another window taking the keyboard, or the edit's own menu, does not
     // leave the box: the text stays as typed, to be read when the user does
-    // (Qt's box would put its old value back without a word).
+    // (Qt's box would put its old value back without a word). Nor does the
+    // press of a click on Cancel: the click throws the typing away, and a
+    // word said of it would swallow the click.
     const Qt::FocusReason reason = pEvent->reason();
-    if (m_bTyped && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)) {
+    const bool bPressOnCancel = reason == Qt::MouseFocusReason && ReadAfterCancelPress();
+    if (m_bTyped && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || bPressOnCancel)) {
         QCoreApplication::sendEvent(lineEdit(), pEvent);
         QWidget::focusOutEvent(pEvent);
         return;
     }
     ReadTypedText();
     QSpinBox::focusOutEvent(pEvent);
+}
+
+void CNumberSpinBox::hideEvent(QHideEvent* pEvent)
+{
+    // Its window closed (Cancel, Escape, the close box) with the text
+    // unread: the typing went with it, and a window shown again shows its
+    // value. A page of the window put away takes the keyboard elsewhere
+    // next, which reads the text as any leaving does.
+    if (m_bTyped && !window()->isVisible()) {
+        m_bTyped = false;
+        lineEdit()->setText(textFromValue(value()));
+    }
+    QSpinBox::hideEvent(pEvent);
+}
+
+bool CNumberSpinBox::ReadAfterCancelPress()
+{
+    auto* cancel = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (!m_bTyped || !platform::IsCancelButton(cancel))
+        return false;
+    // Let go off the button, the press was no Cancel and the box was left:
+    // what was typed is read then. Clicked, the window has gone by the time
+    // the read comes round, or stays with the text read as on any leaving.
+    connect(
+        cancel, &QAbstractButton::released, this,
+        [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible() && !hasFocus())
+                    ReadTypedText();
+            });
+        },
+        Qt::SingleShotConnection);
+    return true;
 }
 
 bool CNumberSpinBox::ReadTypedText()

@@ -6,8 +6,10 @@
 // or steps it: a whole number in range is taken; one beyond the range is
 // held to its nearer end; anything else is refused and the box keeps its
 // value. The last two are said, naming the field and the text, and the box
-// then shows what it holds. It writes its value the same way whatever the
-// locale, so what it shows it can read back.
+// then shows what it holds. A click on the window's Cancel button leaves the
+// text unread: it is thrown away with the window, without a word. It writes
+// its value the same way whatever the locale, so what it shows it can read
+// back.
 #pragma once
 
 #include <QSpinBox>
@@ -26,11 +28,15 @@ protected:
     void fixup(QString&) const override {}
     void keyPressEvent(QKeyEvent* pEvent) override;
     void focusOutEvent(QFocusEvent* pEvent) override;
+    void hideEvent(QHideEvent* pEvent) override;
 
 private:
     // Reads what the user typed since the box was last read. True when the
     // text was not taken as typed, which has then been said.
     bool ReadTypedText();
+    // When the keyboard leaves for a Cancel button pressed with the mouse,
+    // puts the reading off until the button is let go; false otherwise.
+    bool ReadAfterCancelPress();
 
     bool m_bTyped = false;
 };

@@ -1,5 +1,7 @@
 #include "app/controls/ValueSpinner.h"
 
+#include "app/controls/ReadOnlyGround.h"
+
 #include <QLineEdit>
 
 namespace {
@@ -13,6 +15,7 @@ CValueSpinner::CValueSpinner(QWidget* pParent, ShownValue shown, std::function<v
     : QSpinBox(pParent), m_shown(std::move(shown)), m_onStep(std::move(onStep))
 {
     lineEdit()->setReadOnly(true);
+    ShowReadOnlyGround(this);
     setRange(0, kPositions);
     setValue(kRest);
     ShowValue();

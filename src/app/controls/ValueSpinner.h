@@ -2,7 +2,7 @@
 // the middle of their range, a click is reported as a step up or down and
 // the arrows go back to rest. The text beside the arrows is the value the
 // steps change, as its owner shows it, never the arrows' position; it is
-// read, not typed.
+// read, not typed, and its box looks so.
 #pragma once
 
 #include <QSpinBox>

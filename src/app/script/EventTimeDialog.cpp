@@ -16,7 +16,7 @@ constexpr int kEventMinutesRange = 600;
 } // namespace
 
 CEventTimeDialog::CEventTimeDialog(QWidget* pOwner, int nSerial, float fStartTime)
-    : QDialog(pOwner), m_nSerial(nSerial)
+    : QDialog(pOwner), m_nSerial(nSerial), m_fStartTime(fStartTime)
 {
     setObjectName("EventTimeDialog");
     setWindowTitle("Event time");
@@ -68,6 +68,11 @@ void CEventTimeDialog::OnSecondsStepped(int nSeconds)
 
 void CEventTimeDialog::accept()
 {
-    CScenario::MoveScriptEvent(m_nSerial, float(m_pMinutes->value() * 60 + m_pSeconds->value()));
+    // Left as shown, the event keeps its own time: one at 20.5 seconds shows
+    // as 0:20 and would otherwise move to 20.
+    const int shown = int(m_fStartTime);
+    const int chosen = m_pMinutes->value() * 60 + m_pSeconds->value();
+    if (chosen != shown)
+        CScenario::MoveScriptEvent(m_nSerial, float(chosen));
     QDialog::accept();
 }

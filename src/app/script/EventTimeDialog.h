@@ -22,6 +22,9 @@ private:
     void OnSecondsStepped(int nSeconds);
 
     int m_nSerial;
+    // The time the event had, which the whole minutes and seconds shown
+    // may round down.
+    float m_fStartTime;
     QSpinBox* m_pMinutes;
     QSpinBox* m_pSeconds;
 };

@@ -2,6 +2,7 @@
 
 #include "app/controls/ArrowsOnly.h"
 #include "app/controls/NumberSpinBox.h"
+#include "app/controls/ReadOnlyGround.h"
 #include "app/script/EventTimeDialog.h"
 #include "app/script/Scenario.h"
 #include "platform/win/FramePlace.h"
@@ -99,14 +100,15 @@ void CScriptWindow::BuildTimeRow()
     // arrows either side of the time would not say which is which.
     auto* minutesCaption = new QLabel("Minutes", this);
     m_pMinutes = new CNumberSpinBox(this);
-    ShowArrowsOnly(m_pMinutes);
+    ShowArrowsOnly(m_pMinutes, ArrowsClick::kLeavesKeyboard);
     m_pMinutes->setRange(0, kScriptMinutesRange);
     m_pTime = new QLineEdit(this);
     m_pTime->setObjectName("ScriptTime");
     m_pTime->setReadOnly(true);
+    ShowReadOnlyGround(m_pTime);
     m_pTime->setAlignment(Qt::AlignCenter);
     m_pSeconds = new CNumberSpinBox(this);
-    ShowArrowsOnly(m_pSeconds);
+    ShowArrowsOnly(m_pSeconds, ArrowsClick::kLeavesKeyboard);
     m_pSeconds->setRange(-1, 60);
     auto* secondsCaption = new QLabel("Seconds", this);
     // Left to right: caption, arrows, the time in what is left, arrows,

@@ -34,7 +34,7 @@ QPushButton* DefaultButtonOf(QWidget* pWindow)
 QPushButton* CancelButtonOf(QWidget* pWindow)
 {
     for (QPushButton* pButton : pWindow->findChildren<QPushButton*>())
-        if (pButton->text().remove('&') == "Cancel" && Pressable(pButton, pWindow))
+        if (IsCancelButton(pButton) && Pressable(pButton, pWindow))
             return pButton;
     return nullptr;
 }
@@ -143,6 +143,12 @@ private:
 };
 
 } // namespace
+
+bool IsCancelButton(const QWidget* pWidget)
+{
+    const auto* pButton = qobject_cast<const QPushButton*>(pWidget);
+    return pButton && pButton->text().remove('&') == "Cancel";
+}
 
 QAbstractButton* DialogButtonFor(QWidget* pWindow, const QEvent* pEvent)
 {

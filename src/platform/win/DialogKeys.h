@@ -25,6 +25,10 @@ class QWidget;
 
 namespace platform {
 
+// Whether the widget is a window's "Cancel" push button, the one that leaves
+// the window without taking what was typed into it.
+bool IsCancelButton(const QWidget* pWidget);
+
 // The button the key presses in the window, or null: a key press or release
 // of Return, Enter or Escape without other modifiers.
 QAbstractButton* DialogButtonFor(QWidget* pWindow, const QEvent* pEvent);

@@ -83,13 +83,15 @@ protected:
     }
 };
 
-TEST_F(ConvoyDialogsTest, theTrackbarsShowAManifestAtTheirStepAndOkStoresIt)
+// A value between two steps shows at the lower one; OK with the trackbars
+// left where they showed the manifest keeps its own values.
+TEST_F(ConvoyDialogsTest, theTrackbarsShowAManifestAtTheirStepAndAnUntouchedOkKeepsIt)
 {
     struct Case {
         float speed, spacing;
         int speedPosition, spacingPosition;
         float storedSpeed, storedSpacing;
-    } cases[] = {{1.125f, 6.0f, 138, 250, 1.121f, 6.0f},
+    } cases[] = {{1.125f, 6.0f, 138, 250, 1.125f, 6.0f},
                  {0.5f, 4.0f, 0, 0, 0.5f, 4.0f},
                  {5.0f, 12.0f, 1000, 1000, 5.0f, 12.0f}};
     for (const Case& c : cases) {

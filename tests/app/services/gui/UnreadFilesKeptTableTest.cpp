@@ -70,8 +70,8 @@ const WrittenBack kFiles[] = {
          record->m_fBrightness = 0.75f;
          CMeshProperties::DeleteAll();
      }},
-    // The default manifest stands in when no manifest loads; the editor's
-    // OK moves its speed.
+    // The default manifest stands in when no manifest loads; the editor
+    // changes its speed.
     {"convoy manifest", "Convoy/Convoy.cvy", std::string(kXmlHead) + "<Convoy Flags=\"0\" Speed=\"2\" Spacing=\"6\"/>\n",
      [] {
          CConvoyManifest::LoadAll();
