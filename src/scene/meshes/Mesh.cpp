@@ -250,8 +250,10 @@ bool CMesh::ReloadMudTexture(IDirect3DDevice9* pDevice)
 {
     IDirect3DTexture9* pTexture = nullptr;
     if (!pDevice || FAILED(LoadTexture(pDevice, std::string("Models\\") + kMudTextureFile, &pTexture)) || !pTexture) {
-        // The old texture stays: muddy vehicles keep their mud.
-        Log("Failed to reload the mud texture");
+        // The old texture stays: muddy vehicles keep their mud. A picture
+        // refused for what it is, or its size, has been said by the reader.
+        if (!platform::fs::IsRefused(std::string("Models\\") + kMudTextureFile, platform::fs::FileKind::kPicture))
+            Log("Failed to reload the mud texture");
         return false;
     }
     SafeRelease(s_pMudTexture);
