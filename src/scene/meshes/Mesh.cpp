@@ -104,6 +104,9 @@ HRESULT CMesh::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
 
 HRESULT CMesh::LoadGeometry(IDirect3DDevice9* pDevice)
 {
+    // What failed before belongs to the file that was loaded then: the
+    // planner refuses new objects of a mesh that holds a load error.
+    m_strLoadError.clear();
     ID3DXBuffer* pMaterials = nullptr;
     const std::string path = ModelsPath(GetXFileName());
     HRESULT hr = S_OK;
@@ -131,6 +134,7 @@ HRESULT CMesh::LoadGeometry(IDirect3DDevice9* pDevice)
     if (FAILED(hr = AddMissingNormals()))
         return hr;
     LoadNormalMap(pDevice);
+    m_strReportedLoadError.clear();
     return D3D_OK;
 }
 
