@@ -154,10 +154,8 @@ bool CockpitPanel()
     WriteRegistryString("Warthog", "HUD_Texture", "Panel.tga");
     D3DXMATRIX frame;
     D3DXMatrixIdentity(&frame);
-    CWarthog::Create(&frame);
-    CWarthog::Destroy();
-    WriteRegistryString("Warthog", "HUD_Texture", "Warthog.tga");
-    return true;
+    // Left standing through the reset that follows; the case's end removes it.
+    return CWarthog::Create(&frame) != nullptr;
 }
 
 bool PictureReadWhole()
@@ -196,6 +194,10 @@ TEST_F(PicturesTooLargeTest, everyReaderSaysAPictureTooLargeOnceWithItsFileAndSi
             platform::MessageBoxService::ClearHistory();
 
             EXPECT_TRUE(reader.read());
+            // A resized window resets the device: every reader that keeps a
+            // device object tries its picture again.
+            CGameObject::InvalidateAllDeviceObjects();
+            CGameObject::RestoreAllDeviceObjects(Device());
 
             const std::string said = std::to_string(size.side) + " x " + std::to_string(size.side) +
                                      " pixels are more than the program can use (4096 x 4096)";
@@ -209,6 +211,7 @@ TEST_F(PicturesTooLargeTest, everyReaderSaysAPictureTooLargeOnceWithItsFileAndSi
             CGameObject::DeleteAll();
             CMeshProperties::DeleteAll();
             std::filesystem::remove(reader.file);
+            WriteRegistryString("Warthog", "HUD_Texture", "Warthog.tga");
         }
     }
 }
