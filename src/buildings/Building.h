@@ -225,6 +225,9 @@ private:
     static HICON s_hIcon;
     static HICON s_hSelectedIcon;
     static IDirect3DTexture9* s_pTexture;
+    // The atlas picture failed to load: not tried again until the shared
+    // objects are made anew.
+    static bool s_bTextureFailed;
     static IDirect3DIndexBuffer9* s_pFaceIB;
     static IDirect3DIndexBuffer9* s_pOutlineIB;
     static IDirect3DVertexDeclaration9* s_pDecl;

@@ -18,6 +18,7 @@
 #include <memory>
 
 IDirect3DTexture9* CBuilding::s_pTexture = nullptr;
+bool CBuilding::s_bTextureFailed = false;
 IDirect3DIndexBuffer9* CBuilding::s_pFaceIB = nullptr;
 IDirect3DIndexBuffer9* CBuilding::s_pOutlineIB = nullptr;
 IDirect3DVertexDeclaration9* CBuilding::s_pDecl = nullptr;
@@ -102,16 +103,19 @@ HRESULT CBuilding::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
 
 HRESULT CBuilding::CreateSharedObjects(IDirect3DDevice9* pDevice)
 {
-    if (!s_pTexture) {
+    if (!s_pTexture && !s_bTextureFailed) {
         const HRESULT hr = D3DXCreateTextureFromFileExA(pDevice, "Building.tga", D3DX_DEFAULT, D3DX_DEFAULT, 0, 0,
                                                         D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, kAtlasFilter, kAtlasFilter,
                                                         0, nullptr, nullptr, &s_pTexture);
         if (FAILED(hr)) {
             s_pTexture = nullptr;
+            // Tried once for the whole town, not once a building: a town of
+            // hundreds read it, and said it, hundreds of times, and stood
+            // without a building. They are drawn without their atlas.
+            s_bTextureFailed = true;
             // A picture there but refused has been said by the reader.
             if (!platform::fs::IsRefused("Building.tga", platform::fs::FileKind::kPicture))
                 LogD3DError(hr, "Loading texture in CBuilding::RestoreDeviceObjects()", true);
-            return hr;
         }
     }
     if (!s_pFaceIB) {
@@ -269,6 +273,7 @@ void CBuilding::DeleteDeviceObjects()
     SafeRelease(s_pFaceIB);
     SafeRelease(s_pOutlineIB);
     SafeRelease(s_pTexture);
+    s_bTextureFailed = false;
     SafeRelease(s_pDecl);
     SafeRelease(s_pFaceDecl);
 }

@@ -48,6 +48,13 @@ constexpr D3DCOLOR kSpeckColor = 0xFF00FF00;
 constexpr D3DCOLOR kPersistenceColor = 0x80FFFFFF;
 constexpr UINT kQuadBytes = 4 * sizeof(SCREENVERTEX);
 constexpr UINT kVignetteBytes = 12 * sizeof(SCREENVERTEX);
+// The most the sensor settings may ask for. A grid finer than this gives the
+// static no finer grain on the default 640-pixel target (cells of five
+// pixels) but costs every renewal its square; a sensor target is a texture,
+// at most the device's largest.
+constexpr int kMaxGridComplexity = 128;
+constexpr int kMaxSaturationSpecs = 10000;
+constexpr int kMaxFlirTargetSide = 4096;
 
 HRESULT Fail(const char* text, const char* caption, HRESULT hr = E_FAIL)
 {
@@ -68,8 +75,8 @@ void LoadTexture(IDirect3DDevice9* pDevice, const char* resource, D3DCOLOR key, 
         *ppTexture = nullptr;
 }
 
-// Sizes from the registry are not bounded when read: a count that is not
-// positive, or a buffer too large to address, fails like any creation.
+// A count that is not positive, or a buffer too large to address, fails
+// like any creation.
 bool BufferBytes(long long count, UINT stride, UINT* pBytes)
 {
     const long long bytes = count * stride;
@@ -110,17 +117,19 @@ SCREENVERTEX Vertex(float x, float y, float z, D3DCOLOR color, float u, float v)
 
 void CCamera::ReadSensorSettings()
 {
-    s_nGridComplexity = static_cast<int>(ReadRegistryDword(kRangeFinderSection, "Grid Complexity", 10));
-    s_nSaturationSpecs = static_cast<int>(ReadRegistryDword(kRangeFinderSection, "Saturation Specs", 100));
+    // The noise is renewed many times a second in the sensor views: a grid
+    // of n x n cells is rebuilt and drawn whole at each renewal.
+    s_nGridComplexity = ReadRegistryCount(kRangeFinderSection, "Grid Complexity", 10, 1, kMaxGridComplexity);
+    s_nSaturationSpecs = ReadRegistryCount(kRangeFinderSection, "Saturation Specs", 100, 1, kMaxSaturationSpecs);
     // An alpha byte: a larger number would be cut to its low byte unsaid.
     s_nNightVisionStaticTransparency =
         ReadRegistryChoice(kRangeFinderSection, "Night Vision Static Transparency", 64, 0, 255);
     s_nInfraredStaticTransparency = ReadRegistryChoice(kRangeFinderSection, "Infrared Static Transparency", 64, 0, 255);
     s_fRefreshRate = ReadRegistryFloat(kRangeFinderSection, "Refresh Rate", 0.04f);
     s_nFlirTargetSizeX =
-        static_cast<int>(ReadRegistryDword(kRangeFinderSection, "Night Vision FLIR target size X", 640));
+        ReadRegistryCount(kRangeFinderSection, "Night Vision FLIR target size X", 640, 1, kMaxFlirTargetSide);
     s_nFlirTargetSizeY =
-        static_cast<int>(ReadRegistryDword(kRangeFinderSection, "Night Vision FLIR target size Y", 480));
+        ReadRegistryCount(kRangeFinderSection, "Night Vision FLIR target size Y", 480, 1, kMaxFlirTargetSide);
 }
 
 HRESULT CCamera::RestoreStaticDeviceObjects(IDirect3DDevice9* pDevice)

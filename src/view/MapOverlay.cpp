@@ -121,9 +121,10 @@ HRESULT CMapOverlay::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
         m_pTexture = nullptr;
         const std::string text = WithRefusalReason("Failed to create texture for map overlay", m_strImageFile,
                                                    platform::fs::FileKind::kPicture);
-        MessageBox(nullptr, text.c_str(), kMapRestoreCaption, MB_OK);
+        ShowFailureOnce(&m_strFailureShown, text, kMapRestoreCaption);
         return hr;
     }
+    m_strFailureShown.clear();
     const RECT& r = m_rcScreen;
     const SCREENVERTEX quad[4] = {{float(r.left), float(r.top), 1, 1, kMapColor, 0, 0},
                                   {float(r.right), float(r.top), 1, 1, kMapColor, 1, 0},

@@ -60,6 +60,8 @@ private:
     IDirect3DTexture9* m_pTexture = nullptr;
     int m_nSplineVertices = 0;
     std::string m_strImageFile;
+    // The texture's failure last shown, said again only when it changes.
+    std::string m_strFailureShown;
     BITMAP m_bmImage;
     RECT m_rcScreen{};
     float m_fColumns = 0.0f;

@@ -4,7 +4,6 @@
 #include "app/services/RegistrySettings.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/win/FileDialog.h"
-#include "platform/win/MessageBox.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
@@ -33,7 +32,7 @@ void FullQuad(SCREENVERTEX* quad, float w, float h)
 }
 
 HRESULT LoadPanelImage(IDirect3DDevice9* pDevice, const char* pszValue, const char* pszDefault,
-                       IDirect3DTexture9** ppTexture, const char* pszFailure)
+                       IDirect3DTexture9** ppTexture, const char* pszFailure, std::string* pFailureShown)
 {
     char path[kWarthogPathSize];
     ReadRegistryString(kWarthogSection, pszValue, pszDefault, path, sizeof path);
@@ -49,7 +48,7 @@ HRESULT LoadPanelImage(IDirect3DDevice9* pDevice, const char* pszValue, const ch
         return S_OK;
     *ppTexture = nullptr;
     const std::string text = WithRefusalReason(pszFailure, path, platform::fs::FileKind::kPicture);
-    MessageBox(nullptr, text.c_str(), kWarthogRestoreCaption, MB_OK);
+    ShowFailureOnce(pFailureShown, text, kWarthogRestoreCaption);
     return E_FAIL;
 }
 
@@ -115,12 +114,13 @@ HRESULT CWarthog::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
         return S_OK;
     if (!m_pHudTexture
         && FAILED(LoadPanelImage(pDevice, kHudValue, kHudDefault, &m_pHudTexture,
-                                 "Failed to load Warthog instrument panel")))
+                                 "Failed to load Warthog instrument panel", &m_strFailureShown)))
         return E_FAIL;
     if (!m_pNodTexture
         && FAILED(LoadPanelImage(pDevice, kNodValue, kNodDefault, &m_pNodTexture,
-                                 "Failed to load Warthog night-vision instrument panel")))
+                                 "Failed to load Warthog night-vision instrument panel", &m_strFailureShown)))
         return E_FAIL;
+    m_strFailureShown.clear();
     if (!m_pVB) {
         SCREENVERTEX quad[4];
         FullQuad(quad, float(pDesc->Width), float(pDesc->Height));

@@ -6,6 +6,8 @@
 
 #include "scene/objects/GameObject.h"
 
+#include <string>
+
 class CWarthog : public CGameObject {
 public:
     // The panel; one that exists is returned unchanged. The frame is levelled
@@ -34,6 +36,8 @@ private:
     IDirect3DVertexBuffer9* m_pVB = nullptr;
     IDirect3DTexture9* m_pHudTexture = nullptr;
     IDirect3DTexture9* m_pNodTexture = nullptr;
+    // The images' failure last shown, said again only when it changes.
+    std::string m_strFailureShown;
     D3DXMATRIX m_matPanel;
     float m_fZoom = 1.0f;
     float m_fLastZoom = 1.0f;

@@ -349,21 +349,27 @@ TEST_F(SensorViewTest, aStaticTransparencyPastAByteIsSaidAndTheDefaultTaken)
     }
 }
 
-TEST_F(SensorViewTest, unusableSensorSettingsFailWithTheirMessage)
+// A grid of no cells is no grid: the default stands in for it, said in the
+// log, where it used to fail the views' restore with a box.
+TEST_F(SensorViewTest, aNoiseGridOfNoCellsTakesTheDefault)
 {
     WriteRegistryDword("RangeFinder", "Grid Complexity", 0);
+    testsupport::StartEmptyLog();
     OpenDevice(800, 600);
-    new CCamera; // reads the settings
+    CCamera* main = new CCamera; // reads the settings
     CCamera::InvalidateStaticDeviceObjects();
     platform::MessageBoxService::ClearHistory();
-    EXPECT_EQ(E_FAIL, CCamera::RestoreStaticDeviceObjects(device->Get()));
-    ASSERT_EQ(1u, platform::MessageBoxService::History().size());
-    EXPECT_EQ("Failed to create vertex buffer for static screen", platform::MessageBoxService::History()[0].text);
-    EXPECT_EQ("CCamera::RestoreStaticDeviceObjects()", platform::MessageBoxService::History()[0].caption);
-
-    WriteRegistryDword("RangeFinder", "Grid Complexity", 10);
-    CGameObject::DeleteAll();
-    new CCamera; // back to the default grid for the other tests
+    EXPECT_EQ(S_OK, CCamera::RestoreStaticDeviceObjects(device->Get()));
+    EXPECT_TRUE(platform::MessageBoxService::History().empty());
+    int said = 0;
+    for (const std::string& line : testsupport::LogLines())
+        said += line.find("Grid Complexity \"0\" lies outside 1..128; 10 is used") != std::string::npos;
+    EXPECT_EQ(1, said) << testing::PrintToString(testsupport::LogLines());
+    main->SetViewMode(CCamera::kViewModeInfrared);
+    device->Recorder().ClearRecords();
+    main->RenderSensorNoise(device->Get());
+    ASSERT_EQ(1u, device->Recorder().Draws().size());
+    EXPECT_EQ(200u, device->Recorder().Draws()[0].primitiveCount);
 }
 
 } // namespace

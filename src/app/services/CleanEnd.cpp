@@ -1,7 +1,6 @@
 #include "app/services/CleanEnd.h"
 
 #include "app/services/RegistrySettings.h"
-#include "platform/d3dx/ImageDecoder.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/ReadFile.h"
 #include "platform/win/MessageBox.h"
@@ -35,21 +34,23 @@ void RefuseStart(HWND hOwner, const char* pszText, const std::string& detail, co
 
 std::string WhyPictureNotLoaded(const std::string& programPath)
 {
-    // Asked again without reading: what the file is has been said when it
-    // was refused, and a named pipe must not be opened to find a reason.
+    // Asked first without reading: what the file is, or the size its header
+    // gave, has been said when it was refused, and a named pipe must not be
+    // opened to find a reason.
     const std::string nativePath = platform::fs::ToNativePath(programPath);
     const std::string refusal = platform::fs::RefusalReason(nativePath, platform::fs::FileKind::kPicture);
     if (!refusal.empty())
         return refusal;
     if (::access(nativePath.c_str(), R_OK) != 0)
         return std::strerror(errno ? errno : ENOENT);
-    // A regular file, so read again: its header tells a picture too large.
+    // A regular file, so read again: the reader refuses a picture too large
+    // by its header. The caller says the reason.
+    platform::fs::CallerSaysRefusals callerSays;
     std::string bytes;
-    UINT nWidth = 0, nHeight = 0;
-    if (platform::fs::ReadWholeFile(programPath, &bytes, platform::fs::FileKind::kPicture) &&
-        platform::d3dx::IsImageTooLarge(bytes.data(), UINT(bytes.size()), &nWidth, &nHeight))
-        return "its " + std::to_string(nWidth) + " x " + std::to_string(nHeight) +
-               " pixels are more than the program can use (4096 x 4096)";
+    std::string reason;
+    if (!platform::fs::ReadWholeFile(programPath, &bytes, platform::fs::FileKind::kPicture, &reason) &&
+        !reason.empty())
+        return reason;
     return "it holds no picture the program can read";
 }
 

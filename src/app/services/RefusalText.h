@@ -11,3 +11,9 @@
 // large); text alone when it was not refused (missing, damaged).
 std::string WithRefusalReason(const std::string& text, const std::string& programPath,
                               platform::fs::FileKind kind);
+// Shows text in a box unless it is the text *pLastShown holds, and keeps it
+// there: a device reset (at each resize of the window) tries the file again,
+// and a user who has read why it failed needs no box at every resize. The
+// caller empties *pLastShown when the file loads, so that a later failure is
+// said again.
+void ShowFailureOnce(std::string* pLastShown, const std::string& text, const char* pszCaption);

@@ -243,6 +243,21 @@ DWORD ReadRegistryChoice(const char* section, const char* valueName, DWORD defau
     return RefuseChoice(section, valueName, value, written, "is none of " + listed, defaultValue);
 }
 
+int ReadRegistryCount(const char* section, const char* valueName, int defaultValue, int lowest, int highest)
+{
+    std::string written;
+    // Stored as a dword: a negative number written in the file reads as
+    // its two's complement.
+    const int value = static_cast<int>(ReadDword(section, valueName, static_cast<DWORD>(defaultValue), &written));
+    if (value >= lowest && value <= highest)
+        return value;
+    const int used = value > highest ? highest : defaultValue;
+    return static_cast<int>(RefuseChoice(section, valueName, static_cast<DWORD>(value),
+                                         written.empty() ? std::to_string(value) : written,
+                                         "lies outside " + std::to_string(lowest) + ".." + std::to_string(highest),
+                                         static_cast<DWORD>(used)));
+}
+
 int WriteRegistryString(const char* section, const char* valueName, const char* text)
 {
     return WriteValue(section, valueName, REG_SZ, reinterpret_cast<const BYTE*>(text),

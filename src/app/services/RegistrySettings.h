@@ -31,6 +31,15 @@ bool ReadRegistryFlag(const char* section, const char* valueName, bool bDefault)
 DWORD ReadRegistryChoice(const char* section, const char* valueName, DWORD defaultValue,
                          std::span<const DWORD> choices);
 
+// A whole number that bounds the program's work or memory: the cells or
+// points drawn and renewed at every frame, the side of a texture. Taken when
+// it lies in lowest..highest; one above is held to highest, the most the
+// program can use, and one below (0, a negative number) is no count at all
+// and takes the default; either is said once in the log with the file, the
+// setting, the value as stored and the value used, which is written in its
+// place.
+int ReadRegistryCount(const char* section, const char* valueName, int defaultValue, int lowest, int highest);
+
 // Floats are kept as their "%g" text: six significant digits.
 int WriteRegistryFloat(const char* section, const char* valueName, float value);
 float ReadRegistryFloat(const char* section, const char* valueName, float defaultValue);

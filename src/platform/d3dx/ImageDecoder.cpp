@@ -5,17 +5,85 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform::d3dx {
+namespace {
+
+std::uint32_t BigEndian(const unsigned char* p, int bytes)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = value << 8 | p[i];
+    return value;
+}
+
+// A PNG's IHDR chunk, first after its signature.
+bool ReadPngSize(const unsigned char* p, UINT size, UINT* pWidth, UINT* pHeight)
+{
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 24 || !std::equal(kSignature, kSignature + 8, p) || !std::equal(p + 12, p + 16, "IHDR"))
+        return false;
+    *pWidth = BigEndian(p + 16, 4);
+    *pHeight = BigEndian(p + 20, 4);
+    return true;
+}
+
+// A JPEG's frame header: the first start-of-frame marker among the
+// segments after the start of the image.
+bool ReadJpegSize(const unsigned char* p, UINT size, UINT* pWidth, UINT* pHeight)
+{
+    if (size < 4 || p[0] != 0xFF || p[1] != 0xD8)
+        return false;
+    for (UINT at = 2; at + 4 <= size;) {
+        if (p[at] != 0xFF)
+            return false;
+        const unsigned char marker = p[at + 1];
+        if (marker == 0xFF) {
+            ++at; // a fill byte
+            continue;
+        }
+        const UINT length = BigEndian(p + at + 2, 2);
+        const bool bFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (bFrame) {
+            if (at + 9 > size)
+                return false;
+            *pHeight = BigEndian(p + at + 5, 2);
+            *pWidth = BigEndian(p + at + 7, 2);
+            return true;
+        }
+        if (length < 2)
+            return false;
+        at += 2 + length;
+    }
+    return false;
+}
+
+// The size the picture's header gives, without decoding it.
+bool ReadHeaderSize(const void* data, UINT size, UINT* pWidth, UINT* pHeight)
+{
+    int width = 0, height = 0, channels = 0;
+    if (stbi_info_from_memory(static_cast<const stbi_uc*>(data), int(size), &width, &height, &channels)) {
+        *pWidth = UINT(width);
+        *pHeight = UINT(height);
+        return true;
+    }
+    // stb tells no size for a PNG or JPEG of more pixels than it would
+    // decode (2^28 or so): those are the pictures to refuse with their size.
+    const auto* p = static_cast<const unsigned char*>(data);
+    return ReadPngSize(p, size, pWidth, pHeight) || ReadJpegSize(p, size, pWidth, pHeight);
+}
+
+} // namespace
 
 bool IsImageTooLarge(const void* data, UINT size, UINT* pWidth, UINT* pHeight)
 {
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(static_cast<const stbi_uc*>(data), int(size), &width, &height, &channels))
+    UINT width = 0, height = 0;
+    if (!ReadHeaderSize(data, size, &width, &height))
         return false;
-    *pWidth = UINT(width);
-    *pHeight = UINT(height);
-    return static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) > kMaxImagePixels;
+    *pWidth = width;
+    *pHeight = height;
+    return static_cast<unsigned long long>(width) * height > kMaxImagePixels;
 }
 
 bool DecodeImage(const void* data, UINT size, Image& image)

@@ -18,7 +18,8 @@ struct Image {
 // 4096) is refused before anything is decoded: every picture decoded here
 // becomes a texture or is laid out like one, and a few kilobytes of a
 // compressed picture can say gigabytes.
-inline constexpr unsigned long long kMaxImagePixels = 4096ull * 4096;
+inline constexpr unsigned kMaxImageSide = 4096;
+inline constexpr unsigned long long kMaxImagePixels = 1ull * kMaxImageSide * kMaxImageSide;
 
 bool DecodeImage(const void* data, UINT size, Image& image);
 // True when data's header says a picture of more than kMaxImagePixels, with

@@ -1,11 +1,13 @@
 #include "platform/fs/ReadFile.h"
 
+#include "platform/d3dx/ImageDecoder.h"
 #include "platform/fs/Path.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,6 +87,42 @@ std::string ReasonFromStat(const struct stat& info, FileKind kind)
 
 bool IsMissing(int error) { return error == ENOENT || error == ENOTDIR; }
 
+// Files refused for what their bytes say (a picture's size), by the path
+// the system names them with: asked after a failed read, a caller learns
+// the refusal as it learns one made for what the file is. Forgotten when the
+// file is next read whole.
+std::mutex g_contentLock;
+std::map<std::string, std::string> g_contentRefusals;
+
+void NoteContentRefusal(const std::string& nativePath, const std::string& reason)
+{
+    std::lock_guard lock(g_contentLock);
+    if (reason.empty())
+        g_contentRefusals.erase(nativePath);
+    else
+        g_contentRefusals[nativePath] = reason;
+}
+
+std::string ContentRefusal(const std::string& nativePath)
+{
+    std::lock_guard lock(g_contentLock);
+    const auto found = g_contentRefusals.find(nativePath);
+    return found == g_contentRefusals.end() ? std::string() : found->second;
+}
+
+// Every picture becomes a texture or is laid out like one: a header that
+// says more pixels than the largest texture is refused before anything is
+// decoded, for every reader of pictures alike.
+std::string RefusalOfBytes(const std::string& bytes, FileKind kind)
+{
+    UINT nWidth = 0, nHeight = 0;
+    if (kind != FileKind::kPicture || !d3dx::IsImageTooLarge(bytes.data(), UINT(bytes.size()), &nWidth, &nHeight))
+        return "";
+    return "its " + std::to_string(nWidth) + " x " + std::to_string(nHeight) +
+           " pixels are more than the program can use (" + std::to_string(d3dx::kMaxImageSide) + " x " +
+           std::to_string(d3dx::kMaxImageSide) + ")";
+}
+
 } // namespace
 
 std::uint64_t MaxFileBytes(FileKind kind) { return LimitOf(kind).maxBytes; }
@@ -119,7 +157,10 @@ std::string SystemReason(int error)
     }
 }
 
-std::string RefusalReason(const std::string& nativePath, FileKind kind)
+namespace {
+
+// What the file is, its size or its permissions, as stat and access tell.
+std::string RefusalOfFile(const std::string& nativePath, FileKind kind)
 {
     struct stat info {};
     if (::stat(nativePath.c_str(), &info) != 0)
@@ -127,6 +168,16 @@ std::string RefusalReason(const std::string& nativePath, FileKind kind)
     std::string reason = ReasonFromStat(info, kind);
     if (reason.empty() && S_ISREG(info.st_mode) && ::access(nativePath.c_str(), R_OK) != 0 && !IsMissing(errno))
         reason = SystemReason(errno);
+    return reason;
+}
+
+} // namespace
+
+std::string RefusalReason(const std::string& nativePath, FileKind kind)
+{
+    std::string reason = RefusalOfFile(nativePath, kind);
+    if (reason.empty() && kind == FileKind::kPicture)
+        reason = ContentRefusal(nativePath);
     return reason;
 }
 
@@ -145,7 +196,8 @@ int OpenForReading(const std::string& nativePath, FileKind kind, std::string* pR
 {
     if (pSaid)
         *pSaid = false;
-    std::string reason = RefusalReason(nativePath, kind);
+    // Not what the last read of its bytes said: the file may have changed.
+    std::string reason = RefusalOfFile(nativePath, kind);
     int fd = -1;
     if (reason.empty()) {
         // Not blocking: a file replaced by a named pipe since it was looked
@@ -242,6 +294,16 @@ bool ReadNativeFile(const std::string& nativePath, std::string* pBytes, FileKind
     }
     pBytes->resize(got);
     ::close(fd);
+    if (bRead) {
+        reason = RefusalOfBytes(*pBytes, kind);
+        NoteContentRefusal(nativePath, reason);
+        if (!reason.empty()) {
+            Say(nativePath, reason);
+            if (pSaid)
+                *pSaid = t_nCallerSays == 0;
+            bRead = false;
+        }
+    }
     if (!bRead) {
         pBytes->clear();
         if (pReason)

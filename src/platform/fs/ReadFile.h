@@ -9,7 +9,8 @@
 //   on without the file as it goes on without a missing one;
 // - what the system keeps from being read is a refusal too: a loop of
 //   symbolic links, a file the user may not read; and so is an empty file
-//   of a kind no file of which is empty;
+//   of a kind no file of which is empty, and a picture whose header says
+//   more pixels than the largest texture (ImageDecoder.h), whoever reads it;
 // - a missing file is no refusal: the caller is given the system's reason
 //   and says it in its own words, if at all;
 // - a caller that says a refusal itself, with the reason it is given, holds
@@ -50,8 +51,9 @@ const char* KindName(FileKind kind);
 std::string NotRegularReason(unsigned mode);
 
 // Why the file may not be read as kind (what it is, its size, a loop of
-// links, no permission), "" when it may be or is not there at all. Nothing
-// is opened and nothing said.
+// links, no permission, or the pixels the last read of a picture found in
+// its header), "" when it may be or is not there at all. Nothing is opened
+// and nothing said.
 std::string RefusalReason(const std::string& nativePath, FileKind kind);
 
 // Whether anything stands at the program path, even what cannot be read or

@@ -104,6 +104,9 @@ HRESULT CMesh::RestoreDeviceObjects(IDirect3DDevice9* pDevice)
 
 HRESULT CMesh::LoadGeometry(IDirect3DDevice9* pDevice)
 {
+    // What failed before belongs to the file that was loaded then: the
+    // planner refuses new objects of a mesh that holds a load error.
+    m_strLoadError.clear();
     ID3DXBuffer* pMaterials = nullptr;
     const std::string path = ModelsPath(GetXFileName());
     HRESULT hr = S_OK;
@@ -131,6 +134,7 @@ HRESULT CMesh::LoadGeometry(IDirect3DDevice9* pDevice)
     if (FAILED(hr = AddMissingNormals()))
         return hr;
     LoadNormalMap(pDevice);
+    m_strReportedLoadError.clear();
     return D3D_OK;
 }
 
@@ -250,8 +254,10 @@ bool CMesh::ReloadMudTexture(IDirect3DDevice9* pDevice)
 {
     IDirect3DTexture9* pTexture = nullptr;
     if (!pDevice || FAILED(LoadTexture(pDevice, std::string("Models\\") + kMudTextureFile, &pTexture)) || !pTexture) {
-        // The old texture stays: muddy vehicles keep their mud.
-        Log("Failed to reload the mud texture");
+        // The old texture stays: muddy vehicles keep their mud. A picture
+        // refused for what it is, or its size, has been said by the reader.
+        if (!platform::fs::IsRefused(std::string("Models\\") + kMudTextureFile, platform::fs::FileKind::kPicture))
+            Log("Failed to reload the mud texture");
         return false;
     }
     SafeRelease(s_pMudTexture);

@@ -47,13 +47,18 @@ public:
     CMeshProperties* GetProperties() const { return m_pProperties; }
     const char* GetXFileName() const;
     const char* GetLoadError() const { return m_strLoadError.c_str(); }
-    // True the first time it is asked after a load failed: every object of
-    // the mesh fails alike, and the user needs to hear of it once.
+    // True the first time it is asked after a load failed with this text:
+    // every object of the mesh fails alike, and a device reset loads the same
+    // file again, so each failure is heard once; another file that fails
+    // (chosen in the mesh's properties) is heard in its turn, and a load that
+    // succeeds clears the failure, so the same file failing later is heard
+    // again.
     bool TakeLoadErrorReport()
     {
-        const bool bFirst = !m_bLoadErrorReported;
-        m_bLoadErrorReported = true;
-        return bFirst;
+        if (m_strLoadError.empty() || m_strLoadError == m_strReportedLoadError)
+            return false;
+        m_strReportedLoadError = m_strLoadError;
+        return true;
     }
     ID3DXMesh* GetShadowCasterMesh() const { return m_pShadowMesh ? m_pShadowMesh : m_pLodMesh[0]; }
     ID3DXMesh* GetLodMesh(int nLod) const { return m_pLodMesh[nLod]; }
@@ -153,7 +158,7 @@ private:
     CMesh* m_pNext = nullptr;
     int m_nReferences = 1;
     std::string m_strLoadError;
-    bool m_bLoadErrorReported = false;
+    std::string m_strReportedLoadError;
     ID3DXMesh* m_pLodMesh[kLodCount] = {};
     ID3DXMesh* m_pShadowMesh = nullptr;
     DWORD m_dwMaterialCount = 0;

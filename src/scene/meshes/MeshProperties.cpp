@@ -33,6 +33,8 @@ constexpr float kDefaultGravity = 15.0f;
 // What the driving-dynamics dialog's Gravity slider reaches; none or less is
 // no gravity at all, so the default stands in for it.
 constexpr FileNumberRange kGravityRange{1.0f, 15.0f, true};
+// Seconds, as the "Tire tracks" slider of the driving dynamics reaches.
+constexpr FileNumberRange kTireTrackLifetimeRange{0.0f, 2.5f};
 
 void CopyName(char* dest, const char* source)
 {
@@ -99,12 +101,15 @@ void CMeshProperties::Construct()
 void CMeshProperties::LoadAll()
 {
     // Taken as stored, but for gravity, which the vehicle physics divides
-    // and integrates by: held to what its slider reaches, so that the value
-    // written back at exit is one the dialog can show. The dust clamp
-    // belongs to the setter only.
+    // and integrates by, and the tyre tracks' lifetime, which bounds how many
+    // marks live at once (one is laid every half wheel radius driven): each
+    // held to what its slider reaches, so that the value written back at
+    // exit is one the dialog can show. The dust clamp belongs to the setter
+    // only.
     s_fGravity = ReadCheckedRegistryFloat(kGlobals, "Gravity", kDefaultGravity, kGravityRange);
     s_fDustIntensity = ReadRegistryFloat(kGlobals, "DustIntensity", 0.486f);
-    CTireTrack::SetLifetime(ReadRegistryFloat(kGlobals, "TireTrackLifetime", 1.95f));
+    CTireTrack::SetLifetime(
+        ReadCheckedRegistryFloat(kGlobals, "TireTrackLifetime", 1.95f, kTireTrackLifetimeRange));
     s_fTireDebrisFactor = ReadRegistryFloat(kGlobals, "TireDebrisFactor", 396.3f);
 
     // In name order, so that lookups by name find the same record every run.

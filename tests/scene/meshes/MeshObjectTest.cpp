@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using scenetest::MeshObjectTest;
 
@@ -124,6 +126,58 @@ TEST_F(MeshObjectTest, aMeshThatFailsToLoadIsReportedAndCastsNoShadow)
     EXPECT_EQ("CMeshObject::RestoreDeviceObjects()", platform::MessageBoxService::History()[0].caption);
     EXPECT_EQ(nullptr, object->GetShadowVolume(0));
     EXPECT_EQ(nullptr, object->GetShadowVertexBuffer(1));
+}
+
+// The model files chosen one after another for one record, as the mesh
+// properties' model button chooses them: each file that fails is said, once
+// however often it is loaded again, and a file that loads clears the failure,
+// so the objects the planner then places are kept.
+TEST_F(MeshObjectTest, eachModelFileThatFailsIsSaidOnceAndOneThatLoadsClearsTheFailure)
+{
+    m_models.Write("Damaged.x", "xof 0303txt 0032\nMesh {\n");
+    Cube("Good.x");
+    struct Step {
+        const char* pszFile;
+        bool bSaid;
+    };
+    struct Case {
+        const char* pszName;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"a bad file, then another", {{"Missing.x", true}, {"Damaged.x", true}}},
+        {"a bad file, then a good one", {{"Missing.x", true}, {"Good.x", false}}},
+        {"a good file, then a bad one", {{"Good.x", false}, {"Damaged.x", true}}},
+        {"a bad file loaded again", {{"Damaged.x", true}, {"Damaged.x", false}}},
+        {"a bad file, mended, then bad again", {{"Missing.x", true}, {"Good.x", false}, {"Missing.x", true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        auto* record = new CMeshProperties(c.steps[0].pszFile);
+        D3DXMATRIX world = At(0, 0, 0);
+        CMeshObject* object = nullptr;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.pszFile);
+            platform::MessageBoxService::ClearHistory();
+            std::strcpy(record->m_szXFile[0], step.pszFile);
+            if (object)
+                object->RecreateDeviceObjects();
+            else
+                object = new CMeshObject(&world, record);
+            const auto& boxes = platform::MessageBoxService::History();
+            ASSERT_EQ(step.bSaid ? 1u : 0u, boxes.size());
+            if (step.bSaid) {
+                EXPECT_NE(std::string::npos, boxes[0].text.find(step.pszFile)) << boxes[0].text;
+            }
+        }
+        const bool bGood = std::strcmp(c.steps.back().pszFile, "Good.x") == 0;
+        // What the planner asks of an object it has just placed.
+        platform::MessageBoxService::ClearHistory();
+        auto* placed = new CMeshObject(&world, record);
+        EXPECT_EQ(bGood, *placed->GetLoadError() == '\0') << placed->GetLoadError();
+        EXPECT_EQ(bGood, placed->GetMesh()->GetLodMesh(0) != nullptr);
+        EXPECT_TRUE(platform::MessageBoxService::History().empty());
+    }
 }
 
 TEST_F(MeshObjectTest, movesKeepTheHeightAboveASlopeAndOnlyTerrainLockedObjectsTilt)
