@@ -82,10 +82,13 @@ TEST_F(RaceField, theFieldStandsInOneRow12ApartAndAheadWithThePlayerFirstAndNumb
 using RaceFieldLeftAlone = DemoRaceTest;
 
 // A race started on the demo course and left alone, as a user who touches
-// nothing meets it: every computer driver races on, whatever the field's
-// size and however long the machine's frames: none stands for long against
-// a post, another truck or a slope too steep for it, and each one laps.
-TEST_F(RaceFieldLeftAlone, everyComputerDriverRacesOnInAFieldOfAnySizeInQuickAndSlowFrames)
+// nothing meets it, for three minutes: every computer driver races on,
+// whatever the field's size (up to the most a race takes) and however long
+// the machine's frames: none goes ten seconds without passing a gate or
+// coming nearer the next one (rocking, sliding or creeping on one spot
+// against a post, another truck or a slope too steep for it), none stands
+// that long near one spot, and each one laps.
+TEST_F(RaceFieldLeftAlone, everyComputerDriverGetsSomewhereEveryTenSecondsAndLapsInAFieldOfAnySizeInQuickAndSlowFrames)
 {
     constexpr float kRaceSeconds = 180;
     // The wheels' tracks only show; a long field lays thousands of them.
@@ -101,6 +104,8 @@ TEST_F(RaceFieldLeftAlone, everyComputerDriverRacesOnInAFieldOfAnySizeInQuickAnd
             const std::vector<Driver> drivers = Race(Roster(nOpponents), {frame}, kRaceSeconds);
             ASSERT_EQ(size_t(nOpponents), drivers.size());
             for (size_t i = 0; i < drivers.size(); ++i) {
+                EXPECT_LT(drivers[i].longestWithoutProgress, kLongestWithoutProgress)
+                    << "Bot " << i + 1 << " got nowhere, last at " << drivers[i].heldAt.x << ", " << drivers[i].heldAt.y;
                 EXPECT_LT(drivers[i].longestStand, kLongestStand) << "Bot " << i + 1 << " stood at "
                                                                   << drivers[i].stoodAt.x << ", " << drivers[i].stoodAt.y;
                 EXPECT_GE(drivers[i].laps, 1) << "Bot " << i + 1 << " never lapped";
