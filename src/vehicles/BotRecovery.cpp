@@ -3,9 +3,9 @@
 namespace {
 
 // A driver gets somewhere when it comes this much nearer the waypoint it
-// races for than it has been: about a truck's length. Rocking against a
-// post, sliding on a bank or creeping back and forth on one spot never
-// does, however far it moves.
+// races for than it was when it last got somewhere: about a truck's length.
+// Rocking against a post, sliding on a bank or creeping back and forth on
+// one spot never does, however far it moves.
 constexpr float kNearer = 5.0f;
 // A driver on its way faster than this while its nose is still this far
 // (radians) from its target is turning round toward it (a hairpin, a start

@@ -6,9 +6,9 @@
 // by whether it gets anywhere: one that has not come nearer the waypoint it
 // races for for a few seconds backs away for a moment, steers round what held
 // it and races on, and one still getting nowhere after that is put back on
-// the course. Every time is
-// simulated seconds, so a slow machine's long frames, driven as short steps,
-// do exactly what a quick machine's frames do.
+// the course. Every time is simulated seconds, so a slow machine's long
+// frames, driven as short steps, do exactly what a quick machine's frames
+// do.
 #pragma once
 
 class CWaypoint;
