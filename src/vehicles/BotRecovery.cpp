@@ -2,61 +2,76 @@
 
 namespace {
 
-// A driver that stayed this near one spot for kPatience seconds stands
-// there: one pressed against a post or a truck shakes, slides and rocks a
-// little, one racing leaves the spot in a fraction of a second, and one
-// starting from rest in under two seconds.
-constexpr float kGettingAnywhere = 5.0f;
-// A driver faster than this is on its way, however near the spot it still
-// is: a heavy truck starting from rest takes a few seconds to leave it.
+// A driver gets somewhere when it comes this much nearer the waypoint it
+// races for than it was when it last got somewhere: about a truck's length.
+// Rocking against a post, sliding on a bank or creeping back and forth on
+// one spot never does, however far it moves.
+constexpr float kNearer = 5.0f;
+// A driver on its way faster than this while its nose is still this far
+// (radians) from its target is turning round toward it (a hairpin, a start
+// facing aside), which takes a slow vehicle a few seconds of getting no
+// nearer: backing away would only undo the turn. A truck held on one spot is
+// slower, or faces its target.
 constexpr float kOnItsWay = 3.0f;
+constexpr float kTurningRound = 0.8f;
+// Racing, a driver comes that much nearer in a fraction of a second, and
+// from rest on the grid within about a second.
 constexpr float kPatience = 2.0f;
 // Long enough to leave a post or a truck a few units behind, short enough
 // to stay on the course.
 constexpr float kBackingTime = 1.5f;
-// A driver that stands again this near where it backed away from met the
-// same obstacle again: backing away, and a body's length or so of driving
-// after it, did not free it.
-constexpr float kSamePlace = 10.0f;
+// Time for a run on easier ground beside the line that held the driver: a
+// slope too steep to climb from rest is climbed with speed.
+constexpr float kSteeringRoundTime = 1.5f;
+// A driver that gets nowhere this long after it last came nearer, though
+// it backed away and steered round, is not freed that way (a post at the
+// foot of a slope it cannot climb in reverse, or a gate it passed beside
+// and leaves behind), nor is one still turning round, or circling a target
+// inside its turning circle.
+constexpr float kGiveUp = kPatience + kBackingTime + kSteeringRoundTime + kPatience;
 
 } // namespace
 
-void CBotRecovery::Reset(const D3DXVECTOR2& position)
+// The next step starts afresh from wherever the driver stands then.
+void CBotRecovery::Reset() { m_pRacingFor = nullptr; }
+
+void CBotRecovery::StartFrom(const Standing& now)
 {
-    StartStanding(position);
+    m_pRacingFor = now.pRacingFor;
+    m_fNearest = now.fDistance;
+    m_fTurned = 0;
+    m_fGettingNowhere = 0;
     m_fBackingLeft = 0;
+    m_fSteeringRoundLeft = 0;
     m_bBackedAway = false;
 }
 
-void CBotRecovery::StartStanding(const D3DXVECTOR2& position)
+CBotRecovery::Action CBotRecovery::Update(const Standing& now, float dt)
 {
-    m_vStandingAt = position;
-    m_fStanding = 0;
-}
-
-CBotRecovery::Action CBotRecovery::Update(const D3DXVECTOR2& position, float fSpeed, float dt)
-{
+    if (!m_pRacingFor || now.pRacingFor != m_pRacingFor || now.fDistance < m_fNearest - kNearer) {
+        StartFrom(now);
+        return Action::kRace;
+    }
+    m_fGettingNowhere += dt;
+    if (m_fGettingNowhere >= kGiveUp) {
+        Reset();
+        return Action::kPutBack;
+    }
     if (m_fBackingLeft > 0) {
         m_fBackingLeft -= dt;
         if (m_fBackingLeft <= 0)
-            StartStanding(position);
+            m_fSteeringRoundLeft = kSteeringRoundTime;
         return Action::kBackAway;
     }
-    const D3DXVECTOR2 moved = position - m_vStandingAt;
-    if (D3DXVec2Length(&moved) > kGettingAnywhere || fSpeed > kOnItsWay) {
-        StartStanding(position);
-        return Action::kRace;
+    if (m_fSteeringRoundLeft > 0) {
+        m_fSteeringRoundLeft -= dt;
+        return Action::kSteerRound;
     }
-    m_fStanding += dt;
-    if (m_fStanding < kPatience)
+    if (now.fSpeed > kOnItsWay && now.fTurning > kTurningRound)
+        m_fTurned += dt;
+    if (m_bBackedAway || m_fGettingNowhere - m_fTurned < kPatience)
         return Action::kRace;
-    const D3DXVECTOR2 fromLast = m_vStandingAt - m_vBackedAwayFrom;
-    if (m_bBackedAway && D3DXVec2Length(&fromLast) <= kSamePlace) {
-        Reset(position);
-        return Action::kPutBack;
-    }
     m_bBackedAway = true;
-    m_vBackedAwayFrom = m_vStandingAt;
     m_fBackingLeft = kBackingTime;
     return Action::kBackAway;
 }

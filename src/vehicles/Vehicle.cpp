@@ -397,7 +397,7 @@ bool CVehicle::AssignRaceCourse(CMission* pCourse)
     m_pCurrentWaypoint = pCourse->GetFirstWaypoint();
     PlaceAtCourseStart();
     ResetGateProgress();
-    m_botRecovery.Reset(D3DXVECTOR2(GetWorldMatrix()->_41, GetWorldMatrix()->_42));
+    m_botRecovery.Reset();
     CMissionPlanner::Refresh();
     return true;
 }

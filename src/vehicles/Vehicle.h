@@ -79,6 +79,9 @@ public:
     CPlayer* GetOwner() const { return m_pOwner; }
     void SetOwner(CPlayer* pOwner) { m_pOwner = pOwner; }
     int GetLapCount() const { return m_nLapCount; }
+    // How often the computer driver, getting nowhere, was put back on the
+    // course at the gate it passed last.
+    int GetPutBackCount() const { return m_nPutBacks; }
     void SetLapCount(int nLaps) { m_nLapCount = nLaps; }
     float GetSkid() const { return m_fSkid; }
     float GetThrottle() const { return m_fThrottle; }
@@ -184,6 +187,9 @@ private:
     // The race (VehicleRace.cpp).
     D3DXVECTOR3 ComputeBotTarget(const D3DXVECTOR3& P, const WAYPOINTAHEAD& around);
     void PutBackOnCourse();
+    CWaypoint* WaypointRacedFor() const;
+    CBotRecovery::Action JudgeProgress(const D3DXVECTOR3& P);
+    float SteerToward(const D3DXVECTOR2& u, float* pAngle);
     // A gate post touching the body (inside it or within a touch's reach of
     // it): where it stands, the level direction from the body toward it and
     // how far the body must move against that direction to leave the post
@@ -247,11 +253,14 @@ private:
     CWaypoint* m_pCurrentWaypoint = nullptr;
     D3DXVECTOR3 m_vTargetPoint{0, 0, 0};
     CBotRecovery m_botRecovery;
+    // The level direction a driver that got nowhere steers round by.
+    D3DXVECTOR2 m_vWayRound{0, 0};
     D3DXVECTOR2 m_vGridOffset{0, 0};
     CLight* m_pHeadlight = nullptr;
     CWaypoint* m_pNextGate = nullptr;
     D3DXVECTOR2 m_vLastPosition{0, 0};
     int m_nLapCount = 0;
+    int m_nPutBacks = 0;
     bool m_bAirborne = false;
     bool m_bFrontOnGround = true;
     float m_fEngineRpm = 0;

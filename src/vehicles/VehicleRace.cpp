@@ -57,6 +57,12 @@ D3DXVECTOR3 NormalizedOrZero(const D3DXVECTOR3& v)
     return out;
 }
 
+float Distance2(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
+{
+    const D3DXVECTOR2 d(b.x - a.x, b.y - a.y);
+    return D3DXVec2Length(&d);
+}
+
 D3DXVECTOR2 Normalized2(const D3DXVECTOR2& v)
 {
     const float f = D3DXVec2Length(&v);
@@ -108,6 +114,30 @@ void FlashGate(CWaypoint* pGate)
     new CGateEffect(&frame, kGateFlashSize, kGateFlashGrowth, kGateFlashDecay);
 }
 
+// The way round what held a driver heading along u from P: half or fully
+// aside of u, where the ground a few lengths ahead rises least. Held on a
+// slope too steep to climb from rest, the driver takes a run along easier
+// ground; held by a post or a truck on level ground, it goes past it.
+D3DXVECTOR2 WayRound(const D3DXVECTOR3& P, const D3DXVECTOR2& u)
+{
+    constexpr float kLookAhead = 10.0f;
+    const float fHere = CTerrain::GetElevation(P.x, P.y);
+    D3DXVECTOR2 best = u;
+    float fLeastRise = 0;
+    bool bFound = false;
+    for (const float fAngle : {kPi / 4, -kPi / 4, kPi / 2, -kPi / 2}) {
+        const float c = std::cos(fAngle), s = std::sin(fAngle);
+        const D3DXVECTOR2 way(u.x * c - u.y * s, u.x * s + u.y * c);
+        const float fRise = CTerrain::GetElevation(P.x + way.x * kLookAhead, P.y + way.y * kLookAhead) - fHere;
+        if (!bFound || fRise < fLeastRise) {
+            best = way;
+            fLeastRise = fRise;
+            bFound = true;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 // The driver looks again at every step of a long frame, as a quick frame
@@ -137,28 +167,25 @@ void CVehicle::ComputeBotControls(float* pThrottle, float* pSteer, float* pLean,
     }
     float t = 0, s = 0, l = 0;
     bool bReverse = false;
-    if (!m_bAirborne) {
+    // Getting nowhere (held against a post, a truck or a slope too steep for
+    // it), the driver backs away with the wheels turned the other way, which
+    // swings its nose round toward the target, and then heads off to the side
+    // for a run on easier ground. One perched on others, its wheels off the
+    // ground, is put back too.
+    const CBotRecovery::Action action = JudgeProgress(P);
+    if (action == CBotRecovery::Action::kPutBack) {
+        PutBackOnCourse();
+    } else if (!m_bAirborne) {
         // Full throttle, never the brake, steering at the target.
-        const D3DXVECTOR2 h = Normalized2(Row2(M, 0));
         const D3DXVECTOR2 u = Normalized2(D3DXVECTOR2(m_vTargetPoint.x - P.x, m_vTargetPoint.y - P.y));
-        const float fAngle = WrapAngle(std::atan2(u.y, u.x) - std::atan2(h.y, h.x));
-        const float fMaxSteer = m_pDynamics->SteeringAngle;
-        s = fMaxSteer > 0 ? std::clamp(fAngle / fMaxSteer, -1.0f, 1.0f) : (fAngle > 0 ? 1.0f : -1.0f);
+        s = SteerToward(u, nullptr);
         t = 1;
-        // Held where it stands (against a post, a truck or a slope too steep
-        // for it), the driver backs away with the wheels turned the other
-        // way, which swings its nose round toward the target.
-        switch (m_botRecovery.Update(D3DXVECTOR2(P.x, P.y), D3DXVec3Length(GetVelocity()), GetElapsedTime())) {
-        case CBotRecovery::Action::kRace:
-            break;
-        case CBotRecovery::Action::kBackAway:
+        if (action == CBotRecovery::Action::kBackAway) {
             bReverse = true;
             s = s >= 0 ? -1.0f : 1.0f;
-            break;
-        case CBotRecovery::Action::kPutBack:
-            PutBackOnCourse();
-            t = s = 0;
-            break;
+            m_vWayRound = WayRound(P, u);
+        } else if (action == CBotRecovery::Action::kSteerRound) {
+            s = SteerToward(m_vWayRound, nullptr);
         }
     } else {
         // In the air steer rolls and lean pitches: level out before landing.
@@ -177,9 +204,33 @@ void CVehicle::ComputeBotControls(float* pThrottle, float* pSteer, float* pLean,
         *pReverse = bReverse;
 }
 
-// Backing away did not free the driver (a post at the foot of a slope it
-// cannot climb in reverse): it is put back at rest at the gate it passed
-// last, facing the gate it races for.
+CBotRecovery::Action CVehicle::JudgeProgress(const D3DXVECTOR3& P)
+{
+    CWaypoint* pRacingFor = WaypointRacedFor();
+    const D3DXVECTOR3 W = pRacingFor ? Position(*pRacingFor->GetWorldMatrix()) : P;
+    float fTurning = 0;
+    SteerToward(Normalized2(D3DXVECTOR2(m_vTargetPoint.x - P.x, m_vTargetPoint.y - P.y)), &fTurning);
+    const CBotRecovery::Standing now{pRacingFor, Distance2(P, W), D3DXVec3Length(GetVelocity()), std::fabs(fTurning)};
+    return m_botRecovery.Update(now, GetElapsedTime());
+}
+
+// The steer that turns the vehicle's heading toward the level direction u,
+// in proportion to the angle between them (given through pAngle when asked
+// for) and fully beyond SteeringAngle.
+float CVehicle::SteerToward(const D3DXVECTOR2& u, float* pAngle)
+{
+    const D3DXVECTOR2 h = Normalized2(Row2(*GetWorldMatrix(), 0));
+    const float fAngle = WrapAngle(std::atan2(u.y, u.x) - std::atan2(h.y, h.x));
+    if (pAngle)
+        *pAngle = fAngle;
+    const float fMaxSteer = m_pDynamics->SteeringAngle;
+    return fMaxSteer > 0 ? std::clamp(fAngle / fMaxSteer, -1.0f, 1.0f) : (fAngle > 0 ? 1.0f : -1.0f);
+}
+
+// Backing away and steering round did not free the driver (a post at the
+// foot of a slope it cannot climb in reverse, a gate passed beside it): it
+// is put back at rest at the gate it passed last, facing the gate it races
+// for.
 void CVehicle::PutBackOnCourse()
 {
     CMission* pCourse = CMission::GetCurrentMission();
@@ -194,8 +245,29 @@ void CVehicle::PutBackOnCourse()
     frame._21 = -heading.y, frame._22 = heading.x;
     frame._41 = from.x, frame._42 = from.y;
     PlaceAtRest(frame);
+    ++m_nPutBacks;
     m_pCurrentWaypoint = m_pNextGate;
     m_vLastPosition = from;
+}
+
+// The next gate, or a hidden waypoint on the way to it that the driver
+// heads for: it gets somewhere by coming nearer that. A waypoint ahead that
+// lies past the next gate does not count: the driver went past the gate
+// beside it and must come back to it.
+CWaypoint* CVehicle::WaypointRacedFor() const
+{
+    CWaypoint* pAhead = m_pCurrentWaypoint;
+    if (!m_pNextGate || !m_pRaceCourse)
+        return pAhead;
+    // The first visible waypoint from the one ahead on; a course of hidden
+    // waypoints alone ends the search where it began.
+    CWaypoint* p = pAhead;
+    while (p && !p->IsVisible()) {
+        p = p->GetNext() ? p->GetNext() : m_pRaceCourse->GetFirstWaypoint();
+        if (p == pAhead)
+            break;
+    }
+    return p == m_pNextGate ? pAhead : m_pNextGate;
 }
 
 D3DXVECTOR3 CVehicle::ComputeBotTarget(const D3DXVECTOR3& P, const WAYPOINTAHEAD& around)
@@ -373,6 +445,7 @@ void CVehicle::SwingCamera(const D3DXVECTOR3& V)
 void CVehicle::ResetGateProgress()
 {
     m_nLapCount = 0;
+    m_nPutBacks = 0;
     m_vLastPosition = D3DXVECTOR2(GetWorldMatrix()->_41, GetWorldMatrix()->_42);
     m_pNextGate = nullptr;
     CMission* pCourse = CMission::GetCurrentMission();

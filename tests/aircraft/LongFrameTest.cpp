@@ -355,6 +355,8 @@ TEST_F(RaceLongFrameTest, everyComputerDriverKeepsLappingAndCountsTheSameLapsFro
             EXPECT_EQ(quickLaps[i], drivers[i].laps);
             EXPECT_LT(drivers[i].longestStand, kLongestStand)
                 << "stood at " << drivers[i].stoodAt.x << ", " << drivers[i].stoodAt.y;
+            EXPECT_LT(drivers[i].longestWithoutProgress, kLongestWithoutProgress)
+                << "got nowhere, last at " << drivers[i].heldAt.x << ", " << drivers[i].heldAt.y;
         }
     }
 }

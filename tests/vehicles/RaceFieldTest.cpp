@@ -8,8 +8,10 @@
 #include "vehicles/Player.h"
 #include "vehicles/PlayerVehicle.h"
 #include "vehicles/RaceRoster.h"
+#include "vehicles/RaceRosterDialog.h"
 #include "vehicles/TireTrack.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -79,34 +81,58 @@ TEST_F(RaceField, theFieldStandsInOneRow12ApartAndAheadWithThePlayerFirstAndNumb
     }
 }
 
-using RaceFieldLeftAlone = DemoRaceTest;
-
 // A race started on the demo course and left alone, as a user who touches
-// nothing meets it: every computer driver races on, whatever the field's
-// size and however long the machine's frames: none stands for long against
-// a post, another truck or a slope too steep for it, and each one laps.
-TEST_F(RaceFieldLeftAlone, everyComputerDriverRacesOnInAFieldOfAnySizeInQuickAndSlowFrames)
-{
-    constexpr float kRaceSeconds = 180;
-    // The wheels' tracks only show; a long field lays thousands of them.
-    struct NoTracks {
-        float lifetime = CTireTrack::GetLifetime();
-        NoTracks() { CTireTrack::SetLifetime(0); }
-        ~NoTracks() { CTireTrack::SetLifetime(lifetime); }
-    } noTracks;
-    for (const int nOpponents : {3, 7, 20, 63}) {
-        // A quick machine's frames and a slow one's.
-        for (const float frame : {1.0f / 30, 1.0f}) {
+// nothing meets it, for three minutes: every computer driver races on,
+// whatever the field's size (up to the 63 opponents a race takes) and
+// however long the machine's frames: none goes ten seconds without passing a
+// gate or coming nearer the next one (rocking, sliding or creeping on one
+// spot against a post, another truck or a slope too steep for it), none
+// stands that long near one spot, and each one laps. A quick machine's
+// frames and a slow one's are separate tests, which run side by side, and so
+// is the longest field in quick frames, which takes longest.
+class RaceFieldLeftAlone : public DemoRaceTest {
+protected:
+    void ExpectEveryDriverGetsSomewhereAndLaps(std::initializer_list<int> fieldSizes, float frame)
+    {
+        constexpr float kRaceSeconds = 180;
+        // The wheels' tracks only show; a long field lays thousands of them.
+        struct NoTracks {
+            float lifetime = CTireTrack::GetLifetime();
+            NoTracks() { CTireTrack::SetLifetime(0); }
+            ~NoTracks() { CTireTrack::SetLifetime(lifetime); }
+        } noTracks;
+        for (const int nOpponents : fieldSizes) {
             SCOPED_TRACE(std::to_string(nOpponents) + " opponents, frames of " + std::to_string(frame) + " s");
             const std::vector<Driver> drivers = Race(Roster(nOpponents), {frame}, kRaceSeconds);
             ASSERT_EQ(size_t(nOpponents), drivers.size());
             for (size_t i = 0; i < drivers.size(); ++i) {
+                EXPECT_LT(drivers[i].longestWithoutProgress, kLongestWithoutProgress)
+                    << "Bot " << i + 1 << " got nowhere, last at " << drivers[i].heldAt.x << ", " << drivers[i].heldAt.y;
                 EXPECT_LT(drivers[i].longestStand, kLongestStand) << "Bot " << i + 1 << " stood at "
                                                                   << drivers[i].stoodAt.x << ", " << drivers[i].stoodAt.y;
                 EXPECT_GE(drivers[i].laps, 1) << "Bot " << i + 1 << " never lapped";
             }
         }
     }
+};
+
+class RaceFieldLeftAloneInQuickFrames : public RaceFieldLeftAlone {};
+class LongestRaceFieldLeftAloneInQuickFrames : public RaceFieldLeftAlone {};
+class RaceFieldLeftAloneInSlowFrames : public RaceFieldLeftAlone {};
+
+TEST_F(RaceFieldLeftAloneInQuickFrames, everyComputerDriverGetsSomewhereEveryTenSecondsAndLapsInAFieldOfAnySize)
+{
+    ExpectEveryDriverGetsSomewhereAndLaps({3, 7, 20}, 1.0f / 30);
+}
+
+TEST_F(LongestRaceFieldLeftAloneInQuickFrames, everyComputerDriverGetsSomewhereEveryTenSecondsAndLaps)
+{
+    ExpectEveryDriverGetsSomewhereAndLaps({CRaceRosterDialog::kMaxOpponents}, 1.0f / 30);
+}
+
+TEST_F(RaceFieldLeftAloneInSlowFrames, everyComputerDriverGetsSomewhereEveryTenSecondsAndLapsInAFieldOfAnySize)
+{
+    ExpectEveryDriverGetsSomewhereAndLaps({3, 7, 20, CRaceRosterDialog::kMaxOpponents}, 1.0f);
 }
 
 TEST_F(RaceField, startingTheDemonstrationTwiceLeavesOneSelfDrivingVehicleAndOneMusicPlayer)
