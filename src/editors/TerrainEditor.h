@@ -204,9 +204,11 @@ public:
     // The panel's checks before any edit (TerrainToolLimits.cpp): true when
     // the Height or the Range cannot be used, said as RefusePanelValue says.
     bool RefusesPanelValues(float depth, float range);
+    // Whether the current shape raises or digs by the Height.
+    bool ShapeUsesHeight() const;
     // The largest Range and Height (grid units) the tools take on the open
-    // terrain: its larger extent, and the metres a sample holds or the view
-    // draws, whichever is less.
+    // terrain: its larger extent, and the metres a sample holds above the
+    // sea in the terrain's cells.
     static float GetMaxRange();
     static float GetMaxHeight();
 

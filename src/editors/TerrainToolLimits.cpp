@@ -2,17 +2,17 @@
 // terrain's extent shapes nothing more than one of that extent, and reaches
 // the ints of the tools' rectangles. A Height is raised (or dug) in one
 // click: beyond what a 16-bit sample holds above the sea it leaves every
-// sample it touches at the file's limit, and taller than the view draws it
-// makes a pillar no view shows whole. Both are refused, said in the tools'
-// own box, before anything is written; the settings read back at start are
-// held to the same limits.
+// sample it touches at the file's limit. Both are refused, said in the
+// tools' own box, before anything is written; the settings read back at
+// start are held to the same limits. The Height is judged only for a shape
+// that uses it: the rubber stamp lays down its own relief and the smoothing
+// moves nothing up or down by it.
 #include "editors/TerrainEditor.h"
 
 #include "editors/TerrainToolPanel.h"
 #include "platform/math/NumberText.h"
 #include "platform/win/MessageBox.h"
 #include "terrain/Terrain.h"
-#include "view/Camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,9 +34,19 @@ float CTerrainEditor::GetMaxRange()
 
 float CTerrainEditor::GetMaxHeight()
 {
-    return CTerrain::GetDEMHeader()
-               ? CTerrain::MetersToGrid(std::min(kHighestSampleMetres, CCamera::GetFarthestDrawn()))
-               : 0.0f;
+    if (!CTerrain::GetDEMHeader())
+        return 0.0f;
+    // The Height is typed in grid units: the file's metres over its cell
+    // size, as the refusal says it in six digits, so that the number said is
+    // taken when typed. A rounding up of it saturates where it would overshoot.
+    float said = 0.0f;
+    platform::ScanFloat(platform::FormatG(CTerrain::MetersToGrid(kHighestSampleMetres)).c_str(), &said);
+    return said;
+}
+
+bool CTerrainEditor::ShapeUsesHeight() const
+{
+    return m_nShape == kShapeBox || m_nShape == kShapeSphere || m_nShape == kShapeProfile;
 }
 
 bool CTerrainEditor::RefusesPanelValues(float depth, float range)
@@ -57,11 +67,9 @@ bool CTerrainEditor::RefusesPanelValues(float depth, float range)
         RefusePanelValue(("Range larger than the terrain: at most " + platform::FormatG(GetMaxRange())).c_str());
         return true;
     }
-    if (std::fabs(depth) > GetMaxHeight()) {
+    if (ShapeUsesHeight() && std::fabs(depth) > GetMaxHeight()) {
         RefusePanelValue(
-            ("Height taller than the view draws or the elevation file holds: at most " +
-             platform::FormatG(GetMaxHeight()))
-                .c_str());
+            ("Height beyond what the elevation file holds: at most " + platform::FormatG(GetMaxHeight())).c_str());
         return true;
     }
     return false;

@@ -124,8 +124,11 @@ void CCamera::PlaceChaseEye(const D3DXVECTOR3& eye, const D3DXVECTOR3& look)
     if (bBody)
         placed = treeclearance::InSightPastTrees(m_pTarget, look, placed, reach, GetElapsedTime(), &m_treesPulledIn);
     placed.z = HeightWithinBounds(placed);
-    if (bBody)
+    if (bBody) {
         placed = eyeclearance::OverTheBody(body, placed);
+        // Last, as the steps before may each lift the eye into a crown.
+        placed = treeclearance::OutOfTrees(look, placed, reach);
+    }
     SetMatrixPosition(GetWorldMatrix(), placed);
     // Aimed last: lifted after aiming, the eye would look past its target.
     SetOrientation(&look);

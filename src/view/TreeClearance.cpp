@@ -20,6 +20,12 @@ constexpr int kMaxSwingSteps = 6;
 // Back out, once the trees let it, at the pace of the chase keys (units a
 // second), so that passing a trunk does not throw the view in and out.
 constexpr float kReturnRate = 20.0f;
+// Out of a tree the eye moves in steps of this many units, outwards as far
+// as this many times its distance from the look point.
+constexpr float kOutOfTreeStep = 0.5f;
+constexpr float kOutOfTreeFarthest = 2.0f;
+// Up and down from a point, further than any tree reaches.
+constexpr float kTreeSearchHeight = 1000.0f;
 
 bool IsTree(CGameObject* pObject)
 {
@@ -105,6 +111,30 @@ D3DXVECTOR3 InSightPastTrees(CGameObject* pTarget, const D3DXVECTOR3& look, cons
     // Hidden from everywhere tried: as near as the body allows.
     pPulledIn->fDistance = reach;
     return look + away * reach;
+}
+
+bool IsInsideTree(const D3DXVECTOR3& point)
+{
+    const D3DXVECTOR3 up(0, 0, kTreeSearchHeight);
+    return FirstTreeOnLine(point, point + up) != FLT_MAX && FirstTreeOnLine(point, point - up) != FLT_MAX;
+}
+
+D3DXVECTOR3 OutOfTrees(const D3DXVECTOR3& look, const D3DXVECTOR3& eye, float reach)
+{
+    if (!IsInsideTree(eye))
+        return eye;
+    D3DXVECTOR3 away = eye - look;
+    const float d = D3DXVec3Length(&away);
+    if (d <= 0)
+        return eye;
+    away /= d;
+    for (float s = d - kOutOfTreeStep; s >= reach; s -= kOutOfTreeStep)
+        if (!IsInsideTree(look + away * s))
+            return look + away * s;
+    for (float s = d + kOutOfTreeStep; s <= kOutOfTreeFarthest * d; s += kOutOfTreeStep)
+        if (!IsInsideTree(look + away * s))
+            return look + away * s;
+    return eye;
 }
 
 } // namespace treeclearance

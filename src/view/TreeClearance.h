@@ -30,4 +30,13 @@ float FirstTreeOnLine(const D3DXVECTOR3& from, const D3DXVECTOR3& to);
 D3DXVECTOR3 InSightPastTrees(CGameObject* pTarget, const D3DXVECTOR3& look, const D3DXVECTOR3& eye, float reach,
                              float fElapsed, PulledIn* pPulledIn);
 
+// Whether the point lies within a tree, with a tree both above and below
+// it: an eye there, within a crown, sees nothing but leaves.
+bool IsInsideTree(const D3DXVECTOR3& point);
+
+// The eye moved along its line to the look point to the nearest place out
+// of every tree, no nearer than reach; where there is none, out along the
+// line the other way. The eye itself when it is in no tree.
+D3DXVECTOR3 OutOfTrees(const D3DXVECTOR3& look, const D3DXVECTOR3& eye, float reach);
+
 } // namespace treeclearance

@@ -94,6 +94,11 @@ void CWheelchair::ResetClassState()
     s_nWheelPush = 0;
     s_fWheelPushTime = 0;
     s_fLastCollisionTime = 0;
+    ForgetChaseCamera();
+}
+
+void CWheelchair::ForgetChaseCamera()
+{
     s_vLastChaseDirection = D3DXVECTOR3(1, 0, 0);
     s_bChaseDirectionSet = false;
     s_nDirectionSign = 1;
@@ -120,6 +125,10 @@ CWheelchair::CWheelchair(const D3DXVECTOR3* pPosition, CAnimatedMeshProperties* 
     CWheelchairPhysics::Load();
     if (CUserControls* pControls = CUserControls::GetUserControls())
         pControls->SetJoystickActive(true);
+    // A new round's camera starts as the first round's did: kept from the
+    // last round, it would swing round the new chair to face the way that
+    // chair last drove, into the trees round the start.
+    ForgetChaseCamera();
     if (CCamera* pCamera = CCamera::GetMainCamera()) {
         pCamera->SetMode(CCamera::kModeDriverThirdPerson, this);
         *pCamera->GetChaseMatrix() = D3DXMATRIX(kChaseRows);

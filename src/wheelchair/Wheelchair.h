@@ -179,7 +179,8 @@ private:
     static int s_nWheelPush;
     static float s_fWheelPushTime;
     static float s_fLastCollisionTime;
-    // The third-person camera's memory.
+    // The third-person camera's memory, forgotten by each new chair.
+    static void ForgetChaseCamera();
     static D3DXVECTOR3 s_vLastChaseDirection;
     static bool s_bChaseDirectionSet;
     static int s_nDirectionSign;

@@ -21,11 +21,11 @@ protected:
         TerrainEditorTest::SetUp();
         OpenCells([](int, int) { return float(kFlatMetres); });
     }
-    void OpenCells(const std::function<float(int, int)>& metres)
+    void OpenCells(const std::function<float(int, int)>& metres, float cellMetres = kCellMetres)
     {
         CTerrain::CloseDEMfile();
         m_strTerrain = m_folder.File("cells.sem");
-        ASSERT_TRUE(semgen::WriteSemFile(m_strTerrain, semgen::MakeGrid(kGrid, kGrid, kCellMetres, metres)));
+        ASSERT_TRUE(semgen::WriteSemFile(m_strTerrain, semgen::MakeGrid(kGrid, kGrid, cellMetres, metres)));
         ASSERT_TRUE(CTerrain::OpenDEMfile(m_strTerrain.c_str()));
     }
     // An editor with that tool and shape and those panel values; Auto smooth

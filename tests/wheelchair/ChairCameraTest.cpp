@@ -49,6 +49,25 @@ struct Drive {
     std::vector<Hold> holds;
 };
 
+// Whether a point lies within an apple tree's crown: the solid its mesh
+// draws there, a frustum of radius 4.5 at 3 up to 2.5 at 7 and a cone from
+// 3.2 at 6.5 to a point at 10, round the axis through (1.75, -4) of the
+// mesh, which the tree's record scales; each a polygon of twelve sides,
+// within which lies the circle of its radius times cos 15 degrees. An eye
+// there sees only leaves.
+bool IsInCrown(CAppleTree* tree, const D3DXVECTOR3& point)
+{
+    D3DXMATRIX toTree;
+    D3DXMatrixInverse(&toTree, nullptr, tree->GetWorldMatrix());
+    D3DXVECTOR3 local;
+    D3DXVec3TransformCoord(&local, &point, &toTree);
+    local /= tree->GetProperties()->GetScalingFactor();
+    const float r = std::hypot(local.x - 1.75f, local.y + 4) / 0.9659258f, z = local.z;
+    const bool inFrustum = z >= 3 && z <= 7 && r <= 4.5f - 0.5f * (z - 3);
+    const bool inCone = z >= 6.5f && z <= 10 && r <= 3.2f * (10 - z) / 3.5f;
+    return inFrustum || inCone;
+}
+
 class ChairCameraTest : public WheelchairTest {
 protected:
     void PlantTheDemoTrees()
@@ -87,9 +106,24 @@ protected:
             return "the chair's sphere reaches out of the picture";
         D3DXMATRIX ray;
         D3DXMatrixTranslation(&ray, eye.x, eye.y, eye.z);
-        for (CAppleTree* tree = CAppleTree::GetFirst(); tree; tree = tree->GetNextTree())
+        for (CAppleTree* tree = CAppleTree::GetFirst(); tree; tree = tree->GetNextTree()) {
+            if (IsInCrown(tree, eye))
+                return "the eye is inside a crown";
             if (tree->Pick(&ray, &toCentre) < distance - radius)
                 return "a tree stands between the eye and the chair";
+        }
+        return "";
+    }
+    // The first fault over the seconds, frame by frame, in words, or nothing.
+    std::string FirstFaultWhileStanding(CWheelchair* chair, float seconds)
+    {
+        s_axes[0] = s_axes[1] = 0;
+        for (int i = 0; i < int(std::lround(seconds / kFrame)); ++i) {
+            Frame();
+            const std::string fault = Fault(chair);
+            if (!fault.empty())
+                return fault + " " + std::to_string(float(i + 1) * kFrame) + " s after the restart";
+        }
         return "";
     }
     // Drives the holds frame by frame; the first fault, in words, or nothing.
@@ -141,6 +175,35 @@ TEST_F(ChairCameraTest, amongTheTreesTheChairStaysInSightWhateverIsDriven)
     drives.push_back({"stopped under a crown, turning", std::atan2(45.0f, 0.64f), {{1, 0, 10}, {0, -1, 3}, {0, 1, 3}}});
     for (const Drive& drive : drives)
         EXPECT_EQ("", FirstFault(drive)) << drive.name;
+}
+
+// A round run out beside each tree of the demo, then "CLICK TO PLAY AGAIN":
+// the scene is read again, so a new chair stands at the start facing as
+// the scene says, and nothing is pressed. From the restart on, and for as
+// long as the game-over screen may wait for the click and the new round
+// then runs untouched, the eye stays out of every crown and sees the chair.
+TEST_F(ChairCameraTest, aNewRoundAfterOneEndedBesideAnyTreeKeepsTheEyeOutOfTheTrees)
+{
+    PlantTheDemoTrees();
+    const D3DXVECTOR3 start(kChairX, kChairY, 0);
+    for (const TreePlace& tree : kDemoTrees) {
+        SCOPED_TRACE(std::string(tree.record) + " at " + std::to_string(tree.dx) + ", " + std::to_string(tree.dy));
+        // The round's last moments: the chair pushed up to the tree, where
+        // its time runs out.
+        delete CWheelchair::GetWheelchair();
+        const float towards = std::atan2(tree.dy, tree.dx), before = std::hypot(tree.dx, tree.dy) - 15;
+        const D3DXVECTOR3 near(kChairX + before * std::cos(towards), kChairY + before * std::sin(towards), 0);
+        CWheelchair* chair = CWheelchair::Create(&near, towards);
+        s_axes[0] = 1;
+        for (float t = 0; t < 2; t += kFrame)
+            Frame();
+        s_axes[0] = 0;
+        for (float t = 0; t < 3; t += kFrame)
+            Frame();
+        delete chair;
+        chair = CWheelchair::Create(&start, 0);
+        EXPECT_EQ("", FirstFaultWhileStanding(chair, 15));
+    }
 }
 
 } // namespace

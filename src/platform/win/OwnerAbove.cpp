@@ -80,6 +80,13 @@ protected:
             RaiseOwnersWindowsOver(m_pWindow, m_pOwner);
             return false;
         }
+        // So does a click on it while it already has the keyboard, which
+        // activates nothing: the manager raises it on the press, before the
+        // press reaches the window.
+        if (watched == m_pSurface && e->type() == QEvent::MouseButtonPress && m_pOwner) {
+            RaiseOwnersWindowsOver(m_pWindow, m_pOwner);
+            return false;
+        }
         // Shown again after it was hidden (the planner during a network
         // game), the window comes up on top of everything: once it is on
         // the screen the owner's windows go back above it.

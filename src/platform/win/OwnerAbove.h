@@ -4,9 +4,9 @@
 // an owner that the manager has not taken on yet makes it drop the hint for
 // good, so show the window only after its owner. The hint is also stated
 // again whenever the owner becomes active, by which time the manager knows
-// it. Raised over its owner, activated itself (a click on
-// it) or shown again after it was hidden, the window stays under the
-// owner's own windows (console, tool windows, dialogs). Inside the platform layer only; without an X display it
+// it. Raised over its owner, activated itself or clicked (also while it
+// has the keyboard) or shown again after it was hidden, the window stays
+// under the owner's own windows (console, tool windows, dialogs). Inside the platform layer only; without an X display it
 // only sets Qt's transient parent.
 #pragma once
 

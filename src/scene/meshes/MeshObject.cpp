@@ -12,6 +12,7 @@
 #include "view/Camera.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <strings.h>
 
@@ -26,6 +27,19 @@ using platform::gfx::SafeRelease;
 namespace {
 
 constexpr const char* kConstructionCaption = "CMeshObject::CommonConstructionLogic()";
+
+// Whether the offset from the box's centre lies within its half sizes along
+// the unit axes in the first three rows of `axes`.
+bool IsInsideBox(const D3DXVECTOR3& offset, const D3DXMATRIX& axes, const D3DXVECTOR3& half)
+{
+    const float halves[3] = {half.x, half.y, half.z};
+    for (int row = 0; row < 3; ++row) {
+        const D3DXVECTOR3 axis(axes.m[row][0], axes.m[row][1], axes.m[row][2]);
+        if (std::fabs(D3DXVec3Dot(&offset, &axis)) > halves[row])
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -335,7 +349,10 @@ float CMeshObject::Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir)
     const float hx = size.x * afLength[0] / 2, hy = size.y * afLength[1] / 2, hz = size.z * afLength[2] / 2;
     const float fBoxDistance =
         IntersectRayBox(-hx, hx, -hy, hy, -hz, hz, pRayFrame, pRayDir, &m, GetReferencePointField(), nullptr);
-    if (fBoxDistance == FLT_MAX)
+    // A ray that starts inside the box enters no face of it, yet may meet
+    // the mesh on its way out: an eye within a tree's crown is hidden by it.
+    const D3DXVECTOR3 origin(pRayFrame->_41, pRayFrame->_42, pRayFrame->_43);
+    if (fBoxDistance == FLT_MAX && !IsInsideBox(origin - vCenter, m, D3DXVECTOR3(hx, hy, hz)))
         return FLT_MAX;
     // Most of a tree's box is air: a ray through its empty corners must
     // reach the object behind, as a click on what shows there means.
@@ -344,6 +361,5 @@ float CMeshObject::Pick(const D3DXMATRIX* pRayFrame, const D3DXVECTOR3* pRayDir)
         return fBoxDistance;
     D3DXMATRIX meshToWorld;
     D3DXMatrixMultiply(&meshToWorld, &m_pMesh->GetTransform(), GetWorldMatrix());
-    const D3DXVECTOR3 origin(pRayFrame->_41, pRayFrame->_42, pRayFrame->_43);
     return MeshRayDistance(pMesh, meshToWorld, origin, *pRayDir);
 }

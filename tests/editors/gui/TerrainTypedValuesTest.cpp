@@ -7,8 +7,9 @@
 #include "editors/ProfileCurveDialog.h"
 #include "editors/TerrainToolFixture.h"
 #include "support/LogLines.h"
-#include "view/Camera.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -20,6 +21,11 @@ namespace {
 
 using namespace terraintest;
 using E = CTerrainEditor;
+
+// 32767 m in 30 m cells, said in six digits, as the panel shows a Height
+// held to it at start.
+const char* const kHighestHeightText = "1092.229980";
+const char* const kLowestHeightText = "-1092.229980";
 
 class TerrainTypedValuesTest : public TerrainToolTest {
 protected:
@@ -68,6 +74,18 @@ protected:
         m_editor->OnCommand(tool);
         ASSERT_EQ(4, m_editor->GetStampWidth());
     }
+    // Ctrl+A and the text, typed into the Height field as the user does.
+    void TypeHeight(const char* text)
+    {
+        QLineEdit* edit = m_editor->GetPanel()->GetHeightEdit();
+        QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QCoreApplication::sendEvent(edit, &all);
+        for (const char* c = text; *c; ++c) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*c)));
+            QCoreApplication::sendEvent(edit, &key);
+        }
+        ASSERT_EQ(text, edit->text().toStdString());
+    }
     void Drop()
     {
         delete m_editor;
@@ -79,12 +97,12 @@ protected:
 using TerrainStrokeUndoTest = TerrainTypedValuesTest;
 
 // The largest Range is the terrain's extent, 64 samples; the largest Height
-// what the view draws, the fog's end at 300 m, in 30 m cells.
+// the highest a sample holds, 32767 m, in 30 m cells.
 TEST_F(TerrainTypedValuesTest, everyTypedValueIsReadWholeAndHeldToTheTerrain)
 {
     const char* const kNoDepth = "Non-numeric value for depth";
     const char* const kNoRange = "Non-numeric value for range";
-    const char* const kTooHigh = "Height taller than the view draws or the elevation file holds: at most 10";
+    const char* const kTooHigh = "Height beyond what the elevation file holds: at most 1092.23";
     const char* const kTooWide = "Range larger than the terrain: at most 64";
     const struct {
         const char* height;
@@ -98,9 +116,9 @@ TEST_F(TerrainTypedValuesTest, everyTypedValueIsReadWholeAndHeldToTheTerrain)
         {"2 2", "4", kNoDepth},
         {"1e9", "4", kTooHigh},
         {"1e39", "4", kTooHigh}, // no float holds it
-        {"-11", "4", kTooHigh},
+        {"-1093", "4", kTooHigh},
         {"-3", "4", nullptr},
-        {"10", "4", nullptr},
+        {"-1092", "4", nullptr},
         {"2", "12abc", kNoRange},
         {"2", "0x10", kNoRange},
         {"2", "nan", kNoRange},
@@ -148,7 +166,7 @@ TEST_F(TerrainStrokeUndoTest, everyStrokeOfEveryToolIsUndoneToTheByte)
         {"3", "4", true},
         // Both at what the tools take: every footprint, and the smoothing
         // after it, reaches the whole view.
-        {"10", "64", true},
+        {"1092", "64", true},
         {"3", "nan", false},
         {"nan", "4", false},
         {"1e9", "4", false},
@@ -165,7 +183,7 @@ TEST_F(TerrainStrokeUndoTest, everyStrokeOfEveryToolIsUndoneToTheByte)
         CTerrainEditor* e = MakeTool(tool, E::kShapeBox, "3", "4", E::kModeArithmetic, true);
         for (const int shape : shapes) {
             for (const auto& v : values) {
-                // A refusal comes before the shape plays any part.
+                // A refusal comes before the Box plays any part.
                 if (!v.usable && shape != E::kShapeBox)
                     continue;
                 SCOPED_TRACE("tool " + std::to_string(tool) + " shape " + std::to_string(shape) + " height " +
@@ -220,22 +238,22 @@ TEST_F(TerrainTypedValuesTest, aRampOfHeightZeroLevelsItsBandAlikeInEveryShape)
     }
 }
 
-// A Height of a billion in the settings, then a click: the click raises the
-// ground no higher than the view draws (the fog's end, 300 m, ten cells),
-// rather than to the top of what a sample holds.
-TEST_F(TerrainTypedValuesTest, aStoredHeightOfABillionRaisesTheGroundNoHigherThanTheViewDraws)
+// A Height of a billion in the settings, then a click: the Height is held
+// to what a sample holds, and the click raises the ground to the top of it
+// without wrapping round to the deepest height.
+TEST_F(TerrainTypedValuesTest, aStoredHeightOfABillionRaisesTheGroundToTheTopOfASample)
 {
     OpenCells([](int, int) { return float(kFlatMetres); });
     WriteRegistryString("Terrain Editor", "Height", "1e9");
     WriteRegistryString("Terrain Editor", "Range", "1");
     testsupport::StartEmptyLog();
     CTerrainEditor* e = Make();
-    ASSERT_EQ(300.0f, CCamera::GetFarthestDrawn());
-    EXPECT_EQ("10.000000", e->GetPanel()->GetHeightEdit()->text().toStdString());
+    EXPECT_EQ(kHighestHeightText, e->GetPanel()->GetHeightEdit()->text().toStdString());
     EXPECT_EQ(1u, testsupport::LogLines().size()) << "said once";
     e->OnCommand(E::kToolPoint);
     e->GetPanel()->SetShape(E::kShapeBox);
     e->GetPanel()->SetMode(E::kModeArithmetic);
+    e->GetPanel()->SetAutoSmooth(false);
     platform::MessageBoxService::ClearHistory();
     ClickAt(30, 30);
     EXPECT_TRUE(BoxTexts().empty());
@@ -243,8 +261,7 @@ TEST_F(TerrainTypedValuesTest, aStoredHeightOfABillionRaisesTheGroundNoHigherTha
     for (int y = 25; y <= 35; ++y)
         for (int x = 25; x <= 35; ++x)
             highest = std::max(highest, int(Sample(x, y)));
-    EXPECT_GT(highest, kFlatMetres) << "the click raised nothing";
-    EXPECT_LE(highest, kFlatMetres + 300);
+    EXPECT_EQ(32767, highest);
 }
 
 // A Height or Range in the settings that the tools would refuse is held at
@@ -258,8 +275,8 @@ TEST_F(TerrainTypedValuesTest, storedValuesAreHeldToWhatTheToolsTake)
         const char* shown;
         bool said;
     } cases[] = {
-        {"Height", "1e9", "10.000000", true},
-        {"Height", "-1e9", "-10.000000", true},
+        {"Height", "1e9", kHighestHeightText, true},
+        {"Height", "-1e9", kLowestHeightText, true},
         {"Height", "nan", "5.000000", true},
         {"Range", "-3", "5.000000", true},
         {"Range", "1e9", "64.000000", true},
@@ -285,6 +302,56 @@ TEST_F(TerrainTypedValuesTest, storedValuesAreHeldToWhatTheToolsTake)
     Drop();
     EXPECT_EQ(5.0f, ReadRegistryFloat("Terrain Editor", "Height", -1));
     EXPECT_EQ(12.0f, ReadRegistryFloat("Terrain Editor", "Range", -1));
+}
+
+// The Height as a user types it, whatever the terrain's cells: the panel's
+// slider ends and the highest a sample holds (32767 m, in grid units of the
+// cell) are taken by every tool and shape; one past it is refused, said with
+// that limit, by the shapes that raise or dig by it, and the rubber stamp
+// and the smoothing, which take nothing from it, refuse no Height.
+TEST_F(TerrainTypedValuesTest, theHeightIsHeldOnlyToWhatASampleHoldsInTheTerrainsCells)
+{
+    const struct {
+        float cellMetres;
+        const char* highest;
+        const char* pastHighest;
+    } cells[] = {{1, "32767", "32768"}, {5, "6553.4", "6554.4"}, {30, "1092.23", "1093.23"}, {90, "364.078", "365.078"}};
+    const int tools[] = {E::kToolPoint, E::kToolLine,  E::kToolRectangle, E::kToolEllipse,
+                         E::kToolSpray, E::kToolBrush, E::kToolRamp};
+    const int shapes[] = {E::kShapeBox, E::kShapeSphere, E::kShapeRubberStamp, E::kShapeProfile, E::kShapeSmooth};
+    for (const auto& cell : cells) {
+        const std::string refusal = std::string("Height beyond what the elevation file holds: at most ") + cell.highest;
+        const char* const heights[] = {"-20", "20", cell.highest, cell.pastHighest};
+        for (const int tool : tools) {
+            OpenCells([](int x, int y) { return float(kFlatMetres + 7 * ((x * 3 + y * 5) % 11)); }, cell.cellMetres);
+            CTerrainEditor* e = MakeTool(tool, E::kShapeBox, "3", "20");
+            for (const int shape : shapes) {
+                for (const char* height : heights) {
+                    SCOPED_TRACE(std::to_string(cell.cellMetres) + " m cells, tool " + std::to_string(tool) +
+                                 " shape " + std::to_string(shape) + " height " + height);
+                    e->GetPanel()->SetShape(shape);
+                    e->OnCommand(tool);
+                    if (shape == E::kShapeRubberStamp)
+                        GrabSmallStamp();
+                    TypeHeight(height);
+                    platform::MessageBoxService::ClearHistory();
+                    const std::string before = FileBytes();
+                    Stroke();
+                    const std::vector<std::string> boxes = BoxTexts();
+                    const bool refused = std::find(boxes.begin(), boxes.end(), refusal) != boxes.end();
+                    const bool usesHeight = shape != E::kShapeRubberStamp && shape != E::kShapeSmooth;
+                    EXPECT_EQ(usesHeight && height == cell.pastHighest, refused);
+                    if (refused) {
+                        EXPECT_EQ(1u, boxes.size()) << "said once";
+                        EXPECT_TRUE(before == FileBytes()) << "a refused Height changes nothing";
+                    }
+                    while (e->GetUndoCount() > 0)
+                        e->Undo();
+                }
+            }
+            Drop();
+        }
+    }
 }
 
 } // namespace

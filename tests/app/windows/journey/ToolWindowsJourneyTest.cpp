@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace toolwindows {
@@ -55,6 +57,25 @@ void ExpectWholeOnScreen(JourneyProgram& program, const ToolWindow& tool, unsign
         << Describe(frame) << ", off the " << screen.width() << "x" << screen.height() << " screen";
 }
 
+// A point of the planner's status line (its bottom row) that the window's
+// frame leaves uncovered; none when the frame covers both of its ends.
+std::optional<std::pair<int, int>> PlannerStatusPointBeside(JourneyProgram& program, unsigned long planner,
+                                                            unsigned long window)
+{
+    const std::optional<JourneyRect> area = program.WindowRect(planner);
+    const std::optional<JourneyRect> frame = program.FrameRect(window);
+    if (!area || !frame)
+        return std::nullopt;
+    const int y = area->y + area->height - 6;
+    for (const int x : {area->x + 20, area->x + area->width - 20}) {
+        const bool covered =
+            x >= frame->x && x < frame->x + frame->width && y >= frame->y && y < frame->y + frame->height;
+        if (!covered)
+            return std::make_pair(x, y);
+    }
+    return std::nullopt;
+}
+
 // A window opened over the view stays above the planner when the main window
 // becomes active again (a click on the view, the end of its menu), which
 // raises the planner over the main window: the console's command line lay
@@ -77,7 +98,17 @@ void ExpectAboveThePlannerOnceTheViewIsActive(JourneyProgram& program, const Too
     program.WaitForFrames(2);
     EXPECT_TRUE(testsupport::WaitUntil(
         [&] { return testsupport::IsStackedAbove(program, window, planners.front()); }))
-        << "the planner came over the " << tool.name << " when it was clicked";
+        << "the planner came over the " << tool.name << " when it was activated";
+    // Clicked again while it has the keyboard, which activates nothing, the
+    // window manager raises it all the same: on its status line, where a
+    // click changes nothing, beside the window if that lies over it.
+    if (const std::optional<std::pair<int, int>> at = PlannerStatusPointBeside(program, planners.front(), window)) {
+        program.Click(at->first, at->second);
+        program.WaitForFrames(2);
+        EXPECT_TRUE(testsupport::WaitUntil(
+            [&] { return testsupport::IsStackedAbove(program, window, planners.front()); }))
+            << "the planner came over the " << tool.name << " when it was clicked while it had the keyboard";
+    }
     ASSERT_TRUE(program.Focus(program.MainWindow()));
 }
 
