@@ -36,7 +36,7 @@ HRESULT LoadPanelImage(IDirect3DDevice9* pDevice, const char* pszValue, const ch
                        IDirect3DTexture9** ppTexture, const char* pszFailure)
 {
     char path[kWarthogPathSize];
-    ReadRegistryString(kWarthogSection, pszValue, pszDefault, path, sizeof path);
+    ReadRegistryFileName(kWarthogSection, pszValue, pszDefault, path, sizeof path);
     const DWORD filter = D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR;
     HRESULT hr = S_OK;
     {
@@ -57,7 +57,7 @@ HRESULT LoadPanelImage(IDirect3DDevice9* pDevice, const char* pszValue, const ch
 // false when cancelled.
 bool AskForImage(const char* pszTitle, const char* pszValue, const char* pszDefault, char* pszPath)
 {
-    ReadRegistryString(kWarthogSection, pszValue, pszDefault, pszPath, kWarthogPathSize);
+    ReadRegistryFileName(kWarthogSection, pszValue, pszDefault, pszPath, kWarthogPathSize);
     char title[kWarthogPathSize] = "";
     OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;

@@ -8,3 +8,10 @@ std::string WithRefusalReason(const std::string& text, const std::string& progra
     const std::string reason = platform::fs::RefusalReason(platform::fs::ToNativePath(programPath), kind);
     return reason.empty() ? text : text + "\n\n" + programPath + ": " + reason;
 }
+
+std::string WithPictureFailure(const std::string& text, const std::string& programPath)
+{
+    const char* pszWhy =
+        platform::fs::IsFileThere(programPath) ? "it holds no picture the program can read" : "it is missing";
+    return text + " " + platform::fs::ResolvedProgramPath(programPath) + ": " + pszWhy;
+}

@@ -11,3 +11,7 @@
 // large); text alone when it was not refused (missing, damaged).
 std::string WithRefusalReason(const std::string& text, const std::string& programPath,
                               platform::fs::FileKind kind);
+
+// text, the picture's file as this system writes it, and why it was not
+// read when the reader did not refuse it: missing, or no picture.
+std::string WithPictureFailure(const std::string& text, const std::string& programPath);
