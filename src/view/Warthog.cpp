@@ -3,6 +3,7 @@
 #include "app/services/RefusalText.h"
 #include "app/services/RegistrySettings.h"
 #include "platform/d3dx/D3DXTexture.h"
+#include "platform/fs/RefusedNames.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "scene/math/MathUtil.h"
@@ -48,6 +49,10 @@ HRESULT LoadPanelImage(IDirect3DDevice9* pDevice, const char* pszValue, const ch
     if (SUCCEEDED(hr))
         return S_OK;
     *ppTexture = nullptr;
+    // A name the program could not hold was said, with its reason, where
+    // the settings were read.
+    if (!platform::fs::RefusedNameReason(path).empty())
+        return E_FAIL;
     const std::string text = WithRefusalReason(pszFailure, path, platform::fs::FileKind::kPicture);
     MessageBox(nullptr, text.c_str(), kWarthogRestoreCaption, MB_OK);
     return E_FAIL;
