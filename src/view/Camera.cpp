@@ -178,10 +178,14 @@ void CCamera::InitChaseMatrix(const D3DXMATRIX* pChase)
     // Behind the chased object and 18 degrees above it.
     MatrixRotateLocalAxes(&byDefault, 0, kDefaultChasePitch, 0);
     MatrixRotateWorldAxes(&byDefault, 0, 0, kDefaultChaseHeading);
-    // The default as the exit writes it: a run that keeps the default view
-    // writes back the text it read, and so changes no setting.
+    // The default as the exit writes it, and as read back from that text: a
+    // run that keeps the default view writes back the text it read, and so
+    // changes no setting.
     char defaultText[kMatrixTextSize];
     MatrixToString(&byDefault, defaultText);
+    const std::vector<float> asWritten = ReadXmlFloatList(defaultText, nullptr);
+    if (asWritten.size() == 16)
+        byDefault = D3DXMATRIX(asWritten.data());
     char text[261];
     ReadRegistryString("Fixed chase cam", "Matrix", defaultText, text, sizeof text);
     // A damaged text (not sixteen numbers, absurdly large) gives the

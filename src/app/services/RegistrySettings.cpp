@@ -443,13 +443,14 @@ void BeginGatheringSettings() { platform::DeferRegistryWrites(true); }
 namespace {
 
 // A store that could not be read is never written: told with the failed
-// saves of the exit when this run changed a setting, which is then lost. Its
-// refusal at the start has been said; a run that changed nothing loses
-// nothing, and is not told so again.
+// saves of the exit. One refused at the start has been said then: it is told
+// again only when this run changed a setting, which is then lost; a run that
+// changed nothing loses nothing.
 void TellKeptStore(const std::string& reason)
 {
-    if (IsGatheringFailedSaves() && WasAnySettingChanged())
-        TellUnreadFileKept(platform::RegistryFilePath(), reason, WasStoreKeptAtStart());
+    const bool bAtStart = WasStoreKeptAtStart();
+    if (IsGatheringFailedSaves() && (!bAtStart || WasAnySettingChanged()))
+        TellUnreadFileKept(platform::RegistryFilePath(), reason, bAtStart);
 }
 
 } // namespace
