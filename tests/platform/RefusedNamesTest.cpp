@@ -3,7 +3,7 @@
 // refuses it with the reason, even where a file stands under the form the
 // program holds it in, and writing the name back gives the user's own text.
 #include "platform/fs/AtomicFile.h"
-#include "platform/fs/NativeName.h"
+#include "platform/fs/Path.h"
 #include "platform/fs/ReadFile.h"
 #include "platform/fs/RefusedNames.h"
 #include "support/FileBytes.h"
