@@ -3,6 +3,7 @@
 // ("五") is said once with its reason, names no file the program reads or
 // makes, and goes back into its file as the user wrote it.
 #include "app/script/Scenario.h"
+#include "app/services/RegistrySettings.h"
 #include "app/xml/XmlDocument.h"
 #include "environment/ParticleSystem.h"
 #include "platform/fs/RefusedNames.h"
@@ -22,10 +23,12 @@
 #include "terrain/TerrainLayerProfile.h"
 #include "terrain/TerrainLayerProfileReader.h"
 #include "vehicles/RaceRosterFile.h"
+#include "view/CaptureModule.h"
 #include "wheelchair/AppleTree.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -129,6 +132,19 @@ std::string ScenarioName(const std::string& environment, bool (*get)(char*))
     if (CScenario::Create("run.scn") != 0 || !get(name))
         return "no name";
     return name;
+}
+
+// A capture setting read as the program starts and written back at its end,
+// unchanged.
+Read CaptureSetting(const char* value, const std::string& name, const std::string& held)
+{
+    WriteText("config/registry.txt",
+              "[Software\\\\Fenzik\\\\Brelmora\\\\VideoCapture]\nsz\t" + std::string(value) + "\t" + name + "\n");
+    CCaptureModule::LoadSettings();
+    const std::string read = held;
+    CCaptureModule::SaveSettings();
+    FlushGatheredSettings();
+    return {read, testsupport::ReadFileBytes("config/registry.txt")};
 }
 
 struct Member {
@@ -292,6 +308,11 @@ const Member kMembers[] = {
          return ScenarioEvent(Attribute("LaunchMission", "Name", n),
                               [](const SCRIPTEVENT& e) -> const char* { return e.pszName; });
      }},
+    // The settings.
+    {"settings VideoCapture FileName",
+     [](const std::string& n) { return CaptureSetting("FileName", n, CCaptureModule::m_strFileName); }},
+    {"settings VideoCapture EventQueue",
+     [](const std::string& n) { return CaptureSetting("EventQueue", n, CCaptureModule::m_strEventQueue); }},
     {"scenario Terrain",
      [](const std::string& n) {
          return Read{ScenarioName(Attribute("Terrain", "Name", n), [](char* b) { return CScenario::GetTerrainName(b, nullptr); }),
@@ -319,7 +340,11 @@ const Member kMembers[] = {
 
 class FileNamesBeyondCodePageTest : public testing::Test {
 protected:
-    FileNamesBeyondCodePageTest() : m_previous(stdfs::current_path()) { stdfs::current_path(m_folder.Path()); }
+    FileNamesBeyondCodePageTest() : m_previous(stdfs::current_path())
+    {
+        stdfs::current_path(m_folder.Path());
+        setenv("BRELMORA_CONFIG_DIR", m_folder.File("config").c_str(), 1);
+    }
     ~FileNamesBeyondCodePageTest() override
     {
         CScenario::Destroy();
