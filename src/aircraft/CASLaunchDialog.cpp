@@ -62,7 +62,7 @@ void FillAircraftTypes(QListWidget* pList)
 bool SelectStoredType(QListWidget* pList)
 {
     char stored[256] = "";
-    ReadRegistryString(kCasSection, kAircraftType, "", stored, sizeof stored);
+    ReadRegistryFileName(kCasSection, kAircraftType, "", stored, sizeof stored);
     const QList<QListWidgetItem*> found = pList->findItems(platform::ShownText(stored), Qt::MatchExactly);
     if (!found.isEmpty()) {
         pList->setCurrentItem(found.first());

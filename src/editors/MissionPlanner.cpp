@@ -25,6 +25,7 @@
 #include "mission/PhotoOp.h"
 #include "mission/RFSource.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/win/Bitmap.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/DropFiles.h"
@@ -196,12 +197,17 @@ void CMissionPlanner::LoadMissions(const char* pszTerrainPath)
 void CMissionPlanner::LoadMap(const char* pszTerrainPath)
 {
     char name[MAX_PATH] = "Map file missing";
-    if (pszTerrainPath)
-        m_strMapPath = ReplaceExtension(pszTerrainPath, ".bmp");
-    else
-        m_strMapPath = CScenario::GetMapName(name) ? name : "Map file missing";
     std::string reason;
-    m_Map = platform::ReadPictureFile(m_strMapPath, &reason);
+    {
+        // A map that is not read ends the program with a box saying why:
+        // the reader's own line, for the map or its name, would say it twice.
+        platform::fs::CallerSaysRefusals callerSays;
+        if (pszTerrainPath)
+            m_strMapPath = ReplaceExtension(pszTerrainPath, ".bmp");
+        else
+            m_strMapPath = CScenario::GetMapName(name) ? name : "Map file missing";
+        m_Map = platform::ReadPictureFile(m_strMapPath, &reason);
+    }
     if (m_Map.isNull())
         Fail("Error loading map image:\n" + m_strMapPath + ": " + reason);
     m_Map = m_Map.convertToFormat(QImage::Format_RGB32);

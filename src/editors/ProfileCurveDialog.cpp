@@ -109,7 +109,7 @@ void CProfileCurveDialog::SetAutoSmoothPasses(int nPasses)
 
 CProfileCurveDialog::CProfileCurveDialog(HWND hOwner) : m_hWndOwner(hOwner)
 {
-    ReadRegistryString(kCurveSection, kPathValue, kDefaultPath, m_szPath, sizeof m_szPath);
+    ReadRegistryFileName(kCurveSection, kPathValue, kDefaultPath, m_szPath, sizeof m_szPath);
     QWidget* owner = platform::WidgetFromHandle(hOwner);
     m_pDialog = new ProfileDialogWidget(owner);
     m_pDialog->setWindowTitle("Profile Curve");
@@ -243,7 +243,7 @@ void CProfileCurveDialog::LoadFile(bool bFromDialog)
         if (!AskFileName(false, path, title))
             return;
     } else {
-        ReadRegistryString(kCurveSection, kPathValue, kDefaultPath, path, sizeof path);
+        ReadRegistryFileName(kCurveSection, kPathValue, kDefaultPath, path, sizeof path);
         // Tried once a run, whether it loads or not.
         CTerrainEditor::SetProfileLoadPending(false);
         // The curve the editor starts with serves as well: nothing the

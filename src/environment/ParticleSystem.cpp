@@ -2,6 +2,7 @@
 
 #include "app/log/Log.h"
 #include "app/shell/SceneFile.h"
+#include "platform/fs/RefusedNames.h"
 #include "platform/win/MessageBox.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
@@ -11,6 +12,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -48,7 +50,8 @@ CParticleSystem::CParticleSystem(const D3DXVECTOR3* pPosition, const D3DXVECTOR3
 
     std::snprintf(m_szTypeName, sizeof m_szTypeName, "%s", pszTypeName ? pszTypeName : "");
     m_pType = CParticleSystemType::FindByName(m_szTypeName);
-    if (!m_pType)
+    // A name the program could not hold was said where it was read.
+    if (!m_pType && platform::fs::RefusedNameReason(m_szTypeName).empty())
         LogPrint((std::string("FAILURE: Cannot find particle system ") + m_szTypeName).c_str(), false);
 
     m_fBirthTime = GetTime();
@@ -123,10 +126,9 @@ void CParticleSystem::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
 {
     // The matrix's orientation is not applied: systems stand upright.
     const D3DXMATRIX m = pDoc->GetPlacementMatrixAttribute(element, "Matrix");
-    char* pszName = pDoc->GetStringAttribute(element, "Filename", "");
+    const std::string name = pDoc->GetFileNameAttribute(element, "Filename").value_or("");
     const D3DXVECTOR3 position(m._41, m._42, m._43), still(0, 0, 0);
-    new CParticleSystem(&position, &still, 1.0f, pszName ? pszName : "");
-    delete[] pszName;
+    new CParticleSystem(&position, &still, 1.0f, name.c_str());
 }
 
 void CParticleSystem::SaveToFile(CXmlDocument* pDoc, XMLNODE parent)

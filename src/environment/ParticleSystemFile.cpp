@@ -203,14 +203,18 @@ int CParticleSystem::CreateFromFile(CParticleSystemType* pType, const char* pszP
         platform::fs::CallerSaysRefusals callerSays;
         hr = doc.Load(path.c_str());
     }
+    // The folder is the working folder's full path in the program's form:
+    // the box names the file as this system writes it.
+    const std::string shown = platform::fs::ResolvedProgramPath(path);
     if (hr != S_OK) {
-        const std::string text = "Error loading particle system file\n\n" + path + ": " + doc.GetLoadFailure();
+        const std::string text = "Error loading particle system file\n\n" + shown + ": " + doc.GetLoadFailure();
         MessageBox(nullptr, text.c_str(), kReadCaption, MB_OK);
         return 0;
     }
     XMLNODE root = doc.GetRootElement();
     if (root == INVALID_XMLNODE) {
-        MessageBox(nullptr, "Error reading particle system file", kReadCaption, MB_OK);
+        const std::string text = "Error reading particle system file\n\n" + shown + ": it has no root element";
+        MessageBox(nullptr, text.c_str(), kReadCaption, MB_OK);
         return 0;
     }
     ReadType(&doc, root, pType);

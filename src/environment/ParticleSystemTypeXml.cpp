@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -60,9 +62,8 @@ void CParticleSystem::ReadType(CXmlDocument* pDoc, XMLNODE root, CParticleSystem
     t->Cyclical = i("Cyclical");
     t->SphericalDistribution = i("SphericalDistribution");
     t->BindVelocity = i("BindVelocity");
-    char* pszTexture = pDoc->GetStringAttribute(root, "TextureFile", "\\Particle.tga");
-    std::snprintf(t->TextureFile, sizeof t->TextureFile, "%s", pszTexture ? pszTexture : "\\Particle.tga");
-    delete[] pszTexture;
+    const std::string texture = pDoc->GetFileNameAttribute(root, "TextureFile").value_or("\\Particle.tga");
+    std::snprintf(t->TextureFile, sizeof t->TextureFile, "%s", texture.c_str());
 }
 
 void CParticleSystem::WriteType(CXmlDocument* pDoc, XMLNODE root, const CParticleSystemType* t)

@@ -5,6 +5,7 @@
 #include "app/log/Log.h"
 #include "platform/fs/FolderFiles.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/RefusedNames.h"
 #include "scene/animated/AnimatedMeshProperties.h"
 #include "scene/meshes/MeshProperties.h"
 
@@ -109,9 +110,8 @@ bool CConvoyManifest::ReadMembers(CXmlDocument* pDoc, XMLNODE root, const char* 
         CONVOYMEMBER member;
         member.nFlags = pDoc->GetIntAttribute(node, "Flags", 0);
         member.nType = pDoc->GetIntAttribute(node, "Type", 0);
-        char* pszText = pDoc->GetStringAttribute(node, "Name", kMissingName);
-        const std::string name = pszText ? pszText : kMissingName;
-        delete[] pszText;
+        // A member is named by its record, whose file's name it is.
+        const std::string name = pDoc->GetFileNameAttribute(node, "Name").value_or(kMissingName);
         if (member.nType == CONVOYMEMBER::kMesh)
             member.pProperties = CMeshProperties::GetByMeshName(name.c_str());
         else if (member.nType == CONVOYMEMBER::kAnimatedMesh)
@@ -120,10 +120,14 @@ bool CConvoyManifest::ReadMembers(CXmlDocument* pDoc, XMLNODE root, const char* 
         pDoc->ReleaseNode(node);
         node = next;
         if (!member.pProperties) {
-            char line[1024];
-            std::snprintf(line, sizeof line, "Can't find properties for \"%s\" in convoy manifest \"%s\"", name.c_str(),
-                          pszPath);
-            LogPrint(line);
+            // A name the program could not hold was said, with this file,
+            // where it was read.
+            if (platform::fs::RefusedNameReason(name).empty()) {
+                char line[1024];
+                std::snprintf(line, sizeof line, "Can't find properties for \"%s\" in convoy manifest \"%s\"",
+                              name.c_str(), pszPath);
+                LogPrint(line);
+            }
             CreateLogWindow(nullptr);
             if (node && node != INVALID_XMLNODE)
                 pDoc->ReleaseNode(node);

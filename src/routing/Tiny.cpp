@@ -5,6 +5,7 @@
 
 #include "app/audio/Sound.h"
 #include "app/log/Log.h"
+#include "platform/fs/RefusedNames.h"
 #include "platform/math/Random.h"
 #include "platform/win/MessageBox.h"
 #include "scene/math/MathUtil.h"
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 CTiny* CTiny::s_pHead = nullptr;
 CTiny* CTiny::s_pTail = nullptr;
@@ -202,19 +205,20 @@ void CTiny::DeleteDeviceObjects()
 
 void CTiny::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
 {
-    char* pszName = pDoc->GetStringAttribute(element, "Name", nullptr);
-    if (!pszName) {
+    const std::optional<std::string> name = pDoc->GetFileNameAttribute(element, "Name");
+    if (!name) {
         MessageBox(nullptr, "Animated mesh properties file name missing", kLoaderCaption, MB_OK | MB_ICONERROR);
         return;
     }
-    CAnimatedMeshProperties* pProperties = CAnimatedMeshProperties::FindOrRead(pszName);
+    CAnimatedMeshProperties* pProperties = CAnimatedMeshProperties::FindOrRead(name->c_str());
     if (!pProperties) {
-        const std::string text = std::string("Animated mesh properties file not found: ") + pszName;
-        MessageBox(nullptr, text.c_str(), kLoaderCaption, MB_OK | MB_ICONERROR);
-        delete[] pszName;
+        // A name the program could not hold was said where it was read.
+        if (platform::fs::RefusedNameReason(*name).empty()) {
+            const std::string text = "Animated mesh properties file not found: " + *name;
+            MessageBox(nullptr, text.c_str(), kLoaderCaption, MB_OK | MB_ICONERROR);
+        }
         return;
     }
-    delete[] pszName;
     const D3DXVECTOR3 anchor = pDoc->GetCheckedVector3Attribute(element, "Anchor", kAnyCoordinate);
     auto* pTiny = new CTiny(&anchor, pProperties);
     if (pTiny->GetError())

@@ -6,6 +6,7 @@
 #include "platform/fs/ReadFile.h"
 
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <utility>
 
@@ -37,6 +38,13 @@ std::string NodeName(CXmlDocument& xml, XMLNODE node, bool* pbElement)
     // Text and comments carry what they say: a "Say" logs the text inside it.
     xml.CopyNodeValue(node, name, sizeof name);
     return name;
+}
+
+// The one attribute of the dialogue that names a file: the recording a
+// "Say" plays.
+bool IsSpokenFile(const std::string& element, const char* pszAttribute)
+{
+    return strcasecmp(element.c_str(), "Say") == 0 && std::strcmp(pszAttribute, "filename") == 0;
 }
 
 } // namespace
@@ -80,7 +88,9 @@ CLogicNode* CLogicDocument::MakeNode(CXmlDocument& xml, void* xmlNode, CLogicNod
         return pNode;
     for (const char* pszAttribute : KeptLogicAttributes(pNode->m_strName)) {
         CLogicAttribute attribute{pszAttribute, std::nullopt};
-        if (char* pszValue = xml.GetStringAttribute(node, pszAttribute, nullptr)) {
+        if (IsSpokenFile(pNode->m_strName, pszAttribute)) {
+            attribute.value = xml.GetFileNameAttribute(node, pszAttribute);
+        } else if (char* pszValue = xml.GetStringAttribute(node, pszAttribute, nullptr)) {
             attribute.value = NumberText(xml, node, pszAttribute).value_or(pszValue);
             if (attribute.value->size() > CLogicNode::kMaxValueLength)
                 attribute.value->resize(CLogicNode::kMaxValueLength);

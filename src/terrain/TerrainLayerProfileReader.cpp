@@ -19,11 +19,12 @@ constexpr FileNumberRange kStepRange{kSmallestPositive, kLargestValue, true};
 constexpr FileNumberRange kScaleRange{kSmallestPositive, kLargestScale, true};
 constexpr FileNumberRange kOffsetRange{-kLargestValue, kLargestValue};
 
-// Missing text attributes read "NotFound"; long ones are cut to the field.
+// Each text of a profile names a file. Missing ones read "NotFound"; long
+// ones are cut to the field.
 void ReadText(CXmlDocument& doc, XMLNODE node, const char* pszName, char (&field)[MAX_PATH])
 {
     std::snprintf(field, sizeof field, "%s", kNotFound);
-    doc.CopyStringAttribute(node, pszName, field, MAX_PATH);
+    doc.CopyFileNameAttribute(node, pszName, field, MAX_PATH);
 }
 
 void ReadGlobals(CXmlDocument& doc, XMLNODE root, CTerrainLayerProfile* pProfile)

@@ -3,6 +3,7 @@
 #include "terrain/Terrain.h"
 
 #include "app/log/Log.h"
+#include "app/services/RefusalText.h"
 #include "app/xml/XmlDocument.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/fs/Path.h"
@@ -95,8 +96,8 @@ bool CTerrain::SetLayerTexture(const char* pszPath, int nLayer)
     IDirect3DDevice9* pDevice = GetDevice();
     if (!pDevice || FAILED(D3DXCreateTextureFromFileA(pDevice, pszPath, &pTexture))) {
         // A file refused for what it is has been said, with why.
-        if (!platform::fs::IsRefused(pszPath, platform::fs::FileKind::kPicture))
-            LogPrint((std::string("Failed to load texture") + pszPath).c_str(), false);
+        if (pDevice && !platform::fs::IsRefused(pszPath, platform::fs::FileKind::kPicture))
+            LogPrint(WithPictureFailure("Failed to load texture", pszPath).c_str(), false);
         if (pTexture)
             pTexture->Release();
         pTexture = nullptr;

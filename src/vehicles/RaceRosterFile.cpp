@@ -18,8 +18,9 @@ std::string Megabytes(std::uintmax_t bytes) { return std::to_string((bytes + 500
 
 std::string NameOf(CXmlDocument* pDoc, XMLNODE node)
 {
+    // A racer is named by its record, whose file lies in Models.
     char name[260] = "";
-    pDoc->CopyStringAttribute(node, "Name", name, sizeof name);
+    pDoc->CopyFileNameAttribute(node, "Name", name, sizeof name);
     return name;
 }
 

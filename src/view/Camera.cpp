@@ -173,8 +173,21 @@ void CCamera::InitChaseMatrix(const D3DXMATRIX* pChase)
         m_matChase = *pChase;
         return;
     }
+    D3DXMATRIX byDefault;
+    D3DXMatrixIdentity(&byDefault);
+    // Behind the chased object and 18 degrees above it.
+    MatrixRotateLocalAxes(&byDefault, 0, kDefaultChasePitch, 0);
+    MatrixRotateWorldAxes(&byDefault, 0, 0, kDefaultChaseHeading);
+    // The default as the exit writes it, and as read back from that text: a
+    // run that keeps the default view writes back the text it read, and so
+    // changes no setting.
+    char defaultText[kMatrixTextSize];
+    MatrixToString(&byDefault, defaultText);
+    const std::vector<float> asWritten = ReadXmlFloatList(defaultText, nullptr);
+    if (asWritten.size() == 16)
+        byDefault = D3DXMATRIX(asWritten.data());
     char text[261];
-    ReadRegistryString("Fixed chase cam", "Matrix", "", text, sizeof text);
+    ReadRegistryString("Fixed chase cam", "Matrix", defaultText, text, sizeof text);
     // A damaged text (not sixteen numbers, absurdly large) gives the
     // default, said: a chase eye at infinity would show nothing and be
     // written back at exit.
@@ -194,10 +207,7 @@ void CCamera::InitChaseMatrix(const D3DXMATRIX* pChase)
         SayRefusedFileNumber(platform::RegistryFilePath(), field, text,
                              values.empty() ? FileNumberFault(why) : "is not sixteen numbers",
                              "the default chase view is used");
-    D3DXMatrixIdentity(&m_matChase);
-    // Behind the chased object and 18 degrees above it.
-    MatrixRotateLocalAxes(&m_matChase, 0, kDefaultChasePitch, 0);
-    MatrixRotateWorldAxes(&m_matChase, 0, 0, kDefaultChaseHeading);
+    m_matChase = byDefault;
 }
 
 bool CCamera::GetBackBufferSize(float* pWidth, float* pHeight)

@@ -25,7 +25,7 @@ constexpr const char* kDefaultVideoName = "default.avi";
 std::string ReadPath(const char* valueName, const std::string& defaultText)
 {
     std::vector<char> buffer(std::max<std::size_t>(PATH_MAX, defaultText.size()) + 1);
-    ReadRegistryString(kCaptureSection, valueName, defaultText.c_str(), buffer.data(), DWORD(buffer.size()));
+    ReadRegistryFileName(kCaptureSection, valueName, defaultText.c_str(), buffer.data(), DWORD(buffer.size()));
     return buffer.data();
 }
 

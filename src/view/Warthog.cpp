@@ -3,6 +3,7 @@
 #include "app/services/RefusalText.h"
 #include "app/services/RegistrySettings.h"
 #include "platform/d3dx/D3DXTexture.h"
+#include "platform/fs/RefusedNames.h"
 #include "platform/win/FileDialog.h"
 #include "scene/math/MathUtil.h"
 #include "terrain/Terrain.h"
@@ -35,7 +36,7 @@ HRESULT LoadPanelImage(IDirect3DDevice9* pDevice, const char* pszValue, const ch
                        IDirect3DTexture9** ppTexture, const char* pszFailure, std::string* pFailureShown)
 {
     char path[kWarthogPathSize];
-    ReadRegistryString(kWarthogSection, pszValue, pszDefault, path, sizeof path);
+    ReadRegistryFileName(kWarthogSection, pszValue, pszDefault, path, sizeof path);
     const DWORD filter = D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR;
     HRESULT hr = S_OK;
     {
@@ -47,6 +48,10 @@ HRESULT LoadPanelImage(IDirect3DDevice9* pDevice, const char* pszValue, const ch
     if (SUCCEEDED(hr))
         return S_OK;
     *ppTexture = nullptr;
+    // A name the program could not hold was said, with its reason, where
+    // the settings were read.
+    if (!platform::fs::RefusedNameReason(path).empty())
+        return E_FAIL;
     const std::string text = WithRefusalReason(pszFailure, path, platform::fs::FileKind::kPicture);
     ShowFailureOnce(pFailureShown, text, kWarthogRestoreCaption);
     return E_FAIL;
@@ -56,7 +61,7 @@ HRESULT LoadPanelImage(IDirect3DDevice9* pDevice, const char* pszValue, const ch
 // false when cancelled.
 bool AskForImage(const char* pszTitle, const char* pszValue, const char* pszDefault, char* pszPath)
 {
-    ReadRegistryString(kWarthogSection, pszValue, pszDefault, pszPath, kWarthogPathSize);
+    ReadRegistryFileName(kWarthogSection, pszValue, pszDefault, pszPath, kWarthogPathSize);
     char title[kWarthogPathSize] = "";
     OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;

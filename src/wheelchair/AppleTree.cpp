@@ -51,16 +51,14 @@ CAppleTree* CAppleTree::Create(const D3DXVECTOR3* pPosition)
 
 void CAppleTree::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
 {
-    char* pszName = pDoc->GetStringAttribute(element, "PropertiesName", "");
+    // The record's name is its file's, in Models.
+    const std::string name = pDoc->GetFileNameAttribute(element, "PropertiesName").value_or("");
     const D3DXMATRIX world = pDoc->GetPlacementMatrixAttribute(element, "WorldMatrix");
-    CMeshProperties* pProperties = CMeshProperties::GetByMeshName(pszName);
-    if (!pProperties) {
-        const std::string text = std::string("Mesh property not found: ") + pszName;
-        MessageBox(GetMainWindow(), text.c_str(), "CAppleTree::LoadFromFile()", MB_OK);
-    } else {
+    CMeshProperties* pProperties = CMeshProperties::GetByMeshName(name.c_str());
+    if (!pProperties)
+        CMeshProperties::SayRecordNotFound(GetMainWindow(), "CAppleTree::LoadFromFile()", name, false);
+    else
         new CAppleTree(&world, pProperties);
-    }
-    delete[] pszName;
 }
 
 void CAppleTree::DeleteAll()

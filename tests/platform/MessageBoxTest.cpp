@@ -25,4 +25,17 @@ TEST(MessageBoxTest, scriptedBoxesAnswerFromTheQueueThenWithTheFirstButton)
     MessageBoxService::SetLogSink(nullptr);
 }
 
+// Before the log begins (a start refused for its scenario) a box goes to
+// standard error, in this system's encoding: the program's letters as UTF-8,
+// not as bytes of its code page.
+TEST(MessageBoxTest, aBoxWithoutTheLogIsWrittenToStandardErrorAsUtf8)
+{
+    MessageBoxService::SetLogSink(nullptr);
+    testing::internal::CaptureStderr();
+    MessageBox(nullptr, "/home/j\xFCrgen/demo.scn: no", "Quenlow", MB_OK);
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, written.find("/home/j\xC3\xBCrgen/demo.scn: no")) << written;
+    MessageBoxService::ClearHistory();
+}
+
 } // namespace

@@ -239,7 +239,8 @@ void ClickInMainView(JourneyProgram& program, double x, double y, int button)
 JourneyProgram::JourneyProgram(JourneyOptions options)
     : m_options(std::move(options)), m_display(m_options.screenWidth, m_options.screenHeight)
 {
-    CopyTheDemo(m_folder.Path() / "demo");
+    fs::create_directories((m_folder.Path() / m_options.demoFolder).parent_path());
+    CopyTheDemo(m_folder.Path() / m_options.demoFolder);
     fs::create_directories(m_folder.Path() / "config");
 }
 
@@ -252,7 +253,10 @@ JourneyProgram::~JourneyProgram()
     Kill();
 }
 
-std::string JourneyProgram::DemoFile(const std::string& name) const { return (m_folder.Path() / "demo" / name).string(); }
+std::string JourneyProgram::DemoFile(const std::string& name) const
+{
+    return (m_folder.Path() / m_options.demoFolder / name).string();
+}
 
 std::string JourneyProgram::ConfigFile(const std::string& name) const
 {

@@ -54,6 +54,9 @@ struct JourneyOptions {
     std::vector<std::string> wrapper;
     // The log file the scenario names, when not the journey's own.
     std::string logFile;
+    // Where in the journey's folder the demo is copied (a folder name as
+    // this system spells it, UTF-8); the program starts there.
+    std::string demoFolder = "demo";
 };
 
 class JourneyProgram;

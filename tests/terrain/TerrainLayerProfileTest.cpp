@@ -311,7 +311,7 @@ TEST_F(TerrainLayerProfileTest, aLayerTextureThatDoesNotLoadIsLoggedWithItsPath)
     testsupport::StartEmptyLog();
     FileDialogService::QueueAnswer(missing);
     ChooseLayerTexture(nullptr, &working, 2);
-    EXPECT_EQ(std::vector<std::string>{"Failed to load texture" + missing}, testsupport::LogLines());
+    EXPECT_EQ(std::vector<std::string>{"Failed to load texture " + missing + ": it is missing"}, testsupport::LogLines());
     EXPECT_STREQ("layer2.tga", working.TextureFile[2]);
     EXPECT_EQ("Set Texture for Layer", FileDialogService::History()[0].title);
     EXPECT_FALSE(CTerrain::SetLayerTexture(missing.c_str(), 4));

@@ -107,7 +107,8 @@ TEST_F(AppleTest, theTreeElementRoundTripsAndAnUnknownRecordIsReportedAndSkipped
     CAppleTree::LoadFromFile(&doc, element);
     EXPECT_EQ(nullptr, CAppleTree::GetFirst());
     ASSERT_FALSE(platform::MessageBoxService::History().empty());
-    EXPECT_EQ("Mesh property not found: Pear Tree", platform::MessageBoxService::History().back().text);
+    EXPECT_EQ("Mesh property not found: Pear Tree\n\nModels\\Pear Tree.smp: it is missing",
+              platform::MessageBoxService::History().back().text);
     doc.ReleaseNode(element);
     doc.ReleaseNode(root);
 }

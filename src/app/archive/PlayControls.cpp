@@ -241,7 +241,7 @@ QHBoxLayout* CPlayControls::BuildTransport()
 std::string CPlayControls::DefaultFileName()
 {
     char name[MAX_PATH] = "";
-    if (ReadRegistryString("Message archive", "File", "", name, sizeof name) > 0)
+    if (ReadRegistryFileName("Message archive", "File", "", name, sizeof name) > 0)
         return name;
     // The first by name, whatever order the folder lists them in.
     const std::vector<std::string> archives = platform::fs::ListFolderFiles(".", ".evt");

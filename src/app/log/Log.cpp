@@ -7,6 +7,7 @@
 #include "platform/fs/NativeName.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/ReadFile.h"
+#include "platform/fs/RefusedNames.h"
 #include "platform/math/NumberText.h"
 #include "platform/time/Clock.h"
 #include "platform/win/ErrorText.h"
@@ -143,6 +144,12 @@ void CLog::Init()
 {
     std::lock_guard lock(GetMutex());
     char* name = CScenario::GetLogfileName();
+    // A name the program could not hold has been said as it was read: the
+    // log stays in the console rather than in a file the user never named.
+    if (name && !platform::fs::RefusedNameReason(name).empty()) {
+        delete[] name;
+        name = nullptr;
+    }
     s_bFileLogging = name != nullptr;
     s_strFileName = name ? name : kDefaultFileName;
     delete[] name;

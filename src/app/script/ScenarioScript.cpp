@@ -58,15 +58,12 @@ bool CScenario::ReadEvent(XMLNODE node, SCRIPTEVENT& event)
     event.fStartTime = GetCheckedFloatAttribute(node, "Time", 0.0f, kAnyLength);
     if (IsNamed(name, "LaunchConvoy")) {
         event.nKind = SCRIPTEVENT::kLaunchConvoy;
-        char* manifest = GetStringAttribute(node, "ManifestName", " ");
-        event.SetName(manifest);
-        delete[] manifest;
+        // A manifest is named by its file's name, in Convoy.
+        event.SetName(GetFileNameAttribute(node, "ManifestName").value_or(" ").c_str());
         ReadConvoyLegs(node, event);
     } else if (IsNamed(name, "LaunchMission")) {
         event.nKind = SCRIPTEVENT::kLaunchMission;
-        char* mission = GetStringAttribute(node, "Name", " ");
-        event.SetName(mission);
-        delete[] mission;
+        event.SetName(GetFileNameAttribute(node, "Name").value_or(" ").c_str());
     } else if (IsNamed(name, "ThreatCloud")) {
         event.nKind = SCRIPTEVENT::kThreatCloud;
         D3DXVECTOR3 coords = GetCheckedVector3Attribute(node, "Coords", kAnyCoordinate);
@@ -90,9 +87,7 @@ void CScenario::ReadConvoyLegs(XMLNODE node, SCRIPTEVENT& event)
 {
     int legs = GetChildCount(node);
     if (legs <= 0) {
-        char* mission = GetStringAttribute(node, "MissionName", " ");
-        event.SetMissionName(mission);
-        delete[] mission;
+        event.SetMissionName(GetFileNameAttribute(node, "MissionName").value_or(" ").c_str());
         return;
     }
     event.nLegs = legs;

@@ -17,3 +17,10 @@ void ShowFailureOnce(std::string* pLastShown, const std::string& text, const cha
     *pLastShown = text;
     MessageBox(nullptr, text.c_str(), pszCaption, MB_OK);
 }
+
+std::string WithPictureFailure(const std::string& text, const std::string& programPath)
+{
+    const char* pszWhy =
+        platform::fs::IsFileThere(programPath) ? "it holds no picture the program can read" : "it is missing";
+    return text + " " + platform::fs::ResolvedProgramPath(programPath) + ": " + pszWhy;
+}

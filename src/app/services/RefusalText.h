@@ -17,3 +17,7 @@ std::string WithRefusalReason(const std::string& text, const std::string& progra
 // caller empties *pLastShown when the file loads, so that a later failure is
 // said again.
 void ShowFailureOnce(std::string* pLastShown, const std::string& text, const char* pszCaption);
+
+// text, the picture's file as this system writes it, and why it was not
+// read when the reader did not refuse it: missing, or no picture.
+std::string WithPictureFailure(const std::string& text, const std::string& programPath);

@@ -4,13 +4,19 @@
 #include "app/services/SaveFailures.h"
 #include "app/services/UnreadFileKept.h"
 #include "platform/fs/NativeName.h"
+#include "platform/fs/RefusedNames.h"
 #include "platform/win/MessageBox.h"
 #include "platform/math/NumberText.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 
 namespace {
@@ -117,6 +123,60 @@ void ReportUnreadStore()
     LogPrintOnce("refused\n" + path + "\n" + reason, line.c_str());
 }
 
+// What this run read of each setting and what it wrote last, by section and
+// name: a store that was not read is told kept at the exit only when the run
+// changed a setting, since writing back what was read loses nothing.
+struct SettingSeen {
+    std::optional<std::string> read;
+    std::optional<std::string> written;
+};
+std::map<std::string, SettingSeen> g_seen;
+// The store they were seen in: another one (the folder switched) starts anew.
+std::string g_seenStore;
+// A setting may be read on a network thread.
+std::mutex g_seenLock;
+
+std::string SeenKey(const char* section, const char* valueName)
+{
+    std::string key = std::string(section) + "\\" + valueName;
+    for (char& c : key)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+// Under the lock.
+SettingSeen& Seen(const char* section, const char* valueName)
+{
+    if (const std::string store = platform::RegistryFilePath(); store != g_seenStore) {
+        g_seen.clear();
+        g_seenStore = store;
+    }
+    return g_seen[SeenKey(section, valueName)];
+}
+
+void NoteRead(const char* section, const char* valueName, const std::string& value)
+{
+    std::lock_guard lock(g_seenLock);
+    SettingSeen& seen = Seen(section, valueName);
+    if (!seen.read)
+        seen.read = value;
+}
+
+void NoteWritten(const char* section, const char* valueName, const std::string& value)
+{
+    std::lock_guard lock(g_seenLock);
+    Seen(section, valueName).written = value;
+}
+
+bool WasAnySettingChanged()
+{
+    std::lock_guard lock(g_seenLock);
+    return std::any_of(g_seen.begin(), g_seen.end(),
+                       [](const auto& entry) { return entry.second.written && entry.second.written != entry.second.read; });
+}
+
+std::string BytesText(const BYTE* data, DWORD size) { return std::string(reinterpret_cast<const char*>(data), size); }
+
 LONG OpenSection(const char* section, HKEY* key)
 {
     const LONG result = RegOpenKeyEx(HKEY_CURRENT_USER, SectionKey(section).c_str(), key);
@@ -129,6 +189,7 @@ LONG OpenSection(const char* section, HKEY* key)
 int WriteValue(const char* section, const char* valueName, DWORD type, const BYTE* data,
                DWORD size)
 {
+    NoteWritten(section, valueName, BytesText(data, size));
     HKEY key = nullptr;
     if (RegCreateKeyEx(HKEY_CURRENT_USER, SectionKey(section).c_str(), &key) != ERROR_SUCCESS)
         return NoteWrite(false);
@@ -160,7 +221,7 @@ std::string DwordText(DWORD value, const std::string& written)
 // The value, with its text as stored in *pWritten (empty when none is).
 // A stored value that is refused is said, and its default written in its
 // place: it is said once, not at every start.
-DWORD ReadDword(const char* section, const char* valueName, DWORD defaultValue, std::string* pWritten)
+DWORD ReadStoredDword(const char* section, const char* valueName, DWORD defaultValue, std::string* pWritten)
 {
     pWritten->clear();
     HKEY key = nullptr;
@@ -193,6 +254,13 @@ DWORD ReadDword(const char* section, const char* valueName, DWORD defaultValue, 
     WriteRegistryDword(section, valueName, defaultValue);
     pWritten->clear();
     return defaultValue;
+}
+
+DWORD ReadDword(const char* section, const char* valueName, DWORD defaultValue, std::string* pWritten)
+{
+    const DWORD value = ReadStoredDword(section, valueName, defaultValue, pWritten);
+    NoteRead(section, valueName, BytesText(reinterpret_cast<const BYTE*>(&value), sizeof value));
+    return value;
 }
 
 // A stored number that picks nothing: said as the file spells it, and
@@ -286,10 +354,8 @@ std::string StoredDwordText(HKEY key, const char* valueName, DWORD type, const c
     return DwordText(value, platform::RegistryDwordText(key, valueName));
 }
 
-} // namespace
-
-int ReadRegistryString(const char* section, const char* valueName, const char* defaultText,
-                       char* buf, DWORD size)
+// The text, or the default text, in buf; its length.
+int ReadStoredString(const char* section, const char* valueName, const char* defaultText, char* buf, DWORD size)
 {
     HKEY key = nullptr;
     if (OpenSection(section, &key) == ERROR_SUCCESS) {
@@ -313,6 +379,32 @@ int ReadRegistryString(const char* section, const char* valueName, const char* d
     }
     std::strcpy(buf, defaultText);
     return static_cast<int>(std::strlen(buf));
+}
+
+} // namespace
+
+int ReadRegistryString(const char* section, const char* valueName, const char* defaultText,
+                       char* buf, DWORD size)
+{
+    const int length = ReadStoredString(section, valueName, defaultText, buf, size);
+    NoteRead(section, valueName, std::string(buf, std::size_t(length)) + '\0');
+    return length;
+}
+
+int ReadRegistryFileName(const char* section, const char* valueName, const char* defaultText, char* buf,
+                         DWORD size)
+{
+    const int length = ReadRegistryString(section, valueName, defaultText, buf, size);
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, SectionKey(section).c_str(), &key) != ERROR_SUCCESS)
+        return length;
+    const std::string unheld = platform::RegistryUnheldText(key, valueName);
+    RegCloseKey(key);
+    // Said once, and remembered so that no file is made under the form it
+    // reads as; the store keeps the user's text.
+    if (!unheld.empty())
+        platform::fs::ReadFileName(unheld, ShownStorePath() + " (" + section + "\\" + valueName + ")");
+    return length;
 }
 
 int WriteRegistryFloat(const char* section, const char* valueName, float value)
@@ -366,11 +458,14 @@ void BeginGatheringSettings() { platform::DeferRegistryWrites(true); }
 namespace {
 
 // A store that could not be read is never written: told with the failed
-// saves of the exit.
+// saves of the exit. One refused at the start has been said then: it is told
+// again only when this run changed a setting, which is then lost; a run that
+// changed nothing loses nothing.
 void TellKeptStore(const std::string& reason)
 {
-    if (IsGatheringFailedSaves())
-        TellUnreadFileKept(platform::RegistryFilePath(), reason, WasStoreKeptAtStart());
+    const bool bAtStart = WasStoreKeptAtStart();
+    if (IsGatheringFailedSaves() && (!bAtStart || WasAnySettingChanged()))
+        TellUnreadFileKept(platform::RegistryFilePath(), reason, bAtStart);
 }
 
 } // namespace

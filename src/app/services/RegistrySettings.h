@@ -52,6 +52,12 @@ int WriteRegistryString(const char* section, const char* valueName, const char* 
 // in size bytes gives the default text, so buf must have room for that.
 int ReadRegistryString(const char* section, const char* valueName, const char* defaultText,
                        char* buf, DWORD size);
+// The same for a text that names a file: one holding a character the
+// program's code page lacks reads as its shown form ("vid<U+4E94>.avi"),
+// said once with the reason; no file is read or made under that form, and
+// written back unchanged it stays in the store as the user wrote it.
+int ReadRegistryFileName(const char* section, const char* valueName, const char* defaultText, char* buf,
+                         DWORD size);
 
 // While the program runs its settings are gathered in memory and written at
 // most once a frame: this writes what was gathered, logging a failure as the

@@ -8,6 +8,7 @@
 #include "app/shell/Talvex.h"
 #include "app/windows/UserMovePause.h"
 #include "platform/fs/NativeName.h"
+#include "platform/fs/Path.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
 #include "scene/objects/GameObject.h"
@@ -62,6 +63,14 @@ int RefuseScenario(const char* pszText, const std::string& path)
     return code;
 }
 
+// A word of the command line as the program takes it: a path under a folder
+// whose name the code page cannot hold is named the way the file dialogs
+// and drops name it, from the working folder.
+std::string HeldWord(const char* word)
+{
+    return word[0] == '-' ? std::string(word) : platform::fs::HeldNativePath(word);
+}
+
 std::string Listed(const std::vector<std::string>& words)
 {
     std::string list;
@@ -104,7 +113,7 @@ std::string JoinCommandLine(int argc, char** argv)
             line += ' ';
         // The program's own form; a name it cannot hold is refused by
         // CommandLineFault before the line is used.
-        const std::string word = platform::fs::ShownNativeName(argv[i]);
+        const std::string word = platform::fs::ShownNativeName(HeldWord(argv[i]));
         const bool quote = word.find(' ') != std::string::npos;
         line += quote ? "\"" + word + "\"" : word;
     }
@@ -115,7 +124,7 @@ std::string CommandLineFault(int argc, char** argv)
 {
     std::vector<std::string> options, scenarios;
     for (int i = 1; i < argc; ++i)
-        (argv[i][0] == '-' ? options : scenarios).push_back(argv[i]);
+        (argv[i][0] == '-' ? options : scenarios).push_back(HeldWord(argv[i]));
     if (!options.empty())
         return "Unknown option on the command line: " + Listed(options);
     if (scenarios.size() > 1)

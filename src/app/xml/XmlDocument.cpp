@@ -2,9 +2,9 @@
 
 #include "app/xml/FileNumber.h"
 #include "app/xml/XmlTextForms.h"
-#include "platform/fs/NativeName.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/ReadFile.h"
+#include "platform/fs/RefusedNames.h"
 #include "platform/xml/Dom.h"
 
 #include <algorithm>
@@ -352,7 +352,9 @@ XMLNODE CXmlDocument::AddGuidElement(XMLNODE parent, const char* pszName, const 
 
 HRESULT CXmlDocument::SetAttribute(XMLNODE element, const char* pszName, const char* pszValue)
 {
-    return SetTextAttribute(element, pszName, ToDom(pszValue ? pszValue : kNoText));
+    // A file's name the program read but could not hold goes back as the
+    // user wrote it, not as the code points it was shown with.
+    return SetTextAttribute(element, pszName, platform::fs::WrittenNameText(pszValue ? pszValue : kNoText));
 }
 
 HRESULT CXmlDocument::SetTextAttribute(XMLNODE element, const char* pszName, const std::string& text)
@@ -419,11 +421,7 @@ std::optional<std::string> CXmlDocument::GetFileNameAttribute(XMLNODE node, cons
     const std::optional<std::string> text = AttributeText(node, pszName);
     if (!text)
         return std::nullopt;
-    std::string program, reason;
-    if (platform::fs::ToProgramName(*text, &program, &reason))
-        return program;
-    platform::fs::SayRefusedFile(*text, reason);
-    return platform::fs::ShownNativeName(*text);
+    return platform::fs::ReadFileName(*text, m_strPath);
 }
 
 int CXmlDocument::CopyFileNameAttribute(XMLNODE node, const char* pszName, char* pszBuffer, int nSize)

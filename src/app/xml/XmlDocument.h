@@ -92,7 +92,9 @@ public:
     XMLNODE AddMatrixElement(XMLNODE parent, const char* pszName, const D3DXMATRIX* pm);
     XMLNODE AddGuidElement(XMLNODE parent, const char* pszName, const GUID* pId);
 
-    // A null name means "No Name", a null value "No Text". E_INVALIDARG for
+    // A null name means "No Name", a null value "No Text"; a value that is a
+    // file's name GetFileNameAttribute refused is written as the file held
+    // it. E_INVALIDARG for
     // no element and for a name that is not an XML name ("No Name" is not).
     HRESULT SetAttribute(XMLNODE element, const char* pszName, const char* pszValue);
     HRESULT SetIntAttribute(XMLNODE element, const char* pszName, int nValue);
@@ -112,9 +114,11 @@ public:
     // and an empty buffer.
     int CopyStringAttribute(XMLNODE node, const char* pszName, char* pszBuffer, int nSize);
     // A file's name, which must name that file and no other: one holding a
-    // character the program's code page lacks is said in the log with the
-    // reason, and given with that character as its code point ("<U+4E94>"),
-    // never blanked. Missing: std::nullopt; CopyFileNameAttribute then gives
+    // character the program's code page lacks is said once in the log with
+    // the reason, and given with that character as its code point
+    // ("<U+4E94>"), never blanked; no file is read or made under that form
+    // (platform/fs/RefusedNames.h), and SetAttribute writes it back as the
+    // file held it. Missing: std::nullopt; CopyFileNameAttribute then gives
     // 0 and leaves the buffer as it was.
     std::optional<std::string> GetFileNameAttribute(XMLNODE node, const char* pszName);
     int CopyFileNameAttribute(XMLNODE node, const char* pszName, char* pszBuffer, int nSize);

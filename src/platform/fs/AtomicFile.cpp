@@ -1,6 +1,7 @@
 #include "platform/fs/AtomicFile.h"
 
 #include "platform/fs/ReadFile.h"
+#include "platform/fs/RefusedNames.h"
 
 #include <atomic>
 #include <cerrno>
@@ -191,6 +192,12 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool
 bool PendingReplacement::Begin(const std::string& pathAsNamed)
 {
     Abandon();
+    // A name the program could not hold is the shown form of another: a
+    // file made under it would be one the user never named.
+    if (std::string refused = fs::RefusedNameReason(pathAsNamed); !refused.empty()) {
+        t_strLastWriteError = refused;
+        return false;
+    }
     std::string path;
     if (!FileBehindLinks(pathAsNamed, &path)) {
         NoteFailure(errno);
@@ -289,6 +296,10 @@ ReplaceResult ReplaceFile(const std::string& pathAsNamed, const std::string& byt
 
 bool AppendToFile(const std::string& path, const std::string& bytes)
 {
+    if (std::string refused = fs::RefusedNameReason(path); !refused.empty()) {
+        t_strLastWriteError = refused;
+        return false;
+    }
     // Opening a named pipe to write waits for a reader: it is refused first.
     std::string file;
     if (FileBehindLinks(path, &file)) {

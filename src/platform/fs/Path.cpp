@@ -106,7 +106,15 @@ std::string HeldNativePath(const std::string& nativePath)
     const stdfs::path working = stdfs::current_path(error);
     if (error)
         return nativePath;
-    const std::string relative = stdfs::path(nativePath).lexically_relative(working).string();
+    // Relative ("../x/demo.scn", "./demo.scn") or through links, the path's
+    // folder is taken to the folder it reaches, as the working folder's own
+    // name is: only then does the way from one to the other show. The file
+    // keeps its own name, a link too: its folder is the one named.
+    const stdfs::path whole = working / nativePath;
+    const stdfs::path folder = stdfs::weakly_canonical(whole.parent_path(), error);
+    if (error)
+        return nativePath;
+    const std::string relative = (folder / whole.filename()).lexically_relative(working).string();
     return !relative.empty() && ToProgramName(relative, &program) ? relative : nativePath;
 }
 

@@ -34,11 +34,12 @@ std::string ResolvedProgramPath(const std::string& programPath);
 // same folder, where any other would name another.
 std::string ProgramWorkingFolder();
 
-// A path this system gives (a file chosen in a dialog, or dropped) in the
-// form the program can hold. Through a folder whose own name the code page
-// cannot hold (a letter beyond it in the working folder's name), a file of
-// the working folder's tree is named relative to the working folder, as the
-// program names the files it reads there; any other path is given as it is.
+// A path this system gives (a file chosen in a dialog, or dropped, or named
+// on the command line, absolute or relative) in the form the program can
+// hold. Through a folder whose own name the code page cannot hold (a letter
+// beyond it in the working folder's name), a file of the working folder's
+// tree is named relative to the working folder, as the program names the
+// files it reads there; any other path is given as it is.
 std::string HeldNativePath(const std::string& nativePath);
 
 // The program's own form of a native path: slashes become backslashes.

@@ -2,6 +2,7 @@
 
 #include "platform/d3dx/ImageDecoder.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/RefusedNames.h"
 
 #include <cerrno>
 #include <cstring>
@@ -162,6 +163,10 @@ namespace {
 // What the file is, its size or its permissions, as stat and access tell.
 std::string RefusalOfFile(const std::string& nativePath, FileKind kind)
 {
+    // A name the program could not hold names no file it may read, whatever
+    // stands under its shown form.
+    if (std::string reason = RefusedNameReason(nativePath); !reason.empty())
+        return reason;
     struct stat info {};
     if (::stat(nativePath.c_str(), &info) != 0)
         return IsMissing(errno) ? "" : SystemReason(errno);
@@ -232,11 +237,14 @@ int OpenForReading(const std::string& nativePath, FileKind kind, std::string* pR
         }
         ::close(fd);
     }
-    Say(nativePath, reason);
+    // A refused name was said where it was read, with the file it names.
+    const bool bSaidAlready = !RefusedNameReason(nativePath).empty();
+    if (!bSaidAlready)
+        Say(nativePath, reason);
     if (pReason)
         *pReason = reason;
     if (pSaid)
-        *pSaid = t_nCallerSays == 0;
+        *pSaid = bSaidAlready || t_nCallerSays == 0;
     errno = EINVAL;
     return -1;
 }

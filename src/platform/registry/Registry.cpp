@@ -180,14 +180,30 @@ std::size_t MaxRegistryLineBytes() { return platform::RegistryFile::kMaxLineByte
 
 std::vector<std::string> TakeUnreadRegistryLines() { return platform::RegistryFile::TakeUnreadLines(); }
 
+namespace {
+
+// The value as stored, with the file's own spelling of it; empty when none.
+platform::RegistryValue StoredValue(HKEY key, const char* valueName)
+{
+    platform::RegistryValue value;
+    if (!IsValidKey(key))
+        return value;
+    std::lock_guard lock(g_registryMutex);
+    WithStore([&](platform::RegistryFile& file) { return file.GetValue(key->path, valueName ? valueName : "", &value); });
+    return value;
+}
+
+} // namespace
+
 std::string RegistryDwordText(HKEY key, const char* valueName)
 {
-    if (!IsValidKey(key))
-        return "";
-    std::lock_guard lock(g_registryMutex);
-    platform::RegistryValue value;
-    WithStore([&](platform::RegistryFile& file) { return file.GetValue(key->path, valueName ? valueName : "", &value); });
+    const platform::RegistryValue value = StoredValue(key, valueName);
     return value.type == REG_DWORD ? value.written : "";
+}
+
+std::string RegistryUnheldText(HKEY key, const char* valueName)
+{
+    return platform::RegistryFile::UnheldText(StoredValue(key, valueName));
 }
 
 void DeferRegistryWrites(bool bDefer)

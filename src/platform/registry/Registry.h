@@ -60,6 +60,11 @@ std::vector<std::string> TakeUnreadRegistryLines();
 // to quote; empty for a value of another type or written in this run.
 std::string RegistryDwordText(HKEY key, const char* valueName);
 
+// A text value that the program's code page cannot hold whole, as the file
+// spells it (UTF-8); empty for any other value. Set again to the text it
+// reads as, it keeps that spelling.
+std::string RegistryUnheldText(HKEY key, const char* valueName);
+
 // Deferred, changes are gathered in memory (and read back from there) until
 // FlushRegistryWrites, so a burst of settings costs one write of the file.
 // Ending the deferral flushes.

@@ -317,11 +317,23 @@ void RegistryFile::SetValue(const std::string& key, const std::string& name,
     Key* found = FindKey(key);
     for (NamedValue& named : found->values) {
         if (SameName(named.name, name)) {
+            // The program writes back at its exit every text it read, in the
+            // form it holds it: a text it could not hold whole keeps the
+            // user's own until the program sets another.
+            const bool bSameText = value.type == REG_SZ && named.value.type == REG_SZ &&
+                                   value.written.empty() && value.bytes == named.value.bytes;
+            const std::string kept = bSameText ? named.value.written : value.written;
             named.value = value;
+            named.value.written = kept;
             return;
         }
     }
     found->values.push_back({name, value});
+}
+
+std::string RegistryFile::UnheldText(const RegistryValue& value)
+{
+    return value.type == REG_SZ ? Unescape(value.written) : std::string();
 }
 
 bool RegistryFile::Save() const { return m_strNotRead.empty() && WriteFileAtomically(m_path, Serialise(), true); }

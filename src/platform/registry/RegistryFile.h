@@ -57,6 +57,10 @@ public:
     bool GetValue(const std::string& key, const std::string& name, RegistryValue* value) const;
     void SetValue(const std::string& key, const std::string& name, const RegistryValue& value);
 
+    // A text value that the program's code page cannot hold whole, as this
+    // system spells it (UTF-8); empty for any other value.
+    static std::string UnheldText(const RegistryValue& value);
+
     // Writes the whole file or nothing; nothing, and false, for a file that
     // was not read.
     bool Save() const;

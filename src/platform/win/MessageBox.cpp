@@ -1,4 +1,5 @@
 #include "platform/win/MessageBox.h"
+#include "platform/fs/NativeName.h"
 #include "platform/win/MessageBoxShowing.h"
 #include "platform/win/ShownText.h"
 
@@ -165,7 +166,7 @@ int MessageBox(HWND, const char* text, const char* caption, UINT type)
     if (sink)
         sink(line);
     else
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "%s\n", platform::fs::ToNativeText(line).c_str());
 
     if (!scripted && platform::CanShowWindows())
         answer = platform::ShowWithQt(text, caption, type);

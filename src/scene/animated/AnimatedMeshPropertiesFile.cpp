@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -19,6 +22,18 @@ constexpr const char* kRootName = "AnimatedMesh";
 constexpr float kLargestValue = 1e6f;
 
 constexpr FileNumberRange kBrightnessRange{-1.0f, 1.0f};
+
+// A field that names a file, as the record keeps it: a new[] copy, null
+// when missing.
+char* NewFileName(CXmlDocument* pDoc, XMLNODE node, const char* pszName)
+{
+    const std::optional<std::string> name = pDoc->GetFileNameAttribute(node, pszName);
+    if (!name)
+        return nullptr;
+    char* copy = new char[name->size() + 1];
+    std::memcpy(copy, name->c_str(), name->size() + 1);
+    return copy;
+}
 
 bool IsSane(float f) { return std::isfinite(f) && std::fabs(f) <= kLargestValue; }
 
@@ -110,8 +125,8 @@ void CAnimatedMeshProperties::ReadFile()
 
 void CAnimatedMeshProperties::ReadDocument(CXmlDocument* pDoc, XMLNODE root)
 {
-    m_pszMeshName = pDoc->GetStringAttribute(root, "MeshName", nullptr);
-    m_pszEffectName = pDoc->GetStringAttribute(root, "EffectName", nullptr);
+    m_pszMeshName = NewFileName(pDoc, root, "MeshName");
+    m_pszEffectName = NewFileName(pDoc, root, "EffectName");
     m_nClass = pDoc->GetIntAttribute(root, "Class", 0);
     m_matTransform = pDoc->GetMatrixAttribute(root, "Transform");
     // A missing or unusable scale is 1: at 0 the figure would vanish, and the

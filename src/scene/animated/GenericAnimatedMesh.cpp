@@ -12,6 +12,9 @@
 #include "terrain/Terrain.h"
 #include "view/Camera.h"
 
+#include <optional>
+#include <string>
+
 namespace {
 
 const D3DXVECTOR3 kOrigin(0, 0, 0);
@@ -59,9 +62,9 @@ CGenericAnimatedMesh* CGenericAnimatedMesh::Create(const D3DXVECTOR3* pPosition,
 
 void CGenericAnimatedMesh::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
 {
-    char* pszName = pDoc->GetStringAttribute(element, "Name", nullptr);
-    CAnimatedMeshProperties* pProperties = CAnimatedMeshProperties::GetByName(pszName, 0);
-    delete[] pszName;
+    // The record's name is its file's, in AnimatedMeshes.
+    const std::optional<std::string> name = pDoc->GetFileNameAttribute(element, "Name");
+    CAnimatedMeshProperties* pProperties = CAnimatedMeshProperties::GetByName(name ? name->c_str() : nullptr, 0);
     // A figure of a record that is not there is left out; it stays in
     // the file until the scene is saved again.
     if (pProperties)

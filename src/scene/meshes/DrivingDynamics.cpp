@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -93,10 +94,8 @@ void ReadSounds(DRIVINGDYNAMICS& dd, CXmlDocument* pDoc, XMLNODE sounds)
     dd.SoundEditorFlags = DWORD(pDoc->GetIntAttribute(sounds, "SoundEditorFlags", int(dd.SoundEditorFlags)));
     for (const SoundField& field : kSounds) {
         XMLNODE child = pDoc->FindChild(sounds, field.name);
-        char* file = pDoc->GetStringAttribute(child, "File", nullptr);
-        if (file)
-            CopySoundName(dd.*field.member, file);
-        delete[] file;
+        if (const std::optional<std::string> file = pDoc->GetFileNameAttribute(child, "File"))
+            CopySoundName(dd.*field.member, file->c_str());
         pDoc->ReleaseNode(child);
     }
 }

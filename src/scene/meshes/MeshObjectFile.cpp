@@ -1,10 +1,10 @@
 // A mesh object's scene element "MeshObject".
 #include "scene/meshes/MeshObject.h"
 
-#include "platform/win/MessageBox.h"
 #include "scene/meshes/MeshProperties.h"
 #include "vehicles/Vehicle.h"
 
+#include <optional>
 #include <string>
 
 void CMeshObject::SaveToFile(CXmlDocument* pDoc, XMLNODE parent)
@@ -19,17 +19,17 @@ void CMeshObject::SaveToFile(CXmlDocument* pDoc, XMLNODE parent)
 
 void CMeshObject::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
 {
-    // The record's name wins; older scenes name the X file instead.
-    char* pszPropertiesName = pDoc->GetStringAttribute(element, "PropertiesName", nullptr);
-    const bool bByName = pszPropertiesName != nullptr;
-    delete[] pszPropertiesName;
-    char szName[CMeshProperties::kNameSize] = "";
-    pDoc->CopyStringAttribute(element, bByName ? "PropertiesName" : "MeshFileName", szName, sizeof szName);
-    CMeshProperties* pProperties =
-        bByName ? CMeshProperties::GetByMeshName(szName) : CMeshProperties::GetByXFileName(szName);
+    // The record's name wins; older scenes name the X file instead. Both
+    // name a file: the record's in Models, or the mesh's.
+    std::optional<std::string> name = pDoc->GetFileNameAttribute(element, "PropertiesName");
+    const bool bByName = name.has_value();
+    if (!bByName)
+        name = pDoc->GetFileNameAttribute(element, "MeshFileName");
+    const std::string shown = name.value_or("");
+    CMeshProperties* pProperties = bByName ? CMeshProperties::GetByMeshName(shown.c_str())
+                                           : CMeshProperties::GetByXFileName(shown.c_str());
     if (!pProperties) {
-        MessageBox(nullptr, (std::string("Mesh property not found: ") + szName).c_str(),
-                   "CMeshObject::LoadFromFile()", MB_OK | MB_ICONERROR);
+        CMeshProperties::SayRecordNotFound(nullptr, "CMeshObject::LoadFromFile()", shown, !bByName);
         return;
     }
     D3DXMATRIX world = pDoc->GetPlacementMatrixAttribute(element, "WorldMatrix");

@@ -7,6 +7,8 @@
 #include "platform/fs/FolderFiles.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/ReadFile.h"
+#include "platform/fs/RefusedNames.h"
+#include "platform/win/MessageBox.h"
 #include "platform/math/Random.h"
 #include "scene/objects/ObjectType.h"
 #include "vehicles/TireTrack.h"
@@ -155,6 +157,25 @@ std::string CMeshProperties::DescribeMissingRecord(const char* name)
     doc.ReleaseNode(root);
     // Read now, but not when the records were loaded at the start.
     return path + ": it was not there when the program started";
+}
+
+void CMeshProperties::SayRecordNotFound(HWND hOwner, const char* pszCaption, const std::string& name, bool bByXFile)
+{
+    static std::vector<std::string> s_said;
+    // A record whose file would not read was said with its reason at the
+    // start, as was a name the program could not hold where it was read.
+    const bool bSaid = !platform::fs::RefusedNameReason(name).empty() ||
+                       (!bByXFile && IsUnreadableFile("Models\\" + name + ".smp"));
+    if (bSaid)
+        return;
+    const std::string key = (bByXFile ? "x\n" : "record\n") + name;
+    if (std::find(s_said.begin(), s_said.end(), key) != s_said.end())
+        return;
+    s_said.push_back(key);
+    const std::string why =
+        bByXFile ? "No record in Models names the X file " + name : DescribeMissingRecord(name.c_str());
+    const std::string text = "Mesh property not found: " + name + "\n\n" + why;
+    MessageBox(hOwner, text.c_str(), pszCaption, MB_OK | MB_ICONERROR);
 }
 
 void CMeshProperties::DeleteAll()

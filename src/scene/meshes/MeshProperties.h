@@ -81,6 +81,13 @@ public:
     // For a box about a record that GetByMeshName did not find: its file and
     // why the record is not there ("Models\Apple.smp: it is missing").
     static std::string DescribeMissingRecord(const char* name);
+    // The box "Mesh property not found: name" of a scene element naming a
+    // record that is not there, with the record's file and why: once a run
+    // for each name, however many elements name it. Nothing for a name the
+    // program could not hold, which was said where it was read, nor for a
+    // record whose file did not read at the start, said then. bByXFile: the
+    // element names the record by its X file (older scenes).
+    static void SayRecordNotFound(HWND hOwner, const char* pszCaption, const std::string& name, bool bByXFile);
     static CMeshProperties* GetFirst() { return s_pFirst; }
     CMeshProperties* GetNext() const { return m_pNext; }
     static CMeshProperties* GetFirstVehicle();

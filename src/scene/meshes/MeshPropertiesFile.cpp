@@ -11,19 +11,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
 namespace {
 
+// Each of a record's fields names a file.
 void CopyAttribute(CXmlDocument* pDoc, XMLNODE node, const char* name, char* dest)
 {
-    char* text = pDoc->GetStringAttribute(node, name, nullptr);
-    if (text) {
-        std::strncpy(dest, text, CMeshProperties::kNameSize - 1);
+    if (const std::optional<std::string> text = pDoc->GetFileNameAttribute(node, name)) {
+        std::strncpy(dest, text->c_str(), CMeshProperties::kNameSize - 1);
         dest[CMeshProperties::kNameSize - 1] = '\0';
     }
-    delete[] text;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "scene/render/TextureCache.h"
 
 #include "app/log/Log.h"
+#include "app/services/RefusalText.h"
 #include "platform/d3dx/D3DXTexture.h"
 #include "platform/fs/ReadFile.h"
 
@@ -44,9 +45,8 @@ CTextureCache::CTextureCache(LPDIRECT3DDEVICE9 device, const char* fileName) : m
         D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, kTextureFilter, kTextureFilter, 0, nullptr, nullptr, &m_pTexture);
     if (FAILED(hr)) {
         m_pTexture = nullptr;
-        const std::string line = "CMesh could not find texture: " + m_fileName;
         if (!platform::fs::IsRefused(m_fileName, platform::fs::FileKind::kPicture))
-            LogPrint(line.c_str());
+            LogPrint(WithPictureFailure("CMesh could not find texture:", m_fileName).c_str());
     }
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +52,58 @@ TEST(CommandLine, separateArgumentsAreJoinedWithBlanksQuotedWhenTheyHoldOne)
     EXPECT_EQ("demo.scn", JoinCommandLine(2, one));
     EXPECT_EQ("\"/home/me/my demo.scn\"", JoinCommandLine(2, spaced));
     EXPECT_EQ(blank, GetScenarioPathFromCommandLine(JoinCommandLine(2, spaced).c_str()));
+}
+
+// A file manager gives a scenario by its whole path, which may run through a
+// folder whose name the code page cannot hold ("x 目录"): a path that reaches
+// the scenario from the working folder by names the program holds is taken
+// that way, however it is written; only a path with no such way is refused,
+// with its reason.
+TEST(CommandLine, aScenarioUnderAFolderTheCodePageCannotNameIsTakenByTheWayFromTheWorkingFolder)
+{
+    namespace stdfs = std::filesystem;
+    testsupport::TempFolder folder;
+    const std::string foreign = "x \xE7\x9B\xAE\xE5\xBD\x95"; // x 目录
+    const stdfs::path before = stdfs::current_path();
+    const stdfs::path demo = folder.Path() / foreign / "demo";
+    stdfs::create_directories(demo / "sub");
+    std::ofstream(demo / "demo.scn") << "<Brelmora/>";
+    std::ofstream(demo / "sub" / "inner.scn") << "<Brelmora/>";
+    std::ofstream(folder.Path() / "outer.scn") << "<Brelmora/>";
+    struct Case {
+        const char* what;
+        stdfs::path working;
+        std::string given;
+        std::optional<std::string> taken; // none: refused for the folder's name
+    } cases[] = {
+        {"absolute, the foreign folder above the working one", demo, (demo / "demo.scn").string(), "demo.scn"},
+        {"absolute, into a folder below", demo, (demo / "sub" / "inner.scn").string(), "sub/inner.scn"},
+        {"absolute, a path the program holds as it is", demo, (folder.Path() / "outer.scn").string(),
+         (folder.Path() / "outer.scn").string()},
+        {"relative", demo, "demo.scn", "demo.scn"},
+        {"from here", demo, "./demo.scn", "./demo.scn"},
+        {"up and back down through the foreign folder", demo / "sub", "../../../" + foreign + "/demo/demo.scn",
+         "../demo.scn"},
+        {"the foreign folder below the working one", folder.Path(), foreign + "/demo/demo.scn", std::nullopt},
+        {"absolute, the foreign folder below the working one", folder.Path(), (demo / "demo.scn").string(),
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stdfs::current_path(c.working);
+        std::string word = c.given;
+        char program[] = "Brelmora";
+        char* argv[] = {program, word.data()};
+        const std::string fault = CommandLineFault(2, argv);
+        const std::string line = JoinCommandLine(2, argv);
+        stdfs::current_path(before);
+        if (!c.taken) {
+            EXPECT_NE(std::string::npos, fault.find("its name holds <U+76EE>")) << fault;
+            continue;
+        }
+        EXPECT_EQ("", fault);
+        EXPECT_EQ(*c.taken, GetScenarioPathFromCommandLine(line.c_str()));
+    }
 }
 
 class ProgramEntryTest : public testing::Test {

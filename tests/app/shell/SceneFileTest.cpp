@@ -153,7 +153,8 @@ TEST_F(SceneFileTest, damagedFilesLoadWhatTheyCanAndLogTheRest)
     EXPECT_EQ(0, CMeshObject::GetFirst()->GetWorldMatrix()->_41);
     const auto& boxes = platform::MessageBoxService::History();
     EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const platform::MessageBoxRecord& box) {
-        return box.text == "Mesh property not found: Nothing" && box.caption == "CMeshObject::LoadFromFile()";
+        return box.text == "Mesh property not found: Nothing\n\nModels\\Nothing.smp: it is missing" &&
+               box.caption == "CMeshObject::LoadFromFile()";
     }));
 }
 

@@ -80,7 +80,7 @@ TEST_F(TextureCacheTest, MissingFileLogsItsLineOnceAndIsSharedWithoutATexture)
     EXPECT_EQ(first, second);
     EXPECT_EQ(nullptr, first->GetTexture());
     ASSERT_EQ(1u, testsupport::LogLines().size());
-    EXPECT_EQ("CMesh could not find texture: " + missing, testsupport::LogLines()[0]);
+    EXPECT_EQ("CMesh could not find texture: " + missing + ": it is missing", testsupport::LogLines()[0]);
     first->Release();
     second->Release();
     // Once every user has let go, the file is tried again.

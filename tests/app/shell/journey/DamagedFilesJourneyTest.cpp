@@ -144,9 +144,9 @@ TEST(DamagedFilesJourney, aSettingsFileThatIsNoFileIsSaidOnceAndTheProgramRunsOn
 
         const std::string told = program.Log() + program.ErrorOutput();
         EXPECT_EQ(1u, Count(told, place.said)) << told.substr(0, 4000);
-        // The settings cannot be kept either: said in the box every failed
-        // save shows.
-        EXPECT_NE(std::string::npos, told.find("Save failed")) << told.substr(0, 4000);
+        // The run changed no setting, so none is lost: the exit says nothing
+        // more of the file.
+        EXPECT_EQ(std::string::npos, told.find("Save failed")) << told.substr(0, 4000);
     }
 }
 

@@ -3,7 +3,7 @@
 // with carriage returns and a byte-order mark, or with carriage returns
 // alone as an old editor saves it, keeps every setting it holds,
 // and a file too large to read is kept byte for byte, the start saying why
-// it was not read and the end that the run's settings are not kept.
+// it was not read, once: a run that changed no setting lost none.
 #include "platform/xml/Windows1252.h"
 #include "support/CloseBox.h"
 #include "support/FileBytes.h"
@@ -115,7 +115,8 @@ TEST(SettingsFileJourney, aFileTooLargeToReadIsKeptByteForByteAndTheUserToldOnce
     EXPECT_EQ(before, testsupport::WhatStands(store)) << "the settings file was written over";
     EXPECT_EQ(text, testsupport::ReadFileBytes(store).substr(0, text.size()));
     EXPECT_EQ(1u, Count(told, "registry.txt is not read: it is 17 MB")) << told.substr(0, 4000);
-    EXPECT_EQ(1u, Count(told, "registry.txt: it could not be read when the program started")) << told.substr(0, 4000);
+    // The run changed no setting: nothing is lost, and the exit says nothing.
+    EXPECT_EQ(0u, Count(told, "registry.txt: it could not be read when the program started")) << told.substr(0, 4000);
 }
 
 } // namespace
