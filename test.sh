@@ -112,11 +112,30 @@ fi
 # fresh shadow pages over it: each such mapping stopped every core the test
 # ran on to flush its address cache, 4 % of the run's processor time.
 brelmora_background_wait
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:malloc_context_size=10:quarantine_size_mb=64:clear_shadow_mmap_threshold=1073741824 \
-    UBSAN_OPTIONS=print_stacktrace=1 \
+sanitizer_options=detect_leaks=0:abort_on_error=1:malloc_context_size=10:quarantine_size_mb=64:clear_shadow_mmap_threshold=1073741824
+ASAN_OPTIONS=$sanitizer_options UBSAN_OPTIONS=print_stacktrace=1 \
     brelmora_phase sanitizer-tests brelmora_with_display ctest --test-dir "$sanitize_build" \
     --output-on-failure --parallel "$(nproc)" "${sanitize_selection[@]}"
 brelmora_check_after sanitizer-tests
+
+# The program itself, built with the sanitizers, driven as a user drives it:
+# a few journeys of the plain build run against it. The first starts every
+# demo scenario in turn, lets it draw its frames and closes it; the others
+# open and close dialogs and delete objects, where a window outliving what
+# it shows would read freed memory. A finding ends the program, and the
+# journeys fail on the report it leaves on standard error. Each of the
+# program's frames costs it more under the sanitizers, so only these few
+# run: on two cores of a busy machine they took two minutes or a little
+# more, the demo scenarios one after the other on one core and the rest
+# beside them.
+sanitized_journeys='(^|/)(DemoStartJourney|StreetPropertiesKeysJourney|FieldKeysJourney|ObjectDeletedUnderWindowJourney)\.'
+if [ $# -eq 0 ]; then
+    ASAN_OPTIONS=$sanitizer_options UBSAN_OPTIONS=print_stacktrace=1 \
+        BRELMORA_JOURNEY_PROGRAM="$sanitize_build/src/Brelmora" \
+        brelmora_phase sanitizer-journeys ctest --test-dir "$BRELMORA_BUILD" --output-on-failure \
+        --parallel "$(nproc)" -L journey -R "$sanitized_journeys"
+    brelmora_check_after sanitizer-journeys
+fi
 
 # The fuzz targets, briefly, on the committed seeds (and what earlier runs
 # found); a crash fails the run. Each runs on one core for its seconds of

@@ -7,6 +7,7 @@
 #include "support/FileBytes.h"
 #include "support/FrameCounter.h"
 #include "support/KeptPictures.h"
+#include "support/SanitizerReport.h"
 #include "support/XConnection.h"
 
 #include <X11/Xlib.h>
@@ -251,6 +252,7 @@ JourneyProgram::~JourneyProgram()
         ScreenPixels(JourneyRect{0, 0, m_options.screenWidth, m_options.screenHeight})
             .save(QString::fromStdString(PictureFile("screen-at-the-end.png")));
     Kill();
+    FailOnSanitizerReport();
 }
 
 std::string JourneyProgram::DemoFile(const std::string& name) const
@@ -296,6 +298,8 @@ bool JourneyProgram::Launch(const std::string& scenario)
         m_failure = m_display.Failure();
         return false;
     }
+    // The new run's standard error replaces the earlier run's.
+    FailOnSanitizerReport();
     const std::string path = WriteScenarioCopy(scenario);
     // An earlier run's log would read as this run's start. (A log file a
     // journey has made unwritable is not there to remove.)
@@ -811,6 +815,12 @@ std::optional<int> JourneyProgram::WaitForExit(std::chrono::milliseconds timeout
         std::this_thread::sleep_for(50ms);
     }
     return m_exitStatus;
+}
+
+void JourneyProgram::FailOnSanitizerReport() const
+{
+    if (const std::optional<std::string> report = SanitizerReport(ErrorOutput()))
+        ADD_FAILURE() << "the program reported a fault of its own:\n" << *report;
 }
 
 void JourneyProgram::Kill()

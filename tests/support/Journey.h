@@ -217,6 +217,9 @@ public:
 private:
     std::string WriteScenarioCopy(const std::string& scenario) const;
     void Kill();
+    // A program built with the sanitizers reports its faults on standard
+    // error and may carry on, or end, without a step noticing.
+    void FailOnSanitizerReport() const;
     QImage ScreenPixels(const JourneyRect& area) const;
     // The title of the first window of those over the area; none when clear.
     std::optional<std::string> IntruderOver(const JourneyRect& area) const;

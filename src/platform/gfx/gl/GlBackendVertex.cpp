@@ -104,7 +104,10 @@ void GlBackend::SetEffectUniforms(const EffectPassBinding& pass, GlProgram& prog
 bool GlBackend::BindVertices(const DeviceState& state, const DrawCall& call)
 {
     const VertexLayout layout = state.Layout();
-    const BYTE* base = nullptr;
+    // With a buffer bound, GL reads an attribute's "pointer" as an offset into
+    // it: offsets are added as numbers, since arithmetic on a null pointer is
+    // undefined.
+    std::size_t base = 0;
     UINT stride = state.streamStride;
     if (call.userVertices) {
         stride = call.userStride;
@@ -114,7 +117,7 @@ bool GlBackend::BindVertices(const DeviceState& state, const DrawCall& call)
     } else {
         const IDirect3DVertexBuffer9* buffer = state.streamSource.Get();
         BufferName(buffer, buffer->Bytes(), buffer->GetLength(), buffer->GetVersion(), GL_ARRAY_BUFFER);
-        base += state.streamOffset;
+        base = state.streamOffset;
     }
     if (stride == 0)
         return false;
@@ -128,7 +131,7 @@ bool GlBackend::BindVertices(const DeviceState& state, const DrawCall& call)
         m_basic->glVertexAttrib4f(kTexCoord0 + set, 0, 0, 0, 1);
     m_basic->glVertexAttrib1f(kPointSize, 1);
     for (const VertexAttribute& attribute : layout.attributes) {
-        const void* pointer = base + attribute.offset;
+        const void* pointer = reinterpret_cast<const void*>(base + attribute.offset);
         m_gl->glEnableVertexAttribArray(attribute.slot);
         switch (attribute.type) {
         case AttributeType::Float:
