@@ -68,8 +68,13 @@ void CBuilding::LoadFromXml(CXmlDocument* pDoc, XMLNODE element)
                                                                               CPhotoOp::kReadThreshold));
             const D3DXVECTOR2 angles(pDoc->GetCheckedFloatAttribute(op, "XAngle", 0.0f, CPhotoOp::kReadFrustumAngle),
                                      pDoc->GetCheckedFloatAttribute(op, "YAngle", 0.0f, CPhotoOp::kReadFrustumAngle));
+            // Whatever a scene file's Flags say, the photo-op lies on this
+            // face: without the owner bit it would count as free-standing, be
+            // drawn as an eyeball, dragged off the face and saved twice.
+            const DWORD dwFlags =
+                (DWORD(pDoc->GetIntAttribute(op, "Flags", 0)) & ~CPhotoOp::kOwnedMask) | CPhotoOp::kBuildingFace;
             pBuilding->m_pFacePhotoOps[nFace] =
-                new CPhotoOp(pBuilding, nFace, DWORD(pDoc->GetIntAttribute(op, "Flags", 0)), &m, &sizeAndThreshold, &angles,
+                new CPhotoOp(pBuilding, nFace, dwFlags, &m, &sizeAndThreshold, &angles,
                              pDoc->GetCheckedFloatAttribute(op, "MagnificationFactor", 0.0f,
                                                             CPhotoOp::kReadMagnification));
         }

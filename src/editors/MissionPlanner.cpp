@@ -12,6 +12,7 @@
 #include "app/services/CleanEnd.h"
 #include "app/services/Timer.h"
 #include "buildings/Building.h"
+#include "editors/PlannerMap.h"
 #include "editors/PlannerPlace.h"
 #include "editors/PlannerWindow.h"
 #include "editors/SceneSchema.h"
@@ -25,7 +26,6 @@
 #include "mission/PhotoOp.h"
 #include "mission/RFSource.h"
 #include "platform/fs/Path.h"
-#include "platform/fs/ReadFile.h"
 #include "platform/win/Bitmap.h"
 #include "platform/win/DialogProc.h"
 #include "platform/win/DropFiles.h"
@@ -197,19 +197,16 @@ void CMissionPlanner::LoadMissions(const char* pszTerrainPath)
 void CMissionPlanner::LoadMap(const char* pszTerrainPath)
 {
     char name[MAX_PATH] = "Map file missing";
+    if (pszTerrainPath)
+        m_strMapPath = PlannerMapPath(pszTerrainPath);
+    else
+        m_strMapPath = CScenario::GetMapName(name) ? name : "Map file missing";
+    // At the start there is no scene to keep yet; a terrain opened later had
+    // its map checked before it replaced anything (AcceptTerrainMap).
     std::string reason;
-    {
-        // A map that is not read ends the program with a box saying why:
-        // the reader's own line, for the map or its name, would say it twice.
-        platform::fs::CallerSaysRefusals callerSays;
-        if (pszTerrainPath)
-            m_strMapPath = ReplaceExtension(pszTerrainPath, ".bmp");
-        else
-            m_strMapPath = CScenario::GetMapName(name) ? name : "Map file missing";
-        m_Map = platform::ReadPictureFile(m_strMapPath, &reason);
-    }
+    m_Map = ReadPlannerMap(m_strMapPath, &reason);
     if (m_Map.isNull())
-        Fail("Error loading map image:\n" + m_strMapPath + ": " + reason);
+        Fail(MapFailureText(m_strMapPath, reason));
     m_Map = m_Map.convertToFormat(QImage::Format_RGB32);
 
     std::string roads;

@@ -69,7 +69,9 @@ public:
 
     // Destroys an existing planner first. A terrain path loads that
     // terrain's mission, map and roads layer; without one the scenario's.
-    // A path without '.' or a map that does not load ends the process.
+    // A path without '.' or a map that does not load ends the process:
+    // whoever opens a terrain while the program runs checks its map first
+    // (AcceptTerrainMap).
     static CMissionPlanner* Create(HWND hOwner, const char* pszTerrainPath, bool bShow);
     static void Destroy();
     static CMissionPlanner* Get() { return s_pPlanner; }

@@ -4,6 +4,7 @@
 #include "app/services/MessageService.h"
 #include "app/services/SaveFailures.h"
 #include "app/xml/XmlDocument.h"
+#include "editors/PlannerMap.h"
 #include "environment/DustVoxel.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
@@ -113,7 +114,7 @@ void ChooseSEMFile(HWND hOwner, CTerrainLayerProfile* pWorking)
                    "Cannot load SEM file.", MB_OK);
         return;
     }
-    if (!CTerrain::OpenDEMfile(choice.file))
+    if (!AcceptTerrainMap(choice.file) || !CTerrain::OpenDEMfile(choice.file))
         return;
     SetBaseName(pWorking->SEMFilename, choice.file);
     SendMessage(CGameObject::GetMainWindow(), WM_APP_OPEN_TERRAIN, reinterpret_cast<WPARAM>(choice.file), 0);

@@ -6,10 +6,11 @@
 #include "scene/math/MathUtil.h"
 #include "scene/meshes/MeshProperties.h"
 #include "wheelchair/Apple.h"
-#include "wheelchair/MissingGameData.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,6 +22,23 @@ int DrawKind()
 {
     const int r = platform::Rand() % 10;
     return r == 9 ? CApple::kGolden : r >= 7 ? CApple::kRotten : CApple::kGood;
+}
+
+std::string FrameName(int nNumber)
+{
+    char frame[16];
+    std::snprintf(frame, sizeof frame, "Dummy%.2d", nNumber);
+    return frame;
+}
+
+// Whether the text was shown before in this run; it is then kept as shown.
+bool SaidBefore(const std::string& text)
+{
+    static std::vector<std::string> s_said;
+    if (std::find(s_said.begin(), s_said.end(), text) != s_said.end())
+        return true;
+    s_said.push_back(text);
+    return false;
 }
 
 } // namespace
@@ -46,7 +64,13 @@ CAppleTree* CAppleTree::Create(const D3DXVECTOR3* pPosition)
     D3DXMATRIX world;
     D3DXMatrixTranslation(&world, pPosition->x, pPosition->y, pPosition->z);
     MatrixRotateLocalAxes(&world, RandomRange(0, 1) * kTwoPi, 0, 0);
-    return new CAppleTree(&world, pProperties);
+    auto* pTree = new CAppleTree(&world, pProperties);
+    if (pTree->m_strMissingFrame.empty())
+        return pTree;
+    const std::string text = WithoutFrameText(pTree) + "\nThe tree is not made.";
+    MessageBox(GetMainWindow(), text.c_str(), "CAppleTree::Create()", MB_OK | MB_ICONERROR);
+    delete pTree;
+    return nullptr;
 }
 
 void CAppleTree::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
@@ -55,10 +79,36 @@ void CAppleTree::LoadFromFile(CXmlDocument* pDoc, XMLNODE element)
     const std::string name = pDoc->GetFileNameAttribute(element, "PropertiesName").value_or("");
     const D3DXMATRIX world = pDoc->GetPlacementMatrixAttribute(element, "WorldMatrix");
     CMeshProperties* pProperties = CMeshProperties::GetByMeshName(name.c_str());
-    if (!pProperties)
+    if (!pProperties) {
         CMeshProperties::SayRecordNotFound(GetMainWindow(), "CAppleTree::LoadFromFile()", name, false);
-    else
-        new CAppleTree(&world, pProperties);
+        return;
+    }
+    auto* pTree = new CAppleTree(&world, pProperties);
+    if (pTree->m_strMissingFrame.empty())
+        return;
+    // The rest of the scene is read; a scene of many such trees says it once.
+    const std::string text = WithoutFrameText(pTree) + "\nThe tree is left out of " + pDoc->GetPath() + ".";
+    delete pTree;
+    if (!SaidBefore(text))
+        MessageBox(GetMainWindow(), text.c_str(), "CAppleTree::LoadFromFile()", MB_OK | MB_ICONERROR);
+}
+
+std::string CAppleTree::FindMissingFrame()
+{
+    for (int n = 0; n < kFrameCount; ++n) {
+        const std::string frame = FrameName(n);
+        D3DXVECTOR3 position;
+        if (!GetFramePosition(frame.c_str(), &position))
+            return frame;
+    }
+    return {};
+}
+
+std::string CAppleTree::WithoutFrameText(const CAppleTree* pTree)
+{
+    const CMeshProperties* pProperties = pTree->GetProperties();
+    return "Can't find frame \"" + pTree->m_strMissingFrame + "\" in apple tree \"" + pProperties->GetMeshName() +
+           "\" (" + pProperties->GetXFileName() + ").";
 }
 
 void CAppleTree::DeleteAll()
@@ -73,7 +123,11 @@ CAppleTree::CAppleTree(const D3DXMATRIX* pWorld, CMeshProperties* pProperties) :
     m_pPrevTree = s_pTail;
     (s_pTail ? s_pTail->m_pNextTree : s_pHead) = this;
     s_pTail = this;
-    HangApples();
+    // Checked before any apple hangs: a mesh that is no tree, or a tree
+    // without its frames, is refused by the maker as a whole.
+    m_strMissingFrame = FindMissingFrame();
+    if (m_strMissingFrame.empty())
+        HangApples();
 }
 
 CAppleTree::~CAppleTree()
@@ -92,16 +146,8 @@ void CAppleTree::HangApples()
             number = platform::Rand() % kFrameCount;
         while (taken[number]);
         taken[number] = true;
-        char frame[16];
-        std::snprintf(frame, sizeof frame, "Dummy%.2d", number);
         D3DXVECTOR3 local, position;
-        if (!GetFramePosition(frame, &local)) {
-            char text[96];
-            std::snprintf(text, sizeof text, "Can't find frame \"%s\" in apple tree.\nThe program will now terminate.",
-                          frame);
-            EndForMissingGameData(text, "CAppleTree");
-            return;
-        }
+        GetFramePosition(FrameName(number).c_str(), &local);
         D3DXVec3TransformCoord(&position, &local, GetWorldMatrix());
         CApple::Create(&position, DrawKind());
     }

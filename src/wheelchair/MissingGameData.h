@@ -1,6 +1,6 @@
-// The wheelchair game cannot run without its apple models, the chair's
-// animations and bones or a tree's attachment frames: a missing one is
-// reported in a message box and ends the program with exit code 1.
+// The wheelchair game cannot run without its apple models or the chair's
+// animations and bones: a missing one is reported in a message box and ends
+// the program with exit code 1.
 //
 // Tests put a recorder in place of the end, so that the report can be
 // checked in the test's own process; callers therefore return after the

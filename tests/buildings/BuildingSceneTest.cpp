@@ -5,6 +5,7 @@
 #include "app/shell/SceneFile.h"
 #include "buildings/BuildingMeshWriter.h"
 #include "mission/PhotoOp.h"
+#include "support/FileBytes.h"
 
 #include <QImage>
 #include <QPainter>
@@ -227,6 +228,49 @@ TEST_F(BuildingSceneTest, APhotoOpChildOutsideTheFiveFacesIsSkipped)
     for (CGameObject* p = CGameObject::GetFirst(); p; p = p->GetNext())
         photoOps += p->GetType() == OBJTYPE_PHOTOOP;
     EXPECT_EQ(1, photoOps);
+}
+
+// A hand-written scene may give a face photo-op any Flags, or none: it lies
+// on its face all the same, and a save writes it once, under its building.
+TEST_F(BuildingSceneTest, AFacePhotoOpReadWithoutItsOwnerBitIsTheFacesAndIsSavedOnce)
+{
+    const struct {
+        const char* flags; // the attribute as written, none when null
+        DWORD loaded;
+    } cases[] = {
+        {nullptr, CPhotoOp::kBuildingFace},
+        {"0", CPhotoOp::kBuildingFace},
+        {"2", CPhotoOp::kBuildingFace | CPhotoOp::kUnlimitedDistance},
+        {"32", CPhotoOp::kBuildingFace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags ? c.flags : "no Flags");
+        const std::string path = m_folder.File("hand.mob");
+        std::ofstream(path) << "<Scene><Building XCoord=\"10\" YCoord=\"12\"><BldgDesc Xdim=\"2\" Ydim=\"2\" "
+                               "Stories=\"1\" GrndFloorHeight=\"1\" XdoorRepeat=\"1\" YdoorRepeat=\"1\"/>"
+                               "<PhotoOp Index=\"2\""
+                            << (c.flags ? std::string(" Flags=\"") + c.flags + "\"" : std::string())
+                            << " DistanceThreshold=\"40\"/></Building></Scene>";
+        ASSERT_TRUE(CSceneFile::Load(path.c_str(), nullptr));
+        ASSERT_EQ(1, CBuilding::GetCount());
+        CPhotoOp* photoOp = CBuilding::GetFirstBuilding()->GetFacePhotoOp(2);
+        ASSERT_NE(nullptr, photoOp);
+        DWORD flags;
+        float xAngle, yAngle, threshold, magnification;
+        photoOp->GetSettings(&flags, &xAngle, &yAngle, &threshold, &magnification);
+        EXPECT_EQ(c.loaded, flags);
+        // A drag moves a free-standing photo-op only.
+        const D3DXMATRIX placed = *photoOp->GetWorldMatrix();
+        photoOp->MoveTo(90, 90);
+        EXPECT_EQ(placed._41, photoOp->GetWorldMatrix()->_41) << "dragged off its face";
+
+        ASSERT_TRUE(CSceneFile::Save(m_folder.File("saved.mob").c_str()));
+        const std::string saved = testsupport::ReadFileBytes(m_folder.File("saved.mob"));
+        const size_t first = saved.find("<PhotoOp");
+        ASSERT_NE(std::string::npos, first) << saved;
+        EXPECT_EQ(std::string::npos, saved.find("<PhotoOp", first + 1)) << "written twice:\n" << saved;
+        EXPECT_LT(first, saved.find("</Building>")) << saved;
+    }
 }
 
 TEST_F(BuildingSceneTest, TheFirstBuildingWithoutAMainWindowIsReportedAndStaysBare)

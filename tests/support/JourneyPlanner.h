@@ -4,8 +4,10 @@
 // planner's first zoom a map pixel stands for two grid units.
 #pragma once
 
+#include "support/FileBytes.h"
 #include "support/Journey.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -75,24 +77,74 @@ inline unsigned long OpenStationRoadProperties(JourneyProgram& program)
     return program.WaitForWindow("^Street properties$");
 }
 
-// Opens a file of the current terrain's folder as a user does: "Open..."
-// (Ctrl+O) in the main window, its name typed into the file dialog. The main
-// window once its title ends with the file's name; 0 when it did not open.
-inline unsigned long OpenFromMainWindow(JourneyProgram& program, const std::string& file)
+// Station Road's properties opened as above, the text typed at the end of
+// its name (the dialog's last row, right of its label, which a click gives
+// the keyboard) and the dialog closed; false when it did not open or close.
+inline bool AppendToStationRoadName(JourneyProgram& program, const std::string& text)
+{
+    const unsigned long dialog = OpenStationRoadProperties(program);
+    const std::optional<JourneyRect> rect = dialog ? program.SettledWindowRect(dialog) : std::nullopt;
+    if (!rect)
+        return false;
+    program.Click(rect->x + rect->width * 2 / 3, rect->y + rect->height - 22);
+    program.Key("End");
+    program.Type(text);
+    program.CloseByWindowManager(dialog);
+    return program.WaitUntilNoWindow("^Street properties$");
+}
+
+// Asks for a file of the current terrain's folder as a user does: "Open..."
+// (Ctrl+O) in the main window, its name typed into the file dialog, Enter;
+// false when the dialog did not show.
+inline bool AskToOpenFromMainWindow(JourneyProgram& program, const std::string& file)
 {
     program.Focus(program.MainWindow());
     program.Key("ctrl+o");
     const unsigned long dialog = program.WaitForWindow("^Open file");
     if (!dialog)
-        return 0;
+        return false;
     program.Focus(dialog);
     // The file name field opens on the current terrain's name, selected.
     program.Type(file);
     program.Key("Return");
+    return true;
+}
+
+// Opens a file of the current terrain's folder as a user does: "Open..."
+// (Ctrl+O) in the main window, its name typed into the file dialog. The main
+// window once its title ends with the file's name; 0 when it did not open.
+inline unsigned long OpenFromMainWindow(JourneyProgram& program, const std::string& file)
+{
+    if (!AskToOpenFromMainWindow(program, file))
+        return 0;
     std::string title;
     for (char c : file)
         title += c == '.' ? std::string("\\.") : std::string(1, c);
     return program.WaitForWindow(title + "$");
+}
+
+// Saves the scene as a user does: "Save objects..." (Ctrl+J) in the main
+// window, the name typed into its dialog (whose field opens on the scene's
+// name, selected). The saved file's text once it is whole; empty when no
+// whole file came.
+inline std::string SaveSceneFromMainWindow(JourneyProgram& program, const std::string& name)
+{
+    program.Focus(program.MainWindow());
+    program.Key("ctrl+j");
+    const unsigned long save = program.WaitForWindow("^Save scene$");
+    if (!save)
+        return {};
+    program.Focus(save);
+    program.Type(name);
+    program.Key("Return");
+    std::string saved;
+    const bool whole = WaitUntil([&] {
+        for (const std::string& path : {program.DemoFile("Scenes/" + name), program.DemoFile(name)})
+            if (std::filesystem::exists(path))
+                saved = ReadFileBytes(path);
+        return saved.find("</Scene>") != std::string::npos;
+    });
+    return whole ? saved : std::string();
 }
 
 } // namespace testsupport

@@ -9,6 +9,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "support/LogLines.h"
+#include "support/MapImage.h"
 #include "support/NoFileToRead.h"
 #include "terrain/TerrainLayerFiles.h"
 
@@ -291,6 +292,8 @@ TEST_F(TerrainLayerProfileTest, choosingTheOpenElevationFileAgainIsRefused)
 TEST_F(TerrainLayerProfileTest, aNewElevationFileIsOpenedNamedAndAnnounced)
 {
     Open(semgen::MakeGrid(101, 101, 1.0f, [](int, int) { return 5.0f; }), "other.sem");
+    // The planner made for it shows its map.
+    testsupport::WriteMapImage(m_folder.File("other.bmp"));
     OpenGround();
     CTerrainLayerProfile working = Distinct();
     CMessageService::SetRecording(true);

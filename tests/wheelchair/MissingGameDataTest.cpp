@@ -1,6 +1,7 @@
 // Game data the wheelchair game cannot do without: a missing apple model,
-// animation, bone or attachment frame is reported with its own text and
-// ends the program (here a recorder stands in for the end).
+// animation or bone is reported with its own text and ends the program
+// (here a recorder stands in for the end). An apple tree whose mesh lacks
+// its attachment frames is only left out: the program goes on.
 #include "WheelchairFixture.h"
 
 #include "scene/animated/AnimatedMeshProperties.h"
@@ -10,6 +11,7 @@
 #include "wheelchair/MissingGameData.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -66,13 +68,6 @@ TEST_F(MissingGameDataTest, eachMissingPieceIsNamedAndEndsTheProgram)
         const D3DXVECTOR3 at(100, 100, 0);
         delete CWheelchair::Create(&at, 0);
     };
-    auto makeTree = [] {
-        D3DXMATRIX m;
-        D3DXMatrixTranslation(&m, 100, 100, 0);
-        CAppleTree::DeleteAll();
-        new CAppleTree(&m, CMeshProperties::GetByMeshName("Apple Tree (small)"));
-        CAppleTree::DeleteAll();
-    };
     const struct {
         const char* file;
         const char* from;
@@ -91,7 +86,6 @@ TEST_F(MissingGameDataTest, eachMissingPieceIsNamedAndEndsTheProgram)
          "Can't find GrabWin animation for ", "CWheelchair"},
         {"AnimatedMeshes/Wheelchair.x", "Bip01_R_Finger1", "Bip01_R_Thumb1", +makeChair,
          "Can't find required bone frames in Wheelchair mesh.\nThe program will now terminate.", "CWheelchair"},
-        {"Models/Apple Tree (small).x", "Dummy", "Dimmy", +makeTree, "Can't find frame \"Dummy", "CAppleTree"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -105,6 +99,108 @@ TEST_F(MissingGameDataTest, eachMissingPieceIsNamedAndEndsTheProgram)
         EXPECT_EQ(c.caption, shown.caption);
         EXPECT_EQ(std::vector<UINT>{1}, g_exitCodes);
     }
+}
+
+// A scene of trees, the first three naming the record given and the last a
+// whole tree, read element by element as the scene reader does.
+std::string LoadTreeScene(const std::string& path, const char* pszRecord)
+{
+    const std::string tree = std::string("<AppleTree PropertiesName=\"") + pszRecord + "\"/>";
+    std::ofstream(path) << "<Scene>" << tree << tree << tree
+                        << "<AppleTree PropertiesName=\"Apple Tree (large)\"/></Scene>";
+    CXmlDocument doc;
+    EXPECT_EQ(S_OK, doc.Load(path.c_str()));
+    XMLNODE root = doc.GetRootElement();
+    for (XMLNODE child = doc.FindChild(root, nullptr); child != INVALID_XMLNODE;) {
+        CAppleTree::LoadFromFile(&doc, child);
+        XMLNODE next = doc.GetNextSibling(child);
+        doc.ReleaseNode(child);
+        child = next;
+    }
+    doc.ReleaseNode(root);
+    return doc.GetPath();
+}
+
+int CountTrees()
+{
+    int n = 0;
+    for (CAppleTree* p = CAppleTree::GetFirst(); p; p = p->GetNextTree())
+        ++n;
+    return n;
+}
+
+int CountApples()
+{
+    int n = 0;
+    for (CGameObject* p = CGameObject::GetFirst(); p; p = p->GetNext())
+        n += p->GetType() == OBJTYPE_APPLE;
+    return n;
+}
+
+// A mesh that is no tree, or a tree's mesh without one of its attachment
+// frames: the element is left out, said once with the record, its mesh and
+// the scene, and the program and the rest of the scene go on.
+TEST_F(MissingGameDataTest, aTreeWhoseMeshLacksItsFramesIsLeftOutOnceAndTheProgramGoesOn)
+{
+    const struct {
+        const char* what;
+        const char* file; // the tree mesh broken, none for the data as it is
+        const char* from;
+        const char* to;
+        const char* record;
+        const char* said;
+    } cases[] = {
+        {"a record that is no tree", nullptr, nullptr, nullptr, "Apple",
+         "Can't find frame \"Dummy00\" in apple tree \"Apple\" (Apple.x)."},
+        {"a tree without frames", "Models/Apple Tree (small).x", "Dummy", "Dimmy", "Apple Tree (small)",
+         "Can't find frame \"Dummy00\" in apple tree \"Apple Tree (small)\" (Apple Tree (small).x)."},
+        // Drawn only now and then: the tree is refused all the same.
+        {"a tree without its last frame", "Models/Apple Tree (small).x", "Dummy22", "Dimmy22", "Apple Tree (small)",
+         "Can't find frame \"Dummy22\" in apple tree \"Apple Tree (small)\" (Apple Tree (small).x)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.file)
+            BreakGameData(c.file, c.from, c.to);
+        CAppleTree::DeleteAll();
+        platform::MessageBoxService::ClearHistory();
+        g_exitCodes.clear();
+
+        const std::string scene = LoadTreeScene(m_folder.File(std::string(c.what) + ".mob"), c.record);
+
+        ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+        const auto& shown = platform::MessageBoxService::History()[0];
+        EXPECT_EQ(std::string(c.said) + "\nThe tree is left out of " + scene + ".", shown.text);
+        EXPECT_TRUE(g_exitCodes.empty()) << "the program was ended";
+        ASSERT_EQ(1, CountTrees()) << "the whole tree is kept, the others left out";
+        EXPECT_STREQ("Apple Tree (large)", CAppleTree::GetFirst()->GetProperties()->GetMeshName());
+        EXPECT_GE(CountApples(), 2) << "the whole tree's apples";
+        EXPECT_LE(CountApples(), 4) << "apples of a tree left out";
+    }
+
+    // A tree made on the user's command: none of the three sizes has its
+    // frames, so whichever is drawn is not made.
+    BreakGameData("Models/Apple Tree (large).x", "Dummy", "Dimmy");
+    for (const char* file : {"Models/Apple Tree (medium).x", "Models/Apple Tree (small).x"}) {
+        const std::filesystem::path path = m_folder.Path() / file;
+        std::stringstream text;
+        text << std::ifstream(path, std::ios::binary).rdbuf();
+        std::string s = text.str();
+        for (std::size_t at = s.find("Dummy"); at != std::string::npos; at = s.find("Dummy", at))
+            s[at + 1] = 'i';
+        std::ofstream(path, std::ios::binary) << s;
+    }
+    CAppleTree::DeleteAll();
+    platform::MessageBoxService::ClearHistory();
+    g_exitCodes.clear();
+    const D3DXVECTOR3 at(100, 100, 0);
+    EXPECT_EQ(nullptr, CAppleTree::Create(&at));
+    ASSERT_EQ(1u, platform::MessageBoxService::History().size());
+    EXPECT_EQ(0u, platform::MessageBoxService::History()[0].text.find("Can't find frame \"Dummy00\" in apple tree"));
+    EXPECT_EQ("CAppleTree::Create()", platform::MessageBoxService::History()[0].caption);
+    EXPECT_TRUE(g_exitCodes.empty()) << "the program was ended";
+    EXPECT_EQ(0, CountTrees());
+    EXPECT_EQ(0, CountApples());
 }
 
 // The apples and trees the scene hangs and plants come without a box that

@@ -5,6 +5,7 @@
 #include "aircraft/Flight.h"
 #include "app/shell/TalvexHelpers.h"
 #include "editors/MissionPlanner.h"
+#include "editors/PlannerMap.h"
 #include "mission/Mission.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
@@ -86,7 +87,7 @@ void CTalvex::OpenFileByExtension(const char* pszPath, bool bDropped)
     } else if (HasExtension(pszPath, ".tlp") && !bDropped) {
         // A layer profile names further files, so it opens only through the
         // dialog.
-        if (CTerrain::LoadLayerProfile(pszPath))
+        if (AcceptTerrainMap(pszPath) && CTerrain::LoadLayerProfile(pszPath))
             OnTerrainLoaded(pszPath);
     } else if (HasExtension(pszPath, ".mob")) {
         LoadScene(pszPath);
@@ -102,7 +103,7 @@ void CTalvex::OpenElevationFile(const char* pszPath)
     const char* open = CTerrain::GetDEMFileName();
     // The same name is taken as the same terrain, wherever it lies.
     const bool same = open && *open && strcasecmp(NamePart(open), NamePart(pszPath)) == 0;
-    if (!same && CTerrain::OpenDEMfile(pszPath))
+    if (!same && AcceptTerrainMap(pszPath) && CTerrain::OpenDEMfile(pszPath))
         OnTerrainLoaded(pszPath);
     CTerrain::ResetLayerProfile();
 }

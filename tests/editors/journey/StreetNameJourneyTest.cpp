@@ -8,15 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 namespace {
 
 using testsupport::JourneyProgram;
-using testsupport::JourneyRect;
 
 TEST(StreetNameJourney, aNameWithAnAccentedLetterIsShownEditedAndSavedAsWritten)
 {
@@ -29,34 +26,10 @@ TEST(StreetNameJourney, aNameWithAnAccentedLetterIsShownEditedAndSavedAsWritten)
     std::ofstream(town, std::ios::binary | std::ios::trunc) << scene;
     ASSERT_TRUE(program.Start("demo.scn")) << program.Failure();
 
-    const unsigned long dialog = testsupport::OpenStationRoadProperties(program);
-    ASSERT_NE(0u, dialog) << program.Log();
+    ASSERT_TRUE(testsupport::AppendToStationRoadName(program, " 2")) << program.Log();
 
-    // The name field is the dialog's last row, right of its label; a click
-    // on it gives it the keyboard.
-    const std::optional<JourneyRect> rect = program.SettledWindowRect(dialog);
-    ASSERT_TRUE(rect);
-    program.Click(rect->x + rect->width * 2 / 3, rect->y + rect->height - 22);
-    program.Key("End");
-    program.Type(" 2");
-    program.CloseByWindowManager(dialog);
-    ASSERT_TRUE(program.WaitUntilNoWindow("^Street properties$")) << program.Log();
-
-    program.Focus(program.MainWindow());
-    program.Key("ctrl+j");
-    const unsigned long save = program.WaitForWindow("^Save scene$");
-    ASSERT_NE(0u, save) << program.Log();
-    // The file name field opens on the scene's name, selected.
-    program.Focus(save);
-    program.Type("out.mob");
-    program.Key("Return");
-    std::string saved;
-    ASSERT_TRUE(testsupport::WaitUntil([&] {
-        for (const char* name : {"Scenes/out.mob", "out.mob"})
-            if (std::filesystem::exists(program.DemoFile(name)))
-                saved = testsupport::ReadFileBytes(program.DemoFile(name));
-        return saved.find("</Scene>") != std::string::npos;
-    })) << "no whole out.mob was saved\n" << program.Log();
+    const std::string saved = testsupport::SaveSceneFromMainWindow(program, "out.mob");
+    ASSERT_FALSE(saved.empty()) << "no whole out.mob was saved\n" << program.Log();
     EXPECT_NE(std::string::npos, saved.find("Name=\"Caf\xE9 Lane 2\"")) << saved.substr(0, 400);
 
     program.Close(program.MainWindow());
