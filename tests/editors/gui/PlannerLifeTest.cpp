@@ -125,14 +125,14 @@ TEST_F(PlannerLifeTest, eachTerrainsPlannerMakesTheMapOverlayFromItsOwnMapImage)
         float aspect;  // of the map image, width to height
     } terrains[] = {{m_strTerrain, 1.0f}, {wideTerrain, 4.0f}, {m_strTerrain, 1.0f}};
     WriteMap(64, 64);
-    CMapOverlay* previous = nullptr;
+    // The maps' shapes alternate, so each planner's overlay shows that it was
+    // made from its own terrain's map and not kept from the one before (an
+    // address would not tell: the new overlay may take the freed one's).
     for (const Terrain& t : terrains) {
         ASSERT_TRUE(CTerrain::OpenDEMfile(t.path.c_str()));
         CMissionPlanner::Create(nullptr, t.path.c_str(), false);
         CMapOverlay* overlay = CMapOverlay::GetMapOverlay();
         ASSERT_NE(nullptr, overlay) << t.path;
-        EXPECT_NE(previous, overlay) << t.path;
-        previous = overlay;
         QUADLAYOUT map{};
         ASSERT_TRUE(CMapOverlay::GetLayoutFor(1000, 1000, &map));
         EXPECT_NEAR(t.aspect, (map.right - map.left) / (map.bottom - map.top), 0.05f) << t.path;
