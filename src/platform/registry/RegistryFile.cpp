@@ -203,24 +203,28 @@ RegistryFile::RegistryFile(std::string path) : m_path(std::move(path))
         return;
     }
     bool bOversized = false;
-    if (Parse(text, &bOversized) || (!bOversized && !HasUnreadLines())) {
+    bool bAnyKey = false;
+    const bool bAnySetting = Parse(text, &bOversized, &bAnyKey);
+    // A store of keys alone, none of its lines left out, loses nothing.
+    if (bAnySetting || (!HasUnreadLines() && (bAnyKey || !bOversized))) {
         if (bOversized)
             g_bOversizedLines = true;
         return;
     }
-    // Text of which not one line is a key or a value is no store this
-    // program wrote (another program's file, another encoding): a save would
-    // put the defaults in its place. It is kept, as a file not read is, and
-    // said as one refusal rather than line by line.
+    // Text of which not one line is a value is no store this program wrote
+    // (another program's file, its sections in brackets as keys are here;
+    // another encoding): a save would put the defaults in its place. It is
+    // kept, as a file not read is, and said as one refusal rather than line
+    // by line.
     ForgetUnreadLines();
     m_keys.clear();
     m_strNotRead = kNoSettingReason;
 }
 
-bool RegistryFile::Parse(const std::string& text, bool* pOversized)
+bool RegistryFile::Parse(const std::string& text, bool* pOversized, bool* pAnyKey)
 {
     Key* current = nullptr;
-    bool bUnderstood = false;
+    bool bAnySetting = false;
     fs::TextLines lines(text);
     for (std::string_view view; lines.Next(&view);) {
         if (view.size() > kMaxLineBytes) {
@@ -231,7 +235,7 @@ bool RegistryFile::Parse(const std::string& text, bool* pOversized)
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             AddKey(FromFileText(line.substr(1, line.size() - 2)));
             current = &m_keys.back();
-            bUnderstood = true;
+            *pAnyKey = true;
             continue;
         }
         // Lines that do not parse are dropped rather than failing the whole
@@ -239,12 +243,14 @@ bool RegistryFile::Parse(const std::string& text, bool* pOversized)
         // are kept for the reader to say, as the next save drops them.
         std::vector<std::string> fields = WithoutExtraTabs(SplitTabs(line));
         RegistryValue value;
-        if (current && ParseValue(fields, &value))
+        if (current && ParseValue(fields, &value)) {
             SetValue(current->path, FromFileText(fields[1]), value);
-        else if (!line.empty())
+            bAnySetting = true;
+        } else if (!line.empty()) {
             NoteUnreadLine(line);
+        }
     }
-    return bUnderstood;
+    return bAnySetting;
 }
 
 std::string RegistryFile::Serialise() const
