@@ -203,28 +203,25 @@ RegistryFile::RegistryFile(std::string path) : m_path(std::move(path))
         return;
     }
     bool bOversized = false;
-    bool bAnyKey = false;
-    const bool bAnySetting = Parse(text, &bOversized, &bAnyKey);
-    // A store of keys alone, none of its lines left out, loses nothing.
-    if (bAnySetting || (!HasUnreadLines() && (bAnyKey || !bOversized))) {
+    if (Parse(text, &bOversized) || (!bOversized && !HasUnreadLines())) {
         if (bOversized)
             g_bOversizedLines = true;
         return;
     }
-    // Text of which not one line is a value is no store this program wrote
-    // (another program's file, its sections in brackets as keys are here;
-    // another encoding): a save would put the defaults in its place. It is
-    // kept, as a file not read is, and said as one refusal rather than line
-    // by line.
+    // Text of which not one line is a key or a value is no store this
+    // program wrote (another program's file, whose sections in brackets are
+    // no registry paths; another encoding): a save would put the defaults in
+    // its place. It is kept, as a file not read is, and said as one refusal
+    // rather than line by line.
     ForgetUnreadLines();
     m_keys.clear();
     m_strNotRead = kNoSettingReason;
 }
 
-bool RegistryFile::Parse(const std::string& text, bool* pOversized, bool* pAnyKey)
+bool RegistryFile::Parse(const std::string& text, bool* pOversized)
 {
     Key* current = nullptr;
-    bool bAnySetting = false;
+    bool bUnderstood = false;
     fs::TextLines lines(text);
     for (std::string_view view; lines.Next(&view);) {
         if (view.size() > kMaxLineBytes) {
@@ -235,7 +232,10 @@ bool RegistryFile::Parse(const std::string& text, bool* pOversized, bool* pAnyKe
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             AddKey(FromFileText(line.substr(1, line.size() - 2)));
             current = &m_keys.back();
-            *pAnyKey = true;
+            // Every key this program makes is a registry path
+            // ("Software\\...", its backslashes escaped or, typed by hand,
+            // not); a section of another program's file ("[General]") is none.
+            bUnderstood = bUnderstood || line.find('\\') != std::string::npos;
             continue;
         }
         // Lines that do not parse are dropped rather than failing the whole
@@ -245,12 +245,12 @@ bool RegistryFile::Parse(const std::string& text, bool* pOversized, bool* pAnyKe
         RegistryValue value;
         if (current && ParseValue(fields, &value)) {
             SetValue(current->path, FromFileText(fields[1]), value);
-            bAnySetting = true;
+            bUnderstood = true;
         } else if (!line.empty()) {
             NoteUnreadLine(line);
         }
     }
-    return bAnySetting;
+    return bUnderstood;
 }
 
 std::string RegistryFile::Serialise() const

@@ -81,9 +81,9 @@ private:
         std::vector<NamedValue> values;
     };
 
-    // Whether any line was a value under a key; *pOversized tells of a line
-    // left out as too long, *pAnyKey of a line that was a key.
-    bool Parse(const std::string& text, bool* pOversized, bool* pAnyKey);
+    // Whether any line was a value, or a key of this program's form (a
+    // registry path); *pOversized tells of a line left out as too long.
+    bool Parse(const std::string& text, bool* pOversized);
     std::string Serialise() const;
     Key* FindKey(const std::string& key);
     const Key* FindKey(const std::string& key) const;
