@@ -230,8 +230,11 @@ bool RegistryFile::Parse(const std::string& text, bool* pOversized)
         }
         const std::string line(view);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            AddKey(FromFileText(line.substr(1, line.size() - 2)));
-            current = &m_keys.back();
+            // A key that comes again takes the values under it: it is the
+            // one already read, not the last one added.
+            const std::string key = FromFileText(line.substr(1, line.size() - 2));
+            AddKey(key);
+            current = FindKey(key);
             // Every key this program makes is a registry path
             // ("Software\\...", its backslashes escaped or, typed by hand,
             // not); a section of another program's file ("[General]") is none.
