@@ -54,12 +54,12 @@ CConvoyManifest::~CConvoyManifest()
 void CConvoyManifest::DeleteAll()
 {
     while (s_pFirst) {
-        // The default manifest standing in for a file that did not load, or
-        // a new one named like it, would write over what the user may still
-        // mend.
-        if (const std::string unloaded = s_pFirst->UnloadedFileWrittenTo(); !unloaded.empty()) {
+        // The default manifest standing in for a file that did not load, a
+        // new one named like it, or the manifest read from a file under
+        // another root would write over what the user may still mend.
+        if (const std::string kept = s_pFirst->KeptFileWrittenTo(); !kept.empty()) {
             if (s_pFirst->IsChanged())
-                TellUnreadFileKept(unloaded, WhyNotReadWhole(unloaded, platform::fs::FileKind::kXml));
+                TellUnreadFileKept(kept, WhyNotReadWhole(kept, platform::fs::FileKind::kXml));
         } else if (!s_pFirst->SaveIfChanged()) {
             ReportFailedSave(s_pFirst->FilePath());
         }

@@ -56,8 +56,9 @@ public:
     static CConvoyManifest* LoadAll();
     // Writes back each manifest that changed since it was read or written
     // (the default manifest only once edited), then deletes it. A file that
-    // is there but did not load this run is never written over, whichever
-    // manifest now bears its name: it is kept, and the user told once.
+    // is there but did not load this run, or was read under another root
+    // element, is never written over, whichever manifest now bears its
+    // name: it is kept, and the user told once.
     static void DeleteAll();
     static CConvoyManifest* GetFirst() { return s_pFirst; }
     CConvoyManifest* GetNext() const { return m_pNext; }
@@ -102,9 +103,9 @@ public:
 
 private:
     void Link();
-    // The file that did not load this run that this manifest would be
-    // written to, as it was listed; empty when there is none.
-    std::string UnloadedFileWrittenTo() const;
+    // The file kept as it is this run that this manifest would be written
+    // to, as it was listed; empty when there is none.
+    std::string KeptFileWrittenTo() const;
     void Read(const char* pszPath);
     bool ReadMembers(CXmlDocument* pDoc, XMLNODE root, const char* pszPath);
     void BuildDocument(CXmlDocument* pDoc) const;
@@ -118,12 +119,15 @@ private:
     float m_fSpeed = kDefaultSpeed;
     float m_fSpacing = kDefaultSpacing;
     bool m_bValid = false;
+    // Read from a file whose root element is not the manifests' own.
+    bool m_bForeignRoot = false;
     std::vector<CONVOYMEMBER> m_Members;
     mutable CXmlFileSnapshot m_Saved;
 
     static CConvoyManifest* s_pFirst;
     static int s_nCount;
     static CConvoyManifest* s_pCurrent;
-    // The files listed at start that did not load, as FilePath names them.
-    static std::vector<std::string> s_UnloadedFiles;
+    // The files listed at start that did not load or are under another
+    // root element, as FilePath names them: never written over.
+    static std::vector<std::string> s_KeptFiles;
 };

@@ -3,6 +3,7 @@
 #include "routing/ConvoyManifest.h"
 
 #include "app/log/Log.h"
+#include "app/xml/XmlFileDamage.h"
 #include "platform/fs/FolderFiles.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RefusedNames.h"
@@ -17,6 +18,7 @@
 
 namespace {
 
+constexpr const char* kManifestRoot = "Convoy";
 constexpr const char* kMissingName = "*** Name missing ***";
 // The manifest editor's speed slider, and a spacing wider than its 4 to 12:
 // hand-made manifests (walkers at 3, vehicles at 14) keep theirs. A spacing
@@ -44,11 +46,11 @@ std::string NameFromPath(const std::string& path)
 
 } // namespace
 
-std::vector<std::string> CConvoyManifest::s_UnloadedFiles;
+std::vector<std::string> CConvoyManifest::s_KeptFiles;
 
 CConvoyManifest* CConvoyManifest::LoadAll()
 {
-    s_UnloadedFiles.clear();
+    s_KeptFiles.clear();
     for (const std::string& file :
          platform::fs::ListFolderFiles(kFolder, ".cvy", platform::fs::FolderEntries::Any)) {
         const std::string path = std::string(kFolder) + "\\" + file;
@@ -56,7 +58,9 @@ CConvoyManifest* CConvoyManifest::LoadAll()
         // Not rewritten at exit: the file stays as it was.
         if (!pManifest->IsValid()) {
             delete pManifest;
-            s_UnloadedFiles.push_back(path);
+            s_KeptFiles.push_back(path);
+        } else if (pManifest->m_bForeignRoot) {
+            s_KeptFiles.push_back(path);
         }
     }
     // The default manifest stands in for files that are not there: it
@@ -84,6 +88,11 @@ void CConvoyManifest::Read(const char* pszPath)
         LogWithPath("ERROR: Convoy manifest file \"%s\" invalid format", pszPath);
         return;
     }
+    // Read as a manifest whatever its root is called, but not written back:
+    // under another root it may be another program's file.
+    m_bForeignRoot = SayForeignRootKept(pDoc.get(), root, kManifestRoot, pszPath);
+    if (m_bForeignRoot)
+        CreateLogWindow(nullptr);
     m_strName = NameFromPath(pszPath);
     m_dwFlags = DWORD(pDoc->GetIntAttribute(root, "Flags", 0));
     m_fSpeed = pDoc->GetCheckedFloatAttribute(root, "Speed", 0, kSpeed);
@@ -141,7 +150,7 @@ bool CConvoyManifest::ReadMembers(CXmlDocument* pDoc, XMLNODE root, const char* 
 
 void CConvoyManifest::BuildDocument(CXmlDocument* pDoc) const
 {
-    XMLNODE root = pDoc->AddElement(nullptr, "Convoy", nullptr);
+    XMLNODE root = pDoc->AddElement(nullptr, kManifestRoot, nullptr);
     if (!root || root == INVALID_XMLNODE)
         return;
     pDoc->SetIntAttribute(root, "Flags", int(m_dwFlags));
@@ -157,11 +166,11 @@ void CConvoyManifest::BuildDocument(CXmlDocument* pDoc) const
     pDoc->ReleaseNode(root);
 }
 
-std::string CConvoyManifest::UnloadedFileWrittenTo() const
+std::string CConvoyManifest::KeptFileWrittenTo() const
 {
     // Names resolve without regard to case: "trucks.cvy" is "Trucks.cvy".
     const std::string path = FilePath();
-    for (const std::string& file : s_UnloadedFiles)
+    for (const std::string& file : s_KeptFiles)
         if (strcasecmp(file.c_str(), path.c_str()) == 0)
             return file;
     return "";

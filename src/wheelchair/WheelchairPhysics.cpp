@@ -3,6 +3,7 @@
 #include "app/services/SaveFailures.h"
 #include "app/services/UnreadFileKept.h"
 #include "app/xml/XmlDocument.h"
+#include "app/xml/XmlFileDamage.h"
 #include "platform/fs/ReadFile.h"
 #include "wheelchair/WheelchairPhysicsDialog.h"
 
@@ -11,11 +12,14 @@
 
 namespace {
 
+constexpr const char* kRootElement = "WheelchairPhysics";
 constexpr const char* kNames[CWheelchairPhysics::kSettingCount] = {
     "Acceleration", "Braking", "Gravity", "Friction", "TopSpeed", "TurnRate", "CamTurnRate"};
 
 // Why the last file loaded could not be read, for the line that keeps it.
 std::string g_strLoadFailure;
+// The last file loaded was read under another root element: it is kept.
+bool g_bForeignRoot = false;
 
 } // namespace
 
@@ -39,6 +43,7 @@ float* CWheelchairPhysics::GetSetting(int n)
 void CWheelchairPhysics::Load(const char* pszPath)
 {
     s_bStoredKnown = false;
+    g_bForeignRoot = false;
     CXmlDocument doc;
     if (doc.Load(pszPath) != 0) {
         g_strLoadFailure = doc.GetLoadFailure();
@@ -49,6 +54,7 @@ void CWheelchairPhysics::Load(const char* pszPath)
         g_strLoadFailure = "it holds no element";
         return;
     }
+    g_bForeignRoot = SayForeignRootKept(&doc, root, kRootElement, pszPath);
     for (int n = 0; n < kSettingCount; ++n) {
         float* pSetting = GetSetting(n);
         // Held to its slider's ends: a negative friction speeds the chair up,
@@ -69,7 +75,7 @@ void CWheelchairPhysics::Load(const char* pszPath)
 bool CWheelchairPhysics::Save(const char* pszPath)
 {
     CXmlDocument doc;
-    XMLNODE root = doc.AddElement(doc.GetDocumentNode(), "WheelchairPhysics", nullptr);
+    XMLNODE root = doc.AddElement(doc.GetDocumentNode(), kRootElement, nullptr);
     for (int n = 0; n < kSettingCount; ++n)
         doc.SetFloatAttribute(root, kNames[n], *GetSetting(n));
     doc.ReleaseNode(root);
@@ -84,6 +90,14 @@ bool CWheelchairPhysics::Save(const char* pszPath)
 
 bool CWheelchairPhysics::SaveIfChanged(const char* pszPath)
 {
+    // Read under another root, it may be another program's file: the
+    // settings of this run are told lost when they changed.
+    if (s_bStoredKnown && g_bForeignRoot) {
+        if (s_Settings == s_Stored)
+            return true;
+        TellUnreadFileKept(pszPath, "");
+        return false;
+    }
     if (s_bStoredKnown)
         return s_Settings == s_Stored || Save(pszPath);
     if (!platform::fs::IsFileThere(pszPath))

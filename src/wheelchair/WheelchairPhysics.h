@@ -38,7 +38,8 @@ public:
     static bool Save(const char* pszPath = kFileName);
     // Save, when the settings differ from those the file held when loaded
     // or saved last, or no file is there. A file that is there but could
-    // not be read is kept as it is, and told once as a failed save.
+    // not be read, or was read under another root element, is kept as it
+    // is, and told once as a failed save.
     static bool SaveIfChanged(const char* pszPath = kFileName);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "app/log/Log.h"
 #include "app/xml/XmlDocument.h"
+#include "app/xml/XmlFileDamage.h"
 
 #include <string>
 
@@ -73,7 +74,7 @@ bool CControlSettings::SameStoredValues(const CControlSettings& other) const
     return true;
 }
 
-HRESULT CControlSettings::Load(const char* pszFileName)
+HRESULT CControlSettings::Load(const char* pszFileName, bool* pbForeignRoot)
 {
     SetDefaults();
     CXmlDocument doc;
@@ -87,6 +88,9 @@ HRESULT CControlSettings::Load(const char* pszFileName)
         LogPrint("ERROR: User controls invalid format");
         return E_FAIL;
     }
+    const bool bForeignRoot = SayForeignRootKept(&doc, root, kRootName, pszFileName);
+    if (pbForeignRoot)
+        *pbForeignRoot = bForeignRoot;
     ReadRoot(doc, root, *this);
     // Every child element counts, whatever its name; a later one for the
     // same action wins.

@@ -20,7 +20,9 @@ public:
     // Defaults first, then what the file holds. A file that cannot be read
     // leaves the defaults and logs why; E_FAIL then. A value out of its
     // range keeps its default, with a line naming the file and the field.
-    HRESULT Load(const char* pszFileName);
+    // *pbForeignRoot, when given, tells a file read under another root
+    // element than the controls' own, said in the log.
+    HRESULT Load(const char* pszFileName, bool* pbForeignRoot = nullptr);
     // Writes every field but the envelope values.
     HRESULT Save(const char* pszFileName) const;
     // Whether Save would write the same file for both.

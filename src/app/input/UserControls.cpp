@@ -4,6 +4,7 @@
 #include "app/services/SaveFailures.h"
 #include "app/services/UnreadFileKept.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadFile.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyState.h"
 #include "platform/win/Windows.h"
@@ -51,15 +52,17 @@ CUserControls* CUserControls::Create(HWND hWnd)
 CUserControls::CUserControls(HWND hWnd) : m_hWnd(hWnd)
 {
     s_pUserControls = this;
-    // A file that is there but cannot be read still holds the user's
-    // bindings: the defaults standing in for it must not be saved over it.
-    const bool bRead = SUCCEEDED(m_Settings.Load(kFileName));
+    // A file that is there but cannot be read, or another program's under
+    // another root, may hold the user's bindings: neither the defaults
+    // standing in for it nor the controls set this run are saved over it.
+    bool bForeignRoot = false;
+    const bool bRead = SUCCEEDED(m_Settings.Load(kFileName, &bForeignRoot));
     m_ReadSettings = m_Settings;
-    m_bKeepUnreadableFile = !bRead && platform::fs::FileExists(kFileName);
-    m_strNotReadWhole = bRead ? "" : WhyNotReadWhole(kFileName, platform::fs::FileKind::kXml);
+    m_bKeepFile = bForeignRoot || (!bRead && platform::fs::IsFileThere(kFileName));
+    m_strKeptReason = bRead ? "" : WhyNotReadWhole(kFileName, platform::fs::FileKind::kXml);
     // The reading said why the file was not read, once; the exit says it
     // kept the file, if the run changed the controls.
-    m_bFileStands = bRead || m_bKeepUnreadableFile;
+    m_bFileRead = bRead;
     PlaceCursorAnchor();
     s_nWheelDelta = s_nWheelAtPoll = 0;
     s_wPressedSincePoll = s_wPressedAtPoll = 0;
@@ -81,10 +84,10 @@ CUserControls::CUserControls(HWND hWnd) : m_hWnd(hWnd)
 CUserControls::~CUserControls()
 {
     const bool bChanged = !m_Settings.SameStoredValues(m_ReadSettings);
-    if (!m_strNotReadWhole.empty()) {
+    if (m_bKeepFile) {
         if (bChanged)
-            TellUnreadFileKept(kFileName, m_strNotReadWhole);
-    } else if (!m_bFileStands || bChanged) {
+            TellUnreadFileKept(kFileName, m_strKeptReason);
+    } else if (!m_bFileRead || bChanged) {
         if (FAILED(m_Settings.Save(kFileName)))
             ReportFailedSave(kFileName);
     }

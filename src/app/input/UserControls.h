@@ -151,15 +151,14 @@ private:
     // be): the file is written at the end only when the controls differ,
     // so a run that changed none leaves it as it was.
     CControlSettings m_ReadSettings;
-    // A file read or kept: one that is missing is written with the defaults.
-    bool m_bFileStands = false;
-    // The file exists but could not be read: kept unless the user sets
-    // controls of their own.
-    bool m_bKeepUnreadableFile = false;
-    // Why the file could not be read whole (too large, no file to read,
-    // unreadable): then it is kept even so, and the controls the user set
-    // are told lost.
-    std::string m_strNotReadWhole;
+    // The file was read: one that is missing is written with the defaults.
+    bool m_bFileRead = false;
+    // The file is there but could not be read (too large, no file to read,
+    // damaged, another program's) or is under another root element: it is
+    // never written over, and the controls the user set are told lost.
+    bool m_bKeepFile = false;
+    // Why it could not be read, when the reader knows; empty otherwise.
+    std::string m_strKeptReason;
     float m_fIdleTime = 0;
     float m_fChangeAxes[kInputAxisCount] = {};
     INPUTFLAGS m_dwChangeFlags = 0;

@@ -1,5 +1,6 @@
 #include "app/xml/XmlFileDamage.h"
 
+#include "app/log/Log.h"
 #include "app/xml/XmlDocument.h"
 #include "platform/fs/ReadFile.h"
 
@@ -39,4 +40,16 @@ std::string ForeignRoot(CXmlDocument* pXml, XMLNODE root, const char* pszRoot)
     if (std::strcmp(szName, pszRoot) != 0)
         return "has the root element " + Quoted(szName) + ", not " + Quoted(pszRoot);
     return "";
+}
+
+bool SayForeignRootKept(CXmlDocument* pXml, XMLNODE root, const char* pszRoot, const std::string& path)
+{
+    const std::string foreign = ForeignRoot(pXml, root, pszRoot);
+    if (foreign.empty())
+        return false;
+    // Read again (a record looked up anew, a second start in one process),
+    // it is the same file: said the first time.
+    const std::string line = "ERROR: " + path + " " + foreign + ": it is read, and kept as it is";
+    LogPrintOnce("foreign root\n" + path + "\n" + foreign, line.c_str());
+    return true;
 }

@@ -18,3 +18,9 @@ std::string XmlFileDamage(CXmlDocument* pXml, const std::string& path, const cha
 // "" when the root element is named pszRoot, else why the file is not one of
 // that format ("has the root element "X", not "Y"").
 std::string ForeignRoot(CXmlDocument* pXml, XMLNODE root, const char* pszRoot);
+
+// Whether the root element is not named pszRoot. Such a file is read as one
+// of the format all the same, but may be something else of the user's that a
+// file written back would replace: the caller keeps it as it is, and this
+// logs once, with the file and its root, that it does.
+bool SayForeignRootKept(CXmlDocument* pXml, XMLNODE root, const char* pszRoot, const std::string& path);

@@ -209,9 +209,10 @@ RegistryFile::RegistryFile(std::string path) : m_path(std::move(path))
         return;
     }
     // Text of which not one line is a key or a value is no store this
-    // program wrote (another program's file, another encoding): a save would
-    // put the defaults in its place. It is kept, as a file not read is, and
-    // said as one refusal rather than line by line.
+    // program wrote (another program's file, whose sections in brackets are
+    // no registry paths; another encoding): a save would put the defaults in
+    // its place. It is kept, as a file not read is, and said as one refusal
+    // rather than line by line.
     ForgetUnreadLines();
     m_keys.clear();
     m_strNotRead = kNoSettingReason;
@@ -229,9 +230,15 @@ bool RegistryFile::Parse(const std::string& text, bool* pOversized)
         }
         const std::string line(view);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            AddKey(FromFileText(line.substr(1, line.size() - 2)));
-            current = &m_keys.back();
-            bUnderstood = true;
+            // A key that comes again takes the values under it: it is the
+            // one already read, not the last one added.
+            const std::string key = FromFileText(line.substr(1, line.size() - 2));
+            AddKey(key);
+            current = FindKey(key);
+            // Every key this program makes is a registry path
+            // ("Software\\...", its backslashes escaped or, typed by hand,
+            // not); a section of another program's file ("[General]") is none.
+            bUnderstood = bUnderstood || line.find('\\') != std::string::npos;
             continue;
         }
         // Lines that do not parse are dropped rather than failing the whole
@@ -239,10 +246,12 @@ bool RegistryFile::Parse(const std::string& text, bool* pOversized)
         // are kept for the reader to say, as the next save drops them.
         std::vector<std::string> fields = WithoutExtraTabs(SplitTabs(line));
         RegistryValue value;
-        if (current && ParseValue(fields, &value))
+        if (current && ParseValue(fields, &value)) {
             SetValue(current->path, FromFileText(fields[1]), value);
-        else if (!line.empty())
+            bUnderstood = true;
+        } else if (!line.empty()) {
             NoteUnreadLine(line);
+        }
     }
     return bUnderstood;
 }

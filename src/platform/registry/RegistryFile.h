@@ -81,8 +81,8 @@ private:
         std::vector<NamedValue> values;
     };
 
-    // Whether any line was a key; *pOversized tells of a line left out as
-    // too long.
+    // Whether any line was a value, or a key of this program's form (a
+    // registry path); *pOversized tells of a line left out as too long.
     bool Parse(const std::string& text, bool* pOversized);
     std::string Serialise() const;
     Key* FindKey(const std::string& key);

@@ -112,11 +112,8 @@ void CAnimatedMeshProperties::ReadFile()
     // Read as any record is, whatever its root is called; but a file of
     // another root may be something else of the user's, which a record
     // written at exit would replace.
-    const std::string foreign = ForeignRoot(&doc, root, kRootName);
-    if (!foreign.empty()) {
-        LogPrint(("ERROR: " + path + " " + foreign + ": it is read, and kept as it is").c_str());
+    if (SayForeignRootKept(&doc, root, kRootName, path))
         m_bUnreadable = true;
-    }
     ReadDocument(&doc, root);
     doc.ReleaseNode(root);
     RefuseAbsurdValues(this);

@@ -4,6 +4,7 @@
 #include "app/log/Log.h"
 #include "app/services/RegistrySettings.h"
 #include "app/services/UnreadFileKept.h"
+#include "app/xml/XmlFileDamage.h"
 #include "platform/fs/FolderFiles.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/ReadFile.h"
@@ -139,6 +140,10 @@ void CMeshProperties::LoadFile(const char* name)
         s_UnreadableFiles.push_back(path);
         return;
     }
+    // Read as a record whatever its root is called, but not written back:
+    // under another root it may be another program's file.
+    if (SayForeignRootKept(&doc, root, kRootName, path))
+        s_UnreadableFiles.push_back(path);
     new CMeshProperties(name, &doc, root);
     doc.ReleaseNode(root);
 }

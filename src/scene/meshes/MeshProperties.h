@@ -25,6 +25,8 @@ class CMeshProperties : public CProperties {
 public:
     static constexpr int kNameSize = 261;
     static constexpr int kLodCount = 4;
+    // The root element of a record's file.
+    static constexpr const char* kRootName = "MeshProperties";
 
     // Origin modes (Flags & kOriginMask).
     static constexpr DWORD kOriginMask = 0x7;
@@ -150,7 +152,8 @@ private:
     std::string FilePath() const;
     void LogBadField(const char* pszField) const;
     float FiniteOr(float fValue, float fDefault, const char* pszField) const;
-    // Files that exist but could not be read this run: never written over.
+    // Files that exist but could not be read this run, or were read under
+    // another root element: never written over.
     static bool IsUnreadableFile(const std::string& path);
 
     CMeshProperties* m_pPrev = nullptr;

@@ -150,7 +150,7 @@ void CMeshProperties::SortLODs()
 
 void CMeshProperties::BuildDocument(CXmlDocument* pDoc) const
 {
-    XMLNODE root = pDoc->AddElement(nullptr, "MeshProperties", nullptr);
+    XMLNODE root = pDoc->AddElement(nullptr, kRootName, nullptr);
     pDoc->SetAttribute(root, "File", m_szXFile[0]);
     pDoc->SetFloatAttribute(root, "Brightness", m_fBrightness);
     pDoc->SetFloatAttribute(root, "Contrast", m_fContrast);

@@ -136,9 +136,13 @@ TEST_F(ControlSettingsTest, controlsAreReadByIndexWhateverTheirNameAndTheLastOne
     EXPECT_EQ(m_defaults.m_wKeyCode[0], settings.m_wKeyCode[0])
         << "no Index is action 0; a key code too large for one is not wrapped into another key";
     EXPECT_EQ(m_defaults.m_wKeyCode[9], settings.m_wKeyCode[9]);
-    EXPECT_EQ(std::vector<std::string>{"ERROR: " + m_folder.File("UserControls.xml")
-                                       + ": KeyCode of control 0 \"65608\" lies outside 0..2047; "
-                                       + std::to_string(m_defaults.m_wKeyCode[0]) + " is used"},
+    // Read under another root all the same, but said: it is not written over.
+    EXPECT_EQ((std::vector<std::string>{"ERROR: " + m_folder.File("UserControls.xml") +
+                                            " has the root element \"Bindings\", not \"UserControls\": it is read, "
+                                            "and kept as it is",
+                                        "ERROR: " + m_folder.File("UserControls.xml") +
+                                            ": KeyCode of control 0 \"65608\" lies outside 0..2047; " +
+                                            std::to_string(m_defaults.m_wKeyCode[0]) + " is used"}),
               testsupport::LogLines());
 }
 

@@ -352,7 +352,9 @@ TEST_F(UserControlsTest, aRunThatSetsNoControlLeavesTheFileAsTheUserWroteIt)
     EXPECT_EQ(file, std::string((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>()));
 }
 
-TEST_F(UserControlsTest, aDamagedFileIsKeptUnlessTheUserSetsControlsOfTheirOwn)
+// The file may hold bindings the user will mend by hand: controls set this
+// run are not saved over it either (the exit tells them lost).
+TEST_F(UserControlsTest, aDamagedFileIsKeptEvenWhenTheUserSetsControlsOfTheirOwn)
 {
     const std::string damaged = "<UserControls><Control Index=\"7\" KeyCode=\"87\"";
     for (bool bUserSetsAKey : {false, true}) {
@@ -367,13 +369,8 @@ TEST_F(UserControlsTest, aDamagedFileIsKeptUnlessTheUserSetsControlsOfTheirOwn)
         m_pControls = nullptr;
         std::ifstream file(CUserControls::kFileName);
         const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (!bUserSetsAKey) {
-            EXPECT_EQ(damaged, text) << "the defaults that stood in are not saved over it";
-            continue;
-        }
-        CControlSettings written;
-        ASSERT_EQ(S_OK, written.Load(CUserControls::kFileName));
-        EXPECT_EQ('S', written.m_wKeyCode[8]);
+        EXPECT_EQ(damaged, text) << (bUserSetsAKey ? "the controls set are not saved over it"
+                                                   : "the defaults that stood in are not saved over it");
     }
 }
 

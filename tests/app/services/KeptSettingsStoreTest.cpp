@@ -57,6 +57,11 @@ const StoreCase kCases[] = {
     {"not one line a setting",
      [](const std::string& path) { WriteText(path, "Gravity=9\nMaster volume=0.5\n"); },
      "not one line of it is a setting of this program"},
+    // Its section line has the form of a key: a save would keep that line
+    // and put the defaults in place of the settings under it.
+    {"another program's form with sections",
+     [](const std::string& path) { WriteText(path, "[General]\nGravity=9\nMaster volume=0.5\n"); },
+     "not one line of it is a setting of this program"},
     {"another encoding",
      [](const std::string& path) {
          std::string wide = "\xFF\xFE";
@@ -121,6 +126,8 @@ TEST(KeptSettingsStoreTest, aStoreNotReadWholeIsKeptAndItsRunsChangesToldLostOnc
 
         const std::vector<std::string> lines = testsupport::LogLines();
         const auto& boxes = platform::MessageBoxService::History();
+        // A file not read is said as one refusal, not line by line.
+        EXPECT_EQ(0, Count(lines, "holds no setting")) << testing::PrintToString(lines);
         if (bReadWhole) {
             EXPECT_NE(std::string::npos, testsupport::ReadFileBytes(path).find("sz\tGravity\t12\n"));
             EXPECT_TRUE(boxes.empty());

@@ -223,6 +223,22 @@ TEST_F(RegistrySettingsTest, anOversizedValueIsLeftOutToldOnceAndDroppedAtTheNex
     EXPECT_LT(StoreText().size(), 1000u);
 }
 
+// A section typed a second time further down, as a user adding a setting by
+// hand does: what stands under it belongs to it, not to the section before.
+TEST_F(RegistrySettingsTest, aSectionThatComesAgainKeepsTheSettingsUnderIt)
+{
+    std::ofstream(platform::RegistryFilePath()) << "[Software\\\\Fenzik\\\\Brelmora\\\\Sound]\n"
+                                                << "sz\tMaster volume\t0.5\n"
+                                                << "[Software\\\\Fenzik\\\\Brelmora\\\\Globals]\n"
+                                                << "sz\tGravity\t9\n"
+                                                << "[Software\\\\Fenzik\\\\Brelmora\\\\Sound]\n"
+                                                << "dword\tMute sound effects\t1\n";
+    EXPECT_EQ(1u, ReadRegistryDword("Sound", "Mute sound effects", 0));
+    EXPECT_EQ(0u, ReadRegistryDword("Globals", "Mute sound effects", 0));
+    EXPECT_FLOAT_EQ(0.5f, ReadRegistryFloat("Sound", "Master volume", 1));
+    EXPECT_FLOAT_EQ(9.0f, ReadRegistryFloat("Globals", "Gravity", 15));
+}
+
 TEST_F(RegistrySettingsTest, aDamagedLineLosesOnlyItself)
 {
     WriteRegistryDword("Sound", "Mute sound effects", 1);

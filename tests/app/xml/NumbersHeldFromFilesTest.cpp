@@ -217,7 +217,7 @@ double LodStep(const std::string& text, std::string* pFile)
 
 double ConvoySpacing(const std::string& text, std::string* pFile)
 {
-    FileWith file("Trucks.cvy", "<ConvoyManifest Speed=\"1\" Spacing=\"" + text + "\"/>");
+    FileWith file("Trucks.cvy", "<Convoy Speed=\"1\" Spacing=\"" + text + "\"/>");
     *pFile = file.Path();
     const CConvoyManifest manifest(file.Path().c_str());
     return manifest.GetSpacing();

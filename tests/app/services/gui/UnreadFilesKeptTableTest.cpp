@@ -1,10 +1,10 @@
 // Every file the program writes back on its own at the end of a run (the
 // control settings, the wheelchair's physics, the mesh and animated-mesh
 // records, the convoy manifests; the settings store has a table of its own) is written only when
-// it was read whole. Where it stands too large, as a folder, a named pipe,
-// a link to a device or a loop of links, it is kept as it is, and the
-// changes of the run to it are told lost once, in the words of every failed
-// save.
+// it was read whole and is of the program's own form. Where it stands too large, as a folder, a
+// named pipe, a link to a device or a loop of links, or holds text the program does not
+// understand (another root element, another program's form), it is kept as it is, and the
+// changes of the run to it are told lost once, in the words of every failed save.
 #include "app/input/UserControls.h"
 #include "app/services/SaveFailures.h"
 #include "platform/win/MessageBox.h"
@@ -12,6 +12,7 @@
 #include "scene/animated/AnimatedMeshProperties.h"
 #include "scene/meshes/MeshProperties.h"
 #include "support/FileBytes.h"
+#include "support/LogLines.h"
 #include "support/TempFolder.h"
 #include "support/WhatStands.h"
 #include "wheelchair/WheelchairPhysics.h"
@@ -91,19 +92,44 @@ const WrittenBack kFiles[] = {
      }},
 };
 
+// The readable file with "x" added to its root element's name, as a user
+// who renamed it or another program's file of a like name has it.
+std::string UnderAnotherRoot(const std::string& readable)
+{
+    const std::size_t root = readable.find('<', readable.find("?>"));
+    const std::size_t nameEnd = readable.find_first_of(" />", root);
+    return readable.substr(0, nameEnd) + "x" + readable.substr(nameEnd);
+}
+
 struct Form {
     const char* name;
-    // Puts what stands at the path; null: the readable file.
-    std::function<void(const std::string& path)> make;
+    // Puts what stands at the path, given the readable file's text; null:
+    // the readable file.
+    std::function<void(const std::string& path, const std::string& readable)> make;
+    // Said once as the program starts, after the file's name.
+    const char* said = nullptr;
 };
 
 const Form kForms[] = {
     {"read whole", nullptr},
-    {"too large", [](const std::string& path) { std::ofstream(path) << kXmlHead; fs::resize_file(path, 257u << 20); }},
-    {"a folder", [](const std::string& path) { fs::create_directory(path); }},
-    {"a named pipe", [](const std::string& path) { ASSERT_EQ(0, ::mkfifo(path.c_str(), 0644)); }},
-    {"a link to a device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
-    {"a loop of links", [](const std::string& path) { fs::create_symlink(path, path); }},
+    {"too large",
+     [](const std::string& path, const std::string&) {
+         std::ofstream(path) << kXmlHead;
+         fs::resize_file(path, 257u << 20);
+     }},
+    {"a folder", [](const std::string& path, const std::string&) { fs::create_directory(path); }},
+    {"a named pipe", [](const std::string& path, const std::string&) { ASSERT_EQ(0, ::mkfifo(path.c_str(), 0644)); }},
+    {"a link to a device", [](const std::string& path, const std::string&) { fs::create_symlink("/dev/zero", path); }},
+    {"a loop of links", [](const std::string& path, const std::string&) { fs::create_symlink(path, path); }},
+    {"under another root element",
+     [](const std::string& path, const std::string& readable) {
+         std::ofstream(path, std::ios::binary) << UnderAnotherRoot(readable);
+     },
+     " has the root element \""},
+    {"in another program's form",
+     [](const std::string& path, const std::string&) {
+         std::ofstream(path, std::ios::binary) << "[General]\nGravity=9\nMaster volume=0.5\n";
+     }},
 };
 
 class UnreadFilesKeptTableTest : public testing::Test {
@@ -135,11 +161,12 @@ TEST_F(UnreadFilesKeptTableTest, aFileWrittenBackOnItsOwnIsWrittenOnlyWhenReadWh
             SCOPED_TRACE(std::string(file.name) + ", " + form.name);
             const std::string path = (EnterCaseFolder() / file.file).string();
             if (form.make)
-                form.make(path);
+                form.make(path, file.readable);
             else
                 std::ofstream(path, std::ios::binary) << file.readable;
             const std::string before = testsupport::WhatStands(path);
             platform::MessageBoxService::ClearHistory();
+            testsupport::StartEmptyLog();
             // Two runs: the second is told nothing new.
             file.run();
             file.run();
@@ -157,6 +184,10 @@ TEST_F(UnreadFilesKeptTableTest, aFileWrittenBackOnItsOwnIsWrittenOnlyWhenReadWh
                                                                 ": it could not be read when the program started"))
                     << boxes[0].text;
                 EXPECT_NE(std::string::npos, boxes[0].text.find("so it is kept as it is")) << boxes[0].text;
+            }
+            if (form.said) {
+                EXPECT_EQ(1, testsupport::CountLogLinesWith(fs::path(file.file).filename().string() + form.said))
+                    << testing::PrintToString(testsupport::LogLines());
             }
             fs::remove_all(path);
             int left = 0;

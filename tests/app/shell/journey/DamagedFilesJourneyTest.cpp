@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -196,6 +198,64 @@ TEST(DamagedFilesJourney, dataFilesThatAreNoFilesAreEachToldOnceWithWhatTheyAre)
     EXPECT_EQ(0u, Count(told, "names no mesh or effect file")) << told.substr(0, 4000);
     EXPECT_TRUE(std::filesystem::is_symlink(trucks));
     EXPECT_TRUE(std::filesystem::is_fifo(walker));
+}
+
+// The demo's manifests with their root element renamed, as another
+// program's files of the same name would stand: the user opens the routing
+// window (C), its "Edit..." (third on its panel) on the first manifest,
+// slows the convoy down a step and presses OK; then ends the program. Each
+// file is said once and left byte for byte, and the exit tells the edit
+// lost.
+TEST(DamagedFilesJourney, manifestsUnderAnotherRootAreSaidOnceAndAnEditsOkLeavesThemAsTheyWere)
+{
+    JourneyProgram program;
+    std::vector<std::pair<std::string, std::string>> manifests;
+    for (const char* name : {"Trucks", "Vehicles", "Walkers"}) {
+        const std::string file = program.DemoFile(std::string("Convoy/") + name + ".cvy");
+        std::string xml = ReadFileBytes(file);
+        const size_t root = xml.find("<Convoy ");
+        ASSERT_NE(std::string::npos, root) << file;
+        xml.replace(root, 7, "<Convoyx");
+        const size_t end = xml.rfind("</Convoy>");
+        if (end != std::string::npos)
+            xml.replace(end, 9, "</Convoyx>");
+        WriteBytes(file, xml);
+        manifests.emplace_back(file, xml);
+    }
+    ASSERT_TRUE(program.Start("demo.scn")) << program.Failure();
+    ASSERT_TRUE(program.Focus(program.MainWindow()));
+    program.Key("c");
+    const unsigned long routing = program.WaitForWindow("^Routing window$");
+    ASSERT_NE(0u, routing) << "C opened no routing window\n" << program.Log();
+    const std::optional<testsupport::JourneyRect> area = program.SettledWindowRect(routing);
+    ASSERT_TRUE(area);
+    program.Click(area->x + int(area->width * 0.39), area->y + 17);
+    const unsigned long editor = program.WaitForWindow("^Convoy manifest$");
+    ASSERT_NE(0u, editor) << "Edit... opened no editor\n" << program.Log();
+    ASSERT_TRUE(program.WaitUntilActive(editor));
+    // A click in the convoy's list (its trucks are all alike, so a click
+    // that moves one changes nothing), then Tab to the speed bar after it.
+    const std::optional<testsupport::JourneyRect> editorArea = program.SettledWindowRect(editor);
+    ASSERT_TRUE(editorArea);
+    program.Click(editorArea->x + editorArea->width * 3 / 4, editorArea->y + editorArea->height / 3);
+    program.Key("Tab");
+    program.Key("Left");
+    // OK is the editor's default button.
+    program.Key("Return");
+    ASSERT_TRUE(program.WaitUntilNoWindow("^Convoy manifest$")) << "OK left the editor open";
+    program.Close(program.MainWindow());
+    const std::optional<int> status = program.WaitForExit();
+    ASSERT_TRUE(status) << "still running after its window was closed\n" << program.Log();
+    EXPECT_EQ(0, *status) << program.ErrorOutput();
+
+    const std::string told = program.Log() + program.ErrorOutput();
+    for (const auto& [file, xml] : manifests) {
+        const std::string name = std::filesystem::path(file).filename().string();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(xml, ReadFileBytes(file)) << "written over";
+        EXPECT_EQ(1u, Count(told, name + " has the root element \"Convoyx\", not \"Convoy\"")) << told.substr(0, 4000);
+    }
+    EXPECT_EQ(1u, Count(told, "Trucks.cvy: it could not be read when the program started")) << told.substr(0, 4000);
 }
 
 TEST(DamagedFilesJourney, aSettingsFileMadeAFolderWhileTheProgramRunsIsToldInTheSaveFailedBoxAtExit)
