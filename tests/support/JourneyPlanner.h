@@ -5,6 +5,7 @@
 #pragma once
 
 #include "support/Journey.h"
+#include "support/WidgetPictures.h"
 
 #include <optional>
 #include <string>
@@ -93,6 +94,27 @@ inline unsigned long OpenFromMainWindow(JourneyProgram& program, const std::stri
     for (char c : file)
         title += c == '.' ? std::string("\\.") : std::string(1, c);
     return program.WaitForWindow(title + "$");
+}
+
+// The planner's window settled on the screen and its place, once it draws
+// the flights where they are, which it does only when asked (Ctrl+L);
+// window 0 when it did not show.
+inline std::pair<unsigned long, std::optional<JourneyRect>> PlannerShowingFlights(JourneyProgram& program)
+{
+    const unsigned long window = program.WaitForWindow(kPlannerTitle);
+    const std::optional<JourneyRect> rect = window ? program.SettledWindowRect(window) : std::nullopt;
+    if (!rect)
+        return {0, std::nullopt};
+    program.Focus(window);
+    program.Key("ctrl+l");
+    return {window, rect};
+}
+
+// The selected flight's symbol on the planner's map: the only thing drawn
+// in pure green.
+inline int SelectedFlightPixels(const QImage& picture)
+{
+    return CountPixels(picture, [](QRgb c) { return qGreen(c) >= 250 && qRed(c) <= 10 && qBlue(c) <= 10; });
 }
 
 } // namespace testsupport
