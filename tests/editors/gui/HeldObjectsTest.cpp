@@ -543,7 +543,10 @@ TEST_F(HeldObjectsTest, nothingThatKeepsAnObjectReachesItAfterItsDeletion)
     RunTable(holders);
 }
 
-TEST_F(HeldObjectsTest, nothingTheSchemaKeepsBetweenMouseEventsIsReachedAfterItsDeletion)
+// A suite of its own, run apart from the longer table above.
+class SchemaHeldObjectsTest : public HeldObjectsTest {};
+
+TEST_F(SchemaHeldObjectsTest, nothingTheSchemaKeepsBetweenMouseEventsIsReachedAfterItsDeletion)
 {
     const std::vector<Holder> holders = {
         {"the photo-op dragged on the schema",
