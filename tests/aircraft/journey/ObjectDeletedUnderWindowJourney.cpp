@@ -3,8 +3,8 @@
 // the planner with the Delete key while the manager stays open, and then
 // launches: the program goes on, and the flight starts from the beginning
 // of the route that is left, where the planner's map shows it, selected, as
-// the only thing drawn in pure green. A launch from the deleted waypoint
-// would start halfway down the route.
+// the only thing drawn in pure green, and not from where the deleted
+// waypoint stood.
 #include "support/Journey.h"
 #include "support/JourneyMissions.h"
 #include "support/JourneyPlanner.h"
