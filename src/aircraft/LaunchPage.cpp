@@ -83,8 +83,9 @@ CMission* MissionOf(const QListWidgetItem* item)
 
 } // namespace
 
-CLaunchPage::CLaunchPage(QWidget* pParent, CWaypoint* pStart) : QWidget(pParent), m_pStart(pStart)
+CLaunchPage::CLaunchPage(QWidget* pParent, CWaypoint* pStart) : QWidget(pParent)
 {
+    m_pStart = pStart;
     BuildControls();
     CMission* pMission = pStart->GetMission();
     ReadSettings(pMission->GetWaypointCount(), pStart->GetIndex());
@@ -218,25 +219,17 @@ void CLaunchPage::FillMissions(CMission* pSelected)
 void CLaunchPage::RefreshMissions()
 {
     const QListWidgetItem* chosen = m_pMissions->currentItem();
+    // A closed mission is compared by address only, never followed.
     CMission* pChosen = chosen ? MissionOf(chosen) : nullptr;
-    // Closed missions are compared by address only, never followed.
-    bool bStartKept = false;
-    for (CMission* p = CMission::GetFirstMission(); p && !bStartKept; p = p->GetNext())
-        for (CWaypoint* w = p->GetFirstWaypoint(); w && !bStartKept; w = w->GetNext())
-            bStartKept = w == m_pStart;
     {
         const QSignalBlocker quiet(m_pMissions);
         m_pMissions->clear();
         FillMissions(pChosen);
-    }
-    if (!bStartKept) {
-        m_pStart = nullptr;
-        if (m_pMissions->count() > 0) {
-            const QSignalBlocker quiet(m_pMissions);
+        if (!m_pStart && !m_pMissions->currentItem() && m_pMissions->count() > 0)
             m_pMissions->setCurrentRow(0);
-            OnMissionChosen(MissionOf(m_pMissions->item(0)));
-        }
     }
+    if (!m_pStart && m_pMissions->currentItem())
+        OnMissionChosen(MissionOf(m_pMissions->currentItem()));
 }
 
 void CLaunchPage::EnableStopControls(bool bEnable)

@@ -4,6 +4,8 @@
 // main camera.
 #pragma once
 
+#include "scene/objects/WatchedPointer.h"
+
 #include <QWidget>
 
 class CMission;
@@ -22,7 +24,9 @@ public:
 
     // The waypoint a launch starts from: set by opening the page, by the
     // starting-waypoint arrows or a number typed there, and by choosing a
-    // mission; null once its mission was closed and none is left to list.
+    // mission; when it is deleted, the first of its mission's waypoints, or
+    // of the first mission listed once its mission was closed; null when
+    // none is left to list.
     CWaypoint* GetStartingWaypoint() const { return m_pStart; }
     void Launch();
 
@@ -41,7 +45,8 @@ public:
     void OnStartIndexStepped(int k);
     void OnMissionChosen(CMission* pMission);
     // Lists the missions there are now, keeping the chosen one; when the
-    // starting waypoint's mission has gone, starts at the first one listed.
+    // starting waypoint has gone, starts at the chosen mission's first
+    // waypoint, or at the first mission listed when the chosen one has gone.
     void RefreshMissions();
 
 protected:
@@ -59,7 +64,7 @@ private:
     void WriteSettings() const;
     int GetBiddingMode() const;
 
-    CWaypoint* m_pStart;
+    CWatchedPointer<CWaypoint> m_pStart{[this] { RefreshMissions(); }};
     QSpinBox* m_pSpeed = nullptr;
     QSpinBox* m_pStartIndex = nullptr;
     QLabel* m_pStartLabel = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/win/Menu.h"
 #include "platform/win/Windows.h"
 #include "scene/objects/GameObject.h"
+#include "scene/objects/WatchedPointer.h"
 
 #include <QImage>
 
@@ -132,6 +133,7 @@ private:
     void ZoomAbout(float fFactor, const D3DXVECTOR2& centre);
     QSize GetClientSize() const;
     void UpdateRollover(int x, int y);
+    void OnDraggedDeleted();
     void Capture(bool bCapture);
     HMENU BuildMenu(int nMenu) const;
     void TrackMenu(int nMenu, int x, int y);
@@ -162,15 +164,16 @@ private:
 
     D3DXVECTOR2 m_vMouseWorld{0, 0};
     POINT m_ptLastMouse{0, 0};
-    CPhotoOp* m_pDragged = nullptr;
+    // The drag ends with its photo-op, however that is deleted.
+    CWatchedPointer<CPhotoOp> m_pDragged{[this] { OnDraggedDeleted(); }};
     bool m_bTrackingLeave = false;
     bool m_bCaptured = false;
     bool m_bPanning = false;
 
     char m_szRollover[100] = {};
-    CGameObject* m_pRolloverObject = nullptr;
+    CWatchedPointer<CGameObject> m_pRolloverObject{[this] { ClearRollover(); }};
     POINT m_ptRollover{0, 0};
-    CStreet* m_pContextStreet = nullptr;
+    CWatchedPointer<CStreet> m_pContextStreet;
     HMENU m_hLastMenu = nullptr;
     D3DXVECTOR2 m_vContextPoint{0, 0};
 

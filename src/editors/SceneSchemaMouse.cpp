@@ -166,6 +166,14 @@ void CSceneSchema::OnLButtonDown(int x, int y)
         Capture(true);
 }
 
+void CSceneSchema::OnDraggedDeleted()
+{
+    // The button is still down: its release finds no drag to end, so the
+    // mouse is let go now.
+    if (m_bCaptured)
+        Capture(false);
+}
+
 void CSceneSchema::OnLButtonUp()
 {
     if (!m_pDragged)

@@ -6,6 +6,7 @@
 
 #include "support/FileBytes.h"
 #include "support/Journey.h"
+#include "support/WidgetPictures.h"
 
 #include <filesystem>
 #include <optional>
@@ -145,6 +146,27 @@ inline std::string SaveSceneFromMainWindow(JourneyProgram& program, const std::s
         return saved.find("</Scene>") != std::string::npos;
     });
     return whole ? saved : std::string();
+}
+
+// The planner's window settled on the screen and its place, once it draws
+// the flights where they are, which it does only when asked (Ctrl+L);
+// window 0 when it did not show.
+inline std::pair<unsigned long, std::optional<JourneyRect>> PlannerShowingFlights(JourneyProgram& program)
+{
+    const unsigned long window = program.WaitForWindow(kPlannerTitle);
+    const std::optional<JourneyRect> rect = window ? program.SettledWindowRect(window) : std::nullopt;
+    if (!rect)
+        return {0, std::nullopt};
+    program.Focus(window);
+    program.Key("ctrl+l");
+    return {window, rect};
+}
+
+// The selected flight's symbol on the planner's map: the only thing drawn
+// in pure green.
+inline int SelectedFlightPixels(const QImage& picture)
+{
+    return CountPixels(picture, [](QRgb c) { return qGreen(c) >= 250 && qRed(c) <= 10 && qBlue(c) <= 10; });
 }
 
 } // namespace testsupport

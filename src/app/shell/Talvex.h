@@ -11,6 +11,7 @@
 #include "platform/win/Accelerators.h"
 #include "platform/win/DropFiles.h"
 #include "platform/win/Menu.h"
+#include "scene/objects/WatchedPointer.h"
 #include "vehicles/NetworkRole.h"
 
 class CGameObject;
@@ -204,9 +205,10 @@ private:
     D3DXVECTOR3 m_vPickRay{0, 0, 1};
     float m_fPixelScale = 0;
     bool m_bMouseCaptured = false;
-    // The dragged object (null when none), where it was when the drag or the
-    // last right drag began, and the client point of the left press.
-    CGameObject* m_pDragObject = nullptr;
+    // The dragged object (null when none, and once it is deleted), where it
+    // was when the drag or the last right drag began, and the client point
+    // of the left press.
+    CWatchedPointer<CGameObject> m_pDragObject;
     D3DXVECTOR3 m_vDragStart{0, 0, 0};
     POINT m_ptDragClick{};
     // World units per pixel at the dragged object's depth.

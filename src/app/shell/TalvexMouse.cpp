@@ -128,7 +128,7 @@ void CTalvex::UpdateCursor()
         return;
     }
     if (IsDragAlive()) {
-        auto* pCamera = m_pDragObject->GetType() == OBJTYPE_CAMERA ? static_cast<CCamera*>(m_pDragObject) : nullptr;
+        auto* pCamera = m_pDragObject->GetType() == OBJTYPE_CAMERA ? static_cast<CCamera*>(m_pDragObject.Get()) : nullptr;
         SetCursor(LoadCursor(nullptr, pCamera && pCamera->IsGrabbingEdge() ? IDC_HAND : IDC_SIZEALL));
         return;
     }

@@ -21,8 +21,7 @@ bool CTalvex::IsDragAlive()
 {
     // An object can be deleted while it is held (by a command, a script or
     // its own end); the drag then ends with it.
-    if (m_pDragObject && !CGameObject::IsAlive(m_pDragObject)) {
-        m_pDragObject = nullptr;
+    if (!m_pDragObject) {
         m_bRightDrag = false;
         m_bRightDragAlone = false;
     }

@@ -17,6 +17,7 @@ namespace {
 
 using testsupport::JourneyProgram;
 using testsupport::JourneyRect;
+using testsupport::SelectedFlightPixels;
 
 // Two routes of one aircraft, far apart on the planner's map: Alpha down its
 // west side, Bravo down its east side, each long enough to be flying still
@@ -31,13 +32,6 @@ std::string Route(float x)
 // The Launch page from the flight manager's bottom left: the second entry of
 // the missions list.
 constexpr int kSecondMissionX = 69, kSecondMissionFromBottom = 223;
-
-// The selected flight's symbol on the planner's map.
-int SelectedFlightPixels(const QImage& picture)
-{
-    return testsupport::CountPixels(picture,
-                                    [](QRgb c) { return qGreen(c) >= 250 && qRed(c) <= 10 && qBlue(c) <= 10; });
-}
 
 // The planner's map along one route, a little wider than the symbol.
 JourneyRect RouteStrip(const JourneyRect& planner, float x)
@@ -60,13 +54,8 @@ TEST(LaunchByKeysJourney, theMissionChosenWithAnArrowKeyIsTheOneThatFlies)
     std::ofstream(program.DemoFile("launch.scn"))
         << testsupport::DemoTerrainScenario({"Missions\\Alpha.mis", "Missions\\Bravo.mis"}, false);
     ASSERT_TRUE(program.Start("launch.scn")) << program.Failure();
-    const unsigned long plannerWindow = program.WaitForWindow(testsupport::kPlannerTitle);
-    ASSERT_NE(0u, plannerWindow) << program.Log();
-    const std::optional<JourneyRect> planner = program.SettledWindowRect(plannerWindow);
-    ASSERT_TRUE(planner);
-    // The planner draws the flights where they are only when asked to.
-    program.Focus(plannerWindow);
-    program.Key("ctrl+l");
+    const std::optional<JourneyRect> planner = testsupport::PlannerShowingFlights(program).second;
+    ASSERT_TRUE(planner) << program.Log();
 
     program.Focus(program.MainWindow());
     program.Key("f");

@@ -1,13 +1,17 @@
 // Windows and objects that keep the program's objects without owning them,
-// against every way the planner and the loaders delete such an object while
-// it is kept: what keeps it drops it, builds itself anew or closes, and goes
-// on working without ever reaching the deleted object (the sanitizer build
-// fails the row that does).
+// against every way the planner, the scene schema and the loaders delete
+// such an object while it is kept: what keeps it drops it, builds itself
+// anew or closes, and goes on working without ever reaching the deleted
+// object (the sanitizer build fails the row that does). One table for what
+// windows and objects keep for as long as they are open, one for what the
+// scene schema keeps from one mouse event to the next.
 #include "editors/PlannerFixture.h"
 
+#include "aircraft/Flight.h"
 #include "aircraft/FlightManagerDialog.h"
 #include "aircraft/LaunchPage.h"
 #include "app/shell/SceneFile.h"
+#include "editors/SceneSchema.h"
 #include "environment/Light.h"
 #include "environment/LightingLightPage.h"
 #include "environment/LightingManager.h"
@@ -18,6 +22,9 @@
 #include "mission/PhotoOpDialog.h"
 #include "mission/RFSource.h"
 #include "mission/RFSourceDialog.h"
+#include "platform/win/CursorShape.h"
+#include "platform/win/Menu.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
 #include "routing/ConvoyDialogs.h"
 #include "routing/ConvoyManifest.h"
@@ -31,16 +38,21 @@
 #include "routing/Street.h"
 #include "routing/StreetPropertiesDialog.h"
 #include "routing/ThreatCloudDialog.h"
+#include "view/Camera.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -50,19 +62,31 @@ namespace {
 
 using namespace plannertest;
 
-enum class Way { kCloseMission, kPlannerDelete, kSceneLoad, kPlannerCloses, kScriptOpens };
+// The planner's Delete is also the main window's "Delete object", which
+// hands the command to the planner.
+enum class Way { kCloseMission, kPlannerDelete, kSchemaDelete, kSceneLoad, kPlannerCloses, kScriptOpens };
 
 const char* WayName(Way way)
 {
     switch (way) {
     case Way::kCloseMission: return "the planner's Close mission";
     case Way::kPlannerDelete: return "the planner's Delete";
+    case Way::kSchemaDelete: return "the schema's right-click Delete";
     case Way::kSceneLoad: return "a scene load";
     case Way::kPlannerCloses: return "the planner closing, as for a new terrain";
     case Way::kScriptOpens: return "the script editor opening";
     }
     return "";
 }
+
+struct Holder {
+    const char* name;
+    std::vector<Way> ways;
+    // Makes the object, opens what keeps it, and returns the object.
+    std::function<CGameObject*()> hold;
+    // After the deletion: what keeps it dropped it and still works.
+    std::function<void()> check;
+};
 
 class HeldObjectsTest : public PlannerTest {
 protected:
@@ -76,6 +100,12 @@ protected:
     }
     void TearDown() override
     {
+        CSceneSchema::Destroy();
+        m_held = Qt::NoButton;
+        m_route = nullptr;
+        // A menu's command left unread must not reach the next row.
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {}
         CloseRoutingWindow();
         CThreatCloudDialog::Close();
         CloseConvoyDialogs();
@@ -101,6 +131,23 @@ protected:
     }
 
     HWND MainHwnd() const { return platform::HandleFromWidget(m_main.get()); }
+
+    // Each row once for each of its ways, on a fresh planner.
+    void RunTable(const std::vector<Holder>& holders)
+    {
+        for (const Holder& holder : holders) {
+            for (Way way : holder.ways) {
+                SCOPED_TRACE(std::string(holder.name) + " x " + WayName(way));
+                m_planner = Make(64, 64, 200, 200);
+                CGameObject* object = holder.hold();
+                ASSERT_NE(nullptr, object);
+                Delete(object, way);
+                holder.check();
+                TearDown();
+                SetUp();
+            }
+        }
+    }
 
     // Two streets along x at y = 10 and 20 and two along y at x = 10 and 20,
     // 5 beyond each other: four crossings. The street at y = 10 comes first.
@@ -152,14 +199,29 @@ protected:
     void Delete(CGameObject* object, Way way)
     {
         switch (way) {
-        case Way::kCloseMission:
-            CMission::MakeCurrent(dynamic_cast<CMission*>(object));
+        case Way::kCloseMission: {
+            // The mission itself, or the one of the waypoint.
+            auto* waypoint = dynamic_cast<CWaypoint*>(object);
+            CMission::MakeCurrent(waypoint ? waypoint->GetMission() : dynamic_cast<CMission*>(object));
             m_planner->OnCommand(CMissionPlanner::kCmdCloseMission, false);
             break;
+        }
         case Way::kPlannerDelete:
             CGameObject::SetSelected(object);
             m_planner->OnCommand(CMissionPlanner::kCmdDelete, false);
             break;
+        case Way::kSchemaDelete: {
+            // A right click on the object while the left button may be
+            // down, and "Delete" chosen from its menu.
+            D3DXVECTOR3 at;
+            object->GetPosition(&at);
+            platform::MenuService::QueueChoice(CSceneSchema::kCmdPhotoOpDelete);
+            SchemaMouse(QEvent::MouseButtonRelease, Qt::RightButton, m_held, SchemaPixel(at.x, at.y));
+            MSG msg;
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessage(&msg);
+            break;
+        }
         case Way::kSceneLoad: {
             const std::string path = m_folder.File("empty.mob");
             std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<Scene>\n</Scene>\n";
@@ -220,17 +282,53 @@ protected:
                             int((p.y - window->GetView().top) / window->GetScale()));
     }
 
+    // A UAV route down x = 30 through four waypoints, the current mission.
+    static CMission* UavRoute()
+    {
+        auto* mission = new CMission;
+        for (float y : {10.0f, 25.0f, 40.0f, 55.0f})
+            new CWaypoint(30, y, mission);
+        mission->RebuildSpline();
+        CMission::MakeCurrent(mission);
+        return mission;
+    }
+
+    // The schema over the scene, maximised, drawn once in view mode 1: a
+    // photo-op is picked by the size of its drawn symbol.
+    CSceneSchema* OpenSchema()
+    {
+        auto* camera = new CCamera;
+        CSceneSchema::Create(MainHwnd());
+        camera->SetViewMode(CCamera::kViewModeLowResolution);
+        CSceneSchema* schema = CSceneSchema::GetSceneSchema();
+        if (schema)
+            schema->RenderSchemaTexture(m_device.Get());
+        return schema;
+    }
+    // The schema window's client pixel of a world point.
+    static QPoint SchemaPixel(float x, float y)
+    {
+        const CSceneSchema* s = CSceneSchema::GetSceneSchema();
+        const QSize client = platform::WidgetFromHandle(s->GetHwnd())->size();
+        return QPoint(int(std::lround((x - s->GetView().left) / s->GetView().Width() * float(client.width()))),
+                      int(std::lround((y - s->GetView().top) / s->GetView().Height() * float(client.height()))));
+    }
+    // The mouse on the schema window, with the buttons held after it.
+    static void SchemaMouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at)
+    {
+        CSceneSchema* s = CSceneSchema::GetSceneSchema();
+        if (!s)
+            return;
+        QWidget* window = platform::WidgetFromHandle(s->GetHwnd());
+        QMouseEvent event(type, QPointF(at), window->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(window, &event);
+    }
+
     std::unique_ptr<QWidget> m_main;
     CMissionPlanner* m_planner = nullptr;
-};
-
-struct Holder {
-    const char* name;
-    std::vector<Way> ways;
-    // Makes the object, opens what keeps it, and returns the object.
-    std::function<CGameObject*()> hold;
-    // After the deletion: what keeps it dropped it and still works.
-    std::function<void()> check;
+    // The route a row starts flights on, and the buttons the mouse holds.
+    CMission* m_route = nullptr;
+    Qt::MouseButtons m_held = Qt::NoButton;
 };
 
 TEST_F(HeldObjectsTest, nothingThatKeepsAnObjectReachesItAfterItsDeletion)
@@ -407,6 +505,32 @@ TEST_F(HeldObjectsTest, nothingThatKeepsAnObjectReachesItAfterItsDeletion)
              EXPECT_TRUE(!start || IsMission(start->GetMission())) << "a start on the closed route";
              page->Launch();
          }},
+        {"the flight manager's launch page starting at the route's second waypoint",
+         {Way::kPlannerDelete, Way::kCloseMission},
+         [this]() -> CGameObject* {
+             m_route = UavRoute();
+             CWaypoint* second = m_route->GetWaypoint(1);
+             CFlightManagerDialog::Open(second);
+             return second;
+         },
+         [this] {
+             CLaunchPage* page = CFlightManagerDialog::GetLaunchPage();
+             ASSERT_NE(nullptr, page);
+             if (!IsMission(m_route)) {
+                 EXPECT_EQ(nullptr, page->GetStartingWaypoint()) << "no mission left to start on";
+                 page->GetLaunchButton()->click();
+                 EXPECT_EQ(0, CFlight::GetCount());
+                 return;
+             }
+             // The route goes on without the waypoint: the page starts at its
+             // beginning, as choosing the mission in the list does, and its
+             // arrows walk the waypoints that are left.
+             EXPECT_EQ(m_route->GetFirstWaypoint(), page->GetStartingWaypoint()) << "a start on a deleted waypoint";
+             EXPECT_EQ(0, page->GetStartIndex()->value());
+             QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+             QApplication::sendEvent(page->GetStartIndex(), &up);
+             EXPECT_EQ(m_route->GetWaypoint(1), page->GetStartingWaypoint());
+         }},
         {"the waypoint's mission properties dialog",
          {Way::kCloseMission, Way::kPlannerCloses},
          [this]() -> CGameObject* {
@@ -416,18 +540,62 @@ TEST_F(HeldObjectsTest, nothingThatKeepsAnObjectReachesItAfterItsDeletion)
          },
          [] { EXPECT_EQ(nullptr, CMissionPropertiesDialog::GetWaypoint()); }},
     };
-    for (const Holder& holder : holders) {
-        for (Way way : holder.ways) {
-            SCOPED_TRACE(std::string(holder.name) + " x " + WayName(way));
-            m_planner = Make(64, 64, 200, 200);
-            CGameObject* object = holder.hold();
-            ASSERT_NE(nullptr, object);
-            Delete(object, way);
-            holder.check();
-            TearDown();
-            SetUp();
-        }
-    }
+    RunTable(holders);
+}
+
+// A suite of its own, run apart from the longer table above.
+class SchemaHeldObjectsTest : public HeldObjectsTest {};
+
+TEST_F(SchemaHeldObjectsTest, nothingTheSchemaKeepsBetweenMouseEventsIsReachedAfterItsDeletion)
+{
+    const std::vector<Holder> holders = {
+        {"the photo-op dragged on the schema",
+         {Way::kPlannerDelete, Way::kSchemaDelete, Way::kSceneLoad, Way::kPlannerCloses},
+         [this]() -> CGameObject* {
+             Crossings();
+             auto* photoOp = new CPhotoOp(15, 15, 0, 1.0f, 2.0f, 1.0f, 50.0f);
+             if (!OpenSchema())
+                 return nullptr;
+             m_held = Qt::LeftButton;
+             SchemaMouse(QEvent::MouseButtonPress, Qt::LeftButton, m_held, SchemaPixel(15, 15));
+             SchemaMouse(QEvent::MouseMove, Qt::NoButton, m_held, SchemaPixel(16, 15));
+             EXPECT_EQ(photoOp, CSceneSchema::GetSceneSchema()->GetDraggedPhotoOp());
+             return photoOp;
+         },
+         [] {
+             // A scene load and the planner's closing close the schema.
+             const CSceneSchema* s = CSceneSchema::GetSceneSchema();
+             if (!s)
+                 return;
+             ASSERT_EQ(0, CPhotoOp::GetCount());
+             // The mouse goes on with the button down, then lets it go.
+             SchemaMouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, SchemaPixel(20, 17));
+             EXPECT_EQ(nullptr, s->GetDraggedPhotoOp()) << "the drag outlived its photo-op";
+             EXPECT_EQ(nullptr, GetCapture()) << "the schema holds the mouse for a drag that is over";
+             SchemaMouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, SchemaPixel(20, 17));
+             EXPECT_EQ(nullptr, GetCapture());
+         }},
+        {"the street named by the schema's rollover",
+         {Way::kPlannerDelete, Way::kSceneLoad, Way::kPlannerCloses},
+         [this]() -> CGameObject* {
+             const D3DXVECTOR2 a(5, 30), b(60, 30);
+             auto* street = new CStreet(&a, &b, 6, "Elm Street");
+             CStreet::RebuildAll();
+             if (!OpenSchema())
+                 return nullptr;
+             SchemaMouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, SchemaPixel(30, 30));
+             EXPECT_STREQ("Elm Street", CSceneSchema::GetSceneSchema()->GetRolloverText());
+             return street;
+         },
+         [] {
+             // A scene load and the planner's closing close the schema.
+             const CSceneSchema* s = CSceneSchema::GetSceneSchema();
+             if (!s)
+                 return;
+             EXPECT_STREQ("", s->GetRolloverText()) << "the name of a deleted street";
+         }},
+    };
+    RunTable(holders);
 }
 
 } // namespace
