@@ -10,6 +10,7 @@
 #include "app/shell/gui/NumberBoxes.h"
 #include "app/shell/gui/TypedNumberHolders.h"
 #include "support/DialogFit.h"
+#include "support/DialogJudges.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

@@ -4,8 +4,10 @@
 // planner would empty the scene, losing what the user had not saved).
 #include "TalvexFixture.h"
 
+#include "app/services/MessageService.h"
 #include "editors/MissionPlanner.h"
 #include "mission/PhotoOp.h"
+#include "platform/win/DropFiles.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainLayerFiles.h"
 #include "terrain/TerrainLayerProfile.h"

@@ -11,6 +11,7 @@
 #include "app/script/EventTimeDialog.h"
 #include "app/script/Scenario.h"
 #include "app/script/ScriptWindow.h"
+#include "app/services/MessageService.h"
 #include "app/services/RegistrySettings.h"
 #include "app/shell/CommandIds.h"
 #include "mission/Mission.h"
