@@ -95,7 +95,7 @@ void LetTheAircraftFlyOn(OperatorDemo& demo, std::chrono::milliseconds span)
 {
     demo.FocusView();
     demo.Program().Key("p");
-    demo.Program().Key("space");
+    demo.Program().Key("alt+1");
     // From the frame that read the keys.
     demo.Program().WaitForFrames(1);
     testsupport::WaitForProgramTime(demo.Program(), std::chrono::steady_clock::now(), span);

@@ -14,13 +14,14 @@
 namespace aircraftjourney {
 
 // Pauses the aircraft (P) and detaches the camera (Space), as FindAnAircraft
-// needs; once only, for both keys switch back and forth.
+// needs: the camera stands still where it was.
 void HoldTheAircraftAndTheCamera(testsupport::OperatorDemo& demo);
 
-// Lets them go on again (the same keys) for at least this span of the
-// program's clock: a busy machine may have held them before the aircraft
-// flew into the view. (Counted in frames, a slow machine's few frames would
-// carry them far out of it.)
+// Lets them go on again (P) with the camera chasing their flight again
+// (Alt+1: Space only ever detaches it) for at least this span of the
+// program's clock. The chasing camera swings about the flight, so after the
+// span it looks at the aircraft from elsewhere. (Counted in frames, a slow
+// machine's few frames would carry them far out of the view.)
 void LetTheAircraftFlyOn(testsupport::OperatorDemo& demo, std::chrono::milliseconds span);
 
 // A point on one aircraft, in screen coordinates (the largest on screen),

@@ -30,6 +30,9 @@ constexpr double kMoved = 10.0;
 constexpr std::chrono::milliseconds kAircraftInView = 2s;
 // Let go again after each search that found none, a little longer each time.
 constexpr std::chrono::milliseconds kFlyingOn = 500ms;
+// Searches begin until this long after the first; each may take a minute on
+// a loaded machine.
+constexpr std::chrono::milliseconds kSearchPatience = 90s;
 
 // The lit yellow of the aircraft whose dialog is open, from olive in its
 // shade to bright: red and green alike, no blue.
@@ -69,15 +72,16 @@ TEST(AircraftViewJourney, areaViewAfterPilotViewStandsBackFromTheAircraft)
     // The camera chases the flight from its launch; the aircraft are in
     // view a moment of the program's clock later.
     testsupport::WaitForProgramTime(program, std::chrono::steady_clock::now(), kAircraftInView);
-    aircraftjourney::HoldTheAircraftAndTheCamera(demo);
-    // A busy machine may draw a frame late and fool the search, or hold the
-    // aircraft before they are in the view: let them fly on and look again.
+    // The chasing camera swings about the flight, and a busy machine holds
+    // it wherever the keys find it: maybe with the aircraft far off or out
+    // of the view. Let them fly on with the camera chasing them, and look
+    // again, until one is found and clicked.
+    const auto deadline = std::chrono::steady_clock::now() + kSearchPatience;
     unsigned long dialog = 0;
-    for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
-        if (attempt > 0) {
+    for (int attempt = 0; !dialog && std::chrono::steady_clock::now() < deadline; ++attempt) {
+        if (attempt > 0)
             aircraftjourney::LetTheAircraftFlyOn(demo, attempt * kFlyingOn);
-            aircraftjourney::HoldTheAircraftAndTheCamera(demo);
-        }
+        aircraftjourney::HoldTheAircraftAndTheCamera(demo);
         const std::optional<QPoint> aircraft = FindAnAircraft(demo);
         if (!aircraft)
             continue;
