@@ -7,10 +7,9 @@
 #include "scene/meshes/MeshProperties.h"
 #include "wheelchair/Apple.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -34,11 +33,8 @@ std::string FrameName(int nNumber)
 // Whether the text was shown before in this run; it is then kept as shown.
 bool SaidBefore(const std::string& text)
 {
-    static std::vector<std::string> s_said;
-    if (std::find(s_said.begin(), s_said.end(), text) != s_said.end())
-        return true;
-    s_said.push_back(text);
-    return false;
+    static std::set<std::string> s_said;
+    return !s_said.insert(text).second;
 }
 
 } // namespace

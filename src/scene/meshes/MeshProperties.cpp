@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -166,17 +167,15 @@ std::string CMeshProperties::DescribeMissingRecord(const char* name)
 
 void CMeshProperties::SayRecordNotFound(HWND hOwner, const char* pszCaption, const std::string& name, bool bByXFile)
 {
-    static std::vector<std::string> s_said;
+    static std::set<std::string> s_said;
     // A record whose file would not read was said with its reason at the
     // start, as was a name the program could not hold where it was read.
     const bool bSaid = !platform::fs::RefusedNameReason(name).empty() ||
                        (!bByXFile && IsUnreadableFile("Models\\" + name + ".smp"));
     if (bSaid)
         return;
-    const std::string key = (bByXFile ? "x\n" : "record\n") + name;
-    if (std::find(s_said.begin(), s_said.end(), key) != s_said.end())
+    if (!s_said.insert((bByXFile ? "x\n" : "record\n") + name).second)
         return;
-    s_said.push_back(key);
     const std::string why =
         bByXFile ? "No record in Models names the X file " + name : DescribeMissingRecord(name.c_str());
     const std::string text = "Mesh property not found: " + name + "\n\n" + why;
